@@ -59,6 +59,7 @@ void ModelCore::drivesLanded(const std::map<QString, QString>& before) {
         }
         setSelection(chosen);
     }
+    navigation_.dropUnlisted();
     gone_.drivesLanded(before);
 }
 

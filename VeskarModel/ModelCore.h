@@ -501,7 +501,8 @@ private:
 
     // Where the user is.
     std::optional<QString> selection_;
-    Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); }};
+    Navigation navigation_{knownDrives_, selection_, [this](const QString& id) { setSelection(id); },
+                           [this](const QString& id) { return driveList_.drive(id).has_value(); }};
     SideBySideWindows sideBySide_{static_cast<SideBySideWindowsHost&>(*this), cards_, driveList_, knownDrives_};
     CardSummary summary_{driveList_, cards_, driveSessions_, knownDrives_, [this] { return sidebar_.showBackups(); },
                          [this](const QString& card) { return lastChecks_.of(card); }};

@@ -24,9 +24,12 @@ public:
     // What changed: the back and forward stacks, or the folder a drive's browser shows.
     enum class Part { history, browseFolder };
 
-    // `select` changes the selection as the user does (the model tells selected in turn).
+    // `select` changes the selection as the user does (the model tells selected
+    // in turn); `listed` says whether a drive is still in the drive list (every
+    // drive is when not given): a drive that left it is no place to go back to.
     Navigation(KnownDrives& known, const std::optional<QString>& selection,
-               std::function<void(const QString&)> select, QObject* parent = nullptr);
+               std::function<void(const QString&)> select, std::function<bool(const QString&)> listed = {},
+               QObject* parent = nullptr);
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
@@ -42,6 +45,8 @@ public:
     // The selection changed from `previous`: where the user was becomes a step
     // back (but while stepping), and the drive selected shows its top.
     void selected(const std::optional<QString>& previous);
+    // The drive list changed: the places of drives no longer in it go.
+    void dropUnlisted();
 
 signals:
     void changed(Navigation::Part part);
@@ -50,10 +55,12 @@ private:
     // Takes the last place of `from`, records where the user is on `to`, and goes there.
     void step(std::vector<Place>& from, std::vector<Place>& to);
     void onThread() const;
+    bool isListed(const QString& drive) const;
 
     KnownDrives& known_;
     const std::optional<QString>& selection_;
     std::function<void(const QString&)> select_;
+    std::function<bool(const QString&)> listed_;
     std::vector<Place> back_;
     std::vector<Place> forward_;
     bool navigating_ = false;

@@ -25,6 +25,9 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     const QString where = rawValue(place);
     const QString parent = folder(place);
     auto parentFacts = ReadOnlyFile::info(parent);
+    // Pictures or Desktop made here stays whatever stops the new folder later:
+    // every refusal after it says so.
+    qsizetype madeAbove = 0;
     if (!parentFacts) {
         // A bare home has no Pictures or Desktop folder yet: it is made where the
         // desktop's user folders go (as the desktop's own set-up of them would),
@@ -36,6 +39,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
             (above == home || above.startsWith(home + u'/')) && !ReadOnlyFile::writeFenceProblem(parent, home)) {
             try {
                 ShootFolderMaking::makeOne(parent, where);
+                madeAbove = 1;
             } catch (const std::exception& e) {
                 qCWarning(shootsLog) << "couldn't make the user folder" << parent << e.what();
             }
@@ -45,24 +49,28 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     if (!parentFacts || parentFacts->kind != ReadOnlyFile::Info::Kind::directory)
         throw ShootError(ShootError::Kind::missing,
                          QStringLiteral("Not created: there's no ") + where + QStringLiteral(" folder on this ") +
-                             PlatformWords::computer + u'.',
-                         parent);
+                             PlatformWords::computer + u'.' + ShootFolderMaking::madeSoFar(madeAbove),
+                         parent, madeAbove);
 
     const QString target = ReadOnlyFile::standardizedPath(parent + u'/' + trimmed);
     const qsizetype slash = target.lastIndexOf(u'/');
     if (target.left(slash) != parent || target.mid(slash + 1) != trimmed || ReadOnlyFile::info(target)) {
         throw ShootError(ShootError::Kind::outside,
                          QStringLiteral("Refused: ") + trimmed + QStringLiteral(" isn't a new folder directly in ") +
-                             where + u'.',
-                         trimmed);
+                             where + u'.' + ShootFolderMaking::madeSoFar(madeAbove),
+                         trimmed, madeAbove);
     }
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, parent))
-        throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, trimmed);
-    ShootFolderMaking::makeOne(target, where);
+        throw ShootError(ShootError::Kind::fenced,
+                         QStringLiteral("Not made: ") + problem->sentence + ShootFolderMaking::madeSoFar(madeAbove), trimmed,
+                         madeAbove);
+    ShootFolderMaking::makeOne(target, where, madeAbove);
 
     const auto made = ReadOnlyFile::info(target);
     if (!made || made->kind != ReadOnlyFile::Info::Kind::directory)
-        throw ShootError(ShootError::Kind::notMade, trimmed + QStringLiteral(" wasn't made in ") + where + u'.', target);
+        throw ShootError(ShootError::Kind::notMade,
+                         trimmed + QStringLiteral(" wasn't made in ") + where + u'.' + ShootFolderMaking::madeSoFar(madeAbove),
+                         target, madeAbove);
 
     const Root root{
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),

@@ -9,6 +9,7 @@
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <QCollator>
+#include <QDate>
 #include <algorithm>
 
 namespace NewShoot {
@@ -169,6 +170,23 @@ std::vector<ProjectEntry> projects(const QString& mountPoint, const FolderTempla
         if (da != db) return db < da;
         return Text::plainLess(Text::lower(a.name), Text::lower(b.name));
     });
+    return out;
+}
+
+std::vector<ProjectEntry> projectsRunningInto(const QString& mountPoint, const FolderTemplate& layout,
+                                              const QString& client, const QString& day,
+                                              const std::map<QString, QString>& recorded,
+                                              const std::map<QString, std::map<QString, int64_t>>& days) {
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid() || date.toString(QStringLiteral("yyyy-MM-dd")) != day) return {};
+    const QString before = date.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    std::vector<ProjectEntry> out;
+    for (ProjectEntry& p : projects(mountPoint, layout, client, date.year() - 1, recorded)) {
+        QString latest = p.day.value_or(QString());
+        if (const auto it = days.find(p.path); it != days.end())
+            for (const auto& [known, number] : it->second) latest = std::max(latest, known);
+        if (latest == day || latest == before) out.push_back(std::move(p));
+    }
     return out;
 }
 

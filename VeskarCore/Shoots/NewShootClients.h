@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -55,6 +56,15 @@ std::vector<ClientEntry> clientsFromFolders(const QStringList& folders, const Fo
 // `recorded`: project path → the day the application made it.
 std::vector<ProjectEntry> projects(const QString& mountPoint, const FolderTemplate& layout, const QString& client,
                                    int year, const std::map<QString, QString>& recorded);
+// The projects of the client from the year before `day` ("yyyy-MM-dd") that run
+// on into it, so that a project of several days begun in late December still
+// takes a card of 1 January: those whose latest day (their own day, or a later
+// one of `days`, the day numbers recorded per project path) is `day` or the day
+// before it.
+std::vector<ProjectEntry> projectsRunningInto(const QString& mountPoint, const FolderTemplate& layout,
+                                              const QString& client, const QString& day,
+                                              const std::map<QString, QString>& recorded,
+                                              const std::map<QString, std::map<QString, int64_t>>& days);
 std::vector<ClientEntry> matches(const QString& typed, const std::vector<ClientEntry>& entries);
 std::vector<ProjectEntry> matches(const QString& typed, const std::vector<ProjectEntry>& entries);
 ClientMatch resolveClient(const QString& typed, const QString& mountPoint, int year, const FolderTemplate& layout);

@@ -6,6 +6,7 @@
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarModel/Setup/AddToFacts.h"
 
+#include <QDate>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
@@ -74,8 +75,10 @@ public:
     // from the folders the catalog remembers.
     QFuture<std::vector<NewShoot::ClientEntry>> clients(const std::optional<QString>& drive,
                                                         const std::optional<QString>& mount);
+    // Projects of the client and of the year of `day`, then those of the year
+    // before that run on into `day`.
     QFuture<std::vector<NewShoot::ProjectEntry>> projects(const std::optional<QString>& drive, const QString& mount,
-                                                          const QString& client, int year);
+                                                          const QString& client, const QDate& day);
     QFuture<NewShoot::Plan> plan(const std::optional<QString>& drive, const QString& mountPoint,
                                  const NewShoot::Request& request);
     // The add-to plans for a card's media in a project of its target drive,

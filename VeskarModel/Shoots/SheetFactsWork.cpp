@@ -1,10 +1,13 @@
 #include "VeskarModel/Shoots/SheetFacts.h"
 
+#include "VeskarCore/Folders/ProjectDays.h"
+#include "VeskarCore/Shoots/NewShootClients.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Shoots/SheetFactsHost.h"
 
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 
 // What the new-project and add-to-project sheets work out: the client folders
@@ -46,13 +49,22 @@ QFuture<std::vector<NewShoot::ClientEntry>> SheetFacts::clients(const std::optio
 
 QFuture<std::vector<NewShoot::ProjectEntry>> SheetFacts::projects(const std::optional<QString>& drive,
                                                                   const QString& mount, const QString& client,
-                                                                  int year) {
+                                                                  const QDate& day) {
     onThread();
     Catalog* catalog = &host_.catalog();
-    return QtConcurrent::run(&host_.userPool(), [catalog, drive, mount, client, year] {
+    return QtConcurrent::run(&host_.userPool(), [catalog, drive, mount, client, day] {
         const FolderTemplate layout = sheetWorkLayoutOf(*catalog, drive);
         const ShootDays::Record recorded = drive ? ShootDays::all(*catalog, *drive) : ShootDays::Record{};
-        return NewShoot::projects(mount, layout, client, year, recorded);
+        std::vector<NewShoot::ProjectEntry> listed = NewShoot::projects(mount, layout, client, day.year(), recorded);
+        const ProjectDays::Record days = drive ? ProjectDays::all(*catalog, *drive) : ProjectDays::Record{};
+        for (NewShoot::ProjectEntry& p : NewShoot::projectsRunningInto(mount, layout, client,
+                                                                       day.toString(QStringLiteral("yyyy-MM-dd")),
+                                                                       recorded, days)) {
+            const bool listedAlready = std::any_of(listed.begin(), listed.end(),
+                                                   [&](const NewShoot::ProjectEntry& e) { return e.path == p.path; });
+            if (!listedAlready) listed.push_back(std::move(p));
+        }
+        return listed;
     });
 }
 

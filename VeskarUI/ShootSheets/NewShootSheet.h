@@ -133,7 +133,7 @@ private:
 
     // The keys the tasks last ran for and their generations: an older result is dropped.
     std::optional<std::pair<std::optional<QString>, bool>> clientsKey_;
-    std::optional<std::tuple<QString, std::optional<QString>, int>> projectsKey_;
+    std::optional<std::tuple<QString, std::optional<QString>, QDate>> projectsKey_;
     std::optional<Planned::Key> planKey_;
     int64_t clientsRun_ = 0, projectsRun_ = 0, planRun_ = 0;
     int plansAsked_ = 0;

@@ -244,8 +244,9 @@ void NewShootSheet::runTasks() {
         clientsKey_ = clients;
         runClients();
     }
-    const std::tuple<QString, std::optional<QString>, int> projects{draft_.client, offline() ? std::nullopt : mount(),
-                                                                     year()};
+    // The day, not only its year: a project of the year before may run on into it.
+    const std::tuple<QString, std::optional<QString>, QDate> projects{
+        draft_.client, offline() ? std::nullopt : mount(), NewShootDraft::localDay(draft_.date)};
     if (projectsKey_ != projects) {
         projectsKey_ = projects;
         ++projectsRun_;
@@ -292,7 +293,7 @@ void NewShootSheet::runProjects() {
     if (!t || !m) return;
     QPointer<NewShootSheet> self(this);
     Tasks::whenFinished<std::vector<NewShoot::ProjectEntry>>(
-        this, model_.sheetFacts().projects(t->uuid, *m, draft_.client, year()),
+        this, model_.sheetFacts().projects(t->uuid, *m, draft_.client, NewShootDraft::localDay(draft_.date)),
         [self, run](const QFuture<std::vector<NewShoot::ProjectEntry>>& f) {
             if (!self || run != self->projectsRun_) return;
             self->projects_ = f.result();

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "StandInDrives.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Messages.h"
@@ -47,6 +48,8 @@ TEST_F(Navigation, ScriptedHistories) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AppModel& m = start();
+        StandInDrives::records(m) = {DriveRecord{.uuid = "A", .name = "A"}, DriveRecord{.uuid = "B", .name = "B"},
+                                     DriveRecord{.uuid = "C", .name = "C"}};
         m.setSelection(std::nullopt);
         // Start clean: the first refresh may have chosen nothing but left nothing behind.
         ASSERT_TRUE(m.navigation().backStack().empty());
@@ -77,6 +80,46 @@ TEST_F(Navigation, ScriptedHistories) {
             if (const QString* folder = browsedFolder(m, d.uuid)) {
                 EXPECT_FALSE(folder->isEmpty()) << d.uuid.toStdString();
             }
+        release();
+    }
+}
+
+// A drive removed is no place to go back or forward to: its places leave the
+// history, a step passes over it, and the refresh that moves off a removed
+// drive shown records nothing.
+TEST_F(Navigation, ARemovedDriveLeavesTheHistory) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "the removed drive is the one shown" : "another drive is shown");
+        {
+            Catalog catalog(space.catalogPath());
+            catalogueDrive(catalog, "A", "FAKE-A", DriveRole::backup);
+            catalogueDrive(catalog, "B", "FAKE-B", DriveRole::backup);
+        }
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        m.setSelection("B");
+        m.setSelection("A");
+        m.navigation().openFolder("x", "A");
+        m.setSelection("B");
+        if (shown) m.setSelection("A");
+        ASSERT_FALSE(m.navigation().backStack().empty());
+
+        m.roleKeeping().remove(*m.drive("A"));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_FALSE(m.drive("A"));
+        EXPECT_EQ(m.selection(), std::optional<QString>("B"));
+        for (const auto* stack : {&m.navigation().backStack(), &m.navigation().forwardStack()})
+            for (const AppModel::Place& p : *stack) EXPECT_NE(p.id, "A") << places(*stack).toStdString();
+        const auto here = [&] {
+            const QString* folder = m.selection() ? browsedFolder(m, *m.selection()) : nullptr;
+            return m.selection().value_or("") + ":" + (folder ? *folder : QString());
+        };
+        while (!m.navigation().backStack().empty()) {
+            const QString was = here();
+            m.navigation().goBack();
+            EXPECT_TRUE(m.drive(m.selection())) << "a step back shows a drive of the list";
+            EXPECT_NE(here(), was) << "a step back goes somewhere";
+        }
         release();
     }
 }

@@ -1,9 +1,11 @@
 #include "Harness.h"
 
+#include "VeskarCore/Folders/ProjectDays.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Shoots/SheetFacts.h"
 #include "VeskarModel/Shoots/SheetFactsHost.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -96,4 +98,28 @@ TEST(SheetFactsAlone, AReadOnItsWayWhenTheFactsGoLandsNowhere) {
     EXPECT_TRUE(finished(layouts));
     EXPECT_EQ(known.find(sheetDrive), nullptr);
     EXPECT_EQ(changes, 0);
+}
+
+// The new-project sheet's projects for a card of 1 January: the client's
+// projects of that year, then the one of several days begun on 31 December,
+// which runs on into it; a project of the year before that ended earlier is
+// not offered.
+TEST(SheetFactsAlone, ProjectsOfANewYearsDayCardTakeInTheOneRunningOnFromDecember) {
+    StandInSheetHost host;
+    KnownDrives known;
+    SheetFacts facts(host, known);
+    sheetLayout(NewShoot::DateStyle::ddmmyy).save(sheetDrive, host.catalog());
+    QTemporaryDir drive;
+    for (const char* folder : {"2026/Client work/Acme/31.12.26 Gala", "2026/Client work/Acme/20.12.26 Party",
+                               "2027/Client work/Acme/01.01.27 Brunch"})
+        ASSERT_TRUE(QDir().mkpath(drive.filePath(QString::fromUtf8(folder))));
+    ProjectDays::record(QStringLiteral("2026/Client work/Acme/31.12.26 Gala"), QStringLiteral("2026-12-31"), 1,
+                        host.catalog(), sheetDrive);
+
+    QFuture<std::vector<NewShoot::ProjectEntry>> listed =
+        facts.projects(sheetDrive, drive.path(), QStringLiteral("Acme"), QDate(2027, 1, 1));
+    listed.waitForFinished();
+    QStringList names;
+    for (const NewShoot::ProjectEntry& p : listed.result()) names << p.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("01.01.27 Brunch"), QStringLiteral("31.12.26 Gala")}));
 }

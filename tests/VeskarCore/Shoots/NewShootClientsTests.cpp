@@ -136,3 +136,35 @@ TEST(NewShootClients, ProjectsOfAClientAndYear) {
     EXPECT_EQ(of(2024), (QStringList{"Launch"}));
     EXPECT_EQ(of(2025), (QStringList{"Party"}));
 }
+
+// A project of the year before runs on into a day when its latest day (its
+// own, or a later recorded day of it) is that day or the day before: a
+// project of several days begun on 31 December takes a card of 1 January.
+TEST(NewShootClients, ProjectsOfTheYearBeforeThatRunOnIntoTheDay) {
+    QTemporaryDir drive;
+    const QString root = drive.path();
+    makeFolders(root, {"2026/Client work/Acme/31.12.26 Gala", "2026/Client work/Acme/30.12.26 Dinner",
+                       "2026/Client work/Acme/29.12.26 Tour", "2027/Client work/Acme/01.01.27 Brunch"});
+    const std::map<QString, QString> recorded;
+    const std::map<QString, std::map<QString, int64_t>> days{
+        {"2026/Client work/Acme/31.12.26 Gala", {{"2026-12-31", 1}}},
+        {"2026/Client work/Acme/29.12.26 Tour", {{"2026-12-29", 1}, {"2026-12-30", 2}, {"2027-01-01", 3}}}};
+    const struct {
+        const char* day;
+        QStringList running;
+    } cases[] = {
+        {"2027-01-01", {"31.12.26 Gala", "29.12.26 Tour"}},
+        {"2027-01-02", {"29.12.26 Tour"}},
+        {"2027-01-03", {}},
+        {"2026-12-31", {}},  // the year before that holds none of these
+        {"1.1.2027", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        QStringList names;
+        for (const auto& p : NewShoot::projectsRunningInto(root, clientsClassic, "acme", c.day, recorded, days))
+            names << p.name;
+        EXPECT_EQ(names, c.running);
+    }
+    EXPECT_TRUE(NewShoot::projectsRunningInto(root, clientsClassic, "Nobody", "2027-01-01", recorded, days).empty());
+}

@@ -182,6 +182,24 @@ TEST(RefusedFolderNames, AFolderOnThisComputerTheDriveCannotHoldIsToldByName) {
     EXPECT_TRUE(ComputerFolders::roots().empty());
 }
 
+// The same in a home that is itself such a drive and has no Pictures folder
+// yet: Pictures is made first and stays, and the refusal says it was made.
+TEST(RefusedFolderNames, AFolderRefusedAfterItsPicturesFolderWasMadeSaysSo) {
+    TestVolumes::Volume drive(Type::exfat, TestVolumes::Volume::Options{.name = "Home"});
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    QTemporaryDir catalogDir;
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(*ComputerFolders::resolved(drive.mountPoint()));
+    const auto restore = qScopeGuard([&] { ComputerFolders::setHome(oldHome); });
+    Catalog catalog(catalogDir.path() + "/catalog.sqlite");
+    ComputerFolders::load(catalog);
+    EXPECT_EQ(refusal([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
+              "Not made: \u201cWhy?\u201d has a name Pictures can't hold: it doesn't allow \u201c?\u201d in names. "
+              "Made so far: 1 empty folder(s).");
+    EXPECT_EQ(foldersUnder(drive.mountPoint()), QStringList{"Pictures"});
+    EXPECT_TRUE(ComputerFolders::roots().empty());
+}
+
 // A name exFAT refuses, when the folder it goes in is gone or the drive's
 // FUSE program died: the system's error, as for any drive gone.
 TEST(RefusedFolderNames, ARefusedNameOnADriveGoneIsTheDriveGone) {
