@@ -198,7 +198,7 @@ void AppDelegate::makeMenuBar() {
         if (self->trayPopover_) {
             self->trayPopover_->show(true);
         } else {
-            self->showMainWindow();
+            self->showCardsWindow();
         }
     };
 }
@@ -211,7 +211,7 @@ void AppDelegate::setUpNotifications() {
     powers.clicked = [self = QPointer<AppDelegate>(this)](const QString& card) {
         if (!self) return;
         self->model_->setSelection(card);
-        self->showMainWindow();
+        self->showCardsWindow();
     };
     ShellHooks::install(*model_, std::move(powers));
 }
@@ -219,7 +219,9 @@ void AppDelegate::setUpNotifications() {
 void AppDelegate::fillWindowHooks() {
     AppModel::Hooks& hooks = model_->hooks();
     const QPointer<AppDelegate> self(this);
-    hooks.windows.showWindow = [self] { if (self) self->showMainWindow(); };
+    // The offload model's window is its own area's: a card or a folder sheet
+    // it asks for is never left behind the boards.
+    hooks.windows.showWindow = [self] { if (self) self->showCardsWindow(); };
     hooks.windows.showSetup = [self] { if (self) self->showSetupWindow(); };
     hooks.windows.showSettings = [self] { if (self) self->showSettingsWindow(); };
     hooks.windows.showSortPrompt = [self] {

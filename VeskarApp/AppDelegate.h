@@ -91,6 +91,8 @@ public:
 
     // Windows: made on first use, kept, shown again on the next request.
     void showMainWindow();
+    // The main window on the offload area: for a card, a drive or one of their sheets.
+    void showCardsWindow();
     void showSetupWindow();
     void showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes);
     void openSettingsFromMenu();

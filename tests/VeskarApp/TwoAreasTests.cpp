@@ -1,6 +1,7 @@
 // The one main window holds both areas; the switch at the foot of each
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
+#include "Support/FakeNotifications.h"
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
@@ -187,6 +188,59 @@ TEST_F(TwoAreasShell, TheOffloadFooterSitsInTheCornerOverTheSidebarsNote) {
         EXPECT_EQ(ownNote->accessibleName(), QStringLiteral("Test mode: FAKE drives"));
     }
     EXPECT_GT(heights[0], heights[1]);
+}
+
+// What is for the cards and drives brings the main window up on their area,
+// also from the boards: a card's notification shows that card, "Set up backup
+// drives…" its sheet, and a card that needs the user (without a tray) and the
+// offload model's own request for its window (a folder to add before opening
+// side by side, the tray's "Open Veskar") their area.
+TEST_F(TwoAreasShell, WhatTheCardsAskForBringsUpTheirArea) {
+    FakeNotifications server(false);
+    ASSERT_TRUE(server.start());
+    introDone(true);
+    enum class Ask { notification, backupSetup, attention, windowHook };
+    for (const Ask ask : {Ask::notification, Ask::backupSetup, Ask::attention, Ask::windowHook}) {
+        SCOPED_TRACE(static_cast<int>(ask));
+        delegate.reset();
+        QSettings().setValue(Wendle::kSetting, "wendle");
+        AppDelegate::Options o = options();
+        if (ask == Ask::attention) o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+        AppDelegate& d = launch(std::move(o));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+        ASSERT_EQ(areas()->shownArea(), TwoAreas::Area::wendle);
+        d.mainWindow()->hide();
+        switch (ask) {
+        case Ask::notification: {
+            const std::size_t before = server.shown().size();
+            d.model().hooks().notifications.notify("Card checked", "Safe to format", "FAKE-C1");
+            ASSERT_TRUE(runUntil([&] { return server.shown().size() == before + 1; }));
+            server.click(server.shown().back().id);
+            ASSERT_TRUE(runUntil([&] { return d.mainWindow()->isVisible(); }));
+            EXPECT_EQ(d.model().selection(), std::optional<QString>("FAKE-C1"));
+            break;
+        }
+        case Ask::backupSetup: {
+            QAction* item = d.action(QStringLiteral("setUpBackups"));
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            ASSERT_TRUE(runUntil([&] { return areas()->offload()->presentedName() == QLatin1String("backupSetup"); }, 5000));
+            EXPECT_TRUE(areas()->offload()->presented()->isVisible());
+            break;
+        }
+        case Ask::attention:
+            d.model().hooks().windows.needsAttention("FAKE-C1");
+            break;
+        case Ask::windowHook:
+            d.model().hooks().windows.showWindow();
+            break;
+        }
+        EXPECT_TRUE(d.mainWindow()->isVisible());
+        EXPECT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+        EXPECT_EQ(QSettings().value(Wendle::kSetting).toString(), "veskar");
+    }
+    delegate.reset();
+    server.stop();
 }
 
 }  // namespace
