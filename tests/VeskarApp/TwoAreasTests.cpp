@@ -5,18 +5,22 @@
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,6 +192,56 @@ TEST_F(TwoAreasShell, TheOffloadFooterSitsInTheCornerOverTheSidebarsNote) {
         EXPECT_EQ(ownNote->accessibleName(), QStringLiteral("Test mode: FAKE drives"));
     }
     EXPECT_GT(heights[0], heights[1]);
+}
+
+// Each area's sheets and alerts belong to it: one asked for while the other
+// area is in front waits for its area, and one open when the user leaves its
+// area waits hidden, as it was left, until the area is back. None lies over
+// the other area.
+TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+    Wendle& wendle = delegate->wendle();
+    const auto shows = [](const QDialog* d) { return d && d->isVisible(); };
+
+    // The offload area's message, asked for while the boards are in front.
+    wendle.setArea(Wendle::Area::wendle);
+    delegate->model().messages().put(ModelMessage::notice("Still reading FAKE. Try ejecting again in a moment."));
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_FALSE(shows(two->offload()->presented())) << "an offload alert over the boards";
+    wendle.setArea(Wendle::Area::veskar);
+    ASSERT_TRUE(runUntil([&] { return shows(two->offload()->presented()); }, 5000));
+    QPointer<QDialog> offloadAlert = two->offload()->presented();
+
+    // Left for the boards (the what's-new window's "Open boards" does so over
+    // a sheet): it waits hidden, and is the same when the user comes back.
+    wendle.setArea(Wendle::Area::wendle);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(offloadAlert);
+    EXPECT_FALSE(offloadAlert->isVisible());
+    EXPECT_EQ(delegate->model().messages().sentence(), std::optional<QString>("Still reading FAKE. Try ejecting again in a moment."))
+        << "still to be read";
+
+    // The planning area's alert shows over the boards, and waits while the offload area is in front.
+    delegate->planning().setProblem(QStringLiteral("The boards could not be saved."));
+    ASSERT_TRUE(runUntil([&] { return shows(two->planning()->presenter().presented()); }, 5000));
+    QPointer<QDialog> planningAlert = two->planning()->presenter().presented();
+    EXPECT_FALSE(offloadAlert->isVisible());
+    wendle.setArea(Wendle::Area::veskar);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(planningAlert);
+    EXPECT_FALSE(planningAlert->isVisible()) << "a planning alert over the cards";
+    EXPECT_TRUE(delegate->planning().problem().has_value());
+    ASSERT_TRUE(runUntil([&] { return shows(offloadAlert); }, 5000));
+    EXPECT_EQ(two->offload()->presented(), offloadAlert.data());
+
+    wendle.setArea(Wendle::Area::wendle);
+    ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }, 5000));
+    EXPECT_EQ(two->planning()->presenter().presented(), planningAlert.data());
+    EXPECT_FALSE(offloadAlert->isVisible());
 }
 
 // What is for the cards and drives brings the main window up on their area,
