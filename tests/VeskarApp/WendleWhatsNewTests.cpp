@@ -145,10 +145,10 @@ TEST_F(WhatsNewGate, TheEyebrowNamesTheVersion) {
 
 // "Open boards" (clicked, or Return) closes the window and brings the main
 // window forward on the planning area, kept for the next start and at least
-// 1100 × 700; "Later" only closes it.
+// 1100 × 700; "Later" (clicked, or Escape) only closes it.
 TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
-    enum class Answer { click, returnKey, later };
-    for (const Answer answer : {Answer::click, Answer::returnKey, Answer::later}) {
+    enum class Answer { click, returnKey, later, escape };
+    for (const Answer answer : {Answer::click, Answer::returnKey, Answer::later, Answer::escape}) {
         SCOPED_TRACE(static_cast<int>(answer));
         delegate.reset();
         QSettings().remove(shownMark);
@@ -158,15 +158,15 @@ TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
         ASSERT_TRUE(shows(window()));
         ASSERT_TRUE(view());
         EXPECT_TRUE(view()->openBoards()->isDefault());
-        if (answer == Answer::returnKey) {
+        if (answer == Answer::returnKey || answer == Answer::escape) {
             QApplication::setActiveWindow(window());
-            QTest::keyClick(window(), Qt::Key_Return);
+            QTest::keyClick(window(), answer == Answer::escape ? Qt::Key_Escape : Qt::Key_Return);
         } else {
             QTest::mouseClick(answer == Answer::later ? view()->later() : view()->openBoards(), Qt::LeftButton);
         }
         QCoreApplication::processEvents();
         EXPECT_FALSE(shows(window()));
-        if (answer == Answer::later) {
+        if (answer == Answer::later || answer == Answer::escape) {
             EXPECT_EQ(d.wendle().area(), Wendle::Area::veskar);
             EXPECT_EQ(QSettings().value(Wendle::kSetting).toString(), "veskar");
             continue;
