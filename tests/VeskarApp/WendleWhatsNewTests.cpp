@@ -16,6 +16,8 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleSync/ShareServer.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Intro/LastPage.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
 #include <QCoreApplication>
@@ -177,6 +179,34 @@ TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
         EXPECT_GE(d.mainWindow()->width(), 1100);
         EXPECT_GE(d.mainWindow()->height(), 700);
     }
+}
+
+// "Open boards" on the intro's last page finishes the intro and brings the
+// main window up on the planning area, which the next start shows too.
+TEST_F(WhatsNewGate, TheIntrosOpenBoardsShowsThePlanningArea) {
+    QSettings().setValue(Wendle::kSetting, "veskar");
+    introDone(false);
+    AppDelegate& d = start();
+    ASSERT_TRUE(shows(d.setupWindow()));
+    EXPECT_FALSE(shows(window())) << "a new user meets the planning area in the intro";
+    d.model().introFlow().introShowLastPage();
+    d.model().introFlow().introNextPage();
+    ASSERT_TRUE(runUntil([&] {
+        auto* intro = d.setupWindow()->findChild<IntroView*>();
+        auto* last = intro ? qobject_cast<LastPage*>(intro->page()) : nullptr;
+        return last && last->done() && last->forward()->isVisible();
+    }, 5000));
+    auto* last = qobject_cast<LastPage*>(d.setupWindow()->findChild<IntroView*>()->page());
+    EXPECT_EQ(last->forward()->text(), "Open boards");
+    QTest::mouseClick(last->forward(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return shows(d.mainWindow()); }, 5000));
+    EXPECT_FALSE(d.model().introFlow().intro().has_value());
+    EXPECT_EQ(d.wendle().area(), Wendle::Area::wendle);
+    EXPECT_GE(d.mainWindow()->width(), 1100);
+    EXPECT_GE(d.mainWindow()->height(), 700);
+    delegate.reset();
+    launch();
+    EXPECT_EQ(delegate->wendle().area(), Wendle::Area::wendle);
 }
 
 // The offload area's switches as the combined program sets them, before the
