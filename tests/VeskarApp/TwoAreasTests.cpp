@@ -224,6 +224,7 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
     EXPECT_FALSE(offloadAlert->isVisible());
     EXPECT_EQ(delegate->model().messages().sentence(), std::optional<QString>("Still reading FAKE. Try ejecting again in a moment."))
         << "still to be read";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the boards take the user's clicks and keys";
 
     // The planning area's alert shows over the boards, and waits while the offload area is in front.
     delegate->planning().setProblem(QStringLiteral("The boards could not be saved."));
