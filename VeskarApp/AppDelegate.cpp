@@ -84,8 +84,11 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::launch() {
     launchedAtLogin_ = options_.arguments.contains(QStringLiteral("--login"));
     // Once the launch steps are done, on the next turn of the event loop (so
-    // before the release notes): the planning area introduced, once.
-    QMetaObject::invokeMethod(this, [this] { showWendleWhatsNewIfNeeded(*this); }, Qt::QueuedConnection);
+    // before the release notes): the planning area introduced, once; not in
+    // a start that quits again at once, which would mark it introduced unseen.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!endsAtOnce_) showWendleWhatsNewIfNeeded(*this);
+    }, Qt::QueuedConnection);
     AppModel& m = *model_;
     AppModel::Hooks& hooks = m.hooks();
 
@@ -141,6 +144,7 @@ void AppDelegate::launch() {
     }
     if (m.introDone()) {
         if (launchedAtLogin_ && m.asleep()) {
+            endsAtOnce_ = true;
             emit quitNow();
             return;
         }

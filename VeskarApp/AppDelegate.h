@@ -173,6 +173,7 @@ private:
     std::unique_ptr<TrayPopoverController> trayPopover_;
     SortPromptNotice* sortNotice_ = nullptr;  // the prompt as a notification, where it is one
     bool launchedAtLogin_ = false;
+    bool endsAtOnce_ = false;  // a start at login with the checks off: it quits again at once
     bool firstIntro_ = false;  // the intro of a first start shows: its end opens the main window
     QPointer<QMessageBox> quitAlert_;
     QPointer<QMessageBox> unsavedAlert_;

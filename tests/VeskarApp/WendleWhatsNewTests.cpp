@@ -111,6 +111,23 @@ TEST_F(WhatsNewGate, TheWindowShowsOncePerUser) {
     }
 }
 
+// A start at login with the checks off quits again at once: the planning
+// area is not marked introduced in it, and the next start shows the window.
+TEST_F(WhatsNewGate, AStartThatQuitsAtOnceLeavesTheWindowForTheNext) {
+    introDone(true);
+    Catalog(space.catalogPath()).setSetting("checks.asleep", QString("on"));
+    launch({"veskar", "--login"});
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(shows(window()));
+    EXPECT_FALSE(QSettings().value(shownMark).toBool());
+    delegate.reset();
+    launch();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_TRUE(QSettings().value(shownMark).toBool());
+    EXPECT_TRUE(shows(window()));
+}
+
 // In a start in which the window shows, the release notes that were due stay
 // held; without the window they show.
 TEST_F(WhatsNewGate, TheReleaseNotesWaitInTheRunTheWindowShows) {
