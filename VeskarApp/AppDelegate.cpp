@@ -86,8 +86,11 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::launch() {
     launchedAtLogin_ = options_.arguments.contains(QStringLiteral("--login"));
     // Once the launch steps are done, on the next turn of the event loop (so
-    // before the release notes): the planning area introduced, once.
-    QMetaObject::invokeMethod(this, [this] { showWendleWhatsNewIfNeeded(*this); }, Qt::QueuedConnection);
+    // before the release notes): the planning area introduced, once; not in
+    // a start that quits again at once, which would mark it introduced unseen.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!endsAtOnce_) showWendleWhatsNewIfNeeded(*this);
+    }, Qt::QueuedConnection);
     AppModel& m = *model_;
     AppModel::Hooks& hooks = m.hooks();
 
@@ -143,6 +146,7 @@ void AppDelegate::launch() {
     }
     if (m.introDone()) {
         if (launchedAtLogin_ && m.asleep()) {
+            endsAtOnce_ = true;
             emit quitNow();
             return;
         }
@@ -200,7 +204,7 @@ void AppDelegate::makeMenuBar() {
         if (self->trayPopover_) {
             self->trayPopover_->show(true);
         } else {
-            self->showMainWindow();
+            self->showCardsWindow();
         }
     };
 }
@@ -213,7 +217,7 @@ void AppDelegate::setUpNotifications() {
     powers.clicked = [self = QPointer<AppDelegate>(this)](const QString& card) {
         if (!self) return;
         self->model_->setSelection(card);
-        self->showMainWindow();
+        self->showCardsWindow();
     };
     ShellHooks::install(*model_, std::move(powers));
 }
@@ -221,7 +225,9 @@ void AppDelegate::setUpNotifications() {
 void AppDelegate::fillWindowHooks() {
     AppModel::Hooks& hooks = model_->hooks();
     const QPointer<AppDelegate> self(this);
-    hooks.windows.showWindow = [self] { if (self) self->showMainWindow(); };
+    // The offload model's window is its own area's: a card or a folder sheet
+    // it asks for is never left behind the boards.
+    hooks.windows.showWindow = [self] { if (self) self->showCardsWindow(); };
     hooks.windows.showSetup = [self] { if (self) self->showSetupWindow(); };
     hooks.windows.showSettings = [self] { if (self) self->showSettingsWindow(); };
     hooks.windows.showSortPrompt = [self] {

@@ -91,6 +91,8 @@ public:
 
     // Windows: made on first use, kept, shown again on the next request.
     void showMainWindow();
+    // The main window on the offload area: for a card, a drive or one of their sheets.
+    void showCardsWindow();
     void showSetupWindow();
     void showUpdateNotesWindow(const QString& version, const std::vector<UpdateNote>& notes);
     void openSettingsFromMenu();
@@ -171,6 +173,7 @@ private:
     std::unique_ptr<TrayPopoverController> trayPopover_;
     SortPromptNotice* sortNotice_ = nullptr;  // the prompt as a notification, where it is one
     bool launchedAtLogin_ = false;
+    bool endsAtOnce_ = false;  // a start at login with the checks off: it quits again at once
     bool firstIntro_ = false;  // the intro of a first start shows: its end opens the main window
     QPointer<QMessageBox> quitAlert_;
     QPointer<QMessageBox> unsavedAlert_;

@@ -36,7 +36,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {
-        showMainWindow();
+        showCardsWindow();
         model_->backupSetupOffer().setShown(true);
     });
     appMenu_->addSeparator();

@@ -70,6 +70,11 @@ void AppDelegate::showMainWindow() {
     window_->activateWindow();
 }
 
+void AppDelegate::showCardsWindow() {
+    if (wendle_->area() != Wendle::Area::veskar) wendle_->setArea(Wendle::Area::veskar);
+    showMainWindow();
+}
+
 void AppDelegate::showSetupWindow() {
     if (!setupWindow_) {
         // The set-up window; the intro and the folder set-up put their views in it.

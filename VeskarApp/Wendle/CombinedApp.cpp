@@ -22,6 +22,6 @@ void configureCombinedApp(AppModel::Setup& setup, AppDelegate& delegate) {
     // "Open boards" on the intro's last page: the planning area, then the main window.
     setup.introLastPages = wendleIntroPages([self = QPointer<AppDelegate>(&delegate)] {
         if (Wendle::made()) Wendle::shared().setArea(Wendle::Area::wendle);
-        if (self && self->model().hooks().windows.showWindow) self->model().hooks().windows.showWindow();
+        if (self) self->showMainWindow();
     });
 }

@@ -40,7 +40,7 @@ QWidget* makeWhatsNewWindow(AppDelegate& delegate) {
         closeWhatsNew();
         if (Wendle::made()) Wendle::shared().setArea(Wendle::Area::wendle);
         AppDelegate* shown = whatsNewDelegate();
-        if (shown && shown->model().hooks().windows.showWindow) shown->model().hooks().windows.showWindow();
+        if (shown) shown->showMainWindow();
     }, window);
     layout->addWidget(view);
     window->setFixedSize(view->size());

@@ -40,6 +40,7 @@ WhatsNewView::WhatsNewView(std::function<void()> later, std::function<void()> op
     buttons->addStretch(1);
     later_ = new SetupButton(false, laterTitle, this);
     later_->setObjectName(QStringLiteral("later"));
+    later_->setCancel(true);  // Escape: the window goes, nothing else changes
     connect(later_, &SetupButton::clicked, this, [run = std::move(later)] {
         if (run) run();
     });

@@ -7,8 +7,8 @@
 class SetupButton;
 
 // The what's-new window's content, 500 × 620: the planning area introduced
-// with the sample board, three rows, where to find it, and "Later" beside
-// "Open boards" (the default: Return presses it).
+// with the sample board, three rows, where to find it, and "Later" (Escape
+// presses it) beside "Open boards" (the default: Return presses it).
 class WhatsNewView : public QWidget {
     Q_OBJECT
 public:

@@ -194,10 +194,31 @@ MainView::~MainView() {
     if (presented_) delete presented_.data();
 }
 
+bool MainView::behindAnotherArea() const {
+    const auto* stack = qobject_cast<QStackedWidget*>(parentWidget());
+    return stack && stack->currentWidget() != this;
+}
+
 void MainView::applyTitle() {
-    if (const auto* stack = qobject_cast<QStackedWidget*>(parentWidget()); stack && stack->currentWidget() != this)
-        return;
+    if (behindAnotherArea()) return;
     window()->setWindowTitle(windowTitleFor(model_));
+}
+
+// The sheets belong to this area: while another area is in front they wait,
+// an open one hidden as the user left it, and come back with the area.
+void MainView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden itself (the area going behind another), not with its window.
+    if (!isHidden()) return;
+    for (QDialog* d : {over_.data(), presented_.data()})
+        if (d) d->hide();
+}
+
+void MainView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    present();
+    for (QDialog* d : {presented_.data(), over_.data()})
+        if (d && !d->isVisible()) d->show();
 }
 
 void MainView::applyPage() {
@@ -316,6 +337,7 @@ void MainView::presentSoon() {
 }
 
 void MainView::present() {
+    if (behindAnotherArea()) return;  // the requests wait for this area
     const std::vector<SheetRow> all = rows();
     // The first row wanted, and the first wanted beside the message.
     const SheetRow* want = nullptr;

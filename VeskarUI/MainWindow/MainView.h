@@ -64,7 +64,13 @@ public:
     // one shown (another area in front of it names the window itself).
     void applyTitle();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // Another area of the window is in front of this view.
+    bool behindAnotherArea() const;
     void applyPage();
     void present();
     std::vector<SheetRow> rows() const;

@@ -2,6 +2,7 @@
 
 #include "WendleUI/HomeView/HomeWords.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -37,6 +38,7 @@ Presenter::Row Presenter::problemRow() {
 }
 
 Presenter::Presenter(WendleModel& model, QWidget* host) : QObject(host), model_(model), host_(host) {
+    host_->installEventFilter(this);
     add(problemRow());
     QTimer::singleShot(0, this, &Presenter::present);
 }
@@ -60,6 +62,13 @@ void Presenter::ask() {
     });
 }
 
+bool Presenter::eventFilter(QObject* watched, QEvent* event) {
+    // Hidden itself, not with its window: another area is in front. Shown
+    // again, the root view asks present(), which shows the dialog again.
+    if (watched == host_ && presented_ && event->type() == QEvent::Hide && host_->isHidden()) presented_->hide();
+    return QObject::eventFilter(watched, event);
+}
+
 void Presenter::closePresented() {
     if (!presented_) return;
     closingOurselves_ = true;
@@ -74,7 +83,10 @@ void Presenter::present() {
     const std::vector<Row>& all = rows_;
     if (presented_) {
         const auto row = std::find_if(all.begin(), all.end(), [this](const Row& r) { return r.name == name_; });
-        if (row != all.end() && row->wanted(model_) && row->key(model_) == key_) return;
+        if (row != all.end() && row->wanted(model_) && row->key(model_) == key_) {
+            if (!presented_->isVisible() && host_->isVisible()) presented_->show();
+            return;
+        }
         closePresented();
     }
     if (!host_->isVisible()) return;

@@ -34,6 +34,11 @@ public:
     // Closes a dialog whose request went, opens the first request standing.
     void present();
 
+protected:
+    // The host hidden behind another area of the window hides the open
+    // dialog as the user left it; present() shows it again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void closePresented();
     // Looks again once the change that asked has finished.

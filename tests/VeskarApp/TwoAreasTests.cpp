@@ -1,21 +1,26 @@
 // The one main window holds both areas; the switch at the foot of each
 // sidebar shows the other one, and the next start shows the area left last.
 #include "ShellFixture.h"
+#include "Support/FakeNotifications.h"
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -187,6 +192,110 @@ TEST_F(TwoAreasShell, TheOffloadFooterSitsInTheCornerOverTheSidebarsNote) {
         EXPECT_EQ(ownNote->accessibleName(), QStringLiteral("Test mode: FAKE drives"));
     }
     EXPECT_GT(heights[0], heights[1]);
+}
+
+// Each area's sheets and alerts belong to it: one asked for while the other
+// area is in front waits for its area, and one open when the user leaves its
+// area waits hidden, as it was left, until the area is back. None lies over
+// the other area.
+TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
+    introDone(true);
+    launch();
+    TwoAreas* two = areas();
+    ASSERT_NE(two, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->mainWindow()));
+    Wendle& wendle = delegate->wendle();
+    const auto shows = [](const QDialog* d) { return d && d->isVisible(); };
+
+    // The offload area's message, asked for while the boards are in front.
+    wendle.setArea(Wendle::Area::wendle);
+    delegate->model().messages().put(ModelMessage::notice("Still reading FAKE. Try ejecting again in a moment."));
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_FALSE(shows(two->offload()->presented())) << "an offload alert over the boards";
+    wendle.setArea(Wendle::Area::veskar);
+    ASSERT_TRUE(runUntil([&] { return shows(two->offload()->presented()); }, 5000));
+    QPointer<QDialog> offloadAlert = two->offload()->presented();
+
+    // Left for the boards (the what's-new window's "Open boards" does so over
+    // a sheet): it waits hidden, and is the same when the user comes back.
+    wendle.setArea(Wendle::Area::wendle);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(offloadAlert);
+    EXPECT_FALSE(offloadAlert->isVisible());
+    EXPECT_EQ(delegate->model().messages().sentence(), std::optional<QString>("Still reading FAKE. Try ejecting again in a moment."))
+        << "still to be read";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the boards take the user's clicks and keys";
+
+    // The planning area's alert shows over the boards, and waits while the offload area is in front.
+    delegate->planning().setProblem(QStringLiteral("The boards could not be saved."));
+    ASSERT_TRUE(runUntil([&] { return shows(two->planning()->presenter().presented()); }, 5000));
+    QPointer<QDialog> planningAlert = two->planning()->presenter().presented();
+    EXPECT_FALSE(offloadAlert->isVisible());
+    wendle.setArea(Wendle::Area::veskar);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(planningAlert);
+    EXPECT_FALSE(planningAlert->isVisible()) << "a planning alert over the cards";
+    EXPECT_TRUE(delegate->planning().problem().has_value());
+    ASSERT_TRUE(runUntil([&] { return shows(offloadAlert); }, 5000));
+    EXPECT_EQ(two->offload()->presented(), offloadAlert.data());
+
+    wendle.setArea(Wendle::Area::wendle);
+    ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }, 5000));
+    EXPECT_EQ(two->planning()->presenter().presented(), planningAlert.data());
+    EXPECT_FALSE(offloadAlert->isVisible());
+}
+
+// What is for the cards and drives brings the main window up on their area,
+// also from the boards: a card's notification shows that card, "Set up backup
+// drives…" its sheet, and a card that needs the user (without a tray) and the
+// offload model's own request for its window (a folder to add before opening
+// side by side, the tray's "Open Veskar") their area.
+TEST_F(TwoAreasShell, WhatTheCardsAskForBringsUpTheirArea) {
+    FakeNotifications server(false);
+    ASSERT_TRUE(server.start());
+    introDone(true);
+    enum class Ask { notification, backupSetup, attention, windowHook };
+    for (const Ask ask : {Ask::notification, Ask::backupSetup, Ask::attention, Ask::windowHook}) {
+        SCOPED_TRACE(static_cast<int>(ask));
+        delegate.reset();
+        QSettings().setValue(Wendle::kSetting, "wendle");
+        AppDelegate::Options o = options();
+        if (ask == Ask::attention) o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+        AppDelegate& d = launch(std::move(o));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+        ASSERT_EQ(areas()->shownArea(), TwoAreas::Area::wendle);
+        d.mainWindow()->hide();
+        switch (ask) {
+        case Ask::notification: {
+            const std::size_t before = server.shown().size();
+            d.model().hooks().notifications.notify("Card checked", "Safe to format", "FAKE-C1");
+            ASSERT_TRUE(runUntil([&] { return server.shown().size() == before + 1; }));
+            server.click(server.shown().back().id);
+            ASSERT_TRUE(runUntil([&] { return d.mainWindow()->isVisible(); }));
+            EXPECT_EQ(d.model().selection(), std::optional<QString>("FAKE-C1"));
+            break;
+        }
+        case Ask::backupSetup: {
+            QAction* item = d.action(QStringLiteral("setUpBackups"));
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            ASSERT_TRUE(runUntil([&] { return areas()->offload()->presentedName() == QLatin1String("backupSetup"); }, 5000));
+            EXPECT_TRUE(areas()->offload()->presented()->isVisible());
+            break;
+        }
+        case Ask::attention:
+            d.model().hooks().windows.needsAttention("FAKE-C1");
+            break;
+        case Ask::windowHook:
+            d.model().hooks().windows.showWindow();
+            break;
+        }
+        EXPECT_TRUE(d.mainWindow()->isVisible());
+        EXPECT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+        EXPECT_EQ(QSettings().value(Wendle::kSetting).toString(), "veskar");
+    }
+    delegate.reset();
+    server.stop();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleSync/ShareServer.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Intro/IntroView.h"
+#include "VeskarUI/Intro/LastPage.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
 #include <QCoreApplication>
@@ -109,6 +111,23 @@ TEST_F(WhatsNewGate, TheWindowShowsOncePerUser) {
     }
 }
 
+// A start at login with the checks off quits again at once: the planning
+// area is not marked introduced in it, and the next start shows the window.
+TEST_F(WhatsNewGate, AStartThatQuitsAtOnceLeavesTheWindowForTheNext) {
+    introDone(true);
+    Catalog(space.catalogPath()).setSetting("checks.asleep", QString("on"));
+    launch({"veskar", "--login"});
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(shows(window()));
+    EXPECT_FALSE(QSettings().value(shownMark).toBool());
+    delegate.reset();
+    launch();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_TRUE(QSettings().value(shownMark).toBool());
+    EXPECT_TRUE(shows(window()));
+}
+
 // In a start in which the window shows, the release notes that were due stay
 // held; without the window they show.
 TEST_F(WhatsNewGate, TheReleaseNotesWaitInTheRunTheWindowShows) {
@@ -145,10 +164,10 @@ TEST_F(WhatsNewGate, TheEyebrowNamesTheVersion) {
 
 // "Open boards" (clicked, or Return) closes the window and brings the main
 // window forward on the planning area, kept for the next start and at least
-// 1100 × 700; "Later" only closes it.
+// 1100 × 700; "Later" (clicked, or Escape) only closes it.
 TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
-    enum class Answer { click, returnKey, later };
-    for (const Answer answer : {Answer::click, Answer::returnKey, Answer::later}) {
+    enum class Answer { click, returnKey, later, escape };
+    for (const Answer answer : {Answer::click, Answer::returnKey, Answer::later, Answer::escape}) {
         SCOPED_TRACE(static_cast<int>(answer));
         delegate.reset();
         QSettings().remove(shownMark);
@@ -158,15 +177,15 @@ TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
         ASSERT_TRUE(shows(window()));
         ASSERT_TRUE(view());
         EXPECT_TRUE(view()->openBoards()->isDefault());
-        if (answer == Answer::returnKey) {
+        if (answer == Answer::returnKey || answer == Answer::escape) {
             QApplication::setActiveWindow(window());
-            QTest::keyClick(window(), Qt::Key_Return);
+            QTest::keyClick(window(), answer == Answer::escape ? Qt::Key_Escape : Qt::Key_Return);
         } else {
             QTest::mouseClick(answer == Answer::later ? view()->later() : view()->openBoards(), Qt::LeftButton);
         }
         QCoreApplication::processEvents();
         EXPECT_FALSE(shows(window()));
-        if (answer == Answer::later) {
+        if (answer == Answer::later || answer == Answer::escape) {
             EXPECT_EQ(d.wendle().area(), Wendle::Area::veskar);
             EXPECT_EQ(QSettings().value(Wendle::kSetting).toString(), "veskar");
             continue;
@@ -177,6 +196,34 @@ TEST_F(WhatsNewGate, OpenBoardsShowsThePlanningAreaLaterLeavesTheArea) {
         EXPECT_GE(d.mainWindow()->width(), 1100);
         EXPECT_GE(d.mainWindow()->height(), 700);
     }
+}
+
+// "Open boards" on the intro's last page finishes the intro and brings the
+// main window up on the planning area, which the next start shows too.
+TEST_F(WhatsNewGate, TheIntrosOpenBoardsShowsThePlanningArea) {
+    QSettings().setValue(Wendle::kSetting, "veskar");
+    introDone(false);
+    AppDelegate& d = start();
+    ASSERT_TRUE(shows(d.setupWindow()));
+    EXPECT_FALSE(shows(window())) << "a new user meets the planning area in the intro";
+    d.model().introFlow().introShowLastPage();
+    d.model().introFlow().introNextPage();
+    ASSERT_TRUE(runUntil([&] {
+        auto* intro = d.setupWindow()->findChild<IntroView*>();
+        auto* last = intro ? qobject_cast<LastPage*>(intro->page()) : nullptr;
+        return last && last->done() && last->forward()->isVisible();
+    }, 5000));
+    auto* last = qobject_cast<LastPage*>(d.setupWindow()->findChild<IntroView*>()->page());
+    EXPECT_EQ(last->forward()->text(), "Open boards");
+    QTest::mouseClick(last->forward(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return shows(d.mainWindow()); }, 5000));
+    EXPECT_FALSE(d.model().introFlow().intro().has_value());
+    EXPECT_EQ(d.wendle().area(), Wendle::Area::wendle);
+    EXPECT_GE(d.mainWindow()->width(), 1100);
+    EXPECT_GE(d.mainWindow()->height(), 700);
+    delegate.reset();
+    launch();
+    EXPECT_EQ(delegate->wendle().area(), Wendle::Area::wendle);
 }
 
 // The offload area's switches as the combined program sets them, before the
