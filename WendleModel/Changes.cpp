@@ -239,6 +239,7 @@ void WendleModel::undoOrRedo(bool undo) {
     lastRecord_.reset();
     setSelection(std::nullopt);
     setEditing(std::nullopt);
+    dropVanishedPicks();
     boardsChanged();
     if (screen_.kind == Screen::Kind::board && !boardHandle(screen_.id)) setScreen(Screen::home());
     noteLocalTicks(previous);

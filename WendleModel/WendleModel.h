@@ -362,6 +362,9 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
+    // After an undo or redo: the pick lets go of the things, sections and boxes
+    // the board in front no longer holds.
+    void dropVanishedPicks();
     // The clock's time.
     Date now() const override;
     // The rest of what features reach (FeatureHost).
