@@ -150,6 +150,18 @@ void WendleModel::updateQuietly(const QUuid& id, const std::function<void(Board&
         });
 }
 
+void WendleModel::updateKeptQuietly(const QUuid& id, const std::function<void(Board&)>& change) {
+    onModelThread();
+    if (isAway(id)) return;
+    for (auto& [scope, document] : documents_)
+        document->rewrite(id, [&change](const Board& kept) -> UndoHistory::Boards::value_type {
+            Board copy = kept;
+            change(copy);
+            if (copy == kept) return nullptr;
+            return std::make_shared<const Board>(std::move(copy));
+        });
+}
+
 void WendleModel::setBoards(Boards value) {
     onModelThread();
     replaceBoards(std::move(value));

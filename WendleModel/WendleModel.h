@@ -262,6 +262,9 @@ public:
     // The same change without undo record or edited stamp, also made inside
     // every kept undo and redo snapshot.
     void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
+    // The same change inside the kept snapshots alone (the board as it stands
+    // left as it is); nothing for an away board; snapshots it leaves equal stay.
+    void updateKeptQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value) override;
