@@ -179,8 +179,8 @@ void WendleModel::recordUndo(const std::optional<QUuid>& board) {
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
     onModelThread();
     const Date at = now();
-    if (lastRecord_ && board && lastRecord_->key == board && at.secondsSince(lastRecord_->at) < kTypingMerge &&
-        isTyping_()) {
+    if (lastRecord_ && !lastRecord_->continuous && board && lastRecord_->key == board &&
+        at.secondsSince(lastRecord_->at) < kTypingMerge && isTyping_()) {
         lastRecord_ = LastRecord{board, at};
         return;  // the change that follows amends the step
     }
