@@ -150,6 +150,18 @@ void WendleModel::updateQuietly(const QUuid& id, const std::function<void(Board&
         });
 }
 
+void WendleModel::updateKeptQuietly(const QUuid& id, const std::function<void(Board&)>& change) {
+    onModelThread();
+    if (isAway(id)) return;
+    for (auto& [scope, document] : documents_)
+        document->rewrite(id, [&change](const Board& kept) -> UndoHistory::Boards::value_type {
+            Board copy = kept;
+            change(copy);
+            if (copy == kept) return nullptr;
+            return std::make_shared<const Board>(std::move(copy));
+        });
+}
+
 void WendleModel::setBoards(Boards value) {
     onModelThread();
     replaceBoards(std::move(value));
@@ -167,8 +179,8 @@ void WendleModel::recordUndo(const std::optional<QUuid>& board) {
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
     onModelThread();
     const Date at = now();
-    if (lastRecord_ && board && lastRecord_->key == board && at.secondsSince(lastRecord_->at) < kTypingMerge &&
-        isTyping_()) {
+    if (lastRecord_ && !lastRecord_->continuous && board && lastRecord_->key == board &&
+        at.secondsSince(lastRecord_->at) < kTypingMerge && isTyping_()) {
         lastRecord_ = LastRecord{board, at};
         return;  // the change that follows amends the step
     }
@@ -239,6 +251,7 @@ void WendleModel::undoOrRedo(bool undo) {
     lastRecord_.reset();
     setSelection(std::nullopt);
     setEditing(std::nullopt);
+    dropVanishedPicks();
     boardsChanged();
     if (screen_.kind == Screen::Kind::board && !boardHandle(screen_.id)) setScreen(Screen::home());
     noteLocalTicks(previous);

@@ -36,6 +36,9 @@ public:
     virtual void update(const QUuid& board, const std::function<void(Board&)>& change) = 0;
     // The same without undo step or stamp, made inside every kept undo step too.
     virtual void updateQuietly(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // The same inside the kept undo steps alone: a late correction of a change
+    // the user has undone meanwhile, so that Redo brings it back corrected.
+    virtual void updateKeptQuietly(const QUuid& board, const std::function<void(Board&)>& change) = 0;
     // The board hangs below `parent` (none: it is a project), without an undo step.
     virtual void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) = 0;
     // A discrete command comes: typing never merges into its step.

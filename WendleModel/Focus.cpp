@@ -1,5 +1,10 @@
 #include "WendleModel/WendleModel.h"
 
+#include "WendleCore/Layout/BoxLayout.h"
+
+#include <algorithm>
+#include <iterator>
+
 // Focus and the page. The rules run inside the setters, right after the new
 // value is stored, so no caller can skip them: one kind of pick at a time, and
 // opening a board starts copying its outside videos into the store.
@@ -90,6 +95,36 @@ const std::set<QUuid>& WendleModel::marked() const {
 void WendleModel::setMarked(std::set<QUuid> value) {
     onModelThread();
     publish(marked_, std::move(value), Field::marked);
+}
+
+void WendleModel::dropVanishedPicks() {
+    const BoardHandle board = screen_.kind == Screen::Kind::board ? boardHandle(screen_.id) : nullptr;
+    // What can be marked: cards, lines and the pictures of sections.
+    std::set<QUuid> held;
+    if (board) {
+        for (const FreeCard& card : board->free) held.insert(card.id);
+        for (const Line& line : board->lines) held.insert(line.id);
+        for (const BoardSection& section : board->sections)
+            for (const MediaItem& item : section.items) held.insert(item.id);
+    }
+    std::set<QUuid> marked;
+    std::set_intersection(marked_.begin(), marked_.end(), held.begin(), held.end(), std::inserter(marked, marked.end()));
+    if (marked != marked_) setMarked(std::move(marked));
+    const auto section = [&](const QUuid& id) -> const BoardSection* {
+        if (!board) return nullptr;
+        const auto found = std::find_if(board->sections.begin(), board->sections.end(),
+                                        [&](const BoardSection& s) { return s.id == id; });
+        return found == board->sections.end() ? nullptr : &*found;
+    };
+    if (pickedSection_ && !section(*pickedSection_)) setPickedSection(std::nullopt);
+    // A hero video's box goes with its video.
+    if (activeBox_) {
+        const std::vector<QString> videoKeys = board ? heroVideoBoxKeys(*board) : std::vector<QString>();
+        const bool gone = !section(activeBox_->section) ||
+                          (isVideoBoxKey(activeBox_->key) &&
+                           std::find(videoKeys.begin(), videoKeys.end(), activeBox_->key) == videoKeys.end());
+        if (gone) setActiveBox(std::nullopt);
+    }
 }
 
 // What the board search moves to show a hit.

@@ -1,7 +1,8 @@
 #include "WendleModel/WendleModel.h"
 
 // Continuous edits: a run of changes to one board, each less than
-// kMergeWindow seconds after the one before, is one undo step.
+// kMergeWindow seconds after the one before, is one undo step, never the
+// step of the typing or the command before it.
 namespace wendle {
 
 void WendleModel::storeChanged(Changed changed) {
@@ -12,14 +13,16 @@ void WendleModel::storeChanged(Changed changed) {
 void WendleModel::updateMerging(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
     const Date at = now();
-    if (!lastRecord_ || lastRecord_->key != id || !(at.secondsSince(lastRecord_->at) < kMergeWindow)) {
+    if (!lastRecord_ || !lastRecord_->continuous || lastRecord_->key != id ||
+        !(at.secondsSince(lastRecord_->at) < kMergeWindow)) {
         lastRecord_.reset();
         update(id, change);
+        if (lastRecord_ && lastRecord_->key == id) lastRecord_->continuous = true;
         return;
     }
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    lastRecord_ = LastRecord{id, at};
+    lastRecord_ = LastRecord{id, at, true};
     changed->board.edited = at;
     storeChanged(std::move(*changed));
 }

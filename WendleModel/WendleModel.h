@@ -262,6 +262,9 @@ public:
     // The same change without undo record or edited stamp, also made inside
     // every kept undo and redo snapshot.
     void updateQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
+    // The same change inside the kept snapshots alone (the board as it stands
+    // left as it is); nothing for an away board; snapshots it leaves equal stay.
+    void updateKeptQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value) override;
@@ -362,6 +365,9 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
+    // After an undo or redo: the pick lets go of the things, sections and boxes
+    // the board in front no longer holds.
+    void dropVanishedPicks();
     // The clock's time.
     Date now() const override;
     // The rest of what features reach (FeatureHost).

@@ -58,8 +58,11 @@ void ProjectDocument::rewrite(const QUuid& board,
                 if (b->id != board) continue;
                 auto made = done.constFind(b.get());
                 if (made == done.constEnd()) made = done.insert(b.get(), rewritten(*b));
-                b = *made;
-                any = true;
+                // None: the change leaves this one as it is.
+                if (*made) {
+                    b = *made;
+                    any = true;
+                }
                 break;
             }
     if (any && clean_ != step_) clean_ = 0;

@@ -53,7 +53,8 @@ public:
     std::optional<Boards> redo(Boards present);
     // A change made inside every kept step that holds the board, without a
     // step of its own (a board shared by many steps is changed once, through
-    // `rewritten`). The file then holds none of the kept steps.
+    // `rewritten`, which gives none for a board it leaves as it is). The file
+    // then holds none of the kept steps.
     void rewrite(const QUuid& board, const std::function<UndoHistory::Boards::value_type(const Board&)>& rewritten);
     // A board no kept step holds joins each of them as it stands now, without
     // a step of its own. The file then holds none of the kept steps it joined.

@@ -67,7 +67,8 @@ BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, c
     const MediaItem item = *found;
     // The edits are one undo step at once, with the shape the stored aspect
     // gives, so an Undo right after them takes them back; the file's own shape,
-    // read off this thread, then corrects the aspect wherever these edits stand.
+    // read off this thread, then corrects the aspect wherever these edits stand,
+    // on the board or in a kept undo step.
     const auto eachCopy = [picture](Board& b, const std::function<bool(const MediaItem&)>& which,
                                     const std::function<void(MediaItem&)>& edit) {
         if (const auto at = locatePicture(picture, b); at && which(b.sections[at->first].items[at->second]))
@@ -85,9 +86,13 @@ BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, c
     });
     return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, edits, board, eachCopy](double own) {
         const double aspect = edits ? edits->aspect(own) : own;
-        host_.updateQuietly(board, [&](Board& b) {
+        const auto correct = [&](Board& b) {
             eachCopy(b, [&](const MediaItem& m) { return m.edits == edits; }, [&](MediaItem& m) { m.aspect = aspect; });
-        });
+        };
+        const FeatureHost::BoardHandle before = host_.boardHandle(board);
+        host_.updateQuietly(board, correct);
+        // Undone meanwhile, the edits stand only in a kept step: Redo brings them back in the file's shape.
+        if (host_.boardHandle(board) == before) host_.updateKeptQuietly(board, correct);
     });
 }
 

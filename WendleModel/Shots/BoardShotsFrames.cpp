@@ -150,7 +150,8 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     const QString path = storage->url(item.file);
     // The frame is one undo step at once, with the shape the stored aspect
     // gives, so an Undo right after it takes it back; the file's own shape,
-    // read off this thread, then corrects the aspect of the frame with these edits.
+    // read off this thread, then corrects the aspect of the frame with these
+    // edits, on the board or in a kept undo step.
     const double stored = item.edits ? item.edits->unedited(item.aspect) : item.aspect;
     MediaItem framed = item;
     framed.edits = kept;
@@ -167,11 +168,15 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     }
     return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, kept, item, job](double fileAspect) {
         const double aspect = kept ? kept->aspect(fileAspect) : fileAspect;
-        host_.updateQuietly(job.boardID, [&](Board& b) {
+        const auto correct = [&](Board& b) {
             Shot* found = shotIn(b, *job.shot);
             if (found && found->frame && found->frame->id == item.id && found->frame->edits == kept)
                 found->frame->aspect = aspect;
-        });
+        };
+        const FeatureHost::BoardHandle before = host_.boardHandle(job.boardID);
+        host_.updateQuietly(job.boardID, correct);
+        // Undone meanwhile, the frame stands only in a kept step: Redo brings it back in the file's shape.
+        if (host_.boardHandle(job.boardID) == before) host_.updateKeptQuietly(job.boardID, correct);
     });
 }
 

@@ -1,7 +1,7 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
-// on the Menu key and Shift+F10 for the picked card or line, the marked cards,
-// a picked section's strip menu, else the board's own).
+// on the Menu key and Shift+F10 for the picked card, line or picture, else the
+// marked ones, else a picked section's strip menu, else the board's own).
 // A card inside a column answers like any other; a press on it that moves
 // drags it out of the column.
 #include "WendleModel/WendleModel.h"
@@ -27,12 +27,13 @@
 namespace wendle {
 namespace {
 
-// Of the marked cards, the one highest on the board (the leftmost of a row):
-// where the Menu key opens their menu.
-CardItem* firstMarkedCard(BoardScene& scene, const std::set<QUuid>& marked) {
-    CardItem* first = nullptr;
+// Of the marked things `itemOf` finds (cards, lines or pictures), the one
+// highest on the board (the leftmost of a row): where the Menu key opens their menu.
+template <class Item, class Find>
+Item* firstMarked(const std::set<QUuid>& marked, Find itemOf) {
+    Item* first = nullptr;
     for (const QUuid& id : marked) {
-        CardItem* item = scene.cardItem(id);
+        Item* item = itemOf(id);
         if (!item) continue;
         const QPointF at = item->sceneBoundingRect().topLeft();
         const QPointF best = first ? first->sceneBoundingRect().topLeft() : at;
@@ -83,43 +84,54 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
         const QPointF corner = item->sceneBoundingRect().topLeft() + QPointF(12, 12);
         return openCardMenu(item->card().id, viewport()->mapToGlobal(mapFromScene(corner)));
     };
-    if (!model_.selection()) {
-        // A picked section: the menu of its title strip, as a secondary click there opens it.
-        if (const std::optional<QUuid>& section = model_.pickedSection())
-            if (SectionItem* item = scene_->sectionItem(*section)) {
-                QMenu* menu = sectionMenu(*section, this);
-                if (!menu) return false;
-                const QPointF strip = item->frame().topLeft() + QPointF(12, SectionItem::kStripRow / 2);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
-                return true;
-            }
-        // Cards marked with the band or Shift: the menu a secondary click on
-        // one of them opens, with Align and Distribute for them all.
-        if (CardItem* item = firstMarkedCard(*scene_, model_.marked())) return openAtCorner(item);
-        // Nothing picked: the board's own menu, where the pointer last rested
-        // when that is in sight, else in the middle of the canvas, where the
-        // cards it adds then come too.
-        const QPoint at = viewportPoint(model_.viewport().pointer()).toPoint();
-        if (viewport()->rect().contains(at)) return openBoardMenu(at);
-        const QPoint middle = viewport()->rect().center();
-        model_.viewport().setPointer(boardPoint(QPointF(middle)));
-        return openBoardMenu(middle);
-    }
-    if (LineItem* line = scene_->lineItem(*model_.selection())) {
+    // A line's menu at its drawn middle, a picture's at its top left corner.
+    const auto openForLine = [this](LineItem* line) {
         QMenu* menu = lineMenu(line->line().id, this);
         if (!menu) return false;
         const LineShape::Ends ends = line->drawnEnds();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(viewport()->mapToGlobal(mapFromScene((ends.first + ends.second) / 2)));
         return true;
-    }
-    CardItem* item = scene_->cardItem(*model_.selection());
-    if (PictureTile* tile = item ? nullptr : scene_->pictureTile(*model_.selection())) {
+    };
+    const auto openForTile = [this](PictureTile* tile) {
         const QPointF corner = tile->sceneBoundingRect().topLeft() + QPointF(12, 12);
         return openTileMenu(tile->item().id, viewport()->mapToGlobal(mapFromScene(corner)));
+    };
+    if (const std::optional<QUuid>& picked = model_.selection()) {
+        if (LineItem* line = scene_->lineItem(*picked)) return openForLine(line);
+        if (CardItem* item = scene_->cardItem(*picked)) return openAtCorner(item);
+        PictureTile* tile = scene_->pictureTile(*picked);
+        return tile && openForTile(tile);
     }
-    return item && openAtCorner(item);
+    // Things marked with the band or Shift: the menu a secondary click on one
+    // of them opens (a card's with Align and Distribute for them all, a line's
+    // styling every marked line, a picture's for the marked pictures), as it
+    // does over a picked section around them.
+    const std::set<QUuid>& marked = model_.marked();
+    if (CardItem* item = firstMarked<CardItem>(marked, [this](const QUuid& id) { return scene_->cardItem(id); }))
+        return openAtCorner(item);
+    if (LineItem* line = firstMarked<LineItem>(marked, [this](const QUuid& id) { return scene_->lineItem(id); }))
+        return openForLine(line);
+    if (PictureTile* tile = firstMarked<PictureTile>(marked, [this](const QUuid& id) { return scene_->pictureTile(id); }))
+        return openForTile(tile);
+    // A picked section: the menu of its title strip, as a secondary click there opens it.
+    if (const std::optional<QUuid>& section = model_.pickedSection())
+        if (SectionItem* item = scene_->sectionItem(*section)) {
+            QMenu* menu = sectionMenu(*section, this);
+            if (!menu) return false;
+            const QPointF strip = item->frame().topLeft() + QPointF(12, SectionItem::kStripRow / 2);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
+            return true;
+        }
+    // Nothing picked: the board's own menu, where the pointer last rested
+    // when that is in sight, else in the middle of the canvas, where the
+    // cards it adds then come too.
+    const QPoint at = viewportPoint(model_.viewport().pointer()).toPoint();
+    if (viewport()->rect().contains(at)) return openBoardMenu(at);
+    const QPoint middle = viewport()->rect().center();
+    model_.viewport().setPointer(boardPoint(QPointF(middle)));
+    return openBoardMenu(middle);
 }
 
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {

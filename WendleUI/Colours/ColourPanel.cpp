@@ -2,7 +2,9 @@
 
 #include "WendleCore/Board/Palette.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace wendle {
@@ -21,6 +23,8 @@ QColorDialog* ColourPanel::dialog() {
     dialog_->setWindowFlag(Qt::Tool);
     dialog_->setAttribute(Qt::WA_ShowWithoutActivating);
     connect(dialog_, &QColorDialog::currentColorChanged, this, &ColourPanel::changed);
+    dialog_->installEventFilter(this);
+    for (QWidget* part : dialog_->findChildren<QWidget*>()) part->installEventFilter(this);
     return dialog_;
 }
 
@@ -33,6 +37,7 @@ void ColourPanel::open(ColourRequest request) {
     // colour the panel showed for something else.
     const std::optional<Palette::Rgb> rgb = request.colour ? Palette::rgb(*request.colour) : std::nullopt;
     panel->setCurrentColor(rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white));
+    noColourYet_ = !rgb;
     change_ = std::move(request.change);
     panel->show();
     panel->raise();
@@ -48,8 +53,25 @@ void ColourPanel::close(const QString& target) {
     });
 }
 
+bool ColourPanel::eventFilter(QObject* watched, QEvent* event) {
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    // The panel's buttons (a custom colour kept, the screen picker) choose no colour.
+    const bool chosen = (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QAbstractButton*>(watched)) ||
+                        (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter));
+    // After the dialog has taken the click or key.
+    if (chosen && noColourYet_) QTimer::singleShot(0, this, &ColourPanel::chooseWhiteWhenUnchanged);
+    return QObject::eventFilter(watched, event);
+}
+
+void ColourPanel::chooseWhiteWhenUnchanged() {
+    if (!noColourYet_ || !change_ || !dialog_ || !dialog_->isVisible()) return;
+    if (dialog_->currentColor().toRgb() != QColor(Qt::white)) return;
+    changed(QColor(Qt::white));
+}
+
 void ColourPanel::changed(const QColor& colour) {
     if (!colour.isValid() || !change_) return;
+    noColourYet_ = false;
     const QColor rgb = colour.toRgb();
     if (!rgb.isValid()) return;
     // The listener may open the panel anew: call a copy.

@@ -32,13 +32,21 @@ public:
     const std::optional<QString>& target() const { return target_; }
     bool listening() const { return bool(change_); }
 
+protected:
+    // A click (not on a button) or Return in a panel opened on no colour that
+    // leaves it at its white is white chosen: the dialog says no change of its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ColourPanel() = default;
     void changed(const QColor& colour);
+    void chooseWhiteWhenUnchanged();
 
     std::function<void(const QString&)> change_;
     std::optional<QString> target_;
     QPointer<QColorDialog> dialog_;
+    // Opened on no colour, and no colour chosen since.
+    bool noColourYet_ = false;
 };
 
 }  // namespace wendle

@@ -195,6 +195,8 @@ TEST_F(CropTest, AnUndoRightAfterTheCropTakesTheCropBack) {
     EXPECT_EQ(model->board(id(1))->free[1].text, QStringLiteral("typed"));
     model->redo();
     ASSERT_TRUE(copies()[0].edits);
+    for (const MediaItem& copy : copies())
+        EXPECT_NEAR(copy.aspect, 0.75, 1e-9) << "Redo brings the crop back in the file's shape, read meanwhile";
     // A crop left to land takes the file's shape, whatever the stored aspect said.
     setEdits(PictureEdits(1, true, {}));
     EXPECT_NEAR(copies()[0].aspect, 0.75, 1e-9) << "the file's 4:3 turned";

@@ -167,4 +167,20 @@ TEST_F(ShotListTest, AFrameIsCroppedAsAStepOfItsOwn) {
     EXPECT_FALSE(shot(9)->frame->edits);
     finish(cropped);
     EXPECT_FALSE(shot(9)->frame->edits) << "the crop does not land after its undo";
+
+    // With a stored shape that is not the file's, a crop undone before the
+    // file is read comes back with Redo in the file's shape.
+    model->updateQuietly(id(1), [](Board& b) {
+        for (ShotScene& scene : b.scenes)
+            for (Shot& s : scene.shots)
+                if (s.id == id(909)) s.frame->aspect = 1;
+    });
+    const WendleModel::Task again = model->pictures().setShotFrameEdits(PictureEdits(0, false, std::vector<double>{0.25, 0, 0.5, 1}), job);
+    EXPECT_NEAR(shot(9)->frame->aspect, 0.5, 1e-9) << "the stored shape, until the file is read";
+    model->undo();
+    finish(again);
+    EXPECT_DOUBLE_EQ(shot(9)->frame->aspect, 1);
+    model->redo();
+    ASSERT_TRUE(shot(9)->frame->edits);
+    EXPECT_NEAR(shot(9)->frame->aspect, 0.75, 1e-9);
 }

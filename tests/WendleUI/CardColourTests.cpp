@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -28,6 +29,13 @@ using namespace wendle;
 using namespace PlanningFixture;
 
 namespace {
+
+// The panel's own hex field, which shows "#RRGGBB".
+QLineEdit* hexFieldOf(QColorDialog& panel) {
+    for (QLineEdit* field : panel.findChildren<QLineEdit*>())
+        if (field->text().startsWith(u'#')) return field;
+    return nullptr;
+}
 
 class CardColourTest : public PlanningTest {
 protected:
@@ -73,9 +81,7 @@ TEST_F(CardColourTest, ThePanelStreamsColoursIntoOneUndoStep) {
     EXPECT_EQ(undoSteps(), 0u);
 
     // Typed into the panel's own hex field, key by key: a stream of colours.
-    QLineEdit* hexField = nullptr;
-    for (QLineEdit* field : panel->findChildren<QLineEdit*>())
-        if (field->text().startsWith(u'#')) hexField = field;
+    QLineEdit* hexField = hexFieldOf(*panel);
     ASSERT_NE(hexField, nullptr);
     hexField->selectAll();
     QTest::keyClicks(hexField, QStringLiteral("#00ff00"));
@@ -123,6 +129,33 @@ TEST_F(CardColourTest, AnEmptySwatchOpensThePanelOnNoColour) {
     EXPECT_EQ(card(12).text, QString());
     panel->setCurrentColor(QColor(0x1A, 0x2B, 0x3C));
     EXPECT_EQ(card(12).text, "#1A2B3C");
+    EXPECT_EQ(card(11).text, "#1A2B3C");
+
+    // White, the colour it starts on, is a first pick too: typed into the
+    // panel's hex field and taken with Return, where the dialog sees no change.
+    m.update(id(1), [](Board& b) { b.free.push_back(FreeCard(id(13), FreeKind::swatch, 900, 0)); });
+    m.colours().chooseColour(id(13), id(1));
+    ASSERT_EQ(panel->currentColor(), QColor(Qt::white));
+    // Keeping the colour shown as a custom one chooses nothing.
+    QPushButton* keep = nullptr;
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("Custom"))) keep = button;
+    ASSERT_NE(keep, nullptr);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(card(13).text, QString());
+    QLineEdit* hexField = hexFieldOf(*panel);
+    ASSERT_NE(hexField, nullptr);
+    hexField->selectAll();
+    QTest::keyClicks(hexField, QStringLiteral("#ffffff"));
+    EXPECT_EQ(card(13).text, QString()) << "nothing yet: the field's text names the colour shown";
+    QTest::keyClick(hexField, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !card(13).text.isEmpty(); }));
+    EXPECT_EQ(card(13).text, "#FFFFFF");
+    // A swatch with a colour takes none from a click that changes nothing.
+    m.colours().chooseColour(id(11), id(1));
+    QTest::keyClick(hexField, Qt::Key_Return);
+    settle();
     EXPECT_EQ(card(11).text, "#1A2B3C");
 }
 

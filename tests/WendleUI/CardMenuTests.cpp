@@ -287,3 +287,54 @@ TEST_F(FreeCardTest, TheMenuKeyOnCardsMarkedByABandOpensTheirMenu) {
     EXPECT_DOUBLE_EQ(card(1)->x, 100);
     EXPECT_DOUBLE_EQ(card(3)->x, 700);
 }
+
+// What is marked, without a single pick, gets from the Menu key the menu that
+// a secondary click on it opens: marked lines alone their line's menu, and
+// cards marked beside a picked section their own menu, not the section's.
+TEST_F(FreeCardTest, TheMenuKeyOpensTheMenuOfTheMarkedThingsBeforeAPickedSection) {
+    open({freeCard(1, FreeKind::note, 100, 620), freeCard(2, FreeKind::note, 400, 620)});
+    model->updateQuietly(id(1), [&](Board& b) {
+        b.lines = {Line(id(31), std::nullopt, std::nullopt, 700, 650, 900, 700),
+                   Line(id(32), std::nullopt, std::nullopt, 700, 720, 900, 770)};
+        BoardSection refs(id(51), SectionKind::references, QStringLiteral("References"));
+        refs.x = refs.y = 100;
+        refs.width = 800;
+        refs.height = 400;
+        b.sections = {refs};
+    });
+    model->setZoom(0.8);
+    model->setCamera({500, 450});
+    settle();
+    QWidget* port = canvas().viewport();
+    const auto secondaryClick = [&](QPoint at) {
+        return menuTexts([&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+            QApplication::sendEvent(port, &event);
+        });
+    };
+    const auto menuKey = [&] {
+        view->window()->activateWindow();
+        canvas().setFocus();
+        return menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); });
+    };
+    const QPoint line31 = canvas().viewportPoint({800, 675}).toPoint();
+    const QPoint line32 = canvas().viewportPoint({800, 745}).toPoint();
+
+    click(line31, Qt::ShiftModifier);
+    click(line32, Qt::ShiftModifier);
+    ASSERT_EQ(model->marked(), (std::set<QUuid>{id(31), id(32)}));
+    const QStringList lineMenu = secondaryClick(line31);
+    ASSERT_TRUE(lineMenu.contains(QStringLiteral("Arrows"))) << lineMenu.join('|').toStdString();
+    EXPECT_EQ(menuKey(), lineMenu);
+
+    // The section picked by a click on its strip, then the cards marked by Shift-clicks.
+    click(canvas().viewportPoint({140, 110}).toPoint());
+    ASSERT_EQ(model->pickedSection(), id(51));
+    click(over(1), Qt::ShiftModifier);
+    click(over(2), Qt::ShiftModifier);
+    ASSERT_EQ(model->marked(), (std::set<QUuid>{id(1), id(2)}));
+    ASSERT_EQ(model->pickedSection(), id(51)) << "Shift-clicks leave the section picked";
+    const QStringList cardMenu = secondaryClick(over(1));
+    ASSERT_TRUE(cardMenu.contains(QStringLiteral("Align"))) << cardMenu.join('|').toStdString();
+    EXPECT_EQ(menuKey(), cardMenu);
+}

@@ -1,5 +1,11 @@
 #include "NoteWritingTest.h"
 
+#include "WendleModel/Colours/BoardColours.h"
+#include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Colours/DesktopColours.h"
+
+#include <QColorDialog>
+
 using namespace wendle;
 using namespace PlanningFixture;
 using Size = RichText::Para::Size;
@@ -289,4 +295,33 @@ TEST_F(NoteWritingTest, NoReloadEcho) {
     model->undo();
     EXPECT_FALSE(model->editing());
     EXPECT_EQ(note().text, QStringLiteral("note"));
+}
+
+// A card colour chosen in the open colour panel a moment after typing in the
+// note is an undo step of its own: Undo takes the colour back, not the words,
+// and the words typed right after it are their own step too.
+TEST_F(NoteWritingTest, APanelColourRightAfterTypingIsItsOwnUndoStep) {
+    standTheModelsTimeStill();
+    write("note");
+    model->colours().setColourHooks(desktopColourHooks());
+    model->colours().chooseFill({id(10)}, std::nullopt, std::nullopt, QStringLiteral("Card colour"),
+                                QStringLiteral("strip"), id(1));
+    type(" typed");
+    ASSERT_EQ(note().text, QStringLiteral("note typed"));
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    panel->setCurrentColor(QColor(255, 0, 0));
+    ASSERT_EQ(note().fill, QStringLiteral("#FF0000"));
+    // Typing on at once is a step of its own again, not part of the colour's.
+    type(" on");
+    ASSERT_EQ(note().text, QStringLiteral("note typed on"));
+
+    model->undo();
+    EXPECT_EQ(note().text, QStringLiteral("note typed"));
+    EXPECT_EQ(note().fill, QStringLiteral("#FF0000")) << "the colour stays";
+    model->undo();
+    EXPECT_EQ(note().fill, std::nullopt);
+    EXPECT_EQ(note().text, QStringLiteral("note typed")) << "the typing stays";
+    panel->hide();
+    ColourPanel::close(QStringLiteral("strip"));
+    settle();
 }

@@ -573,3 +573,25 @@ TEST_F(PictureTileTest, TheRemoveButtonShowsWhileHoveredAndTakesThePictureOut) {
     model->undo();
     EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
 }
+
+// Pictures marked by Shift-clicks, none picked alone: the Menu key opens the
+// menu a secondary click on one of them opens.
+TEST_F(PictureTileTest, TheMenuKeyOnMarkedPicturesOpensTheirMenu) {
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ShiftModifier, middleOf(62).toPoint());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::ShiftModifier, middleOf(64).toPoint());
+    ASSERT_EQ(model->marked(), (std::set<QUuid>{id(62), id(64)}));
+    ASSERT_FALSE(model->selection());
+    const QStringList expected = menuTexts(62);
+    ASSERT_FALSE(expected.isEmpty());
+    canvas->activateWindow();
+    canvas->setFocus();
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    ASSERT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) shown << a->text();
+    menu->close();
+    settle();
+    EXPECT_EQ(shown, expected);
+}
