@@ -65,6 +65,26 @@ struct FillBeforeItem : VerifiedCopy::Seam::Faults {
     std::atomic<bool> filled = false;
 };
 
+// Writes a clip named "CLIP", the byte 0xFF (not UTF-8) and "4.MOV" into the
+// card's clip folder; its name as the walk reads it, or none when it could not be written.
+std::optional<QString> writeClipNamedNotText(const QString& cardMount, const QByteArray& content) {
+    if (!QDir().mkpath(cardMount + "/DCIM/100TEST")) return std::nullopt;
+    const QByteArray raw = QFile::encodeName(cardMount + "/DCIM/100TEST/") + "CLIP\xff" "4.MOV";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::nullopt;
+    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    ::close(fd);
+    if (!written) return std::nullopt;
+    return QStringLiteral("DCIM/100TEST/CLIP\uFFFD4.MOV");
+}
+
+// The file of the check at that path, or none.
+const Check1Result::File* checkedFile(const Check1Result& checked, const QString& path) {
+    const auto file = std::find_if(checked.files.begin(), checked.files.end(),
+                                   [&](const Check1Result::File& f) { return f.path == path; });
+    return file == checked.files.end() ? nullptr : &*file;
+}
+
 class CardFaults : public Cards {
 protected:
     AppModel& m() { return model(); }
@@ -434,24 +454,17 @@ TEST_F(CardFaults, AClipWhoseNameIsNotTextIsNotCopiedAndTheCardIsNotSafe) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100TEST"));
-    const QByteArray raw = QFile::encodeName(card.mountPoint() + "/DCIM/100TEST/") + "CLIP\xff" "4.MOV";
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const QByteArray clip = bytes(clipSize, 4);
-    ASSERT_EQ(::write(fd, clip.constData(), static_cast<size_t>(clip.size())), clip.size());
-    ::close(fd);
-    const QString asText = "DCIM/100TEST/CLIP\uFFFD4.MOV";
+    const std::optional<QString> written = writeClipNamedNotText(card.mountPoint(), bytes(clipSize, 4));
+    ASSERT_TRUE(written);
+    const QString asText = *written;
 
     const Setup s = ready(card, work);
     QStringList planned;
     for (const VerifiedCopy::Item& i : m().cards().values(&CardSession::copyPlan).at(s.card).items) planned << i.name;
     planned.sort();
     EXPECT_EQ(planned, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    const Check1Result& checked = m().cards().values(&CardSession::check1).at(s.card);
-    const auto file = std::find_if(checked.files.begin(), checked.files.end(),
-                                   [&](const Check1Result::File& f) { return f.path == asText; });
-    ASSERT_NE(file, checked.files.end());
+    const Check1Result::File* file = checkedFile(m().cards().values(&CardSession::check1).at(s.card), asText);
+    ASSERT_TRUE(file);
     EXPECT_EQ(file->status, Status::red);
     EXPECT_EQ(file->noteKind, Check1Result::NoteKind::nameNotText);
     EXPECT_EQ(file->note, QString("This file's name can't be read as text, so Veskar can't copy it. "
@@ -463,6 +476,43 @@ TEST_F(CardFaults, AClipWhoseNameIsNotTextIsNotCopiedAndTheCardIsNotSafe) {
     EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     expectCatalogued(s, copied);
     expectNotSafe(s.card, 1, "only the file whose name is not text is red");
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
+// Two card files whose names are different bytes read as one text: a clip
+// named with the replacement character itself (valid UTF-8), copied and
+// verified, and then a clip beside it whose name is not UTF-8 and reads the
+// same. Whatever the catalog holds for that text, neither is green nor planned,
+// and the card is not called safe while the second exists only on the card.
+TEST_F(CardFaults, TwoNamesReadAsOneTextNeverShareAFingerprint) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 16);
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const QString asText = "DCIM/100TEST/CLIP\uFFFD4.MOV";
+    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100TEST"));
+    write(card.mountPoint() + u'/' + asText, bytes(clipSize, 4));
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe) << "all four clips copied";
+
+    // Made beside the first (never in its place): two files of one text on the card.
+    ASSERT_EQ(writeClipNamedNotText(card.mountPoint(), bytes(clipSize, 5)), asText);
+
+    m().plugged(s.card)->checkAgain();
+    ASSERT_TRUE(finished(m().idle(), 60000));
+    const Check1Result::File* file = checkedFile(m().cards().values(&CardSession::check1).at(s.card), asText);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, Status::red);
+    EXPECT_EQ(file->noteKind, Check1Result::NoteKind::nameNotText);
+    if (const VerifiedCopy::Plan* plan = m().cards().value(s.card, &CardSession::copyPlan)) {
+        for (const VerifiedCopy::Item& i : plan->items) EXPECT_NE(i.source, asText) << "never planned";
+    }
+    const std::optional<FileRecord> row = m().catalog().file(s.card, asText);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->hash) << "the row holds neither file's fingerprint";
+    expectNotSafe(s.card, 1, "the two files of one text are red");
     EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
 }
 
