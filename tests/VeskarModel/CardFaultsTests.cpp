@@ -13,6 +13,8 @@
 #include <ostream>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -84,6 +86,30 @@ const Check1Result::File* checkedFile(const Check1Result& checked, const QString
                                    [&](const Check1Result::File& f) { return f.path == path; });
     return file == checked.files.end() ? nullptr : &*file;
 }
+
+// Holds the copy before the chosen clip starts, the clips before it finished
+// and verified, until the test lets it go on.
+struct HoldBeforeItem : VerifiedCopy::Seam::Faults {
+    explicit HoldBeforeItem(int item) : item(item) {}
+    ~HoldBeforeItem() override { letGo(); }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
+        std::unique_lock lock(mutex);
+        held = true;
+        wake.wait(lock, [&] { return released; });
+    }
+    bool finishEachBeforeNext() const override { return true; }
+    void letGo() {
+        const std::lock_guard lock(mutex);
+        released = true;
+        wake.notify_all();
+    }
+    const int item;
+    std::atomic<bool> held = false;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+};
 
 class CardFaults : public Cards {
 protected:
@@ -384,6 +410,45 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     expectCatalogued(s, there);
     expectNotSafe(s.card, 3 - static_cast<int>(there.size()), "only what did not fit is red");
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
+}
+
+// A clone of the working drive (a second volume with its id) is plugged in
+// while the card's copy runs, held between its first and second clip. The
+// copy stops at once, saying why in the words of the drive's line; nothing is
+// written after the mark, and nothing it wrote counts: no clip is told as
+// copied, none is catalogued on the drive, and the card is not called safe.
+TEST_F(CardFaults, ACloneOfTheWorkingDriveStopsTheCopyRunningToIt) {
+    const QString workId = "3f2a1c4e-8888-4222-8333-944455566677";
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", workId, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    HoldBeforeItem hold(1);
+    const VerifiedCopy::Seam::Install installed(hold);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the copy never reached its second clip";
+
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId, roomy);
+    REQUIRE_VOLUME(clone);
+    ASSERT_EQ(clone.uuid, work.uuid);
+    ASSERT_TRUE(finished(m().volumeJudging().seen(clone.mountPoint(), false)));
+    ASSERT_TRUE(m().volumeMarks().twins().contains(workId));
+    hold.letGo();
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyOutcomes().result()) << "the copy is told as stopped";
+    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
+    EXPECT_EQ(report.stopped, QString("The copy stopped: another drive with the same ID number is plugged in."));
+    EXPECT_TRUE(report.copied().empty()) << "nothing it wrote counts";
+    EXPECT_TRUE(report.leftovers.isEmpty());
+    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), QStringList{"CLIP1.MOV"})
+        << "nothing written after the mark";
+    for (const QString name : {"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"})
+        EXPECT_FALSE(m().catalog().file(s.work, s.dest + u'/' + name)) << name.toStdString();
+    EXPECT_TRUE(m().backupRunner().jobs().empty()) << "nothing is handed to the backups";
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
 }
 
 // A card file whose name the working drive cannot hold: a colon, as a card
