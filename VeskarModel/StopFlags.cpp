@@ -22,6 +22,8 @@ QSet<QString> StopFlags::keys() const {
 
 QString StopFlags::folderSetupKey(int64_t scan) { return QStringLiteral("folder-setup.") + QString::number(scan); }
 
+QString StopFlags::twinKey(const QString& drive) { return QStringLiteral("twin:") + drive; }
+
 ProgressThrottle::ProgressThrottle(Clock clock) : clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
 
 bool ProgressThrottle::shouldReport(int64_t file, int64_t done, int64_t total) {

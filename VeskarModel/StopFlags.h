@@ -10,9 +10,12 @@
 // Stop requests between the model's thread and worker threads. The model's
 // thread puts a key in to ask the job with that key to stop; the job looks its
 // key up from whatever thread it runs on. Keys in use: a drive id (a card's
-// work in the job chain, or every drive of a volume about to be ejected) and
-// "folder-setup." followed by a scan's number. A copy is stopped through its
-// own work context instead; stopping a card's copy puts the card's key in too.
+// work in the job chain, or every drive of a volume about to be ejected),
+// "folder-setup." followed by a scan's number, and twinKey(drive) while
+// another plugged-in volume carries the drive's id (the card copies writing to
+// it look at it; it goes when the id is the drive's alone again). A copy is
+// stopped through its own work context instead; stopping a card's copy puts
+// the card's key in too.
 //
 // Clearing: the owner of a job takes its key out when it accepts the work (when
 // the job is asked for and queued), never when the job's turn comes. A stop
@@ -35,6 +38,7 @@ public:
     QSet<QString> keys() const;
 
     static QString folderSetupKey(int64_t scan);
+    static QString twinKey(const QString& drive);
 
 private:
     mutable std::mutex lock_;

@@ -48,10 +48,18 @@ void ModelCore::twinCard(const QString& id, bool shared) {
         cards_.open(id).newVerifyGeneration();
     }
     endCardSession(id);
+    // The card copies writing to a drive sharing its id stop at their next
+    // report, and none of what they wrote counts (Cards/CardCopy.cpp).
+    if (shared)
+        stopFlags_.stop(StopFlags::twinKey(id));
+    else
+        stopFlags_.clear(StopFlags::twinKey(id));
     // A working or backup drive sharing its id counts as not plugged in (or
-    // counts again): the views, the cards' targets and plans, and the backups follow.
+    // counts again): its work stops at once as when it goes, and the views,
+    // the cards' targets and plans, and the backups follow.
     const std::optional<DriveRecord> record = driveList_.drive(id);
     if (record && (record->role == DriveRole::working || record->role == DriveRole::backup)) {
+        if (shared) gone_.stopWorkOn(id);
         announce(Field::mounts);
         replanForMounts();
         gone_.checkAgainstNewTargets();

@@ -113,7 +113,13 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
     out.likely = std::move(found.likely);
     const QString& targetName = target.record.name;
     const bool looksCopied = !out.likely.isEmpty() || !found.lookAlikeDrives.isEmpty();
-    if (!out.matches.isEmpty()) {
+    // A name that is not text reaches no file: a fingerprint under its path
+    // is that of another file whose name reads the same, never its own.
+    if (f.reason == MediaRules::nameNotTextReason) {
+        Check1Notes::set(out, NoteKind::nameNotText);
+        out.matches.clear();
+        out.likely.clear();
+    } else if (!out.matches.isEmpty()) {
         out.status = Status::green;
         out.hash = f.hash;
         out.elsewhere = found.copyDrives;
@@ -123,8 +129,6 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
         out.elsewhere = found.copyDrives;
     } else if (f.reason == MediaRules::unreadableFolderReason) {
         Check1Notes::set(out, NoteKind::unreadableFolder, cardName);
-    } else if (f.reason == MediaRules::nameNotTextReason) {
-        Check1Notes::set(out, NoteKind::nameNotText);
     } else if (unreadable.contains(f.path) || f.reason == MediaRules::unreadableReason) {
         Check1Notes::set(out, NoteKind::unreadableFile, cardName);
     } else if (looksCopied && uncheckable.contains(f.path)) {

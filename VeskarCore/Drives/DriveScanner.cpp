@@ -80,6 +80,9 @@ Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart) {
 void takeFound(const DriveScanning::VolumeWalk& walk, const Rows& atStart, Rows& rows,
                DriveScanner::Report& report) {
     for (const auto& [path, facts] : walk.files) {
+        // A name that is not text read as this one: the path stands for both
+        // files, and its row stays the unreadable one, with no fingerprint.
+        if (walk.namesNotText.contains(path)) continue;
         const std::optional<Date> birth = DriveScanning::birthDate(facts.birthNs);
         const std::optional<int64_t> changed = DriveScanning::changeTime(facts.ctimeNs);
         const auto old = atStart.find(path);
@@ -184,7 +187,7 @@ int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& m
     std::vector<const FileRecord*> candidates;
     int64_t bytes = 0;
     for (const auto& [path, row] : rows) {
-        if (row.counts && !row.hash) {
+        if (row.counts && !row.hash && row.reason != MediaRules::nameNotTextReason) {
             candidates.push_back(&row);
             bytes += row.size;
         }

@@ -29,6 +29,8 @@ QString twinWhy();
 // The same for a working or backup drive whose ID number another plugged-in
 // drive shares (a cloned disk): it counts as not plugged in.
 QString twinDriveWhy();
+// How a copy to such a drive ends: "The copy stopped: " and the reason above.
+QString twinDriveStopped();
 // What the card popover says when a card has no ID number, or shares its ID
 // number with another card that is plugged in. The name does not change them.
 CardLine noIDLine(const QString& name);

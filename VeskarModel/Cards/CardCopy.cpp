@@ -13,6 +13,8 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
+#include "VeskarModel/StopFlags.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
 #include "Platform/Volumes.h"
 
 #include "VeskarCore/Copy/Plans.h"
@@ -27,6 +29,7 @@
 #include <QSet>
 #include <QtConcurrent>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <map>
@@ -50,6 +53,8 @@ struct CardCopyRun {
     std::optional<PlanInputs> inputs;
     std::optional<VerifiedCopy::Plan> again;
     VerifiedCopy::Report report;
+    // Set on the copy's thread once it saw another volume carry its drive's id.
+    std::shared_ptr<std::atomic<bool>> metTwin = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The steps of a card's copy, after its plan: accepting it, its turn on the
@@ -59,7 +64,23 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
                         bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
-                                                    const VerifiedCopy::Plan& plan, bool skipClashes);
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes,
+                                                    std::shared_ptr<std::atomic<bool>> metTwin);
+
+// Another volume carried the copy's drive's id while the copy ran: from then
+// on which of the two holds what it wrote cannot be told, so none of its
+// copies counts. Each file copied is told as not copied, for the reason the
+// drive's line gives, and the run as stopped for it; nothing of it is
+// catalogued nor handed to the backups.
+void countNoneForTwin(VerifiedCopy::Report& report, const VerifiedCopy::Plan& plan) {
+    using VerifiedCopy::CopyError;
+    const CopyError twin(CopyError::Kind::driveGone, PlugInNotes::twinDriveStopped(), std::nullopt,
+                         {.path = plan.target.mount, .drive = plan.target.name});
+    for (VerifiedCopy::Outcome& o : report.outcomes)
+        if (o.result.kind == VerifiedCopy::Result::Case::copied) o.result = VerifiedCopy::Result::failed(twin);
+    report.stopped = twin.reason;
+    report.stopCause = twin;
+}
 // What the card's plan is made from now, as its session has it (none without one).
 std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
     const CardSession* session = m->cardSessions().session(card);
@@ -275,9 +296,14 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
             });
     }
     return flow
-        .await([m, card, skipClashes](CardCopyRun& run) { return startCardVerifiedCopy(m, card, run.plan, skipClashes); },
-               [card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
+        .await([m, card, skipClashes](CardCopyRun& run) {
+                   return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.metTwin);
+               },
+               [m, card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
+                   const QString working = run.plan.target.uuid;
+                   if (run.metTwin->load() || m->stopFlags().shouldStop(StopFlags::twinKey(working)) || m->isTwin(working))
+                       countNoneForTwin(run.report, run.plan);
                })
         .now([m, card](CardCopyRun& run) {
             m->cardSessions().drop(card, &CardSession::dropCopyWork);
@@ -306,12 +332,19 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
 }
 
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const QString& card,
-                                                    const VerifiedCopy::Plan& plan, bool skipClashes) {
+                                                    const VerifiedCopy::Plan& plan, bool skipClashes,
+                                                    std::shared_ptr<std::atomic<bool>> metTwin) {
     model->copyTurns().started(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     CardSession& session = model->cardSessions().open(card);
     if (!session.copyWork()) session.setCopyWork(WorkContext());
     const WorkContext work = *session.copyWork();
+    // It stops too once another volume carries its drive's id, and remembers it did.
+    work.stopWhen([flags = &model->stopFlags(), key = StopFlags::twinKey(plan.target.uuid), metTwin] {
+        if (!flags->shouldStop(key)) return false;
+        metTwin->store(true);
+        return true;
+    });
     CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         // The services live as long as the object the steps land on.

@@ -42,6 +42,11 @@ std::optional<QString> DriveList::mountOf(const QString& id) const {
 
 bool DriveList::isMounted(const DriveRecord& drive) const { return mountOf(drive.uuid).has_value(); }
 
+bool DriveList::pluggedAsTwin(const QString& id) const {
+    const auto at = sessions_.find(id);
+    return at != sessions_.end() && at->second->twin() && at->second->mount();
+}
+
 std::vector<DriveRecord> DriveList::workingDrives() const {
     return drivesWhere(records_, [](const DriveRecord& d) { return d.role == DriveRole::working; });
 }
@@ -53,7 +58,9 @@ std::vector<DriveRecord> DriveList::connectedWorking() const {
 
 std::vector<DriveRecord> DriveList::unpluggedWorking() const {
     return drivesByNamePlain(
-        drivesWhere(records_, [this](const DriveRecord& d) { return d.role == DriveRole::working && !isMounted(d); }));
+        drivesWhere(records_, [this](const DriveRecord& d) {
+            return d.role == DriveRole::working && !isMounted(d) && !pluggedAsTwin(d.uuid);
+        }));
 }
 
 std::vector<DriveRecord> DriveList::backups() const {

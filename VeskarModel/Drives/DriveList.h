@@ -33,7 +33,9 @@ public:
     }
 
     std::vector<DriveRecord> workingDrives() const;
-    // Plugged-in and unplugged working drives, by name.
+    // Plugged-in and unplugged working drives, by name. A working drive whose
+    // id another plugged-in volume carries is neither: it is plugged in, and
+    // the line of the volumes sharing its id stands for it.
     std::vector<DriveRecord> connectedWorking() const;
     std::vector<DriveRecord> unpluggedWorking() const;
     // The backup drives, by name as a file browser sorts them.
@@ -55,6 +57,8 @@ public:
     // of the two is which cannot be told, so nothing is copied to either, nor
     // backed up from or to either, and neither's files are catalogued as it.
     std::optional<QString> mountOf(const QString& id) const;
+    // Whether the drive is plugged in where another volume carries its id too.
+    bool pluggedAsTwin(const QString& id) const;
 
 private:
     const DriveSessions& sessions_;

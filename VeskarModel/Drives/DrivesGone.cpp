@@ -52,16 +52,7 @@ Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) {
     for (const auto& [id, mount] : mounts()) {
         if (mount == mountPoint) ids << id;
     }
-    for (const QString& id : ids) {
-        if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
-        if (const auto at = sessions_.find(id); at != sessions_.end()) {
-            at->second->cancelJobs();
-            at->second->stopWatching();
-        }
-        host_.stopFlags().stop(id);
-        if (const auto copy = cards_.value(id, &CardSession::copyWork); copy) copy->requestStop();
-        host_.backupsLeave(id);
-    }
+    for (const QString& id : ids) stopWorkOn(id);
 
     // The alert names the drive as the user knows it: its record's name, else
     // the volume's own name (its mount folder's), never the mount path.
@@ -89,6 +80,17 @@ Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) {
                 followUp(mountPoint, ids);
             })
         .start();
+}
+
+void DrivesGone::stopWorkOn(const QString& id) {
+    if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
+    if (const auto at = sessions_.find(id); at != sessions_.end()) {
+        at->second->cancelJobs();
+        at->second->stopWatching();
+    }
+    host_.stopFlags().stop(id);
+    if (const auto copy = cards_.value(id, &CardSession::copyWork); copy) copy->requestStop();
+    host_.backupsLeave(id);
 }
 
 void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives) {

@@ -50,6 +50,10 @@ public:
     // to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
     Tasks::Task volumeWillUnmount(const QString& mountPoint);
+    // The work on one drive stops at once, as when its volume is about to
+    // leave: its card check, its drive jobs and watcher, its work in the
+    // chain, its card's copy, and the backups to it and from it.
+    void stopWorkOn(const QString& id);
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.

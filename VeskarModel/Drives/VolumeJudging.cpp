@@ -155,7 +155,11 @@ void VolumeJudging::sighted(const QString& path, bool alreadyMounted, const Volu
         return;
     }
     if (seen.all.size() >= 2) {
-        const bool drive = seen.record && (seen.record->role == DriveRole::working || seen.record->role == DriveRole::backup);
+        // A catalogued volume is spoken of by its role; one the catalog does not
+        // know (or one set to Ignore) by how it was judged.
+        const std::optional<DriveRole> role = seen.record ? std::optional(seen.record->role) : std::nullopt;
+        const bool drive = role == DriveRole::working || role == DriveRole::backup ||
+                           (role != DriveRole::card && c.kind == VolumeKind::drive && !c.looksLikeCard);
         noteTwin(id, info.name, seen.all, alreadyMounted, drive);
         return;
     }

@@ -264,6 +264,8 @@ std::vector<DriveRecord> driveRows(AppModel& model, const std::optional<DriveRec
     std::vector<DriveRecord> rows;
     for (const DriveRecord& d : model.driveList().all()) {
         if (!pluggedValue(model.plugged(d.uuid), &DriveSession::mount) || (card && card->uuid == d.uuid)) continue;
+        // Volumes sharing an id show once, by their own line.
+        if (model.driveList().pluggedAsTwin(d.uuid)) continue;
         if (d.role == DriveRole::card || d.role == DriveRole::working || d.role == DriveRole::backup) rows.push_back(d);
     }
     return rows;

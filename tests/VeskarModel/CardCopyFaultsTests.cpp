@@ -11,16 +11,18 @@
 #include <ostream>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 // Copies that meet a fault half-way on real volumes: the card or the working
-// drive pulled out, the drive filling up; and two copies side by side. Whatever
-// happens, what is under a final name on the drive is the card's bytes, no
-// temporary file is left, the card is never called safe when it is not, and
-// the user is shown what happened.
+// drive pulled out, the drive filling up, a clone of the drive plugged in; and
+// two copies side by side. Whatever happens, what is under a final name on the
+// drive is the card's bytes, no temporary file is left, the card is never
+// called safe when it is not, and the user is shown what happened.
 
 namespace {
 
@@ -52,6 +54,30 @@ struct BeforeItem : VerifiedCopy::Seam::Faults {
     const int item;
     const std::function<void()> act;
     std::atomic<bool> done = false;
+};
+
+// Holds the copy before the chosen clip starts, the clips before it finished
+// and verified, until the test lets it go on.
+struct HoldBeforeItem : VerifiedCopy::Seam::Faults {
+    explicit HoldBeforeItem(int item) : item(item) {}
+    ~HoldBeforeItem() override { letGo(); }
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
+        std::unique_lock lock(mutex);
+        held = true;
+        wake.wait(lock, [&] { return released; });
+    }
+    bool finishEachBeforeNext() const override { return true; }
+    void letGo() {
+        const std::lock_guard lock(mutex);
+        released = true;
+        wake.notify_all();
+    }
+    const int item;
+    std::atomic<bool> held = false;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
 };
 
 // The card or the working drive pulled out mid-copy: the copy ends with its
@@ -294,6 +320,45 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
+// A clone of the working drive (a second volume with its id) is plugged in
+// while the card's copy runs, held between its first and second clip. The
+// copy stops at once, saying why in the words of the drive's line; nothing is
+// written after the mark, and nothing it wrote counts: no clip is told as
+// copied, none is catalogued on the drive, and the card is not called safe.
+TEST_F(CardFaults, ACloneOfTheWorkingDriveStopsTheCopyRunningToIt) {
+    const QString workId = "3f2a1c4e-8888-4222-8333-944455566677";
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", workId, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    HoldBeforeItem hold(1);
+    const VerifiedCopy::Seam::Install installed(hold);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the copy never reached its second clip";
+
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId, roomy);
+    REQUIRE_VOLUME(clone);
+    ASSERT_EQ(clone.uuid, work.uuid);
+    ASSERT_TRUE(finished(m().volumeJudging().seen(clone.mountPoint(), false)));
+    ASSERT_TRUE(m().volumeMarks().twins().contains(workId));
+    hold.letGo();
+    ASSERT_TRUE(copyEnds());
+
+    ASSERT_TRUE(m().copyOutcomes().result()) << "the copy is told as stopped";
+    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
+    EXPECT_EQ(report.stopped, QString("The copy stopped: another drive with the same ID number is plugged in."));
+    EXPECT_TRUE(report.copied().empty()) << "nothing it wrote counts";
+    EXPECT_TRUE(report.leftovers.isEmpty());
+    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), QStringList{"CLIP1.MOV"})
+        << "nothing written after the mark";
+    for (const QString name : {"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"})
+        EXPECT_FALSE(m().catalog().file(s.work, s.dest + u'/' + name)) << name.toStdString();
+    EXPECT_TRUE(m().backupRunner().jobs().empty()) << "nothing is handed to the backups";
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
 // While the copy runs, something writes to the card (a file manager, a camera
 // on the cable): a clip already copied is rewritten, or a new clip appears.
 // The catalog still lists the card as it was before the copy, so a check from
@@ -340,106 +405,6 @@ INSTANTIATE_TEST_SUITE_P(CardFaults, CardWrittenMidCopy,
                          ::testing::Values(CardWrittenTo{"AClipCopiedIsRewritten", "CLIP1.MOV"},
                                            CardWrittenTo{"ANewClipAppears", "CLIP4.MOV"}),
                          [](const ::testing::TestParamInfo<CardWrittenTo>& info) { return std::string(info.param.what); });
-
-// A card file whose name the working drive cannot hold: a colon, as a card
-// formatted elsewhere may have, onto exFAT; from an exFAT card, whose names
-// count UTF-16 units, a name of 126 accented letters (256 bytes) onto ext4,
-// whose names count bytes. That file alone is not copied, with the reason; the clips
-// beside it are copied, verified and catalogued, the copy is not called
-// stopped, and the card is not called safe while that file has no copy.
-struct RefusedClip {
-    const char* what;
-    TestVolumes::Volume::Type card, work;
-    QString name, reason;
-};
-void PrintTo(const RefusedClip& c, std::ostream* os) { *os << c.what; }
-
-class RefusedClipName : public CardFaults, public ::testing::WithParamInterface<RefusedClip> {};
-
-TEST_P(RefusedClipName, LeavesTheCardUnsafeAndTheRestCopied) {
-    const RefusedClip& c = GetParam();
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 16, c.card);
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy, c.work);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    write(card.mountPoint() + "/DCIM/100TEST/" + c.name, bytes(clipSize, 4));
-    const Setup s = ready(card, work);
-    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 4u);
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-
-    ASSERT_TRUE(m().copyOutcomes().result()) << "a file was not copied: the outcome is shown";
-    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
-    EXPECT_FALSE(report.stopped) << report.stopped.value_or("").toStdString();
-    EXPECT_TRUE(report.leftovers.isEmpty());
-    QStringList copied, failed;
-    for (const VerifiedCopy::Outcome& o : report.outcomes) {
-        if (o.result.kind == VerifiedCopy::Result::Case::copied) copied << o.item.name;
-        if (o.result.kind != VerifiedCopy::Result::Case::failed) continue;
-        failed << o.item.name;
-        EXPECT_EQ(o.result.text, c.reason);
-        EXPECT_EQ(o.result.error->kind, VerifiedCopy::CopyError::Kind::nameRefused);
-    }
-    copied.sort();
-    EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    EXPECT_EQ(failed, QStringList{c.name});
-
-    const QString folder = work.mountPoint() + u'/' + s.dest;
-    EXPECT_EQ(onlyWholeClips(folder), copied) << "nothing else under the folder, hidden files included";
-    expectCatalogued(s, copied);
-    expectNotSafe(s.card, 1, "only the file not copied is red");
-    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CardFaults, RefusedClipName,
-    ::testing::Values(
-        RefusedClip{"AColonOntoExfat", TestVolumes::Volume::Type::ext4, TestVolumes::Volume::Type::exfat,
-                    "CLIP:4.MOV", "has a name FAKE-WORK can't hold: it doesn't allow \u201c:\u201d in names."},
-        RefusedClip{"TooLongForExt4", TestVolumes::Volume::Type::exfat, TestVolumes::Volume::Type::ext4,
-                    QString(126, u'\u00e9') + ".MOV", "has a name too long for FAKE-WORK."}),
-    [](const ::testing::TestParamInfo<RefusedClip>& info) { return std::string(info.param.what); });
-
-// A card file whose name is not UTF-8 (bytes a card formatted elsewhere may
-// hold): no path made from its name as text reaches it, so it cannot be
-// copied. It stays out of the copy, red with a sentence that says why; the
-// clips beside it are copied and the card is not called safe.
-TEST_F(CardFaults, AClipWhoseNameIsNotTextIsNotCopiedAndTheCardIsNotSafe) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD", {}, 16);
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100TEST"));
-    const QByteArray raw = QFile::encodeName(card.mountPoint() + "/DCIM/100TEST/") + "CLIP\xff" "4.MOV";
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const QByteArray clip = bytes(clipSize, 4);
-    ASSERT_EQ(::write(fd, clip.constData(), static_cast<size_t>(clip.size())), clip.size());
-    ::close(fd);
-    const QString asText = "DCIM/100TEST/CLIP\uFFFD4.MOV";
-
-    const Setup s = ready(card, work);
-    QStringList planned;
-    for (const VerifiedCopy::Item& i : m().cards().values(&CardSession::copyPlan).at(s.card).items) planned << i.name;
-    planned.sort();
-    EXPECT_EQ(planned, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    const Check1Result& checked = m().cards().values(&CardSession::check1).at(s.card);
-    const auto file = std::find_if(checked.files.begin(), checked.files.end(),
-                                   [&](const Check1Result::File& f) { return f.path == asText; });
-    ASSERT_NE(file, checked.files.end());
-    EXPECT_EQ(file->status, Status::red);
-    EXPECT_EQ(file->noteKind, Check1Result::NoteKind::nameNotText);
-    EXPECT_EQ(file->note, QString("This file's name can't be read as text, so Veskar can't copy it. "
-                                  "Rename it on a computer and check again."));
-
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    const QStringList copied = onlyWholeClips(work.mountPoint() + u'/' + s.dest);
-    EXPECT_EQ(copied, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    expectCatalogued(s, copied);
-    expectNotSafe(s.card, 1, "only the file whose name is not text is red");
-    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-}
 
 // Two cards onto two working drives at once: both copies write at the same
 // time, and both cards end "Safe to format" with their own clips on their drive.

@@ -297,6 +297,50 @@ TEST_F(VolumeSeen, ClonedDrivesAreNoTargetsNorBackups) {
         << lastNote(m.catalog()).toStdString();
 }
 
+// Two volumes with one id that the catalog does not know: a pair of plain
+// drives is listed with a drive's words, a pair with a camera's folders with a
+// card's.
+TEST_F(VolumeSeen, UnknownClonesAreListedByHowTheyLook) {
+    struct Case {
+        const char* uuid;
+        bool cameraFolders;
+        QString detail, why;
+    };
+    const Case cases[] = {
+        {"3f2a1c4e-5555-4222-8333-944455566677", false,
+         "Another drive with the same ID number is plugged in, so Veskar can't tell them apart and copies to neither. "
+         "Take one out and Veskar uses the other.",
+         "another drive with the same ID number is plugged in"},
+        {"3f2a1c4e-6666-4222-8333-944455566677", true,
+         "Another card with the same ID number is plugged in, so Veskar can't tell them apart. Take one out and "
+         "Veskar checks the other.",
+         "another card with the same ID number is plugged in"},
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cameraFolders ? "camera folders" : "plain drive");
+        MountedVolume a(space.volumeRoot(), "FAKE-PAIR-A", c.uuid);
+        MountedVolume b(space.volumeRoot(), "FAKE-PAIR-B", c.uuid);
+        REQUIRE_VOLUME(a);
+        REQUIRE_VOLUME(b);
+        ASSERT_EQ(a.uuid, b.uuid);
+        if (c.cameraFolders) {
+            ASSERT_TRUE(QDir().mkpath(a.mountPoint() + "/DCIM/100TEST"));
+            ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM/100TEST"));
+        }
+        m.volumeJudging().seen(a.mountPoint(), false);
+        ASSERT_TRUE(finished(m.volumeJudging().seen(b.mountPoint(), false)));
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(m.volumeMarks().twins().contains(a.uuid));
+        const AppModel::OtherDrive* line = pluggedValue(m.plugged("twin:" + a.uuid), &DriveSession::other);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->note, "Can't be checked");
+        EXPECT_EQ(line->detail, c.detail);
+        EXPECT_TRUE(lastNote(m.catalog()).endsWith(c.why)) << lastNote(m.catalog()).toStdString();
+    }
+}
+
 // A clone of the working drive plugged in after the card was checked against
 // the drive: the card is checked again as with its drive unplugged, and the
 // drive counts again once the clone is taken out.

@@ -3,6 +3,8 @@
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
 
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -278,6 +280,45 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
     ASSERT_TRUE(finished(m.refreshOffThread()));
     EXPECT_EQ(rows(list, "Plugged in"), QStringList{"Nothing plugged in"});
     EXPECT_EQ(rows(list, "Recently checked"), QStringList{"FAKE-CARD"});
+}
+
+// Real volumes: a catalogued working drive plugged in beside a clone of it
+// (two volumes with one id). It is not listed as unplugged in the sidebar, and
+// the tray popover lists it once among what is plugged in, by the line of the
+// volumes sharing its id.
+TEST_F(Window, AClonedWorkingDriveShowsOnceAsPluggedIn) {
+    const QString id = "3f2a1c4e-7777-4222-8333-944455566677";
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", id);
+    REQUIRE_VOLUME(work);
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+    }
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", id);
+    REQUIRE_VOLUME(clone);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(id));
+    EXPECT_TRUE(m.driveList().unpluggedWorking().empty());
+
+    MainView window(m);
+    window.show();
+    SidebarList* list = window.findChild<SidebarList*>();
+    EXPECT_EQ(headings(list), QStringList{"Plugged in"});
+
+    MenuPopoverView popover(m, [] {});
+    popover.show();
+    QCoreApplication::processEvents();
+    QWidget* also = popover.findChild<QWidget*>("alsoPluggedIn");
+    ASSERT_TRUE(also && also->isVisibleTo(&popover));
+    EXPECT_EQ(popover.findChild<QWidget*>("slot:" + id), nullptr) << "not as a drive row beside its line";
+    QLabel* line = popover.findChild<QLabel*>("other:twin:" + id);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisibleTo(&popover));
+    int named = 0;
+    for (QLabel* label : also->findChildren<QLabel*>())
+        if (label->text().startsWith("FAKE-WORK")) ++named;
+    EXPECT_EQ(named, 1) << "shown once";
 }
 
 }  // namespace

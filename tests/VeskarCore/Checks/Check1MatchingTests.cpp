@@ -219,6 +219,15 @@ TEST(Check1Matching, CardFilesAgainstCatalogStates) {
              m.catalog->upsertFile(f);
          },
          {Status::red, Note{NoteKind::unreadableFolder, "Couldn't read this folder on CARD: what's in it can't be checked or copied"}}},
+        {"a name that is not text, its row holding a fingerprint a copy has (the file whose name reads the same)",
+         [&](Matching& m) {
+             FileRecord f{"C", cardPath, 1000, T, MediaKind::video, true, "This file's name can't be read as text"};
+             f.hash = H;
+             m.catalog->upsertFile(f);
+             m.copy("W", copied, 1000, T + 5, H, false);
+         },
+         {Status::red, Note{NoteKind::nameNotText, "This file's name can't be read as text, so Veskar can't copy it. "
+                                                   "Rename it on a computer and check again."}}},
         {"a sidecar found nowhere",
          [&](Matching& m) { m.file("C", cardPath, 1000, T, {}, MediaKind::sidecar); },
          {}},
