@@ -9,6 +9,10 @@ SortPromptNotice::SortPromptNotice(AppModel& model, const QDBusConnection& bus, 
     connect(notifications_, &DesktopNotifications::chosen, this, [this](const QString& chosen) {
         if (chosen == key) model_.downloadsWatch().yes();
     });
+    // Put away in the server's list (or run out there): the prompt is answered "not now".
+    connect(notifications_, &DesktopNotifications::dismissed, this, [this](const QString& gone) {
+        if (gone == key && model_.downloadsWatch().prompt()) model_.downloadsWatch().notNow();
+    });
 }
 
 void SortPromptNotice::show() {

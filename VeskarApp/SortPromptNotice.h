@@ -8,7 +8,8 @@ class DesktopNotifications;
 // The new-downloads prompt as one desktop notification, where the nudge under
 // the panel cannot be placed (a Wayland platform the user chose): its title
 // and text are the prompt's, and its "Sort" action (or a click on it) accepts
-// the prompt. Put away, the notification is withdrawn.
+// the prompt. Put away, the notification is withdrawn; closed on the server
+// (put away in its list), it puts the prompt away as not now.
 class SortPromptNotice : public QObject {
     Q_OBJECT
 public:

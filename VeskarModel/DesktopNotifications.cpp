@@ -29,29 +29,50 @@ constexpr int kServerTimeoutMs = kStartTimeoutMs;
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
-    // Any sender may emit the signal on the bus: actionInvoked checks that it
-    // came from the server that owns the notification service now.
-    if (bus_.isConnected())
-        bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this,
-                     SLOT(actionInvoked(uint, QString)));
+    // Any sender may emit the signals on the bus: each is taken only once it
+    // is known to come from the server that owns the notification service now.
+    if (!bus_.isConnected()) return;
+    bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
+    bus_.connect(QString(), path, kInterface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(notificationClosed(uint, uint)));
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {
     const bool isDefault = action == QStringLiteral("default");
-    if ((!isDefault && action != kOfferedAction) || !calledFromDBus() || !bus_.isConnected()) return;
-    // Asked without waiting; the bus answers its clients in order, so the clicks keep theirs.
+    if (!isDefault && action != kOfferedAction) return;
+    fromServer([this, id, isDefault] { clickedOn(id, isDefault); });
+}
+
+void DesktopNotifications::notificationClosed(uint id, uint) {
+    // Whatever the reason (expired, put away, closed by a call): it shows no more.
+    fromServer([this, id] { closedOn(id); });
+}
+
+void DesktopNotifications::fromServer(std::function<void()> then) {
+    if (!calledFromDBus() || !bus_.isConnected()) return;
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                       QStringLiteral("/org/freedesktop/DBus"),
                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     ask << service;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, id, isDefault, sender = message().service()](QDBusPendingCallWatcher* w) {
+            [then = std::move(then), sender = message().service()](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusPendingReply<QString> owner = *w;
                 if (owner.isError() || owner.value().isEmpty() || owner.value() != sender) return;
-                clickedOn(id, isDefault);
+                then();
             });
+}
+
+void DesktopNotifications::closedOn(uint id) {
+    // Withdrawn ones are out of `offered_` already, or on their way out.
+    const auto shown = std::find_if(offered_.begin(), offered_.end(), [&](const auto& entry) {
+        return entry.second == id && !withdrawing_.count(entry.first);
+    });
+    if (shown == offered_.end()) return;
+    const QString key = shown->first;
+    offered_.erase(shown);
+    emit dismissed(key);
 }
 
 void DesktopNotifications::clickedOn(uint id, bool isDefault) {

@@ -17,7 +17,9 @@
 // card closes it. Texts are the system's own: the body is escaped wherever the
 // server reads markup, so a card or folder name can never change what is shown.
 // Each notification offers the "default" action: a click on it reaches `clicked`
-// with its card, but only when the server that showed it sent the click.
+// with its card, but only when the server that showed it sent the click. An
+// offered notification the server closes (the user put it away in the list,
+// or its time ran out there) reaches `dismissed`, from that server alone too.
 // No call waits for the server: posting, replacing and closing go out one
 // after the other, each once the server answered the one before (or its wait
 // ran out), so a replacement names the notification the server gave.
@@ -58,9 +60,12 @@ signals:
     void clicked(const QString& card);
     // The user chose the action of the notification offered under the key.
     void chosen(const QString& key);
+    // The notification offered under the key is gone from the server, not withdrawn here.
+    void dismissed(const QString& key);
 
 private slots:
     void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
 
 private:
     // A call waiting for its turn: a notification to post (`offered` for one
@@ -75,8 +80,14 @@ private:
     // Sends the next call once the one before was answered.
     void sendNext();
     void send(const Call& call);
+    // Runs `then` once the bus says the signal being delivered came from the
+    // server that owns the notification service now. Asked without waiting;
+    // the bus answers its clients in order, so the signals keep theirs.
+    void fromServer(std::function<void()> then);
     // A click the server sent: on the offered notification or the card's.
     void clickedOn(uint id, bool isDefault);
+    // The server closed notification `id`.
+    void closedOn(uint id);
     // The server's answer came (or its wait ran out): the next call goes.
     void answered();
     // Calls the bus itself without waiting; `then` gets its answer (or error).

@@ -18,23 +18,33 @@ Tasks::Task ReleaseNotes::checkUpdateNotes(bool inTests) {
     // Read and written on the queue of setting writes: a second check asked for
     // meanwhile sees the version this one recorded.
     const Tasks::Task landed =
-        Flow<bool>(this, writes_.pool(), QStringLiteral("reading which release notes were seen"))
+        Flow<Seen>(this, writes_.pool(), QStringLiteral("reading which release notes were seen"))
             .step(
-                [catalog = writes_.catalog(), version](bool&, const WorkContext&) {
+                [catalog = writes_.catalog(), version](Seen&, const WorkContext&) {
                     const QString seenKey = QString::fromLatin1(seenSetting);
-                    const std::optional<QString> seen = ModelSettings::read(*catalog, seenKey);
+                    Seen out;
+                    out.before = ModelSettings::read(*catalog, seenKey);
                     // A first run never shows release notes: its version counts as seen.
                     if (!ModelSettings::isIntroDone(*catalog)) {
                         ModelSettings::write(*catalog, seenKey, version);
-                        return false;
+                        return out;
                     }
-                    if (seen == version) return false;
+                    if (out.before == version) return out;
                     ModelSettings::write(*catalog, seenKey, version);
-                    return true;
+                    out.due = true;
+                    return out;
                 },
-                [this, version](bool&, bool show) {
-                    const std::vector<UpdateNote> notes =
-                        show ? UpdateNotes::notes(version, extra_) : std::vector<UpdateNote>();
+                [this, version](Seen&, const Seen& seen) {
+                    if (!seen.due) return;
+                    // Held while the check ran: as if held before it, these notes
+                    // wait for a later start, so the version goes back to unseen.
+                    if (held_) {
+                        writes_.write([before = seen.before](Catalog& catalog) {
+                            ModelSettings::write(catalog, QString::fromLatin1(seenSetting), before);
+                        });
+                        return;
+                    }
+                    const std::vector<UpdateNote> notes = UpdateNotes::notes(version, extra_);
                     auto& hooks = host_.hooks().loginAndUpdates;
                     if (!notes.empty() && hooks.showUpdateNotes) hooks.showUpdateNotes(version, notes);
                 })

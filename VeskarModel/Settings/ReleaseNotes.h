@@ -3,6 +3,8 @@
 #include "VeskarCore/Status/ReleaseNotes.h"
 
 #include <QObject>
+#include <QString>
+#include <optional>
 
 class LoginAndUpdatesHost;
 class SettingWrites;
@@ -24,12 +26,18 @@ public:
     // the fake drive scope unless `inTests`, nor while held. The catalog is
     // read off the GUI thread; ends once the notes were shown or found not due.
     Tasks::Task checkUpdateNotes(bool inTests);
-    // No release notes for the rest of this run.
+    // No release notes for the rest of this run, also from a check under way.
     void holdUpdateNotes() { held_ = true; }
 
     static inline const char* const seenSetting = "notes.seen";
 
 private:
+    // What a check read: the version seen before it, and whether its notes are due.
+    struct Seen {
+        std::optional<QString> before;
+        bool due = false;
+    };
+
     LoginAndUpdatesHost& host_;
     SettingWrites& writes_;
     UpdateNotes::Table extra_;

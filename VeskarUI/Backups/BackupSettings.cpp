@@ -164,12 +164,14 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         icon->setPixmap(Look::tinted(QStringLiteral("externaldrive"), Look::ink(palette(), Look::secondary), 14,
                                      devicePixelRatioF()));
         nameRow->addWidget(icon);
-        // A long name ends in "…" (whole in its tip), leaving room for the box and the picker.
-        auto* shownName = new LineLimitedLabel(1, name);
+        // Beside the box and the picker a long name has little room: it
+        // wraps onto a second line, then ends in "…" (whole in its tip).
+        auto* shownName = new LineLimitedLabel(2, name);
         shownName->setFont(Look::font(12));
         shownName->setText(row.name);
         nameRow->addWidget(shownName, 1);
-        grid_->addWidget(name, r, 0);
+        // Only as tall as its lines, on the row's middle: level with "Yes" and the picker.
+        grid_->addWidget(name, r, 0, Qt::AlignVCenter);
         if (!row.read) {
             grid_->addWidget(plainLabel(QStringLiteral("Not read yet"), Look::font(12), Look::secondary, gridHost_), r, 1);
             grid_->addWidget(caption(QStringLiteral("Plug it in once so Veskar can read it."), gridHost_), r, 2);
@@ -188,6 +190,10 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         picker->setObjectName(QStringLiteral("where"));
         picker->setProperty("drive", row.drive);
         picker->setAccessibleName(QStringLiteral("Where backups go on ") + row.name);
+        // As wide as its longest entry, up to 260, whatever the name beside
+        // it: a long name gives up its room, never the picker.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        picker->setSizePolicy(QSizePolicy::Fixed, picker->sizePolicy().verticalPolicy());
         picker->setMaximumWidth(260);
         connect(picker, &QComboBox::activated, this,
                 [this, picker, drive](int index) { picked(drive, picker->itemData(index).toString()); });

@@ -1,10 +1,12 @@
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MenuBar/OrbNudgeAccessible.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -32,7 +34,9 @@ OrbNudgePanel::OrbNudgePanel(NudgePrompt prompt, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFocusPolicy(Qt::NoFocus);
+    // Its window never takes the focus by itself; given it, the keys press the orb.
+    setFocusPolicy(Qt::TabFocus);
+    OrbNudgeAccessible::install();
     setMouseTracking(true);
     setFixedSize(NudgeMotion::panelWidth, NudgeMotion::panelHeight);
     clock = [] { return OrbWidget::clock(); };
@@ -160,8 +164,20 @@ void OrbNudgePanel::leaveEvent(QEvent*) {
 }
 
 void OrbNudgePanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || phase_ != Phase::floating) return;
-    if (NudgeMotion::orbRect().contains(event->position().toPoint())) prompt_.open();
+    if (event->button() != Qt::LeftButton) return;
+    if (NudgeMotion::orbRect().contains(event->position().toPoint())) press();
+}
+
+void OrbNudgePanel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier ||
+        (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter))
+        return QWidget::keyPressEvent(event);
+    press();
+}
+
+void OrbNudgePanel::press() {
+    if (phase_ == Phase::floating) prompt_.open();
 }
 
 void OrbNudgePanel::onEveryDesktop() {

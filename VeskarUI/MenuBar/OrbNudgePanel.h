@@ -12,7 +12,9 @@ class QTimer;
 // The new-downloads nudge: a small orb that drops out of the top of the
 // screen under the pointer, at its right edge, bobs, and waits to be clicked.
 // A frameless, translucent window on top of the others, on every desktop,
-// that never takes the keyboard focus. It is made once and put away, never
+// that never takes the keyboard focus from the window the user works in. To
+// assistive programs it is a button named by its label; Space and Return
+// press it while it has the focus. It is made once and put away, never
 // destroyed, between appearances.
 class OrbNudgePanel : public QWidget {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
     QString label() const;
     // The motion's state now.
     NudgeMotion::Pose pose() const;
+
+    // The orb's button pressed (a click on the orb, Space or Return, a screen
+    // reader's press): accepts the prompt while the nudge floats.
+    void press();
 
     // The pointer came onto or left the orb; reported to the prompt while the nudge floats.
     void setHovered(bool hovered);
@@ -55,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void putAway();

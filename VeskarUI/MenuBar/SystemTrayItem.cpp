@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+#include <utility>
 #include <QSystemTrayIcon>
 
 SystemTrayItem::SystemTrayItem(Menu menu, QObject* parent)
@@ -18,9 +21,27 @@ SystemTrayItem::SystemTrayItem(Menu menu, QObject* parent)
     menu_->addSeparator();
     add(QStringLiteral("Quit"), QStringLiteral("trayQuit"), std::move(menu.quit));
     icon_->setContextMenu(menu_.get());
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) activated();
-    });
+    connect(icon_, &QSystemTrayIcon::activated, this, &SystemTrayItem::iconActivated);
+}
+
+void SystemTrayItem::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    // The X11 tray sends a double-click as a press, a press, then the
+    // double-click, all from the one second press's events: each press is
+    // reported after those events, and the double-click takes back its own
+    // press, so the double-click is the one click its first press made.
+    if (reason == QSystemTrayIcon::DoubleClick) {
+        if (pressesWaiting_ > 0) --pressesWaiting_;
+        return;
+    }
+    if (reason != QSystemTrayIcon::Trigger) return;
+    if (pressesWaiting_++ > 0) return;
+    QMetaObject::invokeMethod(this, &SystemTrayItem::reportPresses, Qt::QueuedConnection);
+}
+
+void SystemTrayItem::reportPresses() {
+    // A click may end the program, and this item with it.
+    const QPointer<SystemTrayItem> self(this);
+    for (int n = std::exchange(pressesWaiting_, 0); n > 0 && self; --n) activated();
 }
 
 SystemTrayItem::~SystemTrayItem() {

@@ -2,10 +2,10 @@
 #include "VeskarUI/MenuBar/StatusItem.h"
 
 #include <QObject>
+#include <QSystemTrayIcon>
 #include <memory>
 
 class QMenu;
-class QSystemTrayIcon;
 
 // The tray item on a real desktop (QSystemTrayIcon): a StatusNotifierItem
 // where a watcher runs (Plasma, XFCE, GNOME with the AppIndicator extension),
@@ -35,6 +35,12 @@ public:
     QMenu& menu() { return *menu_; }
 
 private:
+    // The icon's report of a click: a press reaches `activated` once the
+    // events it came with are handled, unless a double-click took it back.
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void reportPresses();
+
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* icon_;
+    int pressesWaiting_ = 0;
 };

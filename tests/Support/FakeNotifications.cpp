@@ -30,6 +30,17 @@ void FakeNotifications::choose(uint id, const QString& key) {
         this, [id, key] { QDBusConnection(kConnection).send(actionInvoked(id, key)); }, Qt::BlockingQueuedConnection);
 }
 
+void FakeNotifications::dismiss(uint id) {
+    QMetaObject::invokeMethod(
+        this,
+        [id] {
+            QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("NotificationClosed"));
+            signal << id << 2u;
+            QDBusConnection(kConnection).send(signal);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 void FakeNotifications::clickFromElsewhere(uint id) {
     const QString name = QStringLiteral("not-the-server");
     {

@@ -31,6 +31,9 @@ public:
     void click(uint id);
     // The user chooses the action `key` of notification `id`.
     void choose(uint id, const QString& key);
+    // The user puts notification `id` away in the server's list: the server
+    // emits NotificationClosed with reason 2 (dismissed by the user).
+    void dismiss(uint id);
     // The same signal sent by another connection of the bus, not the server.
     static void clickFromElsewhere(uint id);
     // Called on the server's thread as each Notify comes in, before it is

@@ -63,16 +63,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.sortSettings().setPromptSeconds(60);
-    {
-        // A download finished a minute before the test's clock.
-        QFile f(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF bytes");
-        ASSERT_TRUE(f.flush());
-        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
-        const timespec times[2] = {at, at};
-        ASSERT_EQ(::futimens(f.handle(), times), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFinishedDownload(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav"));
     ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
     OrbNudgePanel* nudge = d.menuBar()->prompt();
     ASSERT_TRUE(m.downloadsWatch().prompt());

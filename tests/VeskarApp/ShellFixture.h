@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/stat.h>
 
 class Shell : public ModelFixture {
 protected:
@@ -72,6 +73,17 @@ protected:
         QDir().mkpath(mountPoint + u'/' + out.videoFolder);
         catalogueVolume(c, mountPoint, DriveRole::working);
         return out;
+    }
+
+    // A download at `path` that finished a minute before the test's clock.
+    void writeFinishedDownload(const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF bytes");
+        ASSERT_TRUE(f.flush());
+        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
+        const timespec times[2] = {at, at};
+        ASSERT_EQ(::futimens(f.handle(), times), 0);
     }
 
     // Clips shot on 2 May 2024 at noon on the card, random bytes of `size`

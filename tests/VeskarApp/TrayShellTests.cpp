@@ -95,18 +95,9 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     m.sortSettings().setPromptSeconds(60);
     const QString downloads = *m.sorting().folder(SortDownloads::Source::downloads);
-    // Finished a minute before the test's clock.
-    const auto arrive = [&](const QString& name) {
-        QFile f(downloads + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF bytes");
-        ASSERT_TRUE(f.flush());
-        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
-        const timespec times[2] = {at, at};
-        ASSERT_EQ(::futimens(f.handle(), times), 0);
-    };
+    const auto arrive = [&](const QString& name) { writeFinishedDownload(downloads + "/" + name); };
 
-    arrive("song.wav");
+    ASSERT_NO_FATAL_FAILURE(arrive("song.wav"));
     ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 30000));
     OrbNudgePanel& nudge = *d.menuBar()->prompt();
     EXPECT_EQ(nudge.accessibleName(), "New track. Click to move it to a project.");
@@ -118,7 +109,7 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     EXPECT_FALSE(m.downloadsWatch().hovering());
     EXPECT_TRUE(m.downloadsWatch().timerRunning());
 
-    arrive("take.wav");
+    ASSERT_NO_FATAL_FAILURE(arrive("take.wav"));
     ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt() && m.downloadsWatch().prompt()->size() == 2; }, 30000));
     EXPECT_EQ(nudge.accessibleName(), "2 new downloads. Click to move them to a project.");
 
@@ -130,59 +121,89 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     EXPECT_EQ(m.sorting().state()->picked, (QSet<QString>{downloads + "/song.wav", downloads + "/take.wav"}));
 }
 
-// Where no nudge can be placed, the prompt is one notification with the
-// prompt's title and a "Sort" action; choosing it opens the sort window with
-// the download ticked and withdraws the notification. No nudge drops.
-TEST_F(Shell, WhereNoNudgeCanBePlacedThePromptIsANotificationWithSort) {
-    FakeNotifications server(false);
-    ASSERT_TRUE(server.start());
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
-    REQUIRE_VOLUME(work);
-    {
-        Catalog c(space.catalogPath());
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+// Where no nudge can be placed, the prompt is one notification: the program
+// launched that way over a working drive, and one download finished in the
+// watched Downloads with a prompt lasting `promptSeconds`.
+class PromptNotification : public Shell {
+protected:
+    void TearDown() override {
+        delegate.reset();
+        server.stop();
+        Shell::TearDown();
     }
-    introDone(true);
-    AppDelegate::Options o = options({"veskar", "--login"});
-    o.promptAsNotification = true;
-    AppDelegate& d = launch(std::move(o));
-    AppModel& m = d.model();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.downloadsWatch().watching());
-    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
-    m.sortSettings().setPromptSeconds(60);
-    const QString song = *m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav";
-    {
-        QFile f(song);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF bytes");
-        ASSERT_TRUE(f.flush());
-        const timespec at{static_cast<time_t>(clock.unixSeconds()) - 60, 0};
-        const timespec times[2] = {at, at};
-        ASSERT_EQ(::futimens(f.handle(), times), 0);
+
+    // The notification the prompt showed; `song` is the download it offers.
+    void promptFor(double promptSeconds) {
+        ASSERT_TRUE(server.start());
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), 32);
+        REQUIRE_VOLUME(*work);
+        {
+            Catalog c(space.catalogPath());
+            catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        }
+        introDone(true);
+        AppDelegate::Options o = options({"veskar", "--login"});
+        o.promptAsNotification = true;
+        d = &launch(std::move(o));
+        AppModel& m = d->model();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_TRUE(m.downloadsWatch().watching());
+        ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        m.sortSettings().setPromptSeconds(promptSeconds);
+        song = *m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav";
+        ASSERT_NO_FATAL_FAILURE(writeFinishedDownload(song));
+        ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 30000));
+        ASSERT_EQ(server.shown().size(), 1u);
+        note = server.shown().front();
+        ASSERT_TRUE(m.downloadsWatch().prompt());
     }
-    ASSERT_TRUE(runUntil([&] { return !server.shown().empty(); }, 30000));
-    ASSERT_EQ(server.shown().size(), 1u);
-    const FakeNotifications::Shown note = server.shown().front();
+
+    bool closedOnTheServer(uint id) const {
+        const std::vector<uint> closed = server.closed();
+        return std::find(closed.begin(), closed.end(), id) != closed.end();
+    }
+
+    FakeNotifications server{false};
+    std::unique_ptr<MountedVolume> work;
+    AppDelegate* d = nullptr;
+    QString song;
+    FakeNotifications::Shown note;
+};
+
+// The notification has the prompt's title and a "Sort" action; choosing it
+// opens the sort window with the download ticked and withdraws the
+// notification. No nudge drops.
+TEST_F(PromptNotification, ItsSortActionOpensTheSortWindow) {
+    ASSERT_NO_FATAL_FAILURE(promptFor(60));
+    if (IsSkipped()) return;
+    AppModel& m = d->model();
     ASSERT_TRUE(m.downloadsWatch().promptText());
     EXPECT_EQ(note.summary, m.downloadsWatch().promptText()->title);
     EXPECT_FALSE(note.summary.isEmpty());
     ASSERT_EQ(note.actions.size(), 4);
     EXPECT_EQ(note.actions[3], "Sort");
-    EXPECT_EQ(d.menuBar()->prompt(), nullptr);
+    EXPECT_EQ(d->menuBar()->prompt(), nullptr);
 
     server.choose(note.id, note.actions[2]);
     ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt(); }, 30000));
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
     ASSERT_TRUE(m.sorting().state());
     EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
-    EXPECT_TRUE(runUntil([&] {
-        const std::vector<uint> closed = server.closed();
-        return std::find(closed.begin(), closed.end(), note.id) != closed.end();
-    }, 5000));
-    EXPECT_EQ(d.menuBar()->prompt(), nullptr);
-    delegate.reset();
-    server.stop();
+    EXPECT_TRUE(runUntil([&] { return closedOnTheServer(note.id); }, 5000));
+    EXPECT_EQ(d->menuBar()->prompt(), nullptr);
+}
+
+// Put away in the server's list, the notification answers the prompt "not
+// now" at once, long before the prompt's time would run out: nothing opens.
+TEST_F(PromptNotification, PutAwayOnTheServerItIsNotNow) {
+    ASSERT_NO_FATAL_FAILURE(promptFor(3600));
+    if (IsSkipped()) return;
+    AppModel& m = d->model();
+    ASSERT_TRUE(m.downloadsWatch().timerRunning());
+    server.dismiss(note.id);
+    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt(); }, 30000));
+    EXPECT_FALSE(m.downloadsWatch().timerRunning());
+    EXPECT_FALSE(m.sorting().state());
 }
 
 }  // namespace

@@ -105,6 +105,37 @@ TEST_F(UpdateNotesAndLogin, ReleaseNotesStayAwayWhenTheyMust) {
     EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"}) << "outside the fake scope, and no longer held";
 }
 
+// Held while the check reads which version was seen (the queue of setting
+// writes held open), the notes stay away all the same, and wait for the
+// next start as if held before the check began.
+TEST_F(UpdateNotesAndLogin, ReleaseNotesHeldWhileTheCheckRuns) {
+    notesExtra = {{"7.1", {extra}}};
+    AppModel& m = startWithShell("7.1");
+    setSetting("intro.done", "yes");
+    setSetting("notes.seen", "7.0");
+    auto entered = std::make_shared<QSemaphore>();
+    auto let = std::make_shared<QSemaphore>();
+    m.settingWrites().write([entered, let](Catalog&) {
+        entered->release();
+        let->acquire();
+    });
+    ASSERT_TRUE(runUntil([&] { return entered->available() > 0; }));
+    const AppModel::Task check = m.releaseNotes().checkUpdateNotes(true);
+    EXPECT_FALSE(check.isFinished()) << "held behind the queue";
+    m.releaseNotes().holdUpdateNotes();
+    let->release();
+    ASSERT_TRUE(finished(check));
+    m.settingWrites().waitForDone();
+    EXPECT_TRUE(shell->shown.isEmpty());
+    EXPECT_EQ(setting("notes.seen"), "7.0");
+    release();
+
+    EnvironmentValue drives("VeskarDriveScope", QString("all"));
+    AppModel& again = startWithShell("7.1");
+    ASSERT_TRUE(finished(again.releaseNotes().checkUpdateNotes(false)));
+    EXPECT_EQ(shell->shown, QStringList{"7.1: Boards"}) << "the next start shows them";
+}
+
 TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
     AppModel& m = startWithShell("7.0");
     ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));

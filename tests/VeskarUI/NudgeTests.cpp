@@ -1,12 +1,14 @@
 // The new-downloads nudge: where it goes, its motion on a clock the test
 // turns, showing again while it flies away, the hover reports the prompt's
-// timeout hangs on, and a real click.
+// timeout hangs on, a real click, and the button it is to screen readers
+// and the keyboard.
 #include "Application.h"
 #include "Harness.h"
 
 #include "VeskarUI/MenuBar/NudgeMotion.h"
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QTimer>
 #include <QTest>
@@ -167,6 +169,36 @@ TEST_F(Nudge, LabelAndARealClick) {
     EXPECT_TRUE(calls.filter("open").isEmpty());
     QTest::mouseClick(&p, Qt::LeftButton, {}, NudgeMotion::orbRect().center());
     EXPECT_EQ(calls.filter("open"), QStringList({"open"}));
+}
+
+// To a screen reader the nudge is a button named by its label, whose press
+// accepts the prompt; Space and Return (and Enter) press it too; put away,
+// nothing presses it.
+TEST_F(Nudge, AButtonForScreenReadersAndKeys) {
+    OrbNudgePanel& p = panel(2, "2 new downloads");
+    p.showNudge();
+    ASSERT_TRUE(p.isVisible());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&p);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "2 new downloads. Click to move them to a project.");
+    QAccessibleActionInterface* actions = spoken->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(calls.filter("open").size(), 1);
+
+    EXPECT_TRUE(p.focusPolicy() & Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(&p, key);
+    EXPECT_EQ(calls.filter("open").size(), 4);
+    QTest::keyClick(&p, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(&p, Qt::Key_A);
+    EXPECT_EQ(calls.filter("open").size(), 4);
+
+    p.hideNudge(false);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::keyClick(&p, Qt::Key_Space);
+    EXPECT_EQ(calls.filter("open").size(), 4) << "on its way out";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Settings/KnowRow.h"

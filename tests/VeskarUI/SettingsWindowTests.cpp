@@ -185,6 +185,48 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     EXPECT_EQ(view->shownPage(), SettingsPage::main());
 }
 
+// On the backups page a backup drive's name longer than the window is wide
+// wraps onto a second line, is cut there with "…" and given whole as its
+// tip, level with the row's controls; the where picker beside it
+// keeps its own width (at most 260), the same as a short-named drive's, and
+// the row's controls stand side by side inside the window.
+TEST_F(Settings, ALongBackupDriveNameIsCutAndThePickerKeepsItsWidth) {
+    const QString longName = "FAKE Archive_Drive_Without_Any_Spaces_In_Its_Long_Name_2026 and some more words";
+    catalogue({{"B1", longName, DriveRole::backup}, {"B2", "FAKE Vault", DriveRole::backup}});
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    open(m, SettingsPage::backups());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto* page = find<BackupSettings>({});
+    ASSERT_NE(page, nullptr);
+    QComboBox* longs = page->wherePicker("B1");
+    QComboBox* shorts = page->wherePicker("B2");
+    ASSERT_TRUE(longs && shorts);
+    const int wanted = std::min(260, shorts->sizeHint().width());
+    EXPECT_EQ(longs->width(), wanted);
+    EXPECT_EQ(shorts->width(), wanted);
+    const auto inView = [&](const QWidget* w) { return QRect(w->mapTo(view.get(), QPoint()), w->size()); };
+    EXPECT_LE(inView(longs).right(), view->width());
+
+    LineLimitedLabel* name = nullptr;
+    for (LineLimitedLabel* l : page->findChildren<LineLimitedLabel*>())
+        if (l->text() == longName) name = l;
+    ASSERT_NE(name, nullptr);
+    const QStringList shown = name->shownLines(name->width());
+    ASSERT_EQ(shown.size(), 2) << "the name goes on onto a second line";
+    EXPECT_TRUE(longName.startsWith(shown.front()));
+    EXPECT_TRUE(shown.back().endsWith(u'\u2026'));
+    EXPECT_TRUE(name->toolTip().contains(longName));
+    const QRect box = inView(page->onBox("B1"));
+    EXPECT_LT(inView(name).right(), box.left());
+    EXPECT_LT(box.right(), inView(longs).left());
+    // Only as tall as its lines, its middle level with the box's and the picker's.
+    EXPECT_EQ(name->height(), name->heightForWidth(name->width()));
+    EXPECT_NEAR(inView(name).center().y(), box.center().y(), 2);
+    EXPECT_NEAR(inView(name).center().y(), inView(longs).center().y(), 2);
+}
+
 // The backups page and the help page's drive notes answer from the model
 // alone: built, redrawn and clicked while the catalog is kept off the GUI thread.
 TEST_F(Settings, BackupsPageAndDriveNotesReadNoCatalogOnTheGuiThread) {

@@ -119,8 +119,16 @@ TEST_F(TrayItem, PopsOnlyOnTurningBackedAndHidesWhileChecksAreOff) {
     EXPECT_EQ(tray->icons.size(), 1u);  // the state never changed
 }
 
+// Ends once every call queued on the GUI thread before it has run.
+void drainQueuedCalls() {
+    bool drained = false;
+    QMetaObject::invokeMethod(qApp, [&] { drained = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(runUntil([&] { return drained; }));
+}
+
 // The desktop's tray item: tooltip per state, the three menu items doing
-// what they say, a click reported.
+// what they say, a click reported, and a double-click reported as the one
+// click it is (the X11 tray sends it as two presses and a double-click).
 TEST_F(TrayItem, SystemTrayItemTextsAndMenu) {
     QStringList calls;
     SystemTrayItem item({[&] { calls << "open"; }, [&] { calls << "sort"; }, [&] { calls << "quit"; }});
@@ -139,7 +147,17 @@ TEST_F(TrayItem, SystemTrayItemTextsAndMenu) {
     EXPECT_EQ(calls, QStringList({"open", "sort", "quit"}));
     emit item.icon().activated(QSystemTrayIcon::Trigger);
     emit item.icon().activated(QSystemTrayIcon::Context);
+    ASSERT_NO_FATAL_FAILURE(drainQueuedCalls());
     EXPECT_EQ(clicks, 1);
+    emit item.icon().activated(QSystemTrayIcon::Trigger);
+    ASSERT_NO_FATAL_FAILURE(drainQueuedCalls());
+    emit item.icon().activated(QSystemTrayIcon::Trigger);
+    emit item.icon().activated(QSystemTrayIcon::DoubleClick);
+    ASSERT_NO_FATAL_FAILURE(drainQueuedCalls());
+    EXPECT_EQ(clicks, 2) << "a double-click is one click";
+    emit item.icon().activated(QSystemTrayIcon::Trigger);
+    ASSERT_NO_FATAL_FAILURE(drainQueuedCalls());
+    EXPECT_EQ(clicks, 3) << "and the click after it is one more";
     item.setVisible(true);
     EXPECT_TRUE(item.isVisible());
     item.setVisible(false);
