@@ -48,7 +48,11 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     // The model opens the catalog at its place (or shows the alert and ends
     // the process); the shell does nothing for that case.
     model_ = std::make_unique<AppModel>(std::move(options_.model));
-    wendle_ = std::make_unique<Wendle>(options_.planningFolder, std::move(options_.planning));
+    wendle::WendleModel::OpenedStore store = options_.planningStore
+                                                 ? std::move(*options_.planningStore)
+                                                 : wendle::WendleModel::openStore(options_.planningFolder);
+    options_.planningStore.reset();
+    wendle_ = std::make_unique<Wendle>(std::move(store), std::move(options_.planning));
     planning().drops().setChoosePhotos([this](const QString& start, const QString& message) {
         return PhotoChooser::choose(window_ && window_->isVisible() ? window_.data() : nullptr, start, message);
     });

@@ -46,6 +46,9 @@ public:
         // planning model is made with.
         QString planningFolder = QString::fromLatin1(wendle::WendleModel::kFolder);
         wendle::WendleModel::Setup planning;
+        // That store already opened and read off the GUI thread (StartUpPlanning);
+        // none: opened here, on the calling thread.
+        std::optional<wendle::WendleModel::OpenedStore> planningStore;
         // The tray item, given its menu's three actions; none: the desktop's
         // system tray where there is one. An answer of none: no tray.
         std::function<std::unique_ptr<StatusItem>(std::function<void()> open, std::function<void()> sort,

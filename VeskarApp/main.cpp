@@ -1,6 +1,7 @@
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarApp/SettingsOrigin.h"
 #include "VeskarApp/SingleInstance.h"
+#include "VeskarApp/StartUpPlanning.h"
 #include "VeskarApp/StartUpSettings.h"
 #include "Common/ProgramSettings.h"
 #include "VeskarUI/DesktopOpener.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     options.model.catalogAlert = catalogAlert;
     options.arguments = QApplication::arguments();
     options.program = QApplication::applicationFilePath();
+    // The planning store opened and its files read, off this thread too.
+    options.planningStore = StartUpPlanning::open(options.planningFolder);
     AppDelegate delegate(std::move(options));
     QObject::connect(&delegate, &AppDelegate::quitNow, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);

@@ -222,27 +222,38 @@ void WendleModel::fixUpShotLists() {
     if (changedAny) boardsChanged();
 }
 
-std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setup) {
-    std::shared_ptr<Storage> store;
+WendleModel::OpenedStore WendleModel::openStore(const QString& folder) {
+    OpenedStore opened;
     try {
-        store = Storage::named(folder);
+        opened.store = Storage::named(folder);
     } catch (const std::exception&) {
         Log::passedOver(lcModel(), QStringLiteral("making the planning store \"%1\"").arg(folder));
     }
-    if (!store) {
+    if (!opened.store) {
         // Nothing is kept, but the program goes on: a card copy may be running.
-        std::shared_ptr<Storage> temporary;
+        opened.temporary = true;
         try {
-            temporary = Storage::temporary();
+            opened.store = Storage::temporary();
         } catch (const std::exception&) {
             Log::passedOver(lcModel(), QStringLiteral("making a temporary planning store"));
         }
-        auto model = std::unique_ptr<WendleModel>(new WendleModel(temporary, std::move(setup), false));
-        model->problem_ = temporary ? WendleWords::folderNotMade() : WendleWords::noFolderAtAll();
+    }
+    if (opened.store) opened.store->readAhead();
+    return opened;
+}
+
+std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setup) {
+    return live(openStore(folder), std::move(setup));
+}
+
+std::unique_ptr<WendleModel> WendleModel::live(OpenedStore opened, Setup setup) {
+    if (opened.temporary || !opened.store) {
+        auto model = std::unique_ptr<WendleModel>(new WendleModel(opened.store, std::move(setup), false));
+        model->problem_ = opened.store ? WendleWords::folderNotMade() : WendleWords::noFolderAtAll();
         return model;
     }
 
-    auto model = std::unique_ptr<WendleModel>(new WendleModel(std::move(store), std::move(setup), true));
+    auto model = std::unique_ptr<WendleModel>(new WendleModel(std::move(opened.store), std::move(setup), true));
     model->saveDelay_ = kSaveDelay;
     model->forgetSharesIfServerChanged();
     model->liveLinks_ = true;

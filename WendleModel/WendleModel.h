@@ -144,6 +144,18 @@ public:
     // that keeps nothing after quitting; when not even that can be made, an
     // empty model without a store that says so. Never fails.
     static std::unique_ptr<WendleModel> live(const QString& folder, Setup setup = {});
+    // The program's store opened and the files the model starts with read
+    // (Storage::readAhead), on any thread: the program does it off the GUI
+    // thread, then makes the model there over it. `temporary` when the folder
+    // could not be made and a temporary store stands in; no store when not
+    // even that could be made.
+    struct OpenedStore {
+        std::shared_ptr<Storage> store;
+        bool temporary = false;
+    };
+    static OpenedStore openStore(const QString& folder);
+    // live() over a store opened so.
+    static std::unique_ptr<WendleModel> live(OpenedStore opened, Setup setup = {});
     // A model on a given store (none: a model that keeps nothing): loaded, with
     // saves at every change, no live links, no jobs, no observers and no
     // link previews fetched (unless the setup gives a fetcher).

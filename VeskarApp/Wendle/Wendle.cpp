@@ -25,14 +25,14 @@ const QString oldPlanningTrue = QStringLiteral("true");
 
 }  // namespace
 
-Wendle::Wendle(const QString& folder, wendle::WendleModel::Setup setup, QObject* parent)
-    : Wendle(nullptr, folder, std::move(setup), parent) {}
+Wendle::Wendle(wendle::WendleModel::OpenedStore store, wendle::WendleModel::Setup setup, QObject* parent)
+    : Wendle(nullptr, std::move(store), std::move(setup), parent) {}
 
 Wendle::Wendle(std::unique_ptr<wendle::WendleModel> model, QObject* parent)
-    : Wendle(std::move(model), QString(), {}, parent) {}
+    : Wendle(std::move(model), {}, {}, parent) {}
 
-Wendle::Wendle(std::unique_ptr<wendle::WendleModel> model, const QString& folder, wendle::WendleModel::Setup setup,
-               QObject* parent)
+Wendle::Wendle(std::unique_ptr<wendle::WendleModel> model, wendle::WendleModel::OpenedStore store,
+               wendle::WendleModel::Setup setup, QObject* parent)
     : QObject(parent) {
     // The area left last, read once. A kept `true` of the old boolean means
     // the planning area and is written back as its text, so no one loses it.
@@ -40,7 +40,7 @@ Wendle::Wendle(std::unique_ptr<wendle::WendleModel> model, const QString& folder
     area_ = kept == oldPlanningTrue ? Area::wendle : areaFromText(kept);
     if (kept == oldPlanningTrue) ProgramSettings::setValue(QString::fromLatin1(kSetting), areaText(area_));
 
-    model_ = model ? std::move(model) : wendle::WendleModel::live(folder, std::move(setup));
+    model_ = model ? std::move(model) : wendle::WendleModel::live(std::move(store), std::move(setup));
     theWendle = this;
 }
 

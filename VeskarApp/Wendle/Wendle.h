@@ -27,9 +27,10 @@ public:
     // The setting that keeps the area shown, as the text of the area.
     static constexpr const char* kSetting = "wendleArea";
 
-    // Makes the planning model (its store in the data folder under `folder`),
-    // reads the area kept from the last run and becomes the shared one.
-    Wendle(const QString& folder, wendle::WendleModel::Setup setup, QObject* parent = nullptr);
+    // Makes the planning model over its store, opened and read before
+    // (WendleModel::openStore), reads the area kept from the last run and
+    // becomes the shared one.
+    Wendle(wendle::WendleModel::OpenedStore store, wendle::WendleModel::Setup setup, QObject* parent = nullptr);
     // The same over a planning model made elsewhere (a store of its own).
     explicit Wendle(std::unique_ptr<wendle::WendleModel> model, QObject* parent = nullptr);
     ~Wendle() override;
@@ -88,8 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Wendle(std::unique_ptr<wendle::WendleModel> model, const QString& folder, wendle::WendleModel::Setup setup,
-           QObject* parent);
+    Wendle(std::unique_ptr<wendle::WendleModel> model, wendle::WendleModel::OpenedStore store,
+           wendle::WendleModel::Setup setup, QObject* parent);
     void mainWindowActivationChanged(bool active);
 
     Area area_ = Area::veskar;

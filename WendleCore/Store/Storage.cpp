@@ -458,6 +458,14 @@ void Storage::backUp(const StoreFile& file, const Decoded& decoded) const {
 }
 
 std::vector<Board> Storage::loadBoards() {
+    {
+        std::unique_lock guard(lock_);
+        if (std::exception_ptr failed = std::exchange(ahead_.boardsFailed, nullptr)) {
+            guard.unlock();
+            std::rethrow_exception(failed);
+        }
+    }
+    if (std::optional<std::vector<Board>> read = takeAhead(&ReadAhead::boards)) return std::move(*read);
     // Until this load has the boards (or their bytes are safe aside), saving would
     // replace boards no one has read: a load that fails on the way leaves saving refused.
     boardsUnread_ = true;

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace wendle {
@@ -232,6 +233,16 @@ public:
     static QString layoutsFile();
     static QString settingsFile();
 
+    // ---- read ahead ----
+    // Reads the files the planning model starts with, in the order it asks for
+    // them: the switch-offs, the boards, the studio settings, the phones'
+    // ticks, the layouts. Everything a load does is done now (set asides,
+    // backups, the load problem); the first later load of each file then
+    // answers with what was read here, without the disk, and a boards read
+    // that failed throws its error again. For opening the store off the GUI
+    // thread before the model is made there.
+    void readAhead();
+
     // ---- pictures and documents in media ----
     QString saveMedia(const QByteArray& bytes, const QString& ext);
     // saveMedia in two steps: the new file's name at once, its bytes written
@@ -349,6 +360,21 @@ private:
     void backUp(const StoreFile& file, const Decoded& decoded) const;
     std::string boardText(const Board& board);
 
+    // What readAhead read, each taken by the first load of its file; under lock_.
+    struct ReadAhead {
+        std::optional<std::vector<PendingSwitchOff>> switchOffs;
+        std::optional<std::vector<Board>> boards;
+        std::exception_ptr boardsFailed;
+        std::optional<StudioSettings> settings;
+        std::optional<PhoneTickFile> phoneTicks;
+        std::optional<std::vector<SavedLayout>> layouts;
+    };
+    template <class T>
+    std::optional<T> takeAhead(std::optional<T> ReadAhead::*read) {
+        std::lock_guard guard(lock_);
+        return std::exchange(ahead_.*read, std::nullopt);
+    }
+
     QString root_;
     SafeFiles::Fd rootFd_;
     std::shared_ptr<PasswordSeal> seal_;
@@ -364,6 +390,8 @@ private:
     };
     std::map<QUuid, UnopenedPassword> unopenedPasswords_;
     std::vector<SetAside> setAside_;
+
+    ReadAhead ahead_;
 
     std::optional<LoadProblem> loadProblem_;
     std::atomic<bool> boardsUnread_{false};

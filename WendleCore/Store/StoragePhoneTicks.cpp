@@ -13,6 +13,7 @@ const QString kPhoneTicksFile = QStringLiteral("phone-ticks.json");
 }  // namespace
 
 PhoneTickFile Storage::loadPhoneTicks() {
+    if (std::optional<PhoneTickFile> read = takeAhead(&ReadAhead::phoneTicks)) return std::move(*read);
     const auto bytes = readSideFile(kPhoneTicksFile, QStringLiteral("phone-ticks"));
     if (!bytes) return {};
     auto ticks = JsonKit::readText<PhoneTickFile>(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));

@@ -71,6 +71,7 @@ std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const Q
 }
 
 std::vector<SavedLayout> Storage::loadLayouts() {
+    if (std::optional<std::vector<SavedLayout>> read = takeAhead(&ReadAhead::layouts)) return std::move(*read);
     const auto bytes = readSideFile(kLayoutsFile, QStringLiteral("layouts"));
     if (!bytes) return {};
     // One by one: a layout damaged or edited by hand leaves the others in the list.
@@ -86,6 +87,7 @@ void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
 }
 
 StudioSettings Storage::loadSettings() {
+    if (std::optional<StudioSettings> read = takeAhead(&ReadAhead::settings)) return std::move(*read);
     const auto bytes = readSideFile(kSettingsFile, QStringLiteral("settings"));
     if (!bytes) return {};
     auto settings = JsonKit::readText<StudioSettings>(sideFileText(*bytes));
@@ -100,6 +102,7 @@ void Storage::saveSettings(const StudioSettings& settings) {
 }
 
 std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
+    if (std::optional<std::vector<PendingSwitchOff>> read = takeAhead(&ReadAhead::switchOffs)) return std::move(*read);
     const auto bytes = readSideFile(kSwitchOffsFile, QStringLiteral("switching-off"));
     if (!bytes) return {};
     // One by one: a forgotten switch-off would leave a link live on the service.

@@ -1,15 +1,14 @@
 // The program's settings at start-up: read on a thread of their own while the
 // GUI thread goes on turning its events, held in memory for the run, and what
 // the models start with.
+#include "HeldUntilTheGuiTurns.h"
 #include "ShellFixture.h"
 
 #include "Common/ProgramSettings.h"
 #include "VeskarApp/StartUpSettings.h"
 
 #include <QFile>
-#include <QSemaphore>
 #include <QSettings>
-#include <QTimer>
 
 namespace {
 
@@ -30,18 +29,9 @@ TEST_F(StartUpSettingsTest, TheGuiThreadTurnsWhileTheReadIsHeldAndTheModelsStart
         settings.setValue(Wendle::kSetting, "wendle");
         settings.setValue("wendleMacID", macID);
     }
-    // The read is held until a timer of the GUI thread has fired three times.
-    QSemaphore gate;
-    int turns = 0;
-    QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&] {
-        if (++turns == 3) gate.release();
-    });
-    ticking.start(1);
-    bool released = false;
-    StartUpSettings::read([&] { released = gate.tryAcquire(1, 30000); });
-    ticking.stop();
-    EXPECT_TRUE(released) << "the GUI thread stood still while the settings were read";
+    HeldUntilTheGuiTurns held;
+    StartUpSettings::read(held.hold());
+    EXPECT_TRUE(held.released()) << "the GUI thread stood still while the settings were read";
     ASSERT_TRUE(ProgramSettings::held());
 
     // Every read after comes from what was read: with the file gone from the

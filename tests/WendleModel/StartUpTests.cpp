@@ -47,7 +47,30 @@ TrashItem trashed(int n, Date deleted) {
 
 }  // namespace
 
-using StartUpTest = ModelTest;
+class StartUpTest : public ModelTest {
+protected:
+    // No model, and the store's folder holding only what `arrange` puts there.
+    void freshFolder(const std::function<void()>& arrange) {
+        model.reset();
+        QDir(folder()).removeRecursively();
+        QDir().mkdir(folder());
+        arrange();
+    }
+    static std::vector<QUuid> idsOf(const std::vector<int>& boards) {
+        std::vector<QUuid> out;
+        for (int n : boards) out.push_back(id(n));
+        return out;
+    }
+    static std::vector<QUuid> idsOf(const WendleModel& m) {
+        std::vector<QUuid> out;
+        for (const auto& b : m.boards()) out.push_back(b->id);
+        return out;
+    }
+    static QString boardsUnreadable() {
+        return QStringLiteral("Your boards file couldn't be read. It's kept as it is, and Veskar Wendle writes "
+                              "nothing over it until it can be read again.");
+    }
+};
 
 // What the model starts with and says, on boards files as the store finds them.
 TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
@@ -95,23 +118,13 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
                     ". The damaged file is kept, unchanged, as \"" + setAsideName() + "\".";
          }},
         {"unreadable bytes", [&] { QDir().mkpath(folder() + "/boards.json"); }, {},
-         [] {
-             return QStringLiteral("Your boards file couldn't be read. It's kept as it is, and Veskar Wendle writes "
-                                   "nothing over it until it can be read again.");
-         }},
+         boardsUnreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.reset();
-        QDir(folder()).removeRecursively();
-        QDir().mkdir(folder());
-        c.arrange();
+        freshFolder(c.arrange);
         WendleModel& m = makeModel();
-        std::vector<QUuid> ids;
-        for (const auto& b : m.boards()) ids.push_back(b->id);
-        std::vector<QUuid> expected;
-        for (int n : c.boards) expected.push_back(id(n));
-        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(idsOf(m), idsOf(c.boards));
         const QString message = c.message();
         EXPECT_EQ(m.problem(), message.isEmpty() ? std::nullopt : std::optional<QString>(message));
         EXPECT_EQ(m.screen(), WendleModel::Screen::home());
@@ -294,4 +307,89 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     EXPECT_TRUE(none->problem()->startsWith("Veskar Wendle couldn't make a folder for its boards"));
     none->appWillTerminate();
     EXPECT_FALSE(none->saveFailed());
+}
+
+// A store read ahead (off the GUI thread, in the program) gives the model made
+// over it what it read, whatever the files hold by then, and the damage it
+// found is told as when the model reads the files itself: a boards file set
+// aside and restored, one that cannot be read (saves then refused), damaged
+// layouts and studio settings.
+TEST_F(StartUpTest, AStoreReadAheadGivesTheModelWhatItReadAndTellsItsDamageAsEver) {
+    const QByteArray good = fileOf({boardJson(1), boardJson(2)});
+    const auto setAside = [this](const QString& stem) {
+        return QDir(folder()).entryList({stem + "-unreadable-*.json"}).value(0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<int> boards;
+        std::function<QString()> told;  // after the read; empty text: nothing told
+    };
+    QString restoredFrom;  // when the backup the boards came from was saved
+    const std::vector<Case> cases{
+        {"clean",
+         [&] {
+             writeFile("boards.json", good);
+             StudioSettings studio;
+             studio.studioName = "North";
+             SavedLayout layout;
+             layout.id = id(50);
+             layout.name = "Kept";
+             openStore()->saveSettings(studio);
+             openStore()->saveLayouts({layout});
+             openStore()->saveSwitchOffs({PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), time.now)});
+         },
+         {1, 2}, [] { return QString(); }},
+        {"set aside, backup read",
+         [&] {
+             writeFile("boards.json", "not json");
+             writeFile("boards.json.bak", good);
+             const Date saved = Date::fromQDateTime(QFileInfo(folder() + "/boards.json.bak").lastModified());
+             restoredFrom = Summary::dayWord(saved, Date::now()) + " at " + Summary::timeOfDay(saved);
+         },
+         {1, 2},
+         [&] {
+             return "Your boards file was damaged, so Veskar Wendle opened the copy saved " + restoredFrom +
+                    ". The damaged file is kept, unchanged, as \"" + setAside("boards") + "\".";
+         }},
+        {"layouts and settings damaged",
+         [&] {
+             writeFile("layouts.json", "nope");
+             writeFile("settings.json", "[]");
+         },
+         {},
+         [&] {
+             return "Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. The file is kept, "
+                    "unchanged, as \"" + setAside("settings") + "\" in Veskar Wendle's folder, so nothing in it is "
+                    "lost.\n\nYour layouts couldn't be read, so none are shown. The file is kept, unchanged, as \"" +
+                    setAside("layouts") + "\" in Veskar Wendle's folder, so nothing in it is lost.";
+         }},
+        {"unreadable bytes", [&] { QDir().mkpath(folder() + "/boards.json"); }, {},
+         boardsUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshFolder(c.arrange);
+        store = openStore();
+        store->readAhead();
+        const QString told = c.told();
+        // What is on the disk now is not what the model starts with.
+        QDir(folder() + "/boards.json").removeRecursively();
+        for (const char* name : {"settings.json", "layouts.json", "switching-off.json"}) QFile::remove(folder() + '/' + name);
+        writeFile("boards.json", fileOf({boardJson(7)}));
+
+        model = std::make_unique<WendleModel>(store, setup());
+        EXPECT_EQ(idsOf(*model), idsOf(c.boards));
+        EXPECT_EQ(model->problem(), told.isEmpty() ? std::nullopt : std::optional<QString>(told));
+        const bool clean = c.what == std::string("clean");
+        EXPECT_EQ(model->settings().studioName, clean ? "North" : "");
+        EXPECT_EQ(model->layouts().all().size(), clean ? 1u : 0u);
+        EXPECT_EQ(model->sharing().switchOffs().switchingOff().size(), clean ? 1u : 0u);
+    }
+    // The boards that could not be read are still not written over by a save.
+    model->setBoards({std::make_shared<const Board>(board(9))});
+    model->boardsChanged();
+    EXPECT_TRUE(model->saveFailed());
+    EXPECT_EQ(readFile("boards.json"), fileOf({boardJson(7)}));
+    model->appWillTerminate();
 }
