@@ -29,6 +29,7 @@ bool lateEndOfDayBefore(const Facts& f) {
 std::optional<QString> day(const Facts& f) {
     if (f.sameDayShoot) return forSameDayShoot(f);
     if (f.mediaDay.isEmpty()) return std::nullopt;
+    if (!f.offloadDay.isEmpty() && f.clockLooksWrong && f.clockLooksWrong()) return f.offloadDay;
     const std::optional<QString> before = Check1::dayBefore(f.mediaDay);
     if (!before) return f.mediaDay;
     const bool shootHasDayBefore = f.days.known.contains(*before) || f.days.first == before;

@@ -20,6 +20,7 @@ struct Facts {
     AddToShoot::Days days;        // of the shoot the media goes into
     bool sameDayShoot = false;    // the shoot is one of the card's shoots of its shooting day
     bool carriedOn = false;       // the card carries that shoot on from an earlier day
+    QString offloadDay;           // the day the card is offloaded; empty when not known
     const Check1Result* check = nullptr;  // the card's check result, when there is one
     // The camera clock behind the card's files of the media day looks wrong.
     std::function<bool()> clockLooksWrong;
@@ -30,8 +31,10 @@ struct Facts {
 // For a shoot of the card's own day: the day before when the card carries the
 // shoot on; else the media day when there is one and the clock looks right; else
 // the shoot's first day. For any other shoot: nothing without a media day; the
-// day before when that day is one the shoot already has and the card's first
-// homeless group of the media day starts before 06:00; else the media day.
+// day the card is offloaded when the clock looks wrong (its day can't be
+// trusted); the day before when that day is one the shoot already has and the
+// card's first homeless group of the media day starts before 06:00; else the
+// media day.
 std::optional<QString> day(const Facts& facts);
 
 }  // namespace FilingDay

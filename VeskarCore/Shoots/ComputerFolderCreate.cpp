@@ -2,6 +2,7 @@
 
 #include "Common/PlatformWords.h"
 #include "Common/Text.h"
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/ShootFolderMaking.h"
@@ -79,7 +80,14 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
         .place = place,
         .fileBirthNs = made->birthNs,
     };
-    registerRoot(root, catalog);
+    try {
+        registerRoot(root, catalog);
+    } catch (const Catalog::CatalogError& e) {
+        // The folder (and Pictures or Desktop made for it) stays: the catalog's
+        // refusal says so and stays the catalog's.
+        const QString message = e.message().endsWith(u'.') ? e.message() : e.message() + u'.';
+        throw Catalog::CatalogError(message + ShootFolderMaking::madeSoFar(madeAbove + 1), e.kind(), e.resultCode());
+    }
     return root;
 }
 

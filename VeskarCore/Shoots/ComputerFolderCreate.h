@@ -11,8 +11,9 @@ namespace ComputerFolders {
 // as a folder on this computer that stands in for a drive. Throws
 // NewShoot::ShootError with the sentence for the user, the system's error when
 // making the folder fails, or the catalog's error when keeping the root fails
-// (the folder stays then). In a home without that folder it is made first,
-// and a refusal after that says it was made (it stays).
+// (the folder stays then, and the error's message says what was made). In a
+// home without that folder it is made first, and a refusal after that says it
+// was made (it stays).
 Root create(const QString& name, Place place, Catalog& catalog, bool userConfirmed);
 
 }  // namespace ComputerFolders

@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/FilingDay.h"
 #include "VeskarCore/Copy/CopyTarget.h"
+#include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
 #include "VeskarModel/Cards/CopyOutcomes.h"
@@ -243,6 +244,7 @@ std::optional<QString> CardSession::filingDay(const CardMedia& media, const AddT
     if (sameDayShoots_) facts.sameDayShoot = std::find(sameDayShoots_->begin(), sameDayShoots_->end(), shoot) != sameDayShoots_->end();
     if (carriedOnShoots_) facts.carriedOn = carriedOnShoots_->contains(shoot.path);
     if (check1_) facts.check = &*check1_;
+    facts.offloadDay = Metadata::dayKey(services_.now());
     facts.clockLooksWrong = [&] { return clockLooksWrong(media.day).has_value(); };
     facts.homelessGroups = [&] { return homelessGroups(); };
     return FilingDay::day(facts);

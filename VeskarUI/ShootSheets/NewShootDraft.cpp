@@ -5,6 +5,8 @@
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <algorithm>
+
 using NewShoot::PlanProblemKind;
 
 NewShoot::Request NewShootDraft::request(NewShoot::DateStyle style, bool offline,
@@ -152,4 +154,34 @@ std::optional<QString> NewShootDraft::clientFolderName(const QString& path, cons
     const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
     if (*at < 0 || *at >= pieces.size()) return std::nullopt;
     return pieces[*at];
+}
+
+std::optional<int> NewShootDraft::projectYear(const NewShoot::ProjectEntry& project, const FolderTemplate& layout) {
+    const QStringList pieces = project.path.split(u'/', Qt::SkipEmptyParts);
+    bool ok = false;
+    for (size_t i = 0; i < layout.levels.size(); ++i) {
+        if (layout.levels[i].kind != FolderTemplate::Level::Kind::year) continue;
+        if (qsizetype(i) < pieces.size()) {
+            const int year = pieces[qsizetype(i)].toInt(&ok);
+            if (ok) return year;
+        }
+        break;
+    }
+    if (project.day) {
+        const int year = project.day->left(4).toInt(&ok);
+        if (ok) return year;
+    }
+    return std::nullopt;
+}
+
+QString NewShootDraft::projectsHeading(const std::vector<NewShoot::ProjectEntry>& projects, const FolderTemplate& layout,
+                                       int year) {
+    if (projects.empty()) return ShootTexts::projectsHeading(std::nullopt, {year});
+    std::vector<int> years;
+    for (const NewShoot::ProjectEntry& p : projects) {
+        const int of = projectYear(p, layout).value_or(year);
+        if (std::find(years.begin(), years.end(), of) == years.end()) years.push_back(of);
+    }
+    std::sort(years.rbegin(), years.rend());
+    return ShootTexts::projectsHeading(clientFolderName(projects.front().path, layout), years);
 }

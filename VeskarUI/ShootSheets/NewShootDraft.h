@@ -2,6 +2,7 @@
 #include "Common/Date.h"
 #include "VeskarCore/Media/CameraClock.h"
 #include "VeskarCore/Media/CardMedia.h"
+#include "VeskarCore/Shoots/NewShootClients.h"
 #include "VeskarCore/Shoots/NewShootPlan.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 
@@ -59,4 +60,12 @@ struct NewShootDraft {
     static QDate localDay(const Date& date) { return date.toQDateTime().toLocalTime().date(); }
     // The client folder of a project path, by the layout's client level.
     static std::optional<QString> clientFolderName(const QString& path, const FolderTemplate& layout);
+    // The year a listed project is of: its year folder's, else its day's; none
+    // when neither tells.
+    static std::optional<int> projectYear(const NewShoot::ProjectEntry& project, const FolderTemplate& layout);
+    // The heading over the listed projects: the client folder of the first and
+    // the years of them all (a project of the year before may run on into
+    // `year`); `year` alone when none tells.
+    static QString projectsHeading(const std::vector<NewShoot::ProjectEntry>& projects, const FolderTemplate& layout,
+                                   int year);
 };

@@ -233,12 +233,8 @@ void NewShootSheet::refreshNames() {
     clientField_->setClients(allClients_.value_or(std::vector<NewShoot::ClientEntry>{}));
     clientField_->setHint(clientHint());
     const bool listed = card_ && !offline();
-    QString heading;
-    if (listed && !projects_.empty()) {
-        if (const auto c = NewShootDraft::clientFolderName(projects_.front().path, t)) heading = *c + QStringLiteral(", ");
-    }
-    projectField_->setProjects(listed ? projects_ : std::vector<NewShoot::ProjectEntry>{},
-                               heading + QString::number(year()));
+    const std::vector<NewShoot::ProjectEntry> shownProjects = listed ? projects_ : std::vector<NewShoot::ProjectEntry>{};
+    projectField_->setProjects(shownProjects, NewShootDraft::projectsHeading(shownProjects, t, year()));
     const Planned* p = shownPlan();
     const bool top = t.shootsAtTop() && p && !draft_.nameMissing(t) && !offline();
     topFolderLine_->setVisible(top);

@@ -56,6 +56,12 @@ QString clientHeading(const std::optional<QString>& clientLabel) {
     return clientLabel.value_or(QStringLiteral("Client")) + QStringLiteral(" name");
 }
 
+QString projectsHeading(const std::optional<QString>& clientFolder, const std::vector<int>& years) {
+    QStringList numbers;
+    for (const int year : years) numbers << QString::number(year);
+    return (clientFolder ? *clientFolder + QStringLiteral(", ") : QString()) + numbers.join(QStringLiteral(", "));
+}
+
 QString usesExisting(const QString& client) {
     return QStringLiteral("Uses the existing ") + client + QStringLiteral(" folder");
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct FolderTemplate;
 
@@ -57,6 +58,9 @@ inline const QString offlinePreviewMount = QStringLiteral("/veskar-offline-previ
 QString nothingUntilPlugged(const QString& drive);
 QString createsOn(const std::optional<QString>& drive, const FolderTemplate& layout, int year);
 QString clientHeading(const std::optional<QString>& clientLabel);
+// The heading over a client's existing projects: the client folder, when there
+// is one, then the years the projects are of, the latest first.
+QString projectsHeading(const std::optional<QString>& clientFolder, const std::vector<int>& years);
 QString usesExisting(const QString& client);
 QString newClient(const QString& client);
 QString newProjectRow(const QString& name);

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -96,6 +97,18 @@ void newShoot(const QString& suffix, const std::function<void(QWidget&, const QS
         type(filled.findChild<ProjectField*>()->edit(), "Launch");
         planned(filled);
         save(filled, "shoot-new-live-filled" + suffix);
+
+        // A card of 1 January: a project begun on 31 December runs on into it.
+        QDir().mkpath(live.work->mountPoint() + "/Clients/Acme/2024-12-31 Gala");
+        NewShootSheet newYear(live.m(), QString("CARD"), {}, {}, media("2025-01-01"));
+        newYear.show();
+        type(newYear.findChild<ClientField*>()->edit(), "Acme");
+        press(newYear.findChild<ClientField*>()->edit(), Qt::Key_Return);
+        auto* newYearProject = newYear.findChild<ProjectField*>();
+        QFocusEvent focused(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(newYearProject->edit(), &focused);
+        runUntil([&] { return !newYearProject->menu()->rows().empty(); }, 20000);
+        save(newYear, "shoot-new-project-menu" + suffix);
 
         NewShootSheet same(live.m(), QString("CARD"), "Acme", "", media());
         same.show();

@@ -63,10 +63,12 @@ TEST_F(Filing, FilingDayReadsWhatTheModelKnowsOfTheCard) {
     days.known = {{"2024-05-01", 2}};
 
     EXPECT_EQ(m.openCard("C1").filingDay(media, tonight, days), "2024-05-02");
+    EXPECT_EQ(m.openCard("C1").filingDay(media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
     clock = localTime("2024-04-01", "09:00");  // the capture now lies a month ahead: the clock looks wrong
     EXPECT_EQ(m.openCard("C1").filingDay(media, tonight, days), "2024-04-30") << "a wrong clock files under the first day";
     EXPECT_EQ(m.openCard("C1").filingDay(media, carried, days), "2024-05-01") << "carried on from the day before";
-    EXPECT_EQ(m.openCard("C1").filingDay(media, other, days), "2024-05-01") << "the late end of yesterday's shoot";
+    EXPECT_EQ(m.openCard("C1").filingDay(media, other, days), "2024-04-01")
+        << "a wrong clock files under the day of the offload in another shoot";
     EXPECT_EQ(m.openCard("C2").filingDay(media, other, days), "2024-05-02") << "a card the model has no check of";
     EXPECT_EQ(m.cards().values(&CardSession::sameDayShoots).size(), 1u);
 }

@@ -450,4 +450,60 @@ TEST_F(NewShootSheets, AWrongCameraClockDatesTheProjectTodayUntilTheCardsDateIsC
                                             " stays for another project.");
 }
 
+// A card of 1 January: the client's projects of that year and the one begun
+// on 31 December that runs on into it are listed under a heading that names
+// both years, not only the card's.
+TEST_F(NewShootSheets, AProjectRunningOnFromDecemberIsListedUnderItsOwnYear) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ShootDrives::ready(work, {"Clients/Acme/2024-12-31 Gala/Video", "Clients/Acme/2025-01-01 Brunch/Video",
+                              "Clients/Acme/2024-12-20 Party/Video"});
+    AppModel& m = model();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, {}, {}, cardMedia("2025-01-01"));
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* client = sheet->findChild<ClientField*>();
+    ASSERT_TRUE(newShootTabTo(client->edit()));
+    QTest::keyClicks(client->edit(), "Acme");
+    QTest::keyClick(client->edit(), Qt::Key_Escape);
+    QTest::keyClick(client->edit(), Qt::Key_Tab);
+    auto* project = sheet->findChild<ProjectField*>();
+    ASSERT_TRUE(project->edit()->hasFocus());
+    ASSERT_TRUE(runUntil([&] { return project->menu()->rows().size() == 2; }, 20000));
+    EXPECT_EQ(project->menu()->rows()[0].text, "2025-01-01 Brunch");
+    EXPECT_EQ(project->menu()->rows()[1].text, "2024-12-31 Gala");
+    EXPECT_EQ(project->menu()->heading(), "Acme, 2025, 2024");
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+}
+
+// The heading over the listed projects names the years they are of: by their
+// year folder, else by their day.
+TEST(NewShootProjectsHeading, NamesTheYearsOfTheProjectsListed) {
+    const FolderTemplate classic = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const FolderTemplate clients = FolderTemplate::presets().front().template_;
+    using Entries = std::vector<NewShoot::ProjectEntry>;
+    const struct {
+        const char* what;
+        const FolderTemplate& layout;
+        Entries projects;
+        QString heading;
+    } cases[] = {
+        {"none listed", classic, {}, "2025"},
+        {"only the one of December", clients, Entries{{"2024-12-31 Gala", "Clients/Acme/2024-12-31 Gala", "2024-12-31"}},
+         "Acme, 2024"},
+        {"a year folder, no day", classic,
+         Entries{{"Gala", "2025/Client work/ACME/Gala", std::nullopt},
+                 {"Party", "2024/Client work/Acme/Party", std::nullopt}},
+         "ACME, 2025, 2024"},
+        {"nothing tells the year", clients, Entries{{"Gala", "Clients/Acme/Gala", std::nullopt}}, "Acme, 2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NewShootDraft::projectsHeading(c.projects, c.layout, 2025), c.heading);
+    }
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ struct FilingCase {
     std::optional<std::vector<Shot>> homeless;  // nothing: the card has no check result
     std::optional<QString> expected;
     bool looksAtFiles = false;
+    QString offload;  // the day the card is offloaded; empty when not known
 };
 
 }  // namespace
@@ -82,6 +83,17 @@ TEST(FilingDay, DecidesTheDayFromTheShootAndTheCard) {
          "2024-13-40"},
         {"not a day, carried on, clock wrong", "2024-13-40", true, true, "2024-05-01", {}, true, at0130,
          "2024-05-01"},
+        // A camera clock reading 1970: its day is no day of the shoot.
+        {"another shoot, the clock looks wrong", "1970-01-01", false, false, "2024-04-30", {"2024-05-01"}, true,
+         at0130, "2024-05-02", false, "2024-05-02"},
+        {"another shoot, the clock looks wrong, late on a day of the shoot", "2024-05-02", false, false, std::nullopt,
+         {"2024-05-01"}, true, at0130, "2024-05-03", false, "2024-05-03"},
+        {"another shoot, the clock looks right", "2024-05-02", false, false, std::nullopt, {"2024-05-01"}, false,
+         at0130, "2024-05-01", true, "2024-05-03"},
+        {"another shoot, the clock looks wrong, the offload's day not known", "1970-01-01", false, false,
+         "2024-04-30", {}, true, at0130, "1970-01-01", false},
+        {"same-day shoot, the clock looks wrong, offloaded another day", "2024-05-02", true, false, "2024-04-30", {},
+         true, at0130, "2024-04-30", false, "2024-05-03"},
     };
     for (const FilingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +107,7 @@ TEST(FilingDay, DecidesTheDayFromTheShootAndTheCard) {
         facts.mediaDay = c.media;
         facts.sameDayShoot = c.sameDay;
         facts.carriedOn = c.carriedOn;
+        facts.offloadDay = c.offload;
         facts.days.first = c.first;
         for (const QString& d : c.known) facts.days.known[d] = 2;
         facts.check = c.homeless ? &check : nullptr;

@@ -150,3 +150,27 @@ TEST(ComputerFolderCreate, MakesAndKeepsANewFolderInPicturesOrDesktop) {
               "There's already a folder called \u201CShoots\u201D in Pictures. Pick another name.");
     ComputerFolders::setHome(oldHome);
 }
+
+// The catalog refusing the new root after the folder (and Pictures, in a bare
+// home) was made: both stay, the catalog's error says so and is still the
+// catalog's, of its own kind.
+TEST(ComputerFolderCreate, ACatalogRefusalAfterTheFolderWasMadeSaysWhatWasMade) {
+    QTemporaryDir homeDir, catalogDir;
+    Catalog catalog(catalogDir.path() + "/catalog.sqlite");
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(*ComputerFolders::resolved(homeDir.path()));
+    ComputerFolders::load(catalog);
+    catalog.exec("DROP TABLE settings");
+    std::optional<Catalog::CatalogError> refused;
+    try {
+        ComputerFolders::create("Shoots", ComputerFolders::Place::pictures, catalog, true);
+    } catch (const Catalog::CatalogError& e) {
+        refused = e;
+    }
+    ComputerFolders::setHome(oldHome);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), Catalog::CatalogError::Kind::sql);
+    EXPECT_TRUE(refused->message().endsWith(". Made so far: 2 empty folder(s).")) << refused->message().toStdString();
+    EXPECT_FALSE(refused->message().endsWith(".. Made so far: 2 empty folder(s)."));
+    EXPECT_EQ(foldersUnder(homeDir.path()), (QStringList{"Pictures", "Pictures/Shoots"}));
+}
