@@ -13,7 +13,8 @@
 // work in the job chain, or every drive of a volume about to be ejected),
 // "folder-setup." followed by a scan's number, and twinKey(drive) while
 // another plugged-in volume carries the drive's id (the card copies writing to
-// it look at it; it goes when the id is the drive's alone again). A copy is
+// it and the backups to it or from it look at it; it goes when the id is the
+// drive's alone again). A copy is
 // stopped through its own work context instead; stopping a card's copy puts
 // the card's key in too.
 //

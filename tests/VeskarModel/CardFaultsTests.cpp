@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "HoldBeforeItem.h"
 
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -13,8 +14,6 @@
 #include <ostream>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -86,30 +85,6 @@ const Check1Result::File* checkedFile(const Check1Result& checked, const QString
                                    [&](const Check1Result::File& f) { return f.path == path; });
     return file == checked.files.end() ? nullptr : &*file;
 }
-
-// Holds the copy before the chosen clip starts, the clips before it finished
-// and verified, until the test lets it go on.
-struct HoldBeforeItem : VerifiedCopy::Seam::Faults {
-    explicit HoldBeforeItem(int item) : item(item) {}
-    ~HoldBeforeItem() override { letGo(); }
-    void at(VerifiedCopy::Seam::Step& step) override {
-        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
-        std::unique_lock lock(mutex);
-        held = true;
-        wake.wait(lock, [&] { return released; });
-    }
-    bool finishEachBeforeNext() const override { return true; }
-    void letGo() {
-        const std::lock_guard lock(mutex);
-        released = true;
-        wake.notify_all();
-    }
-    const int item;
-    std::atomic<bool> held = false;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
-};
 
 class CardFaults : public Cards {
 protected:
