@@ -1,6 +1,7 @@
 #include "VeskarModel/CopyWork.h"
 
 #include "VeskarModel/StopFlags.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,4 +26,23 @@ void CopyWork::attach(const WorkContext& work, std::function<double(int file)> p
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (throttle->shouldReport(p->file, p->bytesDone, p->bytesTotal)) shown(*p);
     });
+}
+
+void CopyWork::stopAtTwin(const WorkContext& work, const StopFlags& flags, const QString& drive,
+                          std::shared_ptr<std::atomic<bool>> met) {
+    work.stopWhen([flags = &flags, key = StopFlags::twinKey(drive), met = std::move(met)] {
+        if (!flags->shouldStop(key)) return false;
+        met->store(true);
+        return true;
+    });
+}
+
+void CopyWork::countNoneForTwin(VerifiedCopy::Report& report, const VerifiedCopy::Drive& drive) {
+    using VerifiedCopy::CopyError;
+    const CopyError twin(CopyError::Kind::driveGone, PlugInNotes::twinDriveStopped(), std::nullopt,
+                         {.path = drive.mount, .drive = drive.name});
+    for (VerifiedCopy::Outcome& o : report.outcomes)
+        if (o.result.kind == VerifiedCopy::Result::Case::copied) o.result = VerifiedCopy::Result::failed(twin);
+    report.stopped = twin.reason;
+    report.stopCause = twin;
 }

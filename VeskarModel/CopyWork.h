@@ -2,8 +2,13 @@
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Files/WorkContext.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QString;
+class StopFlags;
 
 // The work context of a verified copy the model runs (a card's, a sort's):
 // its reports become the copy's progress as the views show it (the file being
@@ -21,4 +26,15 @@ public:
     // The views' progress for a report of the copy's context; none for the
     // reports that name no file (the start and the end of the run).
     static std::optional<VerifiedCopy::Progress> progressOf(const WorkContext::Progress& p);
+
+    // The copy stops too once another volume carries its drive's id (the
+    // twin key of StopFlags is in), and sets `met` when it did.
+    static void stopAtTwin(const WorkContext& work, const StopFlags& flags, const QString& drive,
+                           std::shared_ptr<std::atomic<bool>> met);
+    // Another volume carried the id of one of the copy's drives while it ran:
+    // from then on which of the two holds what it wrote cannot be told, so
+    // none of its copies counts. Each file copied is told as not copied, for
+    // the reason the drive's line gives, and the run as stopped for it; the
+    // caller catalogues nothing of it and hands nothing of it on.
+    static void countNoneForTwin(VerifiedCopy::Report& report, const VerifiedCopy::Drive& drive);
 };

@@ -12,8 +12,9 @@
 // key up from whatever thread it runs on. Keys in use: a drive id (a card's
 // work in the job chain, or every drive of a volume about to be ejected),
 // "folder-setup." followed by a scan's number, and twinKey(drive) while
-// another plugged-in volume carries the drive's id (the card copies writing to
-// it look at it; it goes when the id is the drive's alone again). A copy is
+// another plugged-in volume carries the drive's id (the card and sort copies
+// writing to it and the backups to it or from it look at it; it goes when the
+// id is the drive's alone again). A copy is
 // stopped through its own work context instead; stopping a card's copy puts
 // the card's key in too.
 //

@@ -49,6 +49,8 @@ struct CopyRun {
     bool drivesAnswer = true;
     VerifiedCopy::Report report;
     bool drivesThere = false;
+    // Another volume carried the id of one of its drives while it ran: none of it counts.
+    bool metTwin = false;
 };
 
 // A volume with that uuid is mounted there (Linux keeps a mount point as a folder after the drive went).
@@ -166,10 +168,21 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
     return run;
 }
 
+// The drive of the plan whose id another plugged-in volume carries now, the
+// backup drive first; none while each id is its drive's alone.
+std::optional<VerifiedCopy::Drive> twinnedDrive(const BackupTo::Plan& plan, const StopFlags& flags) {
+    if (flags.shouldStop(StopFlags::twinKey(plan.copy.target.uuid))) return plan.copy.target;
+    if (flags.shouldStop(StopFlags::twinKey(plan.copy.sourceUUID())))
+        return VerifiedCopy::Drive{plan.copy.sourceName(), plan.copy.sourceUUID(), plan.copy.sourceMount()};
+    return std::nullopt;
+}
+
 // Makes the plan's folders and copies its files; runs off the GUI thread.
 // `atGate` is asked after every report of the copy's, with its latest
 // progress: whether the copy goes on (it waits there while the gate holds it).
-CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog,
+// The copy stops at once, too, when another volume carries the id of either
+// of its drives (`flags`, the model's).
+CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog, const StopFlags& flags,
                    const std::function<bool(const std::optional<VerifiedCopy::Progress>&)>& atGate) {
     CopyRun run;
     try {
@@ -189,7 +202,12 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
             latest->progress = shown;
         }
     });
-    work.stopWhen([atGate, latest] {
+    auto metTwin = std::make_shared<std::atomic<bool>>(false);
+    work.stopWhen([atGate, latest, &plan, &flags, metTwin] {
+        if (twinnedDrive(plan, flags)) {
+            metTwin->store(true);
+            return true;
+        }
         std::optional<VerifiedCopy::Progress> progress;
         {
             const std::lock_guard held(latest->lock);
@@ -198,6 +216,14 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
         return !atGate(progress);
     });
     run.report = VerifiedCopy::run(plan.copy, true, true, catalog, work);
+    // Which of the two volumes holds what it wrote cannot be told: nothing of
+    // it is catalogued, as on either drive.
+    const std::optional<VerifiedCopy::Drive> twin = twinnedDrive(plan, flags);
+    if (twin || metTwin->load()) {
+        CopyWork::countNoneForTwin(run.report, twin.value_or(plan.copy.target));
+        run.metTwin = true;
+        return run;
+    }
     // The copies are catalogued here, as soon as the copy ends: a runner going
     // away (the program quitting) runs no step after this one, and copies left
     // unknown would be taken for other files of the same names by the next
@@ -234,6 +260,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
         for (const auto& project : check->projects) projects << project.path;
     }
     Catalog* catalog = &model_->catalog();
+    const StopFlags* flags = &model_->stopFlags();
     // The plan stops once the runner goes or the drive's backup is stopped; the
     // copy waits at the gate, which says when it stops.
     WorkContext planWork;
@@ -254,8 +281,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   copyStarts(s.job, *s.plan);
                   return FlowNext::go;
               })
-        .step([this, catalog, throttle](JobRun& s, const WorkContext&) {
-                  return copyBackup(s.job, *s.plan, *catalog,
+        .step([this, catalog, flags, throttle](JobRun& s, const WorkContext&) {
+                  return copyBackup(s.job, *s.plan, *catalog, *flags,
                                     [this, job = s.job, throttle](const std::optional<VerifiedCopy::Progress>& progress) {
                                         return waitAtGate(job.backup, job.label, progress, throttle);
                                     });
@@ -271,7 +298,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   s.copied = std::move(run);
                   return FlowNext::go;
               })
-        .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere); })
+        .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere,
+                                                      s.copied.metTwin); })
         .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
 }
 
@@ -318,9 +346,16 @@ void BackupRunner::copyStarts(const Job& job, const BackupTo::Plan& plan) {
 }
 
 BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Plan& plan,
-                                              const VerifiedCopy::Report& report, bool drivesThere) {
+                                              const VerifiedCopy::Report& report, bool drivesThere, bool metTwin) {
     if (!model_) return Outcome::stays;
     model_->backupCheck().request();
+    // A clone of one of its drives was plugged in: the user is told why the
+    // backup stopped and that nothing of it counts, and the job waits until
+    // the drive's id is its own again.
+    if (metTwin) {
+        tell(BackupTo::summary(report, plan));
+        return Outcome::later;
+    }
     const bool gone = !drivesThere || !mounted(job.working) || !mounted(job.backup);
     // A drive that went keeps the job for later, unreported; a stop that
     // dropped the job has taken it out of the queue already.

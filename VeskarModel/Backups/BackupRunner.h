@@ -199,8 +199,9 @@ private:
     Outcome notStarted(const Job& job, const QStringList& why, bool drivesAnswer);
     void copyStarts(const Job& job, const BackupTo::Plan& plan);
     // After the copy (and its cataloguing): the check asked for, the job finished or kept.
+    // `metTwin`: another volume carried the id of one of its drives while it ran.
     Outcome copyEnded(const Job& job, const BackupTo::Plan& plan, const VerifiedCopy::Report& report,
-                      bool drivesThere);
+                      bool drivesThere, bool metTwin);
     void finishJob(const Job& job, const BackupTo::Plan& plan, const std::optional<VerifiedCopy::Report>& report);
     // Waits while the gate holds the backup's copy, then shows its progress
     // (none before the copy's first file); whether the copy goes on.

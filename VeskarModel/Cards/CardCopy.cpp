@@ -14,7 +14,6 @@
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
 #include "VeskarModel/StopFlags.h"
-#include "VeskarCore/Drives/PlugInNotes.h"
 #include "Platform/Volumes.h"
 
 #include "VeskarCore/Copy/Plans.h"
@@ -67,20 +66,6 @@ QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QStri
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
                                                     std::shared_ptr<std::atomic<bool>> metTwin);
 
-// Another volume carried the copy's drive's id while the copy ran: from then
-// on which of the two holds what it wrote cannot be told, so none of its
-// copies counts. Each file copied is told as not copied, for the reason the
-// drive's line gives, and the run as stopped for it; nothing of it is
-// catalogued nor handed to the backups.
-void countNoneForTwin(VerifiedCopy::Report& report, const VerifiedCopy::Plan& plan) {
-    using VerifiedCopy::CopyError;
-    const CopyError twin(CopyError::Kind::driveGone, PlugInNotes::twinDriveStopped(), std::nullopt,
-                         {.path = plan.target.mount, .drive = plan.target.name});
-    for (VerifiedCopy::Outcome& o : report.outcomes)
-        if (o.result.kind == VerifiedCopy::Result::Case::copied) o.result = VerifiedCopy::Result::failed(twin);
-    report.stopped = twin.reason;
-    report.stopCause = twin;
-}
 // What the card's plan is made from now, as its session has it (none without one).
 std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
     const CardSession* session = m->cardSessions().session(card);
@@ -303,7 +288,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                    const QString working = run.plan.target.uuid;
                    if (run.metTwin->load() || m->stopFlags().shouldStop(StopFlags::twinKey(working)) || m->isTwin(working))
-                       countNoneForTwin(run.report, run.plan);
+                       CopyWork::countNoneForTwin(run.report, run.plan.target);
                })
         .now([m, card](CardCopyRun& run) {
             m->cardSessions().drop(card, &CardSession::dropCopyWork);
@@ -340,11 +325,7 @@ QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const Q
     if (!session.copyWork()) session.setCopyWork(WorkContext());
     const WorkContext work = *session.copyWork();
     // It stops too once another volume carries its drive's id, and remembers it did.
-    work.stopWhen([flags = &model->stopFlags(), key = StopFlags::twinKey(plan.target.uuid), metTwin] {
-        if (!flags->shouldStop(key)) return false;
-        metTwin->store(true);
-        return true;
-    });
+    CopyWork::stopAtTwin(work, model->stopFlags(), plan.target.uuid, metTwin);
     CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         // The services live as long as the object the steps land on.

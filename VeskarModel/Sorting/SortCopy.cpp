@@ -11,11 +11,14 @@
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
+#include "VeskarModel/StopFlags.h"
 #include "VeskarModel/Sorting/SortRoute.h"
 
 #include <QPointer>
 #include <QtConcurrent>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 // The sort copy: the Assets folder and the plan (made off the model's thread),
@@ -120,6 +123,9 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
 
     QPointer<SortSession> self(this);
     const WorkContext work = copyWork_;
+    // It stops too once another volume carries its drive's id, and remembers it did.
+    auto metTwin = std::make_shared<std::atomic<bool>>(false);
+    CopyWork::stopAtTwin(work, model_.stopFlags(), plan.target.uuid, metTwin);
     CopyWork::attach(work, model_.copyPace(), [self](const VerifiedCopy::Progress& p) {
         BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
             // A report after the copy ended brings nothing back.
@@ -134,8 +140,11 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
     });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
-    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished](const QFuture<VerifiedCopy::Report>& f) {
-        const VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
+    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, metTwin](const QFuture<VerifiedCopy::Report>& f) {
+        VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
+        // None of it counts, nor is catalogued, once the drive's id was another volume's too.
+        if (metTwin->load() || model_.stopFlags().shouldStop(StopFlags::twinKey(plan.target.uuid)))
+            CopyWork::countNoneForTwin(report, plan.target);
         progress_.reset();
         model_.sortChanged(SortHost::SortPart::progress);
         publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt});

@@ -18,6 +18,7 @@
 class CopyTurns;
 class SideBySideWindows;
 class SortSettings;
+class StopFlags;
 
 // What sorting downloads needs of the rest of the program, and nothing more:
 // the catalog for use off the GUI thread, the pools, the clock, the hooks,
@@ -54,6 +55,9 @@ public:
     // the drive's re-read once the copies to it have ended.
     virtual CopyTurns& copyTurns() = 0;
     virtual void rescanAfterCopies(const QString& drive) = 0;
+    // The stop keys the copies look at from their own thread: a copy into a
+    // drive stops once another volume carries its id (StopFlags::twinKey).
+    virtual StopFlags& stopFlags() = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
     virtual Task refreshOffThread(std::function<void()> then = {}) = 0;
 

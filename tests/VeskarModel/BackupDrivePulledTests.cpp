@@ -1,4 +1,5 @@
 #include "BackupRunning.h"
+#include "HoldBeforeItem.h"
 
 // Backup and working drives pulled, put back and ejected mid-backup.
 
@@ -243,5 +244,61 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
             catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
         }
         backupPace = 0.3;
+    }
+}
+
+// A clone of the backup drive, or of the working drive it reads from (a second
+// volume with the drive's id), is plugged in while a backup runs, held between
+// its first and second file. The backup stops at once and the user is told why;
+// nothing of it counts: no file is catalogued on the backup drive, not even
+// the one finished before the clone came, since which of the two volumes holds
+// it cannot be told. The job waits until the drive's id is its own again, and
+// then finishes whole.
+TEST_F(BackupRunning, ACloneOfEitherDriveStopsTheBackupAndNoneOfItIsCatalogued) {
+    const QString point = vault->mountPoint();
+    for (const bool ofBackup : {true, false}) {
+        SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        const QString id = ofBackup ? vaultId : workId;
+        std::optional<MountedVolume> clone;
+        {
+            HoldBeforeItem hold(1);
+            const VerifiedCopy::Seam::Install installed(hold);
+            r.start(weddingJob(vaultId), false);
+            ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the backup never reached its second file";
+            clone.emplace(space.volumeRoot(), ofBackup ? "FAKE-VAULT-CLONE" : "FAKE-WORK-CLONE", id, 160);
+            REQUIRE_VOLUME(*clone);
+            ASSERT_EQ(clone->uuid, id);
+            ASSERT_TRUE(finished(m.volumeJudging().seen(clone->mountPoint(), false)));
+            ASSERT_TRUE(m.volumeMarks().twins().contains(id));
+            hold.letGo();
+            ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+        }
+        ASSERT_TRUE(r.result()) << "the stop is told";
+        EXPECT_EQ(r.result()->value(0), "The backup stopped: another drive with the same ID number is plugged in.")
+            << r.result()->join(" | ").toStdString();
+        EXPECT_EQ(r.result()->value(1), "Nothing was backed up.");
+        EXPECT_EQ(runnerFilesUnder(point + "/" + weddingThere), QStringList{"Footage/A001.MOV"})
+            << "nothing written after the mark";
+        for (int i = 1; i <= 4; ++i) {
+            const QString there = QStringLiteral("%1/Footage/A00%2.MOV").arg(weddingThere).arg(i);
+            EXPECT_FALSE(m.catalog().file(vaultId, there)) << there.toStdString();
+        }
+        EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for the drive's id to be its own again";
+        r.setResult(std::nullopt);
+
+        const QString clonePoint = clone->mountPoint();
+        ASSERT_TRUE(clone->volume->unmount());
+        emit events().unmounted(clonePoint);
+        ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(id); }));
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(point);
+        release();
+        ASSERT_TRUE(QDir(point + "/Backups/Acme").removeRecursively());
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, point, DriveRole::backup);
     }
 }

@@ -1,4 +1,5 @@
 #include "CardFaults.h"
+#include "HoldBeforeItem.h"
 
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -11,9 +12,7 @@
 #include <ostream>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -54,30 +53,6 @@ struct BeforeItem : VerifiedCopy::Seam::Faults {
     const int item;
     const std::function<void()> act;
     std::atomic<bool> done = false;
-};
-
-// Holds the copy before the chosen clip starts, the clips before it finished
-// and verified, until the test lets it go on.
-struct HoldBeforeItem : VerifiedCopy::Seam::Faults {
-    explicit HoldBeforeItem(int item) : item(item) {}
-    ~HoldBeforeItem() override { letGo(); }
-    void at(VerifiedCopy::Seam::Step& step) override {
-        if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
-        std::unique_lock lock(mutex);
-        held = true;
-        wake.wait(lock, [&] { return released; });
-    }
-    bool finishEachBeforeNext() const override { return true; }
-    void letGo() {
-        const std::lock_guard lock(mutex);
-        released = true;
-        wake.notify_all();
-    }
-    const int item;
-    std::atomic<bool> held = false;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
 };
 
 // The card or the working drive pulled out mid-copy: the copy ends with its

@@ -1,4 +1,5 @@
 #include "SortFixture.h"
+#include "HoldBeforeItem.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/ChecksOff.h"
@@ -399,6 +400,43 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     EXPECT_EQ(m.sorting().done()->lines().value(0), "You stopped the copy.");
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::copyingTo));
+}
+
+// A clone of the working drive (a second volume with its id) is plugged in
+// while a sort copy into it runs, held between its first and second file.
+// The copy stops at once and says why; nothing of it counts: no file is told
+// as copied nor catalogued, nothing is written after the mark, and the
+// originals are not offered for the Bin.
+TEST_F(SortingToAProject, ACloneOfTheWorkingDriveStopsTheCopyAndNoneOfItCounts) {
+    for (int i = 0; i < 3; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
+    AppModel& m = openWithAllTicked();
+    {
+        HoldBeforeItem hold(1);
+        const VerifiedCopy::Seam::Install installed(hold);
+        m.sorting().copy(false);
+        ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the copy never reached its second file";
+        MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId, 160);
+        REQUIRE_VOLUME(clone);
+        ASSERT_EQ(clone.uuid, workId);
+        ASSERT_TRUE(finished(m.volumeJudging().seen(clone.mountPoint(), false)));
+        ASSERT_TRUE(m.volumeMarks().twins().contains(workId));
+        hold.letGo();
+        ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
+    ASSERT_TRUE(m.sorting().done());
+    const SortDone& done = *m.sorting().done();
+    const QString why = "The copy stopped: another drive with the same ID number is plugged in.";
+    EXPECT_EQ(done.report.stopped, why);
+    EXPECT_EQ(done.lines().value(0), why) << done.lines().join('|').toStdString();
+    EXPECT_TRUE(done.report.copied().empty()) << "nothing it wrote counts";
+    EXPECT_FALSE(done.canBin());
+    EXPECT_EQ(QDir(mountOf() + "/" + shoot + "/Assets").entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "nothing written after the mark";
+    for (int i = 0; i < 3; ++i) {
+        const QString there = shoot + QString("/Assets/clip%1.wav").arg(i);
+        EXPECT_FALSE(m.catalog().file(workId, there)) << there.toStdString();
+    }
 }
 
 // Checks cannot go off while a sort copy writes: nothing is stored, the shell
