@@ -162,6 +162,13 @@ void WendleModel::updateKeptQuietly(const QUuid& id, const std::function<void(Bo
         });
 }
 
+void WendleModel::updateQuietlyOrKept(const QUuid& id, const std::function<void(Board&)>& change) {
+    onModelThread();
+    const BoardHandle before = boardHandle(id);
+    updateQuietly(id, change);
+    if (boardHandle(id) == before) updateKeptQuietly(id, change);
+}
+
 void WendleModel::setBoards(Boards value) {
     onModelThread();
     replaceBoards(std::move(value));

@@ -39,6 +39,9 @@ public:
     // The same inside the kept undo steps alone: a late correction of a change
     // the user has undone meanwhile, so that Redo brings it back corrected.
     virtual void updateKeptQuietly(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // updateQuietly, and when the board as it stands is left as it is (the
+    // change it corrects was undone meanwhile), updateKeptQuietly.
+    virtual void updateQuietlyOrKept(const QUuid& board, const std::function<void(Board&)>& change) = 0;
     // The board hangs below `parent` (none: it is a project), without an undo step.
     virtual void setBoardParent(const QUuid& board, const std::optional<QUuid>& parent) = 0;
     // A discrete command comes: typing never merges into its step.

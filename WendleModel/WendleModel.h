@@ -277,6 +277,8 @@ public:
     // The same change inside the kept snapshots alone (the board as it stands
     // left as it is); nothing for an away board; snapshots it leaves equal stay.
     void updateKeptQuietly(const QUuid& id, const std::function<void(Board&)>& change) override;
+    // updateQuietly, or updateKeptQuietly when the board as it stands is left as it is.
+    void updateQuietlyOrKept(const QUuid& id, const std::function<void(Board&)>& change) override;
     // Replaces the whole list (adding, removing, ordering boards); the caller
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value) override;

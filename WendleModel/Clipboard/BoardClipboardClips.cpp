@@ -300,7 +300,9 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
 
 void BoardClipboard::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {
     const auto lost = [&](const std::optional<MediaItem>& m) { return m && failed.count(m->file) > 0; };
-    host_.updateQuietly(boardId, [&](Board& b) {
+    // Pasted and undone meanwhile, the cards stand only in a kept step: Redo
+    // brings them back without the pictures that were never written.
+    host_.updateQuietlyOrKept(boardId, [&](Board& b) {
         std::set<QUuid> gone;
         for (const FreeCard& c : std::as_const(b.free))
             if (c.kind == FreeKind::image && lost(c.media)) gone.insert(c.id);

@@ -91,7 +91,13 @@ void BoardLinks::landed(const QUuid& card, const QUuid& board, const QUrl& addre
 
 void BoardLinks::store(const QUuid& card, const QUuid& board, StoredPreview preview) {
     endFetch(card);
-    host_.updateQuietly(board, [&preview](Board& b) { preview.apply(b); });
+    const auto apply = [&preview](Board& b) { preview.apply(b); };
+    // A card undone meanwhile stands in a kept step alone: the preview goes
+    // there, so that Redo brings the card back with it and its picture is
+    // not let go. A card whose address changed meanwhile takes nothing.
+    const FeatureHost::BoardHandle present = host_.boardHandle(board);
+    if (present && !linkCardOf(*present, card)) host_.updateKeptQuietly(board, apply);
+    else host_.updateQuietly(board, apply);
     if (const std::optional<QString> unused = preview.unusedPicture()) host_.giveUpFile(*unused);
     for (const QString& file : preview.replaced()) host_.giveUpFile(file);
 }

@@ -47,15 +47,13 @@ void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
         copyFailuresLogged_.emplace(ended.path, static_cast<int>(ended.problem)).second)
         qCInfo(lcModel).noquote() << "Video copies: no copy of" << ended.path << "-" << ended.detail;
     if (ended.outcome != VideoCopier::Outcome::copied || !ended.copy) return;
-    // Taken first: each update replaces the model's list of boards.
-    std::vector<QUuid> usingIt;
-    for (const FeatureHost::BoardHandle& board : host_.boards()) {
-        const std::vector<HeroVideo> videos = board->allVideos();
-        if (std::any_of(videos.begin(), videos.end(), [&](const HeroVideo& v) { return v.path == ended.path; }))
-            usingIt.push_back(board->id);
-    }
-    for (const QUuid& board : usingIt)
-        host_.updateQuietly(board, [&](Board& b) { b.setVideoCopy(ended.path, *ended.copy); });
+    // Taken first: each update replaces the model's list of boards. A board
+    // whose video was undone while it was copied holds it in a kept step
+    // alone, which takes the copy so that Redo brings the video back with it.
+    std::vector<QUuid> boards;
+    for (const FeatureHost::BoardHandle& board : host_.boards()) boards.push_back(board->id);
+    for (const QUuid& board : boards)
+        host_.updateQuietlyOrKept(board, [&](Board& b) { b.setVideoCopy(ended.path, *ended.copy); });
 }
 
 QString BoardVideos::videoFile(const HeroVideo& video) const {

@@ -107,7 +107,7 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
 }
 
 TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
-    enum class Then { closeBoard, quit, folderGone };
+    enum class Then { closeBoard, quit, folderGone, undoneThenFolderGone };
     struct Case {
         const char* what;
         Then then;
@@ -116,6 +116,7 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
         {"the board closed meanwhile", Then::closeBoard},
         {"the program quits meanwhile", Then::quit},
         {"the pictures cannot be written", Then::folderGone},
+        {"the paste undone before its pictures fail to be written", Then::undoneThenFolderGone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,6 +184,26 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
             EXPECT_EQ(one().free.size(), 2u);
             model->redo();
             EXPECT_EQ(one(), after);  // the kept step lost the picture as well
+            break;
+        }
+        case Then::undoneThenFolderGone: {
+            const QString aside = media + QStringLiteral(" aside");
+            ASSERT_TRUE(QDir().rename(media, aside));
+            {
+                QFile blocker(media);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            model->undo();
+            ASSERT_EQ(one().free.size(), 2u);
+            held->release();
+            ASSERT_TRUE(waitFor([&] { return !model->pictures().pasted().busy(); })) << "the failed writes land";
+            ASSERT_TRUE(QFile::remove(media));
+            ASSERT_TRUE(QDir().rename(aside, media));
+            model->redo();
+            const Board after = one();
+            ASSERT_EQ(after.free.size(), 3u) << "Redo brings back no image card whose file was never written";
+            EXPECT_EQ(after.free[2].id, note.id);
+            EXPECT_FALSE(after.free[2].media);
             break;
         }
         }

@@ -317,6 +317,29 @@ TEST_F(LinkPreviewTest, UndoToTheSameAddressKeepsThePreview) {
     EXPECT_EQ(card(1)->title, QStringLiteral("The story"));
 }
 
+// A preview landing after its card was undone goes into the redo step: Redo
+// brings the card back with it, and its picture is not let go.
+TEST_F(LinkPreviewTest, APreviewLandingAfterItsCardWasUndoneComesBackWithRedo) {
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    addLink(1, QString(), QStringLiteral("example.com/late"));
+    ask(1);
+    ASSERT_EQ(script.count(), 1u);
+    model->undo();
+    ASSERT_FALSE(card(1));
+    const std::set<QString> before = model->removals().pending();
+    land(0, found("Late page", "Late words", true), 1);
+    EXPECT_FALSE(card(1));
+    EXPECT_EQ(model->removals().pending(), before) << "the picture the redo step names is kept";
+    model->redo();
+    ASSERT_TRUE(card(1));
+    EXPECT_EQ(card(1)->title, QStringLiteral("Late page"));
+    EXPECT_EQ(card(1)->text, QStringLiteral("Late words"));
+    ASSERT_TRUE(card(1)->media);
+    EXPECT_TRUE(stored(card(1)->media->file));
+    ask(1);
+    EXPECT_EQ(script.count(), 1u) << "fetched already";
+}
+
 namespace {
 
 std::atomic<bool> linkServerUp{false};

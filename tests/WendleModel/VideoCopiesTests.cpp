@@ -243,6 +243,29 @@ TEST_F(VideoCopiesTest, ABoardEditedWhileItsCopyRunsKeepsTheEdit) {
     EXPECT_TRUE(videosOf(1)[0].copy) << "the copy is recorded in the undo history too";
 }
 
+// A video added and undone before its copy lands comes back with Redo
+// played from that copy.
+TEST_F(VideoCopiesTest, AVideoUndoneWhileItsCopyRunsComesBackWithTheCopy) {
+    const QString take = userFile("take.mov");
+    open({board(1)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->update(id(1), [&](Board& b) {
+        FreeCard card(id(21), FreeKind::video, 100, 300);
+        card.video = heroAt(take);
+        b.free.push_back(card);
+    });
+    model->videos().copyVideosIn(std::nullopt);
+    ASSERT_FALSE(model->videos().videosBeingCopied().empty());
+    // Nothing lands before the event loop runs: the add is undone first.
+    model->undo();
+    ASSERT_TRUE(videosOf(1).empty());
+    ASSERT_TRUE(copiesEnded());
+    ASSERT_EQ(inVideos().size(), 1u);
+    model->redo();
+    ASSERT_EQ(videosOf(1).size(), 1u);
+    EXPECT_EQ(videosOf(1)[0].copy, store->videosFolder() + u'/' + inVideos()[0]);
+}
+
 // Quitting, either way, during the copy of a 2 GiB file: it ends between two
 // chunks, without waiting for the rest, and its part file goes.
 TEST_F(VideoCopiesTest, QuittingDuringALargeCopyEndsItAtOnceAndLeavesNoPartFile) {
