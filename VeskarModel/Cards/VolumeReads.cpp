@@ -118,6 +118,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
     options.fingerprintAll = false;
     options.fingerprintCard = false;
     options.parallelReads = 6;
+    if (cardWalked_) options.walked = [walked = cardWalked_, card] { walked(card); };
     options.listed = [self = QPointer<VolumeReads>(this), card](int) {
         BackgroundJob::post<VolumeReads>(self, [card](VolumeReads& r) { r.cardListed(card); });
     };
@@ -136,9 +137,11 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
     // The scan's and the check's failures are told to the user (tellFailure logs them once).
     Flow<CardReadRun>(this, host_.userPool(), QStringLiteral("reading the card ") + card)
         .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
-               [fail](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
+               [this, card, fail](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
-                   return error ? fail(run, error, QStringLiteral("reading the card ")) : FlowNext::go;
+                   if (!error) return FlowNext::go;
+                   forgetUnlistedCheck(card);
+                   return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
                [this, card, readEnds](CardReadRun& run, const QFuture<VolumeLook>& f) {
@@ -184,6 +187,14 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
                    host_.setBusy(card, std::nullopt);
                })
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
+}
+
+void VolumeReads::forgetUnlistedCheck(const QString& card) {
+    CardSession* session = cards_.session(card);
+    if (!session || !session->awaitsListing() || !session->check1()) return;
+    session->forgetCheck();
+    for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts})
+        host_.cardChanged(card, part);
 }
 
 void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,

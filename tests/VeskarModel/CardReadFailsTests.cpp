@@ -1,0 +1,43 @@
+#include "CardFaults.h"
+
+#include "VeskarModel/Messages.h"
+
+#include <atomic>
+#include <cerrno>
+
+// Card reads that fail, or end with the card pulled out: a card still plugged
+// in is never left where checking it again does nothing, and a card that went
+// is no failure to tell.
+
+// The card's read after its copy fails while the card stays plugged in (a
+// folder on it could not be listed). The failure is told and no check of the
+// listing the catalog held before is kept; checking the card again reads it,
+// then checks it.
+TEST_F(CardFaults, ACardWhoseReadFailedIsReadWhenCheckedAgain) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    std::atomic<int> failing = 1;
+    cardWalked = [&](const QString&) {
+        if (failing.fetch_sub(1) > 0) throw DriveScanner::ScanError::cannotList("DCIM", "FAKE-CARD", EIO);
+    };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_LE(failing, 0) << "the card was not read after its copy";
+    ASSERT_TRUE(m().messages().sentence()) << "the failed read is told";
+    EXPECT_TRUE(m().messages().sentence()->startsWith("FAKE-CARD: ")) << m().messages().sentence()->toStdString();
+    EXPECT_FALSE(m().cards().values(&CardSession::check1).contains(s.card))
+        << "a check of what the card held before its copy is kept";
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+
+    m().messages().dismiss();
+    m().openCard(s.card).recheck();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_TRUE(m().cards().values(&CardSession::check1).contains(s.card)) << "checking again did nothing";
+    EXPECT_FALSE(askCard(m().card(s.card), &CardSession::awaitsListing));
+    EXPECT_EQ(m().cards().values(&CardSession::check1).at(s.card).redCount(), 0);
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    EXPECT_FALSE(m().messages().sentence());
+}
