@@ -54,6 +54,8 @@ private:
               const std::optional<QString>& there, Promise done);
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
                                               const WorkContext& work);
+    // How a card is scanned: listed without fingerprints, its listing told as it is made.
+    DriveScanner::Options cardReadOptions(const QString& card);
     void readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done);
     // A read asked for to list the card failed with the card plugged in: the
     // catalog may no longer hold what is on it, so the check made from the

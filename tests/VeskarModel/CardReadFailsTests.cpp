@@ -41,3 +41,34 @@ TEST_F(CardFaults, ACardWhoseReadFailedIsReadWhenCheckedAgain) {
     EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
     EXPECT_FALSE(m().messages().sentence());
 }
+
+// The card is pulled out just as its copy ends, while it is read again: the
+// read ends quietly, as a drive that went is no failure, and the card counts
+// as gone, not as "Safe to format".
+TEST_F(CardFaults, ACardPulledOutAsItIsReadAfterItsCopyIsNoFailure) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    std::atomic<bool> pulled = false;
+    std::atomic<bool> pulledOut = false;
+    cardWalked = [&](const QString&) {
+        if (!pulled.exchange(true)) pulledOut = pullOut(card.mountPoint());
+    };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_TRUE(pulled) << "the card was not read after its copy";
+    ASSERT_TRUE(pulledOut);
+    const auto mounted = [&] {
+        const DriveSession* drive = m().plugged(s.card);
+        return drive && drive->mount();
+    };
+    ASSERT_TRUE(runUntil([&] { return !mounted(); }, 30000)) << "the card still counts as plugged in";
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    EXPECT_FALSE(m().messages().sentence()) << m().messages().sentence().value_or("").toStdString();
+    EXPECT_FALSE(busyLine(m(), s.card).has_value());
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    ASSERT_TRUE(card.volume->remount());
+}
