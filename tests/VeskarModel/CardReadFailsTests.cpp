@@ -1,9 +1,12 @@
 #include "CardFaults.h"
 
+#include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Messages.h"
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 
 // Card reads that fail, or end with the card pulled out: a card still plugged
 // in is never left where checking it again does nothing, and a card that went
@@ -19,13 +22,14 @@ TEST_F(CardFaults, ACardWhoseReadFailedIsReadWhenCheckedAgain) {
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    std::atomic<int> failing = 1;
-    cardWalked = [&](const QString&) {
-        if (failing.fetch_sub(1) > 0) throw DriveScanner::ScanError::cannotList("DCIM", "FAKE-CARD", EIO);
+    // The hook owns what it counts: reads after the test's end still find it.
+    const auto failing = std::make_shared<std::atomic<int>>(1);
+    cardWalked = [failing](const QString&) {
+        if (failing->fetch_sub(1) > 0) throw DriveScanner::ScanError::cannotList("DCIM", "FAKE-CARD", EIO);
     };
     m().card(s.card)->copy(false);
     ASSERT_TRUE(copyEnds());
-    ASSERT_LE(failing, 0) << "the card was not read after its copy";
+    ASSERT_LE(failing->load(), 0) << "the card was not read after its copy";
     ASSERT_TRUE(m().messages().sentence()) << "the failed read is told";
     EXPECT_TRUE(m().messages().sentence()->startsWith("FAKE-CARD: ")) << m().messages().sentence()->toStdString();
     EXPECT_FALSE(m().cards().values(&CardSession::check1).contains(s.card))
@@ -51,15 +55,16 @@ TEST_F(CardFaults, ACardPulledOutAsItIsReadAfterItsCopyIsNoFailure) {
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    std::atomic<bool> pulled = false;
-    std::atomic<bool> pulledOut = false;
-    cardWalked = [&](const QString&) {
-        if (!pulled.exchange(true)) pulledOut = pullOut(card.mountPoint());
+    // The first read after the copy has walked the card when it goes.
+    enum Pull { notYet, pulled, refused };
+    const auto pull = std::make_shared<std::atomic<Pull>>(notYet);
+    cardWalked = [pull, mount = card.mountPoint()](const QString&) {
+        Pull expected = notYet;
+        if (pull->compare_exchange_strong(expected, refused)) *pull = pullOut(mount) ? pulled : refused;
     };
     m().card(s.card)->copy(false);
     ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(pulled) << "the card was not read after its copy";
-    ASSERT_TRUE(pulledOut);
+    ASSERT_EQ(pull->load(), pulled) << "the card was not pulled out as it was read after its copy";
     const auto mounted = [&] {
         const DriveSession* drive = m().plugged(s.card);
         return drive && drive->mount();
@@ -69,6 +74,8 @@ TEST_F(CardFaults, ACardPulledOutAsItIsReadAfterItsCopyIsNoFailure) {
     EXPECT_FALSE(m().messages().sentence()) << m().messages().sentence().value_or("").toStdString();
     EXPECT_FALSE(busyLine(m(), s.card).has_value());
     EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    const std::optional<LastCheck> last = m().lastChecks().of(s.card);
+    EXPECT_TRUE(!last || last->verdict != CardVerdict::safe) << "called safe without its listing after the copy";
     EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     ASSERT_TRUE(card.volume->remount());
 }
