@@ -23,12 +23,12 @@ ModelCore::Task ModelCore::checkCard(const QString& card, bool quietly) {
     return cards_.check(card, quietly);
 }
 
-ModelCore::Task ModelCore::readCardAgain(const QString& card) {
+ModelCore::Task ModelCore::readCardAgain(const QString& card, bool quietly) {
     onModelThread();
     const std::optional<QString> mount = mountOf(card);
     if (!mount) return Tasks::done();
     cards_.open(card).readAskedFor();
-    return scanVolume(card, *mount, DriveRole::card, true);
+    return scanVolume(card, *mount, DriveRole::card, quietly);
 }
 
 ModelCore::Task ModelCore::refreshCardCheck(const QString& card) {

@@ -365,7 +365,7 @@ private:
     // on the session it has when asked (opened when the work can start).
     Task checkCard(const QString& card, bool quietly) override;
     Task refreshCardCheck(const QString& card) override;
-    Task readCardAgain(const QString& card) override;
+    Task readCardAgain(const QString& card, bool quietly) override;
     QFuture<bool> startSettling(const QString& card) override;
     void settlingEnded() override;
     CopyTurns& copyTurns() override;

@@ -234,13 +234,19 @@ void CardCheck::recheck() {
     m->cardChanged(card, CardPart::reading);
     session_.dropReadingBytes();
     m->cardChanged(card, CardPart::readingBytes);
-    // The check runs in the chain's turn, on the session the card has then.
-    // A check that fails leaves the card as it was last checked; its error is
-    // logged once with its kind and the chain goes on.
+    // The check runs in the chain's turn, on the session the card has then;
+    // a card whose read has not listed it then (it failed) is read again
+    // instead, and checked once listed. A check that fails leaves the card as
+    // it was last checked; its error is logged once with its kind and the
+    // chain goes on.
     m->addToChain([m, card] {
         struct Recheck {};
         return Flow<Recheck>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again"))
-            .await([m, card](Recheck&) { return m->checkCard(card, false); },
+            .await([m, card](Recheck&) {
+                       const CardSession* session = m->cardSessions().session(card);
+                       return session && session->awaitsListing() ? m->readCardAgain(card, false)
+                                                                  : m->checkCard(card, false);
+                   },
                    [](Recheck&, const Task& check) {
                        if (const std::exception_ptr error = ModelFailure::carried(check)) std::rethrow_exception(error);
                    })

@@ -403,7 +403,7 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
         // clip written to it since (rewritten, or new) has no copy.
         .when([m, card](const AfterCopy&) { return m->mountOf(card).has_value(); },
               [m, card](auto& branch) {
-                  branch.await([m, card](AfterCopy&) { return m->readCardAgain(card); },
+                  branch.await([m, card](AfterCopy&) { return m->readCardAgain(card, true); },
                                [card](AfterCopy&, const QFuture<void>& check) {
                                    // A check that fails leaves the card as last checked: logged once, the copy stands.
                                    if (const std::exception_ptr error = ModelFailure::carried(check))

@@ -35,6 +35,13 @@ bool volumeReadSawDriveGo(const std::exception_ptr& error, const QString& mountP
     }
 }
 
+// A read whose drive was pulled out meanwhile: the drives read since no longer
+// have it at the mount point, or the scan saw it go.
+bool readLostItsDrive(const VolumeReadsHost& host, const QString& drive, const QString& mountPoint,
+                      const std::exception_ptr& error) {
+    return host.mountOf(drive) != mountPoint || volumeReadSawDriveGo(error, mountPoint);
+}
+
 struct CardReadRun {
     bool refreshAfter = false;  // the read ends once the drives were read again
 };
@@ -110,46 +117,61 @@ QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& mountPoint
     });
 }
 
-void VolumeReads::readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
-    cards_.open(card).readStarts();
+DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
     DriveScanner::Options options;
     options.role = DriveRole::card;
     options.drive = card;
     options.fingerprintAll = false;
     options.fingerprintCard = false;
     options.parallelReads = 6;
+    if (cardWalked_) options.walked = [walked = cardWalked_, card] { walked(card); };
     options.listed = [self = QPointer<VolumeReads>(this), card](int) {
         BackgroundJob::post<VolumeReads>(self, [card](VolumeReads& r) { r.cardListed(card); });
     };
+    return options;
+}
+
+void VolumeReads::readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
+    cards_.open(card).readStarts();
+    const DriveScanner::Options options = cardReadOptions(card);
     const auto readEnds = [this, card] {
         if (CardSession* session = cards_.session(card)) session->readEnds();
     };
-    const auto fail = [this, card, readEnds](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
+    const auto endRead = [this, card, readEnds](CardReadRun& run) {
         readEnds();
-        host_.tellFailure(error, doing + card, ModelMessage::failed(error, host_.nameForMessages(card)));
         host_.setBusy(card, std::nullopt);
         run.refreshAfter = true;
         return FlowNext::end;
+    };
+    const auto fail = [this, card, endRead](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
+        host_.tellFailure(error, doing + card, ModelMessage::failed(error, host_.nameForMessages(card)));
+        return endRead(run);
     };
     // The drives and the volume there now are read off the GUI thread.
     const auto look = [this, mountPoint](CardReadRun&) { return host_.lookAtVolume(mountPoint, true); };
     // The scan's and the check's failures are told to the user (tellFailure logs them once).
     Flow<CardReadRun>(this, host_.userPool(), QStringLiteral("reading the card ") + card)
         .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
-               [fail](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
+               [this, card, mountPoint, fail, endRead](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
-                   return error ? fail(run, error, QStringLiteral("reading the card ")) : FlowNext::go;
+                   if (!error) return FlowNext::go;
+                   // A card pulled out while it was read is no news to the
+                   // user: its read ends quietly, and the drives read again
+                   // after it clean up after the card that went.
+                   if (readLostItsDrive(host_, card, mountPoint, error)) {
+                       ModelFailure::passedOver(error, QStringLiteral("reading the card ") + card + QStringLiteral(", pulled out meanwhile"));
+                       return endRead(run);
+                   }
+                   forgetUnlistedCheck(card);
+                   return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
-               [this, card, readEnds](CardReadRun& run, const QFuture<VolumeLook>& f) {
+               [this, card, endRead](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    if (looked.drives) refresh_.publish(std::move(*looked.drives));
                    if (!looked.there || *looked.there != card) {
                        host_.endCardSession(card);
-                       readEnds();
-                       host_.setBusy(card, std::nullopt);
-                       run.refreshAfter = true;
-                       return FlowNext::end;
+                       return endRead(run);
                    }
                    host_.setLastCard(card);
                    if (CardSession* session = cards_.session(card)) session->listedAgain();
@@ -186,6 +208,14 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }
 
+void VolumeReads::forgetUnlistedCheck(const QString& card) {
+    CardSession* session = cards_.session(card);
+    if (!session || !session->awaitsListing() || !session->check1()) return;
+    session->forgetCheck();
+    for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts})
+        host_.cardChanged(card, part);
+}
+
 void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                               Promise done) {
     const DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
@@ -198,7 +228,7 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
                    // The scanner may see it go before the drives read again have landed.
                    const std::exception_ptr error = ended.result();
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
-                   if (host_.mountOf(drive) != mountPoint || volumeReadSawDriveGo(error, mountPoint))
+                   if (readLostItsDrive(host_, drive, mountPoint, error))
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                    else
                        host_.tellFailure(error, doing, ModelMessage::failed(error, host_.nameForMessages(drive)));

@@ -15,6 +15,7 @@
 #include <QPromise>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,8 @@ public:
     Task scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // The wait between a fresh card's listing and its pop-up, in seconds.
     void setPopUpGrace(double seconds) { popUpGrace_ = seconds; }
+    // Told on the read's thread once a card read has walked the card (start-up's cardWalked).
+    void setCardWalked(std::function<void(const QString& card)> walked) { cardWalked_ = std::move(walked); }
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
@@ -51,7 +54,14 @@ private:
               const std::optional<QString>& there, Promise done);
     QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
                                               const WorkContext& work);
+    // How a card is scanned: listed without fingerprints, its listing told as it is made.
+    DriveScanner::Options cardReadOptions(const QString& card);
     void readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done);
+    // A read asked for to list the card failed with the card plugged in: the
+    // catalog may no longer hold what is on it, so the check made from the
+    // earlier listing goes; the card still waits for a read that lists it,
+    // asked for again when it is checked again.
+    void forgetUnlistedCheck(const QString& card);
     void readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      Promise done);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.
@@ -68,4 +78,5 @@ private:
     VolumeMarks& marks_;
     DriveRefresh& refresh_;
     double popUpGrace_ = 1.5;
+    std::function<void(const QString& card)> cardWalked_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Tasks.h"
+#include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/ModelMessage.h"
 
@@ -42,6 +43,8 @@ public:
 
     // ---- The card ----
     virtual Task checkCard(const QString& card, bool quietly) = 0;
+    // What changed of the card, once, when the step that changed it is done.
+    virtual void cardChanged(const QString& card, CardPart part) = 0;
     // The card has left: its session goes (keepVerdict: its finished check stays).
     virtual void endCardSession(const QString& card, bool keepVerdict = false) = 0;
     // The card is the one read last (the popover's card when none is in focus).

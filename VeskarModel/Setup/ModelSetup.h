@@ -47,6 +47,10 @@ struct ModelSetup {
     // report of file `file` (from 1), so a test may also hold a copy there.
     std::function<double(int file)> copyPace;
     std::function<double()> settlePace;
+    // Told on the read's thread once a card's read has walked the card and
+    // before it writes anything; what it throws ends the read. Tests hold a
+    // card read there, or make it fail. None: nothing.
+    std::function<void(const QString& card)> cardWalked;
     UpdateNotes::Table updateNotesExtra;        // extra release notes by version
     std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
     std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro

@@ -240,6 +240,10 @@ void ModelFixture::paced(AppModel::Setup& setup) {
             return copyPace;
         };
     if (!setup.settlePace) setup.settlePace = [this] { return settlePace; };
+    if (!setup.cardWalked)
+        setup.cardWalked = [this](const QString& card) {
+            if (cardWalked) cardWalked(card);
+        };
     if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
     if (canSleep) setup.canSleep = true;
     setup.popUpGrace = popUpGrace;

@@ -312,6 +312,9 @@ protected:
     // before the copy starts.
     std::function<void(int file)> copyHold;
     double settlePace = 0;
+    // Called on a card read's thread once it has walked the card, before it
+    // writes anything; what it throws ends the read. Set it before the read starts.
+    std::function<void(const QString& card)> cardWalked;
     double backupPace = 0;  // each progress report of a backup copy
     // Whether the models started may switch checks off (as the program does).
     bool canSleep = false;

@@ -143,7 +143,7 @@ public:
         return failed.future();
     }
     Task refreshCardCheck(const QString&) override { return Tasks::done(); }
-    Task readCardAgain(const QString& card) override { return checkCard(card, true); }
+    Task readCardAgain(const QString& card, bool quietly) override { return checkCard(card, quietly); }
 
     void cardCopied(const QString&, const Check1Result&, const VerifiedCopy::Plan&, const VerifiedCopy::Report&) override {}
     void requestCheck2() override {}
