@@ -1,0 +1,67 @@
+#include "VeskarMediaReader/PictureLine.h"
+
+#include "Common/JsonLine.h"
+
+namespace PictureLine {
+
+namespace {
+
+constexpr int kLongestSide = 16384;
+
+bool isSide(const Json& j) { return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= kLongestSide; }
+
+}  // namespace
+
+QByteArray requestLine(const Request& request) {
+    Json j = Json::object();
+    j["read"] = "picture";
+    j["path"] = request.path.toStdString();
+    j["side"] = request.side;
+    j["alpha"] = request.alpha;
+    return jsonLine(j);
+}
+
+QByteArray answerLine(const std::optional<Answer>& answer) {
+    Json j = Json::object();
+    if (!answer || answer->bytes.isEmpty() || answer->size.isEmpty()) {
+        j["picture"] = nullptr;
+        return jsonLine(j);
+    }
+    Json p = Json::object();
+    p["width"] = answer->size.width();
+    p["height"] = answer->size.height();
+    p["png"] = answer->png;
+    p["bytes"] = answer->bytes.toBase64().toStdString();
+    j["picture"] = std::move(p);
+    return jsonLine(j);
+}
+
+std::optional<Request> parseRequest(const QByteArray& line) {
+    const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha");
+    if (read == j.end() || *read != "picture" || path == j.end() || !path->is_string() ||
+        path->get<std::string>().empty() || side == j.end() || !isSide(*side) || alpha == j.end() ||
+        !alpha->is_boolean())
+        return std::nullopt;
+    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>()};
+}
+
+std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {
+    const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    const auto p = j.find("picture");
+    if (p == j.end()) return std::nullopt;
+    if (p->is_null()) return std::optional<Answer>();
+    if (!p->is_object()) return std::nullopt;
+    const auto width = p->find("width"), height = p->find("height"), png = p->find("png"), bytes = p->find("bytes");
+    if (width == p->end() || !isSide(*width) || height == p->end() || !isSide(*height) || png == p->end() ||
+        !png->is_boolean() || bytes == p->end() || !bytes->is_string())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(bytes->get<std::string>()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || (*decoded).isEmpty()) return std::nullopt;
+    return std::optional<Answer>(Answer{*decoded, QSize(width->get<int>(), height->get<int>()), png->get<bool>()});
+}
+
+}  // namespace PictureLine
