@@ -42,6 +42,8 @@ std::optional<Photo> storedPhoto(std::optional<PictureLine::Answer> picture) {
 
 }  // namespace
 
+QString chooserPatterns() { return QStringLiteral("*.jpg *.jpeg *.png *.gif *.bmp"); }
+
 std::optional<Photo> photoJPEG(const Input& input) {
     const HelperPictures::Options options{kLongestSide, false};
     if (!input.path.isEmpty()) {
