@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Media/MediaReading.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PictureLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
 #include "VeskarMediaReader/SceneLine.h"
 #include "VeskarMediaReader/WebVideoLine.h"
@@ -58,6 +59,14 @@ QByteArray rawDecoded(const QString& path, int side);
 using WebVideoMaker = void (*)(const QString& source, const QString& destination, double seconds);
 void setWebVideoMaker(WebVideoMaker maker);
 bool webVideo(const WebVideoLine::Request& request);
+
+// The decoder of pictures from outside this helper serves "picture" requests
+// with (nothing for a file it does not read). The planning area's picture
+// readers link it into the helper program; without one every such request
+// gives no picture.
+using PictureMaker = std::optional<PictureLine::Answer> (*)(const PictureLine::Request& request);
+void setPictureMaker(PictureMaker maker);
+std::optional<PictureLine::Answer> outsidePicture(const PictureLine::Request& request);
 
 // Says it is ready, then answers requests read from `in` (card facts, movie
 // frames) with answers written to `out`, one line each, until `in` ends. The

@@ -16,6 +16,7 @@ namespace {
 constexpr qsizetype kLongestRequest = 1 << 20;
 
 std::atomic<WebVideoMaker> webVideoMaker{nullptr};
+std::atomic<PictureMaker> pictureMaker{nullptr};
 
 }  // namespace
 
@@ -29,6 +30,18 @@ bool webVideo(const WebVideoLine::Request& request) {
         return true;
     } catch (const std::exception&) {
         return false;  // the maker leaves nothing behind
+    }
+}
+
+void setPictureMaker(PictureMaker maker) { pictureMaker.store(maker); }
+
+std::optional<PictureLine::Answer> outsidePicture(const PictureLine::Request& request) {
+    const PictureMaker maker = pictureMaker.load();
+    if (!maker) return std::nullopt;
+    try {
+        return maker(request);
+    } catch (const std::exception&) {
+        return std::nullopt;  // an allocation refused under the memory cap
     }
 }
 
@@ -71,6 +84,10 @@ int serve(int in, int out) {
         }
         if (const auto previewRequest = PreviewLine::parseRequest(line)) {
             if (!HelperSide::writeAll(out, PreviewLine::answerLine(preview(*previewRequest)))) return 1;
+            continue;
+        }
+        if (const auto pictureRequest = PictureLine::parseRequest(line)) {
+            if (!HelperSide::writeAll(out, PictureLine::answerLine(outsidePicture(*pictureRequest)))) return 1;
             continue;
         }
         if (const auto webRequest = WebVideoLine::parseRequest(line)) {

@@ -61,7 +61,7 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
             if (!jpeg || !storage) return std::nullopt;
             try {
                 return Stored{storage->saveMedia(jpeg->jpeg, QStringLiteral("jpg")),
-                              double(jpeg->image.width()) / std::max(jpeg->image.height(), 1)};
+                              double(jpeg->size.width()) / std::max(jpeg->size.height(), 1)};
             } catch (const std::exception&) {
                 Log::passedOver(lcModel(), QStringLiteral("storing a replacement photo"));
                 return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/SafeFiles.h"
+#include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/WendleLog.h"
@@ -31,44 +32,40 @@ std::optional<Photo> keptPhoto(QImage image) {
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kQuality);
     if (!writer.write(image)) return std::nullopt;
-    return Photo{std::move(image), std::move(jpeg)};
+    return Photo{image.size(), std::move(jpeg)};
+}
+
+std::optional<Photo> storedPhoto(std::optional<PictureLine::Answer> picture) {
+    if (!picture || picture->png) return std::nullopt;
+    return Photo{picture->size, std::move(picture->bytes)};
 }
 
 }  // namespace
 
-std::optional<Photo> photoJPEG(QImageReader& reader) {
-    reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kLongestSide)
-        reader.setScaledSize(size.scaled(kLongestSide, kLongestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return keptPhoto(std::move(image));
-}
+QString chooserPatterns() { return QStringLiteral("*.jpg *.jpeg *.png *.gif *.bmp"); }
 
 std::optional<Photo> photoJPEG(const Input& input) {
+    const HelperPictures::Options options{kLongestSide, false};
     if (!input.path.isEmpty()) {
         // Only a regular file (links followed) is read: a FIFO or a device
         // under a photo's name would hold the pool's thread for ever.
         SafeFiles::Opened opened =
             SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(input.path).constData(), {.links = SafeFiles::Links::follow});
         if (opened.error) return std::nullopt;
-        if (!RawPreviews::isRaw(input.path)) {
-            QFile file;
-            if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
-            OutsidePicture picture(&file);
-            return photoJPEG(picture.reader());
+        if (RawPreviews::isRaw(input.path)) {
+            // A camera raw: its preview, or the raw decoded whole, read by the media reader.
+            std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
+            if (!picture) return std::nullopt;
+            return keptPhoto(std::move(*picture));
         }
+        QFile file;
+        if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
+        // What no reader here may take (by its bytes alone) is refused before the reader is asked.
+        if (!OutsidePicture(&file).readable()) return std::nullopt;
+        return storedPhoto(HelperPictures::read(input.path, options));
     }
-    if (!input.path.isEmpty() && RawPreviews::isRaw(input.path)) {
-        // A camera raw: its preview, or the raw decoded whole, read by the media reader.
-        std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
-        if (!picture) return std::nullopt;
-        return keptPhoto(std::move(*picture));
-    }
-    OutsidePicture picture(input.data);
-    return photoJPEG(picture.reader());
+    if (!OutsidePicture(input.data).readable()) return std::nullopt;
+    return storedPhoto(HelperPictures::read(input.data, options));
 }
 
 QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> storage) {
@@ -77,7 +74,7 @@ QFuture<Taken> importPhotos(std::vector<Input> inputs, std::shared_ptr<Storage> 
         if (!photo || !storage) return {};
         try {
             const QString name = storage->saveMedia(photo->jpeg, QStringLiteral("jpg"));
-            const double aspect = double(photo->image.width()) / std::max(photo->image.height(), 1);
+            const double aspect = double(photo->size.width()) / std::max(photo->size.height(), 1);
             return {MediaItem(QUuid::createUuid(), name, aspect, std::nullopt, false), std::nullopt};
         } catch (const std::exception& e) {
             qCWarning(lcModel) << "storing a photo taken in failed:" << e.what();

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QImage>
-#include <QImageReader>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,9 +23,13 @@ constexpr int kQuality = 85;
 // A document of more bytes is refused; one of exactly this many is kept.
 constexpr qint64 kDocumentLimit = 60'000'000;
 
-// One stored photo: the picture as stored and its JPEG bytes.
+// The file choosers' patterns of the photos taken in ("*.jpg *.jpeg …"):
+// only the kinds read, so no HEIF, WebP or TIFF file is offered to be refused.
+QString chooserPatterns();
+
+// One stored photo: the size of the picture as stored and its JPEG bytes.
 struct Photo {
-    QImage image;
+    QSize size;
     QByteArray jpeg;
 };
 
@@ -36,9 +40,10 @@ struct Input {
 };
 
 // The one conversion of a photo into its stored form: upright, at most 1800
-// pixels long, JPEG at quality 85. None when it cannot be read within the
-// allocation limit (a decompression bomb among them) or encoded.
-std::optional<Photo> photoJPEG(QImageReader& reader);
+// pixels long, JPEG at quality 85, decoded by the media reader (see
+// HelperPictures; a camera raw by RawPreviews). None when it is no picture
+// Qt's own readers take, cannot be read within the allocation limit (a
+// decompression bomb among them) or encoded, or the reader fails on it.
 std::optional<Photo> photoJPEG(const Input& input);
 
 // One input taken in: the stored photo, or none, with the store's reason

@@ -1,5 +1,7 @@
 #include "WendleUI/AddShot/AddShotWords.h"
 
+#include "WendleModel/Pictures/PhotoIntake.h"
+
 namespace wendle::AddShotWords {
 
 QString title() { return QStringLiteral("Add a shot"); }
@@ -27,9 +29,7 @@ QString orDropOne() { return QStringLiteral("Or drop one here"); }
 QString chooseCaption() {
     return QStringLiteral("Choose a frame. It's copied into Veskar Wendle; the original isn't touched.");
 }
-QString pictureFilter() {
-    return QStringLiteral("Pictures (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.webp *.gif *.bmp)");
-}
+QString pictureFilter() { return QStringLiteral("Pictures (%1)").arg(PhotoIntake::chooserPatterns()); }
 QString cancel() { return QStringLiteral("Cancel"); }
 QString addShot() { return QStringLiteral("Add shot"); }
 QString footer(Framing framing, Movement movement) { return name(framing) + QStringLiteral(" · ") + name(movement); }

@@ -1,6 +1,7 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/BudgetWords.h"
@@ -399,9 +400,9 @@ void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     }
     if (table_.readOnly || !table_.budgets || line_.receipt) return QGraphicsItem::mousePressEvent(event);
     event->accept();
-    const QString file = QFileDialog::getOpenFileName(
-        nullptr, BudgetWords::chooseReceipt(), QString(),
-        QStringLiteral("Photos and PDFs (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.webp *.gif *.bmp *.pdf)"));
+    const QString file =
+        QFileDialog::getOpenFileName(nullptr, BudgetWords::chooseReceipt(), QString(),
+                                     QStringLiteral("Photos and PDFs (%1 *.pdf)").arg(PhotoIntake::chooserPatterns()));
     if (!file.isEmpty()) table_.budgets->setReceipt(file, line_.id, table_.section, table_.board);
 }
 

@@ -1,4 +1,5 @@
 // Presses, menus and file drops on the grids of the shots sections.
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -15,7 +16,7 @@ namespace wendle {
 QString BoardCanvas::askForPhoto(const QString& message) {
     if (choosePhoto_) return choosePhoto_(message);
     return QFileDialog::getOpenFileName(window(), message, QString(),
-                                        QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.tif *.tiff *.bmp)"));
+                                        QStringLiteral("Images (%1)").arg(PhotoIntake::chooserPatterns()));
 }
 
 void BoardCanvas::hookShotGrids() {

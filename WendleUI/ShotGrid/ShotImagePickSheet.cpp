@@ -1,6 +1,7 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
@@ -177,7 +178,7 @@ void ShotImagePickSheet::uploadInstead() {
     if (!ask)
         ask = [window](const QString& message) {
             return QFileDialog::getOpenFileName(window, message, QString(),
-                                                QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif *.webp *.gif *.tif *.tiff *.bmp)"));
+                                                QStringLiteral("Images (%1)").arg(PhotoIntake::chooserPatterns()));
         };
     // The sheet closes before the file is asked for (this dialog may be gone by then).
     model.shots().setShotImagePick(std::nullopt);

@@ -5,6 +5,7 @@
 #include "Support/SpecialFiles.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 
@@ -215,6 +216,29 @@ TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
     model->undo();
     EXPECT_EQ(items(1, 3).size(), 0u);
     EXPECT_EQ(items(1, 2).size(), 2u);
+}
+
+TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
+    QList<QUrl> offered;
+    for (const QString& pattern : PhotoIntake::chooserPatterns().split(u' ')) {
+        SCOPED_TRACE(pattern.toStdString());
+        ASSERT_TRUE(pattern.startsWith(QStringLiteral("*.")));
+        const QString kind = pattern.mid(2);
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (kind == u"gif")
+            bytes = BareGifs::gif({40, 20}, {40, 20});
+        else if (kind == u"jpg" || kind == u"jpeg" || kind == u"png" || kind == u"bmp")
+            ASSERT_TRUE(QImageWriter(&buffer, kind.toLatin1()).write(picture));
+        else
+            ADD_FAILURE() << "a kind no photo is taken in as";
+        offered.push_back(file("offered." + kind, bytes));
+    }
+    EXPECT_TRUE(drop(offered, 1, 63));
+    EXPECT_EQ(items(1, 2).size(), std::size_t(offered.size()));
 }
 
 TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {

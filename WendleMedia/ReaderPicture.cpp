@@ -1,0 +1,56 @@
+// Linked into the media reader only: its "picture" requests, pictures from
+// outside the program (dropped, pasted, chosen, fetched), are decoded here by
+// the same readers and checks as every outside picture, so a file that crashes
+// or hangs libpng or libjpeg costs that helper, never the program.
+#include "VeskarMediaReader/MediaProbe.h"
+#include "WendleMedia/OutsidePicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <algorithm>
+
+namespace {
+
+// The most a picture may take decoded, as in the program: a picture of a few
+// hundred bytes that says it is 40,000 pixels square is refused, not made room for.
+constexpr int kAllocationLimitMB = 256;
+constexpr int kJpegQuality = 85;
+
+std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& request) {
+    QFile file(request.path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    using Drawings = wendle::OutsidePicture::Drawings;
+    wendle::OutsidePicture picture(&file, request.drawings ? Drawings::ownShapesOnly : Drawings::refused);
+    QImageReader& reader = picture.reader();
+    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    QSize from = size;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) from.transpose();
+    if (!request.exact.isEmpty())
+        reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? request.exact.transposed()
+                                                                                              : request.exact);
+    else if (size.isValid() && std::max(size.width(), size.height()) > request.side)
+        reader.setScaledSize(size.scaled(request.side, request.side, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    if (request.exact.isEmpty() && std::max(image.width(), image.height()) > request.side)
+        image = image.scaled(request.side, request.side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const bool png = request.alpha && image.hasAlphaChannel();
+    if (!from.isValid() || from.isEmpty()) from = image.size();
+    PictureLine::Answer answer{{}, image.size(), from, png};
+    QBuffer buffer(&answer.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, png ? "png" : "jpeg");
+    if (!png) writer.setQuality(kJpegQuality);
+    if (!writer.write(image)) return std::nullopt;
+    return answer;
+}
+
+[[maybe_unused]] const bool readerDecodesPictures = [] {
+    MediaProbe::setPictureMaker(&decodedPicture);
+    return true;
+}();
+
+}  // namespace

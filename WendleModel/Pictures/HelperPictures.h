@@ -1,0 +1,41 @@
+#pragma once
+#include "VeskarMediaReader/PictureLine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class HelperPool;
+
+namespace wendle {
+
+// Pictures from outside the program (dropped, pasted, chosen, fetched)
+// decoded by the media reader (veskar-media-reader), so libpng and libjpeg
+// never parse such a file in this process: the picture upright, at most
+// `side` pixels on its longest side, as a JPEG at quality 85, or as a PNG when
+// `alpha` asks for transparency to be kept and the picture has some. None
+// when the reader gives no picture, crashes, overruns its time limit or cannot
+// be started. Blocks; any thread but the GUI thread.
+namespace HelperPictures {
+
+struct Options {
+    int side = 1800;
+    bool alpha = false;
+    QSize exact;            // when not empty, the size it is decoded at, in place of side
+    bool drawings = false;  // an SVG is drawn as its own shapes only, not refused
+};
+
+// The picture in the file at `path`, which the caller has found to be a regular file.
+std::optional<PictureLine::Answer> read(const QString& path, Options options);
+// The picture in `bytes`, handed to the reader in a file of this user's own.
+std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options);
+
+// The readers of outside pictures: two copies of the media reader, for the life of the process.
+HelperPool& readers();
+// The same, through the readers of `pool`.
+std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options);
+std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& bytes, Options options);
+
+}  // namespace HelperPictures
+
+}  // namespace wendle

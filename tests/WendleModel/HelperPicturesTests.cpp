@@ -1,0 +1,140 @@
+// Pictures from outside decoded by the media reader: a real picture comes back
+// upright, within the side asked, as a JPEG (or a PNG where transparency is to
+// be kept); a file that is no picture gives none, and so does a reader that
+// crashes, hangs past its limit or cannot be started: never a picture decoded
+// here instead.
+#include "PictureFiles.h"
+
+#include "Common/HelperPool.h"
+#include "VeskarMediaReader/FrameLine.h"
+#include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Pictures/HelperPictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wendle;
+
+namespace {
+
+// A helper that says it is ready, then crashes, hangs or talks nonsense as the test's file asks.
+constexpr const char* kFailingReader = R"sh(#!/bin/sh
+printf '{"ready":true}\n'
+while read request; do
+    case "$(cat "$0.how")" in
+    crash) kill -SEGV $$ ;;
+    hang) exec sleep 600 ;;
+    *) printf '{"facts":null}\n' ;;
+    esac
+done
+)sh";
+
+class HelperPictureReads : public ::testing::Test {
+protected:
+    QString written(const QString& name, const QByteArray& bytes) const {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // The answer's bytes read back as the test's own check.
+    static QImage decoded(const PictureLine::Answer& answer) {
+        QImage image;
+        EXPECT_TRUE(image.loadFromData(answer.bytes, answer.png ? "png" : "jpeg"));
+        return image;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
+    // 600 × 300, its left half red; EXIF orientation 6 turns it a quarter clockwise.
+    QImage wide = PictureFiles::flat(600, 300, qRgb(20, 40, 220));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) wide.setPixel(x, y, qRgb(230, 20, 20));
+    const QString turned = dir.filePath("turned.jpg");
+    PictureFiles::withOrientation(wide, turned, 6);
+
+    const auto upright = HelperPictures::read(turned, {1800, false});
+    ASSERT_TRUE(upright);
+    EXPECT_FALSE(upright->png);
+    EXPECT_EQ(upright->size, QSize(300, 600));
+    EXPECT_EQ(upright->from, QSize(300, 600)) << "the file's picture, upright";
+    const QImage back = decoded(*upright);
+    EXPECT_EQ(back.size(), QSize(300, 600));
+    EXPECT_GT(qRed(back.pixel(150, 50)), 180) << "the red half is on top once turned";
+    EXPECT_GT(qBlue(back.pixel(150, 550)), 180);
+
+    const QString large = written("large.png", PictureFiles::encoded(PictureFiles::flat(3000, 2000), "png"));
+    const auto shrunk = HelperPictures::read(large, {1800, false});
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->size, QSize(1800, 1200));
+    EXPECT_EQ(shrunk->from, QSize(3000, 2000));
+    EXPECT_TRUE(shrunk->bytes.startsWith("\xFF\xD8")) << "a JPEG";
+    EXPECT_EQ(decoded(*shrunk).size(), QSize(1800, 1200));
+
+    // Bytes (pasted, fetched) go the same way.
+    const auto fromBytes = HelperPictures::read(PictureFiles::encoded(PictureFiles::flat(40, 20), "png"), {1800, false});
+    ASSERT_TRUE(fromBytes);
+    EXPECT_EQ(fromBytes->size, QSize(40, 20));
+
+    // Asked for an exact size, the picture comes at it; a drawing is read only when asked for.
+    const auto exact = HelperPictures::read(written("small.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png")),
+                                            {.exact = QSize(400, 100)});
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->size, QSize(400, 100));
+    EXPECT_EQ(exact->from, QSize(40, 20));
+    const auto turnedExact = HelperPictures::read(turned, {.exact = QSize(30, 60)});
+    ASSERT_TRUE(turnedExact);
+    EXPECT_EQ(turnedExact->size, QSize(30, 60)) << "the exact size is the upright one";
+    const QString drawing = written("mark.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                                                "<rect width='20' height='10' fill='#123'/></svg>");
+    EXPECT_FALSE(HelperPictures::read(drawing, {.exact = QSize(400, 200)}));
+    const auto drawn = HelperPictures::read(drawing, {.alpha = true, .exact = QSize(400, 200), .drawings = true});
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size, QSize(400, 200)) << "drawn at the size asked, not enlarged afterwards";
+}
+
+TEST_F(HelperPictureReads, TransparencyIsKeptOnlyWhereAsked) {
+    QImage clear(64, 32, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QString path = written("clear.png", PictureFiles::encoded(clear, "png"));
+    const auto kept = HelperPictures::read(path, {1800, true});
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->png);
+    EXPECT_EQ(qAlpha(decoded(*kept).pixel(5, 5)), 0);
+    const auto flat = HelperPictures::read(path, {1800, false});
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(flat->png);
+
+    const QString opaque = written("opaque.png", PictureFiles::encoded(PictureFiles::flat(64, 32), "png"));
+    const auto plain = HelperPictures::read(opaque, {1800, true});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->png) << "a picture without transparency comes as a JPEG";
+}
+
+TEST_F(HelperPictureReads, WhatIsNoPictureAndAReaderThatFailsGiveNone) {
+    const QString good = written("good.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"));
+    for (const QString& path : {written("notes.png", "not a picture at all"), dir.filePath("missing.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(HelperPictures::read(path, {1800, false}));
+    }
+
+    const QString program = written("failing-reader", kFailingReader);
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperPool failing(program, FrameLine::readyLine(), 1, 1);
+    for (const char* how : {"crash", "hang", "talk"}) {
+        SCOPED_TRACE(how);
+        written("failing-reader.how", how);
+        EXPECT_FALSE(HelperPictures::read(failing, good, {1800, false}));
+        EXPECT_FALSE(HelperPictures::read(failing, QByteArray("\x89PNG"), {1800, false}));
+    }
+    HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
+    EXPECT_FALSE(HelperPictures::read(missing, good, {1800, false})) << "never decoded here instead";
+
+    HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
+    EXPECT_TRUE(HelperPictures::read(real, good, {1800, false})) << "the same picture read by the media reader";
+}
+
+}  // namespace
