@@ -8,12 +8,9 @@
 // (a photo dropped, pasted, chosen or fetched), beside its other requests: the
 // file decoded in the reader, upright by its orientation, at most `side`
 // pixels on its longest side, and sent back as a JPEG at quality 85, or as a
-// PNG when transparency is asked to be kept and the picture has some. Asked
-// for an exact size, the picture is decoded at that size (upright) whatever
-// its own aspect; asked for drawings, an SVG is drawn as its own shapes only (see
-// OutsidePicture), else it is refused like every other kind.
-//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,"exactWidth":0,"exactHeight":0,"drawings":false}
-//   {"picture":{"width":1800,"height":1200,"fromWidth":4000,"fromHeight":2667,"png":false,"bytes":"/9j/…"}}
+// PNG when transparency is asked to be kept and the picture has some.
+//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false}
+//   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
 //   {"picture":null}                       not a picture the reader reads
 namespace PictureLine {
 
@@ -21,15 +18,12 @@ struct Request {
     QString path;
     int side = 1800;     // the answer fits within side × side
     bool alpha = false;  // a picture with transparency comes back as a PNG
-    QSize exact;         // when not empty, the size the picture is decoded at, in place of side
-    bool drawings = false;
     bool operator==(const Request&) const = default;
 };
 
 struct Answer {
     QByteArray bytes;  // JPEG, or PNG when `png`
     QSize size;        // of the picture as sent, upright
-    QSize from;        // of the picture in the file, upright
     bool png = false;
     bool operator==(const Answer&) const = default;
 };

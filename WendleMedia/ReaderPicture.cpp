@@ -20,26 +20,19 @@ constexpr int kJpegQuality = 85;
 std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& request) {
     QFile file(request.path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    using Drawings = wendle::OutsidePicture::Drawings;
-    wendle::OutsidePicture picture(&file, request.drawings ? Drawings::ownShapesOnly : Drawings::refused);
+    wendle::OutsidePicture picture(&file);
     QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    QSize from = size;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90) from.transpose();
-    if (!request.exact.isEmpty())
-        reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? request.exact.transposed()
-                                                                                              : request.exact);
-    else if (size.isValid() && std::max(size.width(), size.height()) > request.side)
+    if (size.isValid() && std::max(size.width(), size.height()) > request.side)
         reader.setScaledSize(size.scaled(request.side, request.side, Qt::KeepAspectRatio).expandedTo({1, 1}));
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
-    if (request.exact.isEmpty() && std::max(image.width(), image.height()) > request.side)
+    if (std::max(image.width(), image.height()) > request.side)
         image = image.scaled(request.side, request.side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const bool png = request.alpha && image.hasAlphaChannel();
-    if (!from.isValid() || from.isEmpty()) from = image.size();
-    PictureLine::Answer answer{{}, image.size(), from, png};
+    PictureLine::Answer answer{{}, image.size(), png};
     QBuffer buffer(&answer.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, png ? "png" : "jpeg");

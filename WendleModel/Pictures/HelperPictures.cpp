@@ -16,23 +16,24 @@ namespace {
 // square with transparency can take ten megabytes.
 constexpr qsizetype kLongestAnswer = qsizetype(64) << 20;
 
-}  // namespace
-
-HelperPool& readers() {
-    // Beside the readers of raws and movie facts.
+// The readers of outside pictures: two, beside those of raws and movie facts,
+// for the life of the process.
+HelperPool& pictureReaders() {
     static HelperPool* const pool = new HelperPool(HelperFrameExtractor::programPath(), FrameLine::readyLine(),
                                                    FrameLine::kTimeLimitSeconds, 2, kLongestAnswer);
     return *pool;
 }
 
-std::optional<PictureLine::Answer> read(const QString& path, Options options) { return read(readers(), path, options); }
+}  // namespace
+
+std::optional<PictureLine::Answer> read(const QString& path, Options options) { return read(pictureReaders(), path, options); }
 
 std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options) {
-    return read(readers(), bytes, options);
+    return read(pictureReaders(), bytes, options);
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options) {
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.exact, options.drawings}));
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);

@@ -21,8 +21,6 @@ namespace HelperPictures {
 struct Options {
     int side = 1800;
     bool alpha = false;
-    QSize exact;            // when not empty, the size it is decoded at, in place of side
-    bool drawings = false;  // an SVG is drawn as its own shapes only, not refused
 };
 
 // The picture in the file at `path`, which the caller has found to be a regular file.
@@ -30,8 +28,6 @@ std::optional<PictureLine::Answer> read(const QString& path, Options options);
 // The picture in `bytes`, handed to the reader in a file of this user's own.
 std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options);
 
-// The readers of outside pictures: two copies of the media reader, for the life of the process.
-HelperPool& readers();
 // The same, through the readers of `pool`.
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options);
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& bytes, Options options);

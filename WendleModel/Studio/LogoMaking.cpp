@@ -1,13 +1,13 @@
 #include "WendleModel/Studio/LogoMaking.h"
 
 #include "Common/SafeFiles.h"
-#include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
@@ -45,9 +45,7 @@ QRect visibleRect(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-std::optional<Logo> make(const QString& file) { return make(file, HelperPictures::readers()); }
-
-std::optional<Logo> make(const QString& file, HelperPool& readers) {
+std::optional<Logo> make(const QString& file) {
     // A regular file only (a link to one is followed): a FIFO or a device in
     // its place is refused before anything waits on it.
     SafeFiles::Opened opened =
@@ -61,32 +59,23 @@ std::optional<Logo> make(const QString& file, HelperPool& readers) {
         qCWarning(lcModel) << "a logo file could not be opened:" << device.errorString();
         return std::nullopt;
     }
-    // A drawing is taken as its own shapes only, never with files it names;
-    // what no reader may take is refused here before the reader is asked.
-    if (!OutsidePicture(&device, OutsidePicture::Drawings::ownShapesOnly).readable()) {
-        qCWarning(lcModel) << "a logo file is no picture that can be read";
+    // The same limit as every other picture read of the pool: the limit is the process's own.
+    QImageReader::setAllocationLimit(PictureReading::kAllocationLimitMB);
+    // A drawing is taken as its own shapes only, never with files it names.
+    OutsidePicture picture(&device, OutsidePicture::Drawings::ownShapesOnly);
+    QImageReader& reader = picture.reader();
+    reader.setAutoTransform(true);
+    QSize source = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) source.transpose();
+    if (!source.isValid() || source.width() <= 0 || source.height() <= 0) {
+        qCWarning(lcModel) << "a logo file has no picture size:" << reader.errorString();
         return std::nullopt;
     }
-    // Decoded by the media reader: once for its size, then drawn at the logo's own size.
-    const HelperPictures::Options asked{.side = 1, .alpha = true, .drawings = true};
-    const std::optional<PictureLine::Answer> measured = HelperPictures::read(readers, file, asked);
-    if (!measured) {
-        qCWarning(lcModel) << "a logo file could not be read";
-        return std::nullopt;
-    }
-    const QSize target = pixelSize(double(measured->from.width()) / measured->from.height());
-    HelperPictures::Options atTarget = asked;
-    atTarget.exact = target;
-    const std::optional<PictureLine::Answer> drawn = HelperPictures::read(readers, file, atTarget);
-    if (!drawn) {
-        qCWarning(lcModel) << "a logo file could not be read";
-        return std::nullopt;
-    }
-    OutsidePicture back(drawn->bytes);
-    back.reader().setAllocationLimit(PictureReading::kAllocationLimitMB);
-    const QImage read = back.reader().read();
+    const QSize target = pixelSize(double(source.width()) / source.height());
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? target.transposed() : target);
+    const QImage read = reader.read();
     if (read.isNull()) {
-        qCWarning(lcModel) << "the media reader's picture of a logo could not be read:" << back.reader().errorString();
+        qCWarning(lcModel) << "a logo file could not be read:" << reader.errorString();
         return std::nullopt;
     }
     // Copied, not blended, into a bitmap of exactly the target size.

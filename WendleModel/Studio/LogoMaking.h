@@ -5,14 +5,11 @@
 #include <QString>
 #include <optional>
 
-class HelperPool;
-
 namespace wendle {
 
 // Turning an image file the user chose into the studio logo's picture. The
-// file is outside input: it is decoded by the media reader (HelperPictures)
-// within an allocation limit, and whatever its size the work is bounded by
-// the logo's bitmap. Blocks; any thread but the GUI thread.
+// file is outside input: it is decoded within an allocation limit, and
+// whatever its size the work is bounded by the logo's bitmap.
 namespace LogoMaking {
 
 // Pixels kept for a picture of this aspect: 400 high, or 1600 wide when it is
@@ -23,15 +20,12 @@ QRect visibleRect(const QImage& image);
 // The logo's PNG and its pixel size: the file drawn at pixelSize(), its
 // see-through margins trimmed. None when the file is no readable picture,
 // has no size, or is see-through all over; a name that is not a regular file
-// (a link to one is followed) is never opened; a reader that fails on it
-// gives none too.
+// (a link to one is followed) is never opened. Any thread.
 struct Logo {
     QByteArray png;
     QSize pixels;
 };
 std::optional<Logo> make(const QString& file);
-// The same, decoded by the readers of `readers`.
-std::optional<Logo> make(const QString& file, HelperPool& readers);
 
 }  // namespace LogoMaking
 }  // namespace wendle

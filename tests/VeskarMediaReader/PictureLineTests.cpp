@@ -7,23 +7,21 @@
 namespace {
 
 TEST(PictureLine, LinesBothWaysAndNothingElse) {
-    const PictureLine::Request request{"/tmp/photo 1.png", 1800, true, QSize(800, 400), true};
+    const PictureLine::Request request{"/tmp/photo 1.png", 1800, true};
     EXPECT_EQ(PictureLine::parseRequest(PictureLine::requestLine(request)), request);
-    const PictureLine::Answer answer{QByteArray("\x89PNG\r\n", 6), QSize(1800, 1200), QSize(3600, 2400), true};
+    const PictureLine::Answer answer{QByteArray("\x89PNG\r\n", 6), QSize(1800, 1200), true};
     EXPECT_EQ(PictureLine::parseAnswer(PictureLine::answerLine(answer)),
               std::optional<std::optional<PictureLine::Answer>>(answer));
     EXPECT_EQ(PictureLine::parseAnswer(PictureLine::answerLine(std::nullopt)),
               std::optional<std::optional<PictureLine::Answer>>(std::optional<PictureLine::Answer>()));
-    for (const char* line : {R"({"read":"picture","path":"","side":1800,"alpha":false,"exactWidth":0,"exactHeight":0,"drawings":false})",
-                             R"({"read":"picture","path":"/a","side":0,"alpha":false,"exactWidth":0,"exactHeight":0,"drawings":false})",
-                             R"({"read":"picture","path":"/a","side":1800,"alpha":false,"exactWidth":-1,"exactHeight":0,"drawings":false})",
+    for (const char* line : {R"({"read":"picture","path":"","side":1800,"alpha":false})",
+                             R"({"read":"picture","path":"/a","side":0,"alpha":false})",
                              R"({"read":"picture","path":"/a","side":1800})",
                              R"({"read":"preview","path":"/a","side":1800,"least":1200})"})
         EXPECT_FALSE(PictureLine::parseRequest(line)) << line;
-    for (const char* line : {R"({"picture":{"width":0,"height":10,"fromWidth":10,"fromHeight":10,"png":false,"bytes":"AAAA"}})",
-                             R"({"picture":{"width":10,"height":10,"fromWidth":10,"fromHeight":10,"png":false,"bytes":"!!"}})",
-                             R"({"picture":{"width":10,"height":10,"png":false,"bytes":"AAAA"}})",
-                             R"({"picture":{"width":10,"height":10,"fromWidth":10,"fromHeight":10,"bytes":"AAAA"}})", R"({"preview":null})", "nonsense"})
+    for (const char* line : {R"({"picture":{"width":0,"height":10,"png":false,"bytes":"AAAA"}})",
+                             R"({"picture":{"width":10,"height":10,"png":false,"bytes":"!!"}})",
+                             R"({"picture":{"width":10,"height":10,"bytes":"AAAA"}})", R"({"preview":null})", "nonsense"})
         EXPECT_FALSE(PictureLine::parseAnswer(line)) << line;
 }
 

@@ -60,7 +60,6 @@ TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
     ASSERT_TRUE(upright);
     EXPECT_FALSE(upright->png);
     EXPECT_EQ(upright->size, QSize(300, 600));
-    EXPECT_EQ(upright->from, QSize(300, 600)) << "the file's picture, upright";
     const QImage back = decoded(*upright);
     EXPECT_EQ(back.size(), QSize(300, 600));
     EXPECT_GT(qRed(back.pixel(150, 50)), 180) << "the red half is on top once turned";
@@ -70,7 +69,6 @@ TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
     const auto shrunk = HelperPictures::read(large, {1800, false});
     ASSERT_TRUE(shrunk);
     EXPECT_EQ(shrunk->size, QSize(1800, 1200));
-    EXPECT_EQ(shrunk->from, QSize(3000, 2000));
     EXPECT_TRUE(shrunk->bytes.startsWith("\xFF\xD8")) << "a JPEG";
     EXPECT_EQ(decoded(*shrunk).size(), QSize(1800, 1200));
 
@@ -78,22 +76,6 @@ TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
     const auto fromBytes = HelperPictures::read(PictureFiles::encoded(PictureFiles::flat(40, 20), "png"), {1800, false});
     ASSERT_TRUE(fromBytes);
     EXPECT_EQ(fromBytes->size, QSize(40, 20));
-
-    // Asked for an exact size, the picture comes at it; a drawing is read only when asked for.
-    const auto exact = HelperPictures::read(written("small.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png")),
-                                            {.exact = QSize(400, 100)});
-    ASSERT_TRUE(exact);
-    EXPECT_EQ(exact->size, QSize(400, 100));
-    EXPECT_EQ(exact->from, QSize(40, 20));
-    const auto turnedExact = HelperPictures::read(turned, {.exact = QSize(30, 60)});
-    ASSERT_TRUE(turnedExact);
-    EXPECT_EQ(turnedExact->size, QSize(30, 60)) << "the exact size is the upright one";
-    const QString drawing = written("mark.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
-                                                "<rect width='20' height='10' fill='#123'/></svg>");
-    EXPECT_FALSE(HelperPictures::read(drawing, {.exact = QSize(400, 200)}));
-    const auto drawn = HelperPictures::read(drawing, {.alpha = true, .exact = QSize(400, 200), .drawings = true});
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->size, QSize(400, 200)) << "drawn at the size asked, not enlarged afterwards";
 }
 
 TEST_F(HelperPictureReads, TransparencyIsKeptOnlyWhereAsked) {

@@ -1,10 +1,7 @@
 #include "Harness.h"
 #include "Support/TestVolumes.h"
 
-#include "Common/HelperPool.h"
-#include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/Documents/SaveQueue.h"
-#include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/LogoMaking.h"
 #include "WendleModel/Studio/StudioChanges.h"
@@ -138,26 +135,6 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
     EXPECT_FALSE(model->settings().logo);
     EXPECT_FALSE(storedSettings().logo);
     EXPECT_TRUE(model->removals().pending().count(*previous));
-}
-
-TEST_F(SettingsTest, ALogoIsDecodedByTheMediaReaderAndNoneComesOfOneThatFails) {
-    const QString good = picture("good.png", {300, 100}, "PNG");
-    // Readers that say they are ready, then crash on the request or never answer it.
-    const struct {
-        const char* name;
-        const char* onRequest;
-    } failing[] = {{"crashing", "kill -SEGV $$"}, {"hanging", "exec sleep 600"}};
-    for (const auto& f : failing) {
-        SCOPED_TRACE(f.name);
-        const QString program =
-            file(f.name, QByteArray("#!/bin/sh\nprintf '{\"ready\":true}\\n'\nread request\n") + f.onRequest + "\n");
-        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        HelperPool readers(program, FrameLine::readyLine(), 1, 1);
-        EXPECT_FALSE(LogoMaking::make(good, readers)) << "never decoded here instead";
-    }
-    const auto made = LogoMaking::make(good, HelperPictures::readers());
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->pixels, QSize(1200, 400));
 }
 
 // A PNG whose header claims 60000 x 60000 pixels: decoding it would take gigabytes.
