@@ -56,8 +56,9 @@ QWidget* WendleWhatsNew::window() { return whatsNewWindowSlot(); }
 void showWendleWhatsNewIfNeeded(AppDelegate& delegate) {
     const QString shown = QString::fromLatin1(WendleWhatsNew::shownSetting);
     if (ProgramSettings::value(shown, false).toBool()) return;
-    // Marked first, and written out at once: whatever happens next, the
-    // window never comes back at every start.
+    // Marked first (the file follows on the settings' write queue, waited
+    // for at quit): whatever happens next, the window never comes back at
+    // every start.
     ProgramSettings::setValue(shown, true);
     AppModel& model = delegate.model();
     if (!model.introDone()) return;  // the intro's last pages introduce it

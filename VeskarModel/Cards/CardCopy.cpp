@@ -405,7 +405,8 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
               [m, card](auto& branch) {
                   branch.await([m, card](AfterCopy&) { return m->readCardAgain(card, true); },
                                [card](AfterCopy&, const QFuture<void>& check) {
-                                   // A check that fails leaves the card as last checked: logged once, the copy stands.
+                                   // The read tells its own failures and forgets the check it would rest on;
+                                   // anything else it carries is logged once, and the copy stands.
                                    if (const std::exception_ptr error = ModelFailure::carried(check))
                                        ModelFailure::passedOver(error, QStringLiteral("checking the card ") + card +
                                                                            QStringLiteral(" after its copy"));
