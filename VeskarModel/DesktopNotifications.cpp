@@ -65,6 +65,10 @@ void DesktopNotifications::fromServer(std::function<void()> then) {
 }
 
 void DesktopNotifications::closedOn(uint id) {
+    // A card's notification the server closed shows no more: the card's next
+    // one is a new notification, not a replacement of one the server forgot,
+    // and withdrawing the card has nothing left to close.
+    std::erase_if(posted_, [&](const auto& entry) { return entry.second == id && !withdrawing_.count(entry.first); });
     // Withdrawn ones are out of `offered_` already, or on their way out.
     const auto shown = std::find_if(offered_.begin(), offered_.end(), [&](const auto& entry) {
         return entry.second == id && !withdrawing_.count(entry.first);

@@ -19,7 +19,8 @@
 // Each notification offers the "default" action: a click on it reaches `clicked`
 // with its card, but only when the server that showed it sent the click. An
 // offered notification the server closes (the user put it away in the list,
-// or its time ran out there) reaches `dismissed`, from that server alone too.
+// or its time ran out there) reaches `dismissed`, from that server alone too;
+// a card's notification the server closed is forgotten, so its next one is new.
 // No call waits for the server: posting, replacing and closing go out one
 // after the other, each once the server answered the one before (or its wait
 // ran out), so a replacement names the notification the server gave.

@@ -259,6 +259,42 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     again.stop();
 }
 
+// A card's notification the user put away in the server's list is gone: the
+// card's next notification is a new one rather than a replacement of the
+// closed one, and withdrawing the card then closes only that new one.
+TEST_F(Hooks, ACardsNotificationPutAwayIsNotReplacedLater) {
+    FakeNotifications server(true);
+    ASSERT_TRUE(server.start());
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    auto* notifications = m.findChild<DesktopNotifications*>();
+    ASSERT_NE(notifications, nullptr);
+    m.hooks().notifications.notify("Card checked", "Not safe to format", "CARD1");
+    notifications->offer("Sort downloads?", "marker", "MARK", "Sort");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m) && server.shown().size() == 2; }));
+    const uint first = server.shown()[0].id;
+    // The closes are taken in the order the server sent them: once the
+    // offered one is known gone, so is the card's.
+    QStringList putAway;
+    QObject probe;
+    QObject::connect(notifications, &DesktopNotifications::dismissed, &probe, [&](const QString& key) { putAway << key; });
+    server.dismiss(first);
+    server.dismiss(server.shown()[1].id);
+    ASSERT_TRUE(runUntil([&] { return !putAway.isEmpty(); }));
+    EXPECT_EQ(putAway, QStringList{"MARK"}) << "a card's notification is no offered one";
+
+    m.hooks().notifications.notify("Card checked", "Safe to format", "CARD1");
+    m.hooks().notifications.withdraw("CARD1");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m) && !server.closed().empty(); }));
+    const std::vector<FakeNotifications::Shown> shown = server.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].replaces, 0u) << "the next notification replaced the one put away";
+    EXPECT_NE(shown[2].id, first);
+    EXPECT_EQ(server.closed(), std::vector<uint>{shown[2].id});
+    release();
+    server.stop();
+}
+
 // The server is asked without waiting: while it holds its answer the GUI
 // thread keeps turning, and the calls asked for meanwhile go out after it in
 // their order, the replacement naming the id the server gave, the closing too.
