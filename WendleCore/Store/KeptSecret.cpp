@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,20 @@ std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray(
         if (auto other = fromFile(usable)) return other;
     }
     return std::nullopt;
+}
+
+std::vector<QByteArray> KeptSecret::readAll(const Check& usable) const {
+    std::vector<QByteArray> all;
+    if (auto first = read(usable)) all.push_back(std::move(*first));
+    // Forgotten or replaced here while the keyring was away: its own is stale.
+    if (QFileInfo::exists(staleMarkPath())) return all;
+    const Platform::Keyring::Answer answer = Platform::Keyring::lookup(use_);
+    if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret)) &&
+        std::find(all.begin(), all.end(), *answer.secret) == all.end())
+        all.push_back(*answer.secret);
+    if (auto file = fromFile(usable); file && std::find(all.begin(), all.end(), *file) == all.end())
+        all.push_back(std::move(*file));
+    return all;
 }
 
 bool KeptSecret::keep(const QByteArray& secret) const {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
@@ -30,6 +31,10 @@ public:
     // answers and keeps it, else the file, never replacing one another run
     // made meanwhile: that one is read instead). Nothing when it cannot be kept.
     std::optional<QByteArray> readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
+    // Every kept secret that passes the check, the one `read` gives first. A
+    // secret made while the keyring was away stays in the file beside the
+    // keyring's older one: what either sealed must still open.
+    std::vector<QByteArray> readAll(const Check& usable = {}) const;
     // Keeps `secret` in place of any other: in the keyring (and then the file
     // goes), else the file, marked as newer than what the keyring holds. False
     // when neither could keep it.

@@ -41,13 +41,20 @@ std::shared_ptr<PasswordSeal> PasswordSeal::standard() {
     if (const auto text = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey))
         key = QByteArray::fromBase64(*text);
     if (!key) qCWarning(lcStore) << "no lasting key for link passwords: they are sealed for this run only";
-    auto seal = std::make_shared<PasswordSeal>(key.value_or(QByteArray()));
+    // A key made while the keyring was away, beside the keyring's own: the
+    // passwords either sealed stay readable.
+    std::vector<QByteArray> older;
+    for (const QByteArray& text : kept.readAll(usablePasswordKey))
+        if (const QByteArray other = QByteArray::fromBase64(text); other != key) older.push_back(other);
+    auto seal = std::make_shared<PasswordSeal>(key.value_or(QByteArray()), std::move(older));
     made = seal;
     return seal;
 }
 
-PasswordSeal::PasswordSeal(QByteArray key) : key_(std::move(key)) {
+PasswordSeal::PasswordSeal(QByteArray key, std::vector<QByteArray> older) : key_(std::move(key)) {
     if (key_.size() != static_cast<qsizetype>(kKeyBytes)) key_ = randomBytes(kKeyBytes);
+    for (QByteArray& other : older)
+        if (other.size() == static_cast<qsizetype>(kKeyBytes) && other != key_) older_.push_back(std::move(other));
 }
 
 QByteArray PasswordSeal::randomBytes(std::size_t n) {
@@ -84,6 +91,13 @@ QString PasswordSeal::seal(const QString& password) const {
 
 std::optional<QString> PasswordSeal::open(const QString& text) const {
     if (!looksSealed(text)) return std::nullopt;
+    if (auto plain = openWith(key_, text)) return plain;
+    for (const QByteArray& other : older_)
+        if (auto plain = openWith(other, text)) return plain;
+    return std::nullopt;
+}
+
+std::optional<QString> PasswordSeal::openWith(const QByteArray& key, const QString& text) const {
     const auto decoded = QByteArray::fromBase64Encoding(text.mid(int(sizeof kPrefix - 1)).toLatin1(),
                                                         QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonce + kTag) return std::nullopt;
@@ -97,7 +111,7 @@ std::optional<QString> PasswordSeal::open(const QString& text) const {
     const bool ok =
         c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonce, nullptr) == 1 &&
-        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key_.constData()), i) == 1 &&
+        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()), i) == 1 &&
         EVP_DecryptUpdate(c.ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(kContext),
                           static_cast<int>(sizeof kContext - 1)) == 1 &&
         EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &n, i + kNonce, length) == 1 &&

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace wendle {
 
@@ -24,7 +25,8 @@ public:
     static std::shared_ptr<PasswordSeal> standard();
 
     // `key` must hold kKeyBytes bytes; other lengths give a random key.
-    explicit PasswordSeal(QByteArray key);
+    // `older` keys only open: what another run sealed with them still reads.
+    explicit PasswordSeal(QByteArray key, std::vector<QByteArray> older = {});
 
     // Throws std::runtime_error only when the cipher itself fails.
     QString seal(const QString& password) const;
@@ -35,7 +37,10 @@ public:
     static QByteArray randomBytes(std::size_t n);
 
 private:
+    std::optional<QString> openWith(const QByteArray& key, const QString& text) const;
+
     QByteArray key_;
+    std::vector<QByteArray> older_;
 };
 
 }  // namespace wendle

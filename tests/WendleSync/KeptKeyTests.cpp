@@ -2,6 +2,7 @@
 // session bus) while the keyring is away now and then.
 #include "Support/FakeSecretService.h"
 
+#include "WendleCore/Store/PasswordSeal.h"
 #include "WendleSync/HandoffKey.h"
 
 #include <QFile>
@@ -84,6 +85,23 @@ TEST_F(KeyringKeyHome, AKeyForgottenWhileTheKeyringIsAwayStaysForgotten) {
     const QString next = HandoffKey::make();
     ASSERT_TRUE(HandoffKey::keep(next));
     EXPECT_EQ(HandoffKey::kept(), next);
+}
+
+// The link passwords' key made while the keyring is away (no key file yet)
+// lives in the file; once the keyring answers again with its older key, the
+// passwords sealed with either still open.
+TEST_F(KeyringKeyHome, PasswordsSealedWhileTheKeyringWasAwayStillOpenOnceItAnswers) {
+    const auto sealedOnce = [](const QString& password) { return PasswordSeal::standard()->seal(password); };
+    const QString before = sealedOnce(QStringLiteral("sealed with the keyring's key"));
+    ASSERT_EQ(inKeyring().size(), 1u);
+    keyring().setAway(true);
+    const QString whileAway = sealedOnce(QStringLiteral("sealed while it was away"));
+    EXPECT_TRUE(QFile::exists(data_.path() + QStringLiteral("/veskar/wendle-passwords.key")));
+    keyring().setAway(false);
+    const std::shared_ptr<PasswordSeal> seal = PasswordSeal::standard();
+    EXPECT_EQ(seal->open(before), QStringLiteral("sealed with the keyring's key"));
+    EXPECT_EQ(seal->open(whileAway), QStringLiteral("sealed while it was away"));
+    EXPECT_EQ(seal->open(seal->seal(QStringLiteral("new"))), QStringLiteral("new"));
 }
 
 }  // namespace
