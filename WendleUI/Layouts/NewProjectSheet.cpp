@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -178,6 +179,16 @@ void NewProjectSheet::registerWith(SheetPresenter& presenter) {
         QObject::connect(&m.layouts(), &SavedLayouts::draftChanged, context, std::move(asked));
     };
     presenter.add(std::move(row));
+}
+
+void NewProjectSheet::keyPressEvent(QKeyEvent* event) {
+    // Return still held from the button that opened the sheet repeats into
+    // it: only a fresh press makes the project.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NewProjectSheet::showEvent(QShowEvent* event) {

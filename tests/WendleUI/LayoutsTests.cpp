@@ -12,11 +12,14 @@
 #include "WendleUI/RootView/WendleRootView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -137,6 +140,47 @@ TEST_F(LayoutsTest, ReturnCreatesTheProjectFirstAndOpensIt) {
     ASSERT_TRUE(waitFor([&] { return m.projects().size() == 3; }));
     EXPECT_EQ(m.projects().front()->title, QString());
     EXPECT_EQ(m.projects().front()->layout, LayoutKind::blank);
+}
+
+// Return held on "New project" repeats into the sheet once it opens: the
+// repeats make nothing, a fresh press makes the one project.
+TEST_F(LayoutsTest, AHeldReturnOpensTheSheetAndMakesNothingUntilPressedAgain) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier}};
+    WendleModel& m = modelWith({});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    for (const auto& [key, modifiers] : keys) {
+        m.setScreen(WendleModel::Screen::home());
+        settle();
+        auto* button = view.findChild<QPushButton*>(QStringLiteral("newProject"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(waitFor([&] { return button->isVisible(); }));
+        const std::size_t before = m.projects().size();
+        button->setFocus();
+        QTest::keyPress(button, key, modifiers);
+        ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; })) << key;
+        const QPointer<NewProjectSheet> sheet = qobject_cast<NewProjectSheet*>(view.presenter().presented());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+            QApplication::sendEvent(sheet->nameField(), &repeat);
+        }
+        settle();
+        ASSERT_EQ(m.projects().size(), before) << key;
+        ASSERT_TRUE(sheet && sheet->isVisible()) << key;
+        EXPECT_EQ(view.presenter().presented(), sheet.data()) << key;
+
+        QTest::keyRelease(sheet->nameField(), key, modifiers);
+        QTest::keyClicks(sheet->nameField(), QStringLiteral("Held"));
+        QTest::keyClick(sheet->nameField(), key, modifiers);
+        ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; })) << key;
+        ASSERT_EQ(m.projects().size(), before + 1) << key;
+        EXPECT_EQ(m.projects().front()->title, "Held");
+    }
 }
 
 TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
