@@ -1,4 +1,5 @@
 #include "WendleUI/AddShot/AddShotWell.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/AddShot/AddShotWords.h"
@@ -103,8 +104,7 @@ void AddShotWell::setDropOn(bool on) {
 }
 
 void AddShotWell::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls() || !firstPicture(event->mimeData()->urls())) return event->ignore();
-    event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls() || !firstPicture(event->mimeData()->urls()) || !acceptAsCopy(event)) return;
     setDropOn(true);
 }
 
@@ -114,7 +114,7 @@ void AddShotWell::dropEvent(QDropEvent* event) {
     setDropOn(false);
     const std::optional<QString> picture = firstPicture(event->mimeData()->urls());
     if (!picture) return event->ignore();
-    event->acceptProposedAction();
+    if (!acceptAsCopy(event)) return;
     emit chosen(*picture);
 }
 

@@ -1,4 +1,5 @@
 #include "WendleUI/Brief/BriefPasteEditor.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -15,8 +16,7 @@ void BriefPasteEditor::dragEnterEvent(QDragEnterEvent* event) {
         QPlainTextEdit::dragEnterEvent(event);
         return;
     }
-    event->acceptProposedAction();
-    emit dragOver(true);
+    if (acceptAsCopy(event)) emit dragOver(true);
 }
 
 void BriefPasteEditor::dragMoveEvent(QDragMoveEvent* event) {
@@ -24,7 +24,7 @@ void BriefPasteEditor::dragMoveEvent(QDragMoveEvent* event) {
         QPlainTextEdit::dragMoveEvent(event);
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void BriefPasteEditor::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -40,8 +40,7 @@ void BriefPasteEditor::dropEvent(QDropEvent* event) {
     emit dragOver(false);
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
-        event->acceptProposedAction();
-        emit fileDropped(url);
+        if (acceptAsCopy(event)) emit fileDropped(url);
         return;
     }
     event->ignore();

@@ -1,4 +1,5 @@
 #include "WendleUI/Budget/BudgetRowItem.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -366,8 +367,8 @@ void BudgetRowItem::dragLeaveEvent(QGraphicsSceneDragDropEvent*) { setFileOver(f
 
 void BudgetRowItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
     setFileOver(false);
-    if (!event->mimeData()->hasUrls() || !takeFiles(event->mimeData()->urls())) return event->ignore();
-    event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls() || !acceptAsCopy(event) || !takeFiles(event->mimeData()->urls()))
+        return event->ignore();
 }
 
 void BudgetRowItem::setFileOver(bool over) {

@@ -1,4 +1,5 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Sharing/BoardSharing.h"
@@ -286,8 +287,7 @@ void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
     event->ignore();
     overNote_ = false;
     const QMimeData* data = event->mimeData();
-    if (data->hasUrls() || data->hasImage() || data->hasText()) {
-        event->acceptProposedAction();
+    if ((data->hasUrls() || data->hasImage() || data->hasText()) && acceptAsCopy(event)) {
         scene_->heroHint()->setLit(true);
     }
 }
@@ -303,7 +303,7 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
         return;
     }
     leaveNote();
-    event->acceptProposedAction();
+    if (!acceptAsCopy(event)) return;
     const QPoint point = event->position().toPoint();
     if (const auto& picture = scene_->dragState().picture(); dragged_ && picture) {
         PictureDrag moved = *picture;
@@ -345,7 +345,7 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         return;
     }
     leaveNote();
-    if (model_.isAway(board())) return event->ignore();
+    if (model_.isAway(board()) || !acceptAsCopy(event)) return event->ignore();
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);
     targetWell(nullptr);
@@ -357,11 +357,7 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     if (ownPicture) scene_->shotGrids().setDragAt(std::nullopt);
     else if (dropOnShotGrid(items.urls, event)) return;
     // Files from elsewhere, not a picture dragged out of its tile.
-    if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) {
-        event->acceptProposedAction();
-        return;
-    }
-    event->acceptProposedAction();
+    if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) return;
     if (dropPictures(items, event->position().toPoint())) return;
     if (dropOnWell(items, event)) return;
     if (dropOnMosaic(items, event->position().toPoint())) return;

@@ -1,5 +1,6 @@
 // Presses, menus and file drops on the grids of the shots sections.
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleUI/Small/CopyDrop.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -56,7 +57,7 @@ bool BoardCanvas::dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event) {
     switch (scene_->shotGrids().drop(urls, mapToScene(event->position().toPoint()))) {
     case ShotGrids::Drop::elsewhere: return false;
     case ShotGrids::Drop::refused: event->ignore(); return true;
-    case ShotGrids::Drop::taken: event->acceptProposedAction(); return true;
+    case ShotGrids::Drop::taken: acceptAsCopy(event); return true;
     }
     return false;
 }

@@ -1,4 +1,5 @@
 #include "WendleUI/HomeView/ProjectsPage.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Handoff/FromOtherMac.h"
@@ -60,16 +61,16 @@ void ProjectsPage::apply() {
 }
 
 void ProjectsPage::dragEnterEvent(QDragEnterEvent* event) {
-    if (carriesPlaces(event->mimeData())) event->acceptProposedAction();
+    if (carriesPlaces(event->mimeData())) acceptAsCopy(event);
 }
 
 void ProjectsPage::dragMoveEvent(QDragMoveEvent* event) {
-    if (carriesPlaces(event->mimeData())) event->acceptProposedAction();
+    if (carriesPlaces(event->mimeData())) acceptAsCopy(event);
 }
 
 void ProjectsPage::dropEvent(QDropEvent* event) {
-    if (carriesPlaces(event->mimeData()) && homeDrop(model_, event->mimeData()->urls())) event->acceptProposedAction();
-    else event->ignore();
+    if (!carriesPlaces(event->mimeData()) || !acceptAsCopy(event) || !homeDrop(model_, event->mimeData()->urls()))
+        event->ignore();
 }
 
 }  // namespace wendle

@@ -1,4 +1,5 @@
 #include "WendleUI/HomeView/StarterChoice.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -35,8 +36,7 @@ void StarterChoice::setHighlight(bool on) {
 }
 
 void StarterChoice::dragEnterEvent(QDragEnterEvent* event) {
-    if (!drop_ || !carriesPlaces(event->mimeData())) return;
-    event->acceptProposedAction();
+    if (!drop_ || !carriesPlaces(event->mimeData()) || !acceptAsCopy(event)) return;
     setHighlight(true);
 }
 
@@ -53,8 +53,7 @@ void StarterChoice::keyPressEvent(QKeyEvent* event) {
 void StarterChoice::dropEvent(QDropEvent* event) {
     setHighlight(false);
     if (!drop_ || !carriesPlaces(event->mimeData())) return;
-    if (drop_(event->mimeData()->urls())) event->acceptProposedAction();
-    else event->ignore();
+    if (!acceptAsCopy(event) || !drop_(event->mimeData()->urls())) event->ignore();
 }
 
 void StarterChoice::paintEvent(QPaintEvent*) {

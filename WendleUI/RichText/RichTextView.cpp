@@ -1,4 +1,5 @@
 #include "WendleUI/RichText/RichTextView.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleUI/RichText/RichDocument.h"
@@ -145,7 +146,7 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     insertPlain(cursor, event->mimeData()->text());
     cursor.endEditBlock();
     setTextCursor(cursor);
-    event->acceptProposedAction();
+    acceptAsCopy(event);
     selectionMoved();
 }
 

@@ -1,4 +1,5 @@
 #include "WendleUI/ShotList/ShotFrame.h"
+#include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -184,14 +185,13 @@ void ShotFrame::setDropOn(bool on) {
 
 void ShotFrame::dragEnterEvent(QDragEnterEvent* event) {
     // Anything but a photo file (a dragged shot, say) is the zone around it's.
-    if (!event->mimeData()->hasUrls() || photoIn(*event->mimeData()).isEmpty()) return event->ignore();
-    event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls() || photoIn(*event->mimeData()).isEmpty() || !acceptAsCopy(event)) return;
     setDropOn(true);
 }
 
 void ShotFrame::dragMoveEvent(QDragMoveEvent* event) {
     if (!dropOn_) return event->ignore();
-    event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void ShotFrame::dragLeaveEvent(QDragLeaveEvent*) { setDropOn(false); }
@@ -199,8 +199,7 @@ void ShotFrame::dragLeaveEvent(QDragLeaveEvent*) { setDropOn(false); }
 void ShotFrame::dropEvent(QDropEvent* event) {
     setDropOn(false);
     const QString photo = photoIn(*event->mimeData());
-    if (photo.isEmpty()) return event->ignore();
-    event->acceptProposedAction();
+    if (photo.isEmpty() || !acceptAsCopy(event)) return event->ignore();
     context_.model.shots().dropShotFrame(shot_.id, photo, kShape, context_.board);
 }
 

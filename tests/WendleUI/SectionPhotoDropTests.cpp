@@ -54,17 +54,20 @@ protected:
         return path;
     }
     // Drags the files over a viewport point, runs `hovering`, and lets go there.
-    void dropAt(QPoint at, const QList<QUrl>& urls, const std::function<void()>& hovering) {
+    // Returns the action the drop was taken with (none when refused).
+    Qt::DropAction dropAt(QPoint at, const QList<QUrl>& urls, const std::function<void()>& hovering,
+                          Qt::DropActions offered = Qt::CopyAction, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QWidget* port = view->canvas()->viewport();
         QMimeData files;
         files.setUrls(urls);
-        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, offered, &files, Qt::LeftButton, keys);
         QApplication::sendEvent(port, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, offered, &files, Qt::LeftButton, keys);
         QApplication::sendEvent(port, &move);
         hovering();
-        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, offered, &files, Qt::LeftButton, keys);
         QApplication::sendEvent(port, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     }
 
     std::unique_ptr<WendleRootView> root;
@@ -99,5 +102,21 @@ TEST_F(SectionPhotoDropTest, APhotoDroppedOnATalentCardsWellBecomesItsPicture) {
     const QPoint at = view->canvas()->mapFromScene(talent->mapToScene(well->center()));
     dropAt(at, {QUrl::fromLocalFile(picture("face.png"))}, [&] { EXPECT_TRUE(talent->photoDrop()); });
     ASSERT_TRUE(waitFor([&] { return shown().free.at(0).media.has_value(); }));
+    EXPECT_EQ(shown().free.size(), 1u);
+}
+
+// A file manager asked to move the files it drags (Shift held) removes the
+// user's originals once the drop is taken as a move: the board takes them as
+// a copy, and refuses a drag that offers no copy at all.
+TEST_F(SectionPhotoDropTest, FilesFromAnotherProgramAreTakenAsACopyNeverAMove) {
+    const QPoint body = view->canvas()->mapFromScene(QPointF(330, 300));
+    const Qt::DropAction taken = dropAt(body, {QUrl::fromLocalFile(picture("moved.png"))}, [] {},
+                                        Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier);
+    EXPECT_EQ(taken, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return shown().sections[0].items.size() == 1; }));
+
+    EXPECT_EQ(dropAt(body, {QUrl::fromLocalFile(picture("only-moved.png"))}, [] {}, Qt::MoveAction), Qt::IgnoreAction);
+    settle();
+    EXPECT_EQ(shown().sections[0].items.size(), 1u) << "a drag that offers no copy is refused";
     EXPECT_EQ(shown().free.size(), 1u);
 }
