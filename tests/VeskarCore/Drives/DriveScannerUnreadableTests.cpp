@@ -186,30 +186,19 @@ TEST(DriveScanner, ADamagedFileSystemIsSaidToNeedARepairAndHow) {
 // be a clip shot again under the same name), so the file reads as unreadable,
 // loses the fingerprint of the one copied, and the card is not safe to format.
 TEST(DriveScanner, ACardFileTheFileSystemRefusesIsUnreadableAndTheCardNotSafe) {
-    TestVolumes::Volume::Options named;
-    named.name = "FAKE_SHOT";
-    TestVolumes::Volume card(Type::ext4, named);
-    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
-    named.name = "FAKE_KEEP";
-    TestVolumes::Volume work(Type::ext4, named);
-    if (!work.ok()) GTEST_SKIP() << work.skipReason().toStdString();
+    CardBesideDrive both;
+    if (!both.card.ok() || !both.work.ok()) GTEST_SKIP() << both.missing();
+    TestVolumes::Volume& card = both.card;
     const QString damaged = "DCIM/100TEST/CLIP0001.MOV";
     const QString sound = "DCIM/100TEST/CLIP0002.MOV";
     for (const QString& rel : {damaged, sound}) {
         const int seed = rel == damaged ? 1 : 2;
         put(card.mountPoint(), rel, 300'000, seed);
-        put(work.mountPoint(), "Footage/" + rel.section('/', -1), 300'000, seed);
+        put(both.work.mountPoint(), "Footage/" + rel.section('/', -1), 300'000, seed);
     }
-
-    Scanning s;
-    DriveScanner::Options asCard = as(DriveRole::card);
-    asCard.fingerprintCard = true;
-    const QString cardUUID = s.scan(card.mountPoint(), asCard).drive.uuid;
-    DriveScanner::Options asWorking = as(DriveRole::working);
-    asWorking.fingerprintAll = true;
-    const QString workUUID = s.scan(work.mountPoint(), asWorking).drive.uuid;
-    const std::vector<Check1::Target> looked{{workUUID, work.mountPoint()}};
-    ASSERT_TRUE(Check1::quick(*s.catalog, cardUUID, looked).safeToFormat()) << "every clip was copied";
+    both.scanCard();
+    both.scanWork();
+    ASSERT_TRUE(both.check().safeToFormat()) << "every clip was copied";
 
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(card.mountPoint() + "/" + damaged).constData(), &st), 0);
@@ -227,17 +216,17 @@ TEST(DriveScanner, ACardFileTheFileSystemRefusesIsUnreadableAndTheCardNotSafe) {
     EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
     ASSERT_FALSE(ReadOnlyFile::info(full));
 
-    const DriveScanner::Report again = s.scan(card.mountPoint(), asCard);
+    const DriveScanner::Report again = both.scanCard();
     EXPECT_EQ(again.skipped, 1);
     EXPECT_EQ(again.unchanged, 1);
-    const std::optional<FileRecord> unread = s.catalog->file(cardUUID, damaged);
+    const std::optional<FileRecord> unread = both.s.catalog->file(both.cardUUID, damaged);
     ASSERT_TRUE(unread);
     EXPECT_TRUE(unread->counts);
     EXPECT_EQ(unread->reason, MediaRules::unreadableReason);
     EXPECT_FALSE(unread->hash) << "the fingerprint of the clip copied before is not this file's";
-    EXPECT_TRUE(s.catalog->file(cardUUID, sound)->hash);
+    EXPECT_TRUE(both.s.catalog->file(both.cardUUID, sound)->hash);
 
-    const Check1Result check = Check1::quick(*s.catalog, cardUUID, looked);
+    const Check1Result check = both.check();
     EXPECT_FALSE(check.safeToFormat());
     EXPECT_FALSE(check.allGreen());
 }
