@@ -62,14 +62,24 @@ DriveScanner::Report walkedReport(const ReadOnlyFile::VolumeInfo& volume, DriveR
     return report;
 }
 
-// Rows under what could not be read are kept as they were.
-Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart) {
+// Rows under what could not be read are kept as they were; on a working or
+// backup drive without their fingerprints: a copy whose facts the drive no
+// longer gives (refused as damaged, or gone since its folder was listed) is no
+// copy a card can rest on. A card's keep theirs: the entry itself is marked
+// unreadable, which holds the card unsafe.
+Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart, bool card) {
     Rows rows;
+    const auto keep = [&](const FileRecord& row) {
+        FileRecord& kept = rows[row.path] = row;
+        if (card) return;
+        kept.hash.reset();
+        kept.hashedAt.reset();
+    };
     for (const QString& skipped : skippedPaths) {
-        if (const auto same = atStart.find(skipped); same != atStart.end()) rows[same->first] = same->second;
+        if (const auto same = atStart.find(skipped); same != atStart.end()) keep(same->second);
         const QString prefix = skipped + QLatin1Char('/');
         for (auto it = atStart.lower_bound(prefix); it != atStart.end() && it->first.startsWith(prefix); ++it) {
-            rows[it->first] = it->second;
+            keep(it->second);
         }
     }
     return rows;
@@ -266,7 +276,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     const Rows atStart = rowsAtStart(catalog, uuid);
     Report report = walkedReport(volume, role, startRow, walk, leftoversRemoved);
-    Rows rows = keptUnderSkipped(keptAsTheyWere(walk), atStart);
+    Rows rows = keptUnderSkipped(keptAsTheyWere(walk), atStart, card);
 
     QSet<QString> marks;
     DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, walk.namesNotText, marks};
