@@ -62,17 +62,40 @@ DriveScanner::Report walkedReport(const ReadOnlyFile::VolumeInfo& volume, DriveR
     return report;
 }
 
-// Rows under what could not be read are kept as they were.
-Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart) {
+// Rows under what could not be read are kept as they were; on a working or
+// backup drive without their fingerprints: a copy whose facts the drive no
+// longer gives (refused as damaged, or gone since its folder was listed) is no
+// copy a card can rest on. A card's keep theirs: the entry itself is marked
+// unreadable, which holds the card unsafe.
+Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart, bool card) {
     Rows rows;
+    const auto keep = [&](const FileRecord& row) {
+        FileRecord& kept = rows[row.path] = row;
+        if (card) return;
+        kept.hash.reset();
+        kept.hashedAt.reset();
+    };
     for (const QString& skipped : skippedPaths) {
-        if (const auto same = atStart.find(skipped); same != atStart.end()) rows[same->first] = same->second;
+        if (const auto same = atStart.find(skipped); same != atStart.end()) keep(same->second);
         const QString prefix = skipped + QLatin1Char('/');
         for (auto it = atStart.lower_bound(prefix); it != atStart.end() && it->first.startsWith(prefix); ++it) {
-            rows[it->first] = it->second;
+            keep(it->second);
         }
     }
     return rows;
+}
+
+// The entries whose rows are kept as they were. On a card a name that is not
+// text stands for a file still to be copied, and what the catalog holds under
+// its text is kept to be marked. On a working or backup drive it is no copy
+// that any path reaches: nothing is kept for it (the path reaches only the
+// file named with that very text, compared as any other, or nothing), so no
+// row keeps a fingerprint of bytes no longer under its name.
+QStringList keptAsTheyWere(const DriveScanning::VolumeWalk& walk) {
+    if (walk.card) return walk.skipped;
+    QStringList kept = walk.skipped;
+    kept.removeIf([&](const QString& path) { return walk.namesNotText.contains(path); });
+    return kept;
 }
 
 // Each file the walk found becomes a row: the catalog's own when the file is
@@ -80,9 +103,9 @@ Rows keptUnderSkipped(const QStringList& skippedPaths, const Rows& atStart) {
 void takeFound(const DriveScanning::VolumeWalk& walk, const Rows& atStart, Rows& rows,
                DriveScanner::Report& report) {
     for (const auto& [path, facts] : walk.files) {
-        // A name that is not text read as this one: the path stands for both
-        // files, and its row stays the unreadable one, with no fingerprint.
-        if (walk.namesNotText.contains(path)) continue;
+        // On a card, a name that is not text read as this one: the path stands
+        // for both files, and its row stays the unreadable one, with no fingerprint.
+        if (walk.card && walk.namesNotText.contains(path)) continue;
         const std::optional<Date> birth = DriveScanning::birthDate(facts.birthNs);
         const std::optional<int64_t> changed = DriveScanning::changeTime(facts.ctimeNs);
         const auto old = atStart.find(path);
@@ -253,7 +276,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
 
     const Rows atStart = rowsAtStart(catalog, uuid);
     Report report = walkedReport(volume, role, startRow, walk, leftoversRemoved);
-    Rows rows = keptUnderSkipped(walk.skipped, atStart);
+    Rows rows = keptUnderSkipped(keptAsTheyWere(walk), atStart, card);
 
     QSet<QString> marks;
     DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, walk.namesNotText, marks};

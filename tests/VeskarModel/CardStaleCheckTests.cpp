@@ -124,3 +124,43 @@ TEST_F(CardFaults, ACardMadeAWorkingDriveIsNoLongerCheckedAsACard) {
     ahead.finish();
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
+
+// A card pulled out as soon as its copy ends, before it is listed and checked
+// again, with a clip written to it since its read (by a camera on the cable, a
+// file manager): the new clip has no copy, so nothing calls the card safe while
+// it is out, its last check included, not even once the working drive is read
+// again with the copies. Plugged in again it is read again, and the new clip
+// is the one red file.
+TEST_F(CardFaults, ACardPulledRightAfterItsCopyIsNotSafeUntilReadAgain) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    QPromise<void> ahead;
+    ahead.start();
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card); }, 30000));
+    // What follows the copy waits behind a job the test holds.
+    m().addToChain([&] { return ahead.future(); });
+    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(clipSize, 4));
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ahead.finish();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    const std::optional<LastCheck> last = m().lastChecks().of(s.card);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(std::pair(last->verdict, last->toCopy), std::pair(CardVerdict::toCopy, int64_t(3)))
+        << "its check from before the copy";
+
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return cardValue(m().card(s.card), &CardSession::check1) != nullptr; }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    expectNotSafe(s.card, 1, "only the clip written since the read is red");
+}

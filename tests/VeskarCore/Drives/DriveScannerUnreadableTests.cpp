@@ -14,6 +14,25 @@ using ScanHelpers::as;
 using ScanHelpers::put;
 using ScanHelpers::row;
 
+// Clears the inode of the file at `rel` with the volume unmounted: its folder
+// still lists its name, and the file system refuses its facts as damaged.
+void clearInode(TestVolumes::Volume& volume, const QString& rel) {
+    const QString full = volume.mountPoint() + "/" + rel;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(full).constData(), &st), 0);
+    ASSERT_TRUE(volume.unmount());
+    QProcess clear;
+    clear.start("debugfs", {"-w", "-R", QString("clri <%1>").arg(st.st_ino), volume.device()});
+    ASSERT_TRUE(clear.waitForFinished(30000));
+    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
+    ASSERT_TRUE(volume.remount());
+    ASSERT_TRUE(ReadOnlyFile::list(QFileInfo(full).path()).contains(rel.section('/', -1)));
+    struct statx refused {};
+    ASSERT_NE(::statx(AT_FDCWD, QFile::encodeName(full).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &refused), 0);
+    EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
+    ASSERT_FALSE(ReadOnlyFile::info(full));
+}
+
 }  // namespace
 
 // The unreadable folders are real permissions, so this part runs as an
@@ -186,58 +205,33 @@ TEST(DriveScanner, ADamagedFileSystemIsSaidToNeedARepairAndHow) {
 // be a clip shot again under the same name), so the file reads as unreadable,
 // loses the fingerprint of the one copied, and the card is not safe to format.
 TEST(DriveScanner, ACardFileTheFileSystemRefusesIsUnreadableAndTheCardNotSafe) {
-    TestVolumes::Volume::Options named;
-    named.name = "FAKE_SHOT";
-    TestVolumes::Volume card(Type::ext4, named);
-    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
-    named.name = "FAKE_KEEP";
-    TestVolumes::Volume work(Type::ext4, named);
-    if (!work.ok()) GTEST_SKIP() << work.skipReason().toStdString();
+    CardBesideDrive both;
+    if (!both.card.ok() || !both.work.ok()) GTEST_SKIP() << both.missing();
+    TestVolumes::Volume& card = both.card;
     const QString damaged = "DCIM/100TEST/CLIP0001.MOV";
     const QString sound = "DCIM/100TEST/CLIP0002.MOV";
     for (const QString& rel : {damaged, sound}) {
         const int seed = rel == damaged ? 1 : 2;
         put(card.mountPoint(), rel, 300'000, seed);
-        put(work.mountPoint(), "Footage/" + rel.section('/', -1), 300'000, seed);
+        put(both.work.mountPoint(), "Footage/" + rel.section('/', -1), 300'000, seed);
     }
+    both.scanCard();
+    both.scanWork();
+    ASSERT_TRUE(both.check().safeToFormat()) << "every clip was copied";
 
-    Scanning s;
-    DriveScanner::Options asCard = as(DriveRole::card);
-    asCard.fingerprintCard = true;
-    const QString cardUUID = s.scan(card.mountPoint(), asCard).drive.uuid;
-    DriveScanner::Options asWorking = as(DriveRole::working);
-    asWorking.fingerprintAll = true;
-    const QString workUUID = s.scan(work.mountPoint(), asWorking).drive.uuid;
-    const std::vector<Check1::Target> looked{{workUUID, work.mountPoint()}};
-    ASSERT_TRUE(Check1::quick(*s.catalog, cardUUID, looked).safeToFormat()) << "every clip was copied";
+    ASSERT_NO_FATAL_FAILURE(clearInode(card, damaged));
 
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(card.mountPoint() + "/" + damaged).constData(), &st), 0);
-    ASSERT_TRUE(card.unmount());
-    QProcess clear;
-    clear.start("debugfs", {"-w", "-R", QString("clri <%1>").arg(st.st_ino), card.device()});
-    ASSERT_TRUE(clear.waitForFinished(30000));
-    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
-    ASSERT_TRUE(card.remount());
-    // The folder lists the name; its facts are refused as damaged.
-    const QString full = card.mountPoint() + "/" + damaged;
-    ASSERT_TRUE(ReadOnlyFile::list(card.mountPoint() + "/DCIM/100TEST").contains("CLIP0001.MOV"));
-    struct statx refused {};
-    ASSERT_NE(::statx(AT_FDCWD, QFile::encodeName(full).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &refused), 0);
-    EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
-    ASSERT_FALSE(ReadOnlyFile::info(full));
-
-    const DriveScanner::Report again = s.scan(card.mountPoint(), asCard);
+    const DriveScanner::Report again = both.scanCard();
     EXPECT_EQ(again.skipped, 1);
     EXPECT_EQ(again.unchanged, 1);
-    const std::optional<FileRecord> unread = s.catalog->file(cardUUID, damaged);
+    const std::optional<FileRecord> unread = both.s.catalog->file(both.cardUUID, damaged);
     ASSERT_TRUE(unread);
     EXPECT_TRUE(unread->counts);
     EXPECT_EQ(unread->reason, MediaRules::unreadableReason);
     EXPECT_FALSE(unread->hash) << "the fingerprint of the clip copied before is not this file's";
-    EXPECT_TRUE(s.catalog->file(cardUUID, sound)->hash);
+    EXPECT_TRUE(both.s.catalog->file(both.cardUUID, sound)->hash);
 
-    const Check1Result check = Check1::quick(*s.catalog, cardUUID, looked);
+    const Check1Result check = both.check();
     EXPECT_FALSE(check.safeToFormat());
     EXPECT_FALSE(check.allGreen());
 }
@@ -296,4 +290,37 @@ TEST(DriveScanner, ACardFileWhoseBytesCannotBeReadIsMarkedAndTheScanGoesOn) {
     EXPECT_FALSE(unread->hash);
     EXPECT_TRUE(s.catalog->file(cardUUID, sound)->hash);
     EXPECT_EQ(s.catalog->drive(cardUUID)->filesHashed, 1);
+}
+
+// The copy on a working drive whose facts the file system refuses (its inode
+// damaged while the drive was out): it is no copy a card can rest on. Its row
+// stays, without the fingerprint of the bytes once there, and the clip is not
+// called copied, whether the drive is plugged in or the card is checked from
+// the catalog alone.
+TEST(DriveScanner, ACopyTheWorkingDriveRefusesKeepsNoFingerprint) {
+    CardBesideDrive both;
+    if (!both.card.ok() || !both.work.ok()) GTEST_SKIP() << both.missing();
+    const QString damaged = "Footage/CLIP0001.MOV", sound = "Footage/CLIP0002.MOV";
+    for (const QString& rel : {damaged, sound}) {
+        const int seed = rel == damaged ? 1 : 2;
+        put(both.card.mountPoint(), "DCIM/100TEST/" + rel.section('/', -1), 300'000, seed);
+        put(both.work.mountPoint(), rel, 300'000, seed);
+    }
+    both.scanCard();
+    both.scanWork();
+    ASSERT_TRUE(both.check().safeToFormat()) << "every clip was copied";
+
+    ASSERT_NO_FATAL_FAILURE(clearInode(both.work, damaged));
+    const DriveScanner::Report again = both.scanWork();
+    EXPECT_EQ(std::pair(again.skipped, again.removed), std::pair(1, 0)) << "passed over, not removed";
+    const std::optional<FileRecord> refused = both.s.catalog->file(both.workUUID, damaged);
+    ASSERT_TRUE(refused && refused->counts);
+    EXPECT_FALSE(refused->hash || refused->hashedAt) << "the bytes once there are not what the drive gives now";
+    EXPECT_TRUE(both.s.catalog->file(both.workUUID, sound)->hash);
+
+    for (const Check1Result& check : {both.check(true), both.check(false)}) {
+        EXPECT_FALSE(check.safeToFormat());
+        for (const Check1Result::File& f : check.files)
+            EXPECT_EQ(f.status == Status::green, f.path.endsWith("CLIP0002.MOV")) << f.path.toStdString();
+    }
 }

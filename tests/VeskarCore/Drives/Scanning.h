@@ -7,6 +7,7 @@
 #include "Support/CatalogRows.h"
 #include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Checks/Check1Quick.h"
 #include "VeskarCore/Files/WorkLog.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -90,3 +91,39 @@ inline DriveScanner::Options as(DriveRole role) {
 }
 
 }  // namespace ScanHelpers
+
+// A camera card and a working drive, ext4 volumes named FAKE_SHOT and
+// FAKE_KEEP, scanned into one catalog with every file fingerprinted, and the
+// card's check against the drive.
+struct CardBesideDrive {
+    static TestVolumes::Volume::Options named(const char* name) {
+        TestVolumes::Volume::Options options;
+        options.name = QString::fromLatin1(name);
+        return options;
+    }
+    TestVolumes::Volume card{TestVolumes::Volume::Type::ext4, named("FAKE_SHOT")};
+    TestVolumes::Volume work{TestVolumes::Volume::Type::ext4, named("FAKE_KEEP")};
+    Scanning s;
+    QString cardUUID, workUUID;
+
+    // Why the two volumes cannot be had; empty when they are there.
+    std::string missing() const {
+        return (card.ok() ? work.skipReason() : card.skipReason()).toStdString();
+    }
+    // The card (role card) or the drive (any other role) scanned, every file fingerprinted.
+    DriveScanner::Report scanAs(DriveRole role) {
+        const bool isCard = role == DriveRole::card;
+        DriveScanner::Options options = ScanHelpers::as(role);
+        options.fingerprintAll = true;
+        const DriveScanner::Report report = s.scan((isCard ? card : work).mountPoint(), options);
+        (isCard ? cardUUID : workUUID) = report.drive.uuid;
+        return report;
+    }
+    DriveScanner::Report scanCard() { return scanAs(DriveRole::card); }
+    DriveScanner::Report scanWork() { return scanAs(DriveRole::working); }
+    // The card checked against the drive, plugged in or, without it, from the catalog alone.
+    Check1Result check(bool plugged = true) {
+        const std::vector<Check1::Target> looked{{workUUID, plugged ? std::optional(work.mountPoint()) : std::nullopt}};
+        return Check1::quick(*s.catalog, cardUUID, looked);
+    }
+};
