@@ -2,11 +2,13 @@
 
 #include "Common/HelperPool.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "WendleMedia/JpegMarkers.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace wendle::HelperPictures {
 
@@ -22,6 +24,28 @@ HelperPool& pictureReaders() {
     static HelperPool* const pool = new HelperPool(HelperFrameExtractor::programPath(), FrameLine::readyLine(),
                                                    FrameLine::kTimeLimitSeconds, 2, kLongestAnswer);
     return *pool;
+}
+
+// The reader's answer as far as it can be told from its bytes without decoding
+// them here: a PNG only where transparency was asked for, else a whole JPEG
+// within the side asked, whose size is the one its frame says, whatever the
+// answer claimed. A reader gone wrong (or made to by the file) gives nothing.
+std::optional<PictureLine::Answer> checked(std::optional<PictureLine::Answer> answer, const QString& path,
+                                           Options options) {
+    if (!answer) return std::nullopt;
+    if (answer->png) {
+        if (options.alpha) return answer;
+        qCWarning(lcModel).noquote() << "Picture: the media reader answered a PNG for" << path << "where none was asked";
+        return std::nullopt;
+    }
+    const std::optional<QSize> size = JpegMarkers::wholeSize(answer->bytes);
+    if (!size || std::max(size->width(), size->height()) > options.side) {
+        qCWarning(lcModel).noquote() << "Picture: the media reader's answer for" << path
+                                     << "is no whole JPEG within" << options.side << "pixels";
+        return std::nullopt;
+    }
+    answer->size = *size;
+    return answer;
 }
 
 }  // namespace
@@ -44,7 +68,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, O
         qCWarning(lcModel).noquote() << "Picture: the media reader's answer for" << path << "is no picture answer";
         return std::nullopt;
     }
-    return *answer;
+    return checked(*answer, path, options);
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& bytes, Options options) {
