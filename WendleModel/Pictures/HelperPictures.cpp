@@ -1,6 +1,7 @@
 #include "WendleModel/Pictures/HelperPictures.h"
 
 #include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleMedia/JpegMarkers.h"
 #include "WendleModel/HelperFrameExtractor.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace wendle::HelperPictures {
 
@@ -52,12 +56,29 @@ std::optional<PictureLine::Answer> checked(std::optional<PictureLine::Answer> an
 
 std::optional<PictureLine::Answer> read(const QString& path, Options options) { return read(pictureReaders(), path, options); }
 
+std::optional<PictureLine::Answer> read(const QString& path, int fd, Options options) {
+    return read(pictureReaders(), path, fd, options);
+}
+
 std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options) {
     return read(pictureReaders(), bytes, options);
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options) {
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha}));
+    const SafeFiles::Opened opened =
+        SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData(), {.links = SafeFiles::Links::follow});
+    if (opened.error) return std::nullopt;
+    return read(pool, path, opened.fd.get(), options);
+}
+
+std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, int fd, Options options) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        qCWarning(lcModel).noquote() << "Picture: the file" << path << "could not be looked at:" << qt_error_string(errno);
+        return std::nullopt;
+    }
+    const PictureLine::Seen seen{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, seen}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);
@@ -79,7 +100,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& byte
                                      << file.errorString();
         return std::nullopt;
     }
-    return read(pool, file.fileName(), options);
+    return read(pool, file.fileName(), int(file.handle()), options);
 }
 
 }  // namespace wendle::HelperPictures

@@ -4,15 +4,20 @@
 // crashes, hangs past its limit or cannot be started: never a picture decoded
 // here instead.
 #include "PictureFiles.h"
+#include "Support/SpecialFiles.h"
 
 #include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -119,6 +124,39 @@ TEST_F(HelperPictureReads, WhatIsNoPictureAndAReaderThatFailsGiveNone) {
 
     HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
     EXPECT_TRUE(HelperPictures::read(real, good, {1800, false})) << "the same picture read by the media reader";
+}
+
+// The reader reads a photo's name only while it still leads to the file the
+// program opened: one swapped under the name since, or a FIFO or a folder put
+// in its place, is refused at once, never read in its stead.
+TEST_F(HelperPictureReads, ANameThatLeadsElsewhereSinceItWasOpenedIsNotRead) {
+    const QString seen = written("seen.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"));
+    const QString path = dir.filePath("photo.png");
+    ASSERT_TRUE(QFile::copy(seen, path));
+    const auto opened = [&] { return SafeFiles::Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)); };
+
+    {
+        const SafeFiles::Fd fd = opened();
+        ASSERT_TRUE(fd.ok());
+        const auto same = HelperPictures::read(path, fd.get(), {1800, false});
+        ASSERT_TRUE(same) << "the file opened is read";
+        EXPECT_EQ(same->size, QSize(40, 20));
+    }
+
+    const QString other = written("other.png", PictureFiles::encoded(PictureFiles::flat(80, 20), "png"));
+    const SafeFiles::Fd fd = opened();
+    ASSERT_TRUE(fd.ok());
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_FALSE(HelperPictures::read(path, fd.get(), {1800, false})) << "another file under the name";
+
+    for (const SpecialFiles::Kind kind : {SpecialFiles::Kind::fifo, SpecialFiles::Kind::folder}) {
+        SCOPED_TRACE(SpecialFiles::name(kind));
+        ASSERT_TRUE(QFile::remove(path) || QDir(path).removeRecursively());
+        ASSERT_TRUE(SpecialFiles::make(path, kind));
+        const SpecialFiles::Unstaller unstaller(path, 2);
+        EXPECT_FALSE(HelperPictures::read(path, fd.get(), {1800, false}));
+        EXPECT_FALSE(unstaller.wasNeeded()) << "the reader never waited on it";
+    }
 }
 
 // A reader gone wrong (or made to by a crafted file) may answer bytes that are
