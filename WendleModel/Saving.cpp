@@ -142,6 +142,7 @@ void WendleModel::appWillTerminate() {
     pictures_->pasted().finishAll();
     // Photos stored on the picture pool land on their boards before these are saved.
     pictures_->photoLandings().finishAll();
+    shots_->photoLandings().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();
