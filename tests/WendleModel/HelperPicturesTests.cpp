@@ -153,7 +153,7 @@ TEST_F(HelperPictureReads, ANameThatLeadsElsewhereSinceItWasOpenedIsNotRead) {
         SCOPED_TRACE(SpecialFiles::name(kind));
         ASSERT_TRUE(QFile::remove(path) || QDir(path).removeRecursively());
         ASSERT_TRUE(SpecialFiles::make(path, kind));
-        const SpecialFiles::Unstaller unstaller(path, 2);
+        const SpecialFiles::Unstaller unstaller(path);
         EXPECT_FALSE(HelperPictures::read(path, fd.get(), {1800, false}));
         EXPECT_FALSE(unstaller.wasNeeded()) << "the reader never waited on it";
     }
