@@ -10,6 +10,15 @@ constexpr int kLongestSide = 16384;
 
 bool isSide(const Json& j) { return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= kLongestSide; }
 
+std::optional<Seen> parseSeen(const Json& j) {
+    if (!j.is_object()) return std::nullopt;
+    const auto device = j.find("device"), inode = j.find("inode"), size = j.find("size");
+    if (device == j.end() || !device->is_number_unsigned() || inode == j.end() || !inode->is_number_unsigned() ||
+        size == j.end() || !size->is_number_unsigned())
+        return std::nullopt;
+    return Seen{device->get<quint64>(), inode->get<quint64>(), size->get<qint64>()};
+}
+
 }  // namespace
 
 QByteArray requestLine(const Request& request) {
@@ -18,6 +27,7 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     j["alpha"] = request.alpha;
+    j["seen"] = {{"device", request.seen.device}, {"inode", request.seen.inode}, {"size", request.seen.size}};
     return jsonLine(j);
 }
 
@@ -39,12 +49,15 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
 std::optional<Request> parseRequest(const QByteArray& line) {
     const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
     if (!j.is_object()) return std::nullopt;
-    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha");
+    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha"),
+               seen = j.find("seen");
     if (read == j.end() || *read != "picture" || path == j.end() || !path->is_string() ||
         path->get<std::string>().empty() || side == j.end() || !isSide(*side) || alpha == j.end() ||
-        !alpha->is_boolean())
+        !alpha->is_boolean() || seen == j.end())
         return std::nullopt;
-    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>()};
+    const std::optional<Seen> file = parseSeen(*seen);
+    if (!file) return std::nullopt;
+    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>(), *file};
 }
 
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {

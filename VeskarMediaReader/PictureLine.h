@@ -9,15 +9,27 @@
 // file decoded in the reader, upright by its orientation, at most `side`
 // pixels on its longest side, and sent back as a JPEG at quality 85, or as a
 // PNG when transparency is asked to be kept and the picture has some.
-//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false}
+// The request names the file the program opened by its device, inode and size,
+// and the reader reads it only when the name still leads to that very file.
+//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,
+//    "seen":{"device":2049,"inode":5541,"size":81920}}
 //   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
 //   {"picture":null}                       not a picture the reader reads
 namespace PictureLine {
+
+// The file as the program found it.
+struct Seen {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    bool operator==(const Seen&) const = default;
+};
 
 struct Request {
     QString path;
     int side = 1800;     // the answer fits within side × side
     bool alpha = false;  // a picture with transparency comes back as a PNG
+    Seen seen;
     bool operator==(const Request&) const = default;
 };
 

@@ -140,6 +140,9 @@ void WendleModel::appWillTerminate() {
     handoff_->letSendsGo();
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
+    // Photos stored on the picture pool land on their boards before these are saved.
+    pictures_->photoLandings().finishAll();
+    shots_->photoLandings().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();

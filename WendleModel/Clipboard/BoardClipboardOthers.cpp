@@ -4,6 +4,7 @@
 #include "WendleModel/Drops/BoardDrops.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleWords.h"
@@ -76,16 +77,16 @@ bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard)
             return true;
         }
         using Taken = PhotoIntake::Taken;
-        landing<Taken>(this, PhotoIntake::importPhotos(std::move(photos), host_.storage()),
-                       [this, board, pick, files](const QFuture<Taken>& f) {
-                           const PhotoIntake::Landed taken = PhotoIntake::landed(f);
-                           if (taken.storeFailure && taken.items.empty())
-                               host_.setProblem(WendleWords::photosNotTaken(taken.storeFailure));
-                           else if (taken.items.empty())
-                               drops_.dropFiles(files, {}, std::nullopt, board);
-                           else
-                               insertSectionPictures(taken.items, pick->first, pick->second, board);
-                       });
+        pictures_.photoLandings().land<Taken>(this, PhotoIntake::importPhotos(std::move(photos), host_.storage()),
+                                              [this, board, pick, files](const QFuture<Taken>& f) {
+                                                  const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                                                  if (taken.storeFailure && taken.items.empty())
+                                                      host_.setProblem(WendleWords::photosNotTaken(taken.storeFailure));
+                                                  else if (taken.items.empty())
+                                                      drops_.dropFiles(files, {}, std::nullopt, board);
+                                                  else
+                                                      insertSectionPictures(taken.items, pick->first, pick->second, board);
+                                              });
         return true;
     }
 
@@ -96,14 +97,14 @@ bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard)
             const Point camera = host_.camera();
             const Point top{camera.x, camera.y - 120};
             using Taken = PhotoIntake::Taken;
-            landing<Taken>(this, PhotoIntake::importPhotos({{{}, *image}}, host_.storage()),
-                           [this, board, pick, top](const QFuture<Taken>& f) {
-                               const PhotoIntake::Landed taken = PhotoIntake::landed(f);
-                               if (pick && !taken.items.empty())
-                                   insertSectionPictures(taken.items, pick->first, pick->second, board);
-                               else
-                                   drops_.placeImageCards(taken.items, board, top, taken.storeFailure);
-                           });
+            pictures_.photoLandings().land<Taken>(this, PhotoIntake::importPhotos({{{}, *image}}, host_.storage()),
+                                                  [this, board, pick, top](const QFuture<Taken>& f) {
+                                                      const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                                                      if (pick && !taken.items.empty())
+                                                          insertSectionPictures(taken.items, pick->first, pick->second, board);
+                                                      else
+                                                          drops_.placeImageCards(taken.items, board, top, taken.storeFailure);
+                                                  });
             return true;
         }
     if (text.isEmpty()) return false;

@@ -137,11 +137,11 @@ BoardDrops::Task BoardDrops::pickImages(const QUuid& board) {
 
 BoardDrops::Task BoardDrops::photoStep(std::vector<PhotoIntake::Input> inputs, const QUuid& board, Point top) {
     using Taken = PhotoIntake::Taken;
-    return landing<Taken>(this, PhotoIntake::importPhotos(std::move(inputs), host_.storage()),
-                          [this, board, top](const QFuture<Taken>& f) {
-                              const PhotoIntake::Landed taken = PhotoIntake::landed(f);
-                              placeImageCards(taken.items, board, top, taken.storeFailure);
-                          });
+    return pictures_.photoLandings().land<Taken>(this, PhotoIntake::importPhotos(std::move(inputs), host_.storage()),
+                                                 [this, board, top](const QFuture<Taken>& f) {
+                                                     const PhotoIntake::Landed taken = PhotoIntake::landed(f);
+                                                     placeImageCards(taken.items, board, top, taken.storeFailure);
+                                                 });
 }
 
 void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,

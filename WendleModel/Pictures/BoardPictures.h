@@ -5,6 +5,7 @@
 #include "WendleModel/Pictures/CropJob.h"
 #include "WendleModel/Pictures/PastedPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 #include "WendleModel/Pictures/PictureCopies.h"
 #include "WendleModel/Pictures/PictureCopy.h"
 #include "WendleModel/Pictures/PictureReading.h"
@@ -88,6 +89,8 @@ public:
     void forget(const QString& file);
     // The pasted pictures still being written.
     PastedPictures& pasted() { return pasted_; }
+    // The photos being taken in, landed at once when quitting.
+    PhotoLandings& photoLandings() { return photoLandings_; }
     void setReadHold(ReadHold hold) { readHold_ = std::move(hold); }
 
     // ---- Crop jobs and picture edits (BoardPicturesCrops.cpp) ----
@@ -180,6 +183,7 @@ private:
     std::set<QString> unreadable_;  // cache keys whose read gave nothing
     ReadHold readHold_;
     PastedPictures pasted_;
+    PhotoLandings photoLandings_;
     std::optional<CropJob> cropJob_;
 };
 

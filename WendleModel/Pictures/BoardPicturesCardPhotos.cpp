@@ -68,7 +68,7 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
         return Tasks::done();
     }
     const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
-    return landing<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
+    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
         const TakenPhoto taken = firstTakenPhoto(f);
         if (!taken.item) {
             host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
@@ -93,7 +93,7 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         return std::nullopt;
     }
     const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
-    return landing<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
+    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
         const TakenPhoto taken = firstTakenPhoto(f);
         if (!taken.item) {
             host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)

@@ -25,7 +25,7 @@ BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> in
     onThread();
     using Taken = PhotoIntake::Taken;
     const QFuture<Taken> work = PhotoIntake::importPhotos(std::move(inputs), host_.storage());
-    return landing<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
+    return photoLandings_.land<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
         const PhotoIntake::Landed landed = PhotoIntake::landed(f);
         const std::vector<MediaItem>& taken = landed.items;
         if (taken.empty()) {

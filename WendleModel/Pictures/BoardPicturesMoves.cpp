@@ -68,7 +68,7 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
             }
         });
     using Result = std::optional<Stored>;
-    return landing<Result>(this, work, [this, picture, board](const QFuture<Result>& f) {
+    return photoLandings_.land<Result>(this, work, [this, picture, board](const QFuture<Result>& f) {
         const Result stored = f.resultCount() ? f.result() : std::nullopt;
         if (!stored) {
             host_.setProblem(WendleWords::photoUnreadable());

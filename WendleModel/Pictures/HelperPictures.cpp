@@ -1,12 +1,18 @@
 #include "WendleModel/Pictures/HelperPictures.h"
 
 #include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "WendleMedia/JpegMarkers.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace wendle::HelperPictures {
 
@@ -24,16 +30,55 @@ HelperPool& pictureReaders() {
     return *pool;
 }
 
+// The reader's answer as far as it can be told from its bytes without decoding
+// them here: a PNG only where transparency was asked for, else a whole JPEG
+// within the side asked, whose size is the one its frame says, whatever the
+// answer claimed. A reader gone wrong (or made to by the file) gives nothing.
+std::optional<PictureLine::Answer> checked(std::optional<PictureLine::Answer> answer, const QString& path,
+                                           Options options) {
+    if (!answer) return std::nullopt;
+    if (answer->png) {
+        if (options.alpha) return answer;
+        qCWarning(lcModel).noquote() << "Picture: the media reader answered a PNG for" << path << "where none was asked";
+        return std::nullopt;
+    }
+    const std::optional<QSize> size = JpegMarkers::wholeSize(answer->bytes);
+    if (!size || std::max(size->width(), size->height()) > options.side) {
+        qCWarning(lcModel).noquote() << "Picture: the media reader's answer for" << path
+                                     << "is no whole JPEG within" << options.side << "pixels";
+        return std::nullopt;
+    }
+    answer->size = *size;
+    return answer;
+}
+
 }  // namespace
 
 std::optional<PictureLine::Answer> read(const QString& path, Options options) { return read(pictureReaders(), path, options); }
+
+std::optional<PictureLine::Answer> read(const QString& path, int fd, Options options) {
+    return read(pictureReaders(), path, fd, options);
+}
 
 std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options) {
     return read(pictureReaders(), bytes, options);
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options) {
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha}));
+    const SafeFiles::Opened opened =
+        SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData(), {.links = SafeFiles::Links::follow});
+    if (opened.error) return std::nullopt;
+    return read(pool, path, opened.fd.get(), options);
+}
+
+std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, int fd, Options options) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        qCWarning(lcModel).noquote() << "Picture: the file" << path << "could not be looked at:" << qt_error_string(errno);
+        return std::nullopt;
+    }
+    const PictureLine::Seen seen{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, seen}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);
@@ -44,7 +89,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, O
         qCWarning(lcModel).noquote() << "Picture: the media reader's answer for" << path << "is no picture answer";
         return std::nullopt;
     }
-    return *answer;
+    return checked(*answer, path, options);
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& bytes, Options options) {
@@ -55,7 +100,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& byte
                                      << file.errorString();
         return std::nullopt;
     }
-    return read(pool, file.fileName(), options);
+    return read(pool, file.fileName(), int(file.handle()), options);
 }
 
 }  // namespace wendle::HelperPictures

@@ -23,13 +23,17 @@ struct Options {
     bool alpha = false;
 };
 
-// The picture in the file at `path`, which the caller has found to be a regular file.
+// The picture in the file at `path`, when it is a regular file (a link followed).
 std::optional<PictureLine::Answer> read(const QString& path, Options options);
+// The picture in the regular file `fd` the caller opened at `path`: the reader
+// reads the name only while it still leads to that file.
+std::optional<PictureLine::Answer> read(const QString& path, int fd, Options options);
 // The picture in `bytes`, handed to the reader in a file of this user's own.
 std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options);
 
 // The same, through the readers of `pool`.
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options);
+std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, int fd, Options options);
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QByteArray& bytes, Options options);
 
 }  // namespace HelperPictures

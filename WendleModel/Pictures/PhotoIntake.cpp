@@ -62,7 +62,7 @@ std::optional<Photo> photoJPEG(const Input& input) {
         if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
         // What no reader here may take (by its bytes alone) is refused before the reader is asked.
         if (!OutsidePicture(&file).readable()) return std::nullopt;
-        return storedPhoto(HelperPictures::read(input.path, options));
+        return storedPhoto(HelperPictures::read(input.path, opened.fd.get(), options));
     }
     if (!OutsidePicture(input.data).readable()) return std::nullopt;
     return storedPhoto(HelperPictures::read(input.data, options));

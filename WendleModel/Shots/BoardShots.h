@@ -4,6 +4,7 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 #include "WendleModel/Shots/AddShotDraft.h"
 #include "WendleModel/Shots/ShotFrameTaker.h"
 #include "WendleModel/Shots/ShotImagePick.h"
@@ -141,6 +142,9 @@ public:
     // The shot list as CSV text on the clipboard; false when the board has no shots.
     bool copyShotListCSV(const QUuid& board, Pasteboard& pasteboard) const;
 
+    // The frames being stored for shots, landed at once when quitting.
+    PhotoLandings& photoLandings() { return photoLandings_; }
+
 signals:
     // A request (draft, pick, viewer, delete question) was set.
     void changed();
@@ -156,6 +160,7 @@ private:
     std::optional<ShotImagePick> shotImagePick_;
     std::optional<Viewer> viewer_;
     std::optional<QUuid> askDeleteShot_;
+    PhotoLandings photoLandings_;
 };
 
 }  // namespace wendle

@@ -87,7 +87,7 @@ void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const Q
 }
 
 BoardShots::Task BoardShots::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
-    return landing<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
+    return photoLandings_.land<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
         const PhotoIntake::Taken taken = firstTakenFrame(f);
         if (!taken.item)
             return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
@@ -97,7 +97,7 @@ BoardShots::Task BoardShots::setShotFrame(const QUuid& shot, const QString& phot
 }
 
 BoardShots::Task BoardShots::dropShotFrame(const QUuid& shot, const QString& photo, double, const QUuid& board) {
-    return landing<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
+    return photoLandings_.land<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
         const PhotoIntake::Taken taken = firstTakenFrame(f);
         if (!taken.item)
             return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
@@ -109,7 +109,7 @@ BoardShots::Task BoardShots::dropShotFrame(const QUuid& shot, const QString& pho
 
 BoardShots::Task BoardShots::pickShotImage(const MediaItem& chosen, const ShotImagePick& pick) {
     setShotImagePick(std::nullopt);
-    return landing<Landed>(this, copyPicture(chosen), [this, pick](const QFuture<Landed>& f) {
+    return photoLandings_.land<Landed>(this, copyPicture(chosen), [this, pick](const QFuture<Landed>& f) {
         const Landed copy = f.resultCount() ? f.result() : Landed{};
         if (!copy.item) return host_.setProblem(WendleWords::pictureUnreadable());
         putShotFrame(pick.shotID, fittedShotFrame(*copy.item, copy.fileAspect), pick.boardID);

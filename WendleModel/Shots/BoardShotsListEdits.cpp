@@ -69,12 +69,12 @@ BoardShots::Task BoardShots::commitAddShot() {
         if (problem) host_.setProblem(std::move(problem));
     };
     if (draft.source == AddShotDraft::Source::board && draft.boardPicture)
-        return landing<Landed>(this, copyPicture(*draft.boardPicture), [add, shot](const QFuture<Landed>& f) {
+        return photoLandings_.land<Landed>(this, copyPicture(*draft.boardPicture), [add, shot](const QFuture<Landed>& f) {
             const Landed copy = f.resultCount() ? f.result() : Landed{};
             add(shot, copy.item, copy.item ? std::nullopt : std::optional<QString>(WendleWords::pictureNotCopied()));
         });
     if (draft.source == AddShotDraft::Source::upload && draft.photo)
-        return landing<PhotoIntake::Taken>(this, photoMedia(*draft.photo), [add, shot](const QFuture<PhotoIntake::Taken>& f) {
+        return photoLandings_.land<PhotoIntake::Taken>(this, photoMedia(*draft.photo), [add, shot](const QFuture<PhotoIntake::Taken>& f) {
             const PhotoIntake::Taken taken = f.resultCount() ? f.resultAt(0) : PhotoIntake::Taken{};
             add(shot, taken.item,
                 taken.item ? std::nullopt

@@ -5,6 +5,10 @@
 #include "Support/HostileJson.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Pictures/PictureReading.h"
+
+#include <algorithm>
+
 using namespace wendle;
 using namespace WendleHarness;
 using Command = BoardClipboard::Command;
@@ -58,6 +62,25 @@ TEST_F(ClipboardTest, PicturesFromOtherPrograms) {
     pasteboard->plain = "a caption";
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().kind, FreeKind::note);
+}
+
+// A picture pasted just before quitting, stored but not yet on the board:
+// quitting puts its card on the board, saved, and keeps its file.
+TEST_F(ClipboardTest, APicturePastedAsTheProgramQuitsIsKept) {
+    start(board(1));
+    pasteboard->picture = pngBytes(300, 200);
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    PictureReading::pool().waitForDone();  // stored; the board not changed yet
+    ASSERT_TRUE(one().free.empty());
+
+    model->appWillTerminate();
+    ASSERT_EQ(one().free.size(), 1u);
+    ASSERT_TRUE(one().free.back().media);
+    EXPECT_TRUE(openStore()->mediaData(one().free.back().media->file));
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    EXPECT_EQ(first->free, one().free);
 }
 
 // On a real full disk a pasted picture, and one added to the board's pictures,

@@ -4,28 +4,35 @@
 // crashes, hangs past its limit or cannot be started: never a picture decoded
 // here instead.
 #include "PictureFiles.h"
+#include "Support/SpecialFiles.h"
 
 #include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace wendle;
 
 namespace {
 
-// A helper that says it is ready, then crashes, hangs or talks nonsense as the test's file asks.
+// A helper that says it is ready, then crashes, hangs, talks nonsense or
+// gives the test's own answer line as the test's file asks.
 constexpr const char* kFailingReader = R"sh(#!/bin/sh
 printf '{"ready":true}\n'
 while read request; do
     case "$(cat "$0.how")" in
     crash) kill -SEGV $$ ;;
     hang) exec sleep 600 ;;
+    say) cat "$0.line" ;;
     *) printf '{"facts":null}\n' ;;
     esac
 done
@@ -117,6 +124,77 @@ TEST_F(HelperPictureReads, WhatIsNoPictureAndAReaderThatFailsGiveNone) {
 
     HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
     EXPECT_TRUE(HelperPictures::read(real, good, {1800, false})) << "the same picture read by the media reader";
+}
+
+// The reader reads a photo's name only while it still leads to the file the
+// program opened: one swapped under the name since, or a FIFO or a folder put
+// in its place, is refused at once, never read in its stead.
+TEST_F(HelperPictureReads, ANameThatLeadsElsewhereSinceItWasOpenedIsNotRead) {
+    const QString seen = written("seen.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"));
+    const QString path = dir.filePath("photo.png");
+    ASSERT_TRUE(QFile::copy(seen, path));
+    const auto opened = [&] { return SafeFiles::Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)); };
+
+    {
+        const SafeFiles::Fd fd = opened();
+        ASSERT_TRUE(fd.ok());
+        const auto same = HelperPictures::read(path, fd.get(), {1800, false});
+        ASSERT_TRUE(same) << "the file opened is read";
+        EXPECT_EQ(same->size, QSize(40, 20));
+    }
+
+    const QString other = written("other.png", PictureFiles::encoded(PictureFiles::flat(80, 20), "png"));
+    const SafeFiles::Fd fd = opened();
+    ASSERT_TRUE(fd.ok());
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_FALSE(HelperPictures::read(path, fd.get(), {1800, false})) << "another file under the name";
+
+    for (const SpecialFiles::Kind kind : {SpecialFiles::Kind::fifo, SpecialFiles::Kind::folder}) {
+        SCOPED_TRACE(SpecialFiles::name(kind));
+        ASSERT_TRUE(QFile::remove(path) || QDir(path).removeRecursively());
+        ASSERT_TRUE(SpecialFiles::make(path, kind));
+        const SpecialFiles::Unstaller unstaller(path);
+        EXPECT_FALSE(HelperPictures::read(path, fd.get(), {1800, false}));
+        EXPECT_FALSE(unstaller.wasNeeded()) << "the reader never waited on it";
+    }
+}
+
+// A reader gone wrong (or made to by a crafted file) may answer bytes that are
+// no JPEG, a JPEG cut short, a picture larger than asked, or a size that is not
+// its picture's: only a whole JPEG within the side is taken, at the size its
+// own frame says.
+TEST_F(HelperPictureReads, AReadersAnswerIsTakenOnlyAsTheWholeJpegItIs) {
+    const QString program = written("saying-reader", kFailingReader);
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    written("saying-reader.how", "say");
+    HelperPool saying(program, FrameLine::readyLine(), 5, 1);
+    const QString good = written("good.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"));
+    const QByteArray jpeg = PictureFiles::encoded(PictureFiles::flat(40, 20), "jpeg");
+    const auto answer = [&](const QByteArray& bytes, int width, int height, bool png = false) {
+        written("saying-reader.line", PictureLine::answerLine(PictureLine::Answer{bytes, {width, height}, png}));
+        return HelperPictures::read(saying, good, {1800, false});
+    };
+
+    const auto claimedWrong = answer(jpeg, 4000, 20);
+    ASSERT_TRUE(claimedWrong);
+    EXPECT_EQ(claimedWrong->size, QSize(40, 20)) << "the shape is the JPEG's own";
+    EXPECT_EQ(claimedWrong->bytes, jpeg);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool png;
+    } refused[] = {
+        {"a PNG said to be a JPEG", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"), false},
+        {"a PNG where none was asked", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"), true},
+        {"bytes that are no picture", QByteArray("\xFF\xD8 no frame at all \xFF\xD9"), false},
+        {"a JPEG cut short", jpeg.left(jpeg.size() / 2), false},
+        {"a JPEG larger than asked", PictureFiles::encoded(PictureFiles::flat(2400, 100), "jpeg"), false},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(answer(r.bytes, 40, 20, r.png));
+    }
 }
 
 }  // namespace

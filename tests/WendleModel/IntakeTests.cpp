@@ -6,6 +6,7 @@
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
 
@@ -16,6 +17,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
+#include <algorithm>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -311,6 +313,29 @@ TEST_F(IntakeTest, WhatIsNoPhotoFileUnderAPhotosNameIsRefusedAtOnce) {
     ASSERT_TRUE(waitFor([&] { return taken.isFinished(); }));
     ASSERT_EQ(items(1, 1).size(), 1u);
     EXPECT_EQ(items(1, 1)[0].aspect, 2.0);
+}
+
+// Quitting just as photos have been stored, before their boards have
+// changed: they land on their boards, are saved there, and their files stay.
+TEST_F(IntakeTest, PhotosStoredAsTheProgramQuitsLandOnTheirBoards) {
+    const QString photo = file("late.jpg", jpeg(40, 20)).toLocalFile();
+    const auto intake = model->pictures().addPhotos({photo}, {}, id(1), id(63));
+    const auto dropped = model->drops().dropURLs({QUrl::fromLocalFile(photo)}, id(2), std::nullopt);
+    ASSERT_TRUE(dropped);
+    PictureReading::pool().waitForDone();  // stored; the boards not changed yet
+    ASSERT_FALSE(intake.isFinished());
+
+    model->appWillTerminate();
+    ASSERT_EQ(items(1, 2).size(), 1u);
+    ASSERT_EQ(items(2, 1).size(), 1u) << "in the references section the drop made";
+    const QString names[] = {items(1, 2)[0].file, items(2, 1)[0].file};
+    for (const QString& name : names) EXPECT_TRUE(QFileInfo::exists(store->url(name))) << name.toStdString();
+    const std::vector<Board> saved = storedBoards();
+    const auto savedBoard = [&](int n) {
+        return *std::find_if(saved.begin(), saved.end(), [&](const Board& b) { return b.id == id(n); });
+    };
+    ASSERT_EQ(savedBoard(1).sections.at(2).items.size(), 1u);
+    EXPECT_EQ(savedBoard(1).sections.at(2).items[0].file, names[0]);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // and removed files kept until quit, the focused frame, requests, and crops.
 #include "ShotListTest.h"
 
+#include "WendleModel/Pictures/PictureReading.h"
+
+#include <algorithm>
+
 // Photos dropped on a shot are stored at most 1800 long and get the centred
 // 4:5 or 5:4 starting crop; a board picture keeps its turn; what is not a
 // photo (a text file, a FIFO) is said and the frame stays.
@@ -100,6 +104,22 @@ TEST_F(ShotListTest, ReplacedAndRemovedFramesWaitForQuit) {
     EXPECT_FALSE(model->activeBox());
     EXPECT_TRUE(model->removals().pending().count(frame9));
     EXPECT_TRUE(model->removals().pending().count(frame10));
+}
+
+// A frame stored just as the program quits, its shot not changed yet: quitting
+// gives the shot its frame, saved, and keeps the file.
+TEST_F(ShotListTest, AFrameStoredAsTheProgramQuitsIsKept) {
+    const auto task = model->shots().setShotFrame(id(904), photoFile("late.jpg", 300, 200), id(1));
+    PictureReading::pool().waitForDone();  // stored; the shot not changed yet
+    ASSERT_FALSE(task.isFinished());
+
+    model->appWillTerminate();
+    ASSERT_TRUE(shot(4)->frame);
+    EXPECT_TRUE(QFile::exists(store->url(shot(4)->frame->file)));
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    EXPECT_EQ(first->shots(), now().shots());
 }
 
 // The frame well holds the focus only while not typing, under the exact key.
