@@ -57,7 +57,8 @@ void savePDF(const QByteArray& bytes, const QUrl& target) {
     SafeFiles::Fd folder(::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.ok()) fail(errno);
     const QByteArray finalName = QFile::encodeName(name);
-    const QByteArray temp = "." + finalName + ".part-" + PasswordSeal::randomBytes(6).toHex();
+    // Short, so that a target named as long as a name may be leaves room for it.
+    const QByteArray temp = ".export-" + PasswordSeal::randomBytes(6).toHex() + ".part";
     int e = writeSynced(
         ::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), bytes);
     if (e == 0) e = SafeFiles::renameNoReplace(folder.get(), temp.constData(), folder.get(), finalName.constData());

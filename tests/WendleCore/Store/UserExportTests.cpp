@@ -39,6 +39,15 @@ TEST(UserExport, WritesANewPdfOnly) {
     EXPECT_THROW(UserExport::savePDF("x", file("missing/Board.pdf")), std::system_error);
 }
 
+// A name as long as a file's name may be (255 bytes) is written as it is.
+TEST(UserExport, WritesUnderTheLongestName) {
+    QTemporaryDir dir;
+    const QString longest = QString(251, u'a') + ".pdf";
+    EXPECT_NO_THROW(UserExport::savePDF("%PDF-1.7 a", QUrl::fromLocalFile(dir.path() + u'/' + longest)));
+    EXPECT_EQ(read(dir.path() + u'/' + longest), "%PDF-1.7 a");
+    EXPECT_EQ(names(dir.path()), QStringList{longest});
+}
+
 // A drive that can neither rename without replacing nor link (exFAT through
 // FUSE, as USB sticks often are) still takes the PDF, and still never over a
 // file that stands there.
