@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QTest>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -141,6 +142,38 @@ TEST_F(ClientPreviewTest, OpensOverTheWindowAtHalfSizeAndLeavesTheBoardAsItWas) 
     EXPECT_FALSE(shown.isVisible());
     EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
     EXPECT_EQ(boardJson(b.id), before);
+}
+
+// Tab and Shift+Tab go round the preview's own controls, each reached, and
+// never on to the board screen hidden beneath it.
+TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    b.showShotList = true;
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(shown.isVisible());
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 24; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && (focus == &shown || shown.isAncestorOf(focus)))
+                << "focus went to " << (focus ? focus->metaObject()->className() : "nothing");
+            reached.insert(focus);
+        }
+        // The choice is one stop, at its picked side; the arrows move within it.
+        for (QWidget* control : std::initializer_list<QWidget*>{shown.shotListSwitch(), shown.boardChoice(),
+                                                                shown.doneButton(), shown.canvas()})
+            EXPECT_TRUE(reached.count(control)) << control->metaObject()->className();
+    }
+    for (int i = 0; i < 24 && QApplication::focusWidget() != shown.boardChoice(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), shown.boardChoice());
+    QTest::keyClick(shown.boardChoice(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(shown.showsShotList());
 }
 
 // The switch is the board's client shot-list switch; the "Board" / "Shot
