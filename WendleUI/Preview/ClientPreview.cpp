@@ -168,12 +168,14 @@ void ClientPreview::follow() {
         return;
     }
     const bool opening = shown_ != asked;
-    if (opening || handle != shownHandle_) {
+    // What clients are shown follows the settings too (shoot days, talent sizes).
+    if (opening || handle != shownHandle_ || model_.settings() != shownSettings_) {
         canvas_->showBoard(*asked, heights_ ? heights_() : CardHeights());
         sheets_->showBoard(*asked);
     }
     shown_ = asked;
     shownHandle_ = handle;
+    shownSettings_ = model_.settings();
     if (opening) choose(false);
     followHeader(*handle);
     if (opening) {

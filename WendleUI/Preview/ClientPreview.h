@@ -66,6 +66,8 @@ private:
     Heights heights_;
     std::optional<QUuid> shown_;
     WendleModel::BoardHandle shownHandle_;
+    // The studio settings the sheet and the pages were laid out with.
+    StudioSettings shownSettings_;
     bool onShotList_ = false;
     StudioMark* mark_ = nullptr;
     QLabel* title_ = nullptr;

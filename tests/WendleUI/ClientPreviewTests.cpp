@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/ToggleSwitch.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <set>
 
 using namespace wendle;
@@ -174,6 +176,30 @@ TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
     QTest::keyClick(shown.boardChoice(), Qt::Key_Right);
     settle();
     EXPECT_TRUE(shown.showsShotList());
+}
+
+// Settings changed while the preview is open (in the settings window) show
+// at once: a section holding only shoot days goes once the days are hidden
+// from clients, and comes back with them.
+TEST_F(ClientPreviewTest, FollowsTheSettingsChangedWhileItIsOpen) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    BoardSection logistics(id(40), SectionKind::logistics, QStringLiteral("Logistics"));
+    logistics.text[QStringLiteral("days")] = QStringLiteral("Mon 3 June, call 6:00");
+    b.sections.push_back(logistics);
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    const auto daysShown = [&] {
+        const std::vector<BoardSection>& sections = shown.canvas()->sheet()->sheet().board->sections;
+        return std::any_of(sections.begin(), sections.end(), [](const BoardSection& s) { return s.id == id(40); });
+    };
+    ASSERT_TRUE(daysShown());
+    model->studio().updateSettings([](StudioSettings& s) { s.showShootDays = false; });
+    settle();
+    EXPECT_FALSE(daysShown());
+    model->studio().updateSettings([](StudioSettings& s) { s.showShootDays = true; });
+    settle();
+    EXPECT_TRUE(daysShown());
 }
 
 // The switch is the board's client shot-list switch; the "Board" / "Shot
