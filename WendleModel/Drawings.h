@@ -15,7 +15,8 @@ namespace wendle {
 // the drawing fails. `heights`: the cards' laid-out heights on screen.
 struct Drawings {
     using Bytes = QFuture<std::optional<QByteArray>>;
-    // One PDF page the size of the board's sheet, printed, light.
+    // One PDF page the size of the board's sheet (no side over 200 inches: a
+    // longer sheet is drawn smaller), printed, light.
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPDF;
     // The sheet fitted into 1200 × 630 on the paper colour, opaque, light, as JPEG.
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPreviewJPEG;

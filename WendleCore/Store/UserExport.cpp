@@ -17,6 +17,31 @@ const char* Problem::what() const noexcept {
     return kind == Kind::notAPDF ? "the target is not a PDF file" : "a file already stands at the target";
 }
 
+namespace {
+
+// The bytes written, synced and closed: 0, or the error number.
+int writeSynced(int fd, const QByteArray& bytes) {
+    SafeFiles::Fd file(fd);
+    if (!file.ok()) return errno;
+    int e = SafeFiles::writeAll(file.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (e == 0 && ::fsync(file.get()) != 0) e = errno;
+    if (const int c = file.reset(); e == 0) e = c;
+    return e;
+}
+
+// A drive that can neither give a name without replacing one nor link one
+// (exFAT through FUSE, a network share): the file is made under its own name,
+// only when none stands there, and taken away again when its write fails.
+int writtenInPlace(int folder, const QByteArray& name, const QByteArray& bytes) {
+    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    const int e = writeSynced(fd, bytes);
+    if (e != 0) ::unlinkat(folder, name.constData(), 0);
+    return e;
+}
+
+}  // namespace
+
 void savePDF(const QByteArray& bytes, const QUrl& target) {
     if (!target.isLocalFile()) throw Problem(Problem::Kind::notAPDF);
     const QString path = target.toLocalFile();
@@ -32,18 +57,15 @@ void savePDF(const QByteArray& bytes, const QUrl& target) {
     SafeFiles::Fd folder(::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.ok()) fail(errno);
     const QByteArray finalName = QFile::encodeName(name);
-    const QByteArray temp = "." + finalName + ".part-" + PasswordSeal::randomBytes(6).toHex();
-    SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd.ok()) fail(errno);
-    int e = SafeFiles::writeAll(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (e == 0 && ::fsync(fd.get()) != 0) e = errno;
-    if (const int c = fd.reset(); e == 0) e = c;
+    // Short, so that a target named as long as a name may be leaves room for it.
+    const QByteArray temp = ".export-" + PasswordSeal::randomBytes(6).toHex() + ".part";
+    int e = writeSynced(
+        ::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), bytes);
     if (e == 0) e = SafeFiles::renameNoReplace(folder.get(), temp.constData(), folder.get(), finalName.constData());
-    if (e != 0) {
-        ::unlinkat(folder.get(), temp.constData(), 0);
-        if (e == EEXIST) throw Problem(Problem::Kind::alreadyThere);
-        fail(e);
-    }
+    if (e != 0) ::unlinkat(folder.get(), temp.constData(), 0);
+    if (SafeFiles::noHardLinks(e)) e = writtenInPlace(folder.get(), finalName, bytes);
+    if (e == EEXIST) throw Problem(Problem::Kind::alreadyThere);
+    if (e != 0) fail(e);
     SafeFiles::syncFolder(folder.get());
 }
 

@@ -8,7 +8,10 @@ namespace wendle {
 // An exported PDF (a board, a budget or a shot list, drawn elsewhere) written
 // to the file the user picked, never over an existing one. The bytes go to a
 // hidden file beside the target, are synced, and only then take the target's
-// name, so a failed write leaves nothing under that name.
+// name, so a failed write leaves nothing under that name. A drive that can
+// give a name only by replacing (exFAT through FUSE, some network shares)
+// gets the file made under its own name instead, only where none stands, and
+// taken away again when the write fails.
 namespace UserExport {
 
 struct Problem : std::exception {

@@ -5,6 +5,7 @@
 #include "WendleModel/Printing/PrintingWords.h"
 #include "WendleModel/WendleLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <system_error>
@@ -47,20 +48,44 @@ void BoardPrinting::setClientPreview(std::optional<QUuid> board) {
     emit changed();
 }
 
+namespace {
+
+QString kindFile(BoardPrinting::ExportKind kind, const QString& title) {
+    switch (kind) {
+    case BoardPrinting::ExportKind::board:
+        return PrintingWords::boardFile(title);
+    case BoardPrinting::ExportKind::shotList:
+        return PrintingWords::shotListFile(title);
+    case BoardPrinting::ExportKind::budget:
+        return PrintingWords::budgetFile(title);
+    }
+    return PrintingWords::boardFile(title);
+}
+
+// The title's first whole characters that take at most `room` bytes in a file name.
+QString cutToFit(const QString& title, qsizetype room) {
+    qsizetype used = 0, kept = 0;
+    for (qsizetype i = 0; i < title.size();) {
+        const qsizetype step = title.at(i).isHighSurrogate() && i + 1 < title.size() ? 2 : 1;
+        used += QFile::encodeName(title.mid(i, step)).size();
+        if (used > room) break;
+        i += step;
+        kept = i;
+    }
+    return kept == title.size() ? title : title.left(kept).trimmed();
+}
+
+}  // namespace
+
 QString BoardPrinting::suggestedName(ExportKind kind, const QString& title) {
     QString shown = title.trimmed().isEmpty() ? PrintingWords::untitledBoard() : title;
     // A title is a name, never a path.
     shown.replace(QLatin1Char('/'), QLatin1Char('-'));
     shown.remove(QChar(0));
-    switch (kind) {
-    case ExportKind::board:
-        return PrintingWords::boardFile(shown);
-    case ExportKind::shotList:
-        return PrintingWords::shotListFile(shown);
-    case ExportKind::budget:
-        return PrintingWords::budgetFile(shown);
-    }
-    return PrintingWords::boardFile(shown);
+    // A file's name holds at most 255 bytes: a longer title is cut, so that
+    // the name offered can be saved.
+    constexpr qsizetype longestName = 255;
+    return kindFile(kind, cutToFit(shown, longestName - QFile::encodeName(kindFile(kind, QString())).size()));
 }
 
 Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const CardHeights& heights) {

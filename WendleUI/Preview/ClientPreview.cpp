@@ -168,12 +168,14 @@ void ClientPreview::follow() {
         return;
     }
     const bool opening = shown_ != asked;
-    if (opening || handle != shownHandle_) {
+    // What clients are shown follows the settings too (shoot days, talent sizes).
+    if (opening || handle != shownHandle_ || model_.settings() != shownSettings_) {
         canvas_->showBoard(*asked, heights_ ? heights_() : CardHeights());
         sheets_->showBoard(*asked);
     }
     shown_ = asked;
     shownHandle_ = handle;
+    shownSettings_ = model_.settings();
     if (opening) choose(false);
     followHeader(*handle);
     if (opening) {
@@ -204,6 +206,21 @@ void ClientPreview::keyPressEvent(QKeyEvent* event) {
     }
     // Nothing else reaches past the preview.
     event->accept();
+}
+
+bool ClientPreview::focusNextPrevChild(bool next) {
+    QWidget* const from = QApplication::focusWidget();
+    QWidget* at = from && isAncestorOf(from) ? from : this;
+    // The window's focus chain is a ring: once round it at most.
+    for (QWidget* start = at;;) {
+        at = next ? at->nextInFocusChain() : at->previousInFocusChain();
+        if (at == start) return false;
+        if (isAncestorOf(at) && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
+            !at->focusProxy()) {
+            at->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 bool ClientPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -50,6 +50,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the preview's own controls, never beneath it.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -64,6 +66,8 @@ private:
     Heights heights_;
     std::optional<QUuid> shown_;
     WendleModel::BoardHandle shownHandle_;
+    // The studio settings the sheet and the pages were laid out with.
+    StudioSettings shownSettings_;
     bool onShotList_ = false;
     StudioMark* mark_ = nullptr;
     QLabel* title_ = nullptr;

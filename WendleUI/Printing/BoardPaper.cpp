@@ -60,7 +60,8 @@ Drawings::Bytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardH
 
 Drawings::Bytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights) {
     return drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) {
-        const QRectF page = sheet.page();
+        // A sheet longer than a page may be is drawn smaller, whole.
+        const QRectF page(QPointF(), PdfPages::readableSize(sheet.page().size()));
         std::optional<QByteArray> pdf = PdfPages::renderPDF(
             {[&sheet, page](QPainter& painter) { sheet.draw(painter, page); }}, page.width(), page.height());
         if (!pdf) qCWarning(lcPrinting) << "the board's PDF could not be written";

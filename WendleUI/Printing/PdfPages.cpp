@@ -8,9 +8,15 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QWidget>
+#include <algorithm>
 
 namespace wendle {
 namespace PdfPages {
+
+QSizeF readableSize(const QSizeF& size) {
+    const double longest = std::max(size.width(), size.height());
+    return longest > kLongestSide ? size * (kLongestSide / longest) : size;
+}
 
 std::optional<QByteArray> renderPDF(const std::vector<Page>& pages, double width, double height) {
     if (pages.empty() || !(width > 0) || !(height > 0)) return std::nullopt;

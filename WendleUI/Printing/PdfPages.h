@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QPainter>
+#include <QSizeF>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,12 @@ namespace wendle {
 namespace PdfPages {
 
 using Page = std::function<void(QPainter&)>;
+
+// The longest side a page may have and still open in every PDF reader: 200
+// inches. A board's sheet can be taller than that.
+inline constexpr double kLongestSide = 14400;
+// The size shrunk, with its aspect kept, so that no side is longer than kLongestSide.
+QSizeF readableSize(const QSizeF& size);
 
 // The file's bytes; none when there is no page or the writer fails.
 std::optional<QByteArray> renderPDF(const std::vector<Page>& pages, double width, double height);

@@ -228,3 +228,36 @@ TEST_F(BoardPaperTest, ThePreviewPictureIsTheSheetFittedOnPaper) {
     EXPECT_FALSE(preview.hasAlphaChannel());
     EXPECT_EQ(landed(BoardPaper::boardPDF(*model, id(999), {})), std::nullopt) << "an unknown board draws nothing";
 }
+
+namespace {
+using LongSheetTest = PlanningTest;
+}  // namespace
+
+// A sheet longer than 200 inches, which some PDF readers refuse as a page, is
+// drawn smaller on a page no side of which is longer: all of it, its aspect kept.
+TEST_F(LongSheetTest, ABoardLongerThanAPageMayBeIsDrawnSmallerAndWhole) {
+    Board b = board(1, QStringLiteral("Ideas wall"), LayoutKind::blank);
+    b.sections.clear();
+    b.scenes.clear();
+    std::vector<FreeCard> notes;
+    for (int i = 0; i < 400; ++i) {
+        FreeCard note(id(1000 + i), FreeKind::note, 0, 0, 240);
+        note.text = QStringLiteral("Idea %1").arg(i + 1);
+        notes.push_back(note);
+    }
+    b.free = SharedList<FreeCard>(std::move(notes));
+    makeModel({b});
+    const Sheet sheet = SheetLayout::of(*model->boardHandle(b.id), model->settings(), {});
+    ASSERT_GT(sheet.height, PdfPages::kLongestSide);
+
+    const Drawings::Bytes drawing = BoardPaper::boardPDF(*model, b.id, {});
+    ASSERT_TRUE(waitFor([&] { return drawing.isFinished(); }));
+    ASSERT_TRUE(drawing.resultCount() && drawing.result());
+    const QString path = writtenPdf(dir, QStringLiteral("wall.pdf"), *drawing.result());
+    const auto [pages, size] = pagesOf(path);
+    EXPECT_EQ(pages, 1);
+    EXPECT_NEAR(std::max(size.width(), size.height()), PdfPages::kLongestSide, 1);
+    EXPECT_NEAR(size.width() / size.height(), sheet.width / sheet.height, 0.001);
+    const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Idea 400"))) << "the far end of the sheet is on the page";
+}

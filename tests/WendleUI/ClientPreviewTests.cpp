@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/ToggleSwitch.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -141,6 +144,62 @@ TEST_F(ClientPreviewTest, OpensOverTheWindowAtHalfSizeAndLeavesTheBoardAsItWas) 
     EXPECT_FALSE(shown.isVisible());
     EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
     EXPECT_EQ(boardJson(b.id), before);
+}
+
+// Tab and Shift+Tab go round the preview's own controls, each reached, and
+// never on to the board screen hidden beneath it.
+TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    b.showShotList = true;
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(shown.isVisible());
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 24; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && (focus == &shown || shown.isAncestorOf(focus)))
+                << "focus went to " << (focus ? focus->metaObject()->className() : "nothing");
+            reached.insert(focus);
+        }
+        // The choice is one stop, at its picked side; the arrows move within it.
+        for (QWidget* control : std::initializer_list<QWidget*>{shown.shotListSwitch(), shown.boardChoice(),
+                                                                shown.doneButton(), shown.canvas()})
+            EXPECT_TRUE(reached.count(control)) << control->metaObject()->className();
+    }
+    for (int i = 0; i < 24 && QApplication::focusWidget() != shown.boardChoice(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), shown.boardChoice());
+    QTest::keyClick(shown.boardChoice(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(shown.showsShotList());
+}
+
+// Settings changed while the preview is open (in the settings window) show
+// at once: a section holding only shoot days goes once the days are hidden
+// from clients, and comes back with them.
+TEST_F(ClientPreviewTest, FollowsTheSettingsChangedWhileItIsOpen) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    BoardSection logistics(id(40), SectionKind::logistics, QStringLiteral("Logistics"));
+    logistics.text[QStringLiteral("days")] = QStringLiteral("Mon 3 June, call 6:00");
+    b.sections.push_back(logistics);
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    const auto daysShown = [&] {
+        const std::vector<BoardSection>& sections = shown.canvas()->sheet()->sheet().board->sections;
+        return std::any_of(sections.begin(), sections.end(), [](const BoardSection& s) { return s.id == id(40); });
+    };
+    ASSERT_TRUE(daysShown());
+    model->studio().updateSettings([](StudioSettings& s) { s.showShootDays = false; });
+    settle();
+    EXPECT_FALSE(daysShown());
+    model->studio().updateSettings([](StudioSettings& s) { s.showShootDays = true; });
+    settle();
+    EXPECT_TRUE(daysShown());
 }
 
 // The switch is the board's client shot-list switch; the "Board" / "Shot

@@ -239,6 +239,31 @@ TEST_F(PdfExportTest, FailuresAreSaidAndNothingIsWrittenOrReplaced) {
     EXPECT_EQ(suggested.value(0), QStringLiteral("Untitled board.pdf"));
 }
 
+// A title too long for a file's name is cut in the name offered, at a whole
+// character, and the file is saved under that name.
+TEST_F(PdfExportTest, ATitleTooLongForAFileNameIsCutInTheNameOffered) {
+    const QString title = QStringLiteral("Harbour launch \u00e9t\u00e9 \U0001F30A ").repeated(16);
+    ASSERT_GT(QFile::encodeName(title).size(), 255);
+    const Board b = board(1, title, LayoutKind::blank);
+    open({b}, b.id);
+    model->printing().setFileChooser([this](const QString& name) -> std::optional<QUrl> {
+        suggested << name;
+        return QUrl::fromLocalFile(dir.filePath(name));
+    });
+    pick(QStringLiteral("Board as PDF\u2026"));
+    ASSERT_TRUE(waitFor([&] {
+        return model->problem() || (!suggested.isEmpty() && QFile::exists(dir.filePath(suggested[0])));
+    }));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    ASSERT_EQ(suggested.size(), 1);
+    const QString name = suggested[0];
+    EXPECT_LE(QFile::encodeName(name).size(), 255);
+    EXPECT_GT(QFile::encodeName(name).size(), 240);
+    ASSERT_TRUE(name.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(title.startsWith(name.chopped(4))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(name)));
+}
+
 // A budget with something in it whose pages cannot be drawn is said as the
 // failure it is, not as an empty budget; nothing is asked or written.
 TEST_F(PdfExportTest, ABudgetWhosePagesCannotBeDrawnIsSaidAsAFailure) {
