@@ -187,6 +187,13 @@ std::optional<VerifiedCopy::Drive> twinnedDrive(const BackupTo::Plan& plan, cons
 CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog, const TwinWatch& twins,
                    const std::function<bool(const std::optional<VerifiedCopy::Progress>&)>& atGate) {
     CopyRun run;
+    // A clone of either drive came since the plan was made: no folder is made
+    // on a drive that can no longer be told apart from its clone.
+    if (const std::optional<VerifiedCopy::Drive> twin = twinnedDrive(plan, twins)) {
+        CopyWork::countNoneForTwin(run.report, *twin);
+        run.metTwin = true;
+        return run;
+    }
     try {
         BackupFolders::make(plan, catalog, true, true);
     } catch (const std::exception& e) {
@@ -281,6 +288,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   return FlowNext::go;
               })
         .step([this, catalog, twins, throttle](JobRun& s, const WorkContext&) {
+                  if (planned_) planned_(s.job.backup);
                   return copyBackup(s.job, *s.plan, *catalog, *twins,
                                     [this, job = s.job, throttle](const std::optional<VerifiedCopy::Progress>& progress) {
                                         return waitAtGate(job.backup, job.label, progress, throttle);

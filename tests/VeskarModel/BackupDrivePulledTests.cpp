@@ -339,3 +339,37 @@ TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
         }
     }
 }
+
+// The clone is plugged in once the backup is planned and before it made its
+// folders (held there). The backup makes no folder on a drive that can no
+// longer be told apart from its clone: it stops before anything is written
+// and says why, and the job waits until the id is its drive's alone again,
+// then finishes whole.
+TEST_F(BackupMeetsAClone, AfterThePlanItStopsTheBackupBeforeItsFolders) {
+    for (const bool ofBackup : {true, false}) {
+        SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
+        // Shared with the backup's thread, which may outlive a failed step here.
+        const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+        const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+        backupPlanned = [planned, goOn](const QString&) {
+            if (planned->isOpen()) return;
+            planned->open();
+            goOn->wait(60000);
+        };
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        const QString id = ofBackup ? vaultId : workId;
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
+        ASSERT_NO_FATAL_FAILURE(plugClone(m, id, ofBackup));
+        goOn->open();
+        ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+
+        EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the clone came";
+        ASSERT_NO_FATAL_FAILURE(expectStoppedForTheClone(m));
+        ASSERT_NO_FATAL_FAILURE(pullClone(m, id));
+        ASSERT_NO_FATAL_FAILURE(expectFinishedWhole(r));
+        backupPlanned = {};
+    }
+}
