@@ -1,6 +1,7 @@
 #include "VeskarModel/CopyWork.h"
 
 #include "VeskarModel/StopFlags.h"
+#include "VeskarModel/TwinWatch.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
 
 #include <algorithm>
@@ -28,13 +29,8 @@ void CopyWork::attach(const WorkContext& work, std::function<double(int file)> p
     });
 }
 
-void CopyWork::stopAtTwin(const WorkContext& work, const StopFlags& flags, const QString& drive,
-                          std::shared_ptr<std::atomic<bool>> met) {
-    work.stopWhen([flags = &flags, key = StopFlags::twinKey(drive), met = std::move(met)] {
-        if (!flags->shouldStop(key)) return false;
-        met->store(true);
-        return true;
-    });
+void CopyWork::stopAtTwin(const WorkContext& work, std::shared_ptr<const TwinWatch> twins) {
+    work.stopWhen([twins = std::move(twins)] { return twins->met().has_value(); });
 }
 
 void CopyWork::countNoneForTwin(VerifiedCopy::Report& report, const VerifiedCopy::Drive& drive) {

@@ -2,13 +2,12 @@
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
 #include "VeskarCore/Files/WorkContext.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QString;
-class StopFlags;
+class TwinWatch;
 
 // The work context of a verified copy the model runs (a card's, a sort's):
 // its reports become the copy's progress as the views show it (the file being
@@ -27,10 +26,10 @@ public:
     // reports that name no file (the start and the end of the run).
     static std::optional<VerifiedCopy::Progress> progressOf(const WorkContext::Progress& p);
 
-    // The copy stops too once another volume carries its drive's id (the
-    // twin key of StopFlags is in), and sets `met` when it did.
-    static void stopAtTwin(const WorkContext& work, const StopFlags& flags, const QString& drive,
-                           std::shared_ptr<std::atomic<bool>> met);
+    // The copy stops too once another volume carries the id of a drive the
+    // watch looks at, or did since the copy began; asked again at its end, the
+    // watch says whether it did.
+    static void stopAtTwin(const WorkContext& work, std::shared_ptr<const TwinWatch> twins);
     // Another volume carried the id of one of the copy's drives while it ran:
     // from then on which of the two holds what it wrote cannot be told, so
     // none of its copies counts. Each file copied is told as not copied, for

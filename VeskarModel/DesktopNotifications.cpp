@@ -76,6 +76,9 @@ void DesktopNotifications::closedOn(uint id) {
     if (shown == offered_.end()) return;
     const QString key = shown->first;
     offered_.erase(shown);
+    // A server closes a notification whose action was chosen: that was the
+    // user's answer, not a putting away.
+    if (chosen_.erase(id) > 0) return;
     emit dismissed(key);
 }
 
@@ -86,6 +89,7 @@ void DesktopNotifications::clickedOn(uint id, bool isDefault) {
         return std::nullopt;
     };
     if (const std::optional<QString> key = named(offered_)) {
+        chosen_.insert(id);
         emit chosen(*key);  // a copy: the slot may withdraw it
         return;
     }
@@ -275,4 +279,6 @@ void DesktopNotifications::keep(std::map<QString, uint32_t>& in, const QString& 
         std::erase_if(*map, [&](const auto& entry) { return entry.second == id && (map != &in || entry.first != key); });
     }
     in[key] = id;
+    // Shown afresh (a replacement keeps its id): not chosen yet.
+    chosen_.erase(id);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 // The model's notifications on the desktop, through the org.freedesktop.Notifications
 // service of the session bus. There is one notification per card at a time: a new
@@ -19,8 +20,9 @@
 // Each notification offers the "default" action: a click on it reaches `clicked`
 // with its card, but only when the server that showed it sent the click. An
 // offered notification the server closes (the user put it away in the list,
-// or its time ran out there) reaches `dismissed`, from that server alone too;
-// a card's notification the server closed is forgotten, so its next one is new.
+// or its time ran out there) reaches `dismissed`, from that server alone too,
+// unless its action was chosen first: the close that follows is no answer. A
+// card's notification the server closed is forgotten, so its next one is new.
 // No call waits for the server: posting, replacing and closing go out one
 // after the other, each once the server answered the one before (or its wait
 // ran out), so a replacement names the notification the server gave.
@@ -103,5 +105,6 @@ private:
     std::map<QString, int> withdrawing_;  // keys whose closing waits for its turn
     std::map<QString, uint32_t> posted_;  // card id (or key) → the server's id
     std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
+    std::set<uint32_t> chosen_;  // the server's ids of offered notifications whose action was chosen
     std::optional<bool> markup_;
 };

@@ -8,6 +8,12 @@ QString failed(FailureKind kind, const QString& name, const QString& detail) {
     return name + QStringLiteral(": ") + what;
 }
 
+QString notCheckedAfterCopy(const QString& name, const QString& detail) {
+    const QString what = detail.isEmpty() ? QStringLiteral("Unknown error") : detail;
+    return name + QStringLiteral(": The copy worked, but Veskar couldn't check the card again, so don't format it yet. ") +
+           what;
+}
+
 QString notMade(const QString& detail) {
     return detail.isEmpty() ? QStringLiteral("Not created: something went wrong.") : detail;
 }

@@ -14,6 +14,10 @@ namespace MessageWords {
 // own; without a name, the error's text stands alone.
 QString failed(FailureKind kind, const QString& name, const QString& detail);
 
+// A card copied, whose read or check after its copy failed: the copy stands,
+// and the card is not called safe until it is checked again.
+QString notCheckedAfterCopy(const QString& name, const QString& detail);
+
 // Folders (a project, its Assets folder, a folder setup, a folder on this
 // computer) that were not made or kept: the refusal's sentence, or the
 // system's error.

@@ -455,6 +455,7 @@ private:
     int downloadsRecheckMs_ = 700;
     double backupGateSeconds_ = 0.5;
     std::function<double()> backupPace_;
+    std::function<void(const QString& backup)> backupPlanned_;
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -20,6 +20,10 @@ ModelMessage ModelMessage::failed(const std::exception_ptr& error, const QString
     return failure(kind, name, MessageWords::failed(kind, name, ModelFailure::detail(error)));
 }
 
+ModelMessage ModelMessage::notCheckedAfterCopy(const std::exception_ptr& error, const QString& name) {
+    return failure(ModelFailure::of(error), name, MessageWords::notCheckedAfterCopy(name, ModelFailure::detail(error)));
+}
+
 ModelMessage ModelMessage::notMade(const std::exception_ptr& error, const QString& subject) {
     return failure(ModelFailure::of(error), subject, MessageWords::notMade(ModelFailure::detail(error)));
 }

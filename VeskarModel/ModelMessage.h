@@ -20,6 +20,9 @@ public:
     // A failed step about the card or drive `name`, told from the error caught:
     // its kind, and its text as MessageWords::failed says it.
     static ModelMessage failed(const std::exception_ptr& error, const QString& name);
+    // A card copied that could not be read or checked again after its copy,
+    // told from the error caught as MessageWords::notCheckedAfterCopy says it.
+    static ModelMessage notCheckedAfterCopy(const std::exception_ptr& error, const QString& name);
     // Folders that were not made (`subject`: the project or folder), told from
     // the error caught as MessageWords::notMade says it.
     static ModelMessage notMade(const std::exception_ptr& error, const QString& subject);

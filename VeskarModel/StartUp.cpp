@@ -39,6 +39,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     downloadsRecheckMs_ = setup.downloadsRecheckMs;
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
+    backupPlanned_ = std::move(setup.backupPlanned);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);
@@ -176,7 +177,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath) {
     sidebar_.readStored(*catalog_);
     // And the settings the settings pages and getting to know ask for.
     kept_ = KeptSettings::read(*catalog_);
-    backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_);
+    backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_, backupPlanned_);
     backupRunner_->loadJobs(face_);
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(WorkingDrive::lastCopyTarget(*catalog_));

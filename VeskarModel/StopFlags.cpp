@@ -3,6 +3,12 @@
 void StopFlags::stop(const QString& key) {
     std::lock_guard guard(lock_);
     cards_.insert(key);
+    ++stops_[key];
+}
+
+int64_t StopFlags::stops(const QString& key) const {
+    std::lock_guard guard(lock_);
+    return stops_.value(key, 0);
 }
 
 bool StopFlags::shouldStop(const QString& key) const {

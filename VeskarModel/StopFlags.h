@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
 
     void stop(const QString& key);
     bool shouldStop(const QString& key) const;
+    // How many times the key was put in so far: a job that noted the count as
+    // it began and finds it moved was asked to stop meanwhile, even when the
+    // key was put in and taken out again between two of its looks.
+    int64_t stops(const QString& key) const;
     void clear(const QString& key);
     // Every key now, for tests and diagnostics.
     QSet<QString> keys() const;
@@ -44,6 +49,7 @@ public:
 private:
     mutable std::mutex lock_;
     QSet<QString> cards_;
+    QHash<QString, int64_t> stops_;
 };
 
 // Thins the progress reports of one run on the thread that reports them: the

@@ -12,6 +12,7 @@
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/TwinWatch.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -168,23 +169,31 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
     return run;
 }
 
-// The drive of the plan whose id another plugged-in volume carries now, the
-// backup drive first; none while each id is its drive's alone.
-std::optional<VerifiedCopy::Drive> twinnedDrive(const BackupTo::Plan& plan, const StopFlags& flags) {
-    if (flags.shouldStop(StopFlags::twinKey(plan.copy.target.uuid))) return plan.copy.target;
-    if (flags.shouldStop(StopFlags::twinKey(plan.copy.sourceUUID())))
-        return VerifiedCopy::Drive{plan.copy.sourceName(), plan.copy.sourceUUID(), plan.copy.sourceMount()};
-    return std::nullopt;
+// The drive of the plan whose id another plugged-in volume carries now, or
+// did since the job began (`twins` looks at the backup drive first); none
+// while each id stayed its drive's alone.
+std::optional<VerifiedCopy::Drive> twinnedDrive(const BackupTo::Plan& plan, const TwinWatch& twins) {
+    const std::optional<QString> met = twins.met();
+    if (!met) return std::nullopt;
+    if (*met == plan.copy.target.uuid) return plan.copy.target;
+    return VerifiedCopy::Drive{plan.copy.sourceName(), plan.copy.sourceUUID(), plan.copy.sourceMount()};
 }
 
 // Makes the plan's folders and copies its files; runs off the GUI thread.
 // `atGate` is asked after every report of the copy's, with its latest
 // progress: whether the copy goes on (it waits there while the gate holds it).
 // The copy stops at once, too, when another volume carries the id of either
-// of its drives (`flags`, the model's).
-CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog, const StopFlags& flags,
+// of its drives, or did since the job began (`twins`).
+CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog, const TwinWatch& twins,
                    const std::function<bool(const std::optional<VerifiedCopy::Progress>&)>& atGate) {
     CopyRun run;
+    // A clone of either drive came since the plan was made: no folder is made
+    // on a drive that can no longer be told apart from its clone.
+    if (const std::optional<VerifiedCopy::Drive> twin = twinnedDrive(plan, twins)) {
+        CopyWork::countNoneForTwin(run.report, *twin);
+        run.metTwin = true;
+        return run;
+    }
     try {
         BackupFolders::make(plan, catalog, true, true);
     } catch (const std::exception& e) {
@@ -202,12 +211,8 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
             latest->progress = shown;
         }
     });
-    auto metTwin = std::make_shared<std::atomic<bool>>(false);
-    work.stopWhen([atGate, latest, &plan, &flags, metTwin] {
-        if (twinnedDrive(plan, flags)) {
-            metTwin->store(true);
-            return true;
-        }
+    work.stopWhen([atGate, latest, &plan, &twins] {
+        if (twinnedDrive(plan, twins)) return true;
         std::optional<VerifiedCopy::Progress> progress;
         {
             const std::lock_guard held(latest->lock);
@@ -218,9 +223,8 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
     run.report = VerifiedCopy::run(plan.copy, true, true, catalog, work);
     // Which of the two volumes holds what it wrote cannot be told: nothing of
     // it is catalogued, as on either drive.
-    const std::optional<VerifiedCopy::Drive> twin = twinnedDrive(plan, flags);
-    if (twin || metTwin->load()) {
-        CopyWork::countNoneForTwin(run.report, twin.value_or(plan.copy.target));
+    if (const std::optional<VerifiedCopy::Drive> twin = twinnedDrive(plan, twins)) {
+        CopyWork::countNoneForTwin(run.report, *twin);
         run.metTwin = true;
         return run;
     }
@@ -260,7 +264,9 @@ void BackupRunner::runJob(const Job& job, Then then) {
         for (const auto& project : check->projects) projects << project.path;
     }
     Catalog* catalog = &model_->catalog();
-    const StopFlags* flags = &model_->stopFlags();
+    // The twin keys of its drives are noted now: a clone plugged in from here
+    // on stops it, even one gone again before the copy looked.
+    auto twins = std::make_shared<const TwinWatch>(model_->stopFlags(), QStringList{job.backup, job.working});
     // The plan stops once the runner goes or the drive's backup is stopped; the
     // copy waits at the gate, which says when it stops.
     WorkContext planWork;
@@ -281,8 +287,9 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   copyStarts(s.job, *s.plan);
                   return FlowNext::go;
               })
-        .step([this, catalog, flags, throttle](JobRun& s, const WorkContext&) {
-                  return copyBackup(s.job, *s.plan, *catalog, *flags,
+        .step([this, catalog, twins, throttle](JobRun& s, const WorkContext&) {
+                  if (planned_) planned_(s.job.backup);
+                  return copyBackup(s.job, *s.plan, *catalog, *twins,
                                     [this, job = s.job, throttle](const std::optional<VerifiedCopy::Progress>& progress) {
                                         return waitAtGate(job.backup, job.label, progress, throttle);
                                     });

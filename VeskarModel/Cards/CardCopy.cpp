@@ -14,6 +14,7 @@
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/RunReport.h"
 #include "VeskarModel/StopFlags.h"
+#include "VeskarModel/TwinWatch.h"
 #include "Platform/Volumes.h"
 
 #include "VeskarCore/Copy/Plans.h"
@@ -52,8 +53,8 @@ struct CardCopyRun {
     std::optional<PlanInputs> inputs;
     std::optional<VerifiedCopy::Plan> again;
     VerifiedCopy::Report report;
-    // Set on the copy's thread once it saw another volume carry its drive's id.
-    std::shared_ptr<std::atomic<bool>> metTwin = std::make_shared<std::atomic<bool>>(false);
+    // Whether another volume carried its drive's id since the copy began.
+    std::shared_ptr<const TwinWatch> twins;
 };
 
 // The steps of a card's copy, after its plan: accepting it, its turn on the
@@ -64,7 +65,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                         bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
-                                                    std::shared_ptr<std::atomic<bool>> metTwin);
+                                                    std::shared_ptr<const TwinWatch> twins);
 
 // What the card's plan is made from now, as its session has it (none without one).
 std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
@@ -282,12 +283,13 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
     }
     return flow
         .await([m, card, skipClashes](CardCopyRun& run) {
-                   return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.metTwin);
+                   run.twins = std::make_shared<const TwinWatch>(m->stopFlags(), QStringList{run.plan.target.uuid});
+                   return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.twins);
                },
                [m, card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {
                    run.report = runReport(f, QStringLiteral("copying the card ") + card);
                    const QString working = run.plan.target.uuid;
-                   if (run.metTwin->load() || m->stopFlags().shouldStop(StopFlags::twinKey(working)) || m->isTwin(working))
+                   if (run.twins->met() || m->isTwin(working))
                        CopyWork::countNoneForTwin(run.report, run.plan.target);
                })
         .now([m, card](CardCopyRun& run) {
@@ -318,14 +320,14 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
 
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* model, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
-                                                    std::shared_ptr<std::atomic<bool>> metTwin) {
+                                                    std::shared_ptr<const TwinWatch> twins) {
     model->copyTurns().started(plan.target.uuid);
     // Accepted with the copy: a stop asked while it waited for its turn holds.
     CardSession& session = model->cardSessions().open(card);
     if (!session.copyWork()) session.setCopyWork(WorkContext());
     const WorkContext work = *session.copyWork();
-    // It stops too once another volume carries its drive's id, and remembers it did.
-    CopyWork::stopAtTwin(work, model->stopFlags(), plan.target.uuid, metTwin);
+    // It stops too once another volume carries its drive's id.
+    CopyWork::stopAtTwin(work, std::move(twins));
     CopyWork::attach(work, model->copyPace(), [model, card](const VerifiedCopy::Progress& p) {
         const CopyClock::Time at = std::chrono::steady_clock::now();
         // The services live as long as the object the steps land on.

@@ -102,9 +102,10 @@ public:
     virtual QFuture<bool> startSettling(const QString& card) = 0;
     virtual Task checkCard(const QString& card, bool quietly) = 0;
     // Lists the plugged-in card into the catalog again, then checks it; what
-    // was checked from its earlier listing no longer lands. Quietly: the
-    // read's stages stay out of its busy line. Done at once when it is not
-    // plugged in.
+    // was checked from its earlier listing no longer lands. Quietly (after its
+    // copy): the busy line is left as the copy shows it, and a failure is told
+    // as the card not checked again, the copy standing. Done at once when it
+    // is not plugged in.
     virtual Task readCardAgain(const QString& card, bool quietly) = 0;
     virtual Task refreshCardCheck(const QString& card) = 0;
 

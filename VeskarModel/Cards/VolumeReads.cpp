@@ -94,7 +94,7 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
         });
     }
     switch (role) {
-    case DriveRole::card: readCard(drive, mountPoint, work, done); break;
+    case DriveRole::card: readCard(drive, mountPoint, quietly, work, done); break;
     case DriveRole::working: readWorking(drive, mountPoint, quietly, work, done); break;
     default:
         host_.setBusy(drive, std::nullopt);
@@ -131,20 +131,30 @@ DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
     return options;
 }
 
-void VolumeReads::readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done) {
+void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
+                           Promise done) {
     cards_.open(card).readStarts();
     const DriveScanner::Options options = cardReadOptions(card);
     const auto readEnds = [this, card] {
         if (CardSession* session = cards_.session(card)) session->readEnds();
     };
-    const auto endRead = [this, card, readEnds](CardReadRun& run) {
+    // Read quietly, the card's busy line stays its copy's, which ends it.
+    const auto clearBusy = [this, card, quietly] {
+        if (!quietly) host_.setBusy(card, std::nullopt);
+    };
+    const auto endRead = [readEnds, clearBusy](CardReadRun& run) {
         readEnds();
-        host_.setBusy(card, std::nullopt);
+        clearBusy();
         run.refreshAfter = true;
         return FlowNext::end;
     };
-    const auto fail = [this, card, endRead](CardReadRun& run, const std::exception_ptr& error, const QString& doing) {
-        host_.tellFailure(error, doing + card, ModelMessage::failed(error, host_.nameForMessages(card)));
+    // After a copy the copied files stand: the failure told is the card's
+    // check again, never the copy's.
+    const auto fail = [this, card, quietly, endRead](CardReadRun& run, const std::exception_ptr& error,
+                                                      const QString& doing) {
+        const QString name = host_.nameForMessages(card);
+        host_.tellFailure(error, doing + card,
+                          quietly ? ModelMessage::notCheckedAfterCopy(error, name) : ModelMessage::failed(error, name));
         return endRead(run);
     };
     // The drives and the volume there now are read off the GUI thread.
@@ -177,13 +187,13 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
                    if (CardSession* session = cards_.session(card)) session->listedAgain();
                    return FlowNext::go;
                })
-        .await([this, card](CardReadRun&) { return host_.checkCard(card, false); },
+        .await([this, card, quietly](CardReadRun&) { return host_.checkCard(card, quietly); },
                [fail](CardReadRun& run, const QFuture<void>& check) {
                    const std::exception_ptr error = ModelFailure::carried(check);
                    return error ? fail(run, error, QStringLiteral("checking the card ")) : FlowNext::go;
                })
         .await(look,
-               [this, card, readEnds](CardReadRun&, const QFuture<VolumeLook>& f) {
+               [this, card, readEnds, clearBusy](CardReadRun&, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    const bool same = looked.there && *looked.there == card;
                    // The drives read with the look land first: the card is told
@@ -203,7 +213,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, const
                        }
                    }
                    readEnds();
-                   host_.setBusy(card, std::nullopt);
+                   clearBusy();
                })
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }

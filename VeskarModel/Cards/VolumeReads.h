@@ -41,7 +41,8 @@ public:
     // Reads the volume mounted there (a card, or a working drive) once its
     // facts are read off the GUI thread, then checks the card, or re-checks
     // the cards against the drive. Quietly: no scanner texts in the busy line,
-    // and quiet card re-checks. The task ends once the read and what follows it ended.
+    // and quiet card re-checks; a card read quietly is the read after its copy
+    // (readCard). The task ends once the read and what follows it ended.
     Task scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly);
     // The wait between a fresh card's listing and its pop-up, in seconds.
     void setPopUpGrace(double seconds) { popUpGrace_ = seconds; }
@@ -56,7 +57,10 @@ private:
                                               const WorkContext& work);
     // How a card is scanned: listed without fingerprints, its listing told as it is made.
     DriveScanner::Options cardReadOptions(const QString& card);
-    void readCard(const QString& card, const QString& mountPoint, const WorkContext& work, Promise done);
+    // Quietly (the read after its copy): the check is quiet too, the busy line
+    // is left to the copy, and a failure says the copy stands.
+    void readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
+                  Promise done);
     // A read asked for to list the card failed with the card plugged in: the
     // catalog may no longer hold what is on it, so the check made from the
     // earlier listing goes; the card still waits for a read that lists it,

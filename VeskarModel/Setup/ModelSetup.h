@@ -65,4 +65,7 @@ struct ModelSetup {
     // Seconds each progress report of a backup copy is held, asked as each one
     // comes; none: no wait. Tests slow backups down with it.
     std::function<double()> backupPace;
+    // Told on a backup's thread once its plan is made and before its folders
+    // are made; none: nothing. Tests hold a backup there.
+    std::function<void(const QString& backup)> backupPlanned;
 };

@@ -12,6 +12,7 @@
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
 #include "VeskarModel/StopFlags.h"
+#include "VeskarModel/TwinWatch.h"
 #include "VeskarModel/Sorting/SortRoute.h"
 
 #include <QPointer>
@@ -123,9 +124,9 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
 
     QPointer<SortSession> self(this);
     const WorkContext work = copyWork_;
-    // It stops too once another volume carries its drive's id, and remembers it did.
-    auto metTwin = std::make_shared<std::atomic<bool>>(false);
-    CopyWork::stopAtTwin(work, model_.stopFlags(), plan.target.uuid, metTwin);
+    // It stops too once another volume carries its drive's id, or did since it began.
+    auto twins = std::make_shared<const TwinWatch>(model_.stopFlags(), QStringList{plan.target.uuid});
+    CopyWork::stopAtTwin(work, twins);
     CopyWork::attach(work, model_.copyPace(), [self](const VerifiedCopy::Progress& p) {
         BackgroundJob::post<SortSession>(self, [p](SortSession& session) {
             // A report after the copy ended brings nothing back.
@@ -140,10 +141,10 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
     });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
-    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, metTwin](const QFuture<VerifiedCopy::Report>& f) {
+    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, twins](const QFuture<VerifiedCopy::Report>& f) {
         VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
         // None of it counts, nor is catalogued, once the drive's id was another volume's too.
-        if (metTwin->load() || model_.stopFlags().shouldStop(StopFlags::twinKey(plan.target.uuid)))
+        if (twins->met())
             CopyWork::countNoneForTwin(report, plan.target);
         progress_.reset();
         model_.sortChanged(SortHost::SortPart::progress);

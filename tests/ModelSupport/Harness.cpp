@@ -245,6 +245,10 @@ void ModelFixture::paced(AppModel::Setup& setup) {
             if (cardWalked) cardWalked(card);
         };
     if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
+    if (!setup.backupPlanned)
+        setup.backupPlanned = [this](const QString& backup) {
+            if (backupPlanned) backupPlanned(backup);
+        };
     if (canSleep) setup.canSleep = true;
     setup.popUpGrace = popUpGrace;
 }

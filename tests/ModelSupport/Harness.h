@@ -316,6 +316,9 @@ protected:
     // writes anything; what it throws ends the read. Set it before the read starts.
     std::function<void(const QString& card)> cardWalked;
     double backupPace = 0;  // each progress report of a backup copy
+    // Called on a backup's thread once its plan is made, before its folders
+    // are made: a test holds a backup there. Set it before the backup starts.
+    std::function<void(const QString& backup)> backupPlanned;
     // Whether the models started may switch checks off (as the program does).
     bool canSleep = false;
     double popUpGrace = 1.5;

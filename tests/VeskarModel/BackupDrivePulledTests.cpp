@@ -247,58 +247,129 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
     }
 }
 
-// A clone of the backup drive, or of the working drive it reads from (a second
-// volume with the drive's id), is plugged in while a backup runs, held between
-// its first and second file. The backup stops at once and the user is told why;
-// nothing of it counts: no file is catalogued on the backup drive, not even
-// the one finished before the clone came, since which of the two volumes holds
-// it cannot be told. The job waits until the drive's id is its own again, and
-// then finishes whole.
-TEST_F(BackupRunning, ACloneOfEitherDriveStopsTheBackupAndNoneOfItIsCatalogued) {
-    const QString point = vault->mountPoint();
-    for (const bool ofBackup : {true, false}) {
-        SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
-        AppModel& m = start();
-        ASSERT_TRUE(finished(m.idle()));
+// Backups meeting a clone of one of their drives (a second volume with the
+// drive's id, the backup drive's or the working drive's it reads from),
+// plugged in and pulled out again as the desktop tells it.
+class BackupMeetsAClone : public BackupRunning {
+protected:
+    // Plugs the clone in; the model has marked the twin once this returns.
+    void plugClone(AppModel& m, const QString& id, bool ofBackup) {
+        clone.emplace(space.volumeRoot(), ofBackup ? "FAKE-VAULT-CLONE" : "FAKE-WORK-CLONE", id, 160);
+        ASSERT_TRUE(clone->volume->ok()) << clone->volume->skipReason().toStdString();
+        ASSERT_EQ(clone->uuid, id);
+        ASSERT_TRUE(finished(m.volumeJudging().seen(clone->mountPoint(), false)));
+        ASSERT_TRUE(m.volumeMarks().twins().contains(id));
+    }
+    // Pulls the clone out; the id is its drive's alone again once this returns.
+    void pullClone(AppModel& m, const QString& id) {
+        const QString clonePoint = clone->mountPoint();
+        ASSERT_TRUE(clone->volume->unmount());
+        emit events().unmounted(clonePoint);
+        ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(id); }));
+    }
+    // The backup stopped for the clone and said so; its job is kept, and
+    // nothing of it is catalogued on the backup drive.
+    void expectStoppedForTheClone(AppModel& m) {
         BackupRunner& r = m.backupRunner();
-        const QString id = ofBackup ? vaultId : workId;
-        std::optional<MountedVolume> clone;
-        {
-            HoldBeforeItem hold(1);
-            const VerifiedCopy::Seam::Install installed(hold);
-            r.start(weddingJob(vaultId), false);
-            ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the backup never reached its second file";
-            clone.emplace(space.volumeRoot(), ofBackup ? "FAKE-VAULT-CLONE" : "FAKE-WORK-CLONE", id, 160);
-            REQUIRE_VOLUME(*clone);
-            ASSERT_EQ(clone->uuid, id);
-            ASSERT_TRUE(finished(m.volumeJudging().seen(clone->mountPoint(), false)));
-            ASSERT_TRUE(m.volumeMarks().twins().contains(id));
-            hold.letGo();
-            ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
-        }
         ASSERT_TRUE(r.result()) << "the stop is told";
         EXPECT_EQ(r.result()->value(0), "The backup stopped: another drive with the same ID number is plugged in.")
             << r.result()->join(" | ").toStdString();
         EXPECT_EQ(r.result()->value(1), "Nothing was backed up.");
-        EXPECT_EQ(runnerFilesUnder(point + "/" + weddingThere), QStringList{"Footage/A001.MOV"})
-            << "nothing written after the mark";
         for (int i = 1; i <= 4; ++i) {
             const QString there = QStringLiteral("%1/Footage/A00%2.MOV").arg(weddingThere).arg(i);
             EXPECT_FALSE(m.catalog().file(vaultId, there)) << there.toStdString();
         }
         EXPECT_EQ(r.jobs().size(), 1u) << "the job waits for the drive's id to be its own again";
         r.setResult(std::nullopt);
-
-        const QString clonePoint = clone->mountPoint();
-        ASSERT_TRUE(clone->volume->unmount());
-        emit events().unmounted(clonePoint);
-        ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(id); }));
+    }
+    // The job, asked again, finished whole; the backup drive is as it was before, for the next round.
+    void expectFinishedWhole(BackupRunner& r) {
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
         EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        const QString point = vault->mountPoint();
         expectWeddingBackedUp(point);
         release();
+        clone.reset();
         ASSERT_TRUE(QDir(point + "/Backups/Acme").removeRecursively());
         Catalog c(space.catalogPath());
         catalogueVolume(c, point, DriveRole::backup);
+    }
+
+    std::optional<MountedVolume> clone;
+};
+
+// The clone is plugged in while a backup runs, held between its first and
+// second file; it stays, or it is pulled out again before the backup goes on
+// (a long read-back, or a wait at the gate), so that the copy's next look
+// finds each id its drive's alone. Either way the backup stops and the user is
+// told why; nothing of it counts: no file is catalogued on the backup drive,
+// not even the one finished before the clone came, since which of the two
+// volumes holds it cannot be told. The job waits until the drive's id is its
+// own again, and then finishes whole.
+TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
+    for (const bool ofBackup : {true, false}) {
+        for (const bool goesAgain : {false, true}) {
+            SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
+            SCOPED_TRACE(goesAgain ? "pulled out again before the backup looked" : "staying");
+            AppModel& m = start();
+            ASSERT_TRUE(finished(m.idle()));
+            BackupRunner& r = m.backupRunner();
+            const QString id = ofBackup ? vaultId : workId;
+            {
+                HoldBeforeItem hold(1);
+                const VerifiedCopy::Seam::Install installed(hold);
+                r.start(weddingJob(vaultId), false);
+                ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the backup never reached its second file";
+                ASSERT_NO_FATAL_FAILURE(plugClone(m, id, ofBackup));
+                if (goesAgain) {
+                    ASSERT_NO_FATAL_FAILURE(pullClone(m, id));
+                }
+                hold.letGo();
+                ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+            }
+            ASSERT_NO_FATAL_FAILURE(expectStoppedForTheClone(m));
+            EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere), QStringList{"Footage/A001.MOV"})
+                << "nothing written after the mark";
+            if (goesAgain) {
+                r.pump();
+            } else {
+                ASSERT_NO_FATAL_FAILURE(pullClone(m, id));
+            }
+            ASSERT_NO_FATAL_FAILURE(expectFinishedWhole(r));
+        }
+    }
+}
+
+// The clone is plugged in once the backup is planned and before it made its
+// folders (held there). The backup makes no folder on a drive that can no
+// longer be told apart from its clone: it stops before anything is written
+// and says why, and the job waits until the id is its drive's alone again,
+// then finishes whole.
+TEST_F(BackupMeetsAClone, AfterThePlanItStopsTheBackupBeforeItsFolders) {
+    for (const bool ofBackup : {true, false}) {
+        SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
+        // Shared with the backup's thread, which may outlive a failed step here.
+        const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+        const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+        backupPlanned = [planned, goOn](const QString&) {
+            if (planned->isOpen()) return;
+            planned->open();
+            goOn->wait(60000);
+        };
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        const QString id = ofBackup ? vaultId : workId;
+        r.start(weddingJob(vaultId), false);
+        ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
+        ASSERT_NO_FATAL_FAILURE(plugClone(m, id, ofBackup));
+        goOn->open();
+        ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+
+        EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the clone came";
+        ASSERT_NO_FATAL_FAILURE(expectStoppedForTheClone(m));
+        ASSERT_NO_FATAL_FAILURE(pullClone(m, id));
+        ASSERT_NO_FATAL_FAILURE(expectFinishedWhole(r));
+        backupPlanned = {};
     }
 }

@@ -4,16 +4,20 @@
 #include "VeskarModel/Cards/LastChecks.h"
 #include "VeskarModel/Messages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // Card reads that fail, or end with the card pulled out: a card still plugged
 // in is never left where checking it again does nothing, and a card that went
 // is no failure to tell.
 
 // The card's read after its copy fails while the card stays plugged in (a
-// folder on it could not be listed). The failure is told and no check of the
+// folder on it could not be listed). The failure is told as the card not
+// checked again, never as the copy's, and no check of the
 // listing the catalog held before is kept; checking the card again reads it,
 // then checks it.
 TEST_F(CardFaults, ACardWhoseReadFailedIsReadWhenCheckedAgain) {
@@ -31,7 +35,11 @@ TEST_F(CardFaults, ACardWhoseReadFailedIsReadWhenCheckedAgain) {
     ASSERT_TRUE(copyEnds());
     ASSERT_LE(failing->load(), 0) << "the card was not read after its copy";
     ASSERT_TRUE(m().messages().sentence()) << "the failed read is told";
-    EXPECT_TRUE(m().messages().sentence()->startsWith("FAKE-CARD: ")) << m().messages().sentence()->toStdString();
+    // Told as the card not checked again: the copy itself worked.
+    EXPECT_TRUE(m().messages().sentence()->startsWith(
+        "FAKE-CARD: The copy worked, but Veskar couldn't check the card again, so don't format it yet. Couldn't read"))
+        << m().messages().sentence()->toStdString();
+    EXPECT_FALSE(m().copyOutcomes().result()) << "the copy, which worked whole, shows a result";
     EXPECT_FALSE(m().cards().values(&CardSession::check1).contains(s.card))
         << "a check of what the card held before its copy is kept";
     EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
@@ -78,4 +86,35 @@ TEST_F(CardFaults, ACardPulledOutAsItIsReadAfterItsCopyIsNoFailure) {
     EXPECT_TRUE(!last || last->verdict != CardVerdict::safe) << "called safe without its listing after the copy";
     EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
     ASSERT_TRUE(card.volume->remount());
+}
+
+// The card's read after its copy is quiet: its busy line stays the copy's
+// "Adding the copied files to ..." until the copy's work is over, with no
+// line of the read's check in between.
+TEST_F(CardFaults, TheReadAfterACopyKeepsTheCopysBusyLine) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    std::atomic<bool> read = false;
+    cardWalked = [&](const QString&) { read = true; };
+    std::vector<std::optional<QString>> lines;
+    QObject watching;
+    QObject::connect(&m(), &AppModel::changed, &watching, [&](AppModel::Field field) {
+        if (field != AppModel::Field::busy) return;
+        const std::optional<QString> line = busyLine(m(), s.card);
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
+    });
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_TRUE(read) << "the card was not read after its copy";
+    const QString adding = QStringLiteral("Adding the copied files to FAKE-WORK\u2026");
+    const auto from = std::find(lines.begin(), lines.end(), std::optional(adding));
+    ASSERT_NE(from, lines.end()) << "the copy's line never showed";
+    const std::vector<std::optional<QString>> after(from, lines.end());
+    EXPECT_EQ(after, (std::vector<std::optional<QString>>{adding, std::nullopt}));
+    EXPECT_FALSE(m().messages().sentence());
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
 }

@@ -220,6 +220,41 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     server.stop();
 }
 
+// An offered notification put away on the server answers its key as
+// dismissed; one whose action was chosen is closed by the server after the
+// choice, and that close is no second answer. Shown again under its id, it is
+// a fresh notification whose putting away counts.
+TEST_F(Hooks, AChosenOfferClosedByTheServerIsNotDismissed) {
+    FakeNotifications server(false);
+    ASSERT_TRUE(server.start());
+    DesktopNotifications notifications;
+    QStringList chosen, dismissed;
+    QObject::connect(&notifications, &DesktopNotifications::chosen, [&](const QString& key) { chosen << key; });
+    QObject::connect(&notifications, &DesktopNotifications::dismissed, [&](const QString& key) { dismissed << key; });
+    notifications.offer("New download", "song.wav", "A", "Sort");
+    notifications.offer("New download", "take.wav", "B", "Sort");
+    notifications.offer("New download", "clip.mov", "C", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && server.shown().size() == 3; }));
+    std::vector<FakeNotifications::Shown> shown = server.shown();
+    const uint a = shown[0].id, b = shown[1].id, c = shown[2].id;
+    ASSERT_EQ(shown[0].actions.size(), 4);
+
+    server.choose(a, shown[0].actions[2]);
+    server.choose(c, shown[2].actions[2]);
+    ASSERT_TRUE(runUntil([&] { return chosen.size() == 2; }));
+    EXPECT_EQ(chosen, (QStringList{"A", "C"}));
+    notifications.offer("New download", "clip.mov again", "C", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && server.shown().size() == 4; }));
+    ASSERT_EQ(server.shown()[3].id, c) << "the replacement keeps its id";
+    // The closes reach the program in the server's order: once B's is heard, A's was.
+    server.dismiss(a);
+    server.dismiss(c);
+    server.dismiss(b);
+    ASSERT_TRUE(runUntil([&] { return dismissed.contains("B"); }));
+    EXPECT_EQ(dismissed, (QStringList{"C", "B"}));
+    server.stop();
+}
+
 // A notification server that starts again counts its notifications from the
 // beginning. The id a card's notification had before is another card's now: a
 // click on that one names that card, and the first card's next notification

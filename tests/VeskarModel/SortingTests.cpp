@@ -403,11 +403,15 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
 }
 
 // A clone of the working drive (a second volume with its id) is plugged in
-// while a sort copy into it runs, held between its first and second file.
-// The copy stops at once and says why; nothing of it counts: no file is told
-// as copied nor catalogued, nothing is written after the mark, and the
-// originals are not offered for the Bin.
-TEST_F(SortingToAProject, ACloneOfTheWorkingDriveStopsTheCopyAndNoneOfItCounts) {
+// while a sort copy into it runs, held between its first and second file;
+// it stays, or is pulled out again before the copy goes on. The copy stops
+// and says why; nothing of it counts: no file is told as copied nor
+// catalogued, nothing is written after the mark, and the originals are not
+// offered for the Bin.
+class SortCloneMidCopy : public SortingToAProject, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SortCloneMidCopy, StopsTheCopyAndNoneOfItCounts) {
+    const bool goesAgain = GetParam();
     for (int i = 0; i < 3; ++i) download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
     AppModel& m = openWithAllTicked();
     {
@@ -420,6 +424,12 @@ TEST_F(SortingToAProject, ACloneOfTheWorkingDriveStopsTheCopyAndNoneOfItCounts) 
         ASSERT_EQ(clone.uuid, workId);
         ASSERT_TRUE(finished(m.volumeJudging().seen(clone.mountPoint(), false)));
         ASSERT_TRUE(m.volumeMarks().twins().contains(workId));
+        if (goesAgain) {
+            const QString clonePoint = clone.mountPoint();
+            ASSERT_TRUE(clone.volume->unmount());
+            emit events().unmounted(clonePoint);
+            ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(workId); }));
+        }
         hold.letGo();
         ASSERT_TRUE(finished(m.sorting().copied(), 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
@@ -433,11 +443,19 @@ TEST_F(SortingToAProject, ACloneOfTheWorkingDriveStopsTheCopyAndNoneOfItCounts) 
     EXPECT_FALSE(done.canBin());
     EXPECT_EQ(QDir(mountOf() + "/" + shoot + "/Assets").entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "nothing written after the mark";
+    // Once the clone went, the drive is read again and lists what is on it as
+    // its own read finds it; while the clone stays, nothing of it is listed.
+    if (goesAgain) return;
     for (int i = 0; i < 3; ++i) {
         const QString there = shoot + QString("/Assets/clip%1.wav").arg(i);
         EXPECT_FALSE(m.catalog().file(workId, there)) << there.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SortingToAProject, SortCloneMidCopy, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ItsCloneGoneAgain" : "ItsCloneThere");
+                         });
 
 // Checks cannot go off while a sort copy writes: nothing is stored, the shell
 // hears nothing, the sort window stays and the copy ends whole.
