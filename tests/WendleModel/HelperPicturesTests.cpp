@@ -9,6 +9,7 @@
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
+#include "WendleModel/Shots/BoardShots.h"
 
 #include <QFile>
 #include <QImage>
@@ -44,6 +45,29 @@ protected:
         QImage image;
         EXPECT_TRUE(image.loadFromData(answer.bytes, answer.png ? "png" : "jpeg"));
         return image;
+    }
+    // A reader that answers every picture request with a green picture of
+    // `size`, noting each request it was asked.
+    QString standInReader(QSize size) const {
+        const QString program = written("stand-in-reader", R"sh(#!/bin/sh
+printf '{"ready":true}\n'
+while read request; do
+    printf '%s\n' "$request" >> "$0.log"
+    cat "$0.answer"
+done
+)sh");
+        EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray green = PictureFiles::encoded(PictureFiles::flat(size.width(), size.height(), qRgb(20, 220, 40)), "jpeg");
+        written("stand-in-reader.answer", PictureLine::answerLine(PictureLine::Answer{green, size, false}));
+        return program;
+    }
+    QList<PictureLine::Request> askedOfStandIn() const {
+        QList<PictureLine::Request> asked;
+        QFile log(dir.filePath("stand-in-reader.log"));
+        if (!log.open(QIODevice::ReadOnly)) return asked;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (const auto request = PictureLine::parseRequest(line)) asked << *request;
+        return asked;
     }
     QTemporaryDir dir;
 };
@@ -117,6 +141,30 @@ TEST_F(HelperPictureReads, WhatIsNoPictureAndAReaderThatFailsGiveNone) {
 
     HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
     EXPECT_TRUE(HelperPictures::read(real, good, {1800, false})) << "the same picture read by the media reader";
+}
+
+// The add-shot sheet's thumbnail of the user's photo is the media reader's
+// answer, never the photo decoded here: a stand-in reader that answers every
+// request with a green picture gives a green thumbnail of a red photo, and no
+// reader gives none.
+TEST_F(HelperPictureReads, TheAddShotThumbnailIsDecodedByTheReader) {
+    const QString photo = written("red.png", PictureFiles::encoded(PictureFiles::flat(80, 40, qRgb(230, 20, 20)), "png"));
+    HelperPool standIn(standInReader({60, 20}), FrameLine::readyLine(), 20, 1);
+
+    QFuture<QImage> shown = BoardShots::draftPhotoThumbnail(photo, {30, 30}, standIn);
+    shown.waitForFinished();
+    ASSERT_EQ(shown.resultCount(), 1);
+    const QImage thumbnail = shown.result();
+    EXPECT_EQ(thumbnail.size(), QSize(60, 20)) << "the answer's picture, no larger than it is";
+    EXPECT_GT(qGreen(thumbnail.pixel(30, 10)), 180) << "the reader's picture, not the photo's";
+    const QList<PictureLine::Request> asked = askedOfStandIn();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].path, photo);
+
+    HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
+    QFuture<QImage> none = BoardShots::draftPhotoThumbnail(photo, {30, 30}, missing);
+    none.waitForFinished();
+    EXPECT_TRUE(none.resultCount() == 0 || none.result().isNull()) << "never decoded here instead";
 }
 
 }  // namespace
