@@ -18,6 +18,7 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     j["alpha"] = request.alpha;
+    j["upright"] = request.upright;
     return jsonLine(j);
 }
 
@@ -39,12 +40,14 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
 std::optional<Request> parseRequest(const QByteArray& line) {
     const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
     if (!j.is_object()) return std::nullopt;
-    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha");
+    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha"),
+               upright = j.find("upright");
     if (read == j.end() || *read != "picture" || path == j.end() || !path->is_string() ||
         path->get<std::string>().empty() || side == j.end() || !isSide(*side) || alpha == j.end() ||
-        !alpha->is_boolean())
+        !alpha->is_boolean() || upright == j.end() || !upright->is_boolean())
         return std::nullopt;
-    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>()};
+    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>(),
+                   upright->get<bool>()};
 }
 
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {

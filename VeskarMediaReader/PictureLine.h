@@ -8,8 +8,10 @@
 // (a photo dropped, pasted, chosen or fetched), beside its other requests: the
 // file decoded in the reader, upright by its orientation, at most `side`
 // pixels on its longest side, and sent back as a JPEG at quality 85, or as a
-// PNG when transparency is asked to be kept and the picture has some.
-//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false}
+// PNG when transparency is asked to be kept and the picture has some. A
+// camera raw's own preview is asked for as it is stored ("upright": false):
+// the raw's orientation counts, not one the preview may say of itself.
+//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,"upright":true}
 //   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
 //   {"picture":null}                       not a picture the reader reads
 namespace PictureLine {
@@ -18,6 +20,7 @@ struct Request {
     QString path;
     int side = 1800;     // the answer fits within side × side
     bool alpha = false;  // a picture with transparency comes back as a PNG
+    bool upright = true;  // turned as its own orientation says
     bool operator==(const Request&) const = default;
 };
 

@@ -33,7 +33,7 @@ std::optional<PictureLine::Answer> read(const QByteArray& bytes, Options options
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, Options options) {
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha}));
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);

@@ -4,11 +4,13 @@
 // crashes, hangs past its limit or cannot be started: never a picture decoded
 // here instead.
 #include "PictureFiles.h"
+#include "Support/TestDng.h"
 
 #include "Common/HelperPool.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
+#include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/Shots/BoardShots.h"
 
 #include <QFile>
@@ -88,6 +90,9 @@ TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
     EXPECT_EQ(back.size(), QSize(300, 600));
     EXPECT_GT(qRed(back.pixel(150, 50)), 180) << "the red half is on top once turned";
     EXPECT_GT(qBlue(back.pixel(150, 550)), 180);
+    const auto asStored = HelperPictures::read(turned, {1800, false, false});
+    ASSERT_TRUE(asStored);
+    EXPECT_EQ(asStored->size, QSize(600, 300)) << "left as stored where asked (a raw's preview)";
 
     const QString large = written("large.png", PictureFiles::encoded(PictureFiles::flat(3000, 2000), "png"));
     const auto shrunk = HelperPictures::read(large, {1800, false});
@@ -165,6 +170,33 @@ TEST_F(HelperPictureReads, TheAddShotThumbnailIsDecodedByTheReader) {
     QFuture<QImage> none = BoardShots::draftPhotoThumbnail(photo, {30, 30}, missing);
     none.waitForFinished();
     EXPECT_TRUE(none.resultCount() == 0 || none.result().isNull()) << "never decoded here instead";
+}
+
+// A camera raw's own preview, the camera's JPEG as the raw holds it, is
+// decoded by a reader of pictures too, as it is stored (the raw's orientation
+// turns it, once), never here: a stand-in that answers green gives a green
+// picture, turned as the raw says.
+TEST_F(HelperPictureReads, ARawsOwnPreviewIsDecodedByTheReader) {
+    const QByteArray preview = PictureFiles::encoded(PictureFiles::flat(1600, 1000, qRgb(230, 20, 20)), "jpeg");
+    const QString raw = written("large.dng", TestDng::make(400, 300, preview));  // orientation 6
+    HelperPool raws(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1, qsizetype(64) << 20);
+    HelperPool standIn(standInReader({60, 20}), FrameLine::readyLine(), 20, 1);
+
+    const std::optional<QImage> shown = RawPreviews::read(raws, standIn, raw, 1800);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), QSize(20, 60)) << "the reader's picture turned by the raw's orientation";
+    EXPECT_GT(qGreen(shown->pixel(10, 30)), 180) << "the reader's picture, not the camera's JPEG decoded here";
+    const QList<PictureLine::Request> asked = askedOfStandIn();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(asked[0].upright) << "the preview's own orientation, if any, is not applied on top";
+
+    HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
+    const std::optional<QImage> decoded = RawPreviews::read(raws, real, raw, 1800);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(1000, 1600));
+    EXPECT_GT(qRed(decoded->pixel(500, 800)), 180);
+    HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
+    EXPECT_FALSE(RawPreviews::read(raws, missing, raw, 1800)) << "never decoded here instead";
 }
 
 }  // namespace
