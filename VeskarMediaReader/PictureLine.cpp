@@ -27,6 +27,7 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     j["alpha"] = request.alpha;
+    j["upright"] = request.upright;
     j["seen"] = {{"device", request.seen.device}, {"inode", request.seen.inode}, {"size", request.seen.size}};
     return jsonLine(j);
 }
@@ -50,14 +51,15 @@ std::optional<Request> parseRequest(const QByteArray& line) {
     const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
     if (!j.is_object()) return std::nullopt;
     const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha"),
-               seen = j.find("seen");
+               upright = j.find("upright"), seen = j.find("seen");
     if (read == j.end() || *read != "picture" || path == j.end() || !path->is_string() ||
         path->get<std::string>().empty() || side == j.end() || !isSide(*side) || alpha == j.end() ||
-        !alpha->is_boolean() || seen == j.end())
+        !alpha->is_boolean() || upright == j.end() || !upright->is_boolean() || seen == j.end())
         return std::nullopt;
     const std::optional<Seen> file = parseSeen(*seen);
     if (!file) return std::nullopt;
-    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>(), *file};
+    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>(),
+                   upright->get<bool>(), *file};
 }
 
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {

@@ -8,10 +8,12 @@
 // (a photo dropped, pasted, chosen or fetched), beside its other requests: the
 // file decoded in the reader, upright by its orientation, at most `side`
 // pixels on its longest side, and sent back as a JPEG at quality 85, or as a
-// PNG when transparency is asked to be kept and the picture has some.
+// PNG when transparency is asked to be kept and the picture has some. A
+// camera raw's own preview is asked for as it is stored ("upright": false):
+// the raw's orientation counts, not one the preview may say of itself.
 // The request names the file the program opened by its device, inode and size,
 // and the reader reads it only when the name still leads to that very file.
-//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,
+//   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,"upright":true,
 //    "seen":{"device":2049,"inode":5541,"size":81920}}
 //   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
 //   {"picture":null}                       not a picture the reader reads
@@ -29,6 +31,7 @@ struct Request {
     QString path;
     int side = 1800;     // the answer fits within side × side
     bool alpha = false;  // a picture with transparency comes back as a PNG
+    bool upright = true;  // turned as its own orientation says
     Seen seen;
     bool operator==(const Request&) const = default;
 };

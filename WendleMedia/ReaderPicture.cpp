@@ -41,7 +41,7 @@ std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& re
     wendle::OutsidePicture picture(&file);
     QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(request.upright);
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > request.side)
         reader.setScaledSize(size.scaled(request.side, request.side, Qt::KeepAspectRatio).expandedTo({1, 1}));

@@ -78,7 +78,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, i
         return std::nullopt;
     }
     const PictureLine::Seen seen{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, seen}));
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright, seen}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);

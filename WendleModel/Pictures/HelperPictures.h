@@ -21,6 +21,8 @@ namespace HelperPictures {
 struct Options {
     int side = 1800;
     bool alpha = false;
+    // False for a raw's own preview, which is turned by the raw's orientation.
+    bool upright = true;
 };
 
 // The picture in the file at `path`, when it is a regular file (a link followed).

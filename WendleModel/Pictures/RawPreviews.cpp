@@ -4,6 +4,7 @@
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleMedia/OutsidePicture.h"
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QTransform>
+#include <functional>
 
 namespace wendle::RawPreviews {
 
@@ -42,14 +44,11 @@ QImage rawUpright(QImage picture, int orientation) {
     return turn ? picture.transformed(QTransform().rotate(turn)) : picture;
 }
 
-}  // namespace
+// The camera's preview handed to a reader of pictures.
+using Decoding = std::function<std::optional<PictureLine::Answer>(const QByteArray&, HelperPictures::Options)>;
 
-bool isRaw(const QString& path) {
-    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(QStringLiteral("image/x-dcraw"));
-}
-
-std::optional<QImage> read(const QString& path, int side) {
-    const HelperPool::Reply reply = rawReaders().ask(PreviewLine::requestLine({path, side, kLeastPreview}));
+std::optional<QImage> readThrough(HelperPool& raws, const Decoding& decode, const QString& path, int side) {
+    const HelperPool::Reply reply = raws.ask(PreviewLine::requestLine({path, side, kLeastPreview}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Raw preview: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);
@@ -57,7 +56,15 @@ std::optional<QImage> read(const QString& path, int side) {
     }
     const auto answer = PreviewLine::parseAnswer(reply.line);
     if (!answer || !*answer) return std::nullopt;
-    OutsidePicture preview((*answer)->jpeg);
+    QByteArray jpeg = std::move((*answer)->jpeg);
+    if (!(*answer)->whole) {
+        // The camera's own JPEG, as it came in the raw: decoded by the media
+        // reader as well, only the reader's JPEG of it is decoded here.
+        std::optional<PictureLine::Answer> decoded = decode(jpeg, {side, false, false});
+        if (!decoded) return std::nullopt;
+        jpeg = std::move(decoded->bytes);
+    }
+    OutsidePicture preview(jpeg);
     QImageReader& reader = preview.reader();
     reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
     reader.setAutoTransform(false);  // the raw's orientation counts, not the preview's own
@@ -67,6 +74,24 @@ std::optional<QImage> read(const QString& path, int side) {
     QImage picture = reader.read();
     if (picture.isNull()) return std::nullopt;
     return rawUpright(std::move(picture), (*answer)->orientation);
+}
+
+}  // namespace
+
+bool isRaw(const QString& path) {
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(QStringLiteral("image/x-dcraw"));
+}
+
+std::optional<QImage> read(const QString& path, int side) {
+    return readThrough(rawReaders(), [](const QByteArray& bytes, HelperPictures::Options options) {
+        return HelperPictures::read(bytes, options);
+    }, path, side);
+}
+
+std::optional<QImage> read(HelperPool& raws, HelperPool& pictures, const QString& path, int side) {
+    return readThrough(raws, [&pictures](const QByteArray& bytes, HelperPictures::Options options) {
+        return HelperPictures::read(pictures, bytes, options);
+    }, path, side);
 }
 
 }  // namespace wendle::RawPreviews

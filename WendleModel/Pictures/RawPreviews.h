@@ -3,12 +3,15 @@
 #include <QString>
 #include <optional>
 
+class HelperPool;
+
 namespace wendle {
 
 // Camera raws' pictures for the planning area, read by the media reader
 // (veskar-media-reader), so the picture and raw libraries never run in this
-// process: the raw's own preview when it is at least 1200 pixels long, else
-// the raw decoded whole there. Blocks; any thread but the GUI thread.
+// process: the raw's own preview when it is at least 1200 pixels long (its
+// camera's JPEG decoded by the reader too, see HelperPictures), else the raw
+// decoded whole there. Blocks; any thread but the GUI thread.
 namespace RawPreviews {
 
 inline constexpr int kLeastPreview = 1200;
@@ -18,6 +21,8 @@ bool isRaw(const QString& path);
 // The raw's picture upright, at most `side` pixels on its longest side; none
 // when the reader gives none (no preview, no raw data it can decode, no reader).
 std::optional<QImage> read(const QString& path, int side);
+// The same, through the readers of raws `raws` and of pictures `pictures`.
+std::optional<QImage> read(HelperPool& raws, HelperPool& pictures, const QString& path, int side);
 
 }  // namespace RawPreviews
 

@@ -21,6 +21,8 @@
 #include <optional>
 #include <set>
 
+class HelperPool;
+
 namespace wendle {
 
 // A board's shot list: its scenes and shots edited, ticked, moved and
@@ -121,10 +123,13 @@ public:
     Task setShotFrameEdits(const std::optional<PictureEdits>& edits, const CropJob& job) override;
 
     // ---- The add-shot sheet's photo (BoardShotsDraftPhoto.cpp) ----
-    // The photo's picture at most `box` (upright, scaled while it is decoded,
-    // within the picture allocation limit) on the picture pool; a null image
-    // for anything but a regular file that reads as a picture.
+    // The photo's picture just large enough to fill `box` (upright, within the
+    // picture allocation limit) on the picture pool, decoded by the media
+    // reader (see HelperPictures); a null image for anything but a regular
+    // file that reads as a picture, and when the reader fails on it.
     static QFuture<QImage> draftPhotoThumbnail(const QString& photo, QSize box);
+    // The same, through the readers of `readers`, which outlive the read.
+    static QFuture<QImage> draftPhotoThumbnail(const QString& photo, QSize box, HelperPool& readers);
 
     // ---- Shots from pictures (BoardShotsFromPictures.cpp) ----
     // A new shot at the end of the last scene whose frame is a copy of the

@@ -1,4 +1,6 @@
 #include "Common/SafeFiles.h"
+#include "WendleModel/Pictures/HelperPictures.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleMedia/OutsidePicture.h"
@@ -7,11 +9,16 @@
 #include <QImageReader>
 #include <QtConcurrent>
 #include <fcntl.h>
+#include <functional>
 
 namespace wendle {
 
-QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box) {
-    return QtConcurrent::run(&PictureReading::pool(), [photo, box]() -> QImage {
+namespace {
+
+using Reading = std::function<std::optional<PictureLine::Answer>(const QString&, HelperPictures::Options)>;
+
+QFuture<QImage> thumbnail(const QString& photo, QSize box, Reading read) {
+    return QtConcurrent::run(&PictureReading::pool(), [photo, box, read = std::move(read)]() -> QImage {
         // A FIFO or a device dropped under a picture's name is never opened for
         // reading, so the pool's thread is never held by it.
         const SafeFiles::Opened opened =
@@ -19,18 +26,33 @@ QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box)
         if (opened.error || box.isEmpty()) return {};
         QFile file;
         if (!file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-        OutsidePicture picture(&file);
+        // What no reader may take (by its bytes alone) is refused before the reader is asked.
+        if (!OutsidePicture(&file).readable()) return {};
+        // The user's file is decoded by the media reader, as the shot's photo
+        // will be; only its answer, upright already, is decoded here.
+        const std::optional<PictureLine::Answer> answer = read(photo, {PhotoIntake::kLongestSide, false});
+        if (!answer || answer->size.isEmpty()) return {};
+        OutsidePicture picture(answer->bytes);
         QImageReader& reader = picture.reader();
         reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
-        reader.setAutoTransform(true);
-        QSize size = reader.size();
-        if (!size.isValid() || size.isEmpty()) return {};
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
-        // Decoded just large enough to fill the box, turned upright afterwards.
-        QSize scaled = size.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(size).expandedTo({1, 1});
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
-        reader.setScaledSize(scaled);
+        reader.setAutoTransform(false);
+        // Decoded just large enough to fill the box.
+        reader.setScaledSize(answer->size.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(answer->size).expandedTo({1, 1}));
         return reader.read();
+    });
+}
+
+}  // namespace
+
+QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box) {
+    return thumbnail(photo, box, [](const QString& path, HelperPictures::Options options) {
+        return HelperPictures::read(path, options);
+    });
+}
+
+QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box, HelperPool& readers) {
+    return thumbnail(photo, box, [&readers](const QString& path, HelperPictures::Options options) {
+        return HelperPictures::read(readers, path, options);
     });
 }
 

@@ -8,10 +8,8 @@
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SnapGuides.h"
-#include "WendleMedia/OutsidePicture.h"
 
 #include <QGraphicsRectItem>
-#include <QImageReader>
 
 namespace wendle {
 
@@ -63,12 +61,9 @@ bool BoardScene::readOnly() const { return sheet_ || printing_ || model_.isAway(
 
 QImage BoardScene::printedPicture(const MediaItem& item, const QRectF& spot) const {
     if (printedPictures_) return printedPictures_(item, spot, 1);
-    // A moving picture prints its first frame; the whole stored picture otherwise.
-    QImage picture;
-    if (item.isLoop)
-        if (const std::shared_ptr<Storage>& storage = model_.storage()) picture = OutsidePicture(storage->url(item.file)).reader().read();
-    if (picture.isNull()) picture = model_.pictures().fullImage(item);
-    return PrintedSize::capped(picture, spot.size());
+    // The whole stored picture (a moving picture's first frame), read on the
+    // picture pool: until it is there, its tile is drawn without it.
+    return PrintedSize::capped(model_.pictures().fullImage(item), spot.size());
 }
 
 }  // namespace wendle

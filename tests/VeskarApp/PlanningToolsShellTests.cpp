@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "VeskarApp/PhotoChooser.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "WendleModel/WendleModel.h"
@@ -114,8 +115,6 @@ TEST_F(PlanningToolsShell, TheImageToolOpensAPictureDialogAndAddsWhatIsChosen) {
     ASSERT_TRUE(image.save(photo));
     openBoard();
 
-    EXPECT_TRUE(PhotoChooser::imageTypes().contains(QStringLiteral("image/png")));
-    EXPECT_TRUE(PhotoChooser::imageTypes().contains(QStringLiteral("image/jpeg")));
     QStringList filters;
     bool answered = false;
     QTimer answer;
@@ -137,6 +136,12 @@ TEST_F(PlanningToolsShell, TheImageToolOpensAPictureDialogAndAddsWhatIsChosen) {
     ASSERT_EQ(filters.size(), 1);
     for (const char* pattern : {"*.png", "*.jpg", "*.jpeg"})
         EXPECT_TRUE(filters[0].contains(QLatin1String(pattern))) << filters[0].toStdString();
+    // Only what the intake takes in: no drawing, nor a kind only an installed
+    // image-format package reads, is offered only to be refused once chosen.
+    const QStringList taken = wendle::PhotoIntake::chooserPatterns().split(u' ');
+    const QString offered = filters[0].section(u'(', 1).chopped(1);
+    for (const QString& pattern : offered.split(u' '))
+        EXPECT_TRUE(taken.contains(pattern)) << pattern.toStdString() << " is offered";
     ASSERT_TRUE(runUntil([&] { return !cards().empty(); }, 10000));
     EXPECT_EQ(cards()[0].kind, FreeKind::image);
     EXPECT_TRUE(cards()[0].media.has_value());

@@ -5,12 +5,15 @@
 // here instead.
 #include "PictureFiles.h"
 #include "Support/SpecialFiles.h"
+#include "Support/TestDng.h"
 
 #include "Common/HelperPool.h"
 #include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
+#include "WendleModel/Pictures/RawPreviews.h"
+#include "WendleModel/Shots/BoardShots.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +55,29 @@ protected:
         EXPECT_TRUE(image.loadFromData(answer.bytes, answer.png ? "png" : "jpeg"));
         return image;
     }
+    // A reader that answers every picture request with a green picture of
+    // `size`, noting each request it was asked.
+    QString standInReader(QSize size) const {
+        const QString program = written("stand-in-reader", R"sh(#!/bin/sh
+printf '{"ready":true}\n'
+while read request; do
+    printf '%s\n' "$request" >> "$0.log"
+    cat "$0.answer"
+done
+)sh");
+        EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray green = PictureFiles::encoded(PictureFiles::flat(size.width(), size.height(), qRgb(20, 220, 40)), "jpeg");
+        written("stand-in-reader.answer", PictureLine::answerLine(PictureLine::Answer{green, size, false}));
+        return program;
+    }
+    QList<PictureLine::Request> askedOfStandIn() const {
+        QList<PictureLine::Request> asked;
+        QFile log(dir.filePath("stand-in-reader.log"));
+        if (!log.open(QIODevice::ReadOnly)) return asked;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (const auto request = PictureLine::parseRequest(line)) asked << *request;
+        return asked;
+    }
     QTemporaryDir dir;
 };
 
@@ -71,6 +97,9 @@ TEST_F(HelperPictureReads, ARealPictureComesBackUprightAndWithinTheSideAsked) {
     EXPECT_EQ(back.size(), QSize(300, 600));
     EXPECT_GT(qRed(back.pixel(150, 50)), 180) << "the red half is on top once turned";
     EXPECT_GT(qBlue(back.pixel(150, 550)), 180);
+    const auto asStored = HelperPictures::read(turned, {1800, false, false});
+    ASSERT_TRUE(asStored);
+    EXPECT_EQ(asStored->size, QSize(600, 300)) << "left as stored where asked (a raw's preview)";
 
     const QString large = written("large.png", PictureFiles::encoded(PictureFiles::flat(3000, 2000), "png"));
     const auto shrunk = HelperPictures::read(large, {1800, false});
@@ -195,6 +224,57 @@ TEST_F(HelperPictureReads, AReadersAnswerIsTakenOnlyAsTheWholeJpegItIs) {
         SCOPED_TRACE(r.what);
         EXPECT_FALSE(answer(r.bytes, 40, 20, r.png));
     }
+}
+
+// The add-shot sheet's thumbnail of the user's photo is the media reader's
+// answer, never the photo decoded here: a stand-in reader that answers every
+// request with a green picture gives a green thumbnail of a red photo, and no
+// reader gives none.
+TEST_F(HelperPictureReads, TheAddShotThumbnailIsDecodedByTheReader) {
+    const QString photo = written("red.png", PictureFiles::encoded(PictureFiles::flat(80, 40, qRgb(230, 20, 20)), "png"));
+    HelperPool standIn(standInReader({60, 20}), FrameLine::readyLine(), 20, 1);
+
+    QFuture<QImage> shown = BoardShots::draftPhotoThumbnail(photo, {30, 30}, standIn);
+    shown.waitForFinished();
+    ASSERT_EQ(shown.resultCount(), 1);
+    const QImage thumbnail = shown.result();
+    EXPECT_EQ(thumbnail.size(), QSize(60, 20)) << "the answer's picture, no larger than it is";
+    EXPECT_GT(qGreen(thumbnail.pixel(30, 10)), 180) << "the reader's picture, not the photo's";
+    const QList<PictureLine::Request> asked = askedOfStandIn();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].path, photo);
+
+    HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
+    QFuture<QImage> none = BoardShots::draftPhotoThumbnail(photo, {30, 30}, missing);
+    none.waitForFinished();
+    EXPECT_TRUE(none.resultCount() == 0 || none.result().isNull()) << "never decoded here instead";
+}
+
+// A camera raw's own preview, the camera's JPEG as the raw holds it, is
+// decoded by a reader of pictures too, as it is stored (the raw's orientation
+// turns it, once), never here: a stand-in that answers green gives a green
+// picture, turned as the raw says.
+TEST_F(HelperPictureReads, ARawsOwnPreviewIsDecodedByTheReader) {
+    const QByteArray preview = PictureFiles::encoded(PictureFiles::flat(1600, 1000, qRgb(230, 20, 20)), "jpeg");
+    const QString raw = written("large.dng", TestDng::make(400, 300, preview));  // orientation 6
+    HelperPool raws(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1, qsizetype(64) << 20);
+    HelperPool standIn(standInReader({60, 20}), FrameLine::readyLine(), 20, 1);
+
+    const std::optional<QImage> shown = RawPreviews::read(raws, standIn, raw, 1800);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), QSize(20, 60)) << "the reader's picture turned by the raw's orientation";
+    EXPECT_GT(qGreen(shown->pixel(10, 30)), 180) << "the reader's picture, not the camera's JPEG decoded here";
+    const QList<PictureLine::Request> asked = askedOfStandIn();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(asked[0].upright) << "the preview's own orientation, if any, is not applied on top";
+
+    HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
+    const std::optional<QImage> decoded = RawPreviews::read(raws, real, raw, 1800);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), QSize(1000, 1600));
+    EXPECT_GT(qRed(decoded->pixel(500, 800)), 180);
+    HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
+    EXPECT_FALSE(RawPreviews::read(raws, missing, raw, 1800)) << "never decoded here instead";
 }
 
 }  // namespace

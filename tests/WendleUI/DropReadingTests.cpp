@@ -1,3 +1,5 @@
+#include "Support/BareGifs.h"
+#include "WendleModel/OfferedPicture.h"
 #include "WendleUI/Canvas/DropReader.h"
 
 #include <QBuffer>
@@ -107,3 +109,72 @@ TEST(DropReading, APictureOfferedAsItsBytesKeepsThem) {
     reader.setAutoTransform(true);
     EXPECT_EQ(reader.read().size(), QSize(20, 40));
 }
+
+namespace {
+
+// Another program's offer as the platform hands it over: asked for the
+// picture (imageData), it decodes whatever bytes were offered, whatever their
+// kind, as the platform's own data does. Counts each decoding asked of it.
+class PlatformOffer : public QMimeData {
+    Q_OBJECT
+public:
+    PlatformOffer(QString type, QByteArray bytes) : type_(std::move(type)), bytes_(std::move(bytes)) {}
+    bool hasFormat(const QString& type) const override { return type == type_ || type == kImage; }
+    QStringList formats() const override { return {kImage, type_}; }
+    int decoded() const { return decoded_; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (type == kImage) {
+            ++decoded_;
+            return QImage::fromData(bytes_);
+        }
+        return type == type_ ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    static inline const QString kImage = QStringLiteral("application/x-qt-image");
+    QString type_;
+    QByteArray bytes_;
+    mutable int decoded_ = 0;
+};
+
+QByteArray encoded(const char* format) {
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes;
+}
+
+}  // namespace
+
+// Another program's picture on the clipboard or in a drop is handed on as its
+// bytes, of a kind the intake takes in, for the media reader to decode; any
+// other kind (a drawing, which may draw in files of this computer, or a kind
+// only a format package reads) is refused unread, never decoded here on the
+// GUI thread.
+TEST(DropReading, AnotherProgramsPictureIsNeverDecodedHere) {
+    const QByteArray drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                               R"(<rect width="8" height="8" fill="red"/></svg>)";
+    ASSERT_FALSE(QImage::fromData(drawing).isNull()) << "a drawing reader is installed, as on a desktop";
+    struct Case {
+        const char* type;
+        QByteArray bytes;
+        bool taken;
+    };
+    for (const Case& c : {Case{"image/png", encoded("png"), true}, Case{"image/gif", BareGifs::gif({6, 4}, {6, 4}), true},
+                          Case{"image/bmp", encoded("bmp"), true}, Case{"image/svg+xml", drawing, false}}) {
+        SCOPED_TRACE(c.type);
+        PlatformOffer offer(QString::fromLatin1(c.type), c.bytes);
+        const std::optional<QByteArray> picture = offeredPicture(offer);
+        EXPECT_EQ(offer.decoded(), 0);
+        if (c.taken) EXPECT_EQ(picture, c.bytes) << "the bytes as offered";
+        else EXPECT_FALSE(picture);
+        EXPECT_EQ(DropReader::readDroppedFiles(offer).images.size(), c.taken ? 1 : 0);
+    }
+}
+
+#include "DropReadingTests.moc"

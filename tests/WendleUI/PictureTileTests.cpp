@@ -25,7 +25,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -572,6 +574,33 @@ TEST_F(PictureTileTest, TheRemoveButtonShowsWhileHoveredAndTakesThePictureOut) {
     EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62)}));
     model->undo();
     EXPECT_EQ(pictures(0), (std::vector<QUuid>{id(61), id(62), id(63)}));
+}
+
+// A board drawn for paper without its pictures read ahead reads none on the
+// GUI thread, a moving picture's first frame neither: each comes from the
+// picture pool, and its tile goes without it until then.
+TEST_F(PictureTileTest, PaperWithoutPicturesReadAheadReadsThemOnThePool) {
+    setPicture(62, [](MediaItem& m) { m.isLoop = true; });
+    const MediaItem loop = shown().sections[0].items[1];
+    ASSERT_TRUE(loop.isLoop);
+    QSemaphore release;
+    std::atomic<int> reads = 0;
+    model->pictures().setReadHold([&](const QString& name) {
+        if (name != loop.file) return;
+        ++reads;
+        release.acquire();
+    });
+    // The pool's read is let go whatever the test comes to.
+    const std::shared_ptr<void> letGo(nullptr, [&](void*) { release.release(100); });
+    BoardScene& scene = canvas->boardScene();
+    scene.setPrinting(VideoStills());
+    const QRectF spot(0, 0, 120, 80);
+    EXPECT_TRUE(scene.shotPictures()(loop, spot, 1).isNull()) << "read here while the pool's read waits";
+    ASSERT_TRUE(waitFor([&] { return reads == 1; }));
+    release.release();
+    ASSERT_TRUE(waitFor([&] { return !scene.shotPictures()(loop, spot, 1).isNull(); }));
+    EXPECT_EQ(reads, 1);
+    scene.setPrinting(std::nullopt);
 }
 
 // Pictures marked by Shift-clicks, none picked alone: the Menu key opens the
