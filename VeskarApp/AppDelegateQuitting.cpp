@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 
 bool AppDelegate::boardsMayGo() {
@@ -113,9 +112,10 @@ void AppDelegate::quitTick() {
         // the way out would keep it alive, so nothing is joined; a cut catalog
         // transaction is rolled back from its journal at the next start.
         endPlanning();
+        // The settings are written by their own writer only: waited for, not
+        // written again here.
         if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
         ProgramSettings::flush();
-        QSettings().sync();
         options_.endNow();
     }
 }

@@ -1,6 +1,7 @@
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarApp/SettingsOrigin.h"
 #include "VeskarApp/SingleInstance.h"
+#include "VeskarApp/StartUpOffload.h"
 #include "VeskarApp/StartUpPlanning.h"
 #include "VeskarApp/StartUpSettings.h"
 #include "Common/ProgramSettings.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     options.program = QApplication::applicationFilePath();
     // The planning store opened and its files read, off this thread too.
     options.planningStore = StartUpPlanning::open(options.planningFolder);
+    // And the offload area's catalog opened and its first state read.
+    options.model.readAhead = StartUpOffload::read(options.model.catalogPath);
     AppDelegate delegate(std::move(options));
     QObject::connect(&delegate, &AppDelegate::quitNow, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);

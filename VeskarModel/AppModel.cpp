@@ -17,9 +17,10 @@ AppModel::AppModel(std::optional<QString> catalogPath, QObject* parent)
 
 AppModel::AppModel(Setup setup, QObject* parent) : QObject(parent) {
     std::optional<QString> catalogPath = std::move(setup.catalogPath);
+    std::shared_ptr<StartUpRead> readAhead = std::move(setup.readAhead);
     core_ = std::make_unique<ModelCore>(*this, std::move(setup));
     // Start-up runs once the face holds its core: what it starts (the backup runner's jobs) asks the face.
-    core_->startUp(std::move(catalogPath));
+    core_->startUp(std::move(catalogPath), std::move(readAhead));
 }
 
 // The core goes with the face's members, before the objects made children of the face.

@@ -180,9 +180,10 @@ public:
     using CatalogAlertShow = ::CatalogAlertShow;
     using Setup = ModelSetup;
 
-    // Start-up: chooses the drive scope, opens the catalog (or shows the alert
-    // and ends the process with status 1), reads the first state and hands every
-    // volume already mounted to volumeSeen.
+    // Start-up: chooses the drive scope, opens the catalog and reads the first
+    // state (or takes them as read ahead off this thread, Setup::readAhead),
+    // shows the alert and ends the process with status 1 when the catalog could
+    // not be opened, and hands every volume already mounted to volumeSeen.
     explicit AppModel(std::optional<QString> catalogPath = std::nullopt, QObject* parent = nullptr);
     explicit AppModel(Setup setup, QObject* parent = nullptr);
     ~AppModel() override;

@@ -3,8 +3,8 @@
 #include "VeskarModel/ChecksOffHost.h"
 #include "VeskarModel/ModelSettings.h"
 
-void ChecksOff::readStored() {
-    off_ = ModelSettings::read(host_.catalog(), QString::fromLatin1(setting)) == QStringLiteral("on");
+bool ChecksOff::storedOff(Catalog& catalog) {
+    return ModelSettings::read(catalog, QString::fromLatin1(setting)) == QStringLiteral("on");
 }
 
 bool ChecksOff::canSwitchChecksOff() { return !host_.somethingWrites(); }

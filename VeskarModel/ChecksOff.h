@@ -1,5 +1,6 @@
 #pragma once
 
+class Catalog;
 class ChecksOffHost;
 
 // Switching all of Veskar's checking off, and on again. While checks are off
@@ -26,9 +27,11 @@ public:
     // Checks are off, as stored and then as switched (the model's canSleep aside).
     bool off() const { return off_; }
 
-    // Reads the stored mode at start-up: "on" means checks are off; a missing
-    // or unreadable setting means on.
-    void readStored();
+    // The stored mode, read at start-up on any thread: "on" means checks are
+    // off; a missing or unreadable setting means on.
+    static bool storedOff(Catalog& catalog);
+    // Keeps the mode as start-up read it (not told: nothing listens yet).
+    void restore(bool off) { off_ = off; }
     static inline const char* const setting = "checks.asleep";
 
 private:

@@ -102,7 +102,8 @@ public:
     ~ModelCore() override;
     ModelCore(const ModelCore&) = delete;
     ModelCore& operator=(const ModelCore&) = delete;
-    void startUp(std::optional<QString> catalogPath);
+    // Takes what `read` holds; none: reads it here first, from catalogPath.
+    void startUp(std::optional<QString> catalogPath, std::shared_ptr<StartUpRead> read);
 
     // What the face forwards to (said where AppModel.h declares it), and what the core's own files share.
     // ---- Links to the program and the engine ----

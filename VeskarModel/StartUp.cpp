@@ -1,10 +1,9 @@
 #include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarModel/StartUpRead.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
-#include "VeskarCore/Checks/Mounts.h"
-#include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
 #include "VeskarModel/Drives/VolumeRoots.h"
@@ -138,55 +137,42 @@ QString damagedCatalogNotice(const QString& keptAs) {
 
 }  // namespace
 
-void ModelCore::startUp(std::optional<QString> catalogPath) {
+void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<StartUpRead> read) {
     copyThreads_.setMaxThreadCount(256);
-    scope_ = DriveScopes::chooseAtStartUp();
-    Mounts::setAllow(DriveScopes::volumeFilter(scope_));
-
-    // Whatever judges again the drives an older catalog remembers as cards is
-    // in place before the catalog opens (opening migrates it).
-    VolumeClassifier::installRoleCarryOver();
-    if (!catalogPath && DriveScopes::usesTestCatalog(scope_)) catalogPath = AppStorage::testCatalogPath();
-    // A damaged catalog is kept aside and a fresh one made: said once, below.
-    std::optional<QString> damagedKeptAs;
-    try {
-        if (catalogPath && *catalogPath == AppStorage::testCatalogPath()) AppStorage::ensureDirectory();
-        Catalog::Opened opened = Catalog::openSettingAsideDamage(catalogPath);
-        catalog_ = std::move(opened.catalog);
-        damagedKeptAs = opened.setAside;
-    } catch (const std::exception&) {
-        ModelFailure::told(std::current_exception(), QStringLiteral("opening the catalog"));
+    if (!read) read = std::make_shared<StartUpRead>(StartUpRead::read(std::move(catalogPath), thread()));
+    scope_ = read->scope;
+    if (read->openFailure) {
+        ModelFailure::told(read->openFailure, QStringLiteral("opening the catalog"));
         AppModel::showCatalogFailure(catalogAlert_);
     }
+    catalog_ = std::move(read->catalog);
     scanner_ = std::make_unique<DriveScanner>(*catalog_);
     settingWrites_.open(*catalog_);
 
-    if (DriveScopes::usesTestHome(scope_)) ComputerFolders::setHome(AppStorage::testHome());
     // Told on the writing thread once the catalog's lock is released: a write
     // of this thread is taken at once, another thread's lands here queued.
     connect(&catalog_->watch(), &CatalogWatch::changed, this, [this](const QString& drive, CatalogChanges what) {
         trees_.catalogChanged(drive, what);
         emit face_.catalogChanged(drive, what);
     });
-    ComputerFolders::load(*catalog_);
     // Whether checks are off decides what the rest of start-up may do.
-    checksOff_.readStored();
+    checksOff_.restore(read->checksOff);
     // The backup settings are kept in memory from here on; the runner reads them.
-    backupChoicesKeeping_.keepRead(BackupChoices::read(*catalog_));
+    backupChoicesKeeping_.keepRead(std::move(read->backupChoices));
     // So are the backup-checks switch and the sidebar's folds, which every redraw asks for.
-    sidebar_.readStored(*catalog_);
+    sidebar_.restore(std::move(read->sidebar));
     // And the settings the settings pages and getting to know ask for.
-    kept_ = KeptSettings::read(*catalog_);
+    kept_ = std::move(read->kept);
     backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_, backupPlanned_);
-    backupRunner_->loadJobs(face_);
+    backupRunner_->loadJobs(face_, read->backupJobs);
     // The copy target last chosen, kept from here on as the user chooses.
-    copyTargets_.restore(WorkingDrive::lastCopyTarget(*catalog_));
-    refresh();
+    copyTargets_.restore(read->lastCopyTarget);
+    refresh_.publish(std::move(read->drives));
     listenToVolumes();
     volumeJudging_.seenAtStartUp();
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
-    if (damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*damagedKeptAs)));
+    if (read->damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*read->damagedKeptAs)));
 }
 
 void ModelCore::listenToVolumes() {

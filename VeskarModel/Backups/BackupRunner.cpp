@@ -26,9 +26,11 @@ BackupRunner::~BackupRunner() {
     threads_.waitForDone();
 }
 
-void BackupRunner::loadJobs(AppModel& model) {
+std::optional<QString> BackupRunner::savedJobs(Catalog& catalog) { return ModelSettings::read(catalog, jobsKey); }
+
+void BackupRunner::loadJobs(AppModel& model, const std::optional<QString>& saved) {
     model_ = &model;
-    jobs_ = Job::fromSaved(ModelSettings::read(model.catalog(), jobsKey));
+    jobs_ = Job::fromSaved(saved);
     announce(Field::jobs);
     // Checks coming on again start what waited meanwhile: a refresh pumps
     // only when the mounts changed, and they seldom have.

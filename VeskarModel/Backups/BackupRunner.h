@@ -26,6 +26,7 @@
 #include <vector>
 
 class AppModel;
+class Catalog;
 class QTimer;
 
 // Copies new work from the working drive on to the backup drives in the
@@ -99,8 +100,10 @@ public:
     ~BackupRunner() override;
 
     // ---- The queue ----
-    // Keeps the model and reads the saved queue; starts nothing.
-    void loadJobs(AppModel& model);
+    // The saved queue as stored, read at start-up on any thread.
+    static std::optional<QString> savedJobs(Catalog& catalog);
+    // Keeps the model and takes the saved queue (an unreadable one: none); starts nothing.
+    void loadJobs(AppModel& model, const std::optional<QString>& saved);
     // Starts the task of every backup drive with an eligible job and no task.
     void pump();
     // Queues a job (nothing while checks are off); one the user started opens the window.

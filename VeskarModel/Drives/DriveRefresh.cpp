@@ -40,16 +40,18 @@ DrivesNow DriveRefresh::read(std::vector<DriveRecord> all) {
     return now;
 }
 
-void DriveRefresh::now() {
+DrivesNow DriveRefresh::readNow(Catalog& catalog) {
     std::vector<DriveRecord> all;
     try {
-        all = host_.catalog().drives();
+        all = catalog.drives();
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the drives"));
         // Read as no drives; the next refresh that reads brings them back.
     }
-    publish(read(std::move(all)));
+    return read(std::move(all));
 }
+
+void DriveRefresh::now() { publish(readNow(host_.catalog())); }
 
 Tasks::Task DriveRefresh::offThread(std::function<void()> then) {
     const Tasks::Promise done = Tasks::startedPromise();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class Catalog;
 class DriveList;
 class DriveRefreshHost;
 class KnownDrives;
@@ -37,6 +38,9 @@ public:
     // reads the mount table and each volume's facts (off the GUI thread unless
     // a caller needs them at once).
     static DrivesNow read(std::vector<DriveRecord> all);
+    // The catalog's drives read (none when they cannot be, logged) and then
+    // the same, on the calling thread. Never fails.
+    static DrivesNow readNow(Catalog& catalog);
     // Reads the catalog and the mount table on this thread and publishes them
     // (start-up's first refresh, and what needs the result at once). Never fails.
     void now();

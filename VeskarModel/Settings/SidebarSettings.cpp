@@ -11,13 +11,19 @@
 
 SidebarSettings::SidebarSettings(Writer write, QObject* parent) : QObject(parent), write_(std::move(write)) {}
 
-void SidebarSettings::readStored(Catalog& catalog) {
-    backupChecksOn_ = ModelSettings::read(catalog, QString::fromLatin1(checksSetting)) == QStringLiteral("on");
-    folded_.clear();
+SidebarSettings::Stored SidebarSettings::read(Catalog& catalog) {
+    Stored read;
+    read.backupChecksOn = ModelSettings::read(catalog, QString::fromLatin1(checksSetting)) == QStringLiteral("on");
     const QString stored = ModelSettings::read(catalog, QString::fromLatin1(foldedSetting)).value_or(QString());
     for (const QString& piece : stored.split(u',')) {
-        if (!piece.isEmpty()) folded_.insert(piece);
+        if (!piece.isEmpty()) read.folded.insert(piece);
     }
+    return read;
+}
+
+void SidebarSettings::restore(Stored stored) {
+    backupChecksOn_ = stored.backupChecksOn;
+    folded_ = std::move(stored.folded);
 }
 
 void SidebarSettings::setShowBackups(bool on) {

@@ -22,10 +22,19 @@ public:
     // Writes a setting off the GUI thread, after those asked for before.
     using Writer = std::function<Tasks::Task(std::function<void(Catalog&)>)>;
 
+    // Both settings as stored.
+    struct Stored {
+        bool backupChecksOn = false;
+        QSet<QString> folded;
+    };
+
     explicit SidebarSettings(Writer write, QObject* parent = nullptr);
 
-    // Reads both settings; a setting that cannot be read counts as not stored (logged).
-    void readStored(Catalog& catalog);
+    // Reads both settings, on any thread; a setting that cannot be read counts
+    // as not stored (logged).
+    static Stored read(Catalog& catalog);
+    // Keeps them as start-up read them (not told: nothing listens yet).
+    void restore(Stored stored);
 
     // Whether the backup checks show (the switch); off unless stored "on".
     bool showBackups() const { return backupChecksOn_; }

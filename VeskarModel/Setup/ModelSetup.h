@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+struct StartUpRead;
+
 // The texts of the alert shown when the catalog cannot be opened.
 struct CatalogAlert {
     QString message;
@@ -30,6 +32,10 @@ using CatalogAlertShow = std::function<bool(const CatalogAlert&)>;
 // model starts; the paces are functions the model asks each time.
 struct ModelSetup {
     std::optional<QString> catalogPath;   // used whatever the scope
+    // The scope, the catalog and the first state as read before the model was
+    // made, off its thread (StartUpRead); none: read as the model starts, on
+    // its thread, from catalogPath.
+    std::shared_ptr<StartUpRead> readAhead;
     std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
     std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
     std::function<Date()> clock;          // none: Date::now

@@ -1,6 +1,7 @@
 // The shell: what each launch shows, the windows it owns, its menus, quitting
 // during a copy, the updater's delegate and clicks on card notifications.
 #include "ShellFixture.h"
+#include "Common/ProgramSettings.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -28,6 +29,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -373,6 +376,42 @@ TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     clock = Date::fromUnix(start.unixSeconds() + 20.1);
     ASSERT_TRUE(runUntil([&] { return endedNow == 1; }));
     EXPECT_EQ(quits, 0);
+}
+
+// The quit's time limit ends the process without the GUI thread opening the
+// settings file (a stuck disk would hold it there): the window's frame it keeps
+// reaches the file through the settings' own writer, waited for.
+TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
+    introDone(true);
+    AppDelegate& d = launch();
+    d.showMainWindow();
+    ASSERT_TRUE(runUntil([&] { return d.mainWindow() && d.mainWindow()->isVisible(); }));
+    // The settings held in memory, their writes going to a file of their own.
+    const QString kept = settingsDir.filePath("held.conf");
+    ProgramSettings::hold({{}, kept});
+    // The program's settings file changed behind its back, as another program
+    // may leave it: whoever looks at it now reads it.
+    const QString file = QSettings().fileName();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n[elsewhere]\nchanged=true\n");
+    }
+    const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(::inotify_add_watch(opens, QFile::encodeName(file).constData(), IN_OPEN | IN_ACCESS), 0);
+
+    d.model().openCard("FAKE-C1").setCopying({});
+    const Date start = clock;
+    d.requestQuit(false);
+    clock = Date::fromUnix(start.unixSeconds() + 20.1);
+    EXPECT_TRUE(runUntil([&] { return endedNow == 1; }));
+    char events[4096];
+    const ssize_t told = ::read(opens, events, sizeof events);
+    ::close(opens);
+    ProgramSettings::release();
+    EXPECT_LT(told, 1) << "the settings file was opened on the way out";
+    EXPECT_TRUE(QSettings(kept, QSettings::IniFormat).contains("veskar main window/geometry"));
 }
 
 // The updater's delegate: a relaunch waits for the copy to end; a ready update

@@ -1,17 +1,31 @@
 #include "Harness.h"
 
 #include "VeskarCore/Catalog/AppStorage.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Messages.h"
+#include "VeskarModel/StartUpRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
-class StartUp : public ModelFixture {};
+class StartUp : public ModelFixture {
+protected:
+    // What start-up reads, read on a thread of its own for a model of this thread.
+    static std::shared_ptr<StartUpRead> readElsewhere(const QString& catalogPath) {
+        auto read = std::make_shared<StartUpRead>();
+        QThread* const here = QThread::currentThread();
+        std::thread([&] { *read = StartUpRead::read(catalogPath, here); }).join();
+        return read;
+    }
+};
 
 // An empty value takes the entry out of the property list.
 struct ScopeCase {
@@ -90,6 +104,61 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     EXPECT_FALSE(StandInDrives::freshMounts(m).contains(id)) << "the card's check is forgotten";
 }
 
+// The state read before the model is made, on another thread, is what the
+// model starts with: making the model reads nothing of the catalog on its own
+// thread, and the catalog's changes are told on the model's thread.
+TEST_F(StartUp, TheModelStartsWithWhatWasReadElsewhereAndReadsNoCatalogItself) {
+    BackupJob job;
+    job.id = QUuid::createUuid();
+    job.working = "W-1";
+    job.backup = "B-1";
+    job.paths = {"Clients/one.mov"};
+    job.label = "one.mov";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W-1", "FAKE-WORK", DriveRole::working);
+        catalogueDrive(c, "B-1", "FAKE-BACKUP", DriveRole::backup);
+        c.setSetting("backups.checks", QString("on"));
+        c.setSetting("sidebar.folded", QString("recent"));
+        c.setSetting("copy.target", QString("W-1"));
+        c.setSetting("intro.done", QString("yes"));
+        c.setSetting(BackupRunner::jobsKey, BackupJob::saveText({job}));
+    }
+    AppModel::Setup setup;
+    setup.catalogPath = space.catalogPath();
+    setup.readAhead = readElsewhere(space.catalogPath());
+    ASSERT_TRUE(setup.readAhead->catalog);
+    setup.parts = std::make_unique<Recorder>(record);
+    setup.events = std::make_unique<FakeVolumeEvents>();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    AppModel* made = nullptr;
+    {
+        const CatalogThreadGuard::Forbid onThisThread;
+        made = &start(std::move(setup));
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the model read the catalog on its thread as it started";
+    AppModel& m = *made;
+    EXPECT_TRUE(m.drive(QString("W-1")));
+    EXPECT_TRUE(m.drive(QString("B-1")));
+    EXPECT_TRUE(m.sidebar().showBackups());
+    EXPECT_EQ(m.sidebar().foldedSections(), QSet<QString>{"recent"});
+    EXPECT_EQ(m.copyTargets().choice(), std::optional<QString>("W-1"));
+    EXPECT_TRUE(m.introDone());
+    ASSERT_EQ(m.backupRunner().jobs().size(), 1u);
+    EXPECT_EQ(m.backupRunner().jobs().front().id, job.id);
+
+    EXPECT_EQ(m.catalog().watch().thread(), QThread::currentThread());
+    QStringList told;
+    QObject::connect(&m, &AppModel::catalogChanged, &m, [&](const QString& drive, CatalogChanges) {
+        EXPECT_EQ(QThread::currentThread(), m.thread());
+        told << drive;
+    });
+    Catalog& catalog = m.catalog();
+    std::thread([&] { catalogueDrive(catalog, "W-2", "FAKE-MORE", DriveRole::working); }).join();
+    EXPECT_TRUE(runUntil([&] { return told.contains("W-2"); }));
+    ASSERT_TRUE(finished(m.idle()));
+}
+
 // A catalog that cannot be opened ends the process with status 1 and the alert's
 // texts on the standard error, before anything else of the model runs.
 TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
@@ -118,12 +187,15 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
         {newer, "made by a newer version of Veskar \\(schema 99, this one knows 5\\)"},
         {folder, "can't open catalogue at "},
     };
+    // Read as the model starts, or before, on another thread: told the same either way.
+    for (const bool readAhead : {false, true})
     for (const auto& [path, reason] : cases) {
-        SCOPED_TRACE(path.toStdString());
+        SCOPED_TRACE(path.toStdString() + (readAhead ? " read ahead" : ""));
         EXPECT_EXIT(
             {
                 AppModel::Setup setup;
                 setup.catalogPath = path;
+                if (readAhead) setup.readAhead = readElsewhere(path);
                 setup.parts = std::make_unique<Recorder>(record);
                 setup.events = std::make_unique<FakeVolumeEvents>();
                 AppModel m(std::move(setup));
