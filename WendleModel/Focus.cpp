@@ -117,6 +117,11 @@ void WendleModel::dropVanishedPicks() {
         return found == board->sections.end() ? nullptr : &*found;
     };
     if (pickedSection_ && !section(*pickedSection_)) setPickedSection(std::nullopt);
+    if (pickedShot_) {
+        const std::vector<Shot> shots = board ? board->shots() : std::vector<Shot>();
+        if (std::none_of(shots.begin(), shots.end(), [&](const Shot& shot) { return shot.id == *pickedShot_; }))
+            setPickedShot(std::nullopt);
+    }
     // A hero video's box goes with its video.
     if (activeBox_) {
         const std::vector<QString> videoKeys = board ? heroVideoBoxKeys(*board) : std::vector<QString>();

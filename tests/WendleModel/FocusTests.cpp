@@ -103,4 +103,53 @@ TEST_F(FocusTest, OneKindOfPickAtATime) {
     }
 }
 
+// Undo and redo leave nothing picked that the board in front no longer holds:
+// a shot, a section or marked cards that came with the undone step are let
+// go, and what is still there stays picked.
+TEST_F(FocusTest, UndoLetsGoOfPicksTheBoardNoLongerHolds) {
+    Board b = board(1);
+    Shot kept = Board::blankShot();
+    kept.id = id(30);
+    b.scenes.push_back(ShotScene{id(35), QStringLiteral("Scene 1"), {}, {}, {kept}});
+    b.free.push_back(FreeCard(id(20), FreeKind::note, 100, 100));
+    storeBoards({b});
+    makeModel();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> add;
+        std::function<void(WendleModel&)> pick;
+        const char* focusAfter;
+    };
+    const std::vector<Case> cases{
+        {"a shot added",
+         [](Board& board) {
+             Shot added = Board::blankShot();
+             added.id = id(31);
+             board.scenes[0].shots.push_back(added);
+         },
+         [](WendleModel& m) { m.setPickedShot(id(31)); }, "0"},
+        {"a shot still there", [](Board& board) { board.title = QStringLiteral("Renamed"); },
+         [](WendleModel& m) { m.setPickedShot(id(30)); }, "h0"},
+        {"a section added", [](Board& board) { board.sections.push_back(BoardSection(id(50), SectionKind::idea, "Idea")); },
+         [](WendleModel& m) { m.setPickedSection(id(50)); }, "0"},
+        {"cards added beside one kept",
+         [](Board& board) { board.free.push_back(FreeCard(id(21), FreeKind::note, 400, 100)); },
+         [](WendleModel& m) { m.setMarked({id(20), id(21)}); }, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->clearLastRecord();
+        model->update(id(1), c.add);
+        c.pick(*model);
+        model->undo();
+        EXPECT_EQ(focusOf(*model), QString::fromLatin1(c.focusAfter));
+        model->redo();
+        model->setPickedShot(std::nullopt);
+        model->setPickedSection(std::nullopt);
+        model->setMarked({});
+        model->undo();
+    }
+}
+
 }  // namespace
