@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Picking/BoardPicking.h"
 
 #include <QMetaEnum>
 
@@ -150,6 +151,42 @@ TEST_F(FocusTest, UndoLetsGoOfPicksTheBoardNoLongerHolds) {
         model->setMarked({});
         model->undo();
     }
+}
+
+// Marks, a section, a box and a shot picked on one board are no pick on the
+// next page: Shift-click on another board marks that board's card alone, so
+// its menu offers no lining up of cards that are not there.
+TEST_F(FocusTest, AnotherPageLetsGoOfWhatWasPickedOnTheBoardBefore) {
+    Board a = board(1), b = board(2);
+    a.free = {FreeCard(id(20), FreeKind::note, 100, 100), FreeCard(id(21), FreeKind::note, 400, 100)};
+    a.sections.push_back(BoardSection(id(50), SectionKind::idea, "Idea"));
+    b.free = {FreeCard(id(22), FreeKind::note, 100, 100)};
+    storeBoards({a, b});
+    makeModel();
+    const std::vector<std::pair<const char*, std::function<void(WendleModel&)>>> picks{
+        {"marks", [](WendleModel& m) { m.setMarked({id(20), id(21)}); }},
+        {"a section", [](WendleModel& m) { m.setPickedSection(id(50)); }},
+        {"a box", [](WendleModel& m) { m.setActiveBox(ActiveBox{id(50), QStringLiteral("brief"), true}); }},
+        {"a shot", [](WendleModel& m) { m.setPickedShot(id(30)); }},
+    };
+    for (const auto& [what, pick] : picks) {
+        SCOPED_TRACE(what);
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        pick(*model);
+        model->setScreen(WendleModel::Screen::home());
+        EXPECT_EQ(focusOf(*model), QStringLiteral("0")) << "home";
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        pick(*model);
+        model->setScreen(WendleModel::Screen::board(id(2)));
+        EXPECT_EQ(focusOf(*model), QStringLiteral("0")) << "the other board";
+    }
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setMarked({id(20), id(21)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    EXPECT_EQ(model->marked().size(), 2u) << "the same board again keeps its marks";
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->picking().toggleMarked(id(22));
+    EXPECT_EQ(model->marked(), std::set<QUuid>{id(22)});
 }
 
 }  // namespace
