@@ -6,16 +6,19 @@
 #include <iterator>
 
 // Focus and the page. The rules run inside the setters, right after the new
-// value is stored, so no caller can skip them: one kind of pick at a time, and
-// opening a board starts copying its outside videos into the store.
+// value is stored, so no caller can skip them: one kind of pick at a time;
+// another page lets go of the marks, section, box and shot picked on the page
+// before; opening a board starts copying its outside videos into the store.
 namespace wendle {
 
 void WendleModel::setScreen(Screen value) {
     onModelThread();
     const Screen before = screen_;
     publish(screen_, value, Field::screen);
-    if (screen_.kind == Screen::Kind::board && !(screen_ == before))
-        videos_->copyVideosIn(std::vector<QUuid>{screen_.id});
+    if (screen_ == before) return;
+    // What was picked on the board left is no pick on the page shown now.
+    dropVanishedPicks();
+    if (screen_.kind == Screen::Kind::board) videos_->copyVideosIn(std::vector<QUuid>{screen_.id});
 }
 
 const std::optional<QUuid>& WendleModel::selection() const {
@@ -117,6 +120,11 @@ void WendleModel::dropVanishedPicks() {
         return found == board->sections.end() ? nullptr : &*found;
     };
     if (pickedSection_ && !section(*pickedSection_)) setPickedSection(std::nullopt);
+    if (pickedShot_) {
+        const std::vector<Shot> shots = board ? board->shots() : std::vector<Shot>();
+        if (std::none_of(shots.begin(), shots.end(), [&](const Shot& shot) { return shot.id == *pickedShot_; }))
+            setPickedShot(std::nullopt);
+    }
     // A hero video's box goes with its video.
     if (activeBox_) {
         const std::vector<QString> videoKeys = board ? heroVideoBoxKeys(*board) : std::vector<QString>();

@@ -379,8 +379,8 @@ private:
         if (slot) publish(slot, std::optional<T>(), field);
     }
     void clearSectionAndShot();
-    // After an undo or redo: the pick lets go of the things, sections and boxes
-    // the board in front no longer holds.
+    // After an undo or redo, and on another page: the pick lets go of the
+    // things, sections, boxes and shots the board in front does not hold.
     void dropVanishedPicks();
     // The clock's time.
     Date now() const override;

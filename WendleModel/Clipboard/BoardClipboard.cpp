@@ -51,7 +51,10 @@ std::set<QUuid> BoardClipboard::picked() const {
 
 void BoardClipboard::pickPlaced(std::set<QUuid> ids) {
     host_.setEditing(std::nullopt);
+    // What was placed is the pick: a section or shot picked before would be what Delete takes.
     host_.setActiveBox(std::nullopt);
+    host_.setPickedSection(std::nullopt);
+    host_.setPickedShot(std::nullopt);
     if (ids.size() == 1) {
         host_.setSelection(*ids.begin());
         host_.setMarked({});

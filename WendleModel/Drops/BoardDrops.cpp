@@ -168,6 +168,12 @@ void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUui
     });
     if (!host_.boardHandle(board) || host_.isAway(board)) added.clear();
     host_.setEditing(std::nullopt);
+    if (!added.empty()) {
+        // The new cards are the pick: a section, shot or box picked before would be what Delete takes.
+        host_.setActiveBox(std::nullopt);
+        host_.setPickedSection(std::nullopt);
+        host_.setPickedShot(std::nullopt);
+    }
     if (added.size() == 1) {
         host_.setSelection(*added.begin());
         host_.setMarked({});

@@ -36,6 +36,7 @@ void BoardPicking::selectArea(const Rect& area, const CardHeights& heights, cons
             hits.insert(line.id);
     pickingHitPictures(*board, area, hits);
     host_.setEditing(std::nullopt);
+    letGoOfOtherPicks();
     if (hits.size() == 1) {
         host_.setSelection(*hits.begin());
         host_.setMarked({});
@@ -52,8 +53,17 @@ void BoardPicking::toggleMarked(const QUuid& id) {
         host_.setSelection(std::nullopt);
     }
     if (!marked.erase(id)) marked.insert(id);
+    letGoOfOtherPicks();
     host_.setMarked(std::move(marked));
     host_.setEditing(std::nullopt);
+}
+
+// Marked things are the pick from now on: a section, shot or box picked
+// before would otherwise be what Delete takes.
+void BoardPicking::letGoOfOtherPicks() {
+    host_.setActiveBox(std::nullopt);
+    host_.setPickedSection(std::nullopt);
+    host_.setPickedShot(std::nullopt);
 }
 
 void BoardPicking::moveMarked(double dx, double dy, const QUuid& boardId) {

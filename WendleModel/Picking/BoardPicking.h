@@ -69,6 +69,9 @@ public:
     bool togglePickedVideo(const QUuid& board);
 
 private:
+    // Lets go of a typed box, a picked section and a picked shot.
+    void letGoOfOtherPicks();
+
     FeatureHost& host_;
     BoardVideos& videos_;
     BoardSections& sections_;

@@ -87,6 +87,11 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     // The live updates of shared boards lay the page out with the cards as measured here.
     connect(scene_, &BoardScene::heightsChanged, this, [this] { model_.sharing().mergeCardHeights(scene_->heights()); });
     connect(&model_.lines(), &BoardLines::changed, this, &BoardCanvas::updateCursor);
+    // Once the window leaves the board, the camera is no longer its own.
+    connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
+        if (field == WendleModel::Field::screen && !(model_.screen() == WendleModel::Screen::board(fittedFor_)))
+            fittedFor_ = QUuid();
+    });
     followCamera();
 }
 
@@ -145,8 +150,12 @@ void BoardCanvas::fit(bool move) {
     const double zoom = PanZoom::fitZoom(viewport()->size(), content);
     if (zoom != model_.viewport().fitZoom()) model_.viewport().setFitZoom(zoom);
     model_.viewport().setBoardMiddle({content.width() / 2, content.height() / 2});
-    // Only the first showing of a board moves the view; later fits are kept for "Show Whole Board".
-    if (move && fitted_.insert(board()).second) model_.viewport().zoomToFit();
+    // Only the first showing of a board since it was opened moves the view;
+    // later fits are kept for "Show Whole Board".
+    if (move && fittedFor_ != board()) {
+        fittedFor_ = board();
+        model_.viewport().zoomToFit();
+    }
 }
 
 void BoardCanvas::showEvent(QShowEvent* event) {

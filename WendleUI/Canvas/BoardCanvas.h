@@ -197,7 +197,9 @@ private:
 
     WendleModel& model_;
     BoardScene* scene_;
-    std::set<QUuid> fitted_;
+    // The board the camera was last fitted to while it stayed on screen; the
+    // camera is one for every board, so a board opened again is fitted again.
+    QUuid fittedFor_;
     // The zoom last shown, and the wait after a zoom before faces are cached again.
     double shownZoom_ = 0;
     QTimer* zoomRest_;

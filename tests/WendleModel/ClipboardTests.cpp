@@ -2,6 +2,7 @@
 // All, clips that keep columns, shots and section pictures, and the real
 // clipboard on the offscreen platform.
 #include "ClipboardTest.h"
+#include "WendleModel/Picking/BoardPicking.h"
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -164,6 +165,47 @@ TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     model->clipboard().selectAllCards(id(1));
     EXPECT_FALSE(model->selection());
     EXPECT_EQ(model->marked().size(), 2u);
+}
+
+// What Select All and Duplicate pick is what Delete takes next: a section or
+// shot picked before them is let go, not deleted in their place.
+TEST_F(ClipboardTest, SelectAllAndDuplicateLetGoOfAPickedSectionOrShot) {
+    Board b = board(1);
+    b.sections.push_back(BoardSection(id(701), SectionKind::idea, "Idea"));
+    Shot shot = Board::blankShot();
+    shot.id = id(901);
+    b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot}});
+    b.free = {note(1, "", ""), note(2, "", "")};
+    b.free[1].x = 900;
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> pickFirst;
+        Command command;
+        std::size_t cardsLeft;
+    };
+    const std::vector<Case> cases{
+        {"a section, then Select All", [](WendleModel& m) { m.setPickedSection(id(701)); }, Command::selectAll, 0},
+        {"a shot, then Select All", [](WendleModel& m) { m.setPickedShot(id(901)); }, Command::selectAll, 0},
+        {"a section, then Duplicate",
+         [](WendleModel& m) {
+             m.setMarked({id(601), id(602)});
+             m.setPickedSection(id(701));
+         },
+         Command::duplicate, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        start(b);
+        c.pickFirst(*model);
+        ASSERT_TRUE(model->clipboard().command(c.command, pasteboard));
+        EXPECT_FALSE(model->pickedSection());
+        EXPECT_FALSE(model->pickedShot());
+        model->picking().deletePicked(id(1));
+        EXPECT_EQ(one().free.size(), c.cardsLeft);
+        EXPECT_EQ(one().sections.size(), 1u);
+        EXPECT_EQ(one().shots().size(), 1u);
+    }
 }
 
 // Copying a column takes its cards along; a card cut off from its column

@@ -2,6 +2,7 @@
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Videos/VideoControl.h"
 
@@ -390,6 +391,59 @@ TEST_F(DeletingTest, TheMarqueePicksWhatItMeets) {
     model->setEditing(id(601));
     model->picking().selectArea(Rect(0, 0, 9000, 9000), {}, id(9));  // no such board: the pick stays
     EXPECT_EQ(model->editing(), id(601));
+}
+
+// Cards marked with the marquee or Shift-click are what Delete takes: a
+// section, shot or box picked before them is let go, not deleted in their place.
+TEST_F(DeletingTest, MarkingCardsLetsGoOfAPickedSectionShotOrBox) {
+    Board b = board(1);
+    BoardSection logistics(id(701), SectionKind::logistics, "Logistics");
+    logistics.text["kit"] = "";
+    b.sections.push_back(logistics);
+    b.free = {deletingNote(1, 3000, 3000), deletingNote(2, 3300, 3000)};
+    b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {deletingShot(1), deletingShot(2)}});
+    const Rect both(2950, 2950, 700, 300);
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> pickFirst;
+        std::function<void(WendleModel&)> mark;
+    };
+    const std::vector<Case> cases{
+        {"a section, then the marquee", [](WendleModel& m) { m.sections().pickSection(id(701)); },
+         [&](WendleModel& m) { m.picking().selectArea(both, {}, id(1)); }},
+        {"a call-sheet row, then the marquee", [](WendleModel& m) { m.setActiveBox(ActiveBox{id(701), "kit", false}); },
+         [&](WendleModel& m) { m.picking().selectArea(both, {}, id(1)); }},
+        {"a shot, then the marquee", [](WendleModel& m) { m.setPickedShot(id(901)); },
+         [&](WendleModel& m) { m.picking().selectArea(both, {}, id(1)); }},
+        {"a section, then Shift-clicks",
+         [](WendleModel& m) { m.sections().pickSection(id(701)); },
+         [](WendleModel& m) {
+             m.picking().toggleMarked(id(601));
+             m.picking().toggleMarked(id(602));
+         }},
+        {"a shot, then Shift-clicks", [](WendleModel& m) { m.setPickedShot(id(901)); },
+         [](WendleModel& m) {
+             m.picking().toggleMarked(id(601));
+             m.picking().toggleMarked(id(602));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        start({b});
+        c.pickFirst(*model);
+        c.mark(*model);
+        EXPECT_EQ(model->marked(), (std::set<QUuid>{id(601), id(602)}));
+        EXPECT_FALSE(model->pickedSection());
+        EXPECT_FALSE(model->pickedShot());
+        EXPECT_FALSE(model->activeBox());
+        model->picking().deletePicked(id(1));
+        const Board after = one();
+        EXPECT_TRUE(after.free.empty());
+        ASSERT_EQ(after.sections.size(), b.sections.size());
+        EXPECT_FALSE(after.sections.back().removedRows);
+        EXPECT_EQ(after.shots().size(), 2u);
+    }
 }
 
 TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Picking/BoardPicking.h"
 
 #include <QFile>
 #include <QImage>
@@ -67,6 +68,33 @@ TEST_F(DropTest, PhotosBecomeImageCardsUnderThePoint) {
     EXPECT_GT(one().free[6].y, one().free[2].y);
     model->undo();
     EXPECT_EQ(one().free.size(), 2u);  // one drop, one undo step
+}
+
+// Dropped photos are what Delete takes next: a section or shot picked
+// before the drop is let go, not deleted in their place.
+TEST_F(DropTest, DroppedPhotosLetGoOfAPickedSectionOrShot) {
+    model->update(id(1), [](Board& b) {
+        b.sections.push_back(BoardSection(id(701), SectionKind::idea, "Idea"));
+        Shot shot = Board::blankShot();
+        shot.id = id(901);
+        b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot}});
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> picks{
+        {"a section", [&] { model->setPickedSection(id(701)); }},
+        {"a shot", [&] { model->setPickedShot(id(901)); }},
+    };
+    for (const auto& [what, pick] : picks) {
+        SCOPED_TRACE(what);
+        pick();
+        drop({photo("a.jpg", 300, 300), photo("b.jpg", 300, 300)}, Point{3000, 3000});
+        ASSERT_EQ(model->marked().size(), 2u);
+        EXPECT_FALSE(model->pickedSection());
+        EXPECT_FALSE(model->pickedShot());
+        model->picking().deletePicked(id(1));
+        EXPECT_TRUE(one().free.empty());
+        EXPECT_EQ(one().sections.size(), 1u);
+        EXPECT_EQ(one().shots().size(), 1u);
+    }
 }
 
 // Documents cascade 26 points from the drop point; one over the limit gives

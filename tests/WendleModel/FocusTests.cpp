@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Picking/BoardPicking.h"
 
 #include <QMetaEnum>
 
@@ -101,6 +102,91 @@ TEST_F(FocusTest, OneKindOfPickAtATime) {
         EXPECT_EQ(focusOf(m), QString::fromLatin1(c.focusAfter));
         EXPECT_EQ(names(announced), QString::fromLatin1(c.announced));
     }
+}
+
+// Undo and redo leave nothing picked that the board in front no longer holds:
+// a shot, a section or marked cards that came with the undone step are let
+// go, and what is still there stays picked.
+TEST_F(FocusTest, UndoLetsGoOfPicksTheBoardNoLongerHolds) {
+    Board b = board(1);
+    Shot kept = Board::blankShot();
+    kept.id = id(30);
+    b.scenes.push_back(ShotScene{id(35), QStringLiteral("Scene 1"), {}, {}, {kept}});
+    b.free.push_back(FreeCard(id(20), FreeKind::note, 100, 100));
+    storeBoards({b});
+    makeModel();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> add;
+        std::function<void(WendleModel&)> pick;
+        const char* focusAfter;
+    };
+    const std::vector<Case> cases{
+        {"a shot added",
+         [](Board& board) {
+             Shot added = Board::blankShot();
+             added.id = id(31);
+             board.scenes[0].shots.push_back(added);
+         },
+         [](WendleModel& m) { m.setPickedShot(id(31)); }, "0"},
+        {"a shot still there", [](Board& board) { board.title = QStringLiteral("Renamed"); },
+         [](WendleModel& m) { m.setPickedShot(id(30)); }, "h0"},
+        {"a section added", [](Board& board) { board.sections.push_back(BoardSection(id(50), SectionKind::idea, "Idea")); },
+         [](WendleModel& m) { m.setPickedSection(id(50)); }, "0"},
+        {"cards added beside one kept",
+         [](Board& board) { board.free.push_back(FreeCard(id(21), FreeKind::note, 400, 100)); },
+         [](WendleModel& m) { m.setMarked({id(20), id(21)}); }, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->clearLastRecord();
+        model->update(id(1), c.add);
+        c.pick(*model);
+        model->undo();
+        EXPECT_EQ(focusOf(*model), QString::fromLatin1(c.focusAfter));
+        model->redo();
+        model->setPickedShot(std::nullopt);
+        model->setPickedSection(std::nullopt);
+        model->setMarked({});
+        model->undo();
+    }
+}
+
+// Marks, a section, a box and a shot picked on one board are no pick on the
+// next page: Shift-click on another board marks that board's card alone, so
+// its menu offers no lining up of cards that are not there.
+TEST_F(FocusTest, AnotherPageLetsGoOfWhatWasPickedOnTheBoardBefore) {
+    Board a = board(1), b = board(2);
+    a.free = {FreeCard(id(20), FreeKind::note, 100, 100), FreeCard(id(21), FreeKind::note, 400, 100)};
+    a.sections.push_back(BoardSection(id(50), SectionKind::idea, "Idea"));
+    b.free = {FreeCard(id(22), FreeKind::note, 100, 100)};
+    storeBoards({a, b});
+    makeModel();
+    const std::vector<std::pair<const char*, std::function<void(WendleModel&)>>> picks{
+        {"marks", [](WendleModel& m) { m.setMarked({id(20), id(21)}); }},
+        {"a section", [](WendleModel& m) { m.setPickedSection(id(50)); }},
+        {"a box", [](WendleModel& m) { m.setActiveBox(ActiveBox{id(50), QStringLiteral("brief"), true}); }},
+        {"a shot", [](WendleModel& m) { m.setPickedShot(id(30)); }},
+    };
+    for (const auto& [what, pick] : picks) {
+        SCOPED_TRACE(what);
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        pick(*model);
+        model->setScreen(WendleModel::Screen::home());
+        EXPECT_EQ(focusOf(*model), QStringLiteral("0")) << "home";
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        pick(*model);
+        model->setScreen(WendleModel::Screen::board(id(2)));
+        EXPECT_EQ(focusOf(*model), QStringLiteral("0")) << "the other board";
+    }
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setMarked({id(20), id(21)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    EXPECT_EQ(model->marked().size(), 2u) << "the same board again keeps its marks";
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->picking().toggleMarked(id(22));
+    EXPECT_EQ(model->marked(), std::set<QUuid>{id(22)});
 }
 
 }  // namespace

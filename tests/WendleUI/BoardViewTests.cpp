@@ -64,6 +64,46 @@ TEST_F(BoardViewTest, ABoardOpensFittedToTheCanvasWithItsLeftEdgeInView) {
     EXPECT_TRUE(inView(canvas.boardScene().sectionItem(b.sections.front().id)));
 }
 
+// The camera is one for every board: a board opened again, from another board
+// or from home, shows itself whole, not the spot the last board was left at;
+// while it stays open, changing tabs keeps the spot the user chose.
+TEST_F(BoardViewTest, ABoardOpenedAgainIsFittedAgain) {
+    Board wide = child(2, QStringLiteral("Cut-downs"), 1);
+    wide.free.push_back(FreeCard(id(20), FreeKind::note, 7000, 5000, 200, QStringLiteral("Far corner")));
+    open({board(1, QStringLiteral("Acme launch"), LayoutKind::blank), wide}, id(1));
+    const auto expectWhole = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_DOUBLE_EQ(model->zoom(), model->viewport().fitZoom());
+        EXPECT_EQ(model->camera(), model->viewport().boardMiddle());
+        EXPECT_LT(model->camera().x, 1500) << "the project's own middle, not the wide board's";
+    };
+    expectWhole("first opened");
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    settle();
+    ASSERT_GT(model->camera().x, 3000) << "the wide board shown whole";
+    model->setZoom(1.5);
+    model->setCamera({6900, 4900});
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    QTest::mouseClick(bar().crumbs()[0], Qt::LeftButton);
+    settle();
+    expectWhole("up the breadcrumb");
+
+    model->setZoom(1.5);
+    model->setCamera({1200, 900});
+    model->setTab(WendleModel::BoardTab::shots);
+    settle();
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    EXPECT_DOUBLE_EQ(model->zoom(), 1.5);
+    EXPECT_EQ(model->camera(), (Point{1200, 900})) << "a tab change is no new opening";
+
+    QTest::mouseClick(bar().homeButton(), Qt::LeftButton);
+    settle();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    settle();
+    expectWhole("from home");
+}
+
 TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     BoardView& view = open({board(1, QStringLiteral("Acme launch")), child(2, QString(), 1), child(3, QStringLiteral("Cut-downs"), 2)}, id(3));
     ASSERT_EQ(bar().crumbs().size(), 2);

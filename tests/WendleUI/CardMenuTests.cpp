@@ -333,7 +333,9 @@ TEST_F(FreeCardTest, TheMenuKeyOpensTheMenuOfTheMarkedThingsBeforeAPickedSection
     click(over(1), Qt::ShiftModifier);
     click(over(2), Qt::ShiftModifier);
     ASSERT_EQ(model->marked(), (std::set<QUuid>{id(1), id(2)}));
-    ASSERT_EQ(model->pickedSection(), id(51)) << "Shift-clicks leave the section picked";
+    EXPECT_FALSE(model->pickedSection()) << "Shift-clicks make the marked cards the pick";
+    // A section picked beside them all the same (picking a section keeps the marks).
+    model->setPickedSection(id(51));
     const QStringList cardMenu = secondaryClick(over(1));
     ASSERT_TRUE(cardMenu.contains(QStringLiteral("Align"))) << cardMenu.join('|').toStdString();
     EXPECT_EQ(menuKey(), cardMenu);
