@@ -253,6 +253,7 @@ public:
     // ---- The switch that turns checks off ----
     bool asleep() const override;
     ChecksOff& checksOff();
+    bool copiesXML() const override;
 
     // ---- The folder question and the file-manager windows side by side (SideBySideWindows) ----
     SideBySideWindows& sideBySide() override;

@@ -11,6 +11,8 @@ ModelCore::Task ModelCore::writeSettingsLater(std::function<void(Catalog&)> writ
     return written;
 }
 
+bool ModelCore::copiesXML() const { return kept_.copiesXML; }
+
 void ModelCore::changeKept(const std::function<void(KeptSettings&)>& edit) {
     KeptSettings next = kept_;
     edit(next);

@@ -76,7 +76,8 @@ std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
 // The card's copy plan, made off the GUI thread; none when nothing is to copy.
 QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m, const PlanInputs& inputs) {
     return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), inputs]() -> std::optional<VerifiedCopy::Plan> {
-        VerifiedCopy::Plan plan = VerifiedCopy::plan(inputs.check, inputs.cardMount, inputs.workingMount, *catalog);
+        VerifiedCopy::Plan plan = VerifiedCopy::plan(inputs.check, inputs.cardMount, inputs.workingMount, *catalog,
+                                                     std::nullopt, inputs.copiesXML);
         if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
         return plan;
     });

@@ -61,6 +61,8 @@ public:
     virtual StopFlags& stopFlags() = 0;
     // Checks are switched off.
     virtual bool asleep() const = 0;
+    // Camera XML companions are copied with their clips, as the settings keep it.
+    virtual bool copiesXML() const = 0;
     // Runs a job as a tracked task (the model's idle waits for it).
     virtual Task trackJob(std::function<Task()> job) = 0;
     // Writes settings off the GUI thread, after the writes asked for before.

@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/FilingDay.h"
 #include "VeskarCore/Copy/CopyTarget.h"
+#include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardServices.h"
@@ -27,12 +28,9 @@ namespace {
 // elsewhere.
 std::atomic<int64_t> sessionsMade{0};
 
-// The part after the last dot of the file name, upper-cased; empty without one.
-QString extensionOfCardFile(const QString& path) {
-    const QString name = path.section(u'/', -1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
-}
+// The extension as the don't-count rules see it, upper-cased: the part after the
+// last dot of the file name, empty without one or for a name such as ".hidden".
+QString extensionOfCardFile(const QString& path) { return MediaRules::pathExtension(path).toUpper(); }
 }  // namespace
 
 CardSession::CardSession(QString id, CardServices& services)

@@ -27,7 +27,7 @@ std::optional<PlanInputs> CardSession::planInputs() const {
         return std::nullopt;
     const std::optional<QString> workingMount = services_.mountOf(working->uuid);
     if (!workingMount) return std::nullopt;
-    return PlanInputs{*check1_, *cardMount, working->uuid, *workingMount};
+    return PlanInputs{*check1_, *cardMount, working->uuid, *workingMount, services_.copiesXML()};
 }
 
 std::optional<VerifiedCopy::Plan> CardSession::heldPlan(const PlanInputs& inputs) const {
@@ -74,7 +74,8 @@ CardSession::Task CardSession::replan() {
         .await(
             [m, shared](Planning&) {
                 return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), shared] {
-                    return SuggestedPlans::make(shared->check, shared->cardMount, shared->workingMount, *catalog);
+                    return SuggestedPlans::make(shared->check, shared->cardMount, shared->workingMount,
+                                               shared->copiesXML, *catalog);
                 });
             },
             [m, card, generation, shared](Planning&, const QFuture<SuggestedPlan>& f) {

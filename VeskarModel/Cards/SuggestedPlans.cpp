@@ -9,7 +9,7 @@
 #include <QSet>
 
 SuggestedPlan SuggestedPlans::make(const Check1Result& result, const QString& cardMount, const QString& workingMount,
-                                   Catalog& catalog) {
+                                   bool copiesXML, Catalog& catalog) {
     const FolderTemplate layout = FolderTemplate::forDrive(result.targetUUID, catalog);
     const ShootDays::Record recorded = ShootDays::all(catalog, result.targetUUID);
     QSet<QString> looked;
@@ -28,5 +28,5 @@ SuggestedPlan SuggestedPlans::make(const Check1Result& result, const QString& ca
         const Case state = AddToShoot::state(folder, workingMount, layout, recorded).state;
         if (state == Case::shootGone || state == Case::outsideClientWork) unusable.insert(folder);
     }
-    return {VerifiedCopy::plan(result, cardMount, workingMount, catalog), unusable};
+    return {VerifiedCopy::plan(result, cardMount, workingMount, catalog, std::nullopt, copiesXML), unusable};
 }

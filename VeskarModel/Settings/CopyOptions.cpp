@@ -21,8 +21,8 @@ void CopyOptions::setCopiesXML(bool on) {
     host_.changeKeptSettings([on](KeptSettings& k) { k.copiesXML = on; });
     const Tasks::Task written =
         host_.writeSettingsLater([on](Catalog& catalog) { VerifiedCopy::setCopiesXML(on, catalog); });
-    // The plans read the setting off this thread: they are made again once it
-    // is written, and idle() waits for them from here on.
+    // The plans take the choice as kept: they are made again once it is
+    // written, and idle() waits for them from here on.
     host_.trackJob([this, written] {
         return Flow<CopyOptionsReplan>(this, writes_, QStringLiteral("making the copy plans again"))
             .await([written](CopyOptionsReplan&) { return written; })

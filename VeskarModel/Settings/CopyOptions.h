@@ -9,8 +9,9 @@ class QThreadPool;
 // The two copy options kept with the settings (Field::settings): whether a
 // card's camera XML companions are copied, and the date style of new
 // projects. A change of the first is kept at once and written off the GUI
-// thread; the copy plans read it there, so the cards' plans are made again
-// once it is written. The model owns one (copyOptions()); it reaches the rest
+// thread. The copy plans take it as kept (a card's plan made with the other
+// choice is not current), and the cards' plans are made again once it is
+// written. The model owns one (copyOptions()); it reaches the rest
 // only through CopyOptionsHost.
 class CopyOptions final : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "VeskarUI/CardPage/CardRows.h"
 
 #include "VeskarCore/Checks/Check1Rows.h"
+#include "VeskarCore/Media/MediaRules.h"
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -191,10 +192,8 @@ QStringList extensions(const Check1Result& check, const QString& id) {
     }
     QStringList out;
     for (const QString& path : paths) {
-        const QString name = path.section(QLatin1Char('/'), -1);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0) continue;
-        const QString ext = name.mid(dot + 1).toUpper();
+        // The extension as the don't-count rules see it: a name such as ".hidden" has none.
+        const QString ext = MediaRules::pathExtension(path).toUpper();
         if (!ext.isEmpty() && !out.contains(ext)) out.push_back(ext);
     }
     std::sort(out.begin(), out.end());

@@ -67,6 +67,7 @@ public:
     ModelHooks& hooks() override { return hooks_; }
     StopFlags& stopFlags() override { return stopFlags_; }
     bool asleep() const override { return false; }
+    bool copiesXML() const override { return true; }
     Task trackJob(std::function<Task()> job) override {
         ++tracked;
         trackedJobs << job();

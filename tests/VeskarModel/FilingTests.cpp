@@ -129,7 +129,7 @@ TEST_F(Filing, PlanWithSuggestionsNamesTheFoldersThatCannotTakeTheCopy) {
         filingGroup("R6", "2024-05-02", {}, Status::grey, gone + "/Video/R6"),
     };
 
-    const SuggestedPlan planned = SuggestedPlans::make(result, card.mountPoint(), w, catalog);
+    const SuggestedPlan planned = SuggestedPlans::make(result, card.mountPoint(), w, true, catalog);
     EXPECT_EQ(planned.unusable, (AppModel::IdSet{gone + "/Video/A7", "Stuff/Elsewhere"}));
     EXPECT_EQ(planned.plan, VerifiedCopy::plan(result, card.mountPoint(), w, catalog));
     EXPECT_EQ(planned.plan.fileCount(), 1) << "the clip goes into the project that is there";

@@ -3,11 +3,13 @@
 #include "WhereFilesGo.h"
 
 // A proposal counts the card's files of that extension in any letter case;
-// only the file name's last dot counts.
+// only the file name's last dot counts, and a name that only starts with a dot
+// has no extension (the rule would not match it).
 TEST_F(WhereFilesGo, AskDontCountCountsTheCardsFiles) {
     AppModel& m = start();
     Check1Result check;
-    for (const char* path : {"A001.MXF", "CLIP/A002.mxf", "B.MOV", "NOEXT", "X.MXF/INSIDE", "Y.LRV.mxf"}) {
+    for (const char* path : {"A001.MXF", "CLIP/A002.mxf", "B.MOV", "NOEXT", "X.MXF/INSIDE", "Y.LRV.mxf", "CLIP/.mxf",
+                             ".MOV"}) {
         Check1Result::File f;
         f.path = QString::fromLatin1(path);
         check.files.push_back(f);

@@ -158,6 +158,10 @@ TEST(CardRows, RowMenuEntries) {
     Check1Result sameExtension = check;
     sameExtension.files[0].path = "DCIM/100/IMG_0001.JPG";
     sameExtension.groups[0].files = {"DCIM/100/IMG_0001.JPG", "DCIM/100/IMG_0002.jpg"};
+    // A name that only starts with a dot has no extension: no don't-count rule could match it.
+    Check1Result hiddenName = check;
+    hiddenName.files[5].path = "MISC/.hidden";
+    hiddenName.groups[3].files = {"MISC/.hidden", "MISC/.notes.txt"};
     const QString open = "Open both in File Manager (this group)";
     struct Case {
         const char* what;
@@ -182,6 +186,9 @@ TEST(CardRows, RowMenuEntries) {
         {".JPG and .jpg are one type", &sameExtension, "group|Cam A|2024-05-03|photo", true,
          {open, "--", "Don't count .JPG files like this…"}},
         {"a green file without extension: nothing", &check, "MISC/README", true, {}},
+        {"a hidden name has no extension", &hiddenName, "MISC/.hidden", true, {}},
+        {"a hidden name's last dot counts", &hiddenName, "group|Unknown camera|2024-05-04|other", true,
+         {"--", "Don't count .TXT files like this…"}},
         {"nothing selected", &check, std::nullopt, true, {}},
         {"a selection no group knows", &check, "gone/file.MOV", true, {}},
     };
