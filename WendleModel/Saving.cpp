@@ -1,5 +1,6 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/SettingsWrites.h"
 #include "WendleModel/WendleLog.h"
@@ -145,6 +146,7 @@ void WendleModel::appWillTerminate() {
     pictures_->photoLandings().finishAll();
     shots_->photoLandings().finishAll();
     budgets_->receiptLandings().finishAll();
+    links_->photoLandings().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();
