@@ -2,16 +2,19 @@
 
 #include "Common/HelperPool.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PictureLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleMedia/JpegMarkers.h"
 #include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QTransform>
+#include <cerrno>
 
 namespace wendle::RawPreviews {
 
@@ -48,16 +51,36 @@ bool isRaw(const QString& path) {
     return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(QStringLiteral("image/x-dcraw"));
 }
 
-std::optional<QImage> read(const QString& path, int side) {
-    const HelperPool::Reply reply = rawReaders().ask(PreviewLine::requestLine({path, side, kLeastPreview}));
+std::optional<QImage> read(const QString& path, int fd, int side) { return read(rawReaders(), path, fd, side); }
+
+std::optional<QImage> read(HelperPool& pool, const QString& path, int fd, int side) {
+    const std::optional<PictureLine::Seen> seen = PictureLine::seenOf(fd);
+    if (!seen) {
+        qCWarning(lcModel).noquote() << "Raw preview: the file" << path << "could not be looked at:" << qt_error_string(errno);
+        return std::nullopt;
+    }
+    const HelperPool::Reply reply = pool.ask(PreviewLine::requestLine({path, side, kLeastPreview, *seen}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Raw preview: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);
         return std::nullopt;
     }
     const auto answer = PreviewLine::parseAnswer(reply.line);
-    if (!answer || !*answer) return std::nullopt;
-    OutsidePicture preview((*answer)->jpeg);
+    if (!answer) {
+        qCWarning(lcModel).noquote() << "Raw preview: the media reader's answer for" << path << "is no preview answer";
+        return std::nullopt;
+    }
+    if (!*answer) return std::nullopt;
+    // A JPEG only (its frame before a scan, whatever follows: cameras pad
+    // their previews), and one whose decoding keeps no more than a picture's
+    // worth; no other picture format is let at the bytes.
+    const QByteArray& jpeg = (*answer)->jpeg;
+    OutsidePicture preview(jpeg);
+    if (!JpegMarkers(jpeg).firstScan() || !preview.readable()) {
+        qCWarning(lcModel).noquote() << "Raw preview: the picture the media reader sent for" << path
+                                     << "is no JPEG that may be decoded here";
+        return std::nullopt;
+    }
     QImageReader& reader = preview.reader();
     reader.setAllocationLimit(PictureReading::kAllocationLimitMB);
     reader.setAutoTransform(false);  // the raw's orientation counts, not the preview's own
@@ -65,7 +88,10 @@ std::optional<QImage> read(const QString& path, int side) {
     if (size.isValid() && std::max(size.width(), size.height()) > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
     QImage picture = reader.read();
-    if (picture.isNull()) return std::nullopt;
+    if (picture.isNull()) {
+        qCWarning(lcModel).noquote() << "Raw preview: the preview of" << path << "could not be decoded:" << reader.errorString();
+        return std::nullopt;
+    }
     return rawUpright(std::move(picture), (*answer)->orientation);
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class HelperPool;
+
 namespace wendle {
 
 // Camera raws' pictures for the planning area, read by the media reader
@@ -15,9 +17,15 @@ inline constexpr int kLeastPreview = 1200;
 
 // True for a file whose extension names a camera raw format.
 bool isRaw(const QString& path);
-// The raw's picture upright, at most `side` pixels on its longest side; none
-// when the reader gives none (no preview, no raw data it can decode, no reader).
-std::optional<QImage> read(const QString& path, int side);
+// The picture of the raw open as `fd` (a regular file the caller opened at
+// `path`), upright, at most `side` pixels on its longest side; none when the
+// reader gives none (no preview, no raw data it can decode, no reader, the
+// name leading to another file by now). The reader's answer is decoded here
+// only when it is a JPEG whose decoding keeps no more than a picture's worth
+// of memory: a preview's bytes are the camera's, as the card holds them.
+std::optional<QImage> read(const QString& path, int fd, int side);
+// The same, through the readers of `pool`.
+std::optional<QImage> read(HelperPool& pool, const QString& path, int fd, int side);
 
 }  // namespace RawPreviews
 
