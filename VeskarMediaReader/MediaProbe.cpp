@@ -123,6 +123,8 @@ public:
     ~PictureIo() override { munmap(); }
 
     bool usable() const { return source_ != nullptr; }
+    // The file as it was opened; none when it could not be.
+    std::optional<PictureLine::Seen> seen() const { return source_ ? PictureLine::seenOf(source_->fd()) : std::nullopt; }
 
     // The library opens and closes its input several times while it reads; the
     // file itself is opened once and kept until the end.
@@ -269,10 +271,16 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path) {
 
 std::optional<PreviewLine::Answer> preview(const PreviewLine::Request& request) {
     setUp();
+    // Both libraries read the raw the program opened: never a file swapped
+    // under its name since, nor a FIFO put there. The raw decoder reads it
+    // through this descriptor of it.
+    const SafeFiles::Fd raw = PictureLine::openedIfSeen(request.path, request.seen);
+    if (!raw.ok()) return std::nullopt;
     try {
         auto* input = new PictureIo(request.path);
         Exiv2::BasicIo::AutoPtr io(input);
-        if (!input->usable() || !isPictureFormat(Exiv2::ImageFactory::getType(*io))) return std::nullopt;
+        if (input->seen() != request.seen) return std::nullopt;
+        if (!isPictureFormat(Exiv2::ImageFactory::getType(*io))) return std::nullopt;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
         if (image.get() == nullptr) return std::nullopt;
         image->readMetadata();
@@ -298,7 +306,7 @@ std::optional<PreviewLine::Answer> preview(const PreviewLine::Request& request) 
     } catch (const std::exception&) {
         // No preview to be had through the picture library: the raw data may still decode.
     }
-    QByteArray whole = rawDecoded(request.path, request.side);
+    QByteArray whole = rawDecoded(QStringLiteral("/proc/self/fd/%1").arg(raw.get()), request.side);
     if (whole.isEmpty()) return std::nullopt;
     return PreviewLine::Answer{std::move(whole), 1, true};
 }

@@ -2,6 +2,10 @@
 
 #include "Common/JsonLine.h"
 
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace PictureLine {
 
 namespace {
@@ -9,6 +13,25 @@ namespace {
 constexpr int kLongestSide = 16384;
 
 bool isSide(const Json& j) { return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= kLongestSide; }
+
+}  // namespace
+
+std::optional<Seen> seenOf(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return std::nullopt;
+    return Seen{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+}
+
+SafeFiles::Fd openedIfSeen(const QString& path, const Seen& seen) {
+    SafeFiles::Opened opened =
+        SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData(), {.links = SafeFiles::Links::follow});
+    if (opened.error || seenOf(opened.fd.get()) != seen) return {};
+    return std::move(opened.fd);
+}
+
+Json seenJson(const Seen& seen) {
+    return {{"device", seen.device}, {"inode", seen.inode}, {"size", seen.size}};
+}
 
 std::optional<Seen> parseSeen(const Json& j) {
     if (!j.is_object()) return std::nullopt;
@@ -19,8 +42,6 @@ std::optional<Seen> parseSeen(const Json& j) {
     return Seen{device->get<quint64>(), inode->get<quint64>(), size->get<qint64>()};
 }
 
-}  // namespace
-
 QByteArray requestLine(const Request& request) {
     Json j = Json::object();
     j["read"] = "picture";
@@ -28,7 +49,7 @@ QByteArray requestLine(const Request& request) {
     j["side"] = request.side;
     j["alpha"] = request.alpha;
     j["upright"] = request.upright;
-    j["seen"] = {{"device", request.seen.device}, {"inode", request.seen.inode}, {"size", request.seen.size}};
+    j["seen"] = seenJson(request.seen);
     return jsonLine(j);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "Common/Json.h"
+#include "Common/SafeFiles.h"
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -46,6 +48,15 @@ struct Answer {
 QByteArray requestLine(const Request& request);
 QByteArray answerLine(const std::optional<Answer>& answer);
 std::optional<Request> parseRequest(const QByteArray& line);
+// The regular file open as `fd` as it is now; none when fstat fails.
+std::optional<Seen> seenOf(int fd);
+// The file at `path` opened for reading (a link followed), when it is still the
+// regular file `seen`; an empty descriptor otherwise. A file swapped under the
+// name since, or a FIFO or device put in its place, is never read.
+SafeFiles::Fd openedIfSeen(const QString& path, const Seen& seen);
+// The "seen" part of a request line, for the raws' requests too.
+Json seenJson(const Seen& seen);
+std::optional<Seen> parseSeen(const Json& j);
 // Nothing when the line is no picture answer; an inner nothing for no picture.
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line);
 

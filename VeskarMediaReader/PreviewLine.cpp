@@ -16,6 +16,7 @@ QByteArray requestLine(const Request& request) {
     j["path"] = request.path.toStdString();
     j["side"] = request.side;
     j["least"] = request.least;
+    j["seen"] = PictureLine::seenJson(request.seen);
     return jsonLine(j);
 }
 
@@ -36,11 +37,15 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
 std::optional<Request> parseRequest(const QByteArray& line) {
     const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
     if (!j.is_object()) return std::nullopt;
-    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), least = j.find("least");
+    const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), least = j.find("least"),
+               seen = j.find("seen");
     if (read == j.end() || *read != "preview" || path == j.end() || !path->is_string() ||
-        path->get<std::string>().empty() || side == j.end() || !isSide(*side) || least == j.end() || !isSide(*least))
+        path->get<std::string>().empty() || side == j.end() || !isSide(*side) || least == j.end() || !isSide(*least) ||
+        seen == j.end())
         return std::nullopt;
-    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), least->get<int>()};
+    const std::optional<PictureLine::Seen> file = PictureLine::parseSeen(*seen);
+    if (!file) return std::nullopt;
+    return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), least->get<int>(), *file};
 }
 
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "VeskarMediaReader/PictureLine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -6,7 +8,11 @@
 // What the planning area and the media reader say about a camera raw's
 // picture, beside its other requests: the raw's own preview when it is large
 // enough, else the raw decoded whole, sent as a JPEG.
-//   {"read":"preview","path":"/home/…/IMG_0001.CR2","side":1800,"least":1200}
+// The request names the file the program opened by its device, inode and size
+// (as for pictures), and the reader reads the raw only when the name still
+// leads to that very file.
+//   {"read":"preview","path":"/home/…/IMG_0001.CR2","side":1800,"least":1200,
+//    "seen":{"device":2049,"inode":5541,"size":25165824}}
 //   {"preview":{"orientation":6,"whole":false,"jpeg":"/9j/…"}}
 //   {"preview":null}                       no picture to be had
 // A preview comes as the camera stored it, with the raw's EXIF orientation to
@@ -18,6 +24,7 @@ struct Request {
     QString path;
     int side = 1800;   // a raw decoded whole fits within side × side
     int least = 1200;  // a preview shorter than this on its longest side is not used
+    PictureLine::Seen seen;
     bool operator==(const Request&) const = default;
 };
 

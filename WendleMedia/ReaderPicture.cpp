@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -20,22 +18,8 @@ namespace {
 constexpr int kAllocationLimitMB = 256;
 constexpr int kJpegQuality = 85;
 
-// The file the request names, when the name still leads to the regular file
-// the program found there (the same device, inode and size): a photo swapped
-// under its name, or a FIFO or device put in its place, since the program
-// looked is never read.
-SafeFiles::Fd theFileSeen(const PictureLine::Request& request) {
-    SafeFiles::Opened opened =
-        SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(request.path).constData(), {.links = SafeFiles::Links::follow});
-    struct stat st {};
-    if (opened.error || fstat(opened.fd.get(), &st) != 0) return {};
-    const PictureLine::Seen now{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
-    if (now != request.seen) return {};
-    return std::move(opened.fd);
-}
-
 std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& request) {
-    const SafeFiles::Fd fd = theFileSeen(request);
+    const SafeFiles::Fd fd = PictureLine::openedIfSeen(request.path, request.seen);
     QFile file;
     if (!fd.ok() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return std::nullopt;
     wendle::OutsidePicture picture(&file);

@@ -1,4 +1,6 @@
+#include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/SettingsWrites.h"
 #include "WendleModel/WendleLog.h"
@@ -143,6 +145,8 @@ void WendleModel::appWillTerminate() {
     // Photos stored on the picture pool land on their boards before these are saved.
     pictures_->photoLandings().finishAll();
     shots_->photoLandings().finishAll();
+    budgets_->receiptLandings().finishAll();
+    links_->photoLandings().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();

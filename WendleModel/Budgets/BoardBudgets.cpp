@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -108,25 +109,36 @@ QFuture<bool> BoardBudgets::setReceipt(const QString& file, const QUuid& line, c
                                        const QUuid& board) {
     const quint64 turn = ++turns_;
     QFuture<std::optional<MediaItem>> kept = keeper_ ? keeper_(file) : keptReceipt(file);
-    return kept.then(this, [this, line, section, board, turn](const std::optional<MediaItem>& receipt) {
-        if (!receipt) {
-            host_.setProblem(WendleWords::receiptNotKept());
-            return false;
-        }
-        // A receipt given before the one the line has now, and kept after it,
-        // is not put on the line: the later one stays.
-        auto placed = std::find_if(placed_.begin(), placed_.end(), [&](const auto& p) { return p.first == line; });
-        if (placed != placed_.end() && placed->second > turn) {
-            host_.giveUpFile(receipt->file);
-            return true;
-        }
-        if (placed == placed_.end())
-            placed_.emplace_back(line, turn);
-        else
-            placed->second = turn;
-        putReceipt(receipt, line, section, board);
-        return true;
+    const auto done = std::make_shared<QPromise<bool>>();
+    done->start();
+    receiptLandings_.land<std::optional<MediaItem>>(this, kept, [this, line, section, board, turn, done](const QFuture<std::optional<MediaItem>>& f) {
+        done->addResult(placeReceipt(f, line, section, board, turn));
+        done->finish();
     });
+    return done->future();
+}
+
+bool BoardBudgets::placeReceipt(const QFuture<std::optional<MediaItem>>& kept, const QUuid& line, const QUuid& section,
+                                const QUuid& board, quint64 turn) {
+    // Nothing kept (the work ended without a result) is said like a refusal.
+    const std::optional<MediaItem> receipt = kept.resultCount() ? kept.result() : std::nullopt;
+    if (!receipt) {
+        host_.setProblem(WendleWords::receiptNotKept());
+        return false;
+    }
+    // A receipt given before the one the line has now, and kept after it,
+    // is not put on the line: the later one stays.
+    auto placed = std::find_if(placed_.begin(), placed_.end(), [&](const auto& p) { return p.first == line; });
+    if (placed != placed_.end() && placed->second > turn) {
+        host_.giveUpFile(receipt->file);
+        return true;
+    }
+    if (placed == placed_.end())
+        placed_.emplace_back(line, turn);
+    else
+        placed->second = turn;
+    putReceipt(receipt, line, section, board);
+    return true;
 }
 
 void BoardBudgets::putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,

@@ -3,6 +3,7 @@
 #include "WendleModel/Budgets/BudgetPrint.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QFuture>
 #include <QObject>
@@ -115,6 +116,8 @@ public:
     // hold one open. Unset: the PDF or photo intake described at setReceipt.
     using ReceiptKeeper = std::function<QFuture<std::optional<MediaItem>>(const QString& file)>;
     void setReceiptKeeper(ReceiptKeeper keeper) { keeper_ = std::move(keeper); }
+    // The receipts being kept, put on their lines at once when quitting.
+    PhotoLandings& receiptLandings() { return receiptLandings_; }
 
 signals:
     void changed();
@@ -125,6 +128,9 @@ private:
     void putReceipt(const std::optional<MediaItem>& receipt, const QUuid& line, const QUuid& section,
                     const QUuid& board);
     QFuture<std::optional<MediaItem>> keptReceipt(const QString& file) const;
+    // The kept receipt put on its line unless a later one was given; false when none was kept.
+    bool placeReceipt(const QFuture<std::optional<MediaItem>>& kept, const QUuid& line, const QUuid& section,
+                      const QUuid& board, quint64 turn);
 
     FeatureHost& host_;
     DocumentReaderSource& documents_;
@@ -133,6 +139,7 @@ private:
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<ReceiptShown> viewing_;
     ReceiptKeeper keeper_;
+    PhotoLandings receiptLandings_;
     // Each line given a receipt: the turn of the one it was given last.
     std::vector<std::pair<QUuid, quint64>> placed_;
     quint64 turns_ = 0;

@@ -78,7 +78,7 @@ void BoardLinks::landed(const QUuid& card, const QUuid& board, const QUrl& addre
     const QByteArray bytes = *preview.image;
     preview.image.reset();
     using Taken = PhotoIntake::Taken;
-    Tasks::whenFinished<Taken>(this, PhotoIntake::importPhotos({PhotoIntake::Input{{}, bytes}}, host_.storage()),
+    photoLandings_.land<Taken>(this, PhotoIntake::importPhotos({PhotoIntake::Input{{}, bytes}}, host_.storage()),
                                [this, card, board, address, preview](const QFuture<Taken>& f) {
                                    const PhotoIntake::Landed taken = PhotoIntake::landed(f);
                                    if (taken.storeFailure)

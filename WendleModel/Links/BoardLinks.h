@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 #include "WendleSync/LinkPreview/LinkPreview.h"
 
 #include <QFuture>
@@ -49,6 +50,8 @@ public:
     // The fetcher fetches start with; by default the public web's.
     const Fetcher& linkPreviews() const { return fetcher_; }
     void setLinkPreviews(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
+    // The preview pictures being stored, landed on their cards at once when quitting.
+    PhotoLandings& photoLandings() { return photoLandings_; }
 
 signals:
     // fetchingPreview changed.
@@ -62,6 +65,7 @@ private:
     FeatureHost& host_;
     Fetcher fetcher_;
     std::set<QUuid> fetching_;
+    PhotoLandings photoLandings_;
     // Card and address of the fetches that got no answer in this run.
     std::set<std::pair<QUuid, QString>> unanswered_;
     // Raised when the links go: fetches under way stop at their next moment.

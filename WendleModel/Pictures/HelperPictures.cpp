@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 namespace wendle::HelperPictures {
 
@@ -72,13 +71,12 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, O
 }
 
 std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, int fd, Options options) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
+    const std::optional<PictureLine::Seen> seen = PictureLine::seenOf(fd);
+    if (!seen) {
         qCWarning(lcModel).noquote() << "Picture: the file" << path << "could not be looked at:" << qt_error_string(errno);
         return std::nullopt;
     }
-    const PictureLine::Seen seen{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright, seen}));
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright, *seen}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);

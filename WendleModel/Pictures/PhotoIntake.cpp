@@ -54,7 +54,7 @@ std::optional<Photo> photoJPEG(const Input& input) {
         if (opened.error) return std::nullopt;
         if (RawPreviews::isRaw(input.path)) {
             // A camera raw: its preview, or the raw decoded whole, read by the media reader.
-            std::optional<QImage> picture = RawPreviews::read(input.path, kLongestSide);
+            std::optional<QImage> picture = RawPreviews::read(input.path, opened.fd.get(), kLongestSide);
             if (!picture) return std::nullopt;
             return keptPhoto(std::move(*picture));
         }

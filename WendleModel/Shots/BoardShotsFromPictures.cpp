@@ -15,7 +15,7 @@ namespace wendle {
 QFuture<std::optional<QUuid>> BoardShots::makeShot(const MediaItem& from, const QUuid& board) {
     auto made = std::make_shared<QPromise<std::optional<QUuid>>>();
     made->start();
-    Tasks::whenFinished<Landed>(this, copyPicture(from), [this, made, board](const QFuture<Landed>& f) {
+    photoLandings_.land<Landed>(this, copyPicture(from), [this, made, board](const QFuture<Landed>& f) {
         const Landed copy = f.resultCount() ? f.result() : Landed{};
         if (!copy.item) {
             host_.setProblem(WendleWords::pictureNotCopied());
@@ -52,7 +52,7 @@ bool BoardShots::pictureToShot(const MediaItem& picture, Point at, const QUuid& 
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     const std::optional<QUuid> shot = b ? ShotGrid::shotID(at, *b) : std::nullopt;
     if (!shot) return false;
-    Tasks::whenFinished<Landed>(this, copyPicture(picture), [this, shot = *shot, board](const QFuture<Landed>& f) {
+    photoLandings_.land<Landed>(this, copyPicture(picture), [this, shot = *shot, board](const QFuture<Landed>& f) {
         const Landed copy = f.resultCount() ? f.result() : Landed{};
         if (!copy.item) return host_.setProblem(WendleWords::pictureNotCopied());
         putShotFrame(shot, fittedShotFrame(*copy.item, copy.fileAspect), board);

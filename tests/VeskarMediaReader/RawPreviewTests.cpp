@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,17 @@ QString writtenRaw(const QTemporaryDir& dir, const QString& name, const QByteArr
     return f.fileName();
 }
 
+// The request for the raw at `path` as the program makes it: naming the file it opened there.
+PreviewLine::Request requestFor(const QString& path) {
+    PictureLine::Seen seen;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        seen = PictureLine::seenOf(fd).value_or(seen);
+        ::close(fd);
+    }
+    return {path, 1800, 1200, seen};
+}
+
 TEST(RawPreview, ALargePreviewIsTakenASmallOneMeansTheRawIsDecodedWhole) {
     QTemporaryDir dir;
     const QByteArray large = testJpeg(dir, "1600x1000");
@@ -46,7 +59,7 @@ TEST(RawPreview, ALargePreviewIsTakenASmallOneMeansTheRawIsDecodedWhole) {
     const QString withSmall = writtenRaw(dir, "small.dng", TestDng::make(4000, 300, small));
     const QString withNone = writtenRaw(dir, "none.dng", TestDng::make(400, 300, {}));
 
-    const auto taken = MediaProbe::preview({withLarge, 1800, 1200});
+    const auto taken = MediaProbe::preview(requestFor(withLarge));
     ASSERT_TRUE(taken);
     EXPECT_FALSE(taken->whole);
     EXPECT_EQ(taken->jpeg, large) << "the camera's own bytes";
@@ -54,7 +67,7 @@ TEST(RawPreview, ALargePreviewIsTakenASmallOneMeansTheRawIsDecodedWhole) {
 
     for (const QString& raw : {withSmall, withNone}) {
         SCOPED_TRACE(raw.toStdString());
-        const auto decoded = MediaProbe::preview({raw, 1800, 1200});
+        const auto decoded = MediaProbe::preview(requestFor(raw));
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(decoded->whole);
         EXPECT_EQ(decoded->orientation, 1) << "decoded upright";
@@ -65,12 +78,12 @@ TEST(RawPreview, ALargePreviewIsTakenASmallOneMeansTheRawIsDecodedWhole) {
     }
 
     const QString text = writtenRaw(dir, "notes.dng", "not a raw at all");
-    EXPECT_FALSE(MediaProbe::preview({text, 1800, 1200}));
-    EXPECT_FALSE(MediaProbe::preview({dir.filePath("missing.cr2"), 1800, 1200}));
+    EXPECT_FALSE(MediaProbe::preview(requestFor(text)));
+    EXPECT_FALSE(MediaProbe::preview(requestFor(dir.filePath("missing.cr2"))));
 }
 
 TEST(PreviewLine, LinesBothWaysAndNothingElse) {
-    const PreviewLine::Request request{"/tmp/IMG 1.CR2", 1800, 1200};
+    const PreviewLine::Request request{"/tmp/IMG 1.CR2", 1800, 1200, {2049, 5541, 25165824}};
     EXPECT_EQ(PreviewLine::parseRequest(PreviewLine::requestLine(request)), request);
     const PreviewLine::Answer answer{QByteArray("\xFF\xD8jpeg", 6), 8, true};
     EXPECT_EQ(PreviewLine::parseAnswer(PreviewLine::answerLine(answer)),
@@ -78,6 +91,7 @@ TEST(PreviewLine, LinesBothWaysAndNothingElse) {
     EXPECT_EQ(PreviewLine::parseAnswer(PreviewLine::answerLine(std::nullopt)),
               std::optional<std::optional<PreviewLine::Answer>>(std::optional<PreviewLine::Answer>()));
     for (const char* line : {R"({"read":"preview","path":"","side":1800,"least":1200})",
+                             R"({"read":"preview","path":"/a","side":1800,"least":1200})",
                              R"({"read":"preview","path":"/a","side":0,"least":1200})", R"({"read":"frame","path":"/a","side":96})"})
         EXPECT_FALSE(PreviewLine::parseRequest(line)) << line;
     for (const char* line : {R"({"preview":{"orientation":9,"whole":false,"jpeg":"AAAA"}})",

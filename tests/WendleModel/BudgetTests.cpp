@@ -9,10 +9,12 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QPromise>
 
+#include <algorithm>
 #include <map>
 
 #include <sys/stat.h>
@@ -191,6 +193,32 @@ TEST_F(BudgetTest, TheReceiptGivenLastStaysWhicheverIsKeptFirst) {
         budgets().removeBudgetLine(lineID(0), id(81), id(1));
         budgets().setReceiptKeeper({});
     }
+}
+
+// A receipt kept just as the program quits, its line not changed yet: quitting
+// puts it on its line, saved there, and its file stays.
+TEST_F(BudgetTest, AReceiptKeptAsTheProgramQuitsIsSavedOnItsLine) {
+    startBudget();
+    auto held = std::make_shared<QPromise<std::optional<MediaItem>>>();
+    held->start();
+    budgets().setReceiptKeeper([held](const QString&) { return held->future(); });
+    const QFuture<bool> job = budgets().setReceipt(QStringLiteral("late.pdf"), lineID(0), id(81), id(1));
+    const MediaItem kept(QUuid::createUuid(), store->saveMedia("%PDF-1", QStringLiteral("pdf")), BoardBudgets::kPDFAspect,
+                         std::nullopt, false);
+    held->addResult(kept);
+    held->finish();  // kept; the line not changed yet
+    ASSERT_FALSE(job.isFinished());
+
+    model->appWillTerminate();
+    ASSERT_TRUE(line(0).receipt);
+    EXPECT_EQ(line(0).receipt->file, kept.file);
+    EXPECT_TRUE(QFileInfo::exists(store->url(kept.file)));
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    ASSERT_TRUE(first->sections.front().budget);
+    EXPECT_EQ(first->sections.front().budget->lines.at(0).receipt, line(0).receipt);
+    budgets().setReceiptKeeper({});
 }
 
 // Typing in a run is one step; adding, removing, a receipt and the share are

@@ -4,12 +4,15 @@
 // crashes, hangs past its limit or cannot be started: never a picture decoded
 // here instead.
 #include "PictureFiles.h"
+#include "Support/BareGifs.h"
+#include "Support/ScannedJpegs.h"
 #include "Support/SpecialFiles.h"
 #include "Support/TestDng.h"
 
 #include "Common/HelperPool.h"
 #include "Common/SafeFiles.h"
 #include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PreviewLine.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/RawPreviews.h"
@@ -188,6 +191,76 @@ TEST_F(HelperPictureReads, ANameThatLeadsElsewhereSinceItWasOpenedIsNotRead) {
     }
 }
 
+// A reader of raws gone wrong (or made to by a crafted raw) may send anything
+// as the raw decoded whole: only a JPEG whose decoding keeps no more than a
+// picture's worth is decoded here, turned by the raw's orientation; any other
+// picture it sends is refused.
+TEST_F(HelperPictureReads, ARawDecodedWholeIsDecodedHereOnlyAsAJpegWithinItsCost) {
+    const QString program = written("saying-reader", kFailingReader);
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    written("saying-reader.how", "say");
+    HelperPool saying(program, FrameLine::readyLine(), 5, 1);
+    const QString raw = written("IMG_0001.dng", "the raw, which this reader never reads");
+    const SafeFiles::Fd fd(::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.ok());
+    const auto answer = [&](const QByteArray& bytes, int orientation) {
+        const QString line = written("saying-reader.next", PreviewLine::answerLine(PreviewLine::Answer{bytes, orientation, true}));
+        EXPECT_EQ(::rename(QFile::encodeName(line).constData(), QFile::encodeName(program + ".line").constData()), 0);
+        return RawPreviews::read(saying, saying, raw, fd.get(), 1800);
+    };
+
+    const auto taken = answer(PictureFiles::encoded(PictureFiles::flat(40, 20), "jpeg"), 6);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), QSize(20, 40)) << "turned by the raw's orientation";
+    const auto padded = answer(PictureFiles::encoded(PictureFiles::flat(40, 20), "jpeg") + QByteArray(64, '\0'), 1);
+    ASSERT_TRUE(padded) << "a camera's padding after the picture";
+    EXPECT_EQ(padded->size(), QSize(40, 20));
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"a PNG", PictureFiles::encoded(PictureFiles::flat(40, 20), "png")},
+        {"a GIF", BareGifs::gif({40, 20}, {40, 20})},
+        {"a BMP", PictureFiles::encoded(PictureFiles::flat(40, 20), "bmp")},
+        {"bytes that are no picture", QByteArray("\xFF\xD8 no frame at all \xFF\xD9")},
+        {"a JPEG in several scans whose frame asks for gigabytes",
+         ScannedJpegs::sayingSquare(ScannedJpegs::grey(true), 60000)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(answer(r.bytes, 1));
+    }
+}
+
+// The reader reads a raw's name only while it still leads to the file the
+// program opened: one swapped under the name since, or a FIFO put in its
+// place, is refused, never read in its stead.
+TEST_F(HelperPictureReads, ARawSwappedUnderItsNameSinceItWasOpenedIsNotRead) {
+    const QString path = written("IMG_0002.dng", TestDng::make(400, 300, {}));
+    HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
+    const auto opened = [&] { return SafeFiles::Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)); };
+    {
+        const SafeFiles::Fd fd = opened();
+        ASSERT_TRUE(fd.ok());
+        const auto same = RawPreviews::read(real, real, path, fd.get(), 1800);
+        ASSERT_TRUE(same) << "the raw opened is decoded whole";
+        EXPECT_EQ(same->size(), QSize(300, 400)) << "upright by its orientation";
+    }
+
+    const QString other = written("other.dng", TestDng::make(600, 300, {}));
+    const SafeFiles::Fd fd = opened();
+    ASSERT_TRUE(fd.ok());
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_FALSE(RawPreviews::read(real, real, path, fd.get(), 1800)) << "another raw under the name";
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(SpecialFiles::make(path, SpecialFiles::Kind::fifo));
+    const SpecialFiles::Unstaller unstaller(path);
+    EXPECT_FALSE(RawPreviews::read(real, real, path, fd.get(), 1800));
+    EXPECT_FALSE(unstaller.wasNeeded()) << "the reader never waited on it";
+}
+
 // A reader gone wrong (or made to by a crafted file) may answer bytes that are
 // no JPEG, a JPEG cut short, a picture larger than asked, or a size that is not
 // its picture's: only a whole JPEG within the side is taken, at the size its
@@ -260,7 +333,9 @@ TEST_F(HelperPictureReads, ARawsOwnPreviewIsDecodedByTheReader) {
     HelperPool raws(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1, qsizetype(64) << 20);
     HelperPool standIn(standInReader({60, 20}), FrameLine::readyLine(), 20, 1);
 
-    const std::optional<QImage> shown = RawPreviews::read(raws, standIn, raw, 1800);
+    const SafeFiles::Fd fd(::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.ok());
+    const std::optional<QImage> shown = RawPreviews::read(raws, standIn, raw, fd.get(), 1800);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->size(), QSize(20, 60)) << "the reader's picture turned by the raw's orientation";
     EXPECT_GT(qGreen(shown->pixel(10, 30)), 180) << "the reader's picture, not the camera's JPEG decoded here";
@@ -269,12 +344,12 @@ TEST_F(HelperPictureReads, ARawsOwnPreviewIsDecodedByTheReader) {
     EXPECT_FALSE(asked[0].upright) << "the preview's own orientation, if any, is not applied on top";
 
     HelperPool real(HelperFrameExtractor::programPath(), FrameLine::readyLine(), 20, 1);
-    const std::optional<QImage> decoded = RawPreviews::read(raws, real, raw, 1800);
+    const std::optional<QImage> decoded = RawPreviews::read(raws, real, raw, fd.get(), 1800);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->size(), QSize(1000, 1600));
     EXPECT_GT(qRed(decoded->pixel(500, 800)), 180);
     HelperPool missing(dir.filePath("no-such-reader"), FrameLine::readyLine(), 1, 1);
-    EXPECT_FALSE(RawPreviews::read(raws, missing, raw, 1800)) << "never decoded here instead";
+    EXPECT_FALSE(RawPreviews::read(raws, missing, raw, fd.get(), 1800)) << "never decoded here instead";
 }
 
 }  // namespace

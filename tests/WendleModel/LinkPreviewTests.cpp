@@ -6,16 +6,22 @@
 #include "PreviewServers.h"
 
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleSync/LinkPreview/PreviewFetch.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPromise>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace wendle;
@@ -363,6 +369,38 @@ void linkRoutes(httplib::Server& server) {
 }
 
 }  // namespace
+
+// A preview picture stored just as the program quits, its card not changed
+// yet: quitting puts the preview on its card, saved there, and its file stays.
+TEST_F(LinkPreviewTest, APreviewPictureStoredAsTheProgramQuitsIsSavedOnItsCard) {
+    addLink(1, QStringLiteral("example.com"), QStringLiteral("https://www.example.com/a"));
+    ask(1);
+    ASSERT_EQ(script.count(), 1u);
+    const QDir media(store->mediaFolder());
+    const qsizetype filesBefore = media.entryList(QDir::Files).size();
+    // The picture pool held while the answer is taken, so its picture is not
+    // stored (and landed) before that.
+    QThreadPool& pool = PictureReading::pool();
+    QSemaphore held;
+    for (int i = 0; i < pool.maxThreadCount(); ++i) pool.start([&held] { held.acquire(); });
+    script.answer(0, found(QStringLiteral("The page"), std::nullopt, true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::FutureCallOut);  // the answer taken; nothing more
+    held.release(pool.maxThreadCount());
+    pool.waitForDone();  // the picture stored; its card not changed yet
+    ASSERT_EQ(media.entryList(QDir::Files).size(), filesBefore + 1);
+    ASSERT_TRUE(model->links().fetchingPreview().count(id(1)));
+
+    model->appWillTerminate();
+    ASSERT_TRUE(card(1)->media);
+    EXPECT_EQ(card(1)->title, QStringLiteral("The page"));
+    EXPECT_TRUE(stored(card(1)->media->file));
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    const auto savedCard = first->free.firstWhere([](const FreeCard& c) { return c.id == id(1); });
+    ASSERT_TRUE(savedCard);
+    EXPECT_EQ(savedCard->media, card(1)->media);
+}
 
 // Real fetches from a loopback page server standing in for a public site: one
 // that is down (a server error) gives nothing for now, the next start takes the

@@ -122,6 +122,32 @@ TEST_F(ShotListTest, AFrameStoredAsTheProgramQuitsIsKept) {
     EXPECT_EQ(first->shots(), now().shots());
 }
 
+// Shots made from board pictures (a new shot; a picture card let go on a
+// tile) whose copies are stored just as the program quits: quitting puts them
+// on the board, saved there, and keeps their files.
+TEST_F(ShotListTest, ShotsFromPicturesCopiedAsTheProgramQuitsAreKept) {
+    std::vector<std::int64_t> counts;
+    for (const ShotScene& scene : now().scenes) counts.push_back(std::int64_t(scene.shots.size()));
+    const Rect tile = ShotGrid::layout(counts, 600, 1000).tiles.at(8);
+    const QFuture<std::optional<QUuid>> made = model->shots().makeShot(now().sections[1].items[0], id(1));
+    ASSERT_TRUE(model->shots().cardToShot(id(705), {tile.x + 5, ShotGrid::kTitleBand + tile.y + 5}, id(1)));
+    PictureReading::pool().waitForDone();  // both copies stored; the board not changed yet
+    ASSERT_FALSE(made.isFinished());
+
+    model->appWillTerminate();
+    ASSERT_TRUE(made.isFinished() && made.result());
+    const Shot added = now().scenes.back().shots.back();
+    EXPECT_EQ(added.id, *made.result());
+    ASSERT_TRUE(added.frame && shot(9)->frame);
+    EXPECT_NE(shot(9)->frame->file, frame9);
+    for (const QString& file : {added.frame->file, shot(9)->frame->file})
+        EXPECT_TRUE(QFile::exists(store->url(file))) << file.toStdString();
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    EXPECT_EQ(first->shots(), now().shots());
+}
+
 // The frame well holds the focus only while not typing, under the exact key.
 TEST_F(ShotListTest, TheFocusedFrameIsReadFromTheActiveBox) {
     const QString shotId = id(909).toString(QUuid::WithoutBraces).toUpper();
