@@ -17,7 +17,9 @@
 // until the last settle ended; none is read while copies write to the drive.
 
 void DriveSession::watch(const QString& mountPoint) {
-    if (watcher_) return;
+    // With checks off no drive is watched: a read asked for before they went
+    // off may end after, and coming on again reads and watches the drive anew.
+    if (watcher_ || services_.asleep()) return;
     QPointer<DriveSession> self(this);
     std::unique_ptr<DriveWatcher> started = DriveWatcher::start(mountPoint, 3.0, false, [self] {
         QMetaObject::invokeMethod(
@@ -76,6 +78,8 @@ void DriveSession::rescanSoon() {
 }
 
 void DriveSession::readAfterChange() {
+    // A change seen before checks went off is not read while they are off.
+    if (services_.asleep()) return;
     const std::optional<DriveRecord> record = services_.drive(id_);
     if (!mount_ || !record || record->role != DriveRole::working || copyingTo_) return;
     markRead(services_.now());
