@@ -134,6 +134,8 @@ public:
     // walked off the GUI thread; the watcher's reports reach filesChanged on the GUI thread.
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
+    // The start of its watcher under way (none: none is), for the model's idle().
+    std::optional<Task> watchStart() const { return watchStart_; }
     // Its files changed: a folder on this computer that is no longer there
     // (looked for off the GUI thread) is cleaned up as gone; else, while it is mounted and no copy writes to
     // it, it is read again soon (rescanSoon).
@@ -264,7 +266,7 @@ private:
 
     // Watching its files.
     std::shared_ptr<DriveWatcher> watcher_;
-    bool watchStarting_ = false;  // its folders are being walked off the GUI thread
+    std::optional<Task> watchStart_;  // its folders are being walked off the GUI thread
     int64_t watchStarts_ = 0;     // numbers the starts: one stopped meanwhile lands on nothing
     std::optional<Date> lastWatchScan_;
     bool watchDeferred_ = false;  // a change came while a card settled

@@ -20,7 +20,7 @@
 void DriveSession::watch(const QString& mountPoint) {
     // With checks off no drive is watched: a read asked for before they went
     // off may end after, and coming on again reads and watches the drive anew.
-    if (watcher_ || watchStarting_ || services_.asleep()) return;
+    if (watcher_ || watchStart_ || services_.asleep()) return;
     // Starting walks every folder of the drive: that runs off the GUI thread,
     // and the watcher is taken only while the drive is still mounted there,
     // nobody stopped watching meanwhile and checks are on.
@@ -28,9 +28,8 @@ void DriveSession::watch(const QString& mountPoint) {
     struct WatchStart {
         std::shared_ptr<DriveWatcher> watcher;
     };
-    watchStarting_ = true;
     const int64_t asked = ++watchStarts_;
-    Flow<WatchStart>(this, services_.readPool(), QStringLiteral("watching the drive ") + id_)
+    watchStart_ = Flow<WatchStart>(this, services_.readPool(), QStringLiteral("watching the drive ") + id_)
         .step(
             [self, mountPoint](WatchStart& start, const WorkContext&) {
                 start.watcher = DriveWatcher::start(mountPoint, 3.0, false, [self] {
@@ -44,7 +43,7 @@ void DriveSession::watch(const QString& mountPoint) {
             },
             [this, mountPoint, asked](WatchStart& start) {
                 if (asked != watchStarts_) return;  // stopped meanwhile: the watcher goes with the start
-                watchStarting_ = false;
+                watchStart_.reset();
                 if (!start.watcher || watcher_ || mount_ != mountPoint || services_.asleep()) return;
                 watcher_ = std::move(start.watcher);
             })
@@ -54,7 +53,7 @@ void DriveSession::watch(const QString& mountPoint) {
 void DriveSession::stopWatching() {
     if (watcher_) watcher_->stop();
     watcher_.reset();
-    watchStarting_ = false;
+    watchStart_.reset();
     ++watchStarts_;
 }
 
