@@ -34,6 +34,7 @@ ModelCore::Task ModelCore::idle() {
         for (const auto& [id, task] : cards_.values(&CardSession::verifyJob)) tasks.push_back(task);
         for (const auto& [id, session] : driveSessions_) {
             if (const std::optional<Task> read = session->backupRead()) tasks.push_back(*read);
+            if (const std::optional<Task> watching = session->watchStart()) tasks.push_back(*watching);
         }
         return tasks;
     });

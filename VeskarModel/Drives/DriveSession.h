@@ -130,10 +130,12 @@ public:
     void showBusy(std::optional<QString> text);
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
-    // Watches its files (one watcher at most); the watcher's reports reach
-    // filesChanged on the GUI thread.
+    // Watches its files (one watcher at most), once its folders have been
+    // walked off the GUI thread; the watcher's reports reach filesChanged on the GUI thread.
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
+    // The start of its watcher under way (none: none is), for the model's idle().
+    std::optional<Task> watchStart() const { return watchStart_; }
     // Its files changed: a folder on this computer that is no longer there
     // (looked for off the GUI thread) is cleaned up as gone; else, while it is mounted and no copy writes to
     // it, it is read again soon (rescanSoon).
@@ -263,7 +265,9 @@ private:
     std::optional<int64_t> copyingTo_;
 
     // Watching its files.
-    std::unique_ptr<DriveWatcher> watcher_;
+    std::shared_ptr<DriveWatcher> watcher_;
+    std::optional<Task> watchStart_;  // its folders are being walked off the GUI thread
+    int64_t watchStarts_ = 0;     // numbers the starts: one stopped meanwhile lands on nothing
     std::optional<Date> lastWatchScan_;
     bool watchDeferred_ = false;  // a change came while a card settled
     bool watchPending_ = false;   // a re-read after a change is on its way

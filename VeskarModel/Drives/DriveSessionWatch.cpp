@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 // Watching a working drive's files: the watcher's thread only posts that
@@ -17,22 +18,43 @@
 // until the last settle ended; none is read while copies write to the drive.
 
 void DriveSession::watch(const QString& mountPoint) {
-    if (watcher_) return;
+    // With checks off no drive is watched: a read asked for before they went
+    // off may end after, and coming on again reads and watches the drive anew.
+    if (watcher_ || watchStart_ || services_.asleep()) return;
+    // Starting walks every folder of the drive: that runs off the GUI thread,
+    // and the watcher is taken only while the drive is still mounted there,
+    // nobody stopped watching meanwhile and checks are on.
     QPointer<DriveSession> self(this);
-    std::unique_ptr<DriveWatcher> started = DriveWatcher::start(mountPoint, 3.0, false, [self] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) self->filesChanged();
+    struct WatchStart {
+        std::shared_ptr<DriveWatcher> watcher;
+    };
+    const int64_t asked = ++watchStarts_;
+    watchStart_ = Flow<WatchStart>(this, services_.readPool(), QStringLiteral("watching the drive ") + id_)
+        .step(
+            [self, mountPoint](WatchStart& start, const WorkContext&) {
+                start.watcher = DriveWatcher::start(mountPoint, 3.0, false, [self] {
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [self] {
+                            if (self) self->filesChanged();
+                        },
+                        Qt::QueuedConnection);
+                });
             },
-            Qt::QueuedConnection);
-    });
-    if (started) watcher_ = std::move(started);
+            [this, mountPoint, asked](WatchStart& start) {
+                if (asked != watchStarts_) return;  // stopped meanwhile: the watcher goes with the start
+                watchStart_.reset();
+                if (!start.watcher || watcher_ || mount_ != mountPoint || services_.asleep()) return;
+                watcher_ = std::move(start.watcher);
+            })
+        .start();
 }
 
 void DriveSession::stopWatching() {
     if (watcher_) watcher_->stop();
     watcher_.reset();
+    watchStart_.reset();
+    ++watchStarts_;
 }
 
 void DriveSession::filesChanged() {
@@ -76,6 +98,8 @@ void DriveSession::rescanSoon() {
 }
 
 void DriveSession::readAfterChange() {
+    // A change seen before checks went off is not read while they are off.
+    if (services_.asleep()) return;
     const std::optional<DriveRecord> record = services_.drive(id_);
     if (!mount_ || !record || record->role != DriveRole::working || copyingTo_) return;
     markRead(services_.now());

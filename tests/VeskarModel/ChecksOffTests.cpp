@@ -235,4 +235,43 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
     }
 }
 
+// Work on a working drive asked for just before checks go off lands after
+// they are off: a re-read after a change that was waiting reads nothing, and a
+// read already under way does not start watching the drive again.
+TEST_F(SwitchingChecks, WorkAskedBeforeChecksWentOffLeavesTheDriveAlone) {
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
+    const struct {
+        const char* name;
+        std::function<void(DriveSession&)> ask;
+        bool read;  // the drive is read all the same (asked for before)
+    } cases[] = {
+        {"a change waiting to be read", [](DriveSession& s) { s.filesChanged(); }, false},
+        {"a read under way", [](DriveSession& s) { s.checkAgain(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountedVolume work(space.volumeRoot(), c.read ? "FAKE-WORK4" : "FAKE-WORK3");
+        REQUIRE_VOLUME(work);
+        {
+            Catalog catalog(space.catalogPath());
+            catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
+            catalog.setSetting("checks.asleep", std::nullopt);  // the case before switched them off
+        }
+        AppModel& m = start();
+        ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        logVolumeFacts(record);
+        record->calls.clear();
+        // Both in one turn: the re-read's timer and the read's steps land after checks went off.
+        c.ask(pluggedSession(m, work.uuid));
+        m.checksOff().setChecks(false);
+        ASSERT_TRUE(m.asleep());
+        ASSERT_TRUE(drained());
+        ASSERT_TRUE(finished(m.idle(), 30000) && drained());
+        EXPECT_EQ(!record->of("volumeInfo").filter(work.mountPoint()).isEmpty(), c.read);
+        EXPECT_FALSE(StandInDrives::anyWatched(m)) << "no watcher while checks are off";
+        release();
+    }
+}
+
 }  // namespace

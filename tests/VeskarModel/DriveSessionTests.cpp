@@ -143,3 +143,52 @@ TEST_F(DriveSessionSignals, AChangeIsToldByItsOwnDriveAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class DriveWatching : public ModelFixture {};
+
+// Starting to watch a drive walks all its folders: that walk runs off the GUI
+// thread, so the call returns before the watcher is there. A stop asked while
+// it starts, or the drive going meanwhile, leaves no watcher behind.
+TEST_F(DriveWatching, TheFoldersAreWalkedOffTheGuiThread) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WATCH");
+    REQUIRE_VOLUME(work);
+    for (const char* folder : {"/A/B", "/A/C", "/D"}) ASSERT_TRUE(QDir().mkpath(work.mountPoint() + folder));
+    {
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    DriveSession& session = pluggedSession(m, work.uuid);
+    const auto settled = [&] {
+        return poolIdle(m.pool(AppModel::Pool::utility)) && drained() && poolIdle(m.pool(AppModel::Pool::utility)) &&
+               drained();
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool watched;
+    } cases[] = {
+        {"left alone", [] {}, true},
+        {"stopped while it starts", [&] { session.stopWatching(); }, false},
+        {"the drive gone while it starts", [&] { session.setMount(std::nullopt); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.stopWatching();
+        session.setMount(work.mountPoint());
+        session.watch(work.mountPoint());
+        EXPECT_FALSE(session.watched()) << "not walked on the GUI thread";
+        c.meanwhile();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(session.watched(), c.watched);
+    }
+    session.setMount(work.mountPoint());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
+}  // namespace

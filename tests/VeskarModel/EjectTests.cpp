@@ -114,7 +114,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     };
     AppModel& m = start();
     pluggedSession(m, id).watch(work.mountPoint());
-    ASSERT_TRUE(watched(m, id));
+    ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // its folders are walked off the GUI thread
 
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
     EXPECT_FALSE(watched(m, id));
