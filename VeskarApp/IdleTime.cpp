@@ -40,7 +40,12 @@ std::optional<double> fromScreenSaverService() {
 }  // namespace
 
 double seconds() {
-    if (const auto x = fromX11()) return *x;
+    // In a Wayland session the program talks to XWayland, whose X server sees
+    // only the input sent to X11 windows: typing in every other window leaves
+    // its idle time growing. There only the session's own service knows.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (const auto x = fromX11()) return *x;
+    }
     if (const auto s = fromScreenSaverService()) return *s;
     return 0;
 }

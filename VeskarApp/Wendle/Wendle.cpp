@@ -153,8 +153,11 @@ void Wendle::mainWindowActivationChanged(bool active) {
 // ---- Planning work ----
 
 bool Wendle::isBusy() const {
+    // Boards not yet in their file (a save waiting or one that failed) would
+    // be lost with the process.
     return !model_->sharing().sending().empty() || !model_->phones().sending().empty() ||
-           !model_->phones().startingPhone().empty() || !model_->handoff().handoffProgress().empty();
+           !model_->phones().startingPhone().empty() || !model_->handoff().handoffProgress().empty() ||
+           model_->saveState() != wendle::WendleModel::SaveState::saved;
 }
 
 // ---- Settings ----

@@ -70,7 +70,8 @@ public:
     void fitWindowToArea();
 
     // Planning work that an update would cut short: a share or phone upload,
-    // a phone link being started, a board moving to or from the other computer.
+    // a phone link being started, a board moving to or from the other computer,
+    // boards not yet written to their file.
     bool isBusy() const;
 
     // The planning settings window, made the first time and shown again after.

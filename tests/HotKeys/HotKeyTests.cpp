@@ -3,6 +3,8 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 
+#include "Support/FakeScreenSaver.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -201,4 +203,21 @@ TEST_F(HotKeysOnX, IdleTimeFollowsTheKeyboard) {
     const double before = IdleTime::seconds();
     keyboard.tap('x');
     EXPECT_TRUE(runUntil([&] { return IdleTime::seconds() < before; })) << "a key makes it small";
+}
+
+// In a Wayland session the X server is XWayland, which sees only the input
+// sent to X11 windows: its idle time is not asked, the session's screensaver
+// service is (a stand-in on the test's private bus), and without that service
+// the idle time is unknown (someone may be at the computer).
+TEST_F(HotKeysOnX, InAWaylandSessionTheXServersIdleTimeIsNotTrusted) {
+    ASSERT_TRUE(runUntil([] { return IdleTime::seconds() >= 1.0; }, 60000)) << "the X server's idle time grows";
+    struct WaylandSession {
+        WaylandSession() { qputenv("WAYLAND_DISPLAY", "wayland-0"); }
+        ~WaylandSession() { qunsetenv("WAYLAND_DISPLAY"); }
+    } wayland;
+    EXPECT_EQ(IdleTime::seconds(), 0.0);
+    FakeScreenSaver service(2'500);
+    ASSERT_TRUE(service.start()) << "the stand-in could not take the screensaver's name";
+    EXPECT_DOUBLE_EQ(IdleTime::seconds(), 2.5);
+    EXPECT_EQ(service.asked(), 1);
 }

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     } else {
         qputenv("DISPLAY", QByteArray::fromStdString(server->display()));
+        qunsetenv("WAYLAND_DISPLAY");  // a plain X server: no Wayland session around it
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     QApplication app(argc, argv);

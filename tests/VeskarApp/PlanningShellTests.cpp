@@ -5,6 +5,8 @@
 
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarModel/Settings/QuietUpdates.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -98,6 +100,23 @@ TEST_F(PlanningShell, EveryQuitWritesTheBoardsAtOnce) {
         EXPECT_EQ(storedTitles(d), QStringList{"Shoot plan"});
         EXPECT_FALSE(d.planning().saveWaiting());
     }
+}
+
+// Boards changed and not yet written hold a quiet update's install: the
+// install ends the process, and the change would go with it. Once they are in
+// their file nothing holds it.
+TEST_F(PlanningShell, UnsavedBoardsHoldAQuietInstall) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    ASSERT_TRUE(d.planning().storage());
+    const auto waitReason = [&] { return AutoUpdate::wait(d.model().quietUpdates().autoUpdateNow(3600, false)); };
+    EXPECT_EQ(waitReason(), std::nullopt);
+    change(d, "Shoot plan");
+    ASSERT_TRUE(d.planning().saveWaiting());
+    EXPECT_EQ(waitReason(), std::optional<AutoUpdate::Wait>(AutoUpdate::Wait::otherWork));
+    d.planning().saveAndWait();
+    EXPECT_EQ(storedTitles(d), QStringList{"Shoot plan"});
+    EXPECT_EQ(waitReason(), std::nullopt);
 }
 
 // The desktop's logout asks for the work first: the boards are written, and

@@ -339,6 +339,7 @@ TEST_F(WhatsNewGate, AnUploadUnderWayHoldsAQuietInstall) {
         b.share = wendle::ShareState(wendle::ShareOptions(true, true, false, std::nullopt));
         b.share->link = wendle::ShareLink(QUuid::createUuid(), wendle::ShareToken::make(), Date::fromUnix(1'700'000'000));
     });
+    planning.saveAndWait();  // the board in its file: only the upload is left to hold an install
     EXPECT_FALSE(planningWorkRunning());
     const Tasks::Task send = planning.sharing().shareNow(board, {}, false);
     ASSERT_TRUE(runUntil([&] { return asked->loadAcquire() > 0; }, 10000)) << "the upload reached the service";
