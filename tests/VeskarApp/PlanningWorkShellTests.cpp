@@ -92,10 +92,16 @@ TEST_F(PlanningWorkShell, PlanningWorkMakesTheProgramBusyWhileItRuns) {
         standIn->hold(c.method, c.heldAt);
         c.start(m, board);
         ASSERT_TRUE(runUntil([&] { return standIn->held() > 0; }, 30000));
+        // The boards written (changed boards count as work too, and the test's
+        // clock never runs the delayed save): what holds is the work itself.
+        m.saveAndWait();
         EXPECT_TRUE(c.shows(m));
         EXPECT_TRUE(wendle.isBusy());
         standIn->release();
-        ASSERT_TRUE(runUntil([&] { return !wendle.isBusy(); }, 60000));
+        ASSERT_TRUE(runUntil([&] {
+            if (m.saveWaiting()) m.saveAndWait();
+            return !wendle.isBusy();
+        }, 60000));
         EXPECT_FALSE(c.shows(m));
     }
 }
@@ -147,7 +153,10 @@ TEST_F(PlanningWorkShell, ASwitchLeavesTheWorkOfBothAreasRunning) {
         const auto checks = m.cards().values(&CardSession::check1);
         return !m.copyRunning() && checks.contains(cardId) && checks.at(cardId).copiedAndChecked();
     }, 60000));
-    ASSERT_TRUE(runUntil([&] { return !wendle.isBusy(); }, 60000));
+    ASSERT_TRUE(runUntil([&] {
+        if (planning.saveWaiting()) planning.saveAndWait();
+        return !wendle.isBusy();
+    }, 60000));
     const std::optional<wendle::Board> sent = planning.board(board);
     ASSERT_TRUE(sent.has_value());
     ASSERT_TRUE(sent->phone.has_value());

@@ -81,6 +81,19 @@ done
             if (const auto request = PictureLine::parseRequest(line)) asked << *request;
         return asked;
     }
+    // A reader that answers every request with the line last given to
+    // `say` (written whole under another name and renamed over the one it
+    // reads, so that it never reads a line half written).
+    QString sayingReader() const {
+        const QString program = written("saying-reader", kFailingReader);
+        EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        written("saying-reader.how", "say");
+        return program;
+    }
+    void say(const QByteArray& line) const {
+        const QString next = written("saying-reader.next", line);
+        EXPECT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(dir.filePath("saying-reader.line")).constData()), 0);
+    }
     QTemporaryDir dir;
 };
 
@@ -196,16 +209,12 @@ TEST_F(HelperPictureReads, ANameThatLeadsElsewhereSinceItWasOpenedIsNotRead) {
 // picture's worth is decoded here, turned by the raw's orientation; any other
 // picture it sends is refused.
 TEST_F(HelperPictureReads, ARawDecodedWholeIsDecodedHereOnlyAsAJpegWithinItsCost) {
-    const QString program = written("saying-reader", kFailingReader);
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    written("saying-reader.how", "say");
-    HelperPool saying(program, FrameLine::readyLine(), 5, 1);
+    HelperPool saying(sayingReader(), FrameLine::readyLine(), 5, 1);
     const QString raw = written("IMG_0001.dng", "the raw, which this reader never reads");
     const SafeFiles::Fd fd(::open(QFile::encodeName(raw).constData(), O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(fd.ok());
     const auto answer = [&](const QByteArray& bytes, int orientation) {
-        const QString line = written("saying-reader.next", PreviewLine::answerLine(PreviewLine::Answer{bytes, orientation, true}));
-        EXPECT_EQ(::rename(QFile::encodeName(line).constData(), QFile::encodeName(program + ".line").constData()), 0);
+        say(PreviewLine::answerLine(PreviewLine::Answer{bytes, orientation, true}));
         return RawPreviews::read(saying, saying, raw, fd.get(), 1800);
     };
 
@@ -266,14 +275,11 @@ TEST_F(HelperPictureReads, ARawSwappedUnderItsNameSinceItWasOpenedIsNotRead) {
 // its picture's: only a whole JPEG within the side is taken, at the size its
 // own frame says.
 TEST_F(HelperPictureReads, AReadersAnswerIsTakenOnlyAsTheWholeJpegItIs) {
-    const QString program = written("saying-reader", kFailingReader);
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    written("saying-reader.how", "say");
-    HelperPool saying(program, FrameLine::readyLine(), 5, 1);
+    HelperPool saying(sayingReader(), FrameLine::readyLine(), 5, 1);
     const QString good = written("good.png", PictureFiles::encoded(PictureFiles::flat(40, 20), "png"));
     const QByteArray jpeg = PictureFiles::encoded(PictureFiles::flat(40, 20), "jpeg");
     const auto answer = [&](const QByteArray& bytes, int width, int height, bool png = false) {
-        written("saying-reader.line", PictureLine::answerLine(PictureLine::Answer{bytes, {width, height}, png}));
+        say(PictureLine::answerLine(PictureLine::Answer{bytes, {width, height}, png}));
         return HelperPictures::read(saying, good, {1800, false});
     };
 
