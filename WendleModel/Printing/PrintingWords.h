@@ -15,6 +15,8 @@ QString alreadyThere(const QString& fileName);
 QString notAPDF();
 QString couldNotSave(const QString& reason);
 QString pagesNotDrawn();
+// Saved, but `pictures` of the board's pictures could not be read: they show as empty tiles.
+QString savedWithoutPictures(int pictures);
 
 }  // namespace PrintingWords
 }  // namespace wendle

@@ -69,11 +69,11 @@ void uploadThen(const SendRef& send, std::function<void()> next) {
 }
 
 // A drawing's bytes into the upload set under their fingerprint.
-std::optional<WebFingerprint> takeDrawing(const SendRef& send, const QFuture<std::optional<QByteArray>>& drawn,
+std::optional<WebFingerprint> takeDrawing(const SendRef& send, const std::optional<QByteArray>& drawn,
                                           const QString& type) {
-    if (drawn.resultCount() == 0 || !drawn.result() || drawn.result()->isEmpty()) return std::nullopt;
-    const WebFingerprint hash = WebFingerprint::of(*drawn.result());
-    (*send->uploads)[hash.text()] = UploadFile::held(*drawn.result(), type);
+    if (!drawn || drawn->isEmpty()) return std::nullopt;
+    const WebFingerprint hash = WebFingerprint::of(*drawn);
+    (*send->uploads)[hash.text()] = UploadFile::held(*drawn, type);
     return hash;
 }
 
@@ -124,16 +124,18 @@ void sendPapers(const SendRef& send) {
         Tasks::whenFinished<std::optional<QByteArray>>(
             send->owner, send->drawings->boardPreviewJPEG(send->board, send->heights),
             [send](const QFuture<std::optional<QByteArray>>& drawn) {
-                send->preview = takeDrawing(send, drawn, QStringLiteral("image/jpeg"));
+                send->preview = takeDrawing(send, drawn.resultCount() ? drawn.result() : std::nullopt,
+                                            QStringLiteral("image/jpeg"));
                 uploadThen(send, [send] { putPage(send); });
             });
     };
     const FeatureHost::BoardHandle now = send->host->boardHandle(send->board);
     if (!now->share->options.allowDownload || !send->drawings->boardPDF) return preview();
-    Tasks::whenFinished<std::optional<QByteArray>>(
+    Tasks::whenFinished<Drawings::Paper>(
         send->owner, send->drawings->boardPDF(send->board, send->heights),
-        [send, preview](const QFuture<std::optional<QByteArray>>& drawn) {
-            send->pdf = takeDrawing(send, drawn, QStringLiteral("application/pdf"));
+        [send, preview](const QFuture<Drawings::Paper>& drawn) {
+            const Drawings::Paper paper = drawn.resultCount() ? drawn.result() : Drawings::Paper();
+            send->pdf = takeDrawing(send, paper.bytes, QStringLiteral("application/pdf"));
             preview();
         });
 }

@@ -30,7 +30,7 @@ protected:
         s.shareServer = [this] { return server(); };
         model = WendleModel::live(name, std::move(s));
         model->drawings().boardPDF = [this](const QUuid&, const CardHeights&) {
-            return QtFuture::makeReadyFuture(std::optional<QByteArray>("%PDF-" + QByteArray::number(++pdfs)));
+            return QtFuture::makeReadyFuture(Drawings::Paper{"%PDF-" + QByteArray::number(++pdfs), 0});
         };
         model->drawings().boardPreviewJPEG = [](const QUuid&, const CardHeights&) {
             return QtFuture::makeReadyFuture(std::optional<QByteArray>("\xFF\xD8preview"));
