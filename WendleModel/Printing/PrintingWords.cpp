@@ -28,6 +28,14 @@ QString savedWithoutPictures(int pictures) {
         return printingTr("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.");
     return printingTr("The PDF was saved, but %1 pictures couldn't be read and show as empty tiles.").arg(pictures);
 }
+QString sentWithoutPictures(int pictures) {
+    if (pictures == 1)
+        return printingTr("The PDF clients can download was sent, but 1 picture couldn't be read and shows as an "
+                          "empty tile.");
+    return printingTr("The PDF clients can download was sent, but %1 pictures couldn't be read and show as empty "
+                      "tiles.")
+        .arg(pictures);
+}
 
 }  // namespace PrintingWords
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "WendleCore/Share/SharePage.h"
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Printing/PrintingWords.h"
 #include "WendleModel/Sharing/MissingUpload.h"
 
 #include <QPromise>
@@ -38,6 +39,7 @@ struct BoardSend {
     std::optional<QString> version;
     std::shared_ptr<UploadSet> uploads = std::make_shared<UploadSet>();
     std::optional<WebFingerprint> pdf;      // made by this send
+    int unreadPictures = 0;                 // of the PDF made, drawn as empty tiles
     std::optional<WebFingerprint> preview;  // made by this send
 
     explicit BoardSend(ShareServer s) : server(std::move(s)) {}
@@ -93,6 +95,9 @@ void recordSent(const SendRef& send, bool madePDF) {
             s.preview = send->page.preview;
         });
     });
+    // Clients now download a PDF with empty tiles where pictures could not be read: the user is told.
+    if (madePDF && send->unreadPictures > 0)
+        send->host->setProblem(PrintingWords::sentWithoutPictures(send->unreadPictures));
     endSend(send, nullptr);
 }
 
@@ -136,6 +141,7 @@ void sendPapers(const SendRef& send) {
         [send, preview](const QFuture<Drawings::Paper>& drawn) {
             const Drawings::Paper paper = drawn.resultCount() ? drawn.result() : Drawings::Paper();
             send->pdf = takeDrawing(send, paper.bytes, QStringLiteral("application/pdf"));
+            if (send->pdf) send->unreadPictures = paper.unreadPictures;
             preview();
         });
 }
