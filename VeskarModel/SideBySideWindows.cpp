@@ -168,11 +168,10 @@ void SideBySideWindows::openSideBySide(const OpenBoth::Plan& plan, const QString
             hooks.desktop.openInFileManager(*plan.leftFolder);
         if (plan.folder) hooks.desktop.openInFileManager(*plan.folder);
     }
-    if (refused) {
-        host_.setMessage(ModelMessage::notice(*refused));
-        return;
-    }
+    // A refusal says why the windows were not arranged; the plan's own note
+    // still says why only one of them may have opened.
     QStringList pieces;
+    if (refused) pieces << *refused;
     if (plan.note) pieces << plan.note->sentence;
     if (windows.leftOut == 1)
         pieces << QStringLiteral("1 more file is in another folder on the card.");

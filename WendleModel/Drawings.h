@@ -15,9 +15,16 @@ namespace wendle {
 // the drawing fails. `heights`: the cards' laid-out heights on screen.
 struct Drawings {
     using Bytes = QFuture<std::optional<QByteArray>>;
+    // A board drawn with its pictures: the bytes, and how many of the pictures
+    // could not be read (each drawn as an empty tile).
+    struct Paper {
+        std::optional<QByteArray> bytes;
+        int unreadPictures = 0;
+    };
+    using PaperBytes = QFuture<Paper>;
     // One PDF page the size of the board's sheet (no side over 200 inches: a
     // longer sheet is drawn smaller), printed, light.
-    std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPDF;
+    std::function<PaperBytes(const QUuid& board, const CardHeights& heights)> boardPDF;
     // The sheet fitted into 1200 × 630 on the paper colour, opaque, light, as JPEG.
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPreviewJPEG;
     // The shot list on A4 pages (595 × 842 points), printed, light.

@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    const Drawings::Bytes printed = model.drawings().boardPDF(b.id, {});
+    const Drawings::PaperBytes printed = model.drawings().boardPDF(b.id, {});
     paperWait([&] { return printed.isFinished(); });
     const double pdfMs = double(clock.nsecsElapsed()) / 1e6;
-    const qint64 pdfBytes = printed.resultCount() && printed.result() ? printed.result()->size() : 0;
+    const qint64 pdfBytes = printed.resultCount() && printed.result().bytes ? printed.result().bytes->size() : 0;
 
     // The same sheet painted into a picture, its pictures read the same way.
     clock.restart();

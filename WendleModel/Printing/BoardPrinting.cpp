@@ -15,6 +15,12 @@ namespace wendle {
 namespace {
 
 using PrintedBytes = std::optional<QByteArray>;
+using Paper = Drawings::Paper;
+
+// Pages drawn without pictures of their own to miss.
+QFuture<Paper> noted(Drawings::Bytes drawn) {
+    return drawn.then([](const PrintedBytes& bytes) { return Paper{bytes, 0}; });
+}
 
 // How a write ended: nothing to say, or the sentence for the user.
 using WriteEnd = std::optional<QString>;
@@ -91,13 +97,13 @@ QString BoardPrinting::suggestedName(ExportKind kind, const QString& title) {
 Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const CardHeights& heights) {
     const FeatureHost::BoardHandle handle = host_.boardHandle(board);
     if (!handle) return Tasks::done();
-    Drawings::Bytes drawn;
+    QFuture<Paper> drawn;
     switch (kind) {
     case ExportKind::board:
-        drawn = drawings_.boardPDF ? drawings_.boardPDF(board, heights) : QtFuture::makeReadyFuture(PrintedBytes());
+        drawn = drawings_.boardPDF ? drawings_.boardPDF(board, heights) : QtFuture::makeReadyFuture(Paper());
         break;
     case ExportKind::shotList:
-        drawn = drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(PrintedBytes());
+        drawn = noted(drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(PrintedBytes()));
         break;
     case ExportKind::budget:
         // Nothing to print is said at once: a budget whose pages then come to
@@ -106,39 +112,42 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
             host_.setProblem(PrintingWords::nothingInBudget());
             return Tasks::done();
         }
-        drawn = budgets_.budgetPDF(board);
+        drawn = noted(budgets_.budgetPDF(board));
         break;
     }
     const Tasks::Promise ended = Tasks::startedPromise();
     const QString title = handle->title;
-    Tasks::whenFinished<PrintedBytes>(this, drawn, [this, kind, title, ended](const QFuture<PrintedBytes>& landed) {
-        const PrintedBytes bytes = landed.resultCount() ? landed.result() : PrintedBytes();
-        if (!bytes) {
+    Tasks::whenFinished<Paper>(this, drawn, [this, kind, title, ended](const QFuture<Paper>& landed) {
+        const Paper paper = landed.resultCount() ? landed.result() : Paper();
+        if (!paper.bytes) {
             host_.setProblem(PrintingWords::couldNotSave(PrintingWords::pagesNotDrawn()));
             ended->finish();
             return;
         }
-        saveChosen(*bytes, kind, title, ended);
+        saveChosen(*paper.bytes, kind, title, paper.unreadPictures, ended);
     });
     return ended->future();
 }
 
-void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title,
+void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title, int unreadPictures,
                                const Tasks::Promise& ended) {
     const std::optional<QUrl> target = chooser_ ? chooser_(suggestedName(kind, title)) : std::nullopt;
     if (!target) {
         ended->finish();
         return;
     }
-    write(bytes, *target, ended);
+    write(bytes, *target, unreadPictures, ended);
 }
 
-void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, const Tasks::Promise& ended) {
+void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, int unreadPictures,
+                          const Tasks::Promise& ended) {
     // A slow or full drive never holds up the window.
     const QFuture<WriteEnd> written = QtConcurrent::run([bytes, target] { return writtenPDF(bytes, target); });
-    Tasks::whenFinished<WriteEnd>(this, written, [this, ended](const QFuture<WriteEnd>& landed) {
+    Tasks::whenFinished<WriteEnd>(this, written, [this, unreadPictures, ended](const QFuture<WriteEnd>& landed) {
         const WriteEnd end = landed.resultCount() ? landed.result() : WriteEnd(PrintingWords::couldNotSave({}));
+        // Saved, yet pictures that could not be read show as empty tiles: the user is told.
         if (end) host_.setProblem(*end);
+        else if (unreadPictures > 0) host_.setProblem(PrintingWords::savedWithoutPictures(unreadPictures));
         ended->finish();
     });
 }

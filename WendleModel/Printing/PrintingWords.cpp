@@ -23,6 +23,19 @@ QString couldNotSave(const QString& reason) {
     return printingTr("Couldn't save the PDF (%1). Nothing else changed.").arg(reason);
 }
 QString pagesNotDrawn() { return printingTr("the pages could not be drawn"); }
+QString savedWithoutPictures(int pictures) {
+    if (pictures == 1)
+        return printingTr("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.");
+    return printingTr("The PDF was saved, but %1 pictures couldn't be read and show as empty tiles.").arg(pictures);
+}
+QString sentWithoutPictures(int pictures) {
+    if (pictures == 1)
+        return printingTr("The PDF clients can download was sent, but 1 picture couldn't be read and shows as an "
+                          "empty tile.");
+    return printingTr("The PDF clients can download was sent, but %1 pictures couldn't be read and show as empty "
+                      "tiles.")
+        .arg(pictures);
+}
 
 }  // namespace PrintingWords
 }  // namespace wendle

@@ -15,6 +15,10 @@ QString alreadyThere(const QString& fileName);
 QString notAPDF();
 QString couldNotSave(const QString& reason);
 QString pagesNotDrawn();
+// Saved, but `pictures` of the board's pictures could not be read: they show as empty tiles.
+QString savedWithoutPictures(int pictures);
+// The same of the PDF a shared board's clients download, sent.
+QString sentWithoutPictures(int pictures);
 
 }  // namespace PrintingWords
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "WendleCore/Share/SharePage.h"
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/Printing/PrintingWords.h"
 #include "WendleModel/Sharing/MissingUpload.h"
 
 #include <QPromise>
@@ -38,6 +39,7 @@ struct BoardSend {
     std::optional<QString> version;
     std::shared_ptr<UploadSet> uploads = std::make_shared<UploadSet>();
     std::optional<WebFingerprint> pdf;      // made by this send
+    int unreadPictures = 0;                 // of the PDF made, drawn as empty tiles
     std::optional<WebFingerprint> preview;  // made by this send
 
     explicit BoardSend(ShareServer s) : server(std::move(s)) {}
@@ -69,11 +71,11 @@ void uploadThen(const SendRef& send, std::function<void()> next) {
 }
 
 // A drawing's bytes into the upload set under their fingerprint.
-std::optional<WebFingerprint> takeDrawing(const SendRef& send, const QFuture<std::optional<QByteArray>>& drawn,
+std::optional<WebFingerprint> takeDrawing(const SendRef& send, const std::optional<QByteArray>& drawn,
                                           const QString& type) {
-    if (drawn.resultCount() == 0 || !drawn.result() || drawn.result()->isEmpty()) return std::nullopt;
-    const WebFingerprint hash = WebFingerprint::of(*drawn.result());
-    (*send->uploads)[hash.text()] = UploadFile::held(*drawn.result(), type);
+    if (!drawn || drawn->isEmpty()) return std::nullopt;
+    const WebFingerprint hash = WebFingerprint::of(*drawn);
+    (*send->uploads)[hash.text()] = UploadFile::held(*drawn, type);
     return hash;
 }
 
@@ -93,6 +95,9 @@ void recordSent(const SendRef& send, bool madePDF) {
             s.preview = send->page.preview;
         });
     });
+    // Clients now download a PDF with empty tiles where pictures could not be read: the user is told.
+    if (madePDF && send->unreadPictures > 0)
+        send->host->setProblem(PrintingWords::sentWithoutPictures(send->unreadPictures));
     endSend(send, nullptr);
 }
 
@@ -124,16 +129,19 @@ void sendPapers(const SendRef& send) {
         Tasks::whenFinished<std::optional<QByteArray>>(
             send->owner, send->drawings->boardPreviewJPEG(send->board, send->heights),
             [send](const QFuture<std::optional<QByteArray>>& drawn) {
-                send->preview = takeDrawing(send, drawn, QStringLiteral("image/jpeg"));
+                send->preview = takeDrawing(send, drawn.resultCount() ? drawn.result() : std::nullopt,
+                                            QStringLiteral("image/jpeg"));
                 uploadThen(send, [send] { putPage(send); });
             });
     };
     const FeatureHost::BoardHandle now = send->host->boardHandle(send->board);
     if (!now->share->options.allowDownload || !send->drawings->boardPDF) return preview();
-    Tasks::whenFinished<std::optional<QByteArray>>(
+    Tasks::whenFinished<Drawings::Paper>(
         send->owner, send->drawings->boardPDF(send->board, send->heights),
-        [send, preview](const QFuture<std::optional<QByteArray>>& drawn) {
-            send->pdf = takeDrawing(send, drawn, QStringLiteral("application/pdf"));
+        [send, preview](const QFuture<Drawings::Paper>& drawn) {
+            const Drawings::Paper paper = drawn.resultCount() ? drawn.result() : Drawings::Paper();
+            send->pdf = takeDrawing(send, paper.bytes, QStringLiteral("application/pdf"));
+            if (send->pdf) send->unreadPictures = paper.unreadPictures;
             preview();
         });
 }

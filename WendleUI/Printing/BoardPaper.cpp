@@ -24,14 +24,15 @@ namespace {
 using Finish = std::function<std::optional<QByteArray>(const ReadOnlyBoard&)>;
 
 // The sheet printed: stills in, a first drawing notes the pictures, they are
-// read, then `finish` draws the file.
-Drawings::Bytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardHeights& heights, Finish finish) {
-    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+// read, then `finish` draws the file; the pictures that could not be read are
+// counted with it.
+Drawings::PaperBytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardHeights& heights, Finish finish) {
+    auto promise = std::make_shared<QPromise<Drawings::Paper>>();
     promise->start();
-    Drawings::Bytes bytes = promise->future();
+    Drawings::PaperBytes bytes = promise->future();
     const WendleModel::BoardHandle handle = model.boardHandle(board);
     if (!handle) {
-        promise->addResult(std::nullopt);
+        promise->addResult(Drawings::Paper());
         promise->finish();
         return bytes;
     }
@@ -49,7 +50,7 @@ Drawings::Bytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardH
         Tasks::whenFinished<PaperPictures::Read>(owner, pictures->read(owner->storage()),
                                                  [=](const QFuture<PaperPictures::Read>& read) {
             pictures->land(read.resultCount() ? read.result() : PaperPictures::Read());
-            promise->addResult(finish(*sheet));
+            promise->addResult(Drawings::Paper{finish(*sheet), pictures->unread()});
             promise->finish();
         });
     });
@@ -58,7 +59,7 @@ Drawings::Bytes drawnOnPaper(WendleModel& model, const QUuid& board, const CardH
 
 }  // namespace
 
-Drawings::Bytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights) {
+Drawings::PaperBytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights) {
     return drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) {
         // A sheet longer than a page may be is drawn smaller, whole.
         const QRectF page(QPointF(), PdfPages::readableSize(sheet.page().size()));
@@ -70,7 +71,7 @@ Drawings::Bytes boardPDF(WendleModel& model, const QUuid& board, const CardHeigh
 }
 
 Drawings::Bytes boardPreviewJPEG(WendleModel& model, const QUuid& board, const CardHeights& heights) {
-    return drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) -> std::optional<QByteArray> {
+    Drawings::PaperBytes drawn = drawnOnPaper(model, board, heights, [](const ReadOnlyBoard& sheet) -> std::optional<QByteArray> {
         QImage preview(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
         preview.fill(Planning::page().light);
         {
@@ -91,6 +92,7 @@ Drawings::Bytes boardPreviewJPEG(WendleModel& model, const QUuid& board, const C
         }
         return jpeg;
     });
+    return drawn.then([](const Drawings::Paper& paper) { return paper.bytes; });
 }
 
 Drawings drawings(WendleModel& model) {

@@ -14,7 +14,7 @@ inline constexpr int kPreviewWidth = 1200;
 inline constexpr int kPreviewHeight = 630;
 inline constexpr int kPreviewQuality = 80;
 
-Drawings::Bytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights);
+Drawings::PaperBytes boardPDF(WendleModel& model, const QUuid& board, const CardHeights& heights);
 Drawings::Bytes boardPreviewJPEG(WendleModel& model, const QUuid& board, const CardHeights& heights);
 // Both, as the hooks the root view installs.
 Drawings drawings(WendleModel& model);

@@ -73,4 +73,11 @@ void PaperPictures::land(Read read) {
     for (const auto& [key, wanted] : kept_->wanted) kept_->read.try_emplace(key, QImage());
 }
 
+int PaperPictures::unread() const {
+    int missing = 0;
+    for (const auto& [key, wanted] : kept_->wanted)
+        if (const auto found = kept_->read.find(key); found == kept_->read.end() || found->second.isNull()) ++missing;
+    return missing;
+}
+
 }  // namespace wendle

@@ -30,6 +30,8 @@ public:
     QFuture<Read> read(const std::shared_ptr<Storage>& storage) const;
     // The pictures read, kept (on the GUI thread).
     void land(Read read);
+    // How many of the pictures asked for could not be read once landed.
+    int unread() const;
 
 private:
     struct Wanted {

@@ -147,11 +147,11 @@ void paperStates(const QString& suffix, const std::function<void(QWidget&, const
         savePicture(drawn, "paper-sheet" + suffix, save);
     }
     // The PDF, drawn back to pixels.
-    const Drawings::Bytes pdf = BoardPaper::boardPDF(m, b.id, {});
+    const Drawings::PaperBytes pdf = BoardPaper::boardPDF(m, b.id, {});
     paperShotWait([&] { return pdf.isFinished(); });
-    if (pdf.resultCount() && pdf.result()) {
+    if (pdf.resultCount() && pdf.result().bytes) {
         QFile file(dir.filePath(QStringLiteral("board.pdf")));
-        if (file.open(QIODevice::WriteOnly)) file.write(*pdf.result());
+        if (file.open(QIODevice::WriteOnly)) file.write(*pdf.result().bytes);
         file.close();
         const QString prefix = dir.filePath(QStringLiteral("board"));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),

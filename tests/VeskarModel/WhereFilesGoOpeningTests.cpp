@@ -38,7 +38,8 @@ QUrl fileAt(const QString& path) { return QUrl::fromLocalFile(path); }
 
 // Opening a plan: the arrangement gets the left window and the right folder;
 // the plan's note and the files left out of the left window become one
-// message; a refused arrangement opens the plan plainly and says why.
+// message; a refused arrangement opens the plan plainly and says why, and
+// the note still says why only one window may have come.
 TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
     AppModel& m = start();
     OpenBoth::Plan plan;
@@ -65,7 +66,10 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
          "No folder yet. 1 more file is in another folder on the card."},
         {"refused", oneOut, true, "Couldn't find a screen for the windows.",
          {"arrange /card/DCIM/100/ 4 /work/Clients/Acme/ on 'HDMI-1'", "select A,B,C,D,E", "open /work/Clients/Acme/"},
-         "Couldn't find a screen for the windows."},
+         "Couldn't find a screen for the windows. 1 more file is in another folder on the card."},
+        {"refused with a note", noted, true, "Couldn't find a screen for the windows.",
+         {"arrange /card/DCIM/100/ 4 /work/Clients/Acme/ on 'HDMI-1'", "select A,B,C,D,E", "open /work/Clients/Acme/"},
+         "Couldn't find a screen for the windows. No folder yet. 1 more file is in another folder on the card."},
         {"no arrangement", oneOut, false, std::nullopt, {"select A,B,C,D,E", "open /work/Clients/Acme/"},
          "1 more file is in another folder on the card."},
     };

@@ -30,7 +30,7 @@ protected:
         s.shareServer = [this] { return server(); };
         model = WendleModel::live(name, std::move(s));
         model->drawings().boardPDF = [this](const QUuid&, const CardHeights&) {
-            return QtFuture::makeReadyFuture(std::optional<QByteArray>("%PDF-" + QByteArray::number(++pdfs)));
+            return QtFuture::makeReadyFuture(Drawings::Paper{"%PDF-" + QByteArray::number(++pdfs), unread});
         };
         model->drawings().boardPreviewJPEG = [](const QUuid&, const CardHeights&) {
             return QtFuture::makeReadyFuture(std::optional<QByteArray>("\xFF\xD8preview"));
@@ -72,6 +72,7 @@ protected:
 
     QString liveHome;
     int pdfs = 0;
+    int unread = 0;  // pictures the next PDFs could not read
 };
 
 TEST_F(LiveSharesTest, EditsEveryThreeSecondsPushOnceFourSecondsAfterTheLastAndThePDFAMinuteAfter) {
@@ -93,6 +94,24 @@ TEST_F(LiveSharesTest, EditsEveryThreeSecondsPushOnceFourSecondsAfterTheLastAndT
     EXPECT_EQ(shown().share->pdfVersion, shown().share->sentVersion);
     advance(120);
     EXPECT_EQ(pagesPut(), 2u);  // nothing changed since
+}
+
+// The PDF clients download, made with pictures that could not be read, is
+// said once it has gone; one whose pictures all read, or a send without a
+// fresh PDF, says nothing.
+TEST_F(LiveSharesTest, APDFSentWithPicturesThatCouldNotBeReadIsSaid) {
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, true)), std::nullopt);
+    EXPECT_EQ(model->problem(), std::nullopt);
+
+    unread = 2;
+    edit(QStringLiteral("with a lost picture"));
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(model->problem(), std::nullopt) << "no PDF was made";
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, true)), std::nullopt);
+    EXPECT_EQ(model->problem(), QStringLiteral("The PDF clients can download was sent, but 2 pictures couldn't be read "
+                                               "and show as empty tiles."));
+    EXPECT_EQ(pdfs, 2);
 }
 
 TEST_F(LiveSharesTest, ABoardNeverPublishedIsNotPushed) {

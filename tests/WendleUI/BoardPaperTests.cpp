@@ -143,11 +143,17 @@ protected:
         model->setSelection(id(71));
     }
 
+    // The drawing once landed.
+    Drawings::Paper drawn(const Drawings::PaperBytes& drawing) {
+        if (!waitFor([&] { return drawing.isFinished(); })) return {};
+        return drawing.resultCount() ? drawing.result() : Drawings::Paper();
+    }
     // The drawing's bytes once landed.
     std::optional<QByteArray> landed(const Drawings::Bytes& drawing) {
         if (!waitFor([&] { return drawing.isFinished(); })) return std::nullopt;
         return drawing.resultCount() ? drawing.result() : std::nullopt;
     }
+    std::optional<QByteArray> landed(const Drawings::PaperBytes& drawing) { return drawn(drawing).bytes; }
 
     QByteArray photoBytes;
     QString movie;
@@ -157,8 +163,10 @@ protected:
 
 TEST_F(BoardPaperTest, APrintedBoardHoldsItsTextsPhotosAndStills) {
     const Sheet sheet = SheetLayout::of(*model->boardHandle(id(1)), model->settings(), {});
-    const std::optional<QByteArray> pdf = landed(BoardPaper::boardPDF(*model, id(1), {}));
+    const Drawings::Paper paper = drawn(BoardPaper::boardPDF(*model, id(1), {}));
+    const std::optional<QByteArray>& pdf = paper.bytes;
     ASSERT_TRUE(pdf);
+    EXPECT_EQ(paper.unreadPictures, 1) << "the picture whose file is gone is counted";
     const QString path = writtenPdf(dir, QStringLiteral("board.pdf"), *pdf);
     const auto [pages, size] = pagesOf(path);
     EXPECT_EQ(pages, 1);
@@ -250,10 +258,10 @@ TEST_F(LongSheetTest, ABoardLongerThanAPageMayBeIsDrawnSmallerAndWhole) {
     const Sheet sheet = SheetLayout::of(*model->boardHandle(b.id), model->settings(), {});
     ASSERT_GT(sheet.height, PdfPages::kLongestSide);
 
-    const Drawings::Bytes drawing = BoardPaper::boardPDF(*model, b.id, {});
+    const Drawings::PaperBytes drawing = BoardPaper::boardPDF(*model, b.id, {});
     ASSERT_TRUE(waitFor([&] { return drawing.isFinished(); }));
-    ASSERT_TRUE(drawing.resultCount() && drawing.result());
-    const QString path = writtenPdf(dir, QStringLiteral("wall.pdf"), *drawing.result());
+    ASSERT_TRUE(drawing.resultCount() && drawing.result().bytes);
+    const QString path = writtenPdf(dir, QStringLiteral("wall.pdf"), *drawing.result().bytes);
     const auto [pages, size] = pagesOf(path);
     EXPECT_EQ(pages, 1);
     EXPECT_NEAR(std::max(size.width(), size.height()), PdfPages::kLongestSide, 1);

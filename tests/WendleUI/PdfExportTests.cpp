@@ -264,6 +264,49 @@ TEST_F(PdfExportTest, ATitleTooLongForAFileNameIsCutInTheNameOffered) {
     EXPECT_TRUE(QFile::exists(dir.filePath(name)));
 }
 
+// A board whose stored pictures cannot all be read is still saved, their tiles
+// empty, and the user is told how many; a board whose pictures all read says
+// nothing more.
+TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheBoardIsSaved) {
+    Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+    const MediaItem good(id(61), store.saveMedia(exportJpeg({800, 600}, Qt::darkCyan), "jpg"), 4.0 / 3, {}, false);
+    const MediaItem damaged(id(62), store.saveMedia(QByteArray("\xFF\xD8 not a picture at all"), "jpg"), 4.0 / 3, {},
+                            false);
+    const MediaItem missing(id(63), QStringLiteral("gone.jpg"), 4.0 / 3, {}, false);
+    const auto moodboard = [](int n, std::vector<MediaItem> pictures) {
+        Board b = board(n, QStringLiteral("Harbour launch %1").arg(n), LayoutKind::blank);
+        BoardSection mood(id(50 + n), SectionKind::moodboard, QStringLiteral("Moodboard"), std::move(pictures));
+        mood.width = 600;
+        mood.height = 400;
+        b.sections = {mood};
+        return b;
+    };
+    const struct {
+        const char* name;
+        Board board;
+        std::optional<QString> said;
+    } cases[] = {
+        {"all read", moodboard(1, {good}), std::nullopt},
+        {"one damaged", moodboard(2, {good, damaged}),
+         QStringLiteral("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.")},
+        {"damaged and missing", moodboard(3, {damaged, good, missing}),
+         QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
+    };
+    std::vector<Board> boards;
+    for (const auto& c : cases) boards.push_back(c.board);
+    open(boards, boards[0].id);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setProblem(std::nullopt);
+        target = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        const Tasks::Task exported = model->printing().exportPDF(BoardPrinting::ExportKind::board, c.board.id, {});
+        ASSERT_TRUE(waitFor([&] { return exported.isFinished(); }));
+        EXPECT_EQ(model->problem(), c.said);
+        ASSERT_TRUE(QFile::exists(*target)) << "the board is saved all the same";
+        EXPECT_EQ(readPdfPages(*target).sizes.size(), 1u);
+    }
+}
+
 // A budget with something in it whose pages cannot be drawn is said as the
 // failure it is, not as an empty budget; nothing is asked or written.
 TEST_F(PdfExportTest, ABudgetWhosePagesCannotBeDrawnIsSaidAsAFailure) {
