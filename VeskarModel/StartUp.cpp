@@ -6,7 +6,6 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
-#include "VeskarModel/Drives/VolumeRoots.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,9 +189,7 @@ void ModelCore::listenToVolumes() {
             [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
 }
 
-void ModelCore::firstPassOverVolumes() {
-    for (const QString& path : VolumeRoots::entries()) volumeJudging_.seen(path, true);
-}
+void ModelCore::firstPassOverVolumes() { volumeJudging_.seenAgain(); }
 
 // ---- Links ----
 

@@ -83,36 +83,43 @@ auto VolumeJudging::seen(const QString& path, bool alreadyMounted) -> Task {
     });
 }
 
-void VolumeJudging::seenAtStartUp() {
-    // The volumes are those in the volume roots now, as the volume notices are
-    // listened to from here on (a volume mounted later is told); each is looked
-    // at off this thread, all in one job, unless checks are off.
-    QStringList paths = VolumeRoots::entries();
-    paths.removeIf([](const QString& path) { return !Mounts::allow(path); });
+void VolumeJudging::seenAtStartUp() { seenInRoots(true); }
+
+void VolumeJudging::seenAgain() { seenInRoots(false); }
+
+void VolumeJudging::seenInRoots(bool drivesFresh) {
+    // The volumes are those in the volume roots when the job lists them; the
+    // volume notices are listened to from before, so a volume mounted in
+    // between is told as well. The roots are listed and each volume is looked
+    // at off this thread, all in one job (unless checks are off), through the
+    // volume filter as it is now.
+    const std::function<bool(const QString&)> allow = Mounts::allowFilter();
     std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
     Catalog* catalog = &host_.catalog();
     const bool anyVolume = DriveScopes::allowsDiskImages(host_.scope());
     const bool look = !host_.asleep();
     const WorkContext settings;
     using Sightings = std::vector<std::pair<QString, std::optional<VolumeSighting>>>;
-    const QFuture<Sightings> read = QtConcurrent::run(&host_.userPool(), [paths, facts, catalog, anyVolume, look, settings] {
-        const WorkContext::Binding bound(settings);
-        Sightings seen;
-        for (const QString& path : paths) {
-            std::optional<VolumeSighting> sighting;
-            if (look) sighting = VolumeSighting::look(path, *facts, *catalog, anyVolume);
-            seen.emplace_back(path, std::move(sighting));
-        }
-        return seen;
-    });
-    landLook(QFuture<void>(read), [this, read] {
+    const QFuture<Sightings> read =
+        QtConcurrent::run(&host_.userPool(), [allow, facts, catalog, anyVolume, look, settings] {
+            const WorkContext::Binding bound(settings);
+            Sightings seen;
+            for (const QString& path : VolumeRoots::entries()) {
+                if (allow && !allow(path)) continue;
+                std::optional<VolumeSighting> sighting;
+                if (look) sighting = VolumeSighting::look(path, *facts, *catalog, anyVolume);
+                seen.emplace_back(path, std::move(sighting));
+            }
+            return seen;
+        });
+    landLook(QFuture<void>(read), [this, read, drivesFresh] {
         if (read.resultCount() == 0) return;
         for (const auto& [path, sighting] : read.result()) {
             // Checks switched off meanwhile look at every volume again when they come back on.
             if (!sighting || host_.asleep())
                 note(QFileInfo(path).fileName(), notLookedAt, checksOffWhy);
             else
-                sighted(path, true, *sighting, true);
+                sighted(path, true, *sighting, drivesFresh);
         }
     });
 }

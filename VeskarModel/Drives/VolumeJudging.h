@@ -40,9 +40,13 @@ public:
     // ends once what it is has been decided (for one not looked at, once its
     // note is written).
     Task seen(const QString& mountPoint, bool alreadyMounted);
-    // Start-up's look at the volumes in the volume roots: each looked at off
-    // the GUI thread, all in one job, landing before any look asked later.
+    // Start-up's look at the volumes in the volume roots: the roots listed and
+    // each volume looked at off the GUI thread, all in one job, landing before
+    // any look asked later.
     void seenAtStartUp();
+    // The same look again once checks come back on: every volume met again
+    // without a pop-up, earlier results kept.
+    void seenAgain();
     // Looks again, off the GUI thread, at where the volumes sharing an id are mounted.
     void recheckTwins();
     // The last look asked for, until the next (what waits for the looks to land waits for it).
@@ -50,6 +54,8 @@ public:
 
 private:
     Task note(const QString& name, const QString& what, const std::optional<QString>& why);
+    // drivesFresh: the drives and mounts were read just before (start-up).
+    void seenInRoots(bool drivesFresh);
     // Lands a look with `land` once `read` has finished and every look asked
     // before it has landed; a tracked job that ends after `land`.
     Task landLook(const QFuture<void>& read, std::function<void()> land);

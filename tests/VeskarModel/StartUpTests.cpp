@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/Drives/VolumeRoots.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/StartUpRead.h"
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QThread>
 #include <sqlite3.h>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -102,6 +106,76 @@ TEST_F(StartUp, VolumesBeforeStartAreAlreadyMountedLaterOnesFresh) {
     later.reset();
     EXPECT_TRUE(runUntil([&] { return !mountedAt(model(), id); }));
     EXPECT_FALSE(StandInDrives::freshMounts(m).contains(id)) << "the card's check is forgotten";
+}
+
+// The volume roots are listed off the model's thread, after the volume
+// notices are listened to: a volume there at start-up is met, and so is one
+// mounted while the listing is held; meeting every volume again (checks back
+// on) lists them off it too.
+TEST_F(StartUp, TheVolumeRootsAreListedOffTheModelsThread) {
+    MountedVolume before(space.volumeRoot(), "FAKE-BEFORE");
+    REQUIRE_VOLUME(before);
+    // Where each listing ran; the first one off the model's thread is held until let go.
+    struct Listings {
+        std::mutex lock;
+        std::vector<QThread*> on;
+        QSemaphore entered, go;
+        std::atomic<bool> hold = true;
+    };
+    const auto seen = std::make_shared<Listings>();
+    QThread* const modelThread = QThread::currentThread();
+    VolumeRoots::setOnListing([seen, modelThread] {
+        {
+            const std::lock_guard locked(seen->lock);
+            seen->on.push_back(QThread::currentThread());
+        }
+        if (QThread::currentThread() == modelThread || !seen->hold.exchange(false)) return;
+        seen->entered.release();
+        seen->go.acquire();
+    });
+    const auto listings = [seen] {
+        const std::lock_guard locked(seen->lock);
+        return seen->on;
+    };
+    struct LetGo {
+        std::shared_ptr<Listings> seen;
+        ~LetGo() {
+            VolumeRoots::setOnListing({});
+            seen->go.release();
+        }
+    } letGo{seen};
+
+    AppModel::Setup setup;
+    setup.catalogPath = space.catalogPath();
+    setup.parts = std::make_unique<Recorder>(record);  // no events: the system's own
+    AppModel& m = start(std::move(setup));
+    ASSERT_TRUE(runUntil([&] { return !listings().empty(); }));
+    ASSERT_EQ(listings().size(), 1u);
+    ASSERT_NE(listings().front(), modelThread) << "the volume roots were listed on the model's thread";
+    ASSERT_TRUE(seen->entered.tryAcquire(1, 60000));
+    MountedVolume later(space.volumeRoot(), "FAKE-LATER");
+    seen->go.release();
+    REQUIRE_VOLUME(later);
+    // Met in the listing and told as mounted: asked about once, the notice's look landing last.
+    ASSERT_TRUE(runUntil([&] { return StandInDrives::freshMounts(m).contains(later.uuid); }));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(StandInDrives::freshMounts(m).contains(before.uuid));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, before.mountPoint());
+    ASSERT_EQ(m.roleQuestions().waiting().size(), 1u);
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, later.mountPoint());
+
+    m.roleQuestions().answered(before.uuid);
+    m.roleQuestions().answered(later.uuid);
+    ASSERT_FALSE(m.roleQuestions().asked());
+    m.rescanVolumes();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_EQ(listings().size(), 2u);
+    EXPECT_NE(listings().back(), modelThread) << "the volume roots were listed again on the model's thread";
+    ASSERT_TRUE(m.roleQuestions().asked());
+    EXPECT_EQ(m.roleQuestions().asked()->mount, before.mountPoint());
+    ASSERT_EQ(m.roleQuestions().waiting().size(), 1u);
+    EXPECT_EQ(m.roleQuestions().waiting().front().mount, later.mountPoint());
 }
 
 // The state read before the model is made, on another thread, is what the
