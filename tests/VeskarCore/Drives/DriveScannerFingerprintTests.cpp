@@ -392,4 +392,38 @@ TEST(DriveScanner, AStopEndsFingerprintingWithinTheFileBeingRead) {
     EXPECT_EQ(work.progress().done, 0);
     EXPECT_EQ(work.progress().bytesDone, 0);
     EXPECT_EQ(logs.count("veskar.drives", QtWarningMsg, "passed over"), 0);
+
+    // So does a stop while a scan fingerprints what it found.
+    s.catalog->clearHash(uuid, "Jobs/clip.mov");
+    held = release = finished = false;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    WorkContext scanWork;
+    scanWork.stopWhen([&] {
+        if (ReadOnlyFile::openFiles(mp) == 0) return false;
+        std::unique_lock l(lock);
+        held = true;
+        told.notify_all();
+        told.wait(l, [&] { return release; });
+        return true;
+    });
+    std::optional<DriveScanner::Report> report;
+    std::thread scanning([&] {
+        report = s.scanner.scan(mp, options, scanWork);
+        std::lock_guard l(lock);
+        finished = true;
+        told.notify_all();
+    });
+    {
+        std::unique_lock l(lock);
+        told.wait(l, [&] { return held || finished; });
+        EXPECT_TRUE(held) << "the scan's read never asked whether to stop";
+        release = true;
+        told.notify_all();
+        told.wait(l, [&] { return finished; });
+    }
+    scanning.join();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->hashed, 0);
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
 }
