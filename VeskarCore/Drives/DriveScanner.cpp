@@ -225,7 +225,9 @@ int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& m
                               QString::number(n) + QStringLiteral("\u2026"));
         }
         try {
-            if (scanner.fingerprint(*candidates[k], mountPoint)) ++hashed;
+            if (scanner.fingerprint(*candidates[k], mountPoint, &context)) ++hashed;
+        } catch (const WorkContext::Stopped&) {
+            break;  // stopped within the file: it keeps no fingerprint
         } catch (const ReadOnlyFile::ReadError&) {
             if (!DriveScanning::stillMounted(mountPoint, volume.uuid)) throw DriveScanner::ScanError::driveGone(volume.name);
             Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + candidates[k]->path);

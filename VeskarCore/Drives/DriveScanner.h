@@ -152,7 +152,8 @@ public:
     // those already fingerprinted as done, then each file's name as its turn comes and
     // its count once its turn has passed (a file passed over adds no bytes);
     // a stop request ends the
-    // work at the next file. Before each file a worker waits while the context
+    // work at the next file, or within the file being read (between its
+    // chunks), which then keeps no fingerprint and is not counted. Before each file a worker waits while the context
     // asks for a pause, storing what it read, and gives up when a stop is
     // requested meanwhile.
     // Fingerprints are stored in batches (a transaction every 64 files or half

@@ -235,7 +235,14 @@ void DriveScanner::Fingerprinting::run() {
         }
         std::optional<Read> found;
         try {
-            found = scanner_.read(*todo_[i], mountPoint_);
+            // With the work's context, a stop ends the read between chunks: a
+            // large file does not hold the drive busy until it is read through.
+            found = scanner_.read(*todo_[i], mountPoint_, &work_);
+        } catch (const WorkContext::Stopped&) {
+            // Stopped mid-file: nothing of it is kept, the file's turn is not counted.
+            held.lock();
+            stop_ = true;
+            return;
         } catch (...) {
             // A file that cannot be fingerprinted is passed over; the rest goes on.
             Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + todo_[i]->path);

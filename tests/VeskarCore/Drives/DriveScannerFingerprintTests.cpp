@@ -2,6 +2,11 @@
 // stopped and paused, with as many readers at once as the medium suits.
 #include "Scanning.h"
 
+#include "Support/LogCatcher.h"
+
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 using Type = TestVolumes::Volume::Type;
@@ -311,4 +316,114 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
         EXPECT_EQ(most, readers);
         EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
     }
+}
+
+namespace {
+
+// The bytes the calling thread has read through system calls so far.
+int64_t bytesReadByThisThread() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+// A stop asked while a large file is read ends the read at its next chunk
+// (an eject need not wait for the whole file): the file keeps no fingerprint,
+// its turn is not counted, and the stop is no failure passed over.
+TEST(DriveScanner, AStopEndsFingerprintingWithinTheFileBeingRead) {
+    TestVolumes::Volume drive(Type::ext4, {.sizeMiB = 48});
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    constexpr qint64 size = 24 * 1024 * 1024;  // six chunks
+    put(mp, "Jobs/clip.mov", size, 7);
+    Scanning s;
+    const QString uuid = s.scan(mp, as(DriveRole::working)).drive.uuid;
+    ASSERT_FALSE(s.catalog->file(uuid, "Jobs/clip.mov")->hash);
+
+    // The stop check, asked with the file open (after its first chunk), holds
+    // the read until the test has asked for the stop, then tells of it.
+    std::mutex lock;
+    std::condition_variable told;
+    bool held = false, release = false, finished = false;
+    int64_t readWhenHeld = -1;
+    WorkContext work;
+    work.stopWhen([&] {
+        if (ReadOnlyFile::openFiles(mp) == 0) return false;
+        std::unique_lock l(lock);
+        held = true;
+        readWhenHeld = bytesReadByThisThread();
+        told.notify_all();
+        told.wait(l, [&] { return release; });
+        return true;  // the stop asked meanwhile
+    });
+    LogCatcher logs;
+    std::optional<bool> complete;
+    int64_t readAfterHeld = -1;
+    std::thread fingerprinting([&] {
+        complete = s.scanner.fingerprintRemaining(uuid, mp, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                  1, work);
+        const int64_t readAtEnd = bytesReadByThisThread();
+        std::lock_guard l(lock);
+        readAfterHeld = readAtEnd - readWhenHeld;
+        finished = true;
+        told.notify_all();
+    });
+    {
+        std::unique_lock l(lock);
+        told.wait(l, [&] { return held || finished; });
+        EXPECT_TRUE(held) << "the read never asked whether to stop";
+        work.requestStop();
+        release = true;
+        told.notify_all();
+        told.wait(l, [&] { return finished; });
+    }
+    fingerprinting.join();
+
+    EXPECT_EQ(complete, false);
+    EXPECT_GE(readWhenHeld, 0);
+    EXPECT_LT(readAfterHeld, size / 6) << "the rest of the file was read after the stop";
+    EXPECT_EQ(ReadOnlyFile::openFiles(mp), 0);
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
+    EXPECT_EQ(s.catalog->drive(uuid)->filesHashed, 0);
+    EXPECT_EQ(work.progress().done, 0);
+    EXPECT_EQ(work.progress().bytesDone, 0);
+    EXPECT_EQ(logs.count("veskar.drives", QtWarningMsg, "passed over"), 0);
+
+    // So does a stop while a scan fingerprints what it found.
+    s.catalog->clearHash(uuid, "Jobs/clip.mov");
+    held = release = finished = false;
+    auto options = as(DriveRole::working);
+    options.fingerprintAll = true;
+    WorkContext scanWork;
+    scanWork.stopWhen([&] {
+        if (ReadOnlyFile::openFiles(mp) == 0) return false;
+        std::unique_lock l(lock);
+        held = true;
+        told.notify_all();
+        told.wait(l, [&] { return release; });
+        return true;
+    });
+    std::optional<DriveScanner::Report> report;
+    std::thread scanning([&] {
+        report = s.scanner.scan(mp, options, scanWork);
+        std::lock_guard l(lock);
+        finished = true;
+        told.notify_all();
+    });
+    {
+        std::unique_lock l(lock);
+        told.wait(l, [&] { return held || finished; });
+        EXPECT_TRUE(held) << "the scan's read never asked whether to stop";
+        release = true;
+        told.notify_all();
+        told.wait(l, [&] { return finished; });
+    }
+    scanning.join();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->hashed, 0);
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
 }
