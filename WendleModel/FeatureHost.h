@@ -148,6 +148,9 @@ public:
     // ---- What moving boards reaches (Handoff/) ----
     // Every undo and redo step of the project (none: of the home screen) goes.
     virtual void forgetHistory(const std::optional<QUuid>& project) = 0;
+    // The pick lets go of the things, sections, boxes and shots the board in
+    // front does not hold (after boards were replaced under it).
+    virtual void dropVanishedPicks() = 0;
 
     // ---- What the sends reach (Sharing/) ----
     // The send chain of the document the board is in (none: the home screen's

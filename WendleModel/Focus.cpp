@@ -1,6 +1,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleModel/Lines/BoardLines.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,7 +9,7 @@
 // Focus and the page. The rules run inside the setters, right after the new
 // value is stored, so no caller can skip them: one kind of pick at a time;
 // another page lets go of the marks, section, box and shot picked on the page
-// before; opening a board starts copying its outside videos into the store.
+// before and ends line mode; opening a board starts copying its outside videos into the store.
 namespace wendle {
 
 void WendleModel::setScreen(Screen value) {
@@ -16,8 +17,10 @@ void WendleModel::setScreen(Screen value) {
     const Screen before = screen_;
     publish(screen_, value, Field::screen);
     if (screen_ == before) return;
-    // What was picked on the board left is no pick on the page shown now.
+    // What was picked on the board left is no pick on the page shown now,
+    // and a line half begun there is not drawn on the next board.
     dropVanishedPicks();
+    lines_->setLineMode(false);
     if (screen_.kind == Screen::Kind::board) videos_->copyVideosIn(std::vector<QUuid>{screen_.id});
 }
 

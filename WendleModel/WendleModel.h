@@ -381,7 +381,7 @@ private:
     void clearSectionAndShot();
     // After an undo or redo, and on another page: the pick lets go of the
     // things, sections, boxes and shots the board in front does not hold.
-    void dropVanishedPicks();
+    void dropVanishedPicks() override;
     // The clock's time.
     Date now() const override;
     // The rest of what features reach (FeatureHost).

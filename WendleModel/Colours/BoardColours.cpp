@@ -164,6 +164,10 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
         host_.update(board, [&](Board& b) { ids = CardMaking::addSwatchRow(b, colours, origin); });
         host_.setEditing(std::nullopt);
         host_.setSelection(std::nullopt);
+        // The new swatches are the pick: a section, shot or box picked before would be what Delete takes.
+        host_.setActiveBox(std::nullopt);
+        host_.setPickedSection(std::nullopt);
+        host_.setPickedShot(std::nullopt);
         host_.setMarked(std::set<QUuid>(ids.begin(), ids.end()));
     });
 }

@@ -98,6 +98,14 @@ void BoardHandoff::takeIn(HandoffPackage package, const std::map<QString, QStrin
         host_.setBoards(std::move(next));
         for (const QString& file : oldFiles)
             if (!newFiles.count(file)) host_.giveUpFile(file);
+        // The boards shown were replaced: what was picked or typed in there
+        // may name things the arrived boards do not hold.
+        host_.clearLastRecord();
+        if (const std::optional<QUuid> shown = host_.boardOnScreen(); shown && tree.count(*shown)) {
+            host_.setSelection(std::nullopt);
+            host_.setEditing(std::nullopt);
+        }
+        host_.dropVanishedPicks();
     } else {
         std::vector<Board> adding = std::move(arrivals);
         if (!(fits && !projectHere)) {

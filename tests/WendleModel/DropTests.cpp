@@ -73,16 +73,7 @@ TEST_F(DropTest, PhotosBecomeImageCardsUnderThePoint) {
 // Dropped photos are what Delete takes next: a section or shot picked
 // before the drop is let go, not deleted in their place.
 TEST_F(DropTest, DroppedPhotosLetGoOfAPickedSectionOrShot) {
-    model->update(id(1), [](Board& b) {
-        b.sections.push_back(BoardSection(id(701), SectionKind::idea, "Idea"));
-        Shot shot = Board::blankShot();
-        shot.id = id(901);
-        b.scenes.push_back(ShotScene{id(950), "Scene 1", {}, {}, {shot}});
-    });
-    const std::vector<std::pair<const char*, std::function<void()>>> picks{
-        {"a section", [&] { model->setPickedSection(id(701)); }},
-        {"a shot", [&] { model->setPickedShot(id(901)); }},
-    };
+    const auto picks = sectionAndShotToPick(id(1));
     for (const auto& [what, pick] : picks) {
         SCOPED_TRACE(what);
         pick();

@@ -65,6 +65,32 @@ TEST_F(HandoffTakeInTest, AProjectComesHomeInPlace) {
     EXPECT_TRUE(waitFor([&] { return storedBoards().size() == 5u; }));
 }
 
+// Coming home in place replaces the boards shown: what was picked or typed
+// in there names things the arrived boards may not hold, and is let go.
+TEST_F(HandoffTakeInTest, ComingHomeInPlaceLetsGoOfWhatWasPickedOnTheBoardShown) {
+    Board one = board(1);
+    one.away = BoardAway{Date::fromReference(790'000'000)};
+    Board two = board(2, 1);
+    two.sections.push_back(BoardSection(id(701), SectionKind::idea, "Idea"));
+    two.free = {FreeCard(id(601), FreeKind::note, 0, 0)};
+    storeBoards({board(4), one, two});
+    makeHandoffModel();
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->setEditing(id(601));
+    model->setSelection(id(601));
+    model->setPickedSection(id(701));
+    model->setMarked({id(601)});
+    ASSERT_EQ(model->editing(), id(601));
+    ASSERT_EQ(model->selection(), id(601));
+    model->handoff().takeIn(returned(), {});  // board 2 comes back without the section and the card
+    ASSERT_FALSE(model->isAway(id(1)));
+    ASSERT_EQ(model->screen(), WendleModel::Screen::board(id(2)));
+    EXPECT_FALSE(model->editing());
+    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(model->pickedSection());
+    EXPECT_TRUE(model->marked().empty());
+}
+
 TEST_F(HandoffTakeInTest, WhatDoesNotComeHomeArrivesAtTheFront) {
     const struct {
         const char* what;

@@ -112,4 +112,17 @@ bool ModelTest::waitFor(const std::function<bool()>& done) {
     return true;
 }
 
+std::vector<std::pair<const char*, std::function<void()>>> ModelTest::sectionAndShotToPick(const QUuid& board) {
+    model->update(board, [](wendle::Board& b) {
+        b.sections.push_back(wendle::BoardSection(id(701), wendle::SectionKind::idea, "Idea"));
+        wendle::Shot shot = wendle::Board::blankShot();
+        shot.id = id(901);
+        b.scenes.push_back(wendle::ShotScene{id(950), "Scene 1", {}, {}, {shot}});
+    });
+    return {
+        {"a section", [this] { model->setPickedSection(id(701)); }},
+        {"a shot", [this] { model->setPickedShot(id(901)); }},
+    };
+}
+
 }  // namespace WendleHarness

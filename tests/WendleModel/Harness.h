@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace WendleHarness {
@@ -59,6 +60,8 @@ protected:
     wendle::WendleModel::Setup setup();
     // Spins the event loop until `done` or 5 s passed.
     static bool waitFor(const std::function<bool()>& done);
+    // Gives `board` section 701 and a shot 901; returns the ways to pick each, by name.
+    std::vector<std::pair<const char*, std::function<void()>>> sectionAndShotToPick(const QUuid& board);
 
     QTemporaryDir dir;
     FakeClock time;

@@ -1,6 +1,7 @@
 // "Take colours": real picture files of a real store turned into swatch rows.
 #include "Harness.h"
 #include "PictureFiles.h"
+#include "WendleModel/Picking/BoardPicking.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
@@ -135,4 +136,24 @@ TEST_F(TakingColourTest, APictureInAnotherColourSpaceGivesItsColoursInSRGB) {
     EXPECT_NEAR(got.red(), seen.red(), 1);
     EXPECT_NEAR(got.green(), seen.green(), 1);
     EXPECT_NEAR(got.blue(), seen.blue(), 1);
+}
+
+// The new swatches are what Delete takes next: a section or shot picked
+// while the colours were read is let go, not deleted in their place.
+TEST_F(TakingColourTest, NewSwatchesLetGoOfAPickedSectionOrShot) {
+    const MediaItem item = open(bands(2));
+    const auto picks = sectionAndShotToPick(id(1));
+    for (const auto& [what, pick] : picks) {
+        SCOPED_TRACE(what);
+        pick();
+        take(item, true);
+        ASSERT_EQ(swatches().size(), 2u);
+        ASSERT_EQ(model->marked().size(), 2u);
+        EXPECT_FALSE(model->pickedSection());
+        EXPECT_FALSE(model->pickedShot());
+        model->picking().deletePicked(id(1));
+        EXPECT_TRUE(swatches().empty());
+        EXPECT_EQ(model->board(id(1))->sections.size(), 1u);
+        EXPECT_EQ(model->board(id(1))->shots().size(), 1u);
+    }
 }

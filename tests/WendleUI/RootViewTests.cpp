@@ -1,12 +1,16 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/Layouts/NewProjectSheet.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/RootView/Presenter.h"
+#include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/TitleStripReader.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -87,6 +91,45 @@ TEST_F(RootViewTest, TheBoardScreenNamesTheBoardAndLeadsBackHome) {
     QTest::mouseClick(page->topBar()->homeButton(), Qt::LeftButton);
     EXPECT_EQ(m.screen().kind, Kind::home);
     EXPECT_TRUE(view.sidebarShown());
+}
+
+// Line mode belongs to the board it was turned on for: however the page
+// changes, by a sidebar row or a project card as by the Home button, the
+// next board does not open drawing lines.
+TEST_F(RootViewTest, EveryWayToAnotherPageEndsLineMode) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    struct Case {
+        const char* way;
+        WendleModel::Screen from;
+        std::function<void()> click;
+        WendleModel::Screen to;
+    };
+    const Case cases[] = {
+        {"the Projects row", {Kind::settings, {}}, [&] { QTest::mouseClick(view.sidebar()->projectsRow(), Qt::LeftButton); },
+         WendleModel::Screen::home()},
+        {"a project card", WendleModel::Screen::home(),
+         [&] {
+             auto* home = qobject_cast<HomeView*>(view.shownPage());
+             ASSERT_NE(home, nullptr);
+             ProjectGrid& grid = *home->projectsPage()->grid();
+             const QRect card = grid.cardRect(id(2));
+             ASSERT_TRUE(card.isValid());
+             QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, card.center());
+         },
+         WendleModel::Screen::board(id(2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        m.setScreen(c.from);
+        ASSERT_TRUE(waitFor([&] { return view.sidebarShown(); }));
+        settle();
+        m.lines().setLineMode(true);  // as a board left some other way would leave it
+        c.click();
+        ASSERT_EQ(m.screen(), c.to);
+        EXPECT_FALSE(m.lines().lineMode());
+    }
 }
 
 TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
