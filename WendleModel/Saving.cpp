@@ -1,4 +1,5 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -147,6 +148,8 @@ void WendleModel::appWillTerminate() {
     shots_->photoLandings().finishAll();
     budgets_->receiptLandings().finishAll();
     links_->photoLandings().finishAll();
+    drops_->documentLandings().finishAll();
+    documentCards_->documentLandings().finishAll();
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();

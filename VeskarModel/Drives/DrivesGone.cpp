@@ -202,7 +202,8 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
     // from the mounts already: a session that works on a drive not mounted ends too.
     QStringList ended = gone;
     for (const auto& [id, session] : sessions_) {
-        const bool working = session->watched() || session->backgroundJobs();
+        // A watcher still starting counts: its walk is of the drive that went.
+        const bool working = session->watched() || session->watchStart().has_value() || session->backgroundJobs();
         if (working && !mounts().contains(id) && !ended.contains(id)) ended << id;
     }
     bool jobsEnded = false;

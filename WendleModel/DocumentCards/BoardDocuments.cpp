@@ -102,7 +102,7 @@ QFuture<std::optional<QUuid>> BoardDocuments::attachFile(const QUrl& url, const 
     done->start();
     using Kept = std::vector<std::optional<QString>>;
     const QFuture<Kept> work = PhotoIntake::storeDocuments({path}, host_.storage());
-    Tasks::whenFinished<Kept>(this, work, [this, done, path, board, at, index](const QFuture<Kept>& f) {
+    documentLandings_.land<Kept>(this, work, [this, done, path, board, at, index](const QFuture<Kept>& f) {
         const std::optional<QString> kept = f.resultCount() && !f.result().empty() ? f.result().front() : std::nullopt;
         std::optional<QUuid> card;
         if (!kept) {

@@ -4,6 +4,7 @@
 #include "WendleModel/DocumentCards/DocumentReaderSource.h"
 #include "WendleModel/DocumentCards/OpenFile.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QFuture>
 #include <QImage>
@@ -61,6 +62,8 @@ public:
     QFuture<std::optional<DocumentReaderLine::Pages>> pages(const QString& file);
     QFuture<std::optional<QImage>> page(const QString& file, int index, int width);
     std::shared_ptr<HelperDocumentReader> documentReader() override { return reader(); }
+    // Documents stored just as the program quits land on their boards before these are saved.
+    PhotoLandings& documentLandings() { return documentLandings_; }
 
 signals:
     // The open document changed (also to an equal value).
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<HelperDocumentReader> reader_;
     // Raised when the documents go: reads still waiting for the reader end at once.
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    PhotoLandings documentLandings_;
 };
 
 }  // namespace wendle

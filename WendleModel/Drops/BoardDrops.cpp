@@ -187,7 +187,7 @@ BoardDrops::Task BoardDrops::documentStep(QStringList paths, const QUuid& board,
                                           std::function<Point(const Board&, int)> at) {
     using Kept = std::vector<std::optional<QString>>;
     const QFuture<Kept> work = PhotoIntake::storeDocuments(paths, host_.storage());
-    return landing<Kept>(this, work, [this, paths, board, at = std::move(at)](const QFuture<Kept>& f) {
+    return documentLandings_.land<Kept>(this, work, [this, paths, board, at = std::move(at)](const QFuture<Kept>& f) {
         const Kept kept = f.resultCount() ? f.result() : Kept(std::size_t(paths.size()));
         for (int i = 0; i < paths.size(); ++i) {
             if (!kept[std::size_t(i)]) {

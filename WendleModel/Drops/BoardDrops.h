@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,6 +67,9 @@ public:
     void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
                          const std::optional<QString>& storeFailure = std::nullopt);
 
+    // Documents stored just as the program quits land on their boards before these are saved.
+    PhotoLandings& documentLandings() { return documentLandings_; }
+
 signals:
     // The photo picker was given or taken away.
     void changed();
@@ -80,6 +84,7 @@ private:
     BoardPictures& pictures_;
     BoardVideos& videos_;
     std::function<QStringList(const QString&, const QString&)> choosePhotos_;
+    PhotoLandings documentLandings_;
 };
 
 }  // namespace wendle

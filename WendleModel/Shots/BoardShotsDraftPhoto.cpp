@@ -15,7 +15,8 @@ namespace wendle {
 
 namespace {
 
-using Reading = std::function<std::optional<PictureLine::Answer>(const QString&, HelperPictures::Options)>;
+// The reader asked of the file open as `fd` under its name.
+using Reading = std::function<std::optional<PictureLine::Answer>(const QString&, int fd, HelperPictures::Options)>;
 
 QFuture<QImage> thumbnail(const QString& photo, QSize box, Reading read) {
     return QtConcurrent::run(&PictureReading::pool(), [photo, box, read = std::move(read)]() -> QImage {
@@ -29,8 +30,9 @@ QFuture<QImage> thumbnail(const QString& photo, QSize box, Reading read) {
         // What no reader may take (by its bytes alone) is refused before the reader is asked.
         if (!OutsidePicture(&file).readable()) return {};
         // The user's file is decoded by the media reader, as the shot's photo
-        // will be; only its answer, upright already, is decoded here.
-        const std::optional<PictureLine::Answer> answer = read(photo, {PhotoIntake::kLongestSide, false});
+        // will be, only while its name leads to the file checked here; only
+        // its answer, upright already, is decoded here.
+        const std::optional<PictureLine::Answer> answer = read(photo, opened.fd.get(), {PhotoIntake::kLongestSide, false});
         if (!answer || answer->size.isEmpty()) return {};
         OutsidePicture picture(answer->bytes);
         QImageReader& reader = picture.reader();
@@ -45,14 +47,14 @@ QFuture<QImage> thumbnail(const QString& photo, QSize box, Reading read) {
 }  // namespace
 
 QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box) {
-    return thumbnail(photo, box, [](const QString& path, HelperPictures::Options options) {
-        return HelperPictures::read(path, options);
+    return thumbnail(photo, box, [](const QString& path, int fd, HelperPictures::Options options) {
+        return HelperPictures::read(path, fd, options);
     });
 }
 
 QFuture<QImage> BoardShots::draftPhotoThumbnail(const QString& photo, QSize box, HelperPool& readers) {
-    return thumbnail(photo, box, [&readers](const QString& path, HelperPictures::Options options) {
-        return HelperPictures::read(readers, path, options);
+    return thumbnail(photo, box, [&readers](const QString& path, int fd, HelperPictures::Options options) {
+        return HelperPictures::read(readers, path, fd, options);
     });
 }
 

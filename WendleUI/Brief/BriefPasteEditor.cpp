@@ -11,9 +11,22 @@ namespace wendle {
 
 BriefPasteEditor::BriefPasteEditor(QWidget* parent) : QPlainTextEdit(parent) { setAcceptDrops(true); }
 
+namespace {
+
+// Words from another program, taken by the editor itself, are a copy too: a
+// drop that offers none changes nothing, and one taken is never a move.
+template <class Event, class Base>
+void wordsAsCopy(Event* event, Base&& base) {
+    if (!event->source() && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
+    base();
+    if (!event->source() && event->isAccepted()) event->setDropAction(Qt::CopyAction);
+}
+
+}  // namespace
+
 void BriefPasteEditor::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls()) {
-        QPlainTextEdit::dragEnterEvent(event);
+        wordsAsCopy(event, [&] { QPlainTextEdit::dragEnterEvent(event); });
         return;
     }
     if (acceptAsCopy(event)) emit dragOver(true);
@@ -21,7 +34,7 @@ void BriefPasteEditor::dragEnterEvent(QDragEnterEvent* event) {
 
 void BriefPasteEditor::dragMoveEvent(QDragMoveEvent* event) {
     if (!event->mimeData()->hasUrls()) {
-        QPlainTextEdit::dragMoveEvent(event);
+        wordsAsCopy(event, [&] { QPlainTextEdit::dragMoveEvent(event); });
         return;
     }
     acceptAsCopy(event);
@@ -34,7 +47,7 @@ void BriefPasteEditor::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void BriefPasteEditor::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasUrls()) {
-        QPlainTextEdit::dropEvent(event);
+        wordsAsCopy(event, [&] { QPlainTextEdit::dropEvent(event); });
         return;
     }
     emit dragOver(false);

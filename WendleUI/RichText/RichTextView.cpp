@@ -127,6 +127,8 @@ void RichTextView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     if (!event->mimeData() || !event->mimeData()->hasText()) return event->ignore();
+    // Words from another program come as a copy only: one that offers no copy changes nothing.
+    if (!event->source() && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
     QTextCursor cursor = textCursor();
     int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
     if (at < 0) at = cursor.position();

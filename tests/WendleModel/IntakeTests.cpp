@@ -338,6 +338,27 @@ TEST_F(IntakeTest, PhotosStoredAsTheProgramQuitsLandOnTheirBoards) {
     EXPECT_EQ(savedBoard(1).sections.at(2).items[0].file, names[0]);
 }
 
+// A document dropped just as the program quits is stored and its file card
+// saved with the board, never cleaned away as unused.
+TEST_F(IntakeTest, ADocumentDroppedAsTheProgramQuitsIsSavedOnItsCard) {
+    const QString pdf = file("brief.pdf", "%PDF-1.4 a brief").toLocalFile();
+    const std::size_t before = model->board(id(2))->free.size();
+    const auto dropped = model->drops().dropURLs({QUrl::fromLocalFile(pdf)}, id(2), std::nullopt);
+    ASSERT_TRUE(dropped);
+    PictureReading::pool().waitForDone();  // stored; the board not changed yet
+    ASSERT_EQ(model->board(id(2))->free.size(), before);
+
+    model->appWillTerminate();
+    const std::vector<Board> saved = storedBoards();
+    const auto board = std::find_if(saved.begin(), saved.end(), [&](const Board& b) { return b.id == id(2); });
+    ASSERT_NE(board, saved.end());
+    ASSERT_EQ(board->free.size(), before + 1);
+    const FreeCard& card = board->free.back();
+    EXPECT_EQ(card.kind, FreeKind::file);
+    ASSERT_TRUE(card.media.has_value());
+    EXPECT_TRUE(QFileInfo::exists(store->url(card.media->file))) << "the stored document was kept";
+}
+
 }  // namespace
 
 namespace {
