@@ -23,6 +23,7 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleCore/Board/BoardParents.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/WendleSync.h"
 #include "WendleWriting/LocalServerWriter.h"
@@ -141,6 +142,15 @@ void WendleModel::load() {
     if (!storage_) return;
     try {
         std::vector<Board> loaded = storage_->loadBoards();
+        // A board whose parent is gone, or whose parents go round in a loop,
+        // would show on no screen: it stands as a project, saved so with the
+        // next change. A parent among the entries the load kept unread stays.
+        const auto kept = [this](const QUuid& id) {
+            const QString text = id.toString(QUuid::WithoutBraces);
+            return storage_->keptBoardsUse(text.toUpper()) || storage_->keptBoardsUse(text.toLower());
+        };
+        for (const QUuid& id : BoardParents::repair(loaded, kept))
+            qCWarning(lcModel) << "board" << id << "hung below no board anyone can reach; it stands as a project";
         boards_.reserve(loaded.size());
         for (Board& b : loaded) boards_.push_back(std::make_shared<const Board>(std::move(b)));
     } catch (const std::exception& e) {

@@ -49,7 +49,7 @@ TEST_F(HandoffAwayTest, ABoardIsAwayThroughItsProjectOrItsOwnMark) {
         {"a sub-board with a mark of its own", 5, true, std::nullopt, 4},
         {"a missing parent", 6, false, std::nullopt, 6},
         {"a missing parent and a mark", 9, true, 9, 9},
-        {"a cycle, from one side", 7, false, std::nullopt, 8},
+        {"a cycle, its first board standing as a project", 7, false, std::nullopt, 7},
         {"a cycle, from the other", 8, false, std::nullopt, 7},
         {"an unknown id", 50, false, std::nullopt, 50},
     };

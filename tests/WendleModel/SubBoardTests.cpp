@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "Common/JsonKit.h"
+
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Trash/BoardTrash.h"
@@ -136,7 +138,8 @@ TEST_F(SubBoardTest, AnAwayHolderRefusesCreationButOpensALinkedBoard) {
 }
 
 // Going back shows the board tab of the board above, else home; the pick ends
-// either way. The ancestors stop at a missing board and after a loop.
+// either way. A board whose parent is gone stands as a project, as does the
+// first board of a loop of parents.
 TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
     Board top = board(1), child = board(2, 1), grandchild = board(3, 2), orphan = board(4, 50);
     Board loopA = board(5, 6), loopB = board(6, 5);
@@ -152,7 +155,8 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
         {"a top-level board", 1, Screen::home(), {}},
         {"a grandchild", 3, Screen::board(id(2)), {id(1), id(2)}},
         {"a deleted parent", 4, Screen::home(), {}},
-        {"a loop of parents", 5, Screen::board(id(6)), {id(6)}},
+        {"the first of a loop of parents", 5, Screen::home(), {}},
+        {"the other of the loop", 6, Screen::board(id(5)), {id(5)}},
         {"an unknown board", 77, Screen::home(), {}},
     };
     for (const Case& c : cases) {
@@ -168,6 +172,36 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
         EXPECT_FALSE(model->selection());
         EXPECT_FALSE(model->editing());
     }
+}
+
+// No board is lost from every screen: one whose parent is gone, or that is
+// in a loop of parents, is read as a project and saved so; one whose parent
+// is an entry the load kept unread stays below it.
+TEST_F(SubBoardTest, BoardsNoScreenWouldShowStandAsProjects) {
+    Board top = board(1), child = board(2, 1), orphan = board(3, 50), belowKept = board(4, 60);
+    Board loopA = board(5, 7), loopB = board(6, 5), loopC = board(7, 6), belowLoop = board(8, 6);
+    std::string entries;
+    for (const Board& b : {top, child, orphan, belowKept, loopA, loopB, loopC, belowLoop})
+        entries += *JsonKit::dump(b.toJson()) + ',';
+    const QString unread = id(60).toString(QUuid::WithoutBraces).toUpper();
+    writeFile(QStringLiteral("boards.json"),
+              QByteArray::fromStdString("[" + entries) + R"({"id":")" + unread.toUtf8() + R"(","layout":"hologram"}])");
+    makeModel();
+    std::vector<QUuid> projects;
+    for (const auto& b : model->projects()) projects.push_back(b->id);
+    std::sort(projects.begin(), projects.end());
+    EXPECT_EQ(projects, (std::vector<QUuid>{id(1), id(3), id(5)}));
+    EXPECT_EQ(model->subBoards().ancestors(id(8)), (std::vector<QUuid>{id(5), id(6)}));
+    EXPECT_EQ(model->boardHandle(id(4))->parent, id(60));
+    EXPECT_EQ(model->boardHandle(id(2))->parent, id(1));
+
+    model->update(id(1), [](Board& b) { b.title = QStringLiteral("Saved"); });
+    model->saveAndWait();
+    std::vector<std::optional<QUuid>> parents;
+    for (const Board& b : storedBoards()) parents.push_back(b.parent);
+    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(1), std::nullopt, id(60), std::nullopt,
+                                                          id(5), id(6), id(6)}));
+    EXPECT_NE(readFile(QStringLiteral("boards.json")).indexOf("hologram"), -1);
 }
 
 // Deleting a board card lets its board stand as a project; putting the card
