@@ -45,17 +45,37 @@ std::vector<Range> balanced(const std::vector<double>& a, std::int64_t count) {
     std::vector<double> cost((k + 1) * width, inf);
     std::vector<std::int64_t> split((k + 1) * width, 0);
     cost[0] = 0;
+    // With positive aspects the row cost (sum - target)² obeys the quadrangle
+    // inequality, so the earliest best split of row r never moves left as j
+    // grows. Each row's table is therefore filled by halving the range of j
+    // and searching only the splits between the neighbours' best ones: the
+    // same splits as trying every i, in k·n·log n steps rather than k·n², so a
+    // section of thousands of pictures lays out at once.
+    struct Span {
+        std::int64_t jFrom, jTo, iFrom, iTo;
+    };
+    std::vector<Span> spans;
     for (std::int64_t r = 1; r <= k; ++r) {
-        for (std::int64_t j = r; j <= n; ++j) {
-            double& best = cost[r * width + j];
-            for (std::int64_t i = r - 1; i <= j - 1; ++i) {
+        const double* before = &cost[(r - 1) * width];
+        spans.assign(1, Span{r, n, r - 1, n - 1});
+        while (!spans.empty()) {
+            const Span s = spans.back();
+            spans.pop_back();
+            const std::int64_t j = s.jFrom + (s.jTo - s.jFrom) / 2;
+            double best = inf;
+            std::int64_t at = s.iFrom;
+            for (std::int64_t i = s.iFrom; i <= std::min(s.iTo, j - 1); ++i) {
                 const double d = prefix[j] - prefix[i] - target;
-                const double c = d * d + cost[(r - 1) * width + i];
+                const double c = d * d + before[i];
                 if (c < best) {
                     best = c;
-                    split[r * width + j] = i;
+                    at = i;
                 }
             }
+            cost[r * width + j] = best;
+            split[r * width + j] = at;
+            if (s.jFrom < j) spans.push_back(Span{s.jFrom, j - 1, s.iFrom, at});
+            if (j < s.jTo) spans.push_back(Span{j + 1, s.jTo, at, s.iTo});
         }
     }
     std::vector<Range> ranges(k);

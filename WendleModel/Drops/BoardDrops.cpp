@@ -153,13 +153,20 @@ void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUui
     std::vector<double> aspects;
     for (const MediaItem& m : items) aspects.push_back(m.aspect);
     const std::vector<Rect> frames = FreeLayout::grid(aspects, top, 20);
+    // The cards keep x and y at least 20. Near the board's edge the whole grid
+    // moves in, so the pictures keep their places in it rather than piling up
+    // on the ones beside them.
+    Rect block = Rect::null();
+    for (const Rect& f : frames) block = block.united(f);
+    const double dx = block.isNull() ? 0 : std::max(0.0, 20 - block.minX());
+    const double dy = block.isNull() ? 0 : std::max(0.0, 20 - block.minY());
     std::set<QUuid> added;
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
         added.clear();
         for (std::size_t i = 0; i < items.size() && i < frames.size(); ++i) {
-            FreeCard card(QUuid::createUuid(), FreeKind::image, std::max(frames[i].minX(), 20.0),
-                          std::max(frames[i].minY(), 20.0), frames[i].w());
+            FreeCard card(QUuid::createUuid(), FreeKind::image, std::max(frames[i].minX() + dx, 20.0),
+                          std::max(frames[i].minY() + dy, 20.0), frames[i].w());
             card.media = items[i];
             card.z = b.nextZ();
             b.free.push_back(card);

@@ -4,6 +4,7 @@
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
@@ -45,6 +46,14 @@ QSize LayoutCard::sizeHint() const { return {260, heightForWidth(260)}; }
 void LayoutCard::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
         click();
+        return;
+    }
+    // Shift+F10, for keyboards without a menu key: the card's menu, as a
+    // secondary click in its middle opens it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint middle = rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, mapToGlobal(middle), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -70,6 +70,23 @@ TEST_F(DropTest, PhotosBecomeImageCardsUnderThePoint) {
     EXPECT_EQ(one().free.size(), 2u);  // one drop, one undo step
 }
 
+// Near the board's left or top edge the grid moves in whole, at least 20 from
+// the edges: the pictures stay 260 apart (240 wide, 20 between), none on another.
+TEST_F(DropTest, PhotosDroppedNearTheEdgeKeepTheirGrid) {
+    QList<QUrl> seven;
+    for (int i = 0; i < 7; ++i) seven << photo(QString("e%1.jpg").arg(i), 300, 300);
+    drop(seven, Point{100, 40});
+    ASSERT_EQ(one().free.size(), 7u);
+    EXPECT_EQ(one().free[0].x, 20);
+    EXPECT_EQ(one().free[0].y, 20);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(one().free[i].x - one().free[i - 1].x, 260) << i;
+        EXPECT_EQ(one().free[i].y, 20) << i;
+    }
+    EXPECT_EQ(one().free[4].x, 20);
+    EXPECT_EQ(one().free[4].y, 20 + 240 + 20);
+}
+
 // Dropped photos are what Delete takes next: a section or shot picked
 // before the drop is let go, not deleted in their place.
 TEST_F(DropTest, DroppedPhotosLetGoOfAPickedSectionOrShot) {

@@ -341,6 +341,20 @@ TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
     QTest::keyClick(saved, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(m.layouts().newProject());
     EXPECT_EQ(m.layouts().newProject()->saved, std::optional(lid(1)));
+    m.layouts().setNewProject(std::nullopt);
+
+    // Shift+F10, for keyboards without a menu key, opens the saved card's menu:
+    // the layout is deleted without the mouse.
+    QTest::keyClick(saved, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
+    ASSERT_EQ(view.openMenu()->actions().size(), 1);
+    view.openMenu()->actions()[0]->trigger();
+    view.openMenu()->close();
+    ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+    for (QAbstractButton* b : view.question()->buttons())
+        if (b->text() == "Delete layout") QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return m.layouts().all().empty(); }));
+    EXPECT_FALSE(m.layouts().newProject());
 }
 
 TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {

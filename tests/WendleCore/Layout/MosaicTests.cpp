@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -117,6 +118,55 @@ TEST(Mosaic, RowsMatchABruteForceSearchOnRandomPictures) {
         EXPECT_NEAR(cost(a, rows), cost(a, expected), 1e-9);
         EXPECT_EQ(rows, expected);
     }
+}
+
+// Larger sections than a brute force can try: every split tried for every
+// row end, the earliest of equal costs kept. Quarters keep every sum exact.
+TEST(Mosaic, RowsMatchEverySplitTriedOnLargerSections) {
+    const auto everySplit = [](const std::vector<double>& a, std::int64_t k) {
+        const auto n = static_cast<std::int64_t>(a.size());
+        std::vector<double> prefix(n + 1, 0);
+        for (std::int64_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + a[i];
+        const double target = prefix[n] / static_cast<double>(k);
+        const double inf = std::numeric_limits<double>::infinity();
+        std::vector<std::vector<double>> c(k + 1, std::vector<double>(n + 1, inf));
+        std::vector<std::vector<std::int64_t>> s(k + 1, std::vector<std::int64_t>(n + 1, 0));
+        c[0][0] = 0;
+        for (std::int64_t r = 1; r <= k; ++r)
+            for (std::int64_t j = r; j <= n; ++j)
+                for (std::int64_t i = r - 1; i < j; ++i) {
+                    const double d = prefix[j] - prefix[i] - target;
+                    if (d * d + c[r - 1][i] < c[r][j]) {
+                        c[r][j] = d * d + c[r - 1][i];
+                        s[r][j] = i;
+                    }
+                }
+        std::vector<Range> rows(k);
+        for (std::int64_t r = k, j = n; r >= 1; j = s[r][j], --r) rows[r - 1] = {s[r][j], j};
+        return rows;
+    };
+    std::mt19937 random(31337);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<double> a(std::uniform_int_distribution<int>(10, 160)(random));
+        for (double& x : a) x = 0.25 * std::uniform_int_distribution<int>(1, trial % 2 ? 3 : 12)(random);
+        const std::int64_t k = std::uniform_int_distribution<std::int64_t>(1, 24)(random);
+        SCOPED_TRACE(::testing::PrintToString(a) + " in " + std::to_string(k));
+        EXPECT_EQ(Mosaic::rows(a, k), everySplit(a, std::min<std::int64_t>(k, static_cast<std::int64_t>(a.size()))));
+    }
+}
+
+// A moodboard of thousands of pictures is laid out at once: the board draws
+// it on every paint. Trying every split took tens of seconds here.
+TEST(Mosaic, AHugeSectionLaysOutAtOnce) {
+    std::vector<double> aspects;
+    for (int i = 0; i < 6000; ++i) aspects.push_back(i % 3 ? 1.5 : 0.75);
+    const QSizeF size = Mosaic::grown(aspects, 3, 900, 600, 4);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<QRectF> frames = Mosaic::section(aspects, 3, size, 4);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(frames.size(), aspects.size());
+    EXPECT_NEAR(frames.back().bottom(), size.height(), 1e-6);
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST(Mosaic, LayoutJustifiesRowsToFillTheSize) {
