@@ -163,8 +163,12 @@ BoxAnswers merge(const std::vector<BoxAnswers>& answers, const std::vector<Field
 }
 
 bool isMediaDeliverable(const QString& line) {
+    // "\d+\s*(s|sec|...)\b" found anywhere, tried only where a run of digits
+    // starts and never given back digits or blanks (neither can be part of
+    // the unit): a run of digits is then read once, where the plain pattern
+    // reads it again from every digit in it.
     static const WritingRegex duration(
-        QStringLiteral(R"(\d+\s*(s|sec|secs|second|seconds|min|mins|minute|minutes)\b)"));
+        QStringLiteral(R"((?<!\d)\d++\s*+(s|sec|secs|second|seconds|min|mins|minute|minutes)\b)"));
     static const WritingRegex aspect(QStringLiteral("\\b\\d{1,2}\\s*[:x\u00D7]\\s*\\d{1,2}\\b"));
     const QString lower = line.toLower();
     const QList<uint> chars = lower.toUcs4();

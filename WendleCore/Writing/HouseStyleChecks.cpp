@@ -112,8 +112,9 @@ QStringList unsupported(const QString& text, const QString& source) {
     const std::set<QString> known = numbers(source);
     QStringList out;
     for (const QString& found : token.allIn(text)) {
-        // "9:30 and" matches with the blank that could have led to an "am".
-        const QString t = WritingChars::trimSpace(found);
+        // "9:30 and" matches with the blank that could have led to an "am", and
+        // a time that ends a line with the line break.
+        const QString t = WritingChars::trimSpaceAndBreaks(found);
         const QStringList runs = digitRun().allIn(t);
         if (runs.isEmpty()) continue;
         bool missing = known.empty();

@@ -106,6 +106,47 @@ bool isCleanEdge(char32_t c) {
            c == U';';
 }
 
+bool isLineTerminator(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool isBulletMark(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2022) || c == QLatin1Char('*'); }
+
+// The text without a hyphen, bullet or asterisk that opens a line, with the
+// whitespace (line breaks too) before and after it: what "(?m)^\s*[-•*]\s+"
+// removes, in one pass. The pattern itself takes time that grows with the
+// square of a run of blank lines, from every line start inside the run; here a
+// run that leads to no mark is looked at once.
+QString withoutBullets(const QString& t) {
+    const qsizetype n = t.size();
+    QString out;
+    qsizetype copied = 0, seenThrough = -1;
+    for (qsizetype i = 0; i < n;) {
+        // (Between the two characters of "\r\n" is no line start.)
+        const bool lineStart =
+            i == 0 || (isLineTerminator(t[i - 1]) && !(t[i - 1] == QLatin1Char('\r') && t[i] == QLatin1Char('\n')));
+        if (!lineStart || i <= seenThrough) {
+            ++i;
+            continue;
+        }
+        qsizetype mark = i;
+        while (mark < n && t[mark].isSpace()) ++mark;
+        if (mark + 1 < n && isBulletMark(t[mark]) && t[mark + 1].isSpace()) {
+            qsizetype end = mark + 1;
+            while (end < n && t[end].isSpace()) ++end;
+            out += QStringView(t).mid(copied, i - copied);
+            copied = i = end;
+            continue;
+        }
+        seenThrough = mark;  // every line start up to the mark ends at the same character
+        ++i;
+    }
+    if (copied == 0) return t;
+    out += QStringView(t).mid(copied);
+    return out;
+}
+
 bool isNothingEdge(char32_t c) { return WritingChars::isWhitespace(c) || c == U'.'; }
 
 bool isEmptyAnswer(const QString& text) {
@@ -186,7 +227,6 @@ QString clean(const QString& answer) {
     static const WritingRegex opener(
         QStringLiteral("^(here(['\u2019]s| is| are)[^\\n:]*:|(?:sure|certainly|of course)\\b[,!.]?)\\s*"), true);
     static const WritingRegex marks(QStringLiteral(R"(\*\*|__|^#+\s*)"));
-    static const WritingRegex bullets(QStringLiteral("(?m)^\\s*[-\u2022*]\\s+"));
     static const WritingRegex dots(QStringLiteral(R"(\.\.+)"));
     static const WritingRegex emptyPart(QStringLiteral("\u00B7\\s*\u00B7"));
     static const WritingRegex blanks(QStringLiteral(R"([ \t]{2,})"));
@@ -195,7 +235,7 @@ QString clean(const QString& answer) {
     t = opener.droppingLeading(t);
     if (t.contains(QLatin1String("**")) || t.contains(QLatin1String("__")) || t.startsWith(QLatin1Char('#')))
         t = marks.replacingAll(t, QString());
-    t = bullets.replacingAll(t, QString());
+    t = withoutBullets(t);
 
     if (Text::characterCount(t) > 2) {
         const bool straight = t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'));

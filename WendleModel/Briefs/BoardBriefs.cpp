@@ -46,9 +46,11 @@ std::vector<BriefPair> briefPairsOf(SectionKind kind, bool boardHasBrief) {
 
 }  // namespace
 
-// What one run of the writer gave: the answers of every part, or the first failure.
+// What one run of the writer gave: the answers of every part joined, with the
+// note of each answer the brief does not clearly back, or the first failure.
 struct BoardBriefs::Run {
-    std::vector<HouseStyle::BoxAnswers> answers;
+    HouseStyle::BoxAnswers merged;
+    std::map<QString, QString> notes;  // by fill key
     std::optional<QString> failed;
 };
 
@@ -147,11 +149,12 @@ void BoardBriefs::runBrief() {
     const QFuture<Run> reading = QtConcurrent::run(&pool_, [writer = writer_, stop = stop_, brief, fields, voice,
                                                             avoid]() -> Run {
         Run got;
+        std::vector<HouseStyle::BoxAnswers> answers;
         // One part after the other, none once the job has gone.
         for (const QString& part : HouseStyle::briefParts(brief, kPartLimit, kMostParts)) {
             if (stop->load()) break;
             try {
-                got.answers.push_back(writer->fill(part, fields, voice, avoid, *stop));
+                answers.push_back(writer->fill(part, fields, voice, avoid, *stop));
             } catch (const WriterProblem& problem) {
                 got.failed = problem.message();
                 break;
@@ -161,29 +164,33 @@ void BoardBriefs::runBrief() {
                 break;
             }
         }
+        if (got.failed || stop->load()) return got;
+        // The checks read the whole brief, which may be long: here, never on the GUI thread.
+        got.merged = HouseStyle::merge(answers, fields);
+        for (const auto& [key, text] : got.merged) {
+            if (std::optional<QString> note = HouseStyle::checkNote(text, brief)) got.notes[key] = std::move(*note);
+        }
         return got;
     });
-    Tasks::whenFinished<Run>(this, reading, [this, id = briefJob_->id, run, fields, targets,
-                                             brief](const QFuture<Run>& f) {
+    Tasks::whenFinished<Run>(this, reading, [this, id = briefJob_->id, run, targets](const QFuture<Run>& f) {
         if (!briefJob_ || briefJob_->id != id || run != run_) return;  // closed, replaced or run again meanwhile
-        const Run got = f.resultCount() ? f.result() : Run{{}, briefUnfinished()};
+        const Run got = f.resultCount() ? f.result() : Run{{}, {}, briefUnfinished()};
         if (got.failed) {
             briefJob_->working = false;
             briefJob_->failed = got.failed;
             emit changed();
             return;
         }
-        const HouseStyle::BoxAnswers merged = HouseStyle::merge(got.answers, fields);
         const FeatureHost::BoardHandle board = host_.boardHandle(briefJob_->boardID);
         std::map<BriefTarget, QString> results, checks;
         std::set<BriefTarget> chosen;
         for (const BriefTarget& target : targets) {
-            const auto text = merged.find(target.fillKey);
-            if (text == merged.end()) continue;
+            const auto text = got.merged.find(target.fillKey);
+            if (text == got.merged.end()) continue;
             results[target] = text->second;
-            const std::optional<QString> note = HouseStyle::checkNote(text->second, brief);
-            if (note) checks[target] = *note;
-            if (!note && boxText(board.get(), target).isEmpty()) chosen.insert(target);
+            const auto note = got.notes.find(target.fillKey);
+            if (note != got.notes.end()) checks[target] = note->second;
+            else if (boxText(board.get(), target).isEmpty()) chosen.insert(target);
         }
         briefJob_->results = std::move(results);
         briefJob_->chosen = std::move(chosen);

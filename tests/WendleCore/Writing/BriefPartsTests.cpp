@@ -1,6 +1,7 @@
 #include "Common/Text.h"
 #include "WendleCore/Writing/BriefParts.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -102,6 +103,14 @@ TEST(BriefParts, MediaDeliverablesAreNamedByWordDurationOrAspect) {
         {QStringLiteral("Filmmaker lunch"), false},     {QString(), false},
     };
     for (const auto& [line, media] : cases) EXPECT_EQ(HouseStyle::isMediaDeliverable(line), media) << line.toStdString();
+
+    // A long run of digits from the writer is read once, not again from every
+    // digit in it (which took half a minute for this one).
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(HouseStyle::isMediaDeliverable(QString(20'000, u'7') + QStringLiteral(" x")));
+    EXPECT_TRUE(HouseStyle::isMediaDeliverable(QStringLiteral("Cut ") + QString(20'000, u'7') + QStringLiteral(" sec")));
+    EXPECT_LT(took.elapsed(), 1000);
 }
 
 }  // namespace

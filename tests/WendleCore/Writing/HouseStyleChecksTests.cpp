@@ -22,6 +22,9 @@ TEST(HouseStyleChecks, NumbersNotInTheSourceAreUnsupported) {
         {QStringLiteral("Budget 99999999999999999999"), QStringLiteral("0 extras"), {QStringLiteral("99999999999999999999")}},
         {QStringLiteral("Ref 0099999999999999999999"), QStringLiteral("ref 99999999999999999999"), {}},
         {QStringLiteral("Take 0"), QStringLiteral("take 000"), {}},
+        // A time at the end of a line is the time alone, not the line break after it.
+        {QStringLiteral("Call 9:30\nWrap 9:30 sharp"), QStringLiteral("8am"), {QStringLiteral("9:30")}},
+        {QStringLiteral("In at 7.15\r\n"), QStringLiteral("8am"), {QStringLiteral("7.15")}},
     };
     for (const auto& [text, source, missing] : cases)
         EXPECT_EQ(HouseStyle::unsupported(text, source), missing) << text.toStdString();

@@ -1,6 +1,7 @@
 #include "Common/Text.h"
 #include "WendleCore/Writing/HouseStyleText.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -43,6 +44,10 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QStringLiteral("Shot #2 of 3"), QStringLiteral("Shot #2 of 3")},
         {QStringLiteral("- one"), QStringLiteral("one")},
         {QStringLiteral("Kit:\n- one\n\u2022 two\n* three"), QStringLiteral("Kit:\none\ntwo\nthree")},
+        // A mark takes the blank lines before it and the whitespace after it;
+        // a hyphen inside a line, or one with no blank after it, stays.
+        {QStringLiteral("Kit:\n\n  - one\n -\n\ntwo"), QStringLiteral("Kit:\none\ntwo")},
+        {QStringLiteral("Kit:\r\n* one\r\n-two - three"), QStringLiteral("Kit:\r\none\r\n-two - three")},
         {QStringLiteral("\u00B7 hero film \u00B7"), QStringLiteral("hero film")},
         {QStringLiteral("hero \u00B7  \u00B7 stills;"), QStringLiteral("hero \u00B7 stills")},
         {QStringLiteral("wide   and\t\tclose\nnext"), QStringLiteral("wide and close\nnext")},
@@ -51,6 +56,20 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         {QString(), QString()},
     };
     for (const auto& [answer, cleaned] : cases) EXPECT_EQ(HouseStyle::clean(answer), cleaned) << answer.toStdString();
+}
+
+// An answer of many blank lines is cleaned in one pass over it: the time of
+// the old pattern grew with the square of the run (seconds for this one).
+TEST(HouseStyleText, CleanTakesALongRunOfBlankLinesInOnePass) {
+    const QString answer = QStringLiteral("Hero film") + QString(100'000, u'\n') + QStringLiteral("- Stills");
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(HouseStyle::clean(answer), QStringLiteral("Hero film\nStills"));
+    EXPECT_LT(took.elapsed(), 1000);
+    const QString unmarked = QStringLiteral("Hero film") + QString(100'000, u'\n') + QStringLiteral("Stills");
+    took.restart();
+    EXPECT_EQ(HouseStyle::clean(unmarked), unmarked);
+    EXPECT_LT(took.elapsed(), 1000);
 }
 
 TEST(HouseStyleText, TellsAreFoundAsWholeWordsExtrasFirst) {
