@@ -562,6 +562,10 @@ TEST_F(Kit, SharedDateFormsShowTheUsersClock) {
     EXPECT_EQ(s(Texts::relativeDateTimeText(utc(1, 4, 0), now)), "29 Feb 2024, 11:00 PM");
     EXPECT_EQ(s(Texts::dayTimeText(utc(8, 2, 0))), "7 Mar, 9:00 PM");
     EXPECT_EQ(s(Texts::dayYearText(utc(8, 2, 0))), "7 Mar 2024");
+    // The clock note names the clips' day as the user's calendar has it.
+    const ClockNote clock(CameraClock::Wrong{"Unknown camera", Date::fromQDateTime(utc(8, 2, 0))});
+    EXPECT_EQ(s(clock.findChild<QLabel*>("clockMessage")->text()),
+              "Its clips say 7 Mar 2024. New project will use today's date instead.");
     if (zone) qputenv("TZ", *zone);
     else qunsetenv("TZ");
     ::tzset();
