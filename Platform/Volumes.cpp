@@ -250,6 +250,14 @@ std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t majorNumber, uint32_t 
     } else if (!device.isEmpty() && QFileInfo::exists(node + "/device/scsi_level")) {
         facts.bus = "scsi";
     }
+    // Only the devices above the disk: the disk's own "removable" is its media flag.
+    const QString devices = QFileInfo(sources.sysfs).canonicalFilePath() + "/devices/";
+    for (QString above = QFileInfo(node).path(); above.startsWith(devices); above = QFileInfo(above).path()) {
+        if (readText(above + "/removable") == u"removable") {
+            facts.behindRemovablePort = true;
+            break;
+        }
+    }
     return facts;
 }
 

@@ -77,6 +77,10 @@ struct BlockDeviceFacts {
     std::optional<bool> rotational;   // queue/rotational
     std::optional<QString> vendor;    // trimmed; nothing when empty
     std::optional<QString> model;
+    // A device above the disk sits behind a port the kernel marks removable
+    // (its "removable" says so): a Thunderbolt or USB4 enclosure plugged in
+    // from outside, however internal its bus looks.
+    bool behindRemovablePort = false;
     bool operator==(const BlockDeviceFacts&) const = default;
 };
 // Nothing when sysfs has no such block device (tmpfs, FUSE without a device).

@@ -122,11 +122,15 @@ VolumeHardware::Answers VolumeHardware::answers(const QString& mountPoint, const
                                                    {"nvme", "NVMe"}, {"ata", "SATA"},           {"virtio", "VirtIO"},
                                                    {"scsi", "SCSI"}};
     const bool removable = device->removable.value_or(false);
+    // An NVMe or SATA disk in an enclosure behind a Thunderbolt or USB4 port
+    // is plugged in from outside, like a USB one: not the computer's own disk.
+    const bool outside = device->behindRemovablePort;
     if (device->removable) d[Keys::mediaRemovable] = *device->removable;
-    d[Keys::mediaEjectable] = removable || device->bus == u"usb" || device->bus == u"mmc" || device->bus == u"loop";
-    d[Keys::deviceInternal] = !removable && (device->bus == u"ata" || device->bus == u"nvme" ||
-                                             device->bus == u"virtio" || device->bus == u"scsi" ||
-                                             device->bus == u"mmc");
+    d[Keys::mediaEjectable] =
+        removable || outside || device->bus == u"usb" || device->bus == u"mmc" || device->bus == u"loop";
+    d[Keys::deviceInternal] = !removable && !outside &&
+                              (device->bus == u"ata" || device->bus == u"nvme" || device->bus == u"virtio" ||
+                               device->bus == u"scsi" || device->bus == u"mmc");
     d[Keys::volumeNetwork] = network;
     if (protocols.contains(device->bus)) d[Keys::deviceProtocol] = protocols.value(device->bus);
     if (device->vendor) d[Keys::deviceVendor] = *device->vendor;

@@ -79,7 +79,9 @@ struct VolumeHardware {
     // table and statvfs for the volume's values, sysfs for the device behind it
     // (bus: usb → "USB", mmc → "Secure Digital", loop → "Disk Image"; the
     // rotational flag counts only for SATA and NVMe disks, since loop devices
-    // and many USB readers always say rotational).
+    // and many USB readers always say rotational; a disk behind a port the
+    // kernel marks removable, such as a Thunderbolt enclosure, ejects and is
+    // not internal).
     static Answers answers(const QString& mountPoint, const Platform::VolumeSources& sources = {});
     // combine(answers(mountPoint)). A path that is no mount point gives the empty facts.
     static VolumeHardware lookup(const QString& mountPoint, const Platform::VolumeSources& sources = {});

@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -96,7 +95,7 @@ void NoteSurface::paintEvent(QPaintEvent*) {
 }
 
 QString ClockNote::message(const CameraClock::Wrong& wrong) {
-    return QStringLiteral("Its clips say ") + QLocale().toString(wrong.says.toQDateTime().date(), QStringLiteral("d MMM yyyy")) +
+    return QStringLiteral("Its clips say ") + Texts::dayYearText(wrong.says.toQDateTime()) +
            QStringLiteral(". New project will use today's date instead.");
 }
 

@@ -97,21 +97,24 @@ QString sizeText(int64_t bytes) {
     return ByteCount::fileStyle(bytes);
 }
 
+// Every date is shown on the user's clock and calendar, whatever zone it comes in
+// (the records' dates come in UTC).
 QString relativeDateTimeText(const QDateTime& when, const QDateTime& now) {
     const QLocale locale;
-    const QString time = locale.toString(when.time(), QLocale::ShortFormat);
-    const qint64 days = when.date().daysTo(now.date());
+    const QDateTime local = when.toLocalTime();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    const qint64 days = local.date().daysTo(now.toLocalTime().date());
     if (days == 0) return QStringLiteral("Today, ") + time;
     if (days == 1) return QStringLiteral("Yesterday, ") + time;
-    return locale.toString(when.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + time;
+    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") + time;
 }
 
 QString dayTimeText(const QDateTime& when) {
-    return QLocale().toString(when, QStringLiteral("d MMM, h:mm AP"));
+    return QLocale().toString(when.toLocalTime(), QStringLiteral("d MMM, h:mm AP"));
 }
 
 QString dayYearText(const QDateTime& when) {
-    return QLocale().toString(when.date(), QStringLiteral("d MMM yyyy"));
+    return QLocale().toString(when.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
 }
 
 }  // namespace Texts

@@ -25,7 +25,7 @@ QString compactNameList(const QStringList& names);
 QString kindText(const QString& name, bool isFolder);
 // A file's size as the user reads it next to files.
 QString sizeText(int64_t bytes);
-// Dates in the user's locale: "Today, 3:05 PM" / "Yesterday, …" for the last two
+// Dates in the user's locale and time zone: "Today, 3:05 PM" / "Yesterday, …" for the last two
 // days, else "7 Mar 2024, 3:05 PM"; "7 Mar, 3:05 PM"; "7 Mar 2024".
 QString relativeDateTimeText(const QDateTime& when, const QDateTime& now = QDateTime::currentDateTime());
 QString dayTimeText(const QDateTime& when);

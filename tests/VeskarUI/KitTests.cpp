@@ -27,6 +27,8 @@
 #include <functional>
 #include <QVBoxLayout>
 #include <cmath>
+#include <ctime>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -541,6 +543,32 @@ TEST_F(Kit, SharedDateForms) {
     for (const Case& c : cases) EXPECT_EQ(s(Texts::relativeDateTimeText(c.when, now)), c.want);
     EXPECT_EQ(Texts::dayTimeText(now), "7 Mar, 3:05 PM");
     EXPECT_EQ(Texts::dayYearText(now), "7 Mar 2024");
+}
+
+TEST_F(Kit, SharedDateFormsShowTheUsersClock) {
+    // Dates reach the views from the records in UTC, as the drive browser's do.
+    const auto utc = [](int day, int hour, int minute) {
+        return Date::fromQDateTime(QDateTime(QDate(2024, 3, day), QTime(hour, minute), QTimeZone::utc())).toQDateTime();
+    };
+    // New York is five hours behind UTC in early March; the zone is put back after.
+    const std::optional<QByteArray> zone =
+        qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+    qputenv("TZ", "America/New_York");
+    ::tzset();
+    const QDateTime now(QDate(2024, 3, 7), QTime(22, 0));  // local
+    EXPECT_EQ(s(Texts::relativeDateTimeText(utc(7, 20, 5), now)), "Today, 3:05 PM");
+    EXPECT_EQ(s(Texts::relativeDateTimeText(utc(8, 2, 0), now)), "Today, 9:00 PM") << "a UTC day ahead of the local one";
+    EXPECT_EQ(s(Texts::relativeDateTimeText(utc(7, 3, 30), now)), "Yesterday, 10:30 PM");
+    EXPECT_EQ(s(Texts::relativeDateTimeText(utc(1, 4, 0), now)), "29 Feb 2024, 11:00 PM");
+    EXPECT_EQ(s(Texts::dayTimeText(utc(8, 2, 0))), "7 Mar, 9:00 PM");
+    EXPECT_EQ(s(Texts::dayYearText(utc(8, 2, 0))), "7 Mar 2024");
+    // The clock note names the clips' day as the user's calendar has it.
+    const ClockNote clock(CameraClock::Wrong{"Unknown camera", Date::fromQDateTime(utc(8, 2, 0))});
+    EXPECT_EQ(s(clock.findChild<QLabel*>("clockMessage")->text()),
+              "Its clips say 7 Mar 2024. New project will use today's date instead.");
+    if (zone) qputenv("TZ", *zone);
+    else qunsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {

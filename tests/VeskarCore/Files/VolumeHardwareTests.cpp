@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/VolumeHardware.h"
+#include "VeskarCore/Drives/VolumeClassification.h"
 #include "Support/RecordedSystem.h"
 #include "Support/TestVolumes.h"
 
@@ -97,8 +98,8 @@ TEST(VolumeHardware, CardReaderSecureDigitalAndCardFormat) {
 }
 
 // The whole look-up over a recorded machine: a USB SD reader, a built-in SD
-// slot, a SATA hard disk, an NVMe SSD, a loop image, a network share, the
-// system volume and a tmpfs.
+// slot, a SATA hard disk, an NVMe SSD, one in a Thunderbolt enclosure, a loop
+// image, a network share, the system volume and a tmpfs.
 TEST(VolumeHardware, LooksUpRecordedMachines) {
     TestVolumes::RecordedSystem sys;
     sys.typicalDisks();
@@ -109,6 +110,13 @@ TEST(VolumeHardware, LooksUpRecordedMachines) {
     sys.mount("33 20 7:3 / /media/me/Image rw - ext4 /dev/loop3 rw");
     sys.mount("34 20 0:60 / /mnt/share rw - nfs4 nas:/photos rw");
     sys.mount("35 20 0:61 / /mnt/scratch rw - tmpfs tmpfs rw");
+    // An NVMe SSD in a Thunderbolt enclosure: the kernel marks the PCI device
+    // behind the external port removable.
+    const QString thunderbolt = "pci0000:00/0000:00:07.0/0000:05:00.0";
+    sys.disk(thunderbolt + "/nvme/nvme1", "nvme1n1", "259:2", "259:3", "0", "0");
+    sys.file("devices/" + thunderbolt + "/removable", "removable\n");
+    sys.file("devices/" + thunderbolt + "/nvme/nvme1/model", "Samsung Portable SSD X5\n");
+    sys.mount("36 20 259:3 / /media/me/X5 rw - exfat /dev/nvme1n1p1 rw");
 
     const struct {
         const char* mountPoint;
@@ -122,6 +130,8 @@ TEST(VolumeHardware, LooksUpRecordedMachines) {
                                .medium = MediumType::hdd, .fileSystem = "ext4"}},
         {"/", {.isInternal = true, .deviceProtocol = "NVMe", .model = "Samsung SSD 980 PRO 1TB",
                .medium = MediumType::ssd, .isSystem = true, .fileSystem = "ext4"}},
+        {"/media/me/X5", {.ejectable = true, .deviceProtocol = "NVMe", .model = "Samsung Portable SSD X5",
+                          .medium = MediumType::ssd, .fileSystem = "exFAT"}},
         {"/media/me/Image", {.ejectable = true, .deviceProtocol = "Disk Image", .isDiskImage = true,
                              .fileSystem = "ext4"}},
         {"/mnt/share", {.isNetwork = true, .fileSystem = "nfs4"}},
@@ -136,6 +146,13 @@ TEST(VolumeHardware, LooksUpRecordedMachines) {
     }
     EXPECT_TRUE(VolumeHardware::lookup("/media/me/CARD", sys.sources()).isCardFormatted());
     EXPECT_TRUE(VolumeHardware::lookup("/media/me/SD SLOT", sys.sources()).isCardReader());
+    // A disk plugged in from outside is a drive to offer, not the computer's own disk.
+    const auto kind = [](const VolumeHardware& facts) {
+        return VolumeClassifier::classify(facts, false, std::nullopt, [](const QString&) { return QStringList(); },
+                                          [](const QString&) { return false; }).kind;
+    };
+    EXPECT_EQ(kind(VolumeHardware::lookup("/media/me/X5", sys.sources())), VolumeKind::drive);
+    EXPECT_EQ(kind(VolumeHardware::lookup("/media/me/Archive", sys.sources())), VolumeKind::ignored);
 }
 
 TEST(VolumeHardware, LooksUpTheTestVolumes) {
