@@ -3,6 +3,7 @@
 #include "WendleCore/Writing/WritingChars.h"
 #include "WendleCore/Writing/WritingRegex.h"
 
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <set>
@@ -182,14 +183,15 @@ BoxAnswers merge(const std::vector<BoxAnswers>& answers, const std::vector<Field
             continue;
         }
         const bool deliverables = field.key == QLatin1String("deliverables");
-        QStringList kept, seen;
+        QStringList kept;
+        QSet<QString> seen;
         for (const QString& text : said) {
             for (const QString& raw : text.split(QLatin1Char('\n'))) {
                 const QString line = WritingChars::trimSpace(raw);
                 if (line.isEmpty() || (deliverables && !isMediaDeliverable(line))) continue;
                 const QString lower = line.toLower();
                 if (seen.contains(lower)) continue;
-                seen.push_back(lower);
+                seen.insert(lower);
                 kept.push_back(line);
             }
         }

@@ -103,6 +103,18 @@ TEST(BriefParts, MergeTakesTheFirstTextAndGathersListLines) {
                           {QStringLiteral("kit"), lines},
                       }));
     EXPECT_TRUE(HouseStyle::merge({}, {goal, wants}).empty());
+
+    // Many lines are told apart by a look-up each, not by going over every
+    // line kept before (which took seconds for these).
+    QStringList many;
+    for (int i = 0; i < 50'000; ++i) many << QStringLiteral("Look %1").arg(i);
+    QElapsedTimer took;
+    took.start();
+    const HouseStyle::BoxAnswers all = HouseStyle::merge({{{QStringLiteral("wants"), many.join(QLatin1Char('\n'))}},
+                                                          {{QStringLiteral("wants"), QStringLiteral("look 7\nLook 50000")}}},
+                                                         {wants});
+    EXPECT_LT(took.elapsed(), 2000);
+    EXPECT_EQ(all.at(QStringLiteral("wants")), (many << QStringLiteral("Look 50000")).join(QLatin1Char('\n')));
     EXPECT_TRUE(HouseStyle::merge({{{QStringLiteral("deliverables"), QStringLiteral("Room 101")}}}, {deliverables}).empty());
 }
 
