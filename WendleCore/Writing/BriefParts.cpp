@@ -1,9 +1,9 @@
 #include "WendleCore/Writing/BriefParts.h"
 
-#include "Common/Text.h"
 #include "WendleCore/Writing/WritingChars.h"
 #include "WendleCore/Writing/WritingRegex.h"
 
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <set>
@@ -40,30 +40,44 @@ bool isAlphanumeric(char32_t c) {
 }
 
 // A line of the brief with the UTF-16 positions of its character boundaries
-// (0 first, the line's end last), so cuts fall only between whole characters.
+// (0 first, the line's end last once all are found), so cuts fall only
+// between whole characters. Boundaries are found as far as they are needed:
+// a long line is looked at only up to the last part kept.
 struct BriefLine {
     QString text;
-    std::vector<qsizetype> edges;
+    std::vector<qsizetype> edges{0};
+    QTextBoundaryFinder finder;
+    bool allFound = false;
 
-    explicit BriefLine(QString line) : text(std::move(line)) {
-        edges.push_back(0);
-        if (text.isEmpty()) return;
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        while (finder.toNextBoundary() != -1) edges.push_back(finder.position());
+    explicit BriefLine(QString line) : text(std::move(line)), finder(QTextBoundaryFinder::Grapheme, text) {
+        allFound = text.isEmpty();
+    }
+
+    // Whether the line has a boundary of index `i`, found now if not yet.
+    bool reaches(std::size_t i) {
+        while (edges.size() <= i && !allFound) {
+            const qsizetype at = finder.toNextBoundary();
+            if (at == -1) allFound = true;
+            else edges.push_back(at);
+        }
+        return edges.size() > i;
     }
 
     bool isEdge(qsizetype at) const { return std::binary_search(edges.begin(), edges.end(), at); }
 
     // Where a window of the line that starts at `from` and ends at `to` is cut:
     // just after its last ". ", else after its last blank, else at its end.
+    // Only the window is searched.
     qsizetype cutIn(qsizetype from, qsizetype to) const {
-        for (qsizetype at = text.lastIndexOf(QLatin1String(". "), to - 2); at >= from && to - from >= 2;
-             at = at > from ? text.lastIndexOf(QLatin1String(". "), at - 1) : -1) {
-            if (isEdge(at + 2)) return at + 2;
+        const QStringView head = QStringView(text).mid(from, to - from);
+        const QLatin1String stop(". ");
+        for (qsizetype at = head.size() >= 2 ? head.lastIndexOf(stop, head.size() - 2) : -1; at >= 0;
+             at = at > 0 ? head.lastIndexOf(stop, at - 1) : -1) {
+            if (isEdge(from + at + 2)) return from + at + 2;
         }
-        for (qsizetype at = text.lastIndexOf(QLatin1Char(' '), to - 1); at >= from;
-             at = at > from ? text.lastIndexOf(QLatin1Char(' '), at - 1) : -1) {
-            if (isEdge(at + 1)) return at + 1;
+        for (qsizetype at = head.lastIndexOf(QLatin1Char(' ')); at >= 0;
+             at = at > 0 ? head.lastIndexOf(QLatin1Char(' '), at - 1) : -1) {
+            if (isEdge(from + at + 1)) return from + at + 1;
         }
         return to;
     }
@@ -71,22 +85,27 @@ struct BriefLine {
 
 class PartCollector {
 public:
-    explicit PartCollector(qsizetype limit) : limit_(limit) {}
+    PartCollector(qsizetype limit, qsizetype maxParts) : limit_(limit), maxParts_(maxParts) {}
+
+    // Every part kept is made: nothing that follows can be kept.
+    bool full() const { return kept_ >= maxParts_; }
 
     void addLine(const QString& raw) {
-        const BriefLine line(raw);
+        BriefLine line(raw);
         std::size_t first = 0;  // index into line.edges of where the rest of the line starts
-        const auto restLength = [&] { return static_cast<qsizetype>(line.edges.size() - 1 - first); };
-        while (restLength() > limit_) {
+        const std::size_t over = static_cast<std::size_t>(limit_) + 1;
+        while (line.reaches(first + over)) {
             const qsizetype from = line.edges[first];
             const qsizetype to = line.edges[first + static_cast<std::size_t>(limit_)];
             const qsizetype cut = line.cutIn(from, to);
             flush();
-            parts_.push_back(line.text.mid(from, cut - from));
+            add(line.text.mid(from, cut - from));
+            if (full()) return;
             first = static_cast<std::size_t>(std::lower_bound(line.edges.begin(), line.edges.end(), cut) - line.edges.begin());
         }
-        const qsizetype length = restLength();
+        const qsizetype length = static_cast<qsizetype>(line.edges.size() - 1 - first);
         if (!current_.isEmpty() && currentLength_ + 1 + length > limit_) flush();
+        if (full()) return;
         if (!current_.isEmpty()) {
             current_ += QLatin1Char('\n');
             ++currentLength_;
@@ -95,40 +114,58 @@ public:
         currentLength_ += length;
     }
 
-    QStringList finish(qsizetype maxParts) {
-        if (!WritingChars::trimSpaceAndBreaks(current_).isEmpty()) parts_.push_back(current_);
-        QStringList out;
-        for (const QString& p : parts_) {
-            if (static_cast<qsizetype>(out.size()) >= maxParts) break;
-            QString t = WritingChars::trimSpaceAndBreaks(p);
-            if (!t.isEmpty()) out.push_back(std::move(t));
-        }
-        return out;
+    QStringList finish() {
+        if (!full()) add(current_);
+        return parts_;
     }
 
 private:
+    // A part, trimmed, kept unless it is then empty.
+    void add(const QString& part) {
+        QString t = WritingChars::trimSpaceAndBreaks(part);
+        if (t.isEmpty() || full()) return;
+        parts_.push_back(std::move(t));
+        ++kept_;
+    }
+
     void flush() {
         if (current_.isEmpty()) return;
-        parts_.push_back(current_);
+        add(current_);
         current_.clear();
         currentLength_ = 0;
     }
 
     qsizetype limit_;
+    qsizetype maxParts_;
     QStringList parts_;
+    qsizetype kept_ = 0;
     QString current_;
     qsizetype currentLength_ = 0;
 };
+
+// Whether the text has at most `limit` characters, counted no further than that.
+bool fitsIn(const QString& text, qsizetype limit) {
+    if (text.size() <= limit) return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1) {
+        if (++count > limit) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 QStringList briefParts(const QString& brief, qsizetype limit, qsizetype maxParts) {
     const QString text = WritingChars::trimSpaceAndBreaks(brief);
     if (text.isEmpty()) return {};
-    if (Text::characterCount(text) <= limit) return {text};
-    PartCollector parts(std::max<qsizetype>(limit, 1));
-    for (const QString& line : text.split(QLatin1Char('\n'))) parts.addLine(line);
-    return parts.finish(maxParts);
+    if (fitsIn(text, limit)) return {text};
+    PartCollector parts(std::max<qsizetype>(limit, 1), maxParts);
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (parts.full()) break;
+        parts.addLine(line.toString());
+    }
+    return parts.finish();
 }
 
 BoxAnswers merge(const std::vector<BoxAnswers>& answers, const std::vector<Field>& fields) {
@@ -146,14 +183,15 @@ BoxAnswers merge(const std::vector<BoxAnswers>& answers, const std::vector<Field
             continue;
         }
         const bool deliverables = field.key == QLatin1String("deliverables");
-        QStringList kept, seen;
+        QStringList kept;
+        QSet<QString> seen;
         for (const QString& text : said) {
             for (const QString& raw : text.split(QLatin1Char('\n'))) {
                 const QString line = WritingChars::trimSpace(raw);
                 if (line.isEmpty() || (deliverables && !isMediaDeliverable(line))) continue;
                 const QString lower = line.toLower();
                 if (seen.contains(lower)) continue;
-                seen.push_back(lower);
+                seen.insert(lower);
                 kept.push_back(line);
             }
         }

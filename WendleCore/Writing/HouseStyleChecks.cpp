@@ -4,6 +4,8 @@
 #include "WendleCore/Writing/WritingChars.h"
 #include "WendleCore/Writing/WritingRegex.h"
 
+#include <QSet>
+
 #include <array>
 #include <vector>
 
@@ -111,6 +113,7 @@ QStringList unsupported(const QString& text, const QString& source) {
     static const WritingRegex token(QStringLiteral(R"(\d{1,2}[:.]\d{1,2}\s?(?:am|pm)?|\d+)"), true);
     const std::set<QString> known = numbers(source);
     QStringList out;
+    QSet<QString> listed;
     for (const QString& found : token.allIn(text)) {
         // "9:30 and" matches with the blank that could have led to an "am", and
         // a time that ends a line with the line break.
@@ -119,7 +122,10 @@ QStringList unsupported(const QString& text, const QString& source) {
         if (runs.isEmpty()) continue;
         bool missing = known.empty();
         for (const QString& run : runs) missing = missing || !known.count(plainDigits(run));
-        if (missing && !out.contains(t)) out.push_back(t);
+        if (missing && !listed.contains(t)) {
+            listed.insert(t);
+            out.push_back(t);
+        }
     }
     return out;
 }

@@ -64,6 +64,20 @@ TEST(BriefParts, ShortLinesArePackedAndPartsBeyondTheMostAreDropped) {
     EXPECT_TRUE(HouseStyle::briefParts(QStringLiteral("a1\na2\na3"), 2, 0).isEmpty());
 }
 
+// Nothing after the last part kept is looked at: a huge brief of one line
+// with no sentence end or blank is cut in a moment (it took seconds, growing
+// with the square of its length, when every window was searched back to the
+// line's start and the whole line was cut before the first parts were kept).
+TEST(BriefParts, AHugeBriefIsReadOnlyUpToItsLastPart) {
+    const QString one(8'000'000, u'a');
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(HouseStyle::briefParts(one, 6500, 6), QStringList(6, QString(6500, u'a')));
+    const QString lines = QStringList(7, QString(6000, u'b')).join(QLatin1Char('\n')) + QLatin1Char('\n') + one;
+    EXPECT_EQ(HouseStyle::briefParts(lines, 6500, 6), QStringList(6, QString(6000, u'b')));
+    EXPECT_LT(took.elapsed(), 3000);
+}
+
 TEST(BriefParts, MergeTakesTheFirstTextAndGathersListLines) {
     const HouseStyle::Field goal = HouseStyle::field(QStringLiteral("goal"), SectionKind::brief);
     const HouseStyle::Field wants = HouseStyle::field(QStringLiteral("wants"), SectionKind::brief);
@@ -89,6 +103,18 @@ TEST(BriefParts, MergeTakesTheFirstTextAndGathersListLines) {
                           {QStringLiteral("kit"), lines},
                       }));
     EXPECT_TRUE(HouseStyle::merge({}, {goal, wants}).empty());
+
+    // Many lines are told apart by a look-up each, not by going over every
+    // line kept before (which took seconds for these).
+    QStringList many;
+    for (int i = 0; i < 50'000; ++i) many << QStringLiteral("Look %1").arg(i);
+    QElapsedTimer took;
+    took.start();
+    const HouseStyle::BoxAnswers all = HouseStyle::merge({{{QStringLiteral("wants"), many.join(QLatin1Char('\n'))}},
+                                                          {{QStringLiteral("wants"), QStringLiteral("look 7\nLook 50000")}}},
+                                                         {wants});
+    EXPECT_LT(took.elapsed(), 2000);
+    EXPECT_EQ(all.at(QStringLiteral("wants")), (many << QStringLiteral("Look 50000")).join(QLatin1Char('\n')));
     EXPECT_TRUE(HouseStyle::merge({{{QStringLiteral("deliverables"), QStringLiteral("Room 101")}}}, {deliverables}).empty());
 }
 
