@@ -1,6 +1,7 @@
 #include "VeskarUI/Kit/Shapes.h"
 
 #include "Common/PlatformWords.h"
+#include "Common/StatusWords.h"
 
 #include "VeskarUI/Kit/Look.h"
 
@@ -145,7 +146,7 @@ void HeaderRing::setKind(const Kind& kind) {
 
 QString HeaderRing::spoken(const Kind& kind) {
     struct Words {
-        QString operator()(const ToCopy& k) const { return QString::number(k.remaining) + QStringLiteral(" files to copy"); }
+        QString operator()(const ToCopy& k) const { return Summary::counted(k.remaining, QStringLiteral("file")) + QStringLiteral(" to copy"); }
         QString operator()(const Full& k) const { return QString::number(k.percent) + QStringLiteral(" percent full"); }
         QString operator()(const Waiting&) const { return QStringLiteral("Not checked yet"); }
         QString operator()(const Safe&) const { return QStringLiteral("Safe to format"); }

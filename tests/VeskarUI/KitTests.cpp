@@ -228,6 +228,8 @@ TEST_F(Kit, RingSpokenLabels) {
     };
     const Case cases[] = {
         {HeaderRing::Full{42}, "42 percent full"},
+        {HeaderRing::ToCopy{1, 0.5}, "1 file to copy"},
+        {HeaderRing::ToCopy{12, 0.5}, "12 files to copy"},
         {HeaderRing::Waiting{true}, "Not checked yet"},
         {HeaderRing::Safe{}, "Safe to format"},
         {HeaderRing::Remembered{}, "Backed up, from memory"},
