@@ -50,6 +50,17 @@ constexpr double settleRecheckEvery = 2;
 
 bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
 
+// A file's settling that ended at the run's stop: no failure.
+bool settleStopped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(ModelFailure::unwrapped(error));
+    } catch (const WorkContext::Stopped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The targets' ids, sorted, with "~" after one that is not plugged in.
 QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
     QStringList key;
@@ -240,14 +251,20 @@ void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
         .await(
             [run, path, catalog, pool](FileRun&) {
                 return QtConcurrent::run(pool, [run, path, catalog] {
-                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+                    // The run cancelled (stopped, the card gone, the program
+                    // quitting) ends the file's reads at their next chunk.
+                    const WorkContext work;
+                    work.stopWhen([run] { return run->cancelled(); });
+                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner,
+                                                 work);
                 });
             },
             [services, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
                 if (!run->cancelled() && f.resultCount() > 0) {
                     if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
                     if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
-                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f));
+                           error && !settleStopped(error)) {
                     // Neither side is marked unreadable: the file stays to be settled by a later check.
                     ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
                                                         QStringLiteral(" of the card ") + run->card);
