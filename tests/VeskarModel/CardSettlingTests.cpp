@@ -1,4 +1,6 @@
 #include "CardFixture.h"
+#include "StalledDrive.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "Support/LogCatcher.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
@@ -228,6 +230,39 @@ TEST_F(CardSettling, AStopEndsTheReadOfTheClipBeingSettled) {
     EXPECT_EQ(ReadOnlyFile::openFiles(card->mountPoint()), 0);
     Catalog after(space.catalogPath());
     EXPECT_FALSE(after.file(cardId, "DCIM/100TEST/BIG.MOV")->hash) << "the clip was read through as the program quit";
+}
+
+// Whether the card and its drive are still there is looked at off the GUI
+// thread before each file: a card that stops answering (its file system
+// stalled) never holds the window, and once it answers the settle goes on.
+TEST_F(CardSettling, ACardThatStopsAnsweringNeverHoldsTheGuiThread) {
+    MountedVolume slow(space.volumeRoot(), "FAKE-SLOW", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(slow);
+    REQUIRE_VOLUME(*work);
+    const QByteArray clip = bytes(30000, 77);
+    write(slow.mountPoint() + "/DCIM/100TEST/SLOW.MOV", clip);
+    write(work->mountPoint() + "/Copies/SLOW.MOV", clip);
+    QString slowId;
+    {
+        Catalog c(space.catalogPath());
+        slowId = catalogueVolume(c, slow.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(RoleKeeping::cardAnswerKey(slowId), "1");
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = startQuiet();
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(slowId));
+    for (const QString& drive : {slowId, workId})
+        for (const FileRecord& f : m.catalog().files(drive)) m.catalog().clearHash(drive, f.path);
+    ::sync();
+    {
+        StalledDrive stalled(slow.volume->fuseDaemon(), std::chrono::seconds(20));
+        ASSERT_TRUE(stalled.stopped());
+        m.openCard(slowId).settle();
+        EXPECT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(slowId); }, 30000));
+        EXPECT_FALSE(stalled.waited()) << "the GUI thread looked at the stalled card";
+    }
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.catalog().file(slowId, "DCIM/100TEST/SLOW.MOV")->hash, Fingerprint::of(clip)) << "the settle did not go on";
 }
 
 // A settle that ends with look-alikes still undecided (here: the first file,
