@@ -102,6 +102,8 @@ ModelCore::~ModelCore() {
     // tasks that wait on it are children of this object and go with it.
     // Running copies stop at their next report; their threads end before the catalog goes.
     for (auto [card, work] : cards_.values(&CardSession::copyWork)) work.requestStop();
+    // Cards' settling stops within the file it reads rather than reading it to its end.
+    for (auto& [card, session] : cards_) session->cancelVerifyJob();
     sorting_->stopCopy();
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();

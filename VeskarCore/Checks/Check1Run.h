@@ -19,8 +19,9 @@ namespace Check1 {
 // empty target list, or an unknown first target) and the catalog's errors;
 // fingerprints written before a failure stay in the catalog.
 // `work`: progress counts the files to settle, naming each; a stop request
-// ends settling at the next file and throws WorkContext::Stopped (the
-// fingerprints learnt so far stay).
+// ends settling at the next file, or within the file being read (keeping
+// nothing of it), and throws WorkContext::Stopped (the fingerprints learnt so
+// far stay).
 Check1Result run(Catalog& catalog, const QString& card, const std::vector<Target>& targets, DriveScanner& scanner,
                  const WorkContext& work = {});
 

@@ -59,13 +59,14 @@ bool likelyCopy(const FileRecord& copy, const FileRecord& original) {
 // The most likely copy, fingerprinted on a thread of its own while the card
 // file is read on the caller's. It never writes the catalog: settling stores
 // its fingerprint when it reaches that copy, and drops it otherwise. The reads
-// follow the work's settings (its read log counts them).
+// follow the work's settings (its read log counts them), and a stop asked of
+// the work ends the read between chunks with no fingerprint.
 class EarlyRead {
 public:
     EarlyRead(FileRecord row, const QString& mount, const WorkContext& work) : record(std::move(row)) {
         worker_ = std::jthread([this, file = mount + u'/' + record.path, work] {
             WorkContext::Binding binding(work);
-            read(file);
+            read(file, work);
             done.release();
         });
     }
@@ -87,14 +88,17 @@ public:
     const FileRecord record;
 
 private:
-    void read(const QString& file) {
+    void read(const QString& file, const WorkContext& work) {
         const std::optional<ReadOnlyFile::Info> before = ReadOnlyFile::info(file);
         if (!before || before->size != record.size || before->mtimeNs != record.mtimeNs) return;
         if (before->ctimeNs != 0) ctimeNs = before->ctimeNs;
         if (record.ctimeNs && ctimeNs && record.ctimeNs != ctimeNs) return;  // changed since it was catalogued
         try {
-            const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk);
+            const QString fingerprint = Fingerprint::ofFile(file, before->size, Fingerprint::defaultChunk,
+                                                            ReadOnlyFile::Cache::dropBehind, &work);
             if (ReadOnlyFile::info(file) == before) hash = fingerprint;
+        } catch (const WorkContext::Stopped&) {
+            // Stopped mid-file: no fingerprint; settling itself ends as stopped.
         } catch (const std::exception&) {
             Log::passedOver(checksLog(), QStringLiteral("fingerprinting the likely copy ") + file);
         }
@@ -108,9 +112,13 @@ private:
     std::jthread worker_;  // last: joined before the fields it uses go away
 };
 
-std::optional<QString> fingerprintWith(DriveScanner& scanner, const FileRecord& row, const QString& mount) {
+// A stop asked of `work` during the read passes on as WorkContext::Stopped.
+std::optional<QString> fingerprintWith(DriveScanner& scanner, const FileRecord& row, const QString& mount,
+                                       const WorkContext& work) {
     try {
-        return scanner.fingerprint(row, mount);
+        return scanner.fingerprint(row, mount, &work);
+    } catch (const WorkContext::Stopped&) {
+        throw;
     } catch (const std::exception&) {
         Log::passedOver(checksLog(), QStringLiteral("fingerprinting ") + row.path + QStringLiteral(" on ") + mount);
         return std::nullopt;
@@ -178,7 +186,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                 break;
             }
         }
-        original.hash = fingerprintWith(scanner, original, *cardMount);
+        original.hash = fingerprintWith(scanner, original, *cardMount, work);
         if (!original.hash) return SettleOutcome::cardUnreadable;
     }
 
@@ -211,7 +219,7 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                     }
                 }
             } else {
-                learnt = fingerprintWith(scanner, copy, k.mount);
+                learnt = fingerprintWith(scanner, copy, k.mount, work);
             }
             if (!learnt) {
                 copyUnreadable = true;

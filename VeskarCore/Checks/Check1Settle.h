@@ -36,9 +36,10 @@ QStringList toSettle(Catalog& catalog, const QString& card, const QString& targe
 // Settles one card path against the plugged-in targets: fingerprints the card
 // file when it has none (while the most likely copy is read at the same time on
 // a thread of its own), then the likely copies one at a time until one matches.
-// Never throws; every read it started has finished when it returns. Reads on
-// every thread follow `work`'s settings; a stop request is looked at between
-// files by the card check, not inside one settling.
+// Every read it started has finished when it returns. Reads on every thread
+// follow `work`'s settings; a stop asked of `work` while a file is read ends
+// the read between chunks and throws WorkContext::Stopped, keeping nothing of
+// the file stopped (fingerprints stored before stay). Throws nothing else.
 SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString& card,
                             const std::optional<QString>& cardMount, const std::vector<Target>& targets,
                             DriveScanner& scanner, const WorkContext& work = {});

@@ -195,10 +195,12 @@ std::vector<BackupIndex> indexBackups(Catalog& catalog, std::vector<DriveRecord>
 
 // Judges one working file against the backups' files of its size. Each backup
 // file is fingerprinted at most once per run (`fingerprinted`, by backup uuid
-// + "|" + path), however many working files share its size.
+// + "|" + path), however many working files share its size. A stop asked of
+// `work` while a file is read ends the read between chunks with
+// WorkContext::Stopped: nothing of that file is kept.
 FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes, DriveScanner* scanner,
                  const std::optional<QString>& workingMount,
-                 std::map<QString, std::optional<QString>>& fingerprinted) {
+                 std::map<QString, std::optional<QString>>& fingerprinted, const WorkContext& work) {
     FileState state;
     std::vector<const std::vector<FileRecord>*> perDrive(indexes.size(), nullptr);
     bool anyCandidate = false;
@@ -212,7 +214,7 @@ FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes
     if (!anyCandidate) return state;  // nothing of that size anywhere: judged without reading it
 
     std::optional<QString> hash = file.hash;
-    if (!hash && workingMount && scanner) hash = scanner->fingerprint(file, *workingMount);
+    if (!hash && workingMount && scanner) hash = scanner->fingerprint(file, *workingMount, &work);
     if (!hash) {
         state.kind = FileState::Kind::unconfirmed;
         return state;
@@ -229,7 +231,7 @@ FileState judged(const FileRecord& file, const std::vector<BackupIndex>& indexes
                 if (auto cached = fingerprinted.find(key); cached != fingerprinted.end()) {
                     theirs = cached->second;
                 } else if (scanner && index.mount) {
-                    theirs = scanner->fingerprint(candidate, *index.mount);
+                    theirs = scanner->fingerprint(candidate, *index.mount, &work);
                     fingerprinted[key] = theirs;
                 }
             }
@@ -378,7 +380,13 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
             int64_t size;
             ~Counted() { work.advance(1, size); }
         } counted{work, file.size};
-        states.push_back(judged(file, indexes, scanner, workingMount, fingerprinted));
+        try {
+            states.push_back(judged(file, indexes, scanner, workingMount, fingerprinted, work));
+        } catch (const WorkContext::Stopped&) {
+            // Stopped within a file: it keeps no fingerprint, and the check ends as at the next file.
+            stopped = true;
+            break;
+        }
     }
 
     // 6. Bring the file counts up to date when fingerprints may have been stored.

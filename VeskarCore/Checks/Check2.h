@@ -39,8 +39,9 @@ struct Unit {
 // and passes catalog and scanner errors on.
 // `work`: progress counts the working drive's counted files and their bytes,
 // naming each as it is judged; a stop request ends the judging at the next
-// file, brings the file counts up to date like a finished check, and throws
-// WorkContext::Stopped (fingerprints stored so far stay).
+// file, or within the file being fingerprinted (between its chunks, keeping
+// nothing of it), brings the file counts up to date like a finished check,
+// and throws WorkContext::Stopped (fingerprints stored so far stay).
 Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner = nullptr,
                  const std::optional<QStringList>& backups = std::nullopt,
                  const std::optional<std::map<QString, QString>>& mounts = std::nullopt,

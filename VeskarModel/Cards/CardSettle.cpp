@@ -18,6 +18,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -49,6 +50,17 @@ constexpr double settleReportEvery = 0.5;
 constexpr double settleRecheckEvery = 2;
 
 bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+
+// A file's settling that ended at the run's stop: no failure.
+bool settleStopped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(ModelFailure::unwrapped(error));
+    } catch (const WorkContext::Stopped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 // The targets' ids, sorted, with "~" after one that is not plugged in.
 QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
@@ -221,11 +233,7 @@ void settleStep(CardServices* services, std::shared_ptr<SettleRun> run) {
 
 void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
     CardServices& m = *services;
-    bool gone = run->cancelled() || !settlePathExists(run->cardMount);
-    for (const Check1::Target& t : run->targets) {
-        if (t.mount && !settlePathExists(*t.mount)) gone = true;
-    }
-    if (gone) {
+    if (run->cancelled()) {
         settleRunEnded(services, run);
         return;
     }
@@ -233,21 +241,39 @@ void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
     Catalog* catalog = &m.catalog();
     struct FileRun {
         bool recheck = false;
+        bool gone = false;  // the card or a target went: the run ends
     };
     QThreadPool* pool = &m.checkPool();
     Flow<FileRun>(m.landing(), m.checkPool(),
                   QStringLiteral("settling the file ") + path + QStringLiteral(" of the card ") + run->card)
         .await(
             [run, path, catalog, pool](FileRun&) {
-                return QtConcurrent::run(pool, [run, path, catalog] {
-                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner);
+                return QtConcurrent::run(pool, [run, path, catalog]() -> std::optional<Check1::SettleOutcome> {
+                    // Whether the card and its targets are still there is
+                    // looked at here: a card that stops answering never holds
+                    // the GUI thread.
+                    if (!settlePathExists(run->cardMount)) return std::nullopt;
+                    for (const Check1::Target& t : run->targets) {
+                        if (t.mount && !settlePathExists(*t.mount)) return std::nullopt;
+                    }
+                    // The run cancelled (stopped, the card gone, the program
+                    // quitting) ends the file's reads at their next chunk.
+                    const WorkContext work;
+                    work.stopWhen([run] { return run->cancelled(); });
+                    return Check1::settleOutcome(path, *catalog, run->card, run->cardMount, run->targets, *run->scanner,
+                                                 work);
                 });
             },
-            [services, run, path](FileRun& file, const QFuture<Check1::SettleOutcome>& f) {
+            [services, run, path](FileRun& file, const QFuture<std::optional<Check1::SettleOutcome>>& f) {
                 if (!run->cancelled() && f.resultCount() > 0) {
-                    if (f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
-                    if (f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
-                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f))) {
+                    if (!f.result()) {
+                        file.gone = true;
+                        return;
+                    }
+                    if (*f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
+                    if (*f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
+                } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f));
+                           error && !settleStopped(error)) {
                     // Neither side is marked unreadable: the file stays to be settled by a later check.
                     ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
                                                         QStringLiteral(" of the card ") + run->card);
@@ -258,7 +284,12 @@ void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
               [services, run](auto& branch) {
                   branch.await([services, run](FileRun&) { return services->refreshCardCheck(run->card); });
               })
-        .now([services, run](FileRun&) { settleStep(services, run); })
+        .now([services, run](FileRun& file) {
+            if (file.gone)
+                settleRunEnded(services, run);
+            else
+                settleStep(services, run);
+        })
         .start();
 }
 

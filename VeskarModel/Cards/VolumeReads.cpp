@@ -172,7 +172,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                        ModelFailure::passedOver(error, QStringLiteral("reading the card ") + card + QStringLiteral(", pulled out meanwhile"));
                        return endRead(run);
                    }
-                   forgetUnlistedCheck(card);
+                   forgetCheckOfBefore(card);
                    return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
@@ -188,9 +188,11 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    return FlowNext::go;
                })
         .await([this, card, quietly](CardReadRun&) { return host_.checkCard(card, quietly); },
-               [fail](CardReadRun& run, const QFuture<void>& check) {
+               [this, card, fail](CardReadRun& run, const QFuture<void>& check) {
                    const std::exception_ptr error = ModelFailure::carried(check);
-                   return error ? fail(run, error, QStringLiteral("checking the card ")) : FlowNext::go;
+                   if (!error) return FlowNext::go;
+                   forgetCheckOfBefore(card);
+                   return fail(run, error, QStringLiteral("checking the card "));
                })
         .await(look,
                [this, card, readEnds, clearBusy](CardReadRun&, const QFuture<VolumeLook>& f) {
@@ -218,9 +220,9 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }
 
-void VolumeReads::forgetUnlistedCheck(const QString& card) {
+void VolumeReads::forgetCheckOfBefore(const QString& card) {
     CardSession* session = cards_.session(card);
-    if (!session || !session->awaitsListing() || !session->check1()) return;
+    if (!session || !session->check1()) return;
     session->forgetCheck();
     for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts})
         host_.cardChanged(card, part);
@@ -268,8 +270,11 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
             for (const QString& card : run.cards) {
                 checks.await([this, card, quietly](Turn&) { return host_.checkCard(card, quietly); },
                              [this, card, drive](Turn&, const QFuture<void>& check) {
-                                 if (const std::exception_ptr error = ModelFailure::carried(check))
-                                     host_.tellFailure(error,
+                                 const std::exception_ptr error = ModelFailure::carried(check);
+                                 if (!error) return;
+                                 // Its check of before judged the drive as it was before this read.
+                                 forgetCheckOfBefore(card);
+                                 host_.tellFailure(error,
                                                        QStringLiteral("checking the card ") + card +
                                                            QStringLiteral(" against ") + drive,
                                                        ModelMessage::failed(error, host_.nameForMessages(drive)));

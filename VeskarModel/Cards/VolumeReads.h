@@ -61,11 +61,12 @@ private:
     // is left to the copy, and a failure says the copy stands.
     void readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
                   Promise done);
-    // A read asked for to list the card failed with the card plugged in: the
-    // catalog may no longer hold what is on it, so the check made from the
-    // earlier listing goes; the card still waits for a read that lists it,
-    // asked for again when it is checked again.
-    void forgetUnlistedCheck(const QString& card);
+    // A read of the card failed with the card plugged in, at its listing or
+    // at its check: the card may no longer hold what its last check judged
+    // (a read asked for to list it still waits for one, asked for again when
+    // it is checked again), so that check goes with its plan, and nothing
+    // shows a verdict, a Copy of that plan or a check under way that is not.
+    void forgetCheckOfBefore(const QString& card);
     void readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
                      Promise done);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.

@@ -1,4 +1,8 @@
 #include "CardFixture.h"
+#include "StalledDrive.h"
+#include "VeskarCore/Files/Fingerprint.h"
+#include "Support/LogCatcher.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
@@ -180,6 +184,85 @@ TEST_F(CardSettling, TheLargestFilesSettleFirst) {
         largest.sort();
         EXPECT_EQ(seen.at(n - 1), largest) << n << " files done";
     }
+}
+
+// A settle stopped while it reads a large clip (checked again, the card's
+// session ended, the program quitting) ends its reads at their next chunk
+// rather than reading the clip through: neither the card's clip nor its
+// likely copy gets a fingerprint, and the stop is no failure passed over.
+TEST_F(CardSettling, AStopEndsTheReadOfTheClipBeingSettled) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    // Far larger than the volumes: holes, read as zeros, for as long as a
+    // large clip on a slow card takes.
+    const qint64 size = qint64(8) << 30;
+    for (const QString& path : {card->mountPoint() + "/DCIM/100TEST/BIG.MOV", work->mountPoint() + "/Copies/BIG.MOV"}) {
+        QFile clip(path);
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly) && clip.resize(size)) << path.toStdString();
+    }
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, card->mountPoint(), DriveRole::card);
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = startQuiet();
+    forgetFingerprints(m);
+    LogCatcher logs;
+    const QFuture<bool> started = m.openCard(cardId).settle();
+    // The largest clip is read first.
+    ASSERT_TRUE(runUntil([&] { return ReadOnlyFile::openFiles(card->mountPoint()) > 0; }, 30000));
+    m.card(cardId)->stopSettling();
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated), 60000));
+    EXPECT_TRUE(started.isFinished());
+    EXPECT_EQ(ReadOnlyFile::openFiles(card->mountPoint()), 0);
+    EXPECT_EQ(ReadOnlyFile::openFiles(work->mountPoint()), 0);
+    EXPECT_FALSE(m.catalog().file(cardId, "DCIM/100TEST/BIG.MOV")->hash) << "the clip was read through after the stop";
+    EXPECT_FALSE(m.catalog().file(workId, "Copies/BIG.MOV")->hash) << "its copy was read through after the stop";
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "passed over"), 0);
+    EXPECT_EQ(logs.count("veskar.checks", QtWarningMsg, "passed over"), 0);
+
+    // So does the program quitting while it reads: the model goes without
+    // waiting for the clip to be read through.
+    m.openCard(cardId).settle();
+    ASSERT_TRUE(runUntil([&] { return ReadOnlyFile::openFiles(card->mountPoint()) > 0; }, 30000));
+    release();
+    EXPECT_EQ(ReadOnlyFile::openFiles(card->mountPoint()), 0);
+    Catalog after(space.catalogPath());
+    EXPECT_FALSE(after.file(cardId, "DCIM/100TEST/BIG.MOV")->hash) << "the clip was read through as the program quit";
+}
+
+// Whether the card and its drive are still there is looked at off the GUI
+// thread before each file: a card that stops answering (its file system
+// stalled) never holds the window, and once it answers the settle goes on.
+TEST_F(CardSettling, ACardThatStopsAnsweringNeverHoldsTheGuiThread) {
+    MountedVolume slow(space.volumeRoot(), "FAKE-SLOW", {}, 16, TestVolumes::Volume::Type::exfat);
+    REQUIRE_VOLUME(slow);
+    REQUIRE_VOLUME(*work);
+    const QByteArray clip = bytes(30000, 77);
+    write(slow.mountPoint() + "/DCIM/100TEST/SLOW.MOV", clip);
+    write(work->mountPoint() + "/Copies/SLOW.MOV", clip);
+    QString slowId;
+    {
+        Catalog c(space.catalogPath());
+        slowId = catalogueVolume(c, slow.mountPoint(), DriveRole::card).uuid;
+        c.setSetting(RoleKeeping::cardAnswerKey(slowId), "1");
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+    }
+    AppModel& m = startQuiet();
+    ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(slowId));
+    for (const QString& drive : {slowId, workId})
+        for (const FileRecord& f : m.catalog().files(drive)) m.catalog().clearHash(drive, f.path);
+    ::sync();
+    {
+        StalledDrive stalled(slow.volume->fuseDaemon(), std::chrono::seconds(20));
+        ASSERT_TRUE(stalled.stopped());
+        m.openCard(slowId).settle();
+        EXPECT_TRUE(runUntil([&] { return m.cards().values(&CardSession::reading).contains(slowId); }, 30000));
+        EXPECT_FALSE(stalled.waited()) << "the GUI thread looked at the stalled card";
+    }
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.catalog().file(slowId, "DCIM/100TEST/SLOW.MOV")->hash, Fingerprint::of(clip)) << "the settle did not go on";
 }
 
 // A settle that ends with look-alikes still undecided (here: the first file,

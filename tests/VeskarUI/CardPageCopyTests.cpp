@@ -195,4 +195,76 @@ TEST_F(CardPageCopy, ACardPulledOutMidCopyIsNeverSafeToFormat) {
     ASSERT_TRUE(card.volume->remount());
 }
 
+// The card read again (as a change of the file types that count reads every
+// card) fails, at its listing or at its check after a good listing, and so
+// does its check after the working drive was read again: the card is no
+// longer judged by its check of before, so its page offers no Copy of that
+// check's plan and spins nothing for work that is over; the failure is told.
+TEST_F(CardPageCopy, AReadOrCheckThatFailsLeavesNoCopyButtonAndNoSpinner) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+    const auto spinning = [&] {
+        for (const Spinner* spinner : page->findChildren<Spinner*>())
+            if (spinner->isVisibleTo(page.get())) return true;
+        return false;
+    };
+    const auto fails = [&](const char* how, const std::function<void()>& breakRead, const std::function<void()>& mend,
+                           const QString& read = {}) {
+        SCOPED_TRACE(how);
+        m.messages().dismiss();
+        m.openCard(s.card).recheck();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        rememberFolder(m, s.card, s.work, s.dest);
+        m.openCard(s.card).recheck();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        const KitButton* offered = page->findChild<KitButton*>("copy");
+        ASSERT_TRUE(offered && offered->isVisibleTo(page.get())) << "no plan to copy before the read";
+        breakRead();
+        if (read.isEmpty())
+            ASSERT_TRUE(finished(m.scanVolume(s.card, card.mountPoint(), DriveRole::card, false), 30000));
+        else
+            ASSERT_TRUE(finished(m.scanVolume(read, work.mountPoint(), DriveRole::working, false), 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        mend();
+        QApplication::processEvents();
+        EXPECT_TRUE(m.messages().sentence()) << "the failure is not told";
+        EXPECT_FALSE(cardValue(m.card(s.card), &CardSession::check1)) << "the check of before stands";
+        const KitButton* copy = page->findChild<KitButton*>("copy");
+        EXPECT_FALSE(copy && copy->isVisibleTo(page.get())) << "Copy offered for the check of before";
+        const Placeholder* placeholder = page->findChild<Placeholder*>("cardPlaceholder");
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_TRUE(placeholder->isVisibleTo(page.get()));
+        EXPECT_EQ(placeholder->text(), "Not checked yet.");
+        EXPECT_FALSE(spinning()) << "a spinner for work that is over";
+        EXPECT_FALSE(busyLine(m, s.card).has_value());
+    };
+    // A folder of the card cannot be listed.
+    fails("the listing", [&] {
+        cardWalked = [](const QString&) { throw DriveScanner::ScanError::cannotList("DCIM", "FAKE-CARD", EIO); };
+    }, [&] { cardWalked = nullptr; });
+    // Listed, then its check cannot read the catalog's files.
+    bool armed = false, broken = false;
+    const QMetaObject::Connection breaking = QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::busy || !armed || broken ||
+            !busyLine(m, s.card).value_or("").startsWith("Checking against"))
+            return;
+        broken = true;
+        Catalog(space.catalogPath()).exec("ALTER TABLE files RENAME TO files_away");
+    });
+    const auto mend = [&] {
+        ASSERT_TRUE(broken) << "the check never started";
+        Catalog(space.catalogPath()).exec("ALTER TABLE files_away RENAME TO files");
+        armed = broken = false;
+    };
+    fails("the check", [&] { armed = true; }, mend);
+    // The working drive read again, then the card's check against it fails.
+    fails("the check after the drive's read", [&] { armed = true; }, mend, s.work);
+    QObject::disconnect(breaking);
+}
+
 }  // namespace

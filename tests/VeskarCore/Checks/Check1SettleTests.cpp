@@ -1,4 +1,6 @@
 #include "Check1Fixture.h"
+#include "HeldReads.h"
+#include "Support/LogCatcher.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Checks/Check1Quick.h"
@@ -17,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
+#include <thread>
 
 using Check1::SettleOutcome;
 using Check1::Target;
@@ -305,4 +308,55 @@ TEST_F(Settling, ListsWhatAFingerprintCanStillDecide) {
     EXPECT_EQ(Check1::toSettle(*catalog, "CARD", QStringList{"WORK", "SPARE"}), all);
     EXPECT_EQ(Check1::toSettle(*catalog, "CARD", QString("WORK")), QStringList{"fresh.MOV"});
     EXPECT_TRUE(Check1::toSettle(*catalog, "CARD", std::vector<Target>{}).isEmpty());
+}
+
+// A stop while settling reads a large clip (the card pulled, the settle
+// cancelled, the program quitting) ends the reads at their next chunk, on the
+// card and on its likely copy alike: settling ends as stopped, never as a
+// fingerprint of the part read, and keeps nothing of the file stopped. The
+// stop is no failure passed over.
+TEST_F(Settling, AStopEndsTheReadsWithinTheFileAndKeepsNothingOfIt) {
+    const QByteArray clip(24 * 1024 * 1024, 'z');  // six chunks
+    put("CARD", "DCIM/A001.MOV", clip);
+    put("WORK", "Shoot/A001.MOV", clip);  // the likely copy, read beside the card file
+
+    // Settles with a stop while `readers` reads are held; what the settle threw.
+    const auto settleStopped = [&](int readers) {
+        WorkContext context;
+        HeldReads reads(context, {card, work});
+        std::optional<bool> stopped;
+        std::thread settling([&] {
+            try {
+                Check1::settleOutcome("DCIM/A001.MOV", *catalog, "CARD", card, {Target{"WORK", work}}, *scanner, context);
+                stopped = false;
+            } catch (const WorkContext::Stopped&) {
+                stopped = true;
+            }
+            reads.ended();
+        });
+        EXPECT_TRUE(reads.waitUntilHeld(readers)) << "a read never asked whether to stop";
+        reads.stop();
+        reads.waitUntilEnded();
+        settling.join();
+        EXPECT_EQ(stopped, true);
+        // Each held read ends at the stop; only a read in the middle of its chunk finishes that chunk.
+        EXPECT_LT(reads.readAfterStop(), 2 * Fingerprint::defaultChunk) << "the rest of a file was read after the stop";
+        EXPECT_EQ(ReadOnlyFile::openFiles(card), 0);
+        EXPECT_EQ(ReadOnlyFile::openFiles(work), 0);
+    };
+
+    LogCatcher logs;
+    // The card file and its likely copy read at once.
+    settleStopped(2);
+    EXPECT_EQ(hash("CARD", "DCIM/A001.MOV"), std::nullopt);
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), std::nullopt);
+    // The card side known (as another file), only the copy read.
+    catalog->setHash("CARD", "DCIM/A001.MOV", Fingerprint::of(other()), Date::now());
+    settleStopped(1);
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), std::nullopt);
+    EXPECT_EQ(logs.count("veskar.checks", QtWarningMsg, "passed over"), 0);
+
+    // Not stopped, the same settling reads the copy whole.
+    EXPECT_EQ(settle("DCIM/A001.MOV", {Target{"WORK", work}}), SettleOutcome::settled);
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), Fingerprint::of(clip));
 }

@@ -1,4 +1,6 @@
 #include "Check2TestFiles.h"
+#include "HeldReads.h"
+#include "Support/LogCatcher.h"
 #include "Support/ChangeInPlace.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/BackupMarks.h"
@@ -6,12 +8,14 @@
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScanner.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkLog.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -240,6 +244,72 @@ TEST(BackupCheck, AStopEndsJudgingAtTheNextFileWithProgressInOrder) {
     EXPECT_EQ(log.names(), (QStringList{shoot1 + "/Footage/c.mov", shoot1 + "/Photo/a.jpg", shoot1 + "/Photo/b.jpg"}));
     EXPECT_EQ(log.work.progress().done, 3);
     EXPECT_EQ(log.work.progress().bytesDone, 5100);
+}
+
+// A stop while the check fingerprints a large clip (a drive pulled, quitting)
+// ends the read at its next chunk, on the working drive and on a backup alike:
+// the check ends as stopped, the file keeps no fingerprint of the part read,
+// and the stop is no failure passed over.
+TEST(BackupCheck, AStopEndsTheReadWithinTheFileAndKeepsNothingOfIt) {
+    TestVolumes::Volume work(TestVolumes::Volume::Type::ext4, {.name = "FAKE_WORK", .sizeMiB = 48});
+    if (!work.ok()) GTEST_SKIP() << work.skipReason().toStdString();
+    TestVolumes::Volume backup(TestVolumes::Volume::Type::ext4, {.name = "FAKE_BACKUP_A", .sizeMiB = 48});
+    if (!backup.ok()) GTEST_SKIP() << backup.skipReason().toStdString();
+    QTemporaryDir tmp;
+    Catalog catalog(tmp.path() + "/catalog.sqlite");
+    const QString clip = shoot1 + "/Footage/c.mov";
+    const QByteArray bytesOfClip = bytes("c", 24 * 1024 * 1024);  // six chunks
+    put(work.mountPoint(), clip, bytesOfClip);
+    put(backup.mountPoint(), clip, bytesOfClip);
+    DriveScanner scanner(catalog);
+    const auto scan = [&](const TestVolumes::Volume& v, DriveRole role) {
+        DriveScanner::Options o;
+        o.role = role;
+        o.fingerprintCard = false;
+        return scanner.scan(v.mountPoint(), o).drive.uuid;
+    };
+    const QString workUUID = scan(work, DriveRole::working);
+    const QString backupUUID = scan(backup, DriveRole::backup);
+
+    LogCatcher logs;
+    const auto checkStopped = [&] {
+        WorkContext context;
+        HeldReads reads(context, {work.mountPoint(), backup.mountPoint()});
+        std::optional<bool> stopped;
+        std::thread checking([&] {
+            try {
+                Check2::run(catalog, workUUID, &scanner, std::nullopt, std::nullopt, context);
+                stopped = false;
+            } catch (const WorkContext::Stopped&) {
+                stopped = true;
+            }
+            reads.ended();
+        });
+        EXPECT_TRUE(reads.waitUntilHeld(1)) << "the read never asked whether to stop";
+        reads.stop();
+        reads.waitUntilEnded();
+        checking.join();
+        EXPECT_EQ(stopped, true);
+        EXPECT_LT(reads.readAfterStop(), Fingerprint::defaultChunk) << "the rest of the file was read after the stop";
+        EXPECT_EQ(ReadOnlyFile::openFiles(work.mountPoint()), 0);
+        EXPECT_EQ(ReadOnlyFile::openFiles(backup.mountPoint()), 0);
+    };
+    // Stopped reading the working drive's clip.
+    checkStopped();
+    EXPECT_EQ(catalog.file(workUUID, clip)->hash, std::nullopt);
+    EXPECT_EQ(catalog.drive(workUUID)->filesHashed, 0);
+    // The working side known, stopped reading the backup's copy.
+    catalog.setHash(workUUID, clip, Fingerprint::of(bytesOfClip), Date::now());
+    checkStopped();
+    EXPECT_EQ(catalog.file(backupUUID, clip)->hash, std::nullopt);
+    EXPECT_EQ(catalog.drive(backupUUID)->filesHashed, 0);
+    EXPECT_EQ(logs.count("veskar.checks", QtWarningMsg, "passed over"), 0);
+
+    // Not stopped, the check reads the copy whole and finds the clip backed up.
+    const Check2Result r = Check2::run(catalog, workUUID, &scanner);
+    ASSERT_TRUE(find(r, shoot1));
+    EXPECT_EQ(find(r, shoot1)->status, Status::green);
+    EXPECT_EQ(catalog.file(backupUUID, clip)->hash, Fingerprint::of(bytesOfClip));
 }
 
 TEST(BackupCheck, FingerprintsWhatItNeedsOnceAndStopsAtTheFirstCopyOnADrive) {
