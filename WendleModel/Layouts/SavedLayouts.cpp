@@ -1,9 +1,12 @@
 #include "WendleModel/Layouts/SavedLayouts.h"
 
+#include "Common/Tasks.h"
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Layouts/LayoutMaking.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace wendle {
@@ -17,16 +20,24 @@ void SavedLayouts::setNewProject(std::optional<NewProjectDraft> value) {
     emit draftChanged();
 }
 
-bool SavedLayouts::write() {
+SavedLayouts::~SavedLayouts() { lastWrite_.waitForFinished(); }
+
+void SavedLayouts::write(QString problem) {
     const std::shared_ptr<Storage>& storage = host_.storage();
-    if (!storage) return true;
-    try {
-        storage->saveLayouts(layouts_);
-        return true;
-    } catch (const std::exception& e) {
-        qCWarning(lcModel) << "writing the saved layouts failed:" << e.what();
-        return false;
-    }
+    if (!storage) return;
+    // The save queue runs one job at a time, so the list written last is the one kept.
+    lastWrite_ = QtConcurrent::run(&SaveQueue::pool(), [storage, layouts = layouts_] {
+        try {
+            storage->saveLayouts(layouts);
+            return true;
+        } catch (const std::exception& e) {
+            qCWarning(lcModel) << "writing the saved layouts failed:" << e.what();
+            return false;
+        }
+    });
+    Tasks::whenFinished<bool>(this, lastWrite_, [this, problem = std::move(problem)](const QFuture<bool>& f) {
+        if (f.resultCount() && !f.result()) host_.setProblem(problem);
+    });
 }
 
 std::optional<QUuid> SavedLayouts::createBoard(const QString& title, const QString& client, const QUuid& saved) {
@@ -44,14 +55,14 @@ std::optional<QUuid> SavedLayouts::saveLayout(const QUuid& board, const QString&
     const QUuid id = layout.id;
     layouts_.push_back(std::move(layout));
     emit changed();
-    if (!write()) host_.setProblem(WendleWords::layoutNotSaved());
+    write(WendleWords::layoutNotSaved());
     return id;
 }
 
 void SavedLayouts::deleteLayout(const QUuid& layout) {
     std::erase_if(layouts_, [&](const SavedLayout& l) { return l.id == layout; });
     emit changed();
-    if (!write()) host_.setProblem(WendleWords::layoutNotRemoved());
+    write(WendleWords::layoutNotRemoved());
 }
 
 }  // namespace wendle

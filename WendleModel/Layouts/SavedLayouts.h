@@ -3,6 +3,7 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/NewProjectDraft.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -13,14 +14,18 @@ namespace wendle {
 
 // The saved layouts: the list read from the store when the model starts,
 // keeping a board's arrangement as a new layout, removing one, and starting a
-// project from one, and the new-project sheet's draft. Each change of the list is written at once; a failed
-// write is said in the model's problem and the list in memory keeps the change.
+// project from one, and the new-project sheet's draft. Each change of the list
+// is written at once off the GUI thread, on the process's save queue, one
+// write after the other; a failed write is said in the model's problem and the
+// list in memory keeps the change.
 class SavedLayouts final : public QObject {
     Q_OBJECT
 
 public:
     // Reads the list from the host's store (none: an empty list).
     explicit SavedLayouts(FeatureHost& host, QObject* parent = nullptr);
+    // Waits for the list's last write: no change is lost.
+    ~SavedLayouts() override;
 
     // In the order they were saved.
     const std::vector<SavedLayout>& all() const { return layouts_; }
@@ -46,10 +51,11 @@ signals:
     void draftChanged();
 
 private:
-    // Writes the list; false when that failed.
-    bool write();
+    // Writes the list as it is now; `problem` is said when that fails.
+    void write(QString problem);
 
     FeatureHost& host_;
+    QFuture<bool> lastWrite_;
     std::vector<SavedLayout> layouts_;
     std::optional<NewProjectDraft> newProject_;
 };

@@ -1,8 +1,11 @@
 #include "Harness.h"
 #include "Support/TestVolumes.h"
+#include "WendleModel/Documents/SaveQueue.h"
 
 #include <QDir>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <future>
 #include <set>
 
 using namespace wendle;
@@ -78,6 +81,11 @@ protected:
         }
         return out;
     }
+    // The list's writes on the save queue have ended and their failures are said.
+    static void written() {
+        SaveQueue::pool().waitForDone();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(SavedLayoutTest, ABoardIsKeptAsItsArrangementWithoutItsContent) {
@@ -121,6 +129,7 @@ TEST_F(SavedLayoutTest, ABoardIsKeptAsItsArrangementWithoutItsContent) {
     const auto again = model->layouts().saveLayout(id(1), "Launch look");
     ASSERT_TRUE(again);
     EXPECT_NE(*again, *saved);
+    written();
     EXPECT_EQ(openStore()->loadLayouts(), model->layouts().all());
 }
 
@@ -181,7 +190,27 @@ TEST_F(SavedLayoutTest, UnknownIdsChangeNothing) {
 
     // Deleting an unknown layout writes the list again all the same.
     model->layouts().deleteLayout(uid(99));
+    written();
     EXPECT_TRUE(QFile::exists(folder() + "/layouts.json"));
+    EXPECT_FALSE(model->problem());
+}
+
+// The file is written on the save queue, never by the GUI thread: while the
+// queue is busy, saving and removing return at once and the file waits; then
+// the list as it was last is written.
+TEST_F(SavedLayoutTest, TheListIsWrittenOnTheSaveQueue) {
+    std::promise<void> release;
+    const std::shared_future<void> held = release.get_future().share();
+    const QFuture<void> busy = QtConcurrent::run(&SaveQueue::pool(), [held] { held.wait(); });
+    const QUuid kept = *model->layouts().saveLayout(id(1), "Kept");
+    const QUuid gone = *model->layouts().saveLayout(id(1), "Gone");
+    model->layouts().deleteLayout(gone);
+    EXPECT_FALSE(QFile::exists(folder() + "/layouts.json"));
+    release.set_value();
+    written();
+    const std::vector<SavedLayout> stored = openStore()->loadLayouts();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().id, kept);
     EXPECT_FALSE(model->problem());
 }
 
@@ -197,6 +226,7 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     store = std::make_shared<Storage>(root, volume.mountPoint());
     model = std::make_unique<WendleModel>(store, setup());
     const QUuid first = *model->layouts().saveLayout(id(1), "First");
+    written();
 
     QFile filler(volume.mountPoint() + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
@@ -204,8 +234,10 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     const QUuid second = *model->layouts().saveLayout(id(1), "Second");
+    written();
     EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved."));
     model->layouts().deleteLayout(first);
+    written();
     EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be removed."));
     ASSERT_EQ(model->layouts().all().size(), 1u);
     EXPECT_EQ(model->layouts().all().front().id, second);
@@ -216,6 +248,7 @@ TEST_F(SavedLayoutTest, AFullDiskIsSaidAndNothingIsLost) {
     filler.close();
     model->setProblem(std::nullopt);
     const QUuid third = *model->layouts().saveLayout(id(1), "Third");
+    written();
     EXPECT_FALSE(model->problem());
     std::vector<QUuid> stored;
     for (const SavedLayout& l : Storage(root, volume.mountPoint()).loadLayouts()) stored.push_back(l.id);
