@@ -5,6 +5,8 @@
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/LogoMaking.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -221,6 +223,25 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_FALSE(model->settings().logo);
     EXPECT_EQ(model->removals().pending().size(), 3u);
     EXPECT_TRUE(model->removals().pending().count(kept));
+}
+
+// A logo stored just as the program quits, not landed yet: quitting puts it
+// in the settings, written, and its file stays; a file that is no logo is said.
+TEST_F(SettingsTest, ALogoChosenAsTheProgramQuitsIsKept) {
+    model->studio().setLogo(picture("logo.png", {1500, 500}, "PNG"));
+    PictureReading::pool().waitForDone();  // stored; the settings not changed yet
+    ASSERT_FALSE(model->settings().logo);
+
+    model->appWillTerminate();
+    ASSERT_TRUE(model->settings().logo);
+    EXPECT_EQ(storedLogo(), QSize(1200, 400));
+    EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+    EXPECT_TRUE(QFileInfo::exists(store->url(model->settings().logo->file)));
+
+    model->studio().setLogo(file("none.png", "not a picture"));
+    PictureReading::pool().waitForDone();
+    model->appWillTerminate();
+    EXPECT_EQ(model->problem(), WendleWords::notALogo());
 }
 
 // On a real full disk: the reason is said, the value stays, and the next
