@@ -131,7 +131,8 @@ private:
     // The media a clip another program may have written carries, made safe
     // to store: bytes the same as the store's file of that name stay (a clip
     // of ours pasted after a restart), a document only file cards use is kept
-    // as a dropped one is, and every other picture is decoded by the media
+    // as a dropped one is (of a document's kind, within the documents' limit),
+    // and every other picture is decoded by the media
     // reader and carried as the JPEG it gives, under a new name. A picture the
     // reader refuses leaves the clip with every use of it; true when one did.
     // It reads the store and waits for the reader: run it on the picture pool.

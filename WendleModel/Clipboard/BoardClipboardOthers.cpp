@@ -72,7 +72,8 @@ bool BoardClipboard::vetCarriedMedia(CardClip& clip, const std::shared_ptr<Stora
     std::map<QString, std::optional<QString>> renamed;  // none: refused
     for (auto& [name, bytes] : clip.media) {
         const bool picture = pictures.count(name) > 0;
-        if ((storage && storage->mediaData(name) == bytes) || (!picture && bytes.size() <= PhotoIntake::kDocumentLimit)) {
+        const bool document = !picture && FileKinds::isDocument(name) && bytes.size() <= PhotoIntake::kDocumentLimit;
+        if (document || (storage && storage->mediaData(name) == bytes)) {
             kept[name] = std::move(bytes);
             continue;
         }

@@ -183,10 +183,16 @@ TEST_F(ClipboardTest, PicturesInAnotherProgramsClipAreReadByTheMediaReader) {
     picture.media = MediaItem(id(500), "picture.png", 1.5, std::nullopt, true);
     unreadable.media = MediaItem(id(501), "unreadable.jpg", 1, std::nullopt, false);
     kept.media = ours;
+    // Documents are kept as dropped ones are: only of a document's kind.
+    FreeCard document(id(613), FreeKind::file, 100, 400), launcher(id(614), FreeKind::file, 400, 400);
+    document.media = MediaItem(id(502), "brief.pdf", 1, std::nullopt, false);
+    launcher.media = MediaItem(id(503), "open.desktop", 1, std::nullopt, false);
+    const QByteArray pdf("%PDF-1.4 a brief");
     CardClip clip;
     clip.board = id(2);
-    clip.cards = {note(1, "A", ""), picture, unreadable, kept};
-    clip.media = {{"picture.png", pngBytes(300, 200)}, {"unreadable.jpg", QByteArray("not a picture")}, {ours.file, ownBytes}};
+    clip.cards = {note(1, "A", ""), picture, unreadable, kept, document, launcher};
+    clip.media = {{"picture.png", pngBytes(300, 200)}, {"unreadable.jpg", QByteArray("not a picture")}, {ours.file, ownBytes},
+                  {"brief.pdf", pdf}, {"open.desktop", QByteArray("[Desktop Entry]\nExec=sh")}};
     auto* data = new QMimeData;
     data->setData(Pasteboard::kClipType, *clip.encode());
     QGuiApplication::clipboard()->setMimeData(data);
@@ -196,8 +202,11 @@ TEST_F(ClipboardTest, PicturesInAnotherProgramsClipAreReadByTheMediaReader) {
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
     const Board after = one();
-    ASSERT_EQ(after.free.size(), 3u);
+    ASSERT_EQ(after.free.size(), 5u);
     EXPECT_EQ(after.free[0].title, "A");
+    ASSERT_TRUE(after.free[3].media);
+    EXPECT_EQ(written(after.free[3].media->file), pdf);
+    EXPECT_FALSE(after.free[4].media);
     const FreeCard &read = after.free[1], &same = after.free[2];
     ASSERT_TRUE(read.media && same.media);
     EXPECT_TRUE(read.media->file.endsWith(".jpg"));
