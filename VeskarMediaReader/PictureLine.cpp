@@ -50,6 +50,7 @@ QByteArray requestLine(const Request& request) {
     j["alpha"] = request.alpha;
     j["upright"] = request.upright;
     j["seen"] = seenJson(request.seen);
+    j["lossless"] = request.lossless;
     return jsonLine(j);
 }
 
@@ -72,15 +73,16 @@ std::optional<Request> parseRequest(const QByteArray& line) {
     const Json j = Json::parse(line.constBegin(), line.constEnd(), nullptr, false);
     if (!j.is_object()) return std::nullopt;
     const auto read = j.find("read"), path = j.find("path"), side = j.find("side"), alpha = j.find("alpha"),
-               upright = j.find("upright"), seen = j.find("seen");
+               upright = j.find("upright"), seen = j.find("seen"), lossless = j.find("lossless");
     if (read == j.end() || *read != "picture" || path == j.end() || !path->is_string() ||
         path->get<std::string>().empty() || side == j.end() || !isSide(*side) || alpha == j.end() ||
-        !alpha->is_boolean() || upright == j.end() || !upright->is_boolean() || seen == j.end())
+        !alpha->is_boolean() || upright == j.end() || !upright->is_boolean() || seen == j.end() ||
+        (lossless != j.end() && !lossless->is_boolean()))
         return std::nullopt;
     const std::optional<Seen> file = parseSeen(*seen);
     if (!file) return std::nullopt;
     return Request{QString::fromStdString(path->get<std::string>()), side->get<int>(), alpha->get<bool>(),
-                   upright->get<bool>(), *file};
+                   upright->get<bool>(), *file, lossless != j.end() && lossless->get<bool>()};
 }
 
 std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {

@@ -13,10 +13,12 @@
 // PNG when transparency is asked to be kept and the picture has some. A
 // camera raw's own preview is asked for as it is stored ("upright": false):
 // the raw's orientation counts, not one the preview may say of itself.
+// A picture wanted without loss (the studio logo, drawn again afterwards)
+// comes back as a PNG whatever it holds ("lossless": true; none means false).
 // The request names the file the program opened by its device, inode and size,
 // and the reader reads it only when the name still leads to that very file.
 //   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,"upright":true,
-//    "seen":{"device":2049,"inode":5541,"size":81920}}
+//    "seen":{"device":2049,"inode":5541,"size":81920},"lossless":false}
 //   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
 //   {"picture":null}                       not a picture the reader reads
 namespace PictureLine {
@@ -35,6 +37,7 @@ struct Request {
     bool alpha = false;  // a picture with transparency comes back as a PNG
     bool upright = true;  // turned as its own orientation says
     Seen seen;
+    bool lossless = false;  // always a PNG
     bool operator==(const Request&) const = default;
 };
 

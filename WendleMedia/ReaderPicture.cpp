@@ -33,7 +33,7 @@ std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& re
     if (image.isNull()) return std::nullopt;
     if (std::max(image.width(), image.height()) > request.side)
         image = image.scaled(request.side, request.side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const bool png = request.alpha && image.hasAlphaChannel();
+    const bool png = request.lossless || (request.alpha && image.hasAlphaChannel());
     PictureLine::Answer answer{{}, image.size(), png};
     QBuffer buffer(&answer.bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/SettingsWrites.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WendleWords.h"
@@ -150,6 +151,7 @@ void WendleModel::appWillTerminate() {
     links_->photoLandings().finishAll();
     drops_->documentLandings().finishAll();
     documentCards_->documentLandings().finishAll();
+    studio_->logoLandings().finishAll();  // a logo chosen just before is in the settings' last write
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();

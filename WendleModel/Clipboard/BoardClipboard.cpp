@@ -3,11 +3,15 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleWords.h"
 
+#include <QCryptographicHash>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 // The Edit commands: Copy, Cut, Paste and Duplicate of the pick, and Select All.
 namespace wendle {
@@ -21,6 +25,9 @@ Pasteboard::Contents clipboardContentsOf(const CardClip& clip, QByteArray bytes)
     if (const auto file = clip.lonePicture(); file && !c.text && clip.media.count(*file)) c.jpeg = clip.media.at(*file);
     return c;
 }
+
+// What a clip written here is known by again, without keeping its bytes.
+QByteArray clipHash(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
 qint64 clipMediaBytes(const CardClip& clip) {
     return std::accumulate(clip.media.begin(), clip.media.end(), qint64(0),
@@ -87,7 +94,9 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
     // The cut things leave only once their clip is on the clipboard.
-    const auto written = [this, board, cut, pasteboard, pick = picked()](const CardClip& c, QByteArray bytes) {
+    const auto written = [this, board, cut, pasteboard, pick = picked()](const CardClip& c, QByteArray bytes,
+                                                                         QByteArray hash) {
+        writtenHash_ = std::move(hash);
         pasteboard->write(clipboardContentsOf(c, std::move(bytes)));
         setPasteState(PasteState{pasteboard->changeCount(), 0});
         if (!cut) return;
@@ -100,19 +109,23 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     if (!toRead && clipMediaBytes(*clip) <= kBigClip) {
         std::optional<QByteArray> bytes = clip->encode();
         if (!bytes) return false;
-        written(*clip, std::move(*bytes));
+        QByteArray hash = clipHash(*bytes);
+        written(*clip, std::move(*bytes), std::move(hash));
         return true;
     }
     // The store's pictures are read, and a big clip encoded, on the picture pool.
-    using Encoded = std::pair<CardClip, std::optional<QByteArray>>;
+    using Encoded = std::tuple<CardClip, std::optional<QByteArray>, QByteArray>;
     const QFuture<Encoded> work =
         QtConcurrent::run(&PictureReading::pool(), [clip = std::move(*clip), storage, toRead]() mutable {
             if (toRead) readStoredMedia(clip, *storage);
             std::optional<QByteArray> bytes = clip.encode();
-            return Encoded{std::move(clip), std::move(bytes)};
+            QByteArray hash = bytes ? clipHash(*bytes) : QByteArray();
+            return Encoded{std::move(clip), std::move(bytes), std::move(hash)};
         });
     landing<Encoded>(this, work, [written](const QFuture<Encoded>& f) {
-        if (f.resultCount() && f.result().second) written(f.result().first, *f.result().second);
+        if (!f.resultCount()) return;
+        const auto& [clip, bytes, hash] = f.result();
+        if (bytes) written(clip, *bytes, hash);
     });
     return true;
 }
@@ -121,26 +134,31 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
     const std::optional<QByteArray> bytes = pasteboard->clip();
     const qint64 count = pasteboard->changeCount();
     if (bytes && bytes->size() > kBigClip && bytes->size() <= CardClip::kLargest) {
-        const QByteArray data = *bytes;
-        const QFuture<std::optional<CardClip>> work =
-            QtConcurrent::run(&PictureReading::pool(), [data] { return CardClip::decode(data); });
-        landing<std::optional<CardClip>>(this, work, [this, board, count](const QFuture<std::optional<CardClip>>& f) {
-            if (f.resultCount() && f.result()) pasteOwnClip(*f.result(), board, count);
+        using Read = std::pair<std::optional<CardClip>, bool>;
+        const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
+            return Read{CardClip::decode(data), clipHash(data) == ours};
+        });
+        landing<Read>(this, work, [this, board, count](const QFuture<Read>& f) {
+            if (f.resultCount() && f.result().first) pasteOwnClip(*f.result().first, board, count, f.result().second);
         });
         return true;
     }
     if (bytes)
         if (const std::optional<CardClip> clip = CardClip::decode(*bytes)) {
-            pasteOwnClip(*clip, board, count);
+            pasteOwnClip(*clip, board, count, clipHash(*bytes) == writtenHash_);
             return true;
         }
     return pasteFromOthers(board, *pasteboard);
 }
 
-void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count) {
-    // The videos' files are looked at, and the store's pictures read, on the picture pool.
+void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count, bool written) {
+    // The videos' files are looked at, the store's pictures read, and the
+    // pictures of a clip not of ours vetted, on the picture pool.
+    const bool vet = !written && !read.media.empty();
     CardClip carried = read;
-    carryPending(carried);
+    // Only the clipboard's own bytes are vetted; those of pictures still being written are ours.
+    std::map<QString, QByteArray> pending;
+    carryPending(read, vet ? pending : carried.media);
     const auto place = [this, board, count](const CardClip& clip) {
         if (const auto pick = pickedSectionPictures(board))
             if (pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
@@ -151,17 +169,22 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint
     const std::shared_ptr<Storage> storage = host_.storage();
     const bool toRead = storage && !uncarried(carried).empty();
     const bool videos = std::any_of(carried.cards.begin(), carried.cards.end(), [](const FreeCard& c) { return c.video.has_value(); });
-    if (!toRead && !videos) {
+    if (!toRead && !videos && !vet) {
         place(clipForPasting(std::move(carried), storage));
         return;
     }
-    const QFuture<CardClip> work =
-        QtConcurrent::run(&PictureReading::pool(), [clip = std::move(carried), storage, toRead]() mutable {
-            if (toRead) readStoredMedia(clip, *storage);
-            return clipForPasting(std::move(clip), storage);
+    using Vetted = std::pair<CardClip, bool>;
+    const QFuture<Vetted> work = QtConcurrent::run(
+        &PictureReading::pool(), [clip = std::move(carried), pending = std::move(pending), storage, vet]() mutable {
+            const bool refused = vet && vetCarriedMedia(clip, storage);
+            if (vet) clip.media.merge(pending);
+            if (storage && !uncarried(clip).empty()) readStoredMedia(clip, *storage);
+            return Vetted{clipForPasting(std::move(clip), storage), refused};
         });
-    landing<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
-        if (f.resultCount()) place(f.result());
+    landing<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
+        if (!f.resultCount()) return;
+        place(f.result().first);
+        if (f.result().second) host_.setProblem(WendleWords::photosNotTaken(std::nullopt));
     });
 }
 

@@ -6,9 +6,11 @@
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PastedPictures.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
 #include <QUuid>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -97,13 +99,15 @@ signals:
 private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
-    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count);
+    // `written`: the clip is the one this clipboard object wrote last, so
+    // the bytes it carries are the store's own; any other clip's are vetted.
+    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count, bool written);
     // Duplicate and the end of an Alt-drag: the pick's copy lands at the
     // offset (with `intoSection`, in the picked section for pictures there),
     // once the store's files it uses are read on the picture pool.
     bool duplicatePicked(const QUuid& board, Point offset, bool intoSection);
-    // The bytes of the clip's pictures still being written put in it.
-    void carryPending(CardClip& clip) const;
+    // The bytes of the clip's uncarried pictures still being written, put in `into`.
+    void carryPending(const CardClip& clip, std::map<QString, QByteArray>& into) const;
     void setPasteState(PasteState value);
     // The pick: the marked things and the selection.
     std::set<QUuid> picked() const;
@@ -124,6 +128,15 @@ private:
     // movie files of this computer (copies only inside the store).
     // It looks at the files the videos name: run it on the picture pool.
     static CardClip clipForPasting(CardClip clip, const std::shared_ptr<Storage>& storage);
+    // The media a clip another program may have written carries, made safe
+    // to store: bytes the same as the store's file of that name stay (a clip
+    // of ours pasted after a restart), a document only file cards use is kept
+    // as a dropped one is (of a document's kind, within the documents' limit),
+    // and every other picture is decoded by the media
+    // reader and carried as the JPEG it gives, under a new name. A picture the
+    // reader refuses leaves the clip with every use of it; true when one did.
+    // It reads the store and waits for the reader: run it on the picture pool.
+    static bool vetCarriedMedia(CardClip& clip, const std::shared_ptr<Storage>& storage);
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
     // The new things become the pick, nothing edited.
     void pickPlaced(std::set<QUuid> ids);
@@ -134,6 +147,7 @@ private:
     BoardDrops& drops_;
     BoardPicking& picking_;
     PasteState pasteState_;
+    QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last
 };
 
 }  // namespace wendle

@@ -82,13 +82,13 @@ std::optional<CardClip> BoardClipboard::makeClip(const QUuid& boardId) const {
         if (std::any_of(clip.cards.begin(), clip.cards.end(), [&](const FreeCard& c) { return c.shot == shot.id; }))
             clip.shots.push_back(shot);
     if (clip.cards.empty() && clip.lines.empty() && clip.pictures.empty()) return std::nullopt;
-    carryPending(clip);
+    carryPending(clip, clip.media);
     return clip;
 }
 
-void BoardClipboard::carryPending(CardClip& clip) const {
+void BoardClipboard::carryPending(const CardClip& clip, std::map<QString, QByteArray>& into) const {
     for (const QString& file : uncarried(clip))
-        if (auto bytes = pictures_.pasted().bytes(file)) clip.media[file] = std::move(*bytes);
+        if (auto bytes = pictures_.pasted().bytes(file)) into[file] = std::move(*bytes);
 }
 
 std::vector<QString> BoardClipboard::uncarried(const CardClip& clip) {

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QUrl>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 // What other programs put on the clipboard, and clips that any program could
@@ -56,6 +58,60 @@ CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Sto
         }
     }
     return clip;
+}
+
+bool BoardClipboard::vetCarriedMedia(CardClip& clip, const std::shared_ptr<Storage>& storage) {
+    std::set<QString> pictures;  // the names anything but a file card uses
+    for (const FreeCard& card : clip.cards)
+        if (card.media && card.kind != FreeKind::file) pictures.insert(card.media->file);
+    for (const MediaItem& picture : clip.pictures) pictures.insert(picture.file);
+    for (const Shot& shot : clip.shots)
+        if (shot.frame) pictures.insert(shot.frame->file);
+
+    std::map<QString, QByteArray> kept;
+    std::map<QString, std::optional<QString>> renamed;  // none: refused
+    for (auto& [name, bytes] : clip.media) {
+        const bool picture = pictures.count(name) > 0;
+        const bool document = !picture && FileKinds::isDocument(name) && bytes.size() <= PhotoIntake::kDocumentLimit;
+        if (document || (storage && storage->mediaData(name) == bytes)) {
+            kept[name] = std::move(bytes);
+            continue;
+        }
+        std::optional<PhotoIntake::Photo> photo = picture ? PhotoIntake::photoJPEG({{}, bytes}) : std::nullopt;
+        if (!photo) {
+            renamed[name] = std::nullopt;
+            continue;
+        }
+        const QString jpeg = Storage::newMediaName(QStringLiteral("jpg"));
+        kept[jpeg] = std::move(photo->jpeg);
+        renamed[name] = jpeg;
+    }
+    clip.media = std::move(kept);
+
+    bool refused = false;
+    // A picture the reader gave a JPEG of is a still picture under that JPEG's name.
+    const auto vetted = [&](std::optional<MediaItem>& item) {
+        if (!item) return;
+        const auto at = renamed.find(item->file);
+        if (at == renamed.end()) return;
+        if (!at->second) {
+            refused = refused || pictures.count(item->file) > 0;
+            item.reset();
+            return;
+        }
+        item->file = *at->second;
+        item->isLoop = false;
+    };
+    for (FreeCard& card : clip.cards) vetted(card.media);
+    for (Shot& shot : clip.shots) vetted(shot.frame);
+    std::vector<MediaItem> loose;
+    for (const MediaItem& picture : clip.pictures) {
+        std::optional<MediaItem> item = picture;
+        vetted(item);
+        if (item) loose.push_back(std::move(*item));
+    }
+    clip.pictures = std::move(loose);
+    return refused;
 }
 
 bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard) {

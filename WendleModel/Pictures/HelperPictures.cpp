@@ -37,7 +37,7 @@ std::optional<PictureLine::Answer> checked(std::optional<PictureLine::Answer> an
                                            Options options) {
     if (!answer) return std::nullopt;
     if (answer->png) {
-        if (options.alpha) return answer;
+        if (options.alpha || options.lossless) return answer;
         qCWarning(lcModel).noquote() << "Picture: the media reader answered a PNG for" << path << "where none was asked";
         return std::nullopt;
     }
@@ -76,7 +76,7 @@ std::optional<PictureLine::Answer> read(HelperPool& pool, const QString& path, i
         qCWarning(lcModel).noquote() << "Picture: the file" << path << "could not be looked at:" << qt_error_string(errno);
         return std::nullopt;
     }
-    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright, *seen}));
+    const HelperPool::Reply reply = pool.ask(PictureLine::requestLine({path, options.side, options.alpha, options.upright, *seen, options.lossless}));
     if (reply.outcome != HelperPool::Outcome::answered) {
         qCWarning(lcModel).noquote() << "Picture: the media reader gave no answer for" << path
                                      << "(" + reply.detail + ")" << int(reply.outcome);

@@ -23,6 +23,8 @@ struct Options {
     bool alpha = false;
     // False for a raw's own preview, which is turned by the raw's orientation.
     bool upright = true;
+    // A PNG whatever the picture holds, for a picture drawn again afterwards (the logo).
+    bool lossless = false;
 };
 
 // The picture in the file at `path`, when it is a regular file (a link followed).

@@ -1,6 +1,7 @@
 #include "WendleModel/Studio/LogoMaking.h"
 
 #include "Common/SafeFiles.h"
+#include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleMedia/OutsidePicture.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 
 namespace wendle::LogoMaking {
 
@@ -45,7 +47,15 @@ QRect visibleRect(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-std::optional<Logo> make(const QString& file) {
+namespace {
+
+// The media reader's answer: no longer than the longest side of any logo
+// (pixelSize), see-through where the picture is, and never a lossy JPEG.
+constexpr HelperPictures::Options kReading{.side = 1600, .alpha = true, .upright = true, .lossless = true};
+
+using PixelReader = std::function<std::optional<PictureLine::Answer>(const QString& path, int fd)>;
+
+std::optional<Logo> made(const QString& file, const PixelReader& readPixels) {
     // A regular file only (a link to one is followed): a FIFO or a device in
     // its place is refused before anything waits on it.
     SafeFiles::Opened opened =
@@ -62,8 +72,19 @@ std::optional<Logo> make(const QString& file) {
     // The same limit as every other picture read of the pool: the limit is the process's own.
     QImageReader::setAllocationLimit(PictureReading::kAllocationLimitMB);
     // A drawing is taken as its own shapes only, never with files it names.
-    OutsidePicture picture(&device, OutsidePicture::Drawings::ownShapesOnly);
-    QImageReader& reader = picture.reader();
+    OutsidePicture outside(&device, OutsidePicture::Drawings::ownShapesOnly);
+    // Pixels are decoded by the media reader; only its answer (upright, a PNG
+    // so that nothing is lost before the logo is drawn) is read here.
+    std::optional<OutsidePicture> answered;
+    if (outside.readable() && outside.reader().format() != "svg") {
+        const std::optional<PictureLine::Answer> answer = readPixels(file, opened.fd.get());
+        if (!answer) {
+            qCWarning(lcModel) << "the media reader gave no picture for a logo file";
+            return std::nullopt;
+        }
+        answered.emplace(answer->bytes);
+    }
+    QImageReader& reader = answered ? answered->reader() : outside.reader();
     reader.setAutoTransform(true);
     QSize source = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90) source.transpose();
@@ -94,6 +115,16 @@ std::optional<Logo> make(const QString& file) {
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(bitmap)) return std::nullopt;
     return Logo{png, bitmap.size()};
+}
+
+}  // namespace
+
+std::optional<Logo> make(const QString& file) {
+    return made(file, [](const QString& path, int fd) { return HelperPictures::read(path, fd, kReading); });
+}
+
+std::optional<Logo> make(const QString& file, HelperPool& readers) {
+    return made(file, [&readers](const QString& path, int fd) { return HelperPictures::read(readers, path, fd, kReading); });
 }
 
 }  // namespace wendle::LogoMaking

@@ -5,11 +5,15 @@
 #include <QString>
 #include <optional>
 
+class HelperPool;
+
 namespace wendle {
 
 // Turning an image file the user chose into the studio logo's picture. The
-// file is outside input: it is decoded within an allocation limit, and
-// whatever its size the work is bounded by the logo's bitmap.
+// file is outside input: a picture of pixels is decoded by the media reader
+// (see HelperPictures) and only its answer here, a drawing is taken as its
+// own shapes within an allocation limit, and whatever its size the work is
+// bounded by the logo's bitmap.
 namespace LogoMaking {
 
 // Pixels kept for a picture of this aspect: 400 high, or 1600 wide when it is
@@ -19,13 +23,16 @@ QSize pixelSize(double aspect);
 QRect visibleRect(const QImage& image);
 // The logo's PNG and its pixel size: the file drawn at pixelSize(), its
 // see-through margins trimmed. None when the file is no readable picture,
-// has no size, or is see-through all over; a name that is not a regular file
-// (a link to one is followed) is never opened. Any thread.
+// has no size, is see-through all over, or the media reader gives nothing for
+// it; a name that is not a regular file (a link to one is followed) is never
+// opened. It waits for the reader: any thread but the GUI thread.
 struct Logo {
     QByteArray png;
     QSize pixels;
 };
 std::optional<Logo> make(const QString& file);
+// The same through the readers of `readers`.
+std::optional<Logo> make(const QString& file, HelperPool& readers);
 
 }  // namespace LogoMaking
 }  // namespace wendle

@@ -45,7 +45,7 @@ StudioChanges::Task StudioChanges::setLogo(const QString& file) {
     const QFuture<std::optional<StoredLogo>> work = QtConcurrent::run(
         &PictureReading::pool(), [file, storage = host_.storage(), gone = gone_] { return makeAndStoreLogo(file, storage, *gone); });
     using Made = std::optional<StoredLogo>;
-    return landing<Made>(this, work, [this, mine](const QFuture<Made>& f) {
+    return logoLandings_.land<Made>(this, work, [this, mine](const QFuture<Made>& f) {
         const Made made = f.resultCount() ? f.result() : std::nullopt;
         if (mine != lastLogo_) {
             // A later choice stands: this one is neither shown nor said.

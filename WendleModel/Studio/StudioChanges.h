@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "WendleCore/Production/StudioSettings.h"
 #include "WendleModel/FeatureHost.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,9 @@ namespace wendle {
 // shows its clients beside them: the studio logo, made from the user's picture file on the picture pool, and each
 // board's switch for showing the client its shot list. The logo lands on the
 // model's thread; a logo chosen later wins over one still being made, and a
-// logo still being made when the studio goes is never stored.
+// logo still being made when the studio goes is never stored. Quitting lands
+// a logo still being made at once (logoLandings), before the settings' last
+// write, so a logo chosen just before is kept, or said when it is none.
 class StudioChanges final : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,8 @@ public:
     // Whether the client sees the board's shot list: stored as true, or as
     // nothing when hidden. A command of its own, one undo step.
     void setShowShotList(bool show, const QUuid& board);
+    // The logos being made, landed at once when quitting.
+    PhotoLandings& logoLandings() { return logoLandings_; }
 
 private:
     // The stored PNG as the studio logo, written with the settings; the
@@ -56,6 +61,7 @@ private:
     std::uint64_t lastLogo_ = 0;
     // Raised when the studio goes: a logo being made is not stored.
     std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    PhotoLandings logoLandings_;
 };
 
 }  // namespace wendle

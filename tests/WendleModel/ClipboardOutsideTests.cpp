@@ -6,6 +6,7 @@
 #include "Support/TestVolumes.h"
 
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleWords.h"
 
 #include <algorithm>
 
@@ -130,13 +131,13 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
         }
     EXPECT_GT(read, 0u);
 
-    // Placed: the carried bytes are stored under a new name in the store.
+    // Placed: the carried bytes are no picture, so only the note lands.
     pasteboard->clipBytes = *sample.encode();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    const FreeCard placed = one().free.back();
-    ASSERT_TRUE(placed.media);
-    EXPECT_TRUE(Storage::isMediaName(placed.media->file));
-    EXPECT_EQ(written(placed.media->file), QByteArray("carried"));
+    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); }));
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free.back().title, "A");
+    EXPECT_FALSE(one().free.back().media);
 
     // Without carried bytes a name outside the store finds nothing: no card.
     sample.media.clear();
@@ -156,6 +157,7 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     pasteboard->clear();
     pasteboard->clipBytes = *sample.encode();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == before + 2; })) << "the videos' files looked at on the pool";
     const Board after = one();
     EXPECT_FALSE(after.free[after.free.size() - 2].link);
     EXPECT_FALSE(after.free.back().video);
@@ -165,6 +167,56 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     pasteboard->plain = "fallback";
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     EXPECT_EQ(one().free.back().text, "fallback");
+}
+
+// Another program's clip on the real clipboard: a picture it carries is
+// decoded by the media reader and stored as the JPEG the reader gives; bytes
+// that are no picture leave their card off the board, which is said; bytes
+// that are the store's own file of that name (a clip of ours pasted after a
+// restart) are stored as they are.
+TEST_F(ClipboardTest, PicturesInAnotherProgramsClipAreReadByTheMediaReader) {
+    start(board(1));
+    const QByteArray ownBytes = pngBytes(40, 30);
+    const MediaItem ours = stored(ownBytes);
+    FreeCard picture(id(610), FreeKind::image, 100, 100), unreadable(id(611), FreeKind::image, 400, 100),
+        kept(id(612), FreeKind::image, 700, 100);
+    picture.media = MediaItem(id(500), "picture.png", 1.5, std::nullopt, true);
+    unreadable.media = MediaItem(id(501), "unreadable.jpg", 1, std::nullopt, false);
+    kept.media = ours;
+    // Documents are kept as dropped ones are: only of a document's kind.
+    FreeCard document(id(613), FreeKind::file, 100, 400), launcher(id(614), FreeKind::file, 400, 400);
+    document.media = MediaItem(id(502), "brief.pdf", 1, std::nullopt, false);
+    launcher.media = MediaItem(id(503), "open.desktop", 1, std::nullopt, false);
+    const QByteArray pdf("%PDF-1.4 a brief");
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {note(1, "A", ""), picture, unreadable, kept, document, launcher};
+    clip.media = {{"picture.png", pngBytes(300, 200)}, {"unreadable.jpg", QByteArray("not a picture")}, {ours.file, ownBytes},
+                  {"brief.pdf", pdf}, {"open.desktop", QByteArray("[Desktop Entry]\nExec=sh")}};
+    auto* data = new QMimeData;
+    data->setData(Pasteboard::kClipType, *clip.encode());
+    QGuiApplication::clipboard()->setMimeData(data);
+    const auto system = std::make_shared<SystemPasteboard>(QGuiApplication::clipboard());
+
+    ASSERT_TRUE(model->clipboard().command(Command::paste, system));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 5u);
+    EXPECT_EQ(after.free[0].title, "A");
+    ASSERT_TRUE(after.free[3].media);
+    EXPECT_EQ(written(after.free[3].media->file), pdf);
+    EXPECT_FALSE(after.free[4].media);
+    const FreeCard &read = after.free[1], &same = after.free[2];
+    ASSERT_TRUE(read.media && same.media);
+    EXPECT_TRUE(read.media->file.endsWith(".jpg"));
+    EXPECT_FALSE(read.media->isLoop);
+    const std::optional<QByteArray> jpeg = written(read.media->file);
+    ASSERT_TRUE(jpeg);
+    EXPECT_TRUE(jpeg->startsWith("\xFF\xD8")) << "a JPEG the reader wrote";
+    EXPECT_EQ(QImage::fromData(*jpeg).size(), QSize(300, 200));
+    EXPECT_NE(same.media->file, ours.file);
+    EXPECT_EQ(written(same.media->file), ownBytes);
 }
 
 // A clip spread wider than numbers reach cannot be centred on the view:

@@ -146,6 +146,10 @@ TEST_F(HelperPictureReads, TransparencyIsKeptOnlyWhereAsked) {
     const auto plain = HelperPictures::read(opaque, {1800, true});
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->png) << "a picture without transparency comes as a JPEG";
+    const auto lossless = HelperPictures::read(opaque, {.side = 1800, .lossless = true});
+    ASSERT_TRUE(lossless);
+    EXPECT_TRUE(lossless->png) << "one wanted without loss comes as a PNG";
+    EXPECT_EQ(decoded(*lossless).pixel(5, 5), PictureFiles::flat(64, 32).pixel(5, 5));
 }
 
 TEST_F(HelperPictureReads, WhatIsNoPictureAndAReaderThatFailsGiveNone) {

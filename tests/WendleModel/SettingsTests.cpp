@@ -3,8 +3,13 @@
 
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "Common/HelperPool.h"
+#include "VeskarMediaReader/FrameLine.h"
+#include "VeskarMediaReader/PictureLine.h"
 #include "WendleModel/Studio/LogoMaking.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -111,7 +116,8 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         QSize stored;
     };
     const Case cases[] = {
-        {"a wide PNG", picture("wide.png", {3000, 500}, "PNG"), {1600, 267}},
+        // The media reader's answer is 1600 x 266 (its side), which is drawn as it is.
+        {"a wide PNG", picture("wide.png", {3000, 500}, "PNG"), {1600, 266}},
         {"a tall JPEG", picture("tall.jpg", {100, 400}, "JPEG"), {100, 400}},
         {"an SVG", svg.fileName(), {800, 400}},
         // 1000 x 500 drawn 800 x 400: the 50-pixel margin is 40 there.
@@ -197,6 +203,44 @@ TEST_F(SettingsTest, FilesThatAreNoLogoChangeNothing) {
     EXPECT_EQ(LogoMaking::visibleRect(edge), QRect(2, 0, 1, 1));
 }
 
+// A logo of pixels is what the media reader makes of the file, never the file
+// decoded here: a stand-in reader's green 300 x 100 picture becomes the logo
+// of a red square, and a reader that crashes leaves no logo.
+TEST_F(SettingsTest, ALogoOfPixelsIsDecodedByTheMediaReader) {
+    const QString square = picture("square.png", {500, 500}, "PNG");
+    // A helper that says it is ready and then runs `script` on each request line.
+    const auto program = [&](const QString& name, const QByteArray& script) {
+        const QString path = file(name, "#!/bin/sh\nprintf '{\"ready\":true}\\n'\nwhile read request; do " + script + "; done\n");
+        EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        return path;
+    };
+    QImage green(300, 100, QImage::Format_RGB32);
+    green.fill(qRgb(20, 220, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(green.save(&buffer, "JPEG"));
+    file("stand-in.answer", PictureLine::answerLine(PictureLine::Answer{jpeg, green.size(), false}));
+    HelperPool standIn(program("stand-in", "printf '%s\\n' \"$request\" > \"$0.log\"; cat \"$0.answer\""),
+                       FrameLine::readyLine(), 10, 1, 8 << 20);
+    const std::optional<LogoMaking::Logo> logo = LogoMaking::make(square, standIn);
+    QFile log(dir.path() + "/stand-in.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const std::optional<PictureLine::Request> asked = PictureLine::parseRequest(log.readAll().trimmed());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->side, 1600);
+    EXPECT_TRUE(asked->lossless) << "a logo is drawn again: no JPEG in between";
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->pixels, QSize(1200, 400));
+    const QImage drawn = QImage::fromData(logo->png, "PNG");
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_GT(qGreen(drawn.pixel(600, 200)), 180);
+    EXPECT_LT(qRed(drawn.pixel(600, 200)), 80);
+
+    HelperPool crashing(program("crashing", "kill -SEGV $$"), FrameLine::readyLine(), 10, 1);
+    EXPECT_FALSE(LogoMaking::make(square, crashing));
+}
+
 // The last logo chosen wins whichever is made first; the one it replaced, or
 // one still being made when the logo is removed, waits for quit.
 TEST_F(SettingsTest, TheLastLogoChosenWins) {
@@ -221,6 +265,25 @@ TEST_F(SettingsTest, TheLastLogoChosenWins) {
     EXPECT_FALSE(model->settings().logo);
     EXPECT_EQ(model->removals().pending().size(), 3u);
     EXPECT_TRUE(model->removals().pending().count(kept));
+}
+
+// A logo stored just as the program quits, not landed yet: quitting puts it
+// in the settings, written, and its file stays; a file that is no logo is said.
+TEST_F(SettingsTest, ALogoChosenAsTheProgramQuitsIsKept) {
+    model->studio().setLogo(picture("logo.png", {1500, 500}, "PNG"));
+    PictureReading::pool().waitForDone();  // stored; the settings not changed yet
+    ASSERT_FALSE(model->settings().logo);
+
+    model->appWillTerminate();
+    ASSERT_TRUE(model->settings().logo);
+    EXPECT_EQ(storedLogo(), QSize(1200, 400));
+    EXPECT_EQ(openStore()->loadSettings().logo, model->settings().logo);
+    EXPECT_TRUE(QFileInfo::exists(store->url(model->settings().logo->file)));
+
+    model->studio().setLogo(file("none.png", "not a picture"));
+    PictureReading::pool().waitForDone();
+    model->appWillTerminate();
+    EXPECT_EQ(model->problem(), WendleWords::notALogo());
 }
 
 // On a real full disk: the reason is said, the value stays, and the next
