@@ -265,13 +265,15 @@ struct MountWatcher::Running {
     std::jthread thread;
 };
 
-MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& sources)
+MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& sources,
+                           std::function<void()> started)
     : running_(std::make_unique<Running>()) {
     // Opened here, not on the thread: a change made once the watcher exists is
     // told, however late the thread starts.
     const int fd = ::open(QFile::encodeName(sources.mountInfo).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    running_->thread = std::jthread([changed = std::move(changed), fd](std::stop_token stop) {
+    running_->thread = std::jthread([changed = std::move(changed), started = std::move(started), fd](std::stop_token stop) {
+        if (started) started();
         while (!stop.stop_requested()) {
             pollfd p{fd, POLLPRI, 0};
             const int n = ::poll(&p, 1, 200);

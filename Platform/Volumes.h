@@ -87,10 +87,14 @@ struct BlockDeviceFacts {
 std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t major, uint32_t minor, const VolumeSources& sources = {});
 
 // Calls `changed` on its own thread whenever the mount table changes (a volume
-// mounts or unmounts), by poll() on the mount table. Stops when destroyed.
+// mounts or unmounts), by poll() on the mount table. `started`, when given, is
+// called once on that thread before anything is watched for: a caller's first
+// look at the table is taken there too, never on the caller's thread. When the
+// table cannot be opened nothing is called. Stops when destroyed.
 class MountWatcher {
 public:
-    explicit MountWatcher(std::function<void()> changed, const VolumeSources& sources = {});
+    explicit MountWatcher(std::function<void()> changed, const VolumeSources& sources = {},
+                          std::function<void()> started = {});
     ~MountWatcher();
     MountWatcher(const MountWatcher&) = delete;
     MountWatcher& operator=(const MountWatcher&) = delete;

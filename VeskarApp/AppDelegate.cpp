@@ -31,6 +31,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -62,7 +63,7 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
             if (!planningEnded_) endPlanning();
         });
     updates_ = options_.updates ? std::move(options_.updates) : std::make_unique<Updates>();
-    if (!options_.idle) options_.idle = &IdleTime::seconds;
+    if (!options_.idle) options_.idle = &IdleTime::ask;
     if (!options_.endNow) options_.endNow = [] { ::_exit(0); };
     QGuiApplication::setWindowIcon(programIcon());
 }
@@ -275,10 +276,12 @@ void AppDelegate::wireUpdates() {
         hooks.loginAndUpdates.setAutoUpdates = [self, updater](bool on) { if (self) updater->setAutomatic(on); };
     }
     d.isCopying = [weak] { return weak && weak->copyRunning(); };
-    d.isQuietMoment = [self] {
-        if (!self) return false;
-        const AutoUpdate::Now now = self->model_->quietUpdates().autoUpdateNow(self->options_.idle(), anyWindowOpen());
-        return !AutoUpdate::wait(now).has_value();
+    d.isQuietMoment = [self](std::function<void(bool)> answer) {
+        if (!self) return answer(false);
+        self->options_.idle(self, [self, answer = std::move(answer)](double idle) {
+            const AutoUpdate::Now now = self->model_->quietUpdates().autoUpdateNow(idle, anyWindowOpen());
+            answer(!AutoUpdate::wait(now).has_value());
+        });
     };
     d.beforeQuietInstall = [weak] { if (weak) weak->quietUpdates().markQuietRelaunch(); };
 }
@@ -287,11 +290,18 @@ void AppDelegate::startQuietWatch() {
     auto* timer = new QTimer(this);
     quietWatch_ = timer;
     timer->setInterval(options_.quietWatchMs);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        if (!AutoUpdate::someoneIsBack(options_.idle())) return;
-        timer->stop();
-        timer->deleteLater();
-        model_->releaseNotes().checkUpdateNotes(false);
+    // One question at a time; an answer that comes once the watch has ended is dropped.
+    const auto asking = std::make_shared<bool>(false);
+    connect(timer, &QTimer::timeout, this, [this, timer, asking] {
+        if (*asking) return;
+        *asking = true;
+        options_.idle(timer, [this, timer, asking](double idle) {
+            *asking = false;
+            if (!timer->isActive() || !AutoUpdate::someoneIsBack(idle)) return;
+            timer->stop();
+            timer->deleteLater();
+            model_->releaseNotes().checkUpdateNotes(false);
+        });
     });
     timer->start();
 }

@@ -35,7 +35,9 @@ public:
     struct Options {
         AppModel::Setup model;           // catalog path, clock …
         QStringList arguments;           // the process's arguments
-        std::function<double()> idle;    // seconds since the last input; none: IdleTime::seconds
+        // Asks for the seconds since the last input, answered on the GUI thread
+        // while the context lives; none: IdleTime::ask.
+        std::function<void(QObject* context, std::function<void(double)> answer)> idle;
         std::unique_ptr<Updates> updates;  // none: the program's own (no updater)
         QDBusConnection bus = QDBusConnection::sessionBus();
         QString program;                 // the program's path, for the autostart entry

@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QGuiApplication>
 #include <cstdlib>
@@ -26,28 +28,49 @@ std::optional<double> fromX11() {
     return seconds;
 }
 
+constexpr int serviceWaitMs = 1000;
+
+QDBusMessage screenSaverQuestion() {
+    return QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"));
+}
+
 std::optional<double> fromScreenSaverService() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return std::nullopt;
-    const QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"));
-    const QDBusReply<uint> reply = bus.call(ask, QDBus::Block, 1000);
+    const QDBusReply<uint> reply = bus.call(screenSaverQuestion(), QDBus::Block, serviceWaitMs);
     if (!reply.isValid()) return std::nullopt;
     return reply.value() / 1000.0;
+}
+
+// In a Wayland session the program talks to XWayland, whose X server sees
+// only the input sent to X11 windows: typing in every other window leaves
+// its idle time growing. There only the session's own service knows.
+std::optional<double> fromX11Session() {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return std::nullopt;
+    return fromX11();
 }
 
 }  // namespace
 
 double seconds() {
-    // In a Wayland session the program talks to XWayland, whose X server sees
-    // only the input sent to X11 windows: typing in every other window leaves
-    // its idle time growing. There only the session's own service knows.
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (const auto x = fromX11()) return *x;
-    }
+    if (const auto x = fromX11Session()) return *x;
     if (const auto s = fromScreenSaverService()) return *s;
     return 0;
+}
+
+void ask(QObject* context, std::function<void(double)> answer) {
+    if (const auto x = fromX11Session()) return answer(*x);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return answer(0);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(screenSaverQuestion(), serviceWaitMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, answer = std::move(answer)] {
+                         watcher->deleteLater();
+                         const QDBusPendingReply<uint> reply = *watcher;
+                         answer(reply.isValid() ? reply.value() / 1000.0 : 0);
+                     });
 }
 
 }  // namespace IdleTime

@@ -3,6 +3,7 @@
 #include "Platform/PropertyList.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 bool UpdaterDelegate::postponeRelaunch(std::function<void()> relaunch) {
     if (!isCopying()) return false;
@@ -36,12 +37,19 @@ void UpdaterDelegate::installOnQuit(std::function<void()> install) {
     auto* timer = new QTimer(this);
     waiting_ = timer;
     timer->setInterval(quietPollMs);
-    connect(timer, &QTimer::timeout, this, [this, timer, install = std::move(install)] {
-        if (!isQuietMoment()) return;
-        timer->stop();
-        timer->deleteLater();
-        beforeQuietInstall();
-        install();
+    // One question at a time; the answer for a wait a newer notice replaced is dropped.
+    const auto asking = std::make_shared<bool>(false);
+    connect(timer, &QTimer::timeout, this, [this, timer, asking, install = std::move(install)] {
+        if (*asking) return;
+        *asking = true;
+        isQuietMoment([this, timer = QPointer<QTimer>(timer), asking, install](bool quiet) {
+            *asking = false;
+            if (!quiet || !timer || !timer->isActive()) return;
+            timer->stop();
+            timer->deleteLater();
+            beforeQuietInstall();
+            install();
+        });
     });
     timer->start();
 }

@@ -35,7 +35,10 @@ public:
     explicit UpdaterDelegate(QObject* parent = nullptr) : QObject(parent) {}
 
     std::function<bool()> isCopying = [] { return false; };
-    std::function<bool()> isQuietMoment = [] { return false; };
+    // Whether now is a quiet moment, answered on this thread (maybe later).
+    std::function<void(std::function<void(bool)> answer)> isQuietMoment = [](std::function<void(bool)> answer) {
+        answer(false);
+    };
     std::function<void()> beforeQuietInstall = [] {};
     std::optional<QString> feed;
 

@@ -45,6 +45,8 @@ const GettingToKnow& ModelCore::gettingToKnow() const {
 
 ModelCore::Task ModelCore::letGoOfBackups(const QString& drive) { return backupRunner_->letGoOf(drive); }
 
+void ModelCore::backupsMayReturn(const QString& drive) { backupRunner_->ejected(drive); }
+
 void ModelCore::cardEjecting(const QString& card, bool ejecting) {
     if (const auto at = cards_.find(card); at != cards_.end()) at->second->setEjecting(ejecting);
 }

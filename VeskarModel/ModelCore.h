@@ -318,6 +318,7 @@ private:
     const KeptSettings& keptSettings() const override;
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
     Task letGoOfBackups(const QString& drive) override;
+    void backupsMayReturn(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
     std::shared_ptr<BackgroundGate> gate() const override;
     void drivePartChanged(const QString& drive, DrivePart part) override;

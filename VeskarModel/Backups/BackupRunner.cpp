@@ -160,6 +160,7 @@ Tasks::Task BackupRunner::stopAndWait(const QString& backup) {
 }
 
 Tasks::Task BackupRunner::letGoOf(const QString& drive) {
+    ++ejecting_[drive];
     QStringList backups{drive};
     for (const Job& job : jobs_) {
         if (job.working == drive && !backups.contains(job.backup)) backups << job.backup;
@@ -177,6 +178,13 @@ Tasks::Task BackupRunner::letGoOf(const QString& drive) {
         });
     }
     return all->future();
+}
+
+void BackupRunner::ejected(const QString& drive) {
+    const auto at = ejecting_.find(drive);
+    if (at == ejecting_.end() || --at->second > 0) return;
+    ejecting_.erase(at);
+    pump();
 }
 
 void BackupRunner::driveLeaving(const QString& drive) {
@@ -214,7 +222,8 @@ bool BackupRunner::backingUp() const { return !running_.empty() || !progress_.em
 bool BackupRunner::mounted(const QString& drive) const { return model_ && model_->driveList().mountOf(drive); }
 
 bool BackupRunner::eligible(const Job& job, const QString& backup) const {
-    return job.backup == backup && mounted(job.working) && mounted(job.backup) && !needsFolders_.contains(job.id);
+    return job.backup == backup && mounted(job.working) && mounted(job.backup) && !needsFolders_.contains(job.id) &&
+           !ejecting_.contains(job.working) && !ejecting_.contains(job.backup);
 }
 
 int64_t BackupRunner::queuedFor(const QString& backup) const {

@@ -119,7 +119,10 @@ public:
     Tasks::Task stopAndWait(const QString& backup);
     // Before a drive is ejected: stops the backup to it and every backup that
     // reads from it (their jobs stay queued); ends once those tasks have ended.
+    // None of them starts again until ejected(drive), whatever pumps meanwhile.
     Tasks::Task letGoOf(const QString& drive);
+    // The drive's eject is over, whether it went or stayed: what waited for it may start.
+    void ejected(const QString& drive);
     // A drive is about to leave: the backups to it and from it stop (jobs kept).
     void driveLeaving(const QString& drive);
     void togglePause();
@@ -226,6 +229,8 @@ private:
     std::optional<QStringList> result_;
     std::vector<QStringList> laterResults_;
     std::map<QString, bool> cardTick_;
+    // Drives being ejected, with the ejects of each under way: no backup to them or from them starts.
+    std::map<QString, int> ejecting_;
     // How often each card job has waited for its files to settle.
     std::map<QUuid, int> settleLooks_;
     BackupProgressWindow window_;

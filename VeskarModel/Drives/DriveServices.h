@@ -90,7 +90,10 @@ public:
 
     // ---- Ejecting ----
     // The backups to the drive and from it stop and end (their jobs stay queued).
+    // None of them starts again until backupsMayReturn(drive).
     virtual Task letGoOfBackups(const QString& drive) = 0;
+    // The drive's eject is over (it went or it stayed): its backups may start again.
+    virtual void backupsMayReturn(const QString& drive) = 0;
     // The volume is about to leave: its drives' work and reads stop; ends once that wait is over.
     virtual Task volumeWillUnmount(const QString& mountPoint) = 0;
     // What the model held for drives no longer plugged in is cleaned up, once the drives were read again.

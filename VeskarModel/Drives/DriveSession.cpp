@@ -165,7 +165,8 @@ DriveSession::Task DriveSession::eject() {
     // A card ejected from here keeps its finished check once it has gone.
     m->cardEjecting(id_, true);
     // Nothing on Linux announces an unmount beforehand: the backups to the
-    // drive and from it stop and end first (their jobs stay queued), then the
+    // drive and from it stop and end first (their jobs stay queued, and none
+    // starts again until the eject is over), then the
     // volume's work and reads, then it is unmounted off the GUI thread, then
     // what the model held for drives that went is cleaned up (whichever of it
     // and the unmount's own notice comes first). An unmount that fails
@@ -192,6 +193,7 @@ DriveSession::Task DriveSession::eject() {
               })
         .await([m](Run&) { return m->drivesGone(); })
         .start([m, refusedWith](Run& run, const FlowResult&) {
+            m->backupsMayReturn(run.drive);
             if (run.unmounted) return;
             refusedWith(run, QStringLiteral("no answer"));
             m->drivesGone();

@@ -1,9 +1,10 @@
 #include "VeskarModel/Drives/VolumeEvents.h"
 
+#include "Common/Tasks.h"
 #include "Platform/Folders.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -12,8 +13,10 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QVariantMap>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,12 +54,11 @@ QStringList objectPaths(const QVariant& value) {
 SystemVolumeEvents::SystemVolumeEvents(QObject* parent, const QDBusConnection& bus,
                                        const Platform::VolumeSources& sources)
     : VolumeEvents(parent), bus_(bus), sources_(sources) {
+    notices_.setMaxThreadCount(1);
     qDBusRegisterMetaType<InterfaceMap>();
-    known_ = volumesNow();
-    // The watcher calls from its own thread; the comparison runs on ours.
-    watcher_ = std::make_unique<Platform::MountWatcher>(
-        [this] { QMetaObject::invokeMethod(this, &SystemVolumeEvents::mountTableChanged, Qt::QueuedConnection); },
-        sources_);
+    // The watcher reads the table on its own thread; the comparison runs on ours.
+    watcher_ = std::make_unique<Platform::MountWatcher>([this] { mountTableChanged(); }, sources_,
+                                                        [this] { mountTableChanged(); });
     if (bus_.isConnected()) {
         // With the service named, only the connection that owns the name gets through.
         bus_.connect(udisksService, udisksRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
@@ -70,6 +72,7 @@ SystemVolumeEvents::~SystemVolumeEvents() {
                         SLOT(udisksObjectAdded(QDBusMessage)));
     }
     watcher_.reset();  // joins its thread before this object goes
+    notices_.waitForDone();
 }
 
 auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
@@ -85,8 +88,14 @@ auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
 }
 
 void SystemVolumeEvents::mountTableChanged() {
-    const std::vector<Mounted> now = volumesNow();
+    // Looks land in the order they were taken; a look landing once this object
+    // has gone is dropped with it.
+    QMetaObject::invokeMethod(this, [this, now = volumesNow()] { landed(now); }, Qt::QueuedConnection);
+}
+
+void SystemVolumeEvents::landed(const std::vector<Mounted>& now) {
     const std::vector<Mounted> before = std::exchange(known_, now);
+    if (!std::exchange(looked_, true)) return;
     const auto in = [](const std::vector<Mounted>& list, const Mounted& v) {
         return std::find(list.begin(), list.end(), v) != list.end();
     };
@@ -149,13 +158,27 @@ void SystemVolumeEvents::udisksObjectAdded(const QDBusMessage& message) {
     const auto job = interfaces.constFind(kJob);
     if (job == interfaces.constEnd() || job->value(QStringLiteral("Operation")).toString() != kUnmount) return;
 
-    // Only the owner of udisks2's name speaks for it.
-    const QString owner = bus_.interface() ? bus_.interface()->serviceOwner(udisksService).value() : QString();
-    if (owner.isEmpty() || message.service() != owner) return;
-
+    QStringList devices;
     for (const QString& object : objectPaths(job->value(QStringLiteral("Objects")))) {
-        const QString device = blockDeviceOf(object);
-        if (device.isEmpty()) continue;
-        for (const QString& point : mountsOfDevice(device)) emit aboutToUnmount(point);
+        if (const QString device = blockDeviceOf(object); !device.isEmpty()) devices << device;
     }
+    if (devices.isEmpty()) return;
+    const QFuture<QStringList> points = QtConcurrent::run(&notices_, [this, devices, sender = message.service()] {
+        // Only the owner of udisks2's name speaks for it.
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("GetNameOwner"));
+        ask << udisksService;
+        const QDBusReply<QString> reply = bus_.call(ask);
+        const QString owner = reply.isValid() ? reply.value() : QString();
+        QStringList found;
+        if (owner.isEmpty() || sender != owner) return found;
+        for (const QString& device : devices) found << mountsOfDevice(device);
+        return found;
+    });
+    Tasks::whenFinished<QStringList>(this, points, [this](const QFuture<QStringList>& looked) {
+        if (looked.resultCount() == 0) return;
+        for (const QString& point : looked.result()) emit aboutToUnmount(point);
+    });
 }

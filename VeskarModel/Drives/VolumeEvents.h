@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -32,20 +33,24 @@ signals:
 // The computer's volume notices.
 //
 // Mounts and unmounts: the mount table, watched by Platform::MountWatcher on
-// its own thread; on every change the volumes mounted directly in one of the
-// volume roots (Platform::volumeRoots(), read at each change) are compared on
-// this object's thread with those seen before, by mount point and device: a
+// its own thread, which also reads it (first as it starts, then at every
+// change): the volumes mounted directly in one of the volume roots
+// (Platform::volumeRoots(), read at each change) land on this object's thread,
+// where they are compared with those seen before, by mount point and device: a
 // volume that took the place of another between two looks (a card swapped for
 // one of the same name) is told as an unmount and a mount. Volumes already
-// mounted when the object is made are not announced.
+// mounted at the first look are not announced. This object's thread never
+// reads the table for these notices.
 //
 // The early notice: Linux announces no unmount beforehand. When udisks2 runs,
 // the start of its "filesystem-unmount" job (a job object added on its object
 // manager) names the block devices about to go; each mount of such a device in
 // the volume roots gets aboutToUnmount. The unmount does not wait for the
 // notice, so it is a head start, not a promise. Signals are taken only from
-// the connection that owns the name org.freedesktop.UDisks2. Unmounts done
-// otherwise (umount(8), a pulled cable) get no early notice.
+// the connection that owns the name org.freedesktop.UDisks2. Who owns it and
+// where the devices are mounted are asked on a thread of this object's, one
+// notice after another in the order they came. Unmounts done otherwise
+// (umount(8), a pulled cable) get no early notice.
 class SystemVolumeEvents : public VolumeEvents {
     Q_OBJECT
 public:
@@ -59,8 +64,12 @@ public:
     // The block device name ("sdb1", "dm-0") of a udisks2 block object path
     // ("/org/freedesktop/UDisks2/block_devices/dm_2d0"); empty for any other path.
     static QString blockDeviceOf(const QString& objectPath);
+    // Whether the first look at the mount table has landed.
+    bool looked() const { return looked_; }
 
 private slots:
+    // Reads the table on the calling thread (the watcher's); the comparison
+    // follows on this object's thread.
     void mountTableChanged();
     void udisksObjectAdded(const QDBusMessage& message);
 
@@ -76,10 +85,14 @@ private:
     };
 
     std::vector<Mounted> volumesNow() const;
+    // What the last look found, on this object's thread.
+    void landed(const std::vector<Mounted>& now);
     QStringList mountsOfDevice(const QString& device) const;
 
     QDBusConnection bus_;
     Platform::VolumeSources sources_;
+    QThreadPool notices_;  // one thread: the mounts of each notice, in turn
     std::vector<Mounted> known_;
+    bool looked_ = false;
     std::unique_ptr<Platform::MountWatcher> watcher_;
 };

@@ -10,7 +10,7 @@ void shellStates(const QString& suffix, const std::function<void(QWidget&, const
     AppDelegate::Options o;
     o.model = shotSetup(space);
     o.arguments = QStringList{"veskar", "--login"};
-    o.idle = [] { return 0.0; };
+    o.idle = [](QObject*, const std::function<void(double)>& answer) { answer(0.0); };
     o.endNow = [] {};
     AppDelegate shell(std::move(o));
     shell.launch();

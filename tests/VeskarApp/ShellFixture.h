@@ -126,9 +126,9 @@ protected:
         o.model.sortHome = homeWithDownloads();
         paced(o.model);
         o.arguments = std::move(arguments);
-        o.idle = [this] {
+        o.idle = [this](QObject*, const std::function<void(double)>& answer) {
             ++idleLooks;
-            return idle;
+            answer(idle);
         };
         o.program = "/usr/bin/veskar";
         o.endNow = [this] { ++endedNow; };

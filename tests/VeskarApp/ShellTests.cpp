@@ -432,9 +432,9 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
         ++*looks;
         return isCopying();
     };
-    u.isQuietMoment = [looks, isQuiet = u.isQuietMoment] {
+    u.isQuietMoment = [looks, isQuiet = u.isQuietMoment](std::function<void(bool)> answer) {
         ++*looks;
-        return isQuiet();
+        isQuiet(std::move(answer));
     };
     const auto twoLooks = [looks] {
         const int from = *looks;

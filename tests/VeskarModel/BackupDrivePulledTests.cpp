@@ -208,8 +208,11 @@ TEST_F(BackupRunning, AJobWhoseBackupDriveWasPulledBeforeItStartedWaitsForItsRet
 }
 
 // Ejecting either drive in the middle of a backup stops the backup first, so
-// the drive is unmounted; the job stays, unreported. With the drive back, the
-// job is planned afresh and finishes whole.
+// the drive is unmounted; the job stays, unreported. Between the letting go of
+// the backup and the unmount (held here: the volume's wait for its reads needs
+// a thread of the user's pool, all taken), a pump of the queue starts no backup
+// to the drive or from it. With the drive back, the job is planned afresh and
+// finishes whole.
 TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
     backupPace = 0.3;
     for (const bool backupDrive : {true, false}) {
@@ -224,7 +227,18 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         MountedVolume& ejected = backupDrive ? *vault : *work;
         const QString id = backupDrive ? vaultId : workId;
         ASSERT_TRUE(m.plugged(id));
-        ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
+        AppModel::Task ejecting;
+        {
+            const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
+            ejecting = m.plugged(id)->eject();
+            ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); })) << "the backup was let go of";
+            r.pump();
+            EXPECT_FALSE(r.isRunning(vaultId)) << "a backup started on a drive being ejected";
+            ASSERT_TRUE(drained());
+            EXPECT_FALSE(r.isRunning(vaultId));
+            EXPECT_TRUE(mountedAt(m, id));
+        }
+        ASSERT_TRUE(finished(ejecting, 20000));
         EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
         EXPECT_FALSE(mountedAt(m, id));
         EXPECT_FALSE(r.isRunning(vaultId));

@@ -53,6 +53,7 @@ public:
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void setMessage(ModelMessage) override {}
     Task letGoOfBackups(const QString&) override { return Tasks::done(); }
+    void backupsMayReturn(const QString&) override {}
     Task volumeWillUnmount(const QString&) override { return Tasks::done(); }
     Task drivesGone() override { return Tasks::done(); }
     void cardEjecting(const QString&, bool) override {}

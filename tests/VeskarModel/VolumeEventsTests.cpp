@@ -7,7 +7,20 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QVariantMap>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +129,7 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
     sources.mountInfo = mountInfo;
     sources.sysfs = space.path() + "/sys";
     SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
+    ASSERT_TRUE(runUntil([&] { return events.looked(); }));
     QStringList told;
     QObject::connect(&events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
     QObject::connect(&events, &VolumeEvents::unmounted, [&](const QString& point) { told << "unmounted " + point; });
@@ -135,8 +149,120 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
         table(c.table);
         told.clear();
         ASSERT_TRUE(QMetaObject::invokeMethod(&events, "mountTableChanged", Qt::DirectConnection));
+        ASSERT_TRUE(drained());
         EXPECT_EQ(told, c.told);
     }
+}
+
+// A mount table read through a pipe: a read of it waits until the test lets
+// it go (writes the table and closes its end). Were the test's thread to read
+// it, it would wait for ever: a minute after hold() with no release() the
+// program ends, failing, saying what held it.
+class HeldTable {
+public:
+    HeldTable(const QString& path, QByteArray lines) : path_(QFile::encodeName(path)), lines_(std::move(lines)) {
+        made_ = ::mkfifo(path_.constData(), 0600) == 0;
+    }
+    ~HeldTable() {
+        release();
+        if (watch_.joinable()) watch_.join();
+    }
+    bool made() const { return made_; }
+    // Reads from now on wait for release(). Opened for reading too, so that
+    // neither this open nor the program's ones wait for the other end.
+    void hold(const char* reader) {
+        if (watch_.joinable()) watch_.join();
+        std::lock_guard lock(mutex_);
+        writer_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC);
+        watch_ = std::thread([this, reader] {
+            std::unique_lock lock(mutex_);
+            if (released_.wait_for(lock, std::chrono::minutes(1), [&] { return writer_ < 0; })) return;
+            std::fprintf(stderr, "The mount table was read on the test's thread (%s): it waited for ever.\n", reader);
+            std::_Exit(1);
+        });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        if (writer_ < 0) return;
+        EXPECT_EQ(::write(writer_, lines_.constData(), size_t(lines_.size())), lines_.size());
+        ::close(writer_);
+        writer_ = -1;
+        released_.notify_all();
+    }
+
+private:
+    const QByteArray path_, lines_;
+    bool made_ = false;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    int writer_ = -1;
+    std::thread watch_;
+};
+
+// The mount table is read off the model's thread, and off this object's: a
+// model starts and goes on working while the first read of the table is held
+// open, and what that read finds was mounted before the first look and is
+// not told; udisks2's notice of an unmount waits for its read of the table
+// without holding the thread it came on.
+TEST_F(VolumeNotices, TheMountTableIsReadOffTheModelsThread) {
+    qDBusRegisterMetaType<InterfaceMap>();
+    qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+    const QString card = space.volumeRoot() + "/EOS_DIGITAL";
+    const QString mountInfo = space.path() + "/mountinfo";
+    HeldTable table(mountInfo, QStringLiteral("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                              "40 30 8:33 / %1 rw - vfat /dev/sdc1 rw\n")
+                                   .arg(card)
+                                   .toUtf8());
+    ASSERT_TRUE(table.made());
+    table.hold("the model's start");
+
+    Platform::VolumeSources sources;
+    sources.mountInfo = mountInfo;
+    sources.sysfs = space.path() + "/sys";
+    AppModel::Setup setup;
+    setup.catalogPath = space.catalogPath();
+    setup.parts = std::make_unique<Recorder>(record);
+    auto system = std::make_unique<SystemVolumeEvents>(nullptr, QDBusConnection::sessionBus(), sources);
+    QPointer<SystemVolumeEvents> events = system.get();
+    setup.events = std::move(system);
+    AppModel& m = start(std::move(setup));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(events->looked()) << "the read is still held";
+    QStringList told;
+    QObject::connect(events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
+    QObject::connect(events, &VolumeEvents::aboutToUnmount, [&](const QString& point) { told << "leaving " + point; });
+    table.release();
+    ASSERT_TRUE(runUntil([&] { return events->looked(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(told.isEmpty()) << "mounted before the first look";
+
+    QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-udisks");
+    ASSERT_TRUE(owner.isConnected());
+    ASSERT_TRUE(owner.registerService(SystemVolumeEvents::udisksService));
+    const auto gone = qScopeGuard([&] {
+        owner.unregisterService(SystemVolumeEvents::udisksService);
+        QDBusConnection::disconnectFromBus("fake-udisks");
+    });
+    table.hold("udisks2's notice");
+    QDBusMessage job = QDBusMessage::createSignal(SystemVolumeEvents::udisksRoot, "org.freedesktop.DBus.ObjectManager",
+                                                  "InterfacesAdded");
+    job << QVariant::fromValue(QDBusObjectPath("/org/freedesktop/UDisks2/jobs/8"))
+        << QVariant::fromValue(InterfaceMap{
+               {"org.freedesktop.UDisks2.Job",
+                {{"Operation", "filesystem-unmount"},
+                 {"Objects", QVariant::fromValue(QList<QDBusObjectPath>{
+                                 QDBusObjectPath("/org/freedesktop/UDisks2/block_devices/sdc1")})}}}});
+    ASSERT_TRUE(owner.send(job));
+    // The bus passes the signal on before it answers this call.
+    ASSERT_EQ(owner.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "GetId"))
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(told.isEmpty()) << "the read is still held";
+    table.release();
+    ASSERT_TRUE(runUntil([&] { return !told.isEmpty(); }));
+    EXPECT_EQ(told, QStringList{"leaving " + card});
 }
 
 // Played events reach the model on its thread: a mount as a fresh volume, an
