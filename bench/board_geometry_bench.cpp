@@ -3,7 +3,10 @@
 //   sections, some placed by hand), against Mosaic::grown alone on the picture
 //   sections' aspects (it runs on every canvas change: goal under 0.5 ms);
 // - tidying a board of 5,000 cards, against Tidy::rows alone on the same cards
-//   (goal: at most 1.5 times).
+//   (goal: at most 1.5 times);
+// - one picture section of 6,000 pictures laid out, against six sections of
+//   1,000 each (goal: at most 2 times; a search trying every split for every
+//   row end is about 6 times).
 // Release build; prints the times and the ratios.
 #include "WendleCore/Layout/BoardTidy.h"
 #include "WendleCore/Layout/Mosaic.h"
@@ -97,10 +100,30 @@ void tidyBench() {
                 tidy * 1e3, rows * 1e3, tidy / rows);
 }
 
+std::vector<QRectF> laidOut(const std::vector<double>& aspects) {
+    return Mosaic::section(aspects, 3, Mosaic::grown(aspects, 3, 900, 600, 4), 4);
+}
+
+void hugeSectionBench() {
+    std::vector<double> all;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> aspect(0.5, 2);
+    for (int i = 0; i < 6000; ++i) all.push_back(aspect(random));
+    std::vector<std::vector<double>> sixths;
+    for (std::size_t i = 0; i < all.size(); i += 1000) sixths.emplace_back(all.begin() + long(i), all.begin() + long(i) + 1000);
+    const double whole = best(3, [&] { sink = sink + laidOut(all).back().bottom(); });
+    const double parts = best(3, [&] {
+        for (const auto& part : sixths) sink = sink + laidOut(part).back().bottom();
+    });
+    std::printf("a section of 6,000 pictures: %.3f ms; six sections of 1,000 %.3f ms; ratio %.2f (goal <= 2)\n",
+                whole * 1e3, parts * 1e3, whole / parts);
+}
+
 }  // namespace
 
 int main() {
     framesBench();
     tidyBench();
+    hugeSectionBench();
     return 0;
 }
