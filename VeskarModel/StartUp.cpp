@@ -38,6 +38,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
     backupPlanned_ = std::move(setup.backupPlanned);
+    cardPlanned_ = std::move(setup.cardPlanned);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);
@@ -230,5 +231,7 @@ QThreadPool& ModelCore::pool(Pool which) {
 Date ModelCore::now() const { return clock_(); }
 
 std::function<double(int file)> ModelCore::copyPace() const { return copyPace_; }
+
+std::function<void(const QString& card)> ModelCore::cardPlanned() const { return cardPlanned_; }
 
 const VolumeFacts& ModelCore::volumeFacts() const { return *facts_; }
