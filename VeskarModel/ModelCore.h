@@ -461,6 +461,7 @@ private:
     std::function<double()> backupPace_;
     std::function<void(const QString& backup)> backupPlanned_;
     std::function<void(const QString& card)> cardPlanned_;
+    std::function<void()> beforeListening_;  // start-up's, between the first read and the volume notices
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 // Start-up: the drive scope, the catalog, the first state and the volume notices.
 
@@ -39,6 +40,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     backupPace_ = std::move(setup.backupPace);
     backupPlanned_ = std::move(setup.backupPlanned);
     cardPlanned_ = std::move(setup.cardPlanned);
+    beforeListening_ = std::move(setup.beforeListening);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);
@@ -168,6 +170,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(read->lastCopyTarget);
     refresh_.publish(std::move(read->drives));
+    if (beforeListening_) std::exchange(beforeListening_, {})();
     listenToVolumes();
     volumeJudging_.seenAtStartUp();
     startComputerFolderWork();

@@ -78,4 +78,8 @@ struct ModelSetup {
     // found to fit the drive still, or one made again) and before the copy is
     // accepted; none: nothing. Tests hold a copy there.
     std::function<void(const QString& card)> cardPlanned;
+    // Told on the model's thread as it starts, once the drives and mounts
+    // first read are published and before the volume notices are listened to;
+    // none: nothing. Tests mount a volume there.
+    std::function<void()> beforeListening;
 };
