@@ -118,6 +118,8 @@ public:
     Date now() const override;
     // The wait before each copied file (start-up's copyPace; none: 0).
     std::function<double(int file)> copyPace() const override;
+    // Told as a card's copy plan is made (start-up's cardPlanned; none: nothing).
+    std::function<void(const QString& card)> cardPlanned() const override;
     bool canSleep() const override;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
@@ -459,6 +461,8 @@ private:
     double backupGateSeconds_ = 0.5;
     std::function<double()> backupPace_;
     std::function<void(const QString& backup)> backupPlanned_;
+    std::function<void(const QString& card)> cardPlanned_;
+    std::function<void()> beforeListening_;  // start-up's, between the first read and the volume notices
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 // Start-up: the drive scope, the catalog, the first state and the volume notices.
 
@@ -38,6 +39,8 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
     backupPlanned_ = std::move(setup.backupPlanned);
+    cardPlanned_ = std::move(setup.cardPlanned);
+    beforeListening_ = std::move(setup.beforeListening);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);
@@ -169,6 +172,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(read->lastCopyTarget);
     refresh_.publish(std::move(read->drives));
+    if (beforeListening_) std::exchange(beforeListening_, {})();
     listenToVolumes();
     volumeJudging_.seenAtStartUp();
     startComputerFolderWork();
@@ -232,5 +236,7 @@ QThreadPool& ModelCore::pool(Pool which) {
 Date ModelCore::now() const { return clock_(); }
 
 std::function<double(int file)> ModelCore::copyPace() const { return copyPace_; }
+
+std::function<void(const QString& card)> ModelCore::cardPlanned() const { return cardPlanned_; }
 
 const VolumeFacts& ModelCore::volumeFacts() const { return *facts_; }

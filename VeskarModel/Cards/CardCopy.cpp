@@ -53,16 +53,18 @@ struct CardCopyRun {
     std::optional<PlanInputs> inputs;
     std::optional<VerifiedCopy::Plan> again;
     VerifiedCopy::Report report;
-    // Whether another volume carried its drive's id since the copy began.
+    // Whether another volume carried its drive's id since the copy was asked
+    // for, before its plan was looked at or made.
     std::shared_ptr<const TwinWatch> twins;
 };
 
 // The steps of a card's copy, after its plan: accepting it, its turn on the
 // drive, the verified copy, and what follows it on the chain.
 void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                    bool skipClashes);
+                    bool skipClashes, std::shared_ptr<const TwinWatch> twins);
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous);
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous,
+                        std::shared_ptr<const TwinWatch> twins);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
                                                     std::shared_ptr<const TwinWatch> twins);
@@ -74,10 +76,13 @@ std::optional<PlanInputs> planInputsOf(CardServices* m, const QString& card) {
 }
 
 // The card's copy plan, made off the GUI thread; none when nothing is to copy.
-QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m, const PlanInputs& inputs) {
-    return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), inputs]() -> std::optional<VerifiedCopy::Plan> {
+QFuture<std::optional<VerifiedCopy::Plan>> planCardCopyOffThread(CardServices* m, const QString& card,
+                                                                 const PlanInputs& inputs) {
+    return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), card, inputs,
+                                               planned = m->cardPlanned()]() -> std::optional<VerifiedCopy::Plan> {
         VerifiedCopy::Plan plan = VerifiedCopy::plan(inputs.check, inputs.cardMount, inputs.workingMount, *catalog,
                                                      std::nullopt, inputs.copiesXML);
+        if (planned) planned(card);
         if (plan.items.empty() && plan.clashes.empty()) return std::nullopt;
         return plan;
     });
@@ -114,6 +119,15 @@ bool namesAsPlanned(const VerifiedCopy::Plan& plan) {
     return true;
 }
 
+// Whether the plan held (none: nothing to look at) still fits the drive mounted there.
+bool stillFits(const std::optional<VerifiedCopy::Plan>& plan, const QString& mount) {
+    if (!plan || !plan->problems.empty()) return true;
+    if (!namesAsPlanned(*plan)) return false;
+    if (plan->items.empty()) return true;
+    const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(mount);
+    return room && room->available >= plan->bytes + VerifiedCopy::spare;
+}
+
 // The plan, the check and the report are shared, not copied: each holds a line per file.
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
                           std::shared_ptr<const Check1Result> check, std::shared_ptr<const VerifiedCopy::Report> report);
@@ -140,41 +154,42 @@ void CardCopy::copy(bool skipClashes) {
     // it was made from changed meanwhile, and after the copies asked for before it.
     m->cardSessions().open(card).setCopyPlanning(true);
     const std::optional<Task> before = m->copyTurns().lastAsk();
-    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before,
+    // The drive's twin key is noted now, before the plan is looked at or made
+    // from what is on the drive: a clone plugged in from here on, even one
+    // gone again before the copy starts, means none of the copy counts.
+    auto twins = std::make_shared<const TwinWatch>(m->stopFlags(), QStringList{inputs->working});
+    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before, twins,
                               held = session_.heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
             bool made = false;
         };
         return Flow<Planned>(m->landing(), m->checkPool(), QStringLiteral("planning the copy of the card ") + card, Planned{held})
-            .step([mount = inputs.workingMount](Planned& planned, const WorkContext&) {
-                      const std::optional<VerifiedCopy::Plan>& plan = planned.plan;
-                      if (!plan || !plan->problems.empty()) return true;
-                      if (!namesAsPlanned(*plan)) return false;
-                      if (plan->items.empty()) return true;
-                      const std::optional<Platform::VolumeSpace> room = Platform::volumeSpace(mount);
-                      return room && room->available >= plan->bytes + VerifiedCopy::spare;
+            .step([card, mount = inputs.workingMount, told = m->cardPlanned()](Planned& planned, const WorkContext&) {
+                      const bool fits = stillFits(planned.plan, mount);
+                      if (fits && planned.plan && told) told(card);
+                      return fits;
                   },
                   [](Planned& planned, bool fits) {
                       if (!fits) planned.plan.reset();
                   })
             // No plan held, or it no longer fits: made again.
             .when([](const Planned& planned) { return !planned.plan; },
-                  [m, inputs](auto& branch) {
-                      branch.await([m, inputs](Planned&) { return planCardCopyOffThread(m, inputs); },
+                  [m, card, inputs](auto& branch) {
+                      branch.await([m, card, inputs](Planned&) { return planCardCopyOffThread(m, card, inputs); },
                                    [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                                        planned.plan = f.result();
                                        planned.made = true;
                                    });
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
-            .now([m, card, skipClashes, inputs](Planned& planned) {
+            .now([m, card, skipClashes, inputs, twins](Planned& planned) {
                 m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget))
-                    acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes);
+                    acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
             })
             .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropCopyPlanning); });
     }));
@@ -199,7 +214,7 @@ std::optional<double> CardCopy::copyTimeLeft() const {
 namespace {
 
 void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                    bool skipClashes) {
+                    bool skipClashes, std::shared_ptr<const TwinWatch> twins) {
     m->popover().setFocus(card);
     if (!plan.clashes.empty() && !skipClashes) {
         m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, plan});
@@ -225,13 +240,14 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
         m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
-    m->copyTurns().take(working, runCardCopy(m, card, plan, check, skipClashes, generation, previous));
+    m->copyTurns().take(working, runCardCopy(m, card, plan, check, skipClashes, generation, previous, std::move(twins)));
 }
 
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous) {
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous,
+                        std::shared_ptr<const TwinWatch> twins) {
     Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card,
-                           CardCopyRun{.plan = plan, .check = check});
+                           CardCopyRun{.plan = plan, .check = check, .twins = std::move(twins)});
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
     if (previous) {
@@ -253,7 +269,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 run.inputs = planInputsOf(m, card);
                 return run.inputs ? FlowNext::go : abandon();
             })
-            .await([m](CardCopyRun& run) { return planCardCopyOffThread(m, *run.inputs); },
+            .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
                    [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        try {
                            run.again = f.result();
@@ -284,7 +300,6 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
     }
     return flow
         .await([m, card, skipClashes](CardCopyRun& run) {
-                   run.twins = std::make_shared<const TwinWatch>(m->stopFlags(), QStringList{run.plan.target.uuid});
                    return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.twins);
                },
                [m, card](CardCopyRun& run, const QFuture<VerifiedCopy::Report>& f) {

@@ -56,6 +56,8 @@ public:
     virtual Date now() const = 0;
     // The wait before each copied and each settled file (none: 0).
     virtual std::function<double(int file)> copyPace() const = 0;
+    // Told on the planning thread once a card's copy plan is made (none: nothing).
+    virtual std::function<void(const QString& card)> cardPlanned() const = 0;
     virtual double settlePace() const = 0;
     virtual ModelHooks& hooks() = 0;
     virtual StopFlags& stopFlags() = 0;

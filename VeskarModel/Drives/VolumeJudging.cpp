@@ -116,10 +116,14 @@ void VolumeJudging::seenInRoots(bool drivesFresh) {
         if (read.resultCount() == 0) return;
         for (const auto& [path, sighting] : read.result()) {
             // Checks switched off meanwhile look at every volume again when they come back on.
+            // The drives and mounts read before count as fresh only for a
+            // volume they have mounted there: one mounted since (before the
+            // volume notices were listened to) is read again with them first.
             if (!sighting || host_.asleep())
                 note(QFileInfo(path).fileName(), notLookedAt, checksOffWhy);
             else
-                sighted(path, true, *sighting, drivesFresh);
+                sighted(path, true, *sighting,
+                        drivesFresh && host_.mountOf(sighting->info.uuid) == sighting->info.mountPoint);
         }
     });
 }

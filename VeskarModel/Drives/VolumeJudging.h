@@ -54,7 +54,8 @@ public:
 
 private:
     Task note(const QString& name, const QString& what, const std::optional<QString>& why);
-    // drivesFresh: the drives and mounts were read just before (start-up).
+    // drivesFresh: the drives and mounts were read just before (start-up);
+    // they count as such for the volumes they have mounted where they are.
     void seenInRoots(bool drivesFresh);
     // Lands a look with `land` once `read` has finished and every look asked
     // before it has landed; a tracked job that ends after `land`.

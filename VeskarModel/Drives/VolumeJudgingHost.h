@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DriveSession;
 
@@ -35,6 +36,9 @@ public:
     // Writes settings off the GUI thread, one at a time in the order asked for.
     virtual Task writeSettingsLater(std::function<void(Catalog&)> write) = 0;
 
+    // Where the drive is mounted as the drives and mounts last published have
+    // it; none while they have it nowhere.
+    virtual std::optional<QString> mountOf(const QString& id) const = 0;
     // The drive's session, opened when it has none.
     virtual DriveSession& openDrive(const QString& id) = 0;
     // Reads a card or working drive in the job chain (a stop asked for the drive skips it).

@@ -74,4 +74,12 @@ struct ModelSetup {
     // Told on a backup's thread once its plan is made and before its folders
     // are made; none: nothing. Tests hold a backup there.
     std::function<void(const QString& backup)> backupPlanned;
+    // Told on the planning thread once a card's copy has its plan (the one held
+    // found to fit the drive still, or one made again) and before the copy is
+    // accepted; none: nothing. Tests hold a copy there.
+    std::function<void(const QString& card)> cardPlanned;
+    // Told on the model's thread as it starts, once the drives and mounts
+    // first read are published and before the volume notices are listened to;
+    // none: nothing. Tests mount a volume there.
+    std::function<void()> beforeListening;
 };

@@ -249,6 +249,10 @@ void ModelFixture::paced(AppModel::Setup& setup) {
         setup.backupPlanned = [this](const QString& backup) {
             if (backupPlanned) backupPlanned(backup);
         };
+    if (!setup.cardPlanned)
+        setup.cardPlanned = [this](const QString& card) {
+            if (cardPlanned) cardPlanned(card);
+        };
     if (canSleep) setup.canSleep = true;
     setup.popUpGrace = popUpGrace;
 }

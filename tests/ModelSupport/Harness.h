@@ -319,6 +319,9 @@ protected:
     // Called on a backup's thread once its plan is made, before its folders
     // are made: a test holds a backup there. Set it before the backup starts.
     std::function<void(const QString& backup)> backupPlanned;
+    // Called on the planning thread once a card's copy has its plan, before
+    // the copy is accepted: a test holds a copy there. Set it before the copy is asked for.
+    std::function<void(const QString& card)> cardPlanned;
     // Whether the models started may switch checks off (as the program does).
     bool canSleep = false;
     double popUpGrace = 1.5;

@@ -295,43 +295,97 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
-// A clone of the working drive (a second volume with its id) is plugged in
-// while the card's copy runs, held between its first and second clip. The
-// copy stops at once, saying why in the words of the drive's line; nothing is
-// written after the mark, and nothing it wrote counts: no clip is told as
-// copied, none is catalogued on the drive, and the card is not called safe.
-TEST_F(CardFaults, ACloneOfTheWorkingDriveStopsTheCopyRunningToIt) {
+// A clone of the working drive (a second volume with its id) plugged in while
+// the card's copy is under way: the card and the drive ready, the copy planned.
+class CloneOfTheWorkingDrive : public CardFaults {
+protected:
+    void SetUp() override {
+        card.emplace(space.volumeRoot(), "FAKE-CARD");
+        work.emplace(space.volumeRoot(), "FAKE-WORK", workId, roomy);
+        REQUIRE_VOLUME(*card);
+        REQUIRE_VOLUME(*work);
+        s = ready(*card, *work);
+        ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    }
+
+    // Plugs the clone in; the model has marked the twin once this returns.
+    void plugClone() {
+        clone.emplace(space.volumeRoot(), "FAKE-WORK-CLONE", workId, roomy);
+        ASSERT_TRUE(clone->volume->ok()) << clone->volume->skipReason().toStdString();
+        ASSERT_EQ(clone->uuid, work->uuid);
+        ASSERT_TRUE(finished(m().volumeJudging().seen(clone->mountPoint(), false)));
+        ASSERT_TRUE(m().volumeMarks().twins().contains(workId));
+    }
+
+    // The copy stopped for the clone and said so in the words of the drive's
+    // line, and nothing it wrote counts: no clip is told as copied, none is
+    // catalogued on the drive, nothing is handed to the backups, and the card
+    // is not called safe.
+    void expectNoneCounted() {
+        for (const QString name : {"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"})
+            EXPECT_FALSE(m().catalog().file(s.work, s.dest + u'/' + name)) << name.toStdString();
+        EXPECT_TRUE(m().backupRunner().jobs().empty()) << "nothing is handed to the backups";
+        EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+        ASSERT_TRUE(m().copyOutcomes().result()) << "the copy is told as stopped";
+        const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
+        EXPECT_EQ(report.stopped, QString("The copy stopped: another drive with the same ID number is plugged in."));
+        EXPECT_TRUE(report.copied().empty()) << "nothing it wrote counts";
+        EXPECT_TRUE(report.leftovers.isEmpty());
+    }
+
     const QString workId = "3f2a1c4e-8888-4222-8333-944455566677";
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", workId, roomy);
-    REQUIRE_VOLUME(card);
-    REQUIRE_VOLUME(work);
-    const Setup s = ready(card, work);
-    ASSERT_EQ(m().cards().values(&CardSession::copyPlan).at(s.card).items.size(), 3u);
+    std::optional<MountedVolume> card, work, clone;
+    Setup s;
+};
+
+// The clone is plugged in while the copy runs, held between its first and
+// second clip. The copy stops at once; nothing is written after the mark, and
+// none of it counts.
+TEST_F(CloneOfTheWorkingDrive, StopsTheCopyRunningToIt) {
     HoldBeforeItem hold(1);
     const VerifiedCopy::Seam::Install installed(hold);
     m().card(s.card)->copy(false);
     ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the copy never reached its second clip";
-
-    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", workId, roomy);
-    REQUIRE_VOLUME(clone);
-    ASSERT_EQ(clone.uuid, work.uuid);
-    ASSERT_TRUE(finished(m().volumeJudging().seen(clone.mountPoint(), false)));
-    ASSERT_TRUE(m().volumeMarks().twins().contains(workId));
+    ASSERT_NO_FATAL_FAILURE(plugClone());
     hold.letGo();
     ASSERT_TRUE(copyEnds());
 
-    ASSERT_TRUE(m().copyOutcomes().result()) << "the copy is told as stopped";
-    const VerifiedCopy::Report& report = m().copyOutcomes().result()->report;
-    EXPECT_EQ(report.stopped, QString("The copy stopped: another drive with the same ID number is plugged in."));
-    EXPECT_TRUE(report.copied().empty()) << "nothing it wrote counts";
-    EXPECT_TRUE(report.leftovers.isEmpty());
-    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), QStringList{"CLIP1.MOV"})
+    ASSERT_NO_FATAL_FAILURE(expectNoneCounted());
+    EXPECT_EQ(onlyWholeClips(work->mountPoint() + u'/' + s.dest), QStringList{"CLIP1.MOV"})
         << "nothing written after the mark";
-    for (const QString name : {"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"})
-        EXPECT_FALSE(m().catalog().file(s.work, s.dest + u'/' + name)) << name.toStdString();
-    EXPECT_TRUE(m().backupRunner().jobs().empty()) << "nothing is handed to the backups";
-    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
+// The clone is plugged in and pulled out again while the copy is being
+// planned (held there), so that it is gone before the copy starts: the plan
+// may have read the clone's folders for the drive's. The card is checked
+// without the drive while the clone is in, and against it again once the
+// clone went (the plan is let go once that check landed, so that the copy
+// goes ahead on what it was planned from). None of the copy counts.
+TEST_F(CloneOfTheWorkingDrive, PluggedInAndOutWhileTheCopyIsPlannedLeavesNoneOfItCounted) {
+    const auto checked = [&] { return m().cards().values(&CardSession::check1).snapshot(); };
+    const std::map<QString, Check1Result> before = checked();
+    // Shared with the planning thread, which may outlive a failed step here.
+    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    cardPlanned = [planned, goOn](const QString&) {
+        if (planned->isOpen()) return;
+        planned->open();
+        goOn->wait(60000);
+    };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 60000)) << "the copy was never planned";
+    ASSERT_NO_FATAL_FAILURE(plugClone());
+    ASSERT_TRUE(runUntil([&] { return checked() != before; }, 60000)) << "the card was never checked without the drive";
+    const QString clonePoint = clone->mountPoint();
+    ASSERT_TRUE(clone->volume->unmount());
+    emit events().unmounted(clonePoint);
+    ASSERT_TRUE(runUntil([&] { return !m().volumeMarks().twins().contains(workId); }));
+    ASSERT_TRUE(runUntil([&] { return checked() == before; }, 60000)) << "the card was never checked against the drive again";
+    goOn->open();
+    ASSERT_TRUE(copyEnds());
+    cardPlanned = {};
+
+    ASSERT_NO_FATAL_FAILURE(expectNoneCounted());
 }
 
 // While the copy runs, something writes to the card (a file manager, a camera

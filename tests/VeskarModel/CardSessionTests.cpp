@@ -63,6 +63,7 @@ public:
     QThreadPool& copyPool() override { return copies_; }
     Date now() const override { return Date::fromReference(700000000); }
     std::function<double(int file)> copyPace() const override { return {}; }
+    std::function<void(const QString&)> cardPlanned() const override { return {}; }
     double settlePace() const override { return 0; }
     ModelHooks& hooks() override { return hooks_; }
     StopFlags& stopFlags() override { return stopFlags_; }

@@ -233,6 +233,54 @@ TEST_F(StartUp, TheModelStartsWithWhatWasReadElsewhereAndReadsNoCatalogItself) {
     ASSERT_TRUE(finished(m.idle()));
 }
 
+// A working or backup drive mounted after start-up read the drives and mounts
+// and before the model listens to the volume notices is met only by the
+// listing of the volume roots. Its work starts with it among the mounts, as
+// for one plugged in before start-up: it never counts as unplugged while it
+// is read (the drives' chain is held, so the working drive's read waits), and
+// a working drive is watched once read.
+TEST_F(StartUp, ADriveMountedBeforeTheModelListensIsAmongTheMountsAsItsWorkStarts) {
+    for (const DriveRole role : {DriveRole::working, DriveRole::backup}) {
+        SCOPED_TRACE(role == DriveRole::working ? "a working drive" : "a backup drive");
+        MountedVolume drive(space.volumeRoot(), role == DriveRole::working ? "FAKE-WORK" : "FAKE-VAULT");
+        REQUIRE_VOLUME(drive);
+        QString id;
+        {
+            Catalog c(space.catalogPath());
+            id = catalogueVolume(c, drive.mountPoint(), role).uuid;
+        }
+        ASSERT_TRUE(drive.volume->unmount());
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.readAhead = readElsewhere(space.catalogPath());
+        ASSERT_TRUE(setup.readAhead->catalog);
+        ASSERT_FALSE(setup.readAhead->drives.mounts.contains(id));
+        setup.parts = std::make_unique<Recorder>(record);
+        setup.events = std::make_unique<FakeVolumeEvents>();
+        bool mounted = false;
+        setup.beforeListening = [&] { mounted = drive.volume->remount(); };
+        AppModel& m = start(std::move(setup));
+        ASSERT_TRUE(mounted);
+        HeldJob chain;
+        m.addToChain([&chain] { return Tasks::Task(chain.future()); });
+        // Its work has started once it shows busy (waiting its turn, or reading).
+        ASSERT_TRUE(runUntil([&] { return m.plugged(id) && m.plugged(id)->busy(); }));
+        const QString* at = mountedAt(m, id);
+        EXPECT_TRUE(at && *at == drive.mountPoint()) << "its work started while it counts as unplugged";
+        chain.release();
+        ASSERT_TRUE(finished(m.idle()));
+
+        ASSERT_TRUE(mountedAt(m, id));
+        EXPECT_EQ(*mountedAt(m, id), drive.mountPoint());
+        if (role == DriveRole::working) {
+            ASSERT_TRUE(m.plugged(id));
+            EXPECT_TRUE(m.plugged(id)->watched()) << "the drive's changes go unseen";
+        }
+        EXPECT_FALSE(m.roleQuestions().asked());
+        release();
+    }
+}
+
 // A catalog that cannot be opened ends the process with status 1 and the alert's
 // texts on the standard error, before anything else of the model runs.
 TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
