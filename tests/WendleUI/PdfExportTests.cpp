@@ -274,6 +274,8 @@ TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheFileIsSaved) {
     const MediaItem damaged(id(62), store.saveMedia(QByteArray("\xFF\xD8 not a picture at all"), "jpg"), 4.0 / 3, {},
                             false);
     const MediaItem missing(id(63), QStringLiteral("gone.jpg"), 4.0 / 3, {}, false);
+    // The damaged file shown a second time: two empty tiles.
+    const MediaItem damagedAgain(id(64), damaged.file, 4.0 / 3, {}, false);
     const auto titled = [](int n) {
         Board b = board(n, QStringLiteral("Harbour launch %1").arg(n), LayoutKind::blank);
         b.sections.clear();
@@ -325,9 +327,13 @@ TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheFileIsSaved) {
          QStringLiteral("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.")},
         {"damaged and missing", Kind::board, moodboard(3, {damaged, good, missing}),
          QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
+        {"one damaged file in two tiles", Kind::board, moodboard(8, {damaged, good, damagedAgain}),
+         QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
         {"shot frames all read", Kind::shotList, shotList(4, {good}), std::nullopt},
         {"a shot frame damaged", Kind::shotList, shotList(5, {good, damaged}),
          QStringLiteral("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.")},
+        {"one damaged frame in two shots", Kind::shotList, shotList(9, {damaged, good, damagedAgain}),
+         QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
         {"receipts all read", Kind::budget, budget(6, {good}), std::nullopt},
         {"receipts damaged and missing", Kind::budget, budget(7, {missing, good, damaged}),
          QStringLiteral("The PDF was saved, but 2 receipts couldn't be read and are left out of it.")},
