@@ -15,8 +15,8 @@ namespace wendle {
 // the drawing fails. `heights`: the cards' laid-out heights on screen.
 struct Drawings {
     using Bytes = QFuture<std::optional<QByteArray>>;
-    // A board drawn with its pictures: the bytes, and how many of the pictures
-    // could not be read (each drawn as an empty tile).
+    // Pages drawn with their pictures: the bytes, and how many of the pictures
+    // could not be read (each drawn as an empty tile, or a receipt left out).
     struct Paper {
         std::optional<QByteArray> bytes;
         int unreadPictures = 0;
@@ -28,7 +28,7 @@ struct Drawings {
     // The sheet fitted into 1200 × 630 on the paper colour, opaque, light, as JPEG.
     std::function<Bytes(const QUuid& board, const CardHeights& heights)> boardPreviewJPEG;
     // The shot list on A4 pages (595 × 842 points), printed, light.
-    std::function<Bytes(const QUuid& board)> shotListPDF;
+    std::function<PaperBytes(const QUuid& board)> shotListPDF;
     // The shot list's title and first frames in 1200 × 630, opaque, light, as JPEG.
     std::function<Bytes(const QUuid& board)> shotListPreviewJPEG;
 };

@@ -265,6 +265,13 @@ public:
     // Makes a board from a built-in layout as the first project, one undo step
     // on the home screen, and opens it on its board tab; gives its id.
     QUuid createBoard(const QString& title, const QString& client, LayoutKind layout);
+    // Files dropped on the home screen: when any is a movie, photo or
+    // document, a new untitled Production board is made (one undo step on the
+    // home screen), opens and takes them; otherwise nothing is made and the
+    // problem says why. A board that ends up with nothing (its photos or
+    // documents could not be read, its movie could not be opened) goes again
+    // with its undo step, and the home screen comes back. True when taken.
+    bool dropOnHome(const QList<QUrl>& urls);
 
     // ---- Board changes and undo (Changes.cpp) ----
     // An undoable change of one board: nothing for an unknown or away board or
@@ -415,6 +422,11 @@ private:
     void followApplication();
     // Changes (Changes.cpp).
     std::optional<std::size_t> indexOf(const QUuid& id) const;
+    // The home drop's board once its files have landed or failed to (a movie: once its sheet goes).
+    void homeDropEnded(const QUuid& board, bool movie);
+    // A board made for a drop goes again unless something is on it: an undo
+    // step of its own (anything landed, or the user's work), or a link.
+    void takeBackUntouched(const QUuid& board);
     // The board at `index` changed by `change`; nothing when the board is
     // unknown or away, or the change leaves it equal.
     struct Changed {

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     const int pages = int(BudgetPdfPlan::tablePages(budget).size()) + 10 + BudgetPdfPlan::kMostReceiptPages;
     // A first run starts the document reader's copies and warms the fonts.
     const auto warm = model.budgets().budgetPDF(board.id);
-    if (!waitFor([&] { return warm.isFinished(); }) || !warm.resultCount() || !warm.result()) {
+    if (!waitFor([&] { return warm.isFinished(); }) || !warm.resultCount() || !warm.result().bytes) {
         std::printf("the budget's PDF was not made\n");
         return 1;
     }
@@ -159,13 +159,13 @@ int main(int argc, char** argv) {
         probe.start();
         const auto t0 = ModelBenchRunning::Clock::now();
         const auto pdf = model.budgets().budgetPDF(board.id);
-        if (!waitFor([&] { return pdf.isFinished(); }) || !pdf.resultCount() || !pdf.result()) return 1;
+        if (!waitFor([&] { return pdf.isFinished(); }) || !pdf.resultCount() || !pdf.result().bytes) return 1;
         made = std::min(made, secondsSince(t0));
         stall = std::max(stall, probe.stop() * 1e3);
-        bytes = std::size_t(pdf.result()->size());
+        bytes = std::size_t(pdf.result().bytes->size());
         if (i == 0 && !save.isEmpty()) {
             QFile file(save);
-            if (!file.open(QIODevice::WriteOnly) || file.write(*pdf.result()) != pdf.result()->size()) return 1;
+            if (!file.open(QIODevice::WriteOnly) || file.write(*pdf.result().bytes) != pdf.result().bytes->size()) return 1;
         }
     }
     const double plain = best(runs, [&] { (void)plainPdf(pages); });

@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    const Drawings::Bytes printed = model.drawings().shotListPDF(shots.id);
+    const Drawings::PaperBytes printed = model.drawings().shotListPDF(shots.id);
     previewWait([&] { return printed.isFinished(); });
     const double pdfMs = double(clock.nsecsElapsed()) / 1e6;
-    const bool made = printed.resultCount() && printed.result();
+    const bool made = printed.resultCount() && printed.result().bytes;
 
     clock.restart();
     const QFuture<std::optional<ShotListPrint>> gathered = ShotListPrint::gather(model, shots.id);

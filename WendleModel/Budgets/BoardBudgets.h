@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Production/Budget.h"
 #include "WendleModel/Budgets/BudgetPrint.h"
+#include "WendleModel/Drawings.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PhotoLandings.h"
@@ -92,8 +93,8 @@ public:
     // None for an unknown board, no budget section, a budget never stored or
     // without content, no painter, or a PDF that cannot be written; none too
     // once the future is cancelled (the board closed) or the budgets go. A
-    // receipt that cannot be read adds no page.
-    QFuture<std::optional<QByteArray>> budgetPDF(const QUuid& board);
+    // receipt that cannot be read adds no page, and is counted with the bytes.
+    QFuture<Drawings::Paper> budgetPDF(const QUuid& board);
     // Whether the board has a budget that PDF would print: its first budget
     // section's, stored, with content.
     static bool printsBudget(const Board& board);

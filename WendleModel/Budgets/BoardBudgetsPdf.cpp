@@ -127,14 +127,33 @@ QImage budgetReceiptPicture(const BudgetReceiptWork& w, HelperDocumentReader& re
     return reader.page(w.path, w.page, w.width, stopped).value_or(QImage());
 }
 
+// How many of the printed lines' receipts could not be read, whole or in part:
+// the pictures that could not be read, counted once for each receipt; a
+// receipt that gave nothing to read is counted too.
+int unreadReceiptsOf(const std::vector<std::vector<BudgetLine>>& tables, const BudgetPrint& print) {
+    int unread = 0;
+    for (const auto& page : tables)
+        for (const BudgetLine& line : page) {
+            if (!line.receipt) continue;
+            bool printed = false, missing = false;
+            for (const BudgetPrint::Receipt& r : print.receipts) {
+                if (r.line.id != line.id) continue;
+                (r.picture.isNull() ? missing : printed) = true;
+            }
+            if (missing || !printed) ++unread;
+        }
+    return unread;
+}
+
 // The pages painted while their receipt pictures are still read on the
 // picture pool, each receipt page waiting for its own picture only: the
 // table pages and the first receipts go into the file while the later ones
 // are drawn. The pages are numbered for every picture asked for; when one
-// could not be read, the pages are painted again without it.
-PdfBytes paintedWhileGathered(BudgetPrint& print, const std::vector<BudgetReceiptWork>& work,
-                              HelperDocumentReader& reader, const BudgetPagePainter& painter,
-                              const PdfStopCheck& stopped) {
+// could not be read, the pages are painted again without it, and the
+// receipts left out are counted.
+Drawings::Paper paintedWhileGathered(BudgetPrint& print, const std::vector<BudgetReceiptWork>& work,
+                                     HelperDocumentReader& reader, const BudgetPagePainter& painter,
+                                     const PdfStopCheck& stopped) {
     print.receipts.clear();
     for (const BudgetReceiptWork& w : work) print.receipts.push_back({*w.line, QImage()});
     std::vector<QFuture<void>> reading;
@@ -147,12 +166,13 @@ PdfBytes paintedWhileGathered(BudgetPrint& print, const std::vector<BudgetReceip
     PdfBytes pdf = painter(print, stopped);
     for (QFuture<void>& r : reading) r.waitForFinished();
     print.awaitReceipt = nullptr;
-    if (stopped()) return std::nullopt;
+    if (stopped()) return {};
+    const int unreadReceipts = unreadReceiptsOf(print.tables, print);
     const auto unread = std::remove_if(print.receipts.begin(), print.receipts.end(),
                                        [](const BudgetPrint::Receipt& r) { return r.picture.isNull(); });
-    if (unread == print.receipts.end()) return pdf;
+    if (unread == print.receipts.end()) return {std::move(pdf), unreadReceipts};
     print.receipts.erase(unread, print.receipts.end());
-    return painter(print, stopped);
+    return {painter(print, stopped), unreadReceipts};
 }
 
 }  // namespace
@@ -161,11 +181,11 @@ void BoardBudgets::setPagePainter(BudgetPagePainter painter) { painter_ = std::m
 
 bool BoardBudgets::printsBudget(const Board& board) { return printedBudgetOf(board).has_value(); }
 
-QFuture<std::optional<QByteArray>> BoardBudgets::budgetPDF(const QUuid& board) {
+QFuture<Drawings::Paper> BoardBudgets::budgetPDF(const QUuid& board) {
     const FeatureHost::BoardHandle handle = host_.boardHandle(board);
     const std::optional<Budget> budget = handle ? printedBudgetOf(*handle) : std::nullopt;
     const std::shared_ptr<Storage>& storage = host_.storage();
-    if (!budget || !storage || !painter_) return QtFuture::makeReadyFuture(PdfBytes());
+    if (!budget || !storage || !painter_) return QtFuture::makeReadyFuture(Drawings::Paper());
 
     BudgetPrint print;
     print.board = handle;
@@ -178,15 +198,15 @@ QFuture<std::optional<QByteArray>> BoardBudgets::budgetPDF(const QUuid& board) {
     return QtConcurrent::run(
         &PictureReading::pool(),
         [print = std::move(print), logo, storage, reader = documents_.documentReader(), painter = painter_,
-         gone = gone_](QPromise<PdfBytes>& promise) mutable {
+         gone = gone_](QPromise<Drawings::Paper>& promise) mutable {
             const PdfStopCheck stopped = [&promise, gone] { return gone->load() || promise.isCanceled(); };
             print.tables = BudgetPdfPlan::tablePages(print.budget);
             if (logo) print.logo = budgetPrintPicture(*logo, print.studio.logo->edits);
             const std::vector<BudgetReceiptWork> work = receiptWorkOf(print.tables, *storage, *reader, stopped);
             if (stopped()) return;
-            PdfBytes pdf = paintedWhileGathered(print, work, *reader, painter, stopped);
+            Drawings::Paper pdf = paintedWhileGathered(print, work, *reader, painter, stopped);
             if (stopped()) return;
-            if (!pdf) qCWarning(lcModel) << "Budgets: the budget's PDF could not be written.";
+            if (!pdf.bytes) qCWarning(lcModel) << "Budgets: the budget's PDF could not be written.";
             promise.addResult(std::move(pdf));
         });
 }

@@ -20,6 +20,14 @@ void ProjectDocument::forgetSteps() {
     emit changed();
 }
 
+void ProjectDocument::forgetMaking(const QUuid& board) {
+    if (undo_.empty()) return;
+    const Boards& before = undo_.back().boards;
+    if (std::any_of(before.begin(), before.end(), [&](const auto& b) { return b->id == board; })) return;
+    undo_.pop_back();
+    emit changed();
+}
+
 void ProjectDocument::record(Boards before) {
     undo_.push_back({std::move(before), step_});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());

@@ -47,6 +47,9 @@ public:
     std::size_t redoSteps() const { return redo_.size(); }
     // Every undo and redo step goes; the step the file holds stays.
     void forgetSteps();
+    // The last undo step goes when it was taken just before the board was
+    // made (its boards lack it): the board is taken back as if never made.
+    void forgetMaking(const QUuid& board);
     // Goes one step back (or forward): gives the kept boards to restore and
     // keeps `present` for the way back. None when there is no step.
     std::optional<Boards> undo(Boards present);

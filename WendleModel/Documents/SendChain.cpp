@@ -44,6 +44,9 @@ SendChain::Task SendChain::chained(const QString& key, std::function<Task()> wor
         Tasks::afterDone(this, running, [a, running]() mutable {
             try {
                 running.waitForFinished();  // passes the work's error on
+                // Work stopped before it ended did not do what it was for: a
+                // failure to its caller, never a send that went.
+                if (running.isCanceled()) throw Stopped();
             } catch (...) {
                 a->setException(std::current_exception());
             }

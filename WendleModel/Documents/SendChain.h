@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,8 +33,13 @@ public:
     // The board a key names; none for a key of no board.
     static std::optional<QUuid> boardOf(const QString& key);
 
+    // What the task of work that ended cancelled fails with.
+    struct Stopped : std::exception {
+        const char* what() const noexcept override { return "the work on the link was stopped before it ended"; }
+    };
+
     // Runs `work` once the work queued earlier on the link has ended; the
-    // task ends as `work`'s does, with its error.
+    // task ends as `work`'s does, with its error (Stopped when it was cancelled).
     Task chained(const QString& key, std::function<Task()> work);
     // What the next work on the link waits for, taken out of this chain (none
     // when it holds nothing for the link), to be carried to another chain:

@@ -14,12 +14,14 @@ namespace wendle {
 
 namespace {
 
-using PrintedBytes = std::optional<QByteArray>;
 using Paper = Drawings::Paper;
 
-// Pages drawn without pictures of their own to miss.
-QFuture<Paper> noted(Drawings::Bytes drawn) {
-    return drawn.then([](const PrintedBytes& bytes) { return Paper{bytes, 0}; });
+// What the user is told of a file saved with pictures that could not be read:
+// tiles drawn empty, or receipts left out of a budget.
+std::optional<QString> unreadNote(BoardPrinting::ExportKind kind, int unread) {
+    if (unread <= 0) return std::nullopt;
+    if (kind == BoardPrinting::ExportKind::budget) return PrintingWords::savedWithoutReceipts(unread);
+    return PrintingWords::savedWithoutPictures(unread);
 }
 
 // How a write ended: nothing to say, or the sentence for the user.
@@ -103,7 +105,7 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
         drawn = drawings_.boardPDF ? drawings_.boardPDF(board, heights) : QtFuture::makeReadyFuture(Paper());
         break;
     case ExportKind::shotList:
-        drawn = noted(drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(PrintedBytes()));
+        drawn = drawings_.shotListPDF ? drawings_.shotListPDF(board) : QtFuture::makeReadyFuture(Paper());
         break;
     case ExportKind::budget:
         // Nothing to print is said at once: a budget whose pages then come to
@@ -112,7 +114,7 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
             host_.setProblem(PrintingWords::nothingInBudget());
             return Tasks::done();
         }
-        drawn = noted(budgets_.budgetPDF(board));
+        drawn = budgets_.budgetPDF(board);
         break;
     }
     const Tasks::Promise ended = Tasks::startedPromise();
@@ -124,30 +126,30 @@ Tasks::Task BoardPrinting::exportPDF(ExportKind kind, const QUuid& board, const 
             ended->finish();
             return;
         }
-        saveChosen(*paper.bytes, kind, title, paper.unreadPictures, ended);
+        saveChosen(*paper.bytes, kind, title, unreadNote(kind, paper.unreadPictures), ended);
     });
     return ended->future();
 }
 
-void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title, int unreadPictures,
-                               const Tasks::Promise& ended) {
+void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title,
+                               const std::optional<QString>& unread, const Tasks::Promise& ended) {
     const std::optional<QUrl> target = chooser_ ? chooser_(suggestedName(kind, title)) : std::nullopt;
     if (!target) {
         ended->finish();
         return;
     }
-    write(bytes, *target, unreadPictures, ended);
+    write(bytes, *target, unread, ended);
 }
 
-void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, int unreadPictures,
+void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, const std::optional<QString>& unread,
                           const Tasks::Promise& ended) {
     // A slow or full drive never holds up the window.
     const QFuture<WriteEnd> written = QtConcurrent::run([bytes, target] { return writtenPDF(bytes, target); });
-    Tasks::whenFinished<WriteEnd>(this, written, [this, unreadPictures, ended](const QFuture<WriteEnd>& landed) {
+    Tasks::whenFinished<WriteEnd>(this, written, [this, unread, ended](const QFuture<WriteEnd>& landed) {
         const WriteEnd end = landed.resultCount() ? landed.result() : WriteEnd(PrintingWords::couldNotSave({}));
-        // Saved, yet pictures that could not be read show as empty tiles: the user is told.
+        // Saved, yet pictures that could not be read are missing from it: the user is told.
         if (end) host_.setProblem(*end);
-        else if (unreadPictures > 0) host_.setProblem(PrintingWords::savedWithoutPictures(unreadPictures));
+        else if (unread) host_.setProblem(*unread);
         ended->finish();
     });
 }

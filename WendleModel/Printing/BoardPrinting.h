@@ -44,7 +44,7 @@ public:
     // already there, a name that is not a PDF's, a write that fails. The
     // task ends once the file is written, the choice cancelled or the
     // failure said. A file saved with pictures that could not be read (drawn
-    // as empty tiles) is said too.
+    // as empty tiles, or receipts left out of a budget) is said too.
     Tasks::Task exportPDF(ExportKind kind, const QUuid& board, const CardHeights& heights);
     // Where the file is asked for; the views install a save dialog.
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -56,9 +56,11 @@ signals:
     void changed();
 
 private:
-    void saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title, int unreadPictures,
-                    const Tasks::Promise& ended);
-    void write(const QByteArray& bytes, const QUrl& target, int unreadPictures, const Tasks::Promise& ended);
+    // `unread`: what is said of the pictures that could not be read once the file is saved.
+    void saveChosen(const QByteArray& bytes, ExportKind kind, const QString& title,
+                    const std::optional<QString>& unread, const Tasks::Promise& ended);
+    void write(const QByteArray& bytes, const QUrl& target, const std::optional<QString>& unread,
+               const Tasks::Promise& ended);
 
     FeatureHost& host_;
     const Drawings& drawings_;

@@ -28,6 +28,10 @@ QString savedWithoutPictures(int pictures) {
         return printingTr("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.");
     return printingTr("The PDF was saved, but %1 pictures couldn't be read and show as empty tiles.").arg(pictures);
 }
+QString savedWithoutReceipts(int receipts) {
+    if (receipts == 1) return printingTr("The PDF was saved, but 1 receipt couldn't be read and is left out of it.");
+    return printingTr("The PDF was saved, but %1 receipts couldn't be read and are left out of it.").arg(receipts);
+}
 QString sentWithoutPictures(int pictures) {
     if (pictures == 1)
         return printingTr("The PDF clients can download was sent, but 1 picture couldn't be read and shows as an "

@@ -17,6 +17,8 @@ QString couldNotSave(const QString& reason);
 QString pagesNotDrawn();
 // Saved, but `pictures` of the board's pictures could not be read: they show as empty tiles.
 QString savedWithoutPictures(int pictures);
+// Saved, but `receipts` of the budget's receipts could not be read: they are left out.
+QString savedWithoutReceipts(int receipts);
 // The same of the PDF a shared board's clients download, sent.
 QString sentWithoutPictures(int pictures);
 

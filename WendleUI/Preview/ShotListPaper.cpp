@@ -18,17 +18,18 @@ namespace {
 
 using ShotListFinish = std::function<std::optional<QByteArray>(const ShotListPrint&)>;
 
-// The print gathered, then `finish` draws the file on the model's thread.
-Drawings::Bytes drawnShotList(WendleModel& model, const QUuid& board, ShotListFinish finish) {
-    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+// The print gathered, then `finish` draws the file on the model's thread; the
+// frames that could not be read are counted with it.
+Drawings::PaperBytes drawnShotList(WendleModel& model, const QUuid& board, ShotListFinish finish) {
+    auto promise = std::make_shared<QPromise<Drawings::Paper>>();
     promise->start();
-    Drawings::Bytes bytes = promise->future();
+    Drawings::PaperBytes bytes = promise->future();
     Tasks::whenFinished<std::optional<ShotListPrint>>(
         &model, ShotListPrint::gather(model, board),
         [promise, finish = std::move(finish)](const QFuture<std::optional<ShotListPrint>>& gathered) {
             const std::optional<ShotListPrint> print =
                 gathered.resultCount() ? gathered.result() : std::optional<ShotListPrint>();
-            promise->addResult(print ? finish(*print) : std::nullopt);
+            promise->addResult(print ? Drawings::Paper{finish(*print), print->unreadFrames()} : Drawings::Paper());
             promise->finish();
         });
     return bytes;
@@ -36,7 +37,7 @@ Drawings::Bytes drawnShotList(WendleModel& model, const QUuid& board, ShotListFi
 
 }  // namespace
 
-Drawings::Bytes shotListPDF(WendleModel& model, const QUuid& board) {
+Drawings::PaperBytes shotListPDF(WendleModel& model, const QUuid& board) {
     return drawnShotList(model, board, [](const ShotListPrint& print) {
         const std::vector<ShotListPages::Page> plan = ShotListPages::plan(*print.board);
         std::vector<PdfPages::Page> pages;
@@ -53,7 +54,7 @@ Drawings::Bytes shotListPDF(WendleModel& model, const QUuid& board) {
 }
 
 Drawings::Bytes shotListPreviewJPEG(WendleModel& model, const QUuid& board) {
-    return drawnShotList(model, board, [](const ShotListPrint& print) -> std::optional<QByteArray> {
+    Drawings::PaperBytes drawn = drawnShotList(model, board, [](const ShotListPrint& print) -> std::optional<QByteArray> {
         QImage picture = ShotListPages::blankPicture(ShotListPages::kPreviewWidth, ShotListPages::kPreviewHeight);
         {
             QPainter painter(&picture);
@@ -70,6 +71,7 @@ Drawings::Bytes shotListPreviewJPEG(WendleModel& model, const QUuid& board) {
         }
         return jpeg;
     });
+    return drawn.then([](const Drawings::Paper& paper) { return paper.bytes; });
 }
 
 void install(Drawings& drawings, WendleModel& model) {

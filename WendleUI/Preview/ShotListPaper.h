@@ -11,7 +11,7 @@ namespace ShotListPaper {
 
 inline constexpr int kPreviewQuality = 80;
 
-Drawings::Bytes shotListPDF(WendleModel& model, const QUuid& board);
+Drawings::PaperBytes shotListPDF(WendleModel& model, const QUuid& board);
 Drawings::Bytes shotListPreviewJPEG(WendleModel& model, const QUuid& board);
 // Both put into the drawings the model hands out.
 void install(Drawings& drawings, WendleModel& model);

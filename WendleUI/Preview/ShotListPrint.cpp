@@ -33,6 +33,14 @@ QImage ShotListPrint::frame(const MediaItem& media) const {
     return found == frames.end() ? QImage() : found->second;
 }
 
+int ShotListPrint::unreadFrames() const {
+    int unread = 0;
+    if (!board) return unread;
+    for (const Shot& shot : board->shots())
+        if (!shot.isBlank() && shot.frame && frame(*shot.frame).isNull()) ++unread;
+    return unread;
+}
+
 QFuture<std::optional<ShotListPrint>> ShotListPrint::gather(WendleModel& model, const QUuid& board) {
     const WendleModel::BoardHandle handle = model.boardHandle(board);
     if (!handle) return QtFuture::makeReadyFuture(std::optional<ShotListPrint>());

@@ -25,6 +25,9 @@ struct ShotListPrint {
     // The frame's picture; null when it is missing.
     QImage frame(const MediaItem& media) const;
     static QString frameKey(const MediaItem& media);
+    // How many of the printed shots' frames could not be read: each shows as
+    // an empty frame.
+    int unreadFrames() const;
 
     // The board's print, its pictures read on the picture pool; none for an
     // unknown board.

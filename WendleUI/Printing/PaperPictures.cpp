@@ -34,8 +34,9 @@ CardFaces::PictureSource PaperPictures::source() const {
         const QString key = paperKey(item);
         if (const auto found = kept->read.find(key); found != kept->read.end())
             return PrintedSize::capped(found->second, spot.size());
-        auto [at, made] = kept->wanted.try_emplace(key, Wanted{item, spot.size()});
+        auto [at, made] = kept->wanted.try_emplace(key, Wanted{item, spot.size(), {}});
         if (!made) at->second.largest = at->second.largest.expandedTo(spot.size());
+        at->second.tiles.insert(item.id);
         return {};
     };
 }
@@ -76,7 +77,8 @@ void PaperPictures::land(Read read) {
 int PaperPictures::unread() const {
     int missing = 0;
     for (const auto& [key, wanted] : kept_->wanted)
-        if (const auto found = kept_->read.find(key); found == kept_->read.end() || found->second.isNull()) ++missing;
+        if (const auto found = kept_->read.find(key); found == kept_->read.end() || found->second.isNull())
+            missing += int(wanted.tiles.size());
     return missing;
 }
 

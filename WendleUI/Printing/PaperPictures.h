@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QUuid>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace wendle {
 
@@ -30,13 +32,15 @@ public:
     QFuture<Read> read(const std::shared_ptr<Storage>& storage) const;
     // The pictures read, kept (on the GUI thread).
     void land(Read read);
-    // How many of the pictures asked for could not be read once landed.
+    // How many of the pictures asked for could not be read once landed: one
+    // for each tile drawn empty, so a file shown in two tiles counts twice.
     int unread() const;
 
 private:
     struct Wanted {
         MediaItem item;
-        QSizeF largest;  // in points
+        QSizeF largest;         // in points
+        std::set<QUuid> tiles;  // the board's pictures drawn with it
     };
     struct Kept {
         std::map<QString, Wanted> wanted;

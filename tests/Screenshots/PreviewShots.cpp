@@ -126,11 +126,11 @@ void previewStates(const QString& suffix, const std::function<void(QWidget&, con
     }
     Drawings drawings;
     ShotListPaper::install(drawings, m);
-    const Drawings::Bytes pdf = drawings.shotListPDF(b.id);
+    const Drawings::PaperBytes pdf = drawings.shotListPDF(b.id);
     spinUntil([&] { return pdf.isFinished(); });
-    if (pdf.resultCount() && pdf.result()) {
+    if (pdf.resultCount() && pdf.result().bytes) {
         QFile file(dir.filePath(QStringLiteral("shots.pdf")));
-        if (file.open(QIODevice::WriteOnly)) file.write(*pdf.result());
+        if (file.open(QIODevice::WriteOnly)) file.write(*pdf.result().bytes);
         file.close();
         const QString prefix = dir.filePath(QStringLiteral("shots"));
         QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),

@@ -76,6 +76,25 @@ TEST_F(SendChainTest, OneKeyRunsInOrderAndOtherKeysAlongside) {
     ASSERT_TRUE(waitFor([&] { return after.isFinished() && other.isFinished(); }));
 }
 
+// Work that is stopped before it ends (its task cancelled, its promise
+// dropped unkept) fails its caller: a stopped send never reads as one that
+// went. The work queued after it runs all the same.
+TEST_F(SendChainTest, WorkStoppedBeforeItEndsFailsItsCaller) {
+    makeModel();
+    const QString client = SendChain::clientKey(id(1));
+    Tasks::Task stopped = queue(client, "stopped");
+    Tasks::Task after = queue(client, "after");
+    ASSERT_TRUE(waitFor([&] { return started.size() == 1; }));
+    running.erase("stopped");  // the last hold on its promise: it ends cancelled
+    ASSERT_TRUE(waitFor([&] { return stopped.isFinished(); }));
+    EXPECT_THROW(stopped.waitForFinished(), SendChain::Stopped);
+    ASSERT_TRUE(waitFor([&] { return started.size() == 2; }));
+    EXPECT_EQ(started.last(), "after");
+    running["after"]->finish();
+    ASSERT_TRUE(waitFor([&] { return after.isFinished(); }));
+    EXPECT_NO_THROW(after.waitForFinished());
+}
+
 // A switch-off of a client link queued while a send to that link runs asks
 // the share service only once the send has ended.
 TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {

@@ -114,7 +114,7 @@ protected:
         return m;
     }
     // The future once finished (a long PDF receipt's pages take the reader a while).
-    static bool finished(const QFuture<std::optional<QByteArray>>& f) {
+    static bool finished(const QFuture<Drawings::Paper>& f) {
         QElapsedTimer clock;
         clock.start();
         while (!f.isFinished() && clock.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -123,7 +123,7 @@ protected:
     std::optional<QByteArray> made(const Board& b, const QUuid& which) {
         const auto f = modelOf(b).budgets().budgetPDF(which);
         if (!finished(f)) return std::nullopt;
-        return f.resultCount() ? f.result() : std::nullopt;
+        return f.resultCount() ? f.result().bytes : std::nullopt;
     }
     std::optional<QByteArray> made(const Board& b) { return made(b, b.id); }
 
@@ -341,7 +341,7 @@ TEST_F(BudgetPdfTest, NothingToPrintGivesNone) {
     WendleModel& bare = makeModel({budgetBoard(QStringLiteral("B"), QString(), {filled})});
     const auto f = bare.budgets().budgetPDF(id(1));
     ASSERT_TRUE(finished(f));
-    EXPECT_TRUE(f.resultCount() == 0 || !f.result());
+    EXPECT_TRUE(f.resultCount() == 0 || !f.result().bytes);
 }
 
 TEST_F(BudgetPdfTest, MadeOffTheGuiThreadWhileTheWindowRunsAndStopped) {
@@ -377,8 +377,8 @@ TEST_F(BudgetPdfTest, MadeOffTheGuiThreadWhileTheWindowRunsAndStopped) {
     hold->go.release();
     ASSERT_TRUE(finished(f));
     ASSERT_EQ(f.resultCount(), 1);
-    ASSERT_TRUE(f.result());
-    EXPECT_EQ(readBudgetPdf(dir, *f.result()).texts.size(), 1);
+    ASSERT_TRUE(f.result().bytes);
+    EXPECT_EQ(readBudgetPdf(dir, *f.result().bytes).texts.size(), 1);
 
     // Cancelled (its board closed) while painting: no result.
     f = held();
@@ -387,7 +387,7 @@ TEST_F(BudgetPdfTest, MadeOffTheGuiThreadWhileTheWindowRunsAndStopped) {
     f.cancel();
     hold->go.release();
     ASSERT_TRUE(finished(f));
-    EXPECT_TRUE(f.resultCount() == 0 || !f.result());
+    EXPECT_TRUE(f.resultCount() == 0 || !f.result().bytes);
 
     // The model gone meanwhile: no result.
     f = held();
@@ -396,5 +396,5 @@ TEST_F(BudgetPdfTest, MadeOffTheGuiThreadWhileTheWindowRunsAndStopped) {
     model.reset();
     hold->go.release();
     ASSERT_TRUE(finished(f));
-    EXPECT_TRUE(f.resultCount() == 0 || !f.result());
+    EXPECT_TRUE(f.resultCount() == 0 || !f.result().bytes);
 }

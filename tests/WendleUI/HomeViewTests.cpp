@@ -212,6 +212,58 @@ TEST_F(HomeViewTest, ADropWithNothingToTakeMakesNoBoardAndSaysWhy) {
     }
 }
 
+// A drop whose files cannot be used (a damaged photo, a document that is
+// gone, a movie that cannot be opened, once its sheet is closed) leaves no
+// empty board behind and no undo step of it: the home screen comes back and
+// the reason stays said. A photo that reads keeps its board.
+TEST_F(HomeViewTest, ADropWhoseFilesCannotBeReadLeavesNoBoard) {
+    const QString damaged = makeFile(QStringLiteral("Reference.jpg"), QByteArray("\xFF\xD8 not a picture at all"));
+    const QString gone = dir.path() + QStringLiteral("/Brief.pdf");
+    const QString broken = makeFile(QStringLiteral("Broken take.mov"), QByteArray("not a movie"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString good = dir.path() + QStringLiteral("/Good.png");
+    ASSERT_TRUE(picture.save(good));
+    struct Case {
+        const char* name;
+        QString file;
+        bool movie, kept;
+    };
+    const Case cases[] = {
+        {"a damaged photo", damaged, false, false},
+        {"a document that is gone", gone, false, false},
+        {"a movie that cannot be opened", broken, true, false},
+        {"a photo that reads", good, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WendleModel& m = makeModel({board(1, QStringLiteral("One"))});
+        HomeView home(m, host);
+        showAt(home, {850, 680});
+        EXPECT_TRUE(drop(home.projectsPage()->grid()->viewport(), {QUrl::fromLocalFile(c.file)}));
+        ASSERT_EQ(m.projects().size(), 2u);
+        const QUuid made = m.projects().front()->id;
+        EXPECT_EQ(m.screen(), WendleModel::Screen::board(made));
+        if (c.movie) {
+            ASSERT_TRUE(waitFor([&] { return m.videos().video() && m.videos().video()->failed.has_value(); }));
+            EXPECT_TRUE(m.board(made)) << "the sheet says why over the board";
+            m.videos().setVideo(std::nullopt);
+        }
+        if (c.kept) {
+            ASSERT_TRUE(waitFor([&] { return m.board(made) && !m.board(made)->allMedia().empty(); }));
+            EXPECT_EQ(m.screen(), WendleModel::Screen::board(made));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return !m.board(made); }));
+        EXPECT_EQ(m.projects().size(), 1u);
+        EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+        if (!c.movie) {
+            EXPECT_TRUE(m.problem()) << "the reason is said";
+        }
+        EXPECT_FALSE(m.canUndo()) << "no undo step brings the empty board back";
+    }
+}
+
 TEST_F(HomeViewTest, OnlyTheHeroChoiceOfTheStarterTakesDropsAndLightsUp) {
     const QString movie = makeMovie();
     WendleModel& m = makeModel();

@@ -264,33 +264,79 @@ TEST_F(PdfExportTest, ATitleTooLongForAFileNameIsCutInTheNameOffered) {
     EXPECT_TRUE(QFile::exists(dir.filePath(name)));
 }
 
-// A board whose stored pictures cannot all be read is still saved, their tiles
-// empty, and the user is told how many; a board whose pictures all read says
-// nothing more.
-TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheBoardIsSaved) {
+// A board, shot list or budget whose stored pictures cannot all be read is
+// still saved (their tiles or frames empty, the receipts left out), and the
+// user is told how many; one whose pictures all read says nothing more.
+TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheFileIsSaved) {
+    using Kind = BoardPrinting::ExportKind;
     Storage store(dir.path() + QStringLiteral("/store"), dir.path());
     const MediaItem good(id(61), store.saveMedia(exportJpeg({800, 600}, Qt::darkCyan), "jpg"), 4.0 / 3, {}, false);
     const MediaItem damaged(id(62), store.saveMedia(QByteArray("\xFF\xD8 not a picture at all"), "jpg"), 4.0 / 3, {},
                             false);
     const MediaItem missing(id(63), QStringLiteral("gone.jpg"), 4.0 / 3, {}, false);
-    const auto moodboard = [](int n, std::vector<MediaItem> pictures) {
+    // The damaged file shown a second time: two empty tiles.
+    const MediaItem damagedAgain(id(64), damaged.file, 4.0 / 3, {}, false);
+    const auto titled = [](int n) {
         Board b = board(n, QStringLiteral("Harbour launch %1").arg(n), LayoutKind::blank);
+        b.sections.clear();
+        b.scenes.clear();
+        return b;
+    };
+    const auto moodboard = [&](int n, std::vector<MediaItem> pictures) {
+        Board b = titled(n);
         BoardSection mood(id(50 + n), SectionKind::moodboard, QStringLiteral("Moodboard"), std::move(pictures));
         mood.width = 600;
         mood.height = 400;
         b.sections = {mood};
         return b;
     };
+    const auto shotList = [&](int n, std::vector<MediaItem> frames) {
+        Board b = titled(n);
+        ShotScene scene;
+        scene.id = id(100 + n);
+        scene.title = QStringLiteral("The quay");
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            scene.shots.push_back(exportShot(200 + 10 * n + int(i), QStringLiteral("Shot idea %1").arg(i)));
+            scene.shots.back().frame = frames[i];
+        }
+        b.scenes = {scene};
+        ShotList::renumber(b.scenes);
+        return b;
+    };
+    const auto budget = [&](int n, std::vector<MediaItem> receipts) {
+        Board b = titled(n);
+        BoardSection section(id(150 + n), SectionKind::budget, QStringLiteral("Budget"));
+        Budget money = Budget::starting();
+        money.lines.clear();
+        for (std::size_t i = 0; i < receipts.size(); ++i)
+            money.lines.push_back(BudgetLine(id(300 + 10 * n + int(i)),
+                                             {{QStringLiteral("item"), QStringLiteral("Boat hire %1").arg(i)}}, 900,
+                                             std::nullopt, receipts[i]));
+        section.budget = money;
+        b.sections = {section};
+        return b;
+    };
     const struct {
         const char* name;
+        Kind kind;
         Board board;
         std::optional<QString> said;
     } cases[] = {
-        {"all read", moodboard(1, {good}), std::nullopt},
-        {"one damaged", moodboard(2, {good, damaged}),
+        {"all read", Kind::board, moodboard(1, {good}), std::nullopt},
+        {"one damaged", Kind::board, moodboard(2, {good, damaged}),
          QStringLiteral("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.")},
-        {"damaged and missing", moodboard(3, {damaged, good, missing}),
+        {"damaged and missing", Kind::board, moodboard(3, {damaged, good, missing}),
          QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
+        {"one damaged file in two tiles", Kind::board, moodboard(8, {damaged, good, damagedAgain}),
+         QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
+        {"shot frames all read", Kind::shotList, shotList(4, {good}), std::nullopt},
+        {"a shot frame damaged", Kind::shotList, shotList(5, {good, damaged}),
+         QStringLiteral("The PDF was saved, but 1 picture couldn't be read and shows as an empty tile.")},
+        {"one damaged frame in two shots", Kind::shotList, shotList(9, {damaged, good, damagedAgain}),
+         QStringLiteral("The PDF was saved, but 2 pictures couldn't be read and show as empty tiles.")},
+        {"receipts all read", Kind::budget, budget(6, {good}), std::nullopt},
+        {"receipts damaged and missing", Kind::budget, budget(7, {missing, good, damaged}),
+         QStringLiteral("The PDF was saved, but 2 receipts couldn't be read and are left out of it.")},
     };
     std::vector<Board> boards;
     for (const auto& c : cases) boards.push_back(c.board);
@@ -299,11 +345,11 @@ TEST_F(PdfExportTest, PicturesThatCannotBeReadAreSaidOnceTheBoardIsSaved) {
         SCOPED_TRACE(c.name);
         model->setProblem(std::nullopt);
         target = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
-        const Tasks::Task exported = model->printing().exportPDF(BoardPrinting::ExportKind::board, c.board.id, {});
+        const Tasks::Task exported = model->printing().exportPDF(c.kind, c.board.id, {});
         ASSERT_TRUE(waitFor([&] { return exported.isFinished(); }));
         EXPECT_EQ(model->problem(), c.said);
-        ASSERT_TRUE(QFile::exists(*target)) << "the board is saved all the same";
-        EXPECT_EQ(readPdfPages(*target).sizes.size(), 1u);
+        ASSERT_TRUE(QFile::exists(*target)) << "the file is saved all the same";
+        EXPECT_FALSE(readPdfPages(*target).sizes.empty());
     }
 }
 
