@@ -109,9 +109,10 @@ std::set<QString> numbers(const QString& text) {
     return out;
 }
 
-QStringList unsupported(const QString& text, const QString& source) {
+QStringList unsupported(const QString& text, const QString& source) { return unsupported(text, numbers(source)); }
+
+QStringList unsupported(const QString& text, const std::set<QString>& known) {
     static const WritingRegex token(QStringLiteral(R"(\d{1,2}[:.]\d{1,2}\s?(?:am|pm)?|\d+)"), true);
-    const std::set<QString> known = numbers(source);
     QStringList out;
     QSet<QString> listed;
     for (const QString& found : token.allIn(text)) {
@@ -130,9 +131,15 @@ QStringList unsupported(const QString& text, const QString& source) {
     return out;
 }
 
-double support(const QString& text, const QString& source) {
-    std::set<QString> stems;
-    for (const QString& w : contentWords(source)) stems.insert(Text::firstCharacters(w, 5));
+std::set<QString> wordStarts(const QString& text) {
+    std::set<QString> out;
+    for (const QString& w : contentWords(text)) out.insert(Text::firstCharacters(w, 5));
+    return out;
+}
+
+double support(const QString& text, const QString& source) { return support(text, wordStarts(source)); }
+
+double support(const QString& text, const std::set<QString>& stems) {
     const QStringList words = contentWords(text);
     if (words.isEmpty()) return 1.0;
     qsizetype found = 0;
@@ -141,12 +148,17 @@ double support(const QString& text, const QString& source) {
 }
 
 std::optional<QString> checkNote(const QString& text, const QString& source) {
-    const QStringList missing = unsupported(text, source);
+    return checkNote(text, numbers(source), wordStarts(source));
+}
+
+std::optional<QString> checkNote(const QString& text, const std::set<QString>& sourceNumbers,
+                                 const std::set<QString>& sourceStarts) {
+    const QStringList missing = unsupported(text, sourceNumbers);
     if (!missing.isEmpty()) {
         return QStringLiteral("Check: ") + missing.join(QStringLiteral(", ")) +
                (missing.size() == 1 ? QStringLiteral(" isn't") : QStringLiteral(" aren't")) + QStringLiteral(" in the brief");
     }
-    if (support(text, source) < 0.5) return QStringLiteral("Check: this isn't clearly in the brief");
+    if (support(text, sourceStarts) < 0.5) return QStringLiteral("Check: this isn't clearly in the brief");
     return std::nullopt;
 }
 

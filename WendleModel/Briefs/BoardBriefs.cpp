@@ -3,7 +3,7 @@
 #include "Common/Log.h"
 #include "Common/Tasks.h"
 #include "WendleCore/Writing/BriefParts.h"
-#include "WendleCore/Writing/HouseStyleChecks.h"
+#include "WendleCore/Writing/BriefSupport.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleCore/Writing/WritingChars.h"
 #include "WendleModel/Briefs/BriefWords.h"
@@ -165,10 +165,14 @@ void BoardBriefs::runBrief() {
             }
         }
         if (got.failed || stop->load()) return got;
-        // The checks read the whole brief, which may be long: here, never on the GUI thread.
+        // The checks read the whole brief, which may be long: here, never on the GUI thread,
+        // once for every box, and no further once the job has gone.
         got.merged = HouseStyle::merge(answers, fields);
+        const HouseStyle::BriefSupport support(brief, [&stop = *stop] { return stop.load(); });
+        if (support.stopped()) return Run{};
         for (const auto& [key, text] : got.merged) {
-            if (std::optional<QString> note = HouseStyle::checkNote(text, brief)) got.notes[key] = std::move(*note);
+            if (stop->load()) return Run{};
+            if (std::optional<QString> note = support.noteFor(text)) got.notes[key] = std::move(*note);
         }
         return got;
     });
