@@ -205,6 +205,8 @@ SettleOutcome settleOutcome(const QString& path, Catalog& catalog, const QString
                 learnt = early->result();
                 const std::optional<int64_t> readChange = early->changeTime();
                 early.reset();
+                // A copy whose read a stop ended is not unreadable: the settling stops.
+                if (!learnt) work.throwIfStopped();
                 if (learnt) {
                     // A rescan may have replaced the row while the copy was read:
                     // only a row that still describes the bytes read takes them.

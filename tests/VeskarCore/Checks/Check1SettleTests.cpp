@@ -321,11 +321,12 @@ TEST_F(Settling, AStopEndsTheReadsWithinTheFileAndKeepsNothingOfIt) {
     put("WORK", "Shoot/A001.MOV", clip);  // the likely copy, read beside the card file
 
     // Settles with a stop while `readers` reads are held; what the settle threw.
-    const auto settleStopped = [&](int readers) {
+    const auto settleStopped = [&](int readers, bool cardReadWhole = false) {
         WorkContext context;
         HeldReads reads(context, {card, work});
         std::optional<bool> stopped;
         std::thread settling([&] {
+            if (cardReadWhole) reads.holdOnlyOtherThreads();  // the likely copy is read on a thread of its own
             try {
                 Check1::settleOutcome("DCIM/A001.MOV", *catalog, "CARD", card, {Target{"WORK", work}}, *scanner, context);
                 stopped = false;
@@ -335,6 +336,10 @@ TEST_F(Settling, AStopEndsTheReadsWithinTheFileAndKeepsNothingOfIt) {
             reads.ended();
         });
         EXPECT_TRUE(reads.waitUntilHeld(readers)) << "a read never asked whether to stop";
+        // The card file read to its end and closed while its copy's read is held.
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             cardReadWhole && ReadOnlyFile::openFiles(card) > 0 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::yield();
         reads.stop();
         reads.waitUntilEnded();
         settling.join();
@@ -349,6 +354,10 @@ TEST_F(Settling, AStopEndsTheReadsWithinTheFileAndKeepsNothingOfIt) {
     // The card file and its likely copy read at once.
     settleStopped(2);
     EXPECT_EQ(hash("CARD", "DCIM/A001.MOV"), std::nullopt);
+    EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), std::nullopt);
+    // The card file read whole before the stop, its copy's read still held:
+    // the copy is not unreadable, the settling stops.
+    settleStopped(1, true);
     EXPECT_EQ(hash("WORK", "Shoot/A001.MOV"), std::nullopt);
     // The card side known (as another file), only the copy read.
     catalog->setHash("CARD", "DCIM/A001.MOV", Fingerprint::of(other()), Date::now());

@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 // A seam for stopping a check while it reads a file: the work's stop check,
 // asked by a read between its chunks (a reader open under one of the
@@ -18,6 +20,12 @@ class HeldReads {
 public:
     HeldReads(const WorkContext& work, QStringList mounts) : work_(work), mounts_(std::move(mounts)) {
         work_.stopWhen([this] { return hold(); });
+    }
+    // Holds only the reads of threads other than the one that calls this;
+    // that thread's reads go on unheld (and, after the stop, stop).
+    void holdOnlyOtherThreads() {
+        std::lock_guard l(lock_);
+        unheld_ = std::this_thread::get_id();
     }
 
     // Waits until `readers` reads are held or the work has ended; a read that
@@ -64,6 +72,7 @@ private:
         if (!reading) return false;
         std::unique_lock l(lock_);
         if (released_) return true;
+        if (unheld_ && *unheld_ == std::this_thread::get_id()) return false;
         ++held_;
         told_.notify_all();
         told_.wait(l, [&] { return released_; });
@@ -75,6 +84,7 @@ private:
     std::mutex lock_;
     std::condition_variable told_;
     int held_ = 0;
+    std::optional<std::thread::id> unheld_;
     bool released_ = false, ended_ = false;
     int64_t readAtStop_ = 0, readAtEnd_ = 0;
 };
