@@ -1,3 +1,4 @@
+#include "Common/JsonKit.h"
 #include "Common/Log.h"
 #include "Common/ProgramSettings.h"
 #include "Platform/BootTimer.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -144,11 +146,17 @@ void WendleModel::load() {
         std::vector<Board> loaded = storage_->loadBoards();
         // A board whose parent is gone, or whose parents go round in a loop,
         // would show on no screen: it stands as a project, saved so with the
-        // next change. A parent among the entries the load kept unread stays.
-        const auto kept = [this](const QUuid& id) {
-            const QString text = id.toString(QUuid::WithoutBraces);
-            return storage_->keptBoardsUse(text.toUpper()) || storage_->keptBoardsUse(text.toLower());
-        };
+        // next change. A parent that is one of the entries the load kept
+        // unread (by that entry's own id) stays.
+        QSet<QUuid> keptIds;
+        for (const std::string& text : storage_->keptBoards()) {
+            const auto entry = JsonKit::parse(text);
+            if (!entry.ok() || !entry->is_object()) continue;
+            const auto id = entry->find("id");
+            if (id != entry->end() && id->is_string())
+                if (const QUuid kept(QString::fromStdString(id->get<std::string>())); !kept.isNull()) keptIds.insert(kept);
+        }
+        const auto kept = [&keptIds](const QUuid& id) { return keptIds.contains(id); };
         for (const QUuid& id : BoardParents::repair(loaded, kept))
             qCWarning(lcModel) << "board" << id << "hung below no board anyone can reach; it stands as a project";
         boards_.reserve(loaded.size());

@@ -176,7 +176,8 @@ TEST_F(SubBoardTest, GoingBackAndTheAncestorsWalkTheParents) {
 
 // No board is lost from every screen: one whose parent is gone, or that is
 // in a loop of parents, is read as a project and saved so; one whose parent
-// is an entry the load kept unread stays below it.
+// is an entry the load kept unread stays below it (an unread entry that only
+// names a parent is not that parent).
 TEST_F(SubBoardTest, BoardsNoScreenWouldShowStandAsProjects) {
     Board top = board(1), child = board(2, 1), orphan = board(3, 50), belowKept = board(4, 60);
     Board loopA = board(5, 7), loopB = board(6, 5), loopC = board(7, 6), belowLoop = board(8, 6);
@@ -184,8 +185,10 @@ TEST_F(SubBoardTest, BoardsNoScreenWouldShowStandAsProjects) {
     for (const Board& b : {top, child, orphan, belowKept, loopA, loopB, loopC, belowLoop})
         entries += *JsonKit::dump(b.toJson()) + ',';
     const QString unread = id(60).toString(QUuid::WithoutBraces).toUpper();
-    writeFile(QStringLiteral("boards.json"),
-              QByteArray::fromStdString("[" + entries) + R"({"id":")" + unread.toUtf8() + R"(","layout":"hologram"}])");
+    const QString named = id(50).toString(QUuid::WithoutBraces).toUpper();
+    writeFile(QStringLiteral("boards.json"), QByteArray::fromStdString("[" + entries) + R"({"id":")" + unread.toUtf8() +
+                                                 R"(","layout":"hologram"},{"id":"x","parent":")" + named.toUtf8() +
+                                                 R"(","layout":"hologram"}])");
     makeModel();
     std::vector<QUuid> projects;
     for (const auto& b : model->projects()) projects.push_back(b->id);
