@@ -20,7 +20,12 @@ void SavedLayouts::setNewProject(std::optional<NewProjectDraft> value) {
     emit draftChanged();
 }
 
-SavedLayouts::~SavedLayouts() { lastWrite_.waitForFinished(); }
+// Waits on the queue itself: waiting on the future would take a write that
+// has not started off the queue and run it here, beside (and before) writes
+// queued ahead of it.
+SavedLayouts::~SavedLayouts() {
+    while (!lastWrite_.isFinished()) SaveQueue::pool().waitForDone();
+}
 
 void SavedLayouts::write(QString problem) {
     const std::shared_ptr<Storage>& storage = host_.storage();
