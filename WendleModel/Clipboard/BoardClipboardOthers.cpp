@@ -102,6 +102,16 @@ bool BoardClipboard::vetCarriedMedia(CardClip& clip, const std::shared_ptr<Stora
         item->file = *at->second;
         item->isLoop = false;
     };
+    // A file card whose document was refused is left out, as a picture card
+    // without its picture is, and the paste says so.
+    const auto documentRefused = [&](const FreeCard& card) {
+        if (card.kind != FreeKind::file || !card.media) return false;
+        const auto at = renamed.find(card.media->file);
+        return at != renamed.end() && !at->second;
+    };
+    const auto firstRefused = std::remove_if(clip.cards.begin(), clip.cards.end(), documentRefused);
+    refused = refused || firstRefused != clip.cards.end();
+    clip.cards.erase(firstRefused, clip.cards.end());
     for (FreeCard& card : clip.cards) vetted(card.media);
     for (Shot& shot : clip.shots) vetted(shot.frame);
     std::vector<MediaItem> loose;

@@ -202,11 +202,11 @@ TEST_F(ClipboardTest, PicturesInAnotherProgramsClipAreReadByTheMediaReader) {
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_EQ(model->problem(), WendleWords::photosUnreadable());
     const Board after = one();
-    ASSERT_EQ(after.free.size(), 5u);
+    // The launcher's card is left out, as the unreadable picture's is.
+    ASSERT_EQ(after.free.size(), 4u);
     EXPECT_EQ(after.free[0].title, "A");
     ASSERT_TRUE(after.free[3].media);
     EXPECT_EQ(written(after.free[3].media->file), pdf);
-    EXPECT_FALSE(after.free[4].media);
     const FreeCard &read = after.free[1], &same = after.free[2];
     ASSERT_TRUE(read.media && same.media);
     EXPECT_TRUE(read.media->file.endsWith(".jpg"));
