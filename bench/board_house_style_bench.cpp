@@ -2,14 +2,22 @@
 // - HouseStyle::clean and HouseStyle::tellsIn over a 7,000-character answer;
 // - HouseStyle::briefParts over a 40,000-character brief;
 // each against lower-casing the same text and looking for the same 70 stock
-// phrases with QString::contains (goal: at most 5 times the loop).
+// phrases with QString::contains (goal: at most 5 times the loop);
+// - the long inputs a writer or a brief can bring (a run of blank lines to
+//   clean, a brief of one huge line to cut, a run of digits in a deliverable,
+//   many numbers to check, a list of many lines to merge), each at four times
+//   the size against itself (goal: at most 6 times, where work growing with
+//   the square of the size is 16).
 // Release build; prints the times and the ratios.
 #include "WendleCore/Writing/BriefParts.h"
+#include "WendleCore/Writing/HouseStyleChecks.h"
+#include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleCore/Writing/HouseStyleText.h"
 
 #include "BestTime.h"
 
 #include <cstdio>
+#include <functional>
 
 using namespace wendle;
 
@@ -46,9 +54,43 @@ void report(const char* what, double style, double loop) {
                 loop * 1e3, style / loop);
 }
 
+// `work(n)` at n and at 4n, the ratio reported against the goal.
+void growth(const char* what, qsizetype n, const std::function<qsizetype(qsizetype)>& work) {
+    const double small = best(3, [&] { houseSink = houseSink + work(n); });
+    const double large = best(3, [&] { houseSink = houseSink + work(4 * n); });
+    std::printf("%s: %.3f ms at %lld; %.3f ms at four times; ratio %.2f (goal <= 6)\n", what, small * 1e3,
+                static_cast<long long>(n), large * 1e3, large / small);
+}
+
+void longInputs() {
+    growth("clean of a run of blank lines", 25'000, [](qsizetype n) {
+        return HouseStyle::clean(QStringLiteral("Hero film") + QString(n, u'\n') + QStringLiteral("- Stills")).size();
+    });
+    growth("briefParts of a brief of one line", 2'000'000,
+           [](qsizetype n) { return HouseStyle::briefParts(QString(n, u'a'), 6500, 6).size(); });
+    growth("isMediaDeliverable of a run of digits", 5'000, [](qsizetype n) {
+        return qsizetype(HouseStyle::isMediaDeliverable(QStringLiteral("Cut ") + QString(n, u'7') + QStringLiteral(" sec")));
+    });
+    const auto numbers = [](qsizetype n) {
+        QStringList many;
+        for (qsizetype i = 1; i <= n; ++i) many << QString::number(i);
+        return many;
+    };
+    growth("unsupported of many numbers", 12'500, [&](qsizetype n) {
+        return HouseStyle::unsupported(numbers(n).join(QStringLiteral(", ")), QStringLiteral("zero")).size();
+    });
+    const HouseStyle::Field wants = HouseStyle::field(QStringLiteral("wants"), SectionKind::brief);
+    growth("merge of a list of many lines", 12'500, [&](qsizetype n) {
+        const HouseStyle::BoxAnswers all =
+            HouseStyle::merge({{{wants.key, numbers(n).join(QLatin1Char('\n'))}}, {{wants.key, QStringLiteral("7")}}}, {wants});
+        return qsizetype(all.size());
+    });
+}
+
 }  // namespace
 
 int main() {
+    longInputs();
     const QString answer = prose(7000);
     const QString brief = prose(40000);
     const int runs = 200;

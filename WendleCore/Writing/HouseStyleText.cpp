@@ -115,9 +115,10 @@ bool isBulletMark(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2022) 
 
 // The text without a hyphen, bullet or asterisk that opens a line, with the
 // whitespace (line breaks too) before and after it: what "(?m)^\s*[-•*]\s+"
-// removes, in one pass. The pattern itself takes time that grows with the
-// square of a run of blank lines, from every line start inside the run; here a
-// run that leads to no mark is looked at once.
+// removes, in one pass, except that "\r\n" is one line break here where the
+// pattern saw a line start between its two characters. The pattern itself
+// takes time that grows with the square of a run of blank lines, from every
+// line start inside the run; here a run that leads to no mark is looked at once.
 QString withoutBullets(const QString& t) {
     const qsizetype n = t.size();
     QString out;

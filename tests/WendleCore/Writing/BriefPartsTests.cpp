@@ -1,7 +1,6 @@
 #include "Common/Text.h"
 #include "WendleCore/Writing/BriefParts.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -65,17 +64,15 @@ TEST(BriefParts, ShortLinesArePackedAndPartsBeyondTheMostAreDropped) {
 }
 
 // Nothing after the last part kept is looked at: a huge brief of one line
-// with no sentence end or blank is cut in a moment (it took seconds, growing
-// with the square of its length, when every window was searched back to the
-// line's start and the whole line was cut before the first parts were kept).
+// with no sentence end or blank is cut right. How fast is the house-style
+// benchmark's: it took seconds, growing with the square of its length, when
+// every window was searched back to the line's start and the whole line was
+// cut before the first parts were kept.
 TEST(BriefParts, AHugeBriefIsReadOnlyUpToItsLastPart) {
     const QString one(8'000'000, u'a');
-    QElapsedTimer took;
-    took.start();
     EXPECT_EQ(HouseStyle::briefParts(one, 6500, 6), QStringList(6, QString(6500, u'a')));
     const QString lines = QStringList(7, QString(6000, u'b')).join(QLatin1Char('\n')) + QLatin1Char('\n') + one;
     EXPECT_EQ(HouseStyle::briefParts(lines, 6500, 6), QStringList(6, QString(6000, u'b')));
-    EXPECT_LT(took.elapsed(), 3000);
 }
 
 TEST(BriefParts, MergeTakesTheFirstTextAndGathersListLines) {
@@ -108,12 +105,9 @@ TEST(BriefParts, MergeTakesTheFirstTextAndGathersListLines) {
     // line kept before (which took seconds for these).
     QStringList many;
     for (int i = 0; i < 50'000; ++i) many << QStringLiteral("Look %1").arg(i);
-    QElapsedTimer took;
-    took.start();
     const HouseStyle::BoxAnswers all = HouseStyle::merge({{{QStringLiteral("wants"), many.join(QLatin1Char('\n'))}},
                                                           {{QStringLiteral("wants"), QStringLiteral("look 7\nLook 50000")}}},
                                                          {wants});
-    EXPECT_LT(took.elapsed(), 2000);
     EXPECT_EQ(all.at(QStringLiteral("wants")), (many << QStringLiteral("Look 50000")).join(QLatin1Char('\n')));
     EXPECT_TRUE(HouseStyle::merge({{{QStringLiteral("deliverables"), QStringLiteral("Room 101")}}}, {deliverables}).empty());
 }
@@ -132,11 +126,8 @@ TEST(BriefParts, MediaDeliverablesAreNamedByWordDurationOrAspect) {
 
     // A long run of digits from the writer is read once, not again from every
     // digit in it (which took half a minute for this one).
-    QElapsedTimer took;
-    took.start();
     EXPECT_FALSE(HouseStyle::isMediaDeliverable(QString(20'000, u'7') + QStringLiteral(" x")));
     EXPECT_TRUE(HouseStyle::isMediaDeliverable(QStringLiteral("Cut ") + QString(20'000, u'7') + QStringLiteral(" sec")));
-    EXPECT_LT(took.elapsed(), 1000);
 }
 
 }  // namespace

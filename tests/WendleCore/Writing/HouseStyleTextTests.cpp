@@ -1,7 +1,6 @@
 #include "Common/Text.h"
 #include "WendleCore/Writing/HouseStyleText.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -59,17 +58,13 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
 }
 
 // An answer of many blank lines is cleaned in one pass over it: the time of
-// the old pattern grew with the square of the run (seconds for this one).
+// the old pattern grew with the square of the run (seconds for this one;
+// how it grows now is the house-style benchmark's).
 TEST(HouseStyleText, CleanTakesALongRunOfBlankLinesInOnePass) {
     const QString answer = QStringLiteral("Hero film") + QString(100'000, u'\n') + QStringLiteral("- Stills");
-    QElapsedTimer took;
-    took.start();
     EXPECT_EQ(HouseStyle::clean(answer), QStringLiteral("Hero film\nStills"));
-    EXPECT_LT(took.elapsed(), 1000);
     const QString unmarked = QStringLiteral("Hero film") + QString(100'000, u'\n') + QStringLiteral("Stills");
-    took.restart();
     EXPECT_EQ(HouseStyle::clean(unmarked), unmarked);
-    EXPECT_LT(took.elapsed(), 1000);
 }
 
 TEST(HouseStyleText, TellsAreFoundAsWholeWordsExtrasFirst) {
