@@ -1,13 +1,19 @@
 #include "Platform/Volumes.h"
+#include "Platform/VolumeProbeLine.h"
+
+#include "Common/HelperPool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <blkid/blkid.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -94,39 +100,87 @@ QString deviceNode(dev_t device, const MountEntry& mount, const VolumeSources& s
     return mount.source;
 }
 
-void probe(const QString& node, VolumeIdentity& identity) {
-    const QByteArray path = QFile::encodeName(node);
-    if (blkid_probe pr = blkid_new_probe_from_filename(path.constData())) {
-        blkid_probe_enable_superblocks(pr, 1);
-        blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
-        if (blkid_do_safeprobe(pr) == 0) {
-            const auto take = [&](const char* tag, QString& field) {
-                const char* value = nullptr;
-                if (field.isEmpty() && blkid_probe_lookup_value(pr, tag, &value, nullptr) == 0 && value) {
-                    field = QString::fromUtf8(value);
-                }
-            };
-            take("UUID", identity.uuid);
-            take("LABEL", identity.label);
-            take("TYPE", identity.type);
-        }
-        blkid_free_probe(pr);
-        return;
+Q_LOGGING_CATEGORY(lcVolumes, "veskar.volumes")
+
+// One pool of probing helpers for each program and time limit asked for.
+HelperPool& probers(const VolumeSources& sources) {
+    static std::mutex lock;
+    static std::map<std::pair<QString, double>, std::unique_ptr<HelperPool>>* const pools =
+        new std::map<std::pair<QString, double>, std::unique_ptr<HelperPool>>;
+    const QString program = sources.prober.isEmpty()
+                                ? HelperPool::besideProgram("VESKAR_MEDIA_READER", QStringLiteral("veskar-media-reader"))
+                                : sources.prober;
+    const std::lock_guard guard(lock);
+    std::unique_ptr<HelperPool>& pool = (*pools)[{program, sources.probeSeconds}];
+    if (!pool) pool = std::make_unique<HelperPool>(program, VolumeProbeLine::readyLine(), sources.probeSeconds, 2);
+    return *pool;
+}
+
+// The superblock's answer, read by a helper: nothing when the helper failed,
+// overran its time or answered out of form (each logged).
+std::optional<VolumeProbeLine::Answer> askProber(const QString& node, const VolumeSources& sources) {
+    HelperPool& pool = probers(sources);
+    const HelperPool::Reply reply = pool.ask(VolumeProbeLine::requestLine(node));
+    switch (reply.outcome) {
+    case HelperPool::Outcome::answered:
+        if (auto answer = VolumeProbeLine::parseAnswer(reply.line)) return answer;
+        qCWarning(lcVolumes).noquote() << "The media reader's answer about the volume on" << node
+                                       << "was out of form; blkid's cache is asked instead.";
+        return std::nullopt;
+    case HelperPool::Outcome::tooLong:
+        qCWarning(lcVolumes).noquote() << "Probing the volume on" << node << "took longer than" << pool.timeLimit()
+                                       << "s; it was stopped and blkid's cache is asked instead.";
+        return std::nullopt;
+    case HelperPool::Outcome::stopped:
+        qCWarning(lcVolumes).noquote() << "The media reader stopped (" + reply.detail + ") while probing the volume on"
+                                       << node << "- blkid's cache is asked instead.";
+        return std::nullopt;
+    case HelperPool::Outcome::abandoned:
+    case HelperPool::Outcome::unavailable:
+        break;
     }
-    // Not allowed to open the device: the system's blkid cache may know it.
+    qCWarning(lcVolumes).noquote() << "The media reader" << pool.program() << "could not probe the volume on" << node
+                                   << "(" + reply.detail + "); blkid's cache is asked instead.";
+    return std::nullopt;
+}
+
+// What the system's blkid cache holds for the device, read from the cache
+// alone: the device itself is not read (blkid would verify an entry by
+// probing the device in this process).
+void fromCache(const QString& node, VolumeIdentity& identity) {
     blkid_cache cache = nullptr;
     if (blkid_get_cache(&cache, nullptr) != 0) return;
-    const auto take = [&](const char* tag, QString& field) {
-        if (!field.isEmpty()) return;
-        if (char* value = blkid_get_tag_value(cache, tag, path.constData())) {
-            field = QString::fromUtf8(value);
-            free(value);
+    if (blkid_dev dev = blkid_get_dev(cache, QFile::encodeName(node).constData(), 0)) {
+        if (blkid_tag_iterate tags = blkid_tag_iterate_begin(dev)) {
+            const char* tag = nullptr;
+            const char* value = nullptr;
+            while (blkid_tag_next(tags, &tag, &value) == 0) {
+                QString* field = qstrcmp(tag, "UUID") == 0    ? &identity.uuid
+                                 : qstrcmp(tag, "LABEL") == 0 ? &identity.label
+                                 : qstrcmp(tag, "TYPE") == 0  ? &identity.type
+                                                              : nullptr;
+                if (field && field->isEmpty() && value) *field = QString::fromUtf8(value);
+            }
+            blkid_tag_iterate_end(tags);
         }
-    };
-    take("UUID", identity.uuid);
-    take("LABEL", identity.label);
-    take("TYPE", identity.type);
+    }
     blkid_put_cache(cache);
+}
+
+// The superblock of an outside card is read by a helper; when the device
+// cannot be opened, or the helper gives no answer, the system's blkid cache may know it.
+void probe(const QString& node, VolumeIdentity& identity, const VolumeSources& sources) {
+    const std::optional<VolumeProbeLine::Answer> answer = askProber(node, sources);
+    if (answer && answer->opened) {
+        const auto take = [](const QString& value, QString& field) {
+            if (field.isEmpty()) field = value;
+        };
+        take(answer->uuid, identity.uuid);
+        take(answer->label, identity.label);
+        take(answer->type, identity.type);
+        return;
+    }
+    fromCache(node, identity);
 }
 
 }  // namespace
@@ -196,7 +250,7 @@ VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sour
     identity.uuid = linkTo(sources.devDisk + "/by-uuid", *device);
     identity.label = linkTo(sources.devDisk + "/by-label", *device);
     if (sources.probeDevices && (identity.uuid.isEmpty() || identity.label.isEmpty() || mount.type == u"fuseblk")) {
-        probe(deviceNode(*device, mount, sources), identity);
+        probe(deviceNode(*device, mount, sources), identity, sources);
     }
     return identity;
 }

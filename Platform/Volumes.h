@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/VolumeProbeLine.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,7 +20,11 @@ struct VolumeSources {
     QString mountInfo = QStringLiteral("/proc/self/mountinfo");
     QString sysfs = QStringLiteral("/sys");
     QString devDisk = QStringLiteral("/dev/disk");  // by-uuid and by-label links made by udev
-    bool probeDevices = true;                       // ask libblkid when /dev/disk has no answer
+    bool probeDevices = true;                       // probe the device when /dev/disk has no answer
+    // The helper that probes a device's superblock (empty: the media reader),
+    // and how long one probe may take.
+    QString prober;
+    double probeSeconds = VolumeProbeLine::kTimeLimitSeconds;
 };
 
 // One line of the mount table.
@@ -58,8 +64,10 @@ struct VolumeIdentity {
     QString label;
     QString type;   // blkid's name: "ext4", "exfat", "vfat", "ntfs"…
 };
-// From the /dev/disk/by-uuid and by-label links first, then a libblkid probe of
-// the device (or its cache when the device cannot be opened). File systems
+// From the /dev/disk/by-uuid and by-label links first, then a probe of the
+// device's superblock by a helper process (libblkid, under the helper's time
+// limit and memory cap), or blkid's cache when the device cannot be opened or
+// the helper gives no answer. File systems
 // without a device (tmpfs, network and most FUSE ones) have none.
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources = {});
 

@@ -5,6 +5,7 @@
 #include "VeskarMediaReader/PreviewLine.h"
 #include "VeskarMediaReader/SceneLine.h"
 #include "VeskarMediaReader/WebVideoLine.h"
+#include "Platform/VolumeProbeLine.h"
 
 #include <QString>
 #include <functional>
@@ -67,6 +68,10 @@ bool webVideo(const WebVideoLine::Request& request);
 using PictureMaker = std::optional<PictureLine::Answer> (*)(const PictureLine::Request& request);
 void setPictureMaker(PictureMaker maker);
 std::optional<PictureLine::Answer> outsidePicture(const PictureLine::Request& request);
+
+// What the superblock of a block device says of its file system (libblkid);
+// `opened` is false when the device cannot be opened.
+VolumeProbeLine::Answer volume(const QString& device);
 
 // Says it is ready, then answers requests read from `in` (card facts, movie
 // frames) with answers written to `out`, one line each, until `in` ends. The

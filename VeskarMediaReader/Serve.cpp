@@ -94,6 +94,10 @@ int serve(int in, int out) {
             if (!HelperSide::writeAll(out, WebVideoLine::answerLine(webVideo(*webRequest)))) return 1;
             continue;
         }
+        if (const auto device = VolumeProbeLine::parseRequest(line)) {
+            if (!HelperSide::writeAll(out, VolumeProbeLine::answerLine(volume(*device)))) return 1;
+            continue;
+        }
         if (const auto frameRequest = FrameLine::parseRequest(line)) {
             if (!HelperSide::writeAll(out, FrameLine::answerLine(frame(*frameRequest, frameLimit)))) return 1;
             continue;

@@ -1,0 +1,125 @@
+#include "Platform/Volumes.h"
+#include "Support/TestVolumes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+// The mount of a shared test volume, read with no udev links (as on a
+// computer without udev), so the identity comes from probing its device.
+struct NoLinks {
+    QTemporaryDir links;
+    Platform::VolumeSources sources() const {
+        Platform::VolumeSources s;
+        s.devDisk = links.path();
+        return s;
+    }
+};
+
+std::optional<Platform::MountEntry> mountOf(const QString& name) {
+    const QString point = TestVolumes::mountPoint(name);
+    if (point.isEmpty()) return std::nullopt;
+    return Platform::mountAt(point);
+}
+
+// The device behind a mount, as the mount table names it.
+QString deviceOf(const Platform::MountEntry& mount) { return mount.source; }
+
+// blkid's cache pointed at a file of the test's own, naming one device.
+class OwnBlkidCache {
+public:
+    OwnBlkidCache(const QString& device, const QByteArray& label) {
+        QFile f(dir_.filePath("blkid.tab"));
+        f.open(QIODevice::WriteOnly);
+        f.write("<device TIME=\"1700000000.0\" LABEL=\"" + label +
+                "\" UUID=\"cafe0000-0000-4000-8000-00000000cafe\" TYPE=\"ext4\">" + QFile::encodeName(device) +
+                "</device>\n");
+        f.close();
+        qputenv("BLKID_FILE", QFile::encodeName(f.fileName()));
+    }
+    ~OwnBlkidCache() { qunsetenv("BLKID_FILE"); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A stand-in prober: says it is ready, then does `onRequest` (bash) for each request.
+QString standIn(const QTemporaryDir& dir, const QByteArray& onRequest) {
+    QFile f(dir.filePath("prober"));
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/bash\n"
+            "printf '%s\\n' '{\"ready\":true}'\n"
+            "while IFS= read -r line; do\n  " + onRequest + "\n"
+            "done\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return f.fileName();
+}
+
+}  // namespace
+
+TEST(VolumeProbe, TheMediaReaderReadsEachFileSystemsIdentity) {
+    struct Case {
+        QString volume;
+        QString uuid, label, type;
+    } cases[] = {
+        {TestVolumes::card, TestVolumes::cardUUID, "FAKE_CARD", "ext4"},
+        {TestVolumes::exfat, TestVolumes::exfatUUID, "FAKE_EXFAT", "exfat"},
+    };
+    const NoLinks none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume.toStdString());
+        const std::optional<Platform::MountEntry> mount = mountOf(c.volume);
+        if (!mount) GTEST_SKIP() << TestVolumes::skipReason(c.volume).toStdString();
+        // The cache says otherwise: the answer is the device's own.
+        const OwnBlkidCache cache(deviceOf(*mount), "FROM_CACHE");
+        const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, none.sources());
+        EXPECT_EQ(identity.uuid, c.uuid);
+        EXPECT_EQ(identity.label, c.label);
+        EXPECT_EQ(identity.type, c.type);
+    }
+}
+
+TEST(VolumeProbe, AProberThatFailsOrMisleadsLeavesTheCacheWithinItsLimit) {
+    const std::optional<Platform::MountEntry> mount = mountOf(TestVolumes::card);
+    if (!mount) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::card).toStdString();
+    const OwnBlkidCache cache(deviceOf(*mount), "FROM_CACHE");
+    const struct Case {
+        const char* what;
+        QByteArray onRequest;
+    } cases[] = {
+        {"hangs", "exec sleep 600"},
+        {"crashes", "kill -SEGV $$"},
+        {"a control character in the label",
+         R"(printf '%s\n' '{"volume":{"opened":true,"uuid":"1-2","label":"A\u0007B","type":"ext4"}}')"},
+        {"a label longer than any file system's",
+         R"(printf '{"volume":{"opened":true,"uuid":"1-2","type":"ext4","label":"%0300d"}}\n' 0)"},
+        {"a UUID of other characters",
+         R"(printf '%s\n' '{"volume":{"opened":true,"uuid":"../../x","label":"A","type":"ext4"}}')"},
+        {"a type of other characters",
+         R"(printf '%s\n' '{"volume":{"opened":true,"uuid":"1-2","label":"A","type":"Ext 4"}}')"},
+        {"a device it could not open",
+         R"(printf '%s\n' '{"volume":{"opened":false,"uuid":"","label":"","type":""}}')"},
+        {"no answer of its kind", R"(printf '%s\n' '{"facts":null}')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTemporaryDir dir;
+        NoLinks none;
+        Platform::VolumeSources sources = none.sources();
+        sources.prober = standIn(dir, c.onRequest);
+        sources.probeSeconds = 1;
+        const auto start = std::chrono::steady_clock::now();
+        const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, sources);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(identity.label, "FROM_CACHE");
+        EXPECT_EQ(identity.uuid, "cafe0000-0000-4000-8000-00000000cafe");
+        EXPECT_EQ(identity.type, "ext4");
+        // The time limit and the helper's start, with room for a loaded computer.
+        EXPECT_LT(seconds, 1 + 20);
+    }
+}
