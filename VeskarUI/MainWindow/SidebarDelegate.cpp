@@ -7,7 +7,9 @@
 #include "VeskarUI/Backups/BackupRing.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/MainWindow/SidebarItems.h"
 
+#include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
