@@ -1,7 +1,7 @@
 #include "VeskarModel/Drives/VolumeEvents.h"
 
-#include "Common/Tasks.h"
 #include "Platform/Folders.h"
+#include "VeskarModel/Flow.h"
 
 #include <QDBusArgument>
 #include <QDBusReply>
@@ -13,7 +13,6 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QVariantMap>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <utility>
@@ -132,16 +131,16 @@ QString SystemVolumeEvents::blockDeviceOf(const QString& objectPath) {
     return QString::fromUtf8(name);
 }
 
-QStringList SystemVolumeEvents::mountsOfDevice(const QString& device) const {
+QStringList SystemVolumeEvents::mountsOfDevice(const Platform::VolumeSources& sources, const QString& device) {
     // The device's number from sysfs, for mounts whose source names it otherwise.
     QString number;
-    QFile dev(sources_.sysfs + QStringLiteral("/class/block/") + device + QStringLiteral("/dev"));
+    QFile dev(sources.sysfs + QStringLiteral("/class/block/") + device + QStringLiteral("/dev"));
     if (dev.open(QIODevice::ReadOnly)) number = QString::fromLatin1(dev.readAll()).trimmed();
 
     QStringList roots;
     for (const QString& root : Platform::volumeRoots()) roots << withoutTrailingSlash(root);
     QStringList points;
-    for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
+    for (const Platform::MountEntry& m : Platform::mounts(sources)) {
         const bool named = m.source == QStringLiteral("/dev/") + device;
         const bool numbered = !number.isEmpty() && number == QStringLiteral("%1:%2").arg(m.major).arg(m.minor);
         const QString point = withoutTrailingSlash(m.mountPoint);
@@ -163,22 +162,24 @@ void SystemVolumeEvents::udisksObjectAdded(const QDBusMessage& message) {
         if (const QString device = blockDeviceOf(object); !device.isEmpty()) devices << device;
     }
     if (devices.isEmpty()) return;
-    const QFuture<QStringList> points = QtConcurrent::run(&notices_, [this, devices, sender = message.service()] {
-        // Only the owner of udisks2's name speaks for it.
-        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("GetNameOwner"));
-        ask << udisksService;
-        const QDBusReply<QString> reply = bus_.call(ask);
-        const QString owner = reply.isValid() ? reply.value() : QString();
-        QStringList found;
-        if (owner.isEmpty() || sender != owner) return found;
-        for (const QString& device : devices) found << mountsOfDevice(device);
-        return found;
-    });
-    Tasks::whenFinished<QStringList>(this, points, [this](const QFuture<QStringList>& looked) {
-        if (looked.resultCount() == 0) return;
-        for (const QString& point : looked.result()) emit aboutToUnmount(point);
-    });
+    Flow<QStringList>(this, notices_, QStringLiteral("looking up the mounts udisks2 is about to unmount"))
+        .step(
+            [bus = bus_, sources = sources_, devices, sender = message.service()](QStringList&, const WorkContext&) {
+                // Only the owner of udisks2's name speaks for it.
+                QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                                  QStringLiteral("/org/freedesktop/DBus"),
+                                                                  QStringLiteral("org.freedesktop.DBus"),
+                                                                  QStringLiteral("GetNameOwner"));
+                ask << udisksService;
+                const QDBusReply<QString> reply = bus.call(ask);
+                const QString owner = reply.isValid() ? reply.value() : QString();
+                QStringList found;
+                if (owner.isEmpty() || sender != owner) return found;
+                for (const QString& device : devices) found << mountsOfDevice(sources, device);
+                return found;
+            },
+            [this](QStringList&, const QStringList& found) {
+                for (const QString& point : found) emit aboutToUnmount(point);
+            })
+        .start([](QStringList&, const FlowResult&) {});
 }

@@ -87,7 +87,7 @@ private:
     std::vector<Mounted> volumesNow() const;
     // What the last look found, on this object's thread.
     void landed(const std::vector<Mounted>& now);
-    QStringList mountsOfDevice(const QString& device) const;
+    static QStringList mountsOfDevice(const Platform::VolumeSources& sources, const QString& device);
 
     QDBusConnection bus_;
     Platform::VolumeSources sources_;
