@@ -63,7 +63,7 @@ void growth(const char* what, qsizetype n, const std::function<qsizetype(qsizety
 }
 
 void longInputs() {
-    growth("clean of a run of blank lines", 25'000, [](qsizetype n) {
+    growth("clean of a run of blank lines", 100'000, [](qsizetype n) {
         return HouseStyle::clean(QStringLiteral("Hero film") + QString(n, u'\n') + QStringLiteral("- Stills")).size();
     });
     growth("briefParts of a brief of one line", 2'000'000,
