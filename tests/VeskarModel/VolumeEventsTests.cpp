@@ -173,6 +173,12 @@ public:
     void hold(const char* reader) {
         if (watch_.joinable()) watch_.join();
         std::lock_guard lock(mutex_);
+        // A release left the table as a plain file: a pipe again.
+        struct stat st {};
+        if (::stat(path_.constData(), &st) == 0 && !S_ISFIFO(st.st_mode)) {
+            ::unlink(path_.constData());
+            EXPECT_EQ(::mkfifo(path_.constData(), 0600), 0);
+        }
         writer_ = ::open(path_.constData(), O_RDWR | O_CLOEXEC);
         watch_ = std::thread([this, reader] {
             std::unique_lock lock(mutex_);
@@ -181,9 +187,19 @@ public:
             std::_Exit(1);
         });
     }
+    // A read already open on the pipe gets the lines through it; one that
+    // opens after this finds the table a plain file holding them (a pipe
+    // with no writer left would hold its open for ever).
     void release() {
         std::lock_guard lock(mutex_);
         if (writer_ < 0) return;
+        const QByteArray plain = path_ + ".plain";
+        {
+            QFile file(QString::fromLocal8Bit(plain));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            EXPECT_EQ(file.write(lines_), lines_.size());
+        }
+        EXPECT_EQ(::rename(plain.constData(), path_.constData()), 0);
         EXPECT_EQ(::write(writer_, lines_.constData(), size_t(lines_.size())), lines_.size());
         ::close(writer_);
         writer_ = -1;
