@@ -97,7 +97,8 @@ public:
         EXPECT_TRUE(finished(m.scanVolume(s.work, work->mountPoint(), DriveRole::working, false), 30000));
         QObject::disconnect(gone);
         EXPECT_TRUE(removed);
-        EXPECT_TRUE(pluggedSays(m, s.work, &DriveSession::watched)) << "the drive is watched again";
+        // Watching starts off the GUI thread, after the read.
+        EXPECT_TRUE(runUntil([&] { return pluggedSays(m, s.work, &DriveSession::watched); })) << "the drive is watched again";
         return {"FAKE-WORK", "FAKE-WORK: ", "hasn't been scanned yet",
                 "checking the card " + s.card + " against " + s.work};
     }
