@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -263,8 +264,16 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     const Point camera = host_.camera();
     const std::vector<FreeCard> cards = cardsWithPictures(clip, camera);
     const Rect box = clipBox(cards, clip.lines);
-    const Point d = offset ? *offset
-                           : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
+    Point d = offset ? *offset : Point{camera.x - box.w() / 2 - box.minX(), camera.y - box.h() / 2 - box.minY()};
+    // Near the board's left or top edge the clip moves in as a whole, to 20
+    // from it, so its cards keep their places among each other.
+    std::set<QUuid> inClip;
+    for (const FreeCard& c : cards) inClip.insert(c.id);
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    for (const FreeCard& c : cards)
+        if (!c.parent || !inClip.count(*c.parent)) left = std::min(left, c.x), top = std::min(top, c.y);
+    if (std::isfinite(left)) d.x = std::max(d.x, 20.0 - left);
+    if (std::isfinite(top)) d.y = std::max(d.y, 20.0 - top);
 
     // The pictures of the cards and of their shots' frames, stored anew all at once.
     const ClipPictures pictures = picturesOf(cards, clip);

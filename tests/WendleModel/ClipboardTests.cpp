@@ -127,6 +127,27 @@ TEST_F(ClipboardTest, PastesShiftFurtherUntilTheNextCopy) {
     EXPECT_EQ(model->clipboard().pasteState(), series);
 }
 
+// A clip pasted where it would reach past the board's left or top edge moves
+// in as a whole, to 20 from the edge: its cards keep their places among each
+// other rather than each landing on the one beside it.
+TEST_F(ClipboardTest, AClipPastedNearTheEdgeKeepsItsCardsApart) {
+    Board b = board(1);
+    b.free = {note(1, "A", "", 30, 30), note(2, "B", "", 330, 30)};
+    start(b);
+    model->setMarked({id(601), id(602)});
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->setCamera({100, 60});
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board pastedOn = *model->board(id(2));
+    ASSERT_EQ(pastedOn.free.size(), 2u);
+    const FreeCard pasted[] = {pastedOn.free[0], pastedOn.free[1]};
+    EXPECT_EQ(pasted[0].x, 20);
+    EXPECT_EQ(pasted[1].x - pasted[0].x, 300);
+    EXPECT_EQ(pasted[0].y, 20);
+    EXPECT_EQ(pasted[1].y, 20);
+}
+
 // Cut takes the pick off into the trash once the clip is written; one undo
 // brings it back. Nothing picked: nothing written, nothing deleted.
 TEST_F(ClipboardTest, CutAndEmptyPicks) {
