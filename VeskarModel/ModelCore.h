@@ -443,6 +443,7 @@ private:
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
     // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp).
     QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;
+    bool lettingGo(const QString& id) const override { return stopFlags_.shouldStop(id); }
     void setLastCard(const QString& card) override;
     // The check of a card with no target to check against, read off this thread.
     QFuture<Check1Result> previewOffThread(const QString& card) override;

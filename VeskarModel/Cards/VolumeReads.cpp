@@ -284,7 +284,8 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             host_.requestCheck2();
-            if (host_.mountOf(drive) == mountPoint) {
+            // A drive let go meanwhile is watched again only once it stays.
+            if (host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive)) {
                 if (DriveSession* session = driveSession(drive)) {
                     session->markRead(host_.now());
                     session->watch(mountPoint);

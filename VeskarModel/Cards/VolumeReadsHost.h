@@ -36,6 +36,8 @@ public:
     // ---- The drives as the latest reads found them ----
     // Where the volume is mounted; none while it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
+    // The drive is being let go (its volume about to be unmounted or ejected).
+    virtual bool lettingGo(const QString& id) const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
     virtual QString nameForMessages(const QString& drive) const = 0;
