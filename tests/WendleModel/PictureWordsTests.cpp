@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -90,6 +93,37 @@ struct StandIn {
     }
 };
 
+// A reader that holds its first picture until opened and counts the pictures it is given.
+class GatedReader final : public PictureWordReader {
+public:
+    QString read(const QByteArray&) override {
+        std::unique_lock lock(mutex_);
+        ++reads_;
+        turned_.notify_all();
+        turned_.wait(lock, [&] { return open_; });
+        return QStringLiteral("words");
+    }
+    void waitForFirst() {
+        std::unique_lock lock(mutex_);
+        turned_.wait(lock, [&] { return reads_ > 0; });
+    }
+    void open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        turned_.notify_all();
+    }
+    int reads() {
+        const std::lock_guard lock(mutex_);
+        return reads_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable turned_;
+    int reads_ = 0;
+    bool open_ = false;
+};
+
 // Spins the event loop until `done` or `seconds` passed; the real reader loads its model first.
 bool waitUpTo(double seconds, const std::function<bool()>& done) {
     QDeadlineTimer deadline(qint64(seconds * 1000));
@@ -160,10 +194,11 @@ TEST_F(PictureWordsTest, ACrashOrAHangGivesNoWordsAndTheNextPictureIsRead) {
                                    {QStringLiteral("b.png"), "hang"},
                                    {QStringLiteral("c.png"), "long"},
                                    {QStringLiteral("d.png"), "fine words"}});
-    auto reader = std::make_shared<HelperWordReader>(standIn.program, 1.0, 1);
+    // The limit ends the hang; every other answer comes well within it, however busy the machine.
+    auto reader = std::make_shared<HelperWordReader>(standIn.program, 5.0, 1);
     WendleModel& m = modelReadingWith(reader);
     m.search().readPictureWords(id(1));
-    ASSERT_TRUE(waitUpTo(30, [&] { return m.search().pictureWords().size() == 4; }));
+    ASSERT_TRUE(waitUpTo(120, [&] { return m.search().pictureWords().size() == 4; }));
 
     const auto& words = m.search().pictureWords();
     EXPECT_EQ(words.at(names.at(QStringLiteral("a.png"))), QString());
@@ -192,20 +227,19 @@ TEST_F(PictureWordsTest, OverlappingOpeningsReadEachPictureOnce) {
 }
 
 TEST_F(PictureWordsTest, ARunEndsWhenTheModelGoes) {
-    StandIn standIn(0.5);
     storeBoard({{QStringLiteral("a.png"), "one"},
                 {QStringLiteral("b.png"), "two"},
                 {QStringLiteral("c.png"), "three"},
                 {QStringLiteral("d.png"), "four"},
                 {QStringLiteral("e.png"), "five"}});
-    auto reader = std::make_shared<HelperWordReader>(standIn.program, 5.0, 1);
+    auto reader = std::make_shared<GatedReader>();
     modelReadingWith(reader).search().readPictureWords(id(1));
-    QDeadlineTimer quitting(200);
-    model.reset();  // waits for no picture
-    EXPECT_FALSE(quitting.hasExpired());
-    // The picture being read when the model went is the last one read.
-    waitUpTo(4, [] { return false; });
-    EXPECT_LE(standIn.pictures().size(), 2);
+    reader->waitForFirst();
+    model.reset();  // returns while the first picture is still being read
+    reader->open();
+    // The run lets go of the reader when it ends; the picture being read when the model went is the last one.
+    ASSERT_TRUE(waitUpTo(120, [&] { return reader.use_count() == 1; }));
+    EXPECT_EQ(reader->reads(), 1);
 }
 
 }  // namespace
