@@ -128,8 +128,8 @@ private:
 // never followed: the redirect's own answer is the answer. TLS is checked
 // against the given authorities (the system's when none) and the host name;
 // certificate errors are never ignored, and nothing is retried in the clear.
-// Besides the idle time-out, the whole call ends at its deadline, however
-// steadily the answer trickles in.
+// Besides the idle time-out, the answer ends at its deadline, however
+// steadily it trickles in.
 ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> authorities) {
     return [authorities = std::move(authorities)](const Request& r) -> Reply {
         QNetworkAccessManager manager;
@@ -152,7 +152,19 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
             late = true;
             reply->abort();
         });
-        deadline.start(r.deadlineMs);
+        // The deadline is the answer's: it runs from the request's last byte
+        // sent (or the answer's first, should that come sooner). A big upload
+        // on a slow line takes what it takes, each stretch of it bounded by
+        // the idle time-out alone.
+        const auto answerDue = [&] {
+            if (!deadline.isActive() && !late) deadline.start(r.deadlineMs);
+        };
+        if (r.body && !r.body->isEmpty())
+            QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [&](qint64 sent, qint64 total) {
+                if (total > 0 && sent >= total) answerDue();
+            });
+        else
+            answerDue();
         // The caller's stop flag, looked at while the exchange runs.
         bool stopped = false;
         QTimer watch;
@@ -166,7 +178,10 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         }
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         Answer answer(*reply, r);
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] { answer.announced(); });
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+            answerDue();
+            answer.announced();
+        });
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
                          [&](qint64 received, qint64) { answer.limit(received); });
         QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] { answer.take(); });

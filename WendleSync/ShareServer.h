@@ -39,7 +39,7 @@ class HandoffLock;
 // SHA-256 (`tokenHash`), and only the addresses handed to the user hold them.
 class ShareServer {
 public:
-    // How long one call may take at most unless the settings say otherwise.
+    // How long one call's answer may take at most unless the settings say otherwise.
     static constexpr int kCallDeadlineMs = 3 * 60 * 1000;
 
     // One request as the transport sends it.
@@ -49,8 +49,10 @@ public:
         std::optional<QByteArray> body;          // never on GET or DELETE
         std::optional<QByteArray> contentType;   // the only header the client sets
         int idleTimeoutMs = 60000;
-        // The whole call, from sending to the answer's last byte: a server
-        // that keeps the line busy with a byte now and then is cut off here.
+        // The answer, from the request's last byte sent to the answer's last
+        // byte: a server that keeps the line busy with a byte now and then is
+        // cut off here. The request's body itself, however long it takes on a
+        // slow line, is bounded only by the idle time-out.
         int deadlineMs = kCallDeadlineMs;
         // Set by the caller to give the call up: the transport looks every
         // kStopPollMs, aborts the exchange and throws `Stopped`.

@@ -9,8 +9,16 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace wendle;
 using Kind = ShareServer::Problem::Kind;
@@ -53,6 +61,72 @@ bool holdsToken(const Recorded& r) {
         if (v.find(token) != std::string::npos) return true;
     return false;
 }
+
+// A plain HTTP listener on this computer that takes one request's body at
+// `bytesPerSecond`, as a slow upload line would, and answers 200 at once
+// after its last byte. Its own receive buffer is small, so the pace shows on
+// the sending side.
+class SlowLine {
+public:
+    explicit SlowLine(double bytesPerSecond) : rate_(bytesPerSecond) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 16 * 1024;
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listener_, 1) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
+            port_ = ntohs(at.sin_port);
+        server_ = std::thread([this] { serve(); });
+    }
+    ~SlowLine() {
+        ::shutdown(listener_, SHUT_RDWR);  // ends an accept still waiting
+        server_.join();
+        ::close(listener_);
+    }
+    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
+    long long bodyRead() const { return read_; }
+    double readSeconds() const { return seconds_; }
+
+private:
+    void serve() {
+        const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) return;
+        std::string head;
+        char chunk[64 * 1024];
+        std::size_t end = std::string::npos;
+        while ((end = head.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+            if (n <= 0) return (void)::close(c);
+            head.append(chunk, std::size_t(n));
+        }
+        long long length = 0;
+        const std::size_t field = head.find("Content-Length: ");
+        if (field != std::string::npos && field < end) length = std::stoll(head.substr(field + 16));
+        long long got = static_cast<long long>(head.size() - end - 4);
+        const auto start = std::chrono::steady_clock::now();
+        while (got < length) {
+            const ssize_t n = ::recv(c, chunk, std::size_t(std::min<long long>(sizeof chunk, length - got)), 0);
+            if (n <= 0) break;
+            got += n;
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(double(got) / rate_));
+        }
+        read_ = got;
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+        ::close(c);
+    }
+
+    double rate_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread server_;
+    std::atomic<long long> read_{0};
+    std::atomic<double> seconds_{0};
+};
 
 }  // namespace
 
@@ -466,4 +540,33 @@ TEST(ShareTransport, ATricklingAnswerEndsAtTheCallsDeadline) {
     }
     settings.setValue(WendleSync::kCallDeadlineKey, 30);
     EXPECT_EQ(WendleSync::shareServer(settings).deadlineMs(), 30000);
+}
+
+// The deadline is the answer's: a big upload on a slow line goes on for as
+// long as it takes (48 MB at 16 MB/s, twice the deadline), and the answer to
+// an upload that trickles in is still cut off at it.
+TEST(ShareTransport, ABigUploadOnASlowLineIsNotCutOffButItsAnswerIs) {
+    ShareServer::Network network;
+    network.mayReach = [](const QUrl&) { return true; };
+    network.deadlineMs = 1500;
+    const QByteArray video(48'000'000, 'v');
+    const WebFingerprint hash = WebFingerprint::of(video);
+    {
+        SlowLine line(16e6);
+        const ShareServer client(line.base(), true, network);
+        EXPECT_EQ(problemOf([&] { client.upload(video, hash, QStringLiteral("video/mp4")); }), std::nullopt);
+        EXPECT_EQ(line.bodyRead(), video.size());
+        EXPECT_GT(line.readSeconds(), 1.5);
+    }
+
+    StandIn service;
+    service.script("PUT", "/api/media/" + hash.text().toStdString(),
+                   Scripted{200, "{}" + std::string(200, ' '), {}, "application/json", 100}, 1);
+    network.authorities = shareStandIn::authority();
+    const ShareServer client(service.base(), true, network);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(problemOf([&] { client.upload(QByteArray("small"), hash, QStringLiteral("video/mp4")); }),
+              ShareServer::Problem(Kind::offline));
+    EXPECT_LT(clock.elapsed(), 15000);  // the answer alone would take 20 s
 }
