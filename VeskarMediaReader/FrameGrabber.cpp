@@ -98,6 +98,8 @@ std::optional<FrameGrabber::Grab> FrameGrabber::decodeTo(double target) {
                                                         : static_cast<double>(stamp) * base - start_;
             av_frame_unref(kept_.get());
             av_frame_move_ref(kept_.get(), incoming_.get());
+            // The container's pixel shape where it gives one, else the codec's.
+            kept_->sample_aspect_ratio = pixelShapeOf(movie_.demuxer->format, stream_, kept_.get());
             haveKept_ = true;
             keptTime_ = std::max(time, 0.0);
             if (!firstTime_) firstTime_ = keptTime_;
