@@ -12,6 +12,9 @@ namespace {
 constexpr int kMostFramesDecoded = 1200;
 // A moment further ahead than this is reached by seeking, not by reading on.
 constexpr double kReadOnSeconds = 3;
+// How far before the moment a seek that landed late is tried again at most
+// (from 1 s back, doubling): further than any key frame interval cameras use.
+constexpr double kLongestSeekBack = 16;
 
 }  // namespace
 
@@ -24,6 +27,13 @@ FrameGrabber::FrameGrabber(OpenedMovie& movie)
     start_ = movieStartOf(movie.demuxer->format, stream_);
 }
 
+void FrameGrabber::restart() {
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = ended_ = haveKept_ = false;
+    firstTime_.reset();
+    fresh_ = true;
+}
+
 bool FrameGrabber::seekTo(double at) {
     const AVRational base = stream_->time_base;
     const auto target = static_cast<int64_t>(std::llround((at + start_) / av_q2d(base)));
@@ -32,24 +42,51 @@ bool FrameGrabber::seekTo(double at) {
         av_seek_frame(format, stream_->index, static_cast<int64_t>(std::llround(start_ / av_q2d(base))),
                       AVSEEK_FLAG_BACKWARD) < 0)
         return false;
-    avcodec_flush_buffers(decoder_.get());
-    draining_ = ended_ = haveKept_ = false;
-    fresh_ = true;
+    restart();
+    return true;
+}
+
+bool FrameGrabber::seekToStart() {
+    AVFormatContext* format = movie_.demuxer->format;
+    // A stream of packets without an index (transport and program streams)
+    // starts again surely from its first byte; a seek by time may land late there too.
+    if (!(format->iformat->flags & AVFMT_TS_DISCONT) || av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+        return seekTo(0);
+    restart();
     return true;
 }
 
 std::optional<FrameGrabber::Grab> FrameGrabber::grab(double at, double tolerance) {
     if (!decoder_ || movie_.demuxer->source->pastDeadline()) return std::nullopt;
-    const double target = at - std::max(tolerance, frameTime_ / 2);
+    const double window = std::max(tolerance, frameTime_ / 2);
+    const double target = at - window;
     if (haveKept_) {
-        if (keptTime_ >= target && keptTime_ <= at + std::max(tolerance, frameTime_ / 2)) return Grab{kept_.get(), keptTime_};
+        if (keptTime_ >= target && keptTime_ <= at + window) return Grab{kept_.get(), keptTime_};
         if (ended_ && keptTime_ < target) return Grab{kept_.get(), keptTime_};  // the movie ends first
     }
     const bool behind = haveKept_ && keptTime_ > target;
     const bool farAhead = haveKept_ ? target - keptTime_ > kReadOnSeconds : fresh_ && at > 0;
-    if ((behind || farAhead || ended_) && !seekTo(std::max(0.0, target))) return std::nullopt;
-    fresh_ = false;
+    if (!(behind || farAhead || ended_)) {
+        fresh_ = false;
+        return decodeTo(target);
+    }
+    // A seek lands on the packet before the moment, which in a transport
+    // stream need not start a picture the decoder can show: the first frame
+    // then comes from the next key frame, a second or more late, or none
+    // comes before the end. Such a landing is tried again from further back.
+    double back = 0;
+    for (;;) {
+        const double from = std::max(0.0, target - back);
+        if (!(from > 0 ? seekTo(from) : seekToStart())) return std::nullopt;
+        fresh_ = false;
+        std::optional<Grab> got = decodeTo(target);
+        const bool late = !firstTime_ || *firstTime_ > at + window;
+        if (!late || from <= 0 || back >= kLongestSeekBack || movie_.demuxer->source->pastDeadline()) return got;
+        back = back == 0 ? 1 : back * 2;
+    }
+}
 
+std::optional<FrameGrabber::Grab> FrameGrabber::decodeTo(double target) {
     const double base = av_q2d(stream_->time_base);
     int decoded = 0;
     while (decoded < kMostFramesDecoded && !movie_.demuxer->source->pastDeadline()) {
@@ -61,8 +98,11 @@ std::optional<FrameGrabber::Grab> FrameGrabber::grab(double at, double tolerance
                                                         : static_cast<double>(stamp) * base - start_;
             av_frame_unref(kept_.get());
             av_frame_move_ref(kept_.get(), incoming_.get());
+            // The container's pixel shape where it gives one, else the codec's.
+            kept_->sample_aspect_ratio = pixelShapeOf(movie_.demuxer->format, stream_, kept_.get());
             haveKept_ = true;
             keptTime_ = std::max(time, 0.0);
+            if (!firstTime_) firstTime_ = keptTime_;
             if (time >= target) return Grab{kept_.get(), keptTime_};
             continue;
         }

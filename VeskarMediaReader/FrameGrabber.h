@@ -28,6 +28,11 @@ public:
 
 private:
     bool seekTo(double at);
+    bool seekToStart();
+    // After a seek: the decoder emptied, nothing kept.
+    void restart();
+    // Decodes on to the first frame from `target` on (else the last, at the end).
+    std::optional<Grab> decodeTo(double target);
 
     OpenedMovie& movie_;
     const AVStream* stream_;
@@ -42,6 +47,7 @@ private:
     bool draining_ = false;
     bool ended_ = false;
     bool fresh_ = true;  // nothing read since the open or the last seek
+    std::optional<double> firstTime_;  // of the first frame decoded since the last seek
 };
 
 }  // namespace MediaProbe

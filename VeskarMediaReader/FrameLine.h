@@ -40,7 +40,7 @@ struct Request {
 };
 
 struct Answer {
-    int width = 0;                  // the picture as coded, before turning
+    int width = 0;                  // the picture as shown (its pixels' shape applied), before turning
     int height = 0;
     int turn = 0;                   // 0, 90, 180 or 270: clockwise quarter turns to show it upright
     double duration = 0;            // seconds; 0 when the file gives none

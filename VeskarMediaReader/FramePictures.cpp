@@ -32,6 +32,18 @@ double movieStartOf(const AVFormatContext* format, const AVStream* video) {
     return earliest;
 }
 
+AVRational pixelShapeOf(const AVFormatContext* format, const AVStream* stream, const AVFrame* frame) {
+    return av_guess_sample_aspect_ratio(const_cast<AVFormatContext*>(format), const_cast<AVStream*>(stream),
+                                        const_cast<AVFrame*>(frame));
+}
+
+int shownWidth(int width, AVRational pixelShape) {
+    if (width <= 0 || pixelShape.num <= 0 || pixelShape.den <= 0) return width;
+    const double shape = av_q2d(pixelShape);
+    if (!(shape >= 0.1 && shape <= 10)) return width;
+    return std::max(1, static_cast<int>(std::lround(width * shape)));
+}
+
 CodecPtr openDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
@@ -83,8 +95,9 @@ int quantiserOf(double quality) {
 
 QByteArray jpegOf(const AVFrame* frame, int side, int quantiser, int turn) {
     if (frame->width <= 0 || frame->height <= 0) return {};
-    const double scale = std::min(1.0, static_cast<double>(side) / std::max(frame->width, frame->height));
-    const int width = std::max(2, static_cast<int>(std::lround(frame->width * scale)) & ~1);
+    const int shown = shownWidth(frame->width, frame->sample_aspect_ratio);
+    const double scale = std::min(1.0, static_cast<double>(side) / std::max(shown, frame->height));
+    const int width = std::max(2, static_cast<int>(std::lround(shown * scale)) & ~1);
     const int height = std::max(2, static_cast<int>(std::lround(frame->height * scale)) & ~1);
     SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
                                         height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC, nullptr, nullptr, nullptr);

@@ -35,12 +35,18 @@ double startOf(const AVStream* stream);
 // clock: the times of frames count from there, so a video that starts later
 // than the movie's sound has its frames at their true place in the movie.
 double movieStartOf(const AVFormatContext* format, const AVStream* video);
+// The width the stream's pictures are shown at: the coded width stretched by
+// the shape of its pixels (a camera's anamorphic 1440 × 1080 is shown 1920
+// wide). Pixels no camera writes (a ratio beyond 1:10 or 10:1) count as square.
+int shownWidth(int width, AVRational pixelShape);
+AVRational pixelShapeOf(const AVFormatContext* format, const AVStream* stream, const AVFrame* frame = nullptr);
 // A decoder for the stream, opened; none when there is none for its codec.
 CodecPtr openDecoder(const AVStream* stream);
 
 // The JPEG quantiser of posters and found frames (2 best, 31 worst).
 inline constexpr int kFrameQuantiser = 3;
-// The frame shrunk to fit side × side, then turned clockwise by `turn` (0, 90,
+// The frame stretched to the shape of its pixels (its sample_aspect_ratio) and
+// shrunk to fit side × side, then turned clockwise by `turn` (0, 90,
 // 180 or 270), as JPEG bytes; empty when it cannot be made.
 QByteArray jpegOf(const AVFrame* frame, int side, int quantiser = kFrameQuantiser, int turn = 0);
 // The quantiser that gives about the detail of a JPEG quality of 0 to 1.

@@ -20,7 +20,7 @@ std::optional<FrameLine::Answer> frame(const FrameLine::Request& request, double
     const AVStream* video = opened->video;
 
     FrameLine::Answer answer;
-    answer.width = std::abs(video->codecpar->width);
+    answer.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     answer.height = std::abs(video->codecpar->height);
     answer.turn = turnOf(video);
     answer.duration = durationOf(opened->demuxer->format, video);

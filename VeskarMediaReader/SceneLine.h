@@ -53,7 +53,7 @@ enum class Problem {
 };
 
 struct Scenes {
-    int width = 0;   // as coded
+    int width = 0;   // as shown (its pixels' shape applied), before turning
     int height = 0;
     int turn = 0;    // clockwise quarter turns that show it upright
     double duration = 0;

@@ -39,7 +39,7 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
     if (!opened) return noVideo ? Problem::noVideoTrack : Problem::unreadable;
     const AVStream* video = opened->video;
     SceneLine::Scenes result;
-    result.width = std::abs(video->codecpar->width);
+    result.width = shownWidth(std::abs(video->codecpar->width), pixelShapeOf(opened->demuxer->format, video));
     result.height = std::abs(video->codecpar->height);
     result.turn = turnOf(video);
     result.duration = durationOf(opened->demuxer->format, video);

@@ -54,6 +54,7 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     auto* tag = new GifTag(this);
     tag->setOn(true);
     tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tag->setFocusPolicy(Qt::NoFocus);  // a key to the tiles' toggles, not one itself
     tag->setCursor(Qt::ArrowCursor);
     gifLegend->addWidget(tag);
     gifLegend->addWidget(new PlanningLabel(VideoSheetWords::gifLegend(), planningFont(12), Planning::inkSoft(), this));

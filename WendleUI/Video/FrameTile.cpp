@@ -72,6 +72,11 @@ protected:
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(badge.adjusted(1.5, 1.5, -1.5, -1.5));
         }
+        if (hasFocus()) {
+            p.setPen(QPen(blue, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box.adjusted(4, 4, -4, -4));
+        }
     }
 
 private:

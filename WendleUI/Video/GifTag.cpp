@@ -22,7 +22,7 @@ QFont gifTagFont() { return planningFont(10.5, QFont::Bold); }
 
 GifTag::GifTag(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -55,6 +55,13 @@ void GifTag::paintEvent(QPaintEvent*) {
     p.setFont(gifTagFont());
     p.drawText(QRectF(kGifTagPad + kGifSymbol + 3, 0, width() - kGifTagPad - kGifSymbol - 3, height()),
                Qt::AlignLeft | Qt::AlignVCenter, VideoSheetWords::gif());
+    if (hasFocus()) {
+        p.setOpacity(1);
+        p.setPen(QPen(on_ ? QColor(Qt::white) : blue, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        const QRectF ring = capsule.adjusted(2, 2, -2, -2);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
 }
 
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/FramePictures.h"
 #include "VeskarMediaReader/MediaProbe.h"
+#include "VeskarMediaReader/SceneLine.h"
 
 #include <QFile>
 #include <QProcess>
@@ -43,7 +44,9 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
     const QString wide = clip(dir, "wide.mp4", "1280x720", 30);
     const QString shortClip = clip(dir, "short.mov", "320x240", 5);
     const QString flat = clip(dir, "flat.mp4", "640x360", 3);
-    ASSERT_FALSE(wide.isEmpty() || shortClip.isEmpty() || flat.isEmpty());
+    // A camera's anamorphic picture: pixels a third wider than high, shown 16:9.
+    const QString anamorphic = clip(dir, "anamorphic.mp4", "144x108", 3, {"-vf", "setsar=4/3"});
+    ASSERT_FALSE(wide.isEmpty() || shortClip.isEmpty() || flat.isEmpty() || anamorphic.isEmpty());
     // Filmed sideways: the same pictures with a display matrix that turns them.
     const QString sideways = dir.filePath("sideways.mp4");
     ASSERT_EQ(QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-i", flat, "-c", "copy",
@@ -55,7 +58,7 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
         QString path;
         int side;
         std::optional<double> at;
-        QSize coded;
+        QSize shown;
         int turn;
         double time;
         QSize picture;
@@ -65,12 +68,13 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
         {"a frame asked for, small: the nearest", wide, 96, 17.29, {1280, 720}, 0, 17.28, {96, 54}},
         {"past the end: the last frame", shortClip, 96, 60.0, {320, 240}, 0, 4.96, {96, 72}},
         {"filmed sideways", sideways, 96, 1.0, {640, 360}, 270, 1.0, {96, 54}},
+        {"anamorphic pixels", anamorphic, 960, 1.0, {192, 108}, 0, 1.0, {192, 108}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto answer = MediaProbe::frame({c.path, c.side, c.at}, 10);
         ASSERT_TRUE(answer);
-        EXPECT_EQ(QSize(answer->width, answer->height), c.coded);
+        EXPECT_EQ(QSize(answer->width, answer->height), c.shown);
         EXPECT_EQ(answer->turn, c.turn);
         EXPECT_NEAR(answer->time, c.time, 0.021);
         ASSERT_FALSE(answer->jpeg.isEmpty());
@@ -82,6 +86,22 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
     const auto upright = MediaProbe::frame({sideways, 96, 1.0, 0.82}, 10);
     ASSERT_TRUE(upright);
     EXPECT_EQ(jpegSize(upright->jpeg), QSize(54, 96));
+    // The search's and the loop's pictures of anamorphic pixels are as wide as shown too.
+    QList<QSize> found, looped;
+    const auto sizes = [](QList<QSize>& into) {
+        return [&into](const QByteArray& line) {
+            const auto h = SceneLine::parse(line.chopped(1));
+            if (h && std::holds_alternative<SceneLine::Found>(*h)) into << jpegSize(std::get<SceneLine::Found>(*h).jpeg);
+        };
+    };
+    const SceneLine::ScenesEnd searched = MediaProbe::scenes({anamorphic, 24, 96}, 60, sizes(found));
+    ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(searched));
+    EXPECT_EQ(std::get<SceneLine::Scenes>(searched).width, 192);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.front(), QSize(96, 54));
+    EXPECT_EQ(MediaProbe::loop({anamorphic, 1.0, 1.6, 8, 96}, 20, sizes(looped)).count, 12);
+    ASSERT_FALSE(looped.isEmpty());
+    EXPECT_EQ(looped.front(), QSize(96, 54));
     EXPECT_EQ(MediaProbe::quantiserOf(1.0), 2);
     EXPECT_GT(MediaProbe::quantiserOf(0.5), MediaProbe::quantiserOf(0.82));
 }

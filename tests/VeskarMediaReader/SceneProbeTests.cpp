@@ -111,6 +111,14 @@ QString twoScenes(const QTemporaryDir& dir) {
                         "-map", "[v]", "-pix_fmt", "yuv420p"});
 }
 
+// A search of 24 scenes in 96-pixel frames, its found frames kept.
+SceneLine::ScenesEnd searched(const QString& movie, std::vector<SceneLine::Found>& found) {
+    return MediaProbe::scenes({movie, 24, 96}, 60, [&](const QByteArray& line) {
+        const auto h = SceneLine::parse(line.chopped(1));
+        if (h && std::holds_alternative<SceneLine::Found>(*h)) found.push_back(std::get<SceneLine::Found>(*h));
+    });
+}
+
 TEST(SceneProbe, ASearchFindsTheCutAndTheSharpestFrameOfEachScene) {
     QTemporaryDir dir;
     const QString movie = twoScenes(dir);
@@ -219,10 +227,7 @@ TEST(SceneProbe, AVideoThatStartsLateKeepsNoSceneBeforeIt) {
                                                        "2", "-i", video, "-map", "0:a", "-map", "1:v", "-c:v", "copy"});
     ASSERT_FALSE(late.isEmpty());
     std::vector<SceneLine::Found> found;
-    const SceneLine::ScenesEnd end = MediaProbe::scenes({late, 24, 96}, 60, [&](const QByteArray& line) {
-        const auto h = SceneLine::parse(line.chopped(1));
-        if (h && std::holds_alternative<SceneLine::Found>(*h)) found.push_back(std::get<SceneLine::Found>(*h));
-    });
+    const SceneLine::ScenesEnd end = searched(late, found);
     ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(end));
     const SceneLine::Scenes& scenes = std::get<SceneLine::Scenes>(end);
     EXPECT_NEAR(scenes.duration, 12, 0.05);
@@ -235,6 +240,41 @@ TEST(SceneProbe, AVideoThatStartsLateKeepsNoSceneBeforeIt) {
     for (const SceneLine::Found& f : found) {
         EXPECT_GE(f.time, 2.0);
         EXPECT_GE(f.time, scenes.ranges[static_cast<std::size_t>(f.scene)].first - 0.021);
+    }
+}
+
+// A camcorder's transport stream (a key frame every second), where a seek
+// lands on a packet the decoder cannot start from: every frame of a loop and
+// of a search is still the one at its own moment, near the end too.
+TEST(SceneProbe, FramesOfATransportStreamAreTakenAtTheirOwnMoments) {
+    QTemporaryDir dir;
+    const QString stream = ffmpegMakes(dir, "clip.mts", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=6",
+                                                         "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "25", "-f", "mpegts"});
+    ASSERT_FALSE(stream.isEmpty());
+    for (const double start : {1.0, 3.3, 5.5}) {
+        SCOPED_TRACE(start);
+        std::vector<double> times;
+        const SceneLine::LoopEnd loop = MediaProbe::loop({stream, start, 1.6, 8, 160}, 20, [&](const QByteArray& line) {
+            const auto h = SceneLine::parse(line.chopped(1));
+            ASSERT_TRUE(h && std::holds_alternative<SceneLine::Found>(*h));
+            times.push_back(std::get<SceneLine::Found>(*h).time);
+        });
+        ASSERT_EQ(loop, (SceneLine::LoopEnd{0, 12}));
+        ASSERT_EQ(times.size(), 12u);
+        // Each at its moment, within a frame, or the last frame once the clip has ended.
+        for (std::size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], std::min(start + i * 0.125, 5.96), 0.041) << i;
+    }
+
+    std::vector<SceneLine::Found> found;
+    const SceneLine::ScenesEnd end = searched(stream, found);
+    ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(end));
+    const SceneLine::Scenes& scenes = std::get<SceneLine::Scenes>(end);
+    ASSERT_EQ(found.size(), scenes.ranges.size());
+    for (const SceneLine::Found& f : found) {
+        const auto [low, high] = scenes.ranges[static_cast<std::size_t>(f.scene)];
+        EXPECT_GE(f.time, low) << "scene " << f.scene;
+        EXPECT_LE(f.time, high) << "scene " << f.scene;
     }
 }
 

@@ -258,3 +258,39 @@ TEST_F(FrameSheetTest, APickedVideoCardsMenuFindsItsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard alone: Tab goes from a frame to its GIF toggle, and Space on
+// each ticks the frame or picks it for a GIF, as the clicks do.
+TEST_F(FrameSheetTest, TheKeyboardTicksFramesAndPicksGifs) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 75, 16.0 / 9, std::nullopt};
+    open(heroBoard(first));
+    model->videos().startVideo(first.path, id(1), std::nullopt, std::nullopt, true);
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
+    settle();
+    FrameResults& results = *shown->results();
+    ASSERT_EQ(results.tiles().size(), 30u);
+    FrameTile& tile = *results.tiles()[2];
+    ASSERT_FALSE(model->videos().video()->picked.contains(1)) << "the first ticks skip the second frame";
+
+    QAbstractButton* picture = results.tiles()[1]->pictureButton();
+    picture->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return picture->hasFocus(); }));
+    QTest::keyClick(picture, Qt::Key_Space);
+    EXPECT_TRUE(model->videos().video()->picked.contains(1));
+
+    tile.pictureButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return tile.pictureButton()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tile.gifButton()) << "Tab reaches the frame's GIF toggle";
+    QTest::keyClick(tile.gifButton(), Qt::Key_Space);
+    EXPECT_EQ(model->videos().video()->loopPicked, std::set<int>{2});
+    EXPECT_TRUE(tile.gifButton()->on());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), results.tiles()[3]->pictureButton()) << "then the next frame";
+}
+
+}  // namespace
