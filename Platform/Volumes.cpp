@@ -345,4 +345,6 @@ MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& s
 
 MountWatcher::~MountWatcher() = default;
 
+bool MountWatcher::watching() const { return running_->thread.joinable(); }
+
 }  // namespace Platform

@@ -107,6 +107,9 @@ public:
     MountWatcher(const MountWatcher&) = delete;
     MountWatcher& operator=(const MountWatcher&) = delete;
 
+    // Whether the table is watched (false: it could not be opened).
+    bool watching() const;
+
 private:
     struct Running;
     std::unique_ptr<Running> running_;

@@ -283,7 +283,10 @@ void AppDelegate::wireUpdates() {
             answer(!AutoUpdate::wait(now).has_value());
         });
     };
-    d.beforeQuietInstall = [weak] { if (weak) weak->quietUpdates().markQuietRelaunch(); };
+    d.beforeQuietInstall = [weak] { return weak ? weak->quietUpdates().markQuietRelaunch() : Tasks::done(); };
+    d.quietInstallFailed = [weak] {
+        if (weak) weak->quietUpdates().unmarkQuietRelaunch();
+    };
 }
 
 void AppDelegate::startQuietWatch() {

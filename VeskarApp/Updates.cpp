@@ -19,7 +19,7 @@ bool UpdaterDelegate::postponeRelaunch(std::function<void()> relaunch) {
     return true;
 }
 
-void UpdaterDelegate::installOnQuit(std::function<void()> install) {
+void UpdaterDelegate::installOnQuit(std::function<bool()> install) {
 #ifdef VESKAR_TESTS_BUILT
     // Test switches: only builds with tests honour them, so no environment can
     // make a shipped program install past a running copy.
@@ -47,8 +47,11 @@ void UpdaterDelegate::installOnQuit(std::function<void()> install) {
             if (!quiet || !timer || !timer->isActive()) return;
             timer->stop();
             timer->deleteLater();
-            beforeQuietInstall();
-            install();
+            // The install waits for what must be on disk before it, and what a
+            // failed install leaves is taken back.
+            Tasks::afterDone(this, beforeQuietInstall(), [this, install] {
+                if (!install()) quietInstallFailed();
+            });
         });
     });
     timer->start();

@@ -1,4 +1,6 @@
 #pragma once
+#include "Common/Tasks.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,7 +41,10 @@ public:
     std::function<void(std::function<void(bool)> answer)> isQuietMoment = [](std::function<void(bool)> answer) {
         answer(false);
     };
-    std::function<void()> beforeQuietInstall = [] {};
+    // Before a quiet install: the install waits for the task it gives.
+    std::function<Tasks::Task()> beforeQuietInstall = [] { return Tasks::done(); };
+    // After a quiet install that failed (the program goes on running).
+    std::function<void()> quietInstallFailed = [] {};
     std::optional<QString> feed;
 
     // The updater is about to start the program again: false lets it; true
@@ -48,7 +53,8 @@ public:
     // An update is ready: it installs at the first quiet moment, looked for
     // every minute (a newer notice replaces the wait). In builds with tests,
     // VeskarTestMode and VeskarTestInstallAtOnce together install at once.
-    void installOnQuit(std::function<void()> install);
+    // `install` says whether the update went in; false: it failed.
+    void installOnQuit(std::function<bool()> install);
     // The wait for a quiet moment, while there is one.
     bool waitingForQuiet() const { return waiting_ != nullptr; }
 

@@ -1,6 +1,9 @@
 #include "VeskarModel/ModelCore.h"
 
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarModel/Flow.h"
+
+#include <algorithm>
 
 // Folders on this computer as working drives: the form is an object of its
 // own (Setup/ComputerFolderForm); taking a made folder up is the model's, and
@@ -52,11 +55,28 @@ void ModelCore::checkComputerFolders() {
         if (d.isComputerFolder()) folders.push_back(d);
     }
     if (folders.empty()) return;
+    // Whether the folders mounted before are still there is read off this
+    // thread: a home folder that is slow to answer never holds the window.
+    struct FolderLooks {
+        std::vector<DriveRecord> mounted;
+        bool anyGone = false;
+    };
+    FolderLooks looks;
     for (const DriveRecord& d : folders) {
-        if (mounts().contains(d.uuid) && !Mounts::currentMount(d)) {
-            drivesGone();
-            break;
-        }
+        if (mounts().contains(d.uuid)) looks.mounted.push_back(d);
+    }
+    if (!looks.mounted.empty()) {
+        trackJob([this, looks = std::move(looks)] {
+            return Flow<FolderLooks>(this, readPool(), QStringLiteral("looking at the folders on this computer"), looks)
+                .step(
+                    [](FolderLooks& l, const WorkContext&) {
+                        l.anyGone = std::any_of(l.mounted.begin(), l.mounted.end(),
+                                                [](const DriveRecord& d) { return !Mounts::currentMount(d); });
+                    })
+                .when([](FolderLooks& l) { return l.anyGone; },
+                      [this](auto& gone) { gone.await([this](FolderLooks&) { return drivesGone(); }); })
+                .start();
+        });
     }
     std::vector<DriveRecord> away;
     for (const DriveRecord& d : folders) {

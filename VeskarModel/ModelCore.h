@@ -582,7 +582,7 @@ private:
     CopyOptions copyOptions_{static_cast<CopyOptionsHost&>(*this), settingWrites_.pool()};
     ReleaseNotes releaseNotes_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
     OpenAtLogin openAtLogin_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
-    QuietUpdates quietUpdates_{static_cast<LoginAndUpdatesHost&>(*this)};
+    QuietUpdates quietUpdates_{static_cast<LoginAndUpdatesHost&>(*this), settingWrites_};
     // The backup runner; the destructor lets it go first, so its copies end before the pools and the catalog.
     std::unique_ptr<BackupRunner> backupRunner_;
 };

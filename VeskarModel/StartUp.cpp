@@ -1,5 +1,6 @@
 #include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ChecksOff.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StartUpRead.h"
 
@@ -174,7 +175,15 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     refresh_.publish(std::move(read->drives));
     if (beforeListening_) std::exchange(beforeListening_, {})();
     listenToVolumes();
-    volumeJudging_.seenAtStartUp();
+    // The volume roots are listed once the notices are listened to: a volume
+    // mounted before is in the listing, one mounted after is told.
+    struct ListeningSteps {};
+    trackJob([this] {
+        return Flow<ListeningSteps>(this, userPool(), QStringLiteral("listening to the volume notices"))
+            .await([this](ListeningSteps&) { return events_->listening(); })
+            .now([this](ListeningSteps&) { volumeJudging_.seenAtStartUp(); })
+            .start();
+    });
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
     if (read->damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*read->damagedKeptAs)));

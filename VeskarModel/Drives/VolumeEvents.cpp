@@ -58,6 +58,8 @@ SystemVolumeEvents::SystemVolumeEvents(QObject* parent, const QDBusConnection& b
     // The watcher reads the table on its own thread; the comparison runs on ours.
     watcher_ = std::make_unique<Platform::MountWatcher>([this] { mountTableChanged(); }, sources_,
                                                         [this] { mountTableChanged(); });
+    // A table that cannot be watched tells nothing: there is no look to wait for.
+    if (!watcher_->watching() && !firstLookTaken_.exchange(true)) listening_->finish();
     if (bus_.isConnected()) {
         // With the service named, only the connection that owns the name gets through.
         bus_.connect(udisksService, udisksRoot, kObjectManager, QStringLiteral("InterfacesAdded"), this,
@@ -87,9 +89,12 @@ auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
 }
 
 void SystemVolumeEvents::mountTableChanged() {
+    std::vector<Mounted> now = volumesNow();
+    // Every change after the first look is told from here on.
+    if (!firstLookTaken_.exchange(true)) listening_->finish();
     // Looks land in the order they were taken; a look landing once this object
     // has gone is dropped with it.
-    QMetaObject::invokeMethod(this, [this, now = volumesNow()] { landed(now); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, now = std::move(now)] { landed(now); }, Qt::QueuedConnection);
 }
 
 void SystemVolumeEvents::landed(const std::vector<Mounted>& now) {

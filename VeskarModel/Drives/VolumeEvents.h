@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "Platform/Volumes.h"
 
 #include <QDBusConnection>
@@ -6,6 +7,7 @@
 #include <QThreadPool>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,10 @@ class VolumeEvents : public QObject {
 public:
     using QObject::QObject;
 
+    // Ends once the notices are listened to: a volume mounted from then on is
+    // told. These notices are listened to at once.
+    virtual Tasks::Task listening() { return Tasks::done(); }
+
 signals:
     void mounted(const QString& mountPoint);
     void unmounted(const QString& mountPoint);
@@ -39,8 +45,9 @@ signals:
 // where they are compared with those seen before, by mount point and device: a
 // volume that took the place of another between two looks (a card swapped for
 // one of the same name) is told as an unmount and a mount. Volumes already
-// mounted at the first look are not announced. This object's thread never
-// reads the table for these notices.
+// mounted at the first look are not announced: listening() ends once that
+// look was taken, so a listing of the volumes made after it misses none. This
+// object's thread never reads the table for these notices.
 //
 // The early notice: Linux announces no unmount beforehand. When udisks2 runs,
 // the start of its "filesystem-unmount" job (a job object added on its object
@@ -66,6 +73,8 @@ public:
     static QString blockDeviceOf(const QString& objectPath);
     // Whether the first look at the mount table has landed.
     bool looked() const { return looked_; }
+    // Ends once the first look was taken (at once when the table cannot be watched).
+    Tasks::Task listening() override { return listening_->future(); }
 
 private slots:
     // Reads the table on the calling thread (the watcher's); the comparison
@@ -94,5 +103,7 @@ private:
     QThreadPool notices_;  // one thread: the mounts of each notice, in turn
     std::vector<Mounted> known_;
     bool looked_ = false;
+    Tasks::Promise listening_ = Tasks::startedPromise();
+    std::atomic<bool> firstLookTaken_ = false;
     std::unique_ptr<Platform::MountWatcher> watcher_;
 };

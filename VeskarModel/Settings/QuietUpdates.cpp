@@ -1,9 +1,14 @@
 #include "VeskarModel/Settings/QuietUpdates.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarModel/Settings/LoginAndUpdatesHost.h"
+#include "VeskarModel/Settings/SettingWrites.h"
 
-QuietUpdates::QuietUpdates(LoginAndUpdatesHost& host, QObject* parent) : QObject(parent), host_(host) {}
+#include <optional>
+
+QuietUpdates::QuietUpdates(LoginAndUpdatesHost& host, SettingWrites& writes, QObject* parent)
+    : QObject(parent), host_(host), writes_(writes) {}
 
 AutoUpdate::Now QuietUpdates::autoUpdateNow(double idle, bool windowOpen) {
     const CatalogThreadGuard::Forbid noCatalog;
@@ -24,6 +29,16 @@ void QuietUpdates::setAutoUpdatesOn(bool on) {
     host_.hooks().loginAndUpdates.setAutoUpdates(on);
 }
 
-void QuietUpdates::markQuietRelaunch() { AutoUpdate::markQuietRelaunch(host_.catalog(), host_.now()); }
+Tasks::Task QuietUpdates::markQuietRelaunch() {
+    const Tasks::Task written =
+        writes_.write([now = host_.now()](Catalog& catalog) { AutoUpdate::markQuietRelaunch(catalog, now); });
+    return host_.trackJob([written] { return written; });
+}
+
+Tasks::Task QuietUpdates::unmarkQuietRelaunch() {
+    const Tasks::Task written =
+        writes_.write([](Catalog& catalog) { catalog.setSetting(AutoUpdate::relaunchSetting, std::nullopt); });
+    return host_.trackJob([written] { return written; });
+}
 
 bool QuietUpdates::takeQuietRelaunch() { return AutoUpdate::takeQuietRelaunch(host_.catalog(), host_.now()); }

@@ -1,23 +1,27 @@
 #pragma once
+#include "Common/Tasks.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 
 #include <QObject>
 #include <functional>
 
 class LoginAndUpdatesHost;
+class SettingWrites;
 
 // The quiet updates: the moment as the quiet-update policy sees it, the
 // updater's automatic-updates switch, and the mark of a quiet relaunch. The
-// mark is written and taken at once on the GUI thread: it must be on disk
-// before the installer stops the program, and the start-up waits for it
-// before it shows any window. The model owns one (quietUpdates()); it reaches
-// the rest only through LoginAndUpdatesHost, and says with `changed` when the
-// switch was set.
+// mark is written on the queue of setting writes, off the GUI thread; the
+// install waits for the write's task, so the mark is on disk before the
+// installer stops the program. An install that failed takes the mark away
+// again, so the next start is not taken for the relaunch after an update. The
+// start-up takes it at once, before it shows any window. The model owns one
+// (quietUpdates()); it reaches the rest only through LoginAndUpdatesHost, and
+// says with `changed` when the switch was set.
 class QuietUpdates final : public QObject {
     Q_OBJECT
 
 public:
-    explicit QuietUpdates(LoginAndUpdatesHost& host, QObject* parent = nullptr);
+    QuietUpdates(LoginAndUpdatesHost& host, SettingWrites& writes, QObject* parent = nullptr);
 
     // Whether the planning area has work under way (start-up's otherWorkRunning; none: never).
     void setOtherWork(std::function<bool()> running) { otherWork_ = std::move(running); }
@@ -26,7 +30,9 @@ public:
     // The updater's switch; off when there is no updater.
     bool autoUpdatesOn() const;
     void setAutoUpdatesOn(bool on);
-    void markQuietRelaunch();
+    // Each ends once its write ran (idle() waits for it too).
+    Tasks::Task markQuietRelaunch();
+    Tasks::Task unmarkQuietRelaunch();
     bool takeQuietRelaunch();
 
 signals:
@@ -35,5 +41,6 @@ signals:
 
 private:
     LoginAndUpdatesHost& host_;
+    SettingWrites& writes_;
     std::function<bool()> otherWork_;
 };

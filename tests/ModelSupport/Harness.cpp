@@ -2,6 +2,7 @@
 
 #include "VeskarModel/ChecksOff.h"
 
+#include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Copy/Tidy.h"
@@ -90,6 +91,14 @@ bool Latch::wait(int timeoutMs) {
 bool Latch::isOpen() {
     const std::lock_guard lock(mutex_);
     return open_;
+}
+
+std::optional<ComputerFolders::Root> footageFolder(AppModel& m) {
+    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
+    if (!QDir().mkpath(folder)) return std::nullopt;
+    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
+    if (!finished(m.refreshOffThread()) || !mountedAt(m, root.id) || !finished(m.idle())) return std::nullopt;
+    return root;
 }
 
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit) {

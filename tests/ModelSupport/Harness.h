@@ -47,6 +47,7 @@
 #include "Support/CatalogRows.h"
 #include "Support/TestVolumes.h"
 #include "VeskarCore/Checks/Mounts.h"
+#include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/BackgroundGate.h"
 
@@ -98,6 +99,9 @@ bool poolIdle(QThreadPool& pool, int timeoutMs = 10000);
 // (its layout may be read off the GUI thread first) and, on a plugged-in drive,
 // the names at the drive's top have landed; false when it did not.
 bool openSetup(AppModel& m, const DriveRecord& drive, bool edit);
+// "Pictures/Footage" in the test home taken up as a folder on this computer,
+// once it is among the mounts and the model is idle; nothing when it did not get there.
+std::optional<ComputerFolders::Root> footageFolder(AppModel& m);
 
 // Off the GUI thread: looks again every millisecond until `done` answers true;
 // false when `timeoutMs` passed first.

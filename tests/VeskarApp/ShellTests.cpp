@@ -416,8 +416,8 @@ TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
 
 // The updater's delegate: a relaunch waits for the copy to end; a ready update
 // waits while the user works or a window is open and installs at a quiet
-// moment, leaving the mark first; the test switches install at once only both
-// together.
+// moment, leaving the mark first and taking it back when the install fails;
+// the test switches install at once only both together.
 TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     introDone(true);
     QStringList calls;
@@ -454,7 +454,10 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
     int installs = 0;
     idle = 100;  // someone is at the computer
-    u.installOnQuit([&] { ++installs; });
+    u.installOnQuit([&] {
+        ++installs;
+        return true;
+    });
     ASSERT_TRUE(twoLooks());
     EXPECT_EQ(installs, 0);
     idle = 3600;
@@ -467,10 +470,27 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     EXPECT_TRUE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value());
     EXPECT_FALSE(u.waitingForQuiet());
 
+    // An install that fails takes its mark back: the next start is not the
+    // relaunch after an update.
+    ASSERT_TRUE(m.quietUpdates().takeQuietRelaunch());
+    std::optional<QString> markAtInstall;
+    u.installOnQuit([&] {
+        ++installs;
+        markAtInstall = m.catalog().setting(AutoUpdate::relaunchSetting);
+        return false;
+    });
+    ASSERT_TRUE(runUntil([&] { return installs == 2; }));
+    EXPECT_TRUE(markAtInstall.has_value()) << "the mark was not on disk before the install";
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.catalog().setting(AutoUpdate::relaunchSetting).has_value()) << "a failed install left its mark";
+
     EnvironmentValue both("VeskarTestInstallAtOnce", "true");
     idle = 0;
-    u.installOnQuit([&] { ++installs; });
-    EXPECT_EQ(installs, 2);
+    u.installOnQuit([&] {
+        ++installs;
+        return true;
+    });
+    EXPECT_EQ(installs, 3);
 }
 
 // A click on a card's notification selects the card and shows the main window.

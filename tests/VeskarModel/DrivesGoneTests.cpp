@@ -270,12 +270,10 @@ TEST_F(DrivesGone, AChangedComputerFolderIsLookedForOffTheGuiThread) {
 // views are told: the work that set the line no longer finds it to clear.
 TEST_F(DrivesGone, ADriveThatGoesTakesItsBusyLineAndSaysSo) {
     AppModel& m = start();
-    const QString folder = AppStorage::testHome() + "/Pictures/Footage";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const ComputerFolders::Root root = ComputerFolders::use(folder, m.catalog(), true);
-    ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(mountedAt(m, root.id));
-    ASSERT_TRUE(finished(m.idle()));
+    const std::optional<ComputerFolders::Root> made = footageFolder(m);
+    ASSERT_TRUE(made);
+    const ComputerFolders::Root root = *made;
+    const QString folder = root.path;
     StandInDrives::busy(m)[root.id] = "Reading Footage\u2026";
     int told = 0;
     QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field f) { told += f == AppModel::Field::busy; });

@@ -4,6 +4,10 @@
 #include "VeskarModel/Popover.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -84,6 +88,39 @@ TEST_F(Observers, OpeningThePopoverLooksAtFoldersOnThisComputer) {
     EXPECT_TRUE(pluggedSays(m, root.id, &DriveSession::watched));
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cardId));
     EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).targetUUID, root.id);
+}
+
+// Whether the folders on this computer are still there is read off the GUI
+// thread when the popover opens (the folders' volume facts are asked through
+// the hook that answers them), and a folder moved away is still cleaned up.
+TEST_F(Observers, ThePopoverLooksAtFoldersOnThisComputerOffTheGuiThread) {
+    AppModel& m = start();
+    const std::optional<ComputerFolders::Root> made = footageFolder(m);
+    ASSERT_TRUE(made);
+    const ComputerFolders::Root root = *made;
+
+    const ReadOnlyFile::FolderVolumeHook answer = ReadOnlyFile::folderVolumeHook();
+    ASSERT_TRUE(answer);
+    QThread* const gui = QThread::currentThread();
+    std::atomic<int> onGui = 0, offGui = 0;
+    ReadOnlyFile::setFolderVolumeHook([&, answer](const QString& path) {
+        if (path == root.path) ++(QThread::currentThread() == gui ? onGui : offGui);
+        return answer(path);
+    });
+    const auto putBack = qScopeGuard([answer] { ReadOnlyFile::setFolderVolumeHook(answer); });
+
+    m.popover().setShown(true);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_GT(offGui.load(), 0) << "the folder was not looked at";
+    EXPECT_TRUE(mountedAt(m, root.id));
+
+    const QString away = AppStorage::testHome() + "/Footage-away";
+    ASSERT_TRUE(QDir().rename(root.path, away));
+    m.popover().setShown(false);
+    m.popover().setShown(true);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(mountedAt(m, root.id)) << "the folder moved away counts as there";
+    EXPECT_EQ(onGui.load(), 0) << "the GUI thread read the folder's facts";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "BackupRunnerProbe.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 
 #include <QCoreApplication>
@@ -304,11 +305,27 @@ TEST_F(UpdateNotesAndLogin, AutomaticUpdatesFollowTheUpdaterAndAreOffWithoutOne)
     EXPECT_EQ(set, std::vector<bool>{false});
 }
 
+// The mark is written (and taken back) with the model's clock off the GUI thread.
 TEST_F(UpdateNotesAndLogin, QuietRelaunchMarkUsesTheModelClock) {
     Date clock = Date::fromUnix(1'765'900'000);
     AppModel& m = startWithShell("7.0", [&] { return clock; });
-    m.quietUpdates().markQuietRelaunch();
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    auto offTheGuiThread = [&](auto write) {
+        Tasks::Task written;
+        {
+            const CatalogThreadGuard::Forbid onThisThread;
+            written = write();
+        }
+        return finished(written);
+    };
+    ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().unmarkQuietRelaunch(); }));
+    EXPECT_FALSE(setting(AutoUpdate::relaunchSetting));
+    ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().markQuietRelaunch(); }));
     EXPECT_EQ(setting(AutoUpdate::relaunchSetting), "1765900000.0");
+    ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().unmarkQuietRelaunch(); }));
+    EXPECT_FALSE(setting(AutoUpdate::relaunchSetting));
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the GUI thread wrote the mark";
+    ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().markQuietRelaunch(); }));
     clock = clock.addingSeconds(30);
     EXPECT_TRUE(m.quietUpdates().takeQuietRelaunch());
     EXPECT_FALSE(m.quietUpdates().takeQuietRelaunch());

@@ -26,7 +26,29 @@ namespace {
 
 using InterfaceMap = QMap<QString, QVariantMap>;
 
-class VolumeNotices : public ModelFixture {};
+class VolumeNotices : public ModelFixture {
+protected:
+    // A mount table of the root and one volume mounted at `point`.
+    static QByteArray tableWith(const QString& point) {
+        return QStringLiteral("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                              "40 30 8:33 / %1 rw - vfat /dev/sdc1 rw\n")
+            .arg(point)
+            .toUtf8();
+    }
+    // A model's set-up whose volume notices are the computer's, read from the table at `mountInfo`.
+    AppModel::Setup readingTable(const QString& mountInfo, QPointer<SystemVolumeEvents>* events = nullptr) {
+        Platform::VolumeSources sources;
+        sources.mountInfo = mountInfo;
+        sources.sysfs = space.path() + "/sys";
+        AppModel::Setup setup;
+        setup.catalogPath = space.catalogPath();
+        setup.parts = std::make_unique<Recorder>(record);
+        auto system = std::make_unique<SystemVolumeEvents>(nullptr, QDBusConnection::sessionBus(), sources);
+        if (events) *events = system.get();
+        setup.events = std::move(system);
+        return setup;
+    }
+};
 
 // The block device behind a udisks2 object path, and nothing for a path that is
 // not one or that would name something odd.
@@ -216,33 +238,22 @@ private:
 };
 
 // The mount table is read off the model's thread, and off this object's: a
-// model starts and goes on working while the first read of the table is held
-// open, and what that read finds was mounted before the first look and is
-// not told; udisks2's notice of an unmount waits for its read of the table
+// model starts and its thread goes on turning while the first read of the
+// table is held open, and what that read finds was mounted before the first
+// look and is not told; udisks2's notice of an unmount waits for its read of the table
 // without holding the thread it came on.
 TEST_F(VolumeNotices, TheMountTableIsReadOffTheModelsThread) {
     qDBusRegisterMetaType<InterfaceMap>();
     qDBusRegisterMetaType<QList<QDBusObjectPath>>();
     const QString card = space.volumeRoot() + "/EOS_DIGITAL";
     const QString mountInfo = space.path() + "/mountinfo";
-    HeldTable table(mountInfo, QStringLiteral("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                              "40 30 8:33 / %1 rw - vfat /dev/sdc1 rw\n")
-                                   .arg(card)
-                                   .toUtf8());
+    HeldTable table(mountInfo, tableWith(card));
     ASSERT_TRUE(table.made());
     table.hold("the model's start");
 
-    Platform::VolumeSources sources;
-    sources.mountInfo = mountInfo;
-    sources.sysfs = space.path() + "/sys";
-    AppModel::Setup setup;
-    setup.catalogPath = space.catalogPath();
-    setup.parts = std::make_unique<Recorder>(record);
-    auto system = std::make_unique<SystemVolumeEvents>(nullptr, QDBusConnection::sessionBus(), sources);
-    QPointer<SystemVolumeEvents> events = system.get();
-    setup.events = std::move(system);
-    AppModel& m = start(std::move(setup));
-    ASSERT_TRUE(finished(m.idle()));
+    QPointer<SystemVolumeEvents> events;
+    start(readingTable(mountInfo, &events));
+    ASSERT_TRUE(drained());
     EXPECT_FALSE(events->looked()) << "the read is still held";
     QStringList told;
     QObject::connect(events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
@@ -279,6 +290,39 @@ TEST_F(VolumeNotices, TheMountTableIsReadOffTheModelsThread) {
     table.release();
     ASSERT_TRUE(runUntil([&] { return !told.isEmpty(); }));
     EXPECT_EQ(told, QStringList{"leaving " + card});
+}
+
+// A card mounted after start-up read the drives and while the first look at
+// the mount table is held is not among the volumes that look tells of: the
+// model lists the volume roots once the look was taken, and meets the card
+// there.
+TEST_F(VolumeNotices, ACardMountedBeforeTheFirstLookAtTheTableIsMet) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    ASSERT_TRUE(QDir().mkpath(card.mountPoint() + "/DCIM/100TEST"));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    ASSERT_TRUE(card.volume->unmount());
+    const QString mountInfo = space.path() + "/mountinfo";
+    HeldTable table(mountInfo, tableWith(card.mountPoint()));
+    ASSERT_TRUE(table.made());
+    table.hold("the model's start");
+    AppModel& m = start(readingTable(mountInfo));
+    // Whatever start-up does before the first look has run its course.
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)));
+    ASSERT_TRUE(drained());
+    ASSERT_FALSE(mountedAt(m, id));
+
+    ASSERT_TRUE(card.volume->remount());
+    table.release();
+    ASSERT_TRUE(finished(m.idle()));
+    const QString* at = mountedAt(m, id);
+    EXPECT_TRUE(at && *at == card.mountPoint()) << "the card mounted before the first look was missed";
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was not checked";
 }
 
 // Played events reach the model on its thread: a mount as a fresh volume, an
