@@ -1,36 +1,14 @@
 // The pictures of a pasted clip over a real model and store: each stored anew
 // on its own card, shown at once and written after, with the picture pool held.
 #include "ClipboardTest.h"
+#include "HeldPicturePool.h"
 
+#include <QThread>
 #include <QTimer>
 
 using namespace wendle;
 using namespace WendleHarness;
 using Command = BoardClipboard::Command;
-
-namespace {
-
-// Every thread of the picture pool held until release(), so that nothing
-// queued on it after can run meanwhile.
-class HeldPicturePool {
-public:
-    HeldPicturePool() {
-        QThreadPool& pool = PictureReading::pool();
-        count_ = pool.maxThreadCount();
-        for (int i = 0; i < count_; ++i) pool.start([this] { held_.acquire(); });
-    }
-    ~HeldPicturePool() { release(); }
-    void release() {
-        held_.release(count_);
-        count_ = 0;
-    }
-
-private:
-    QSemaphore held_;
-    int count_ = 0;
-};
-
-}  // namespace
 
 // Every picture of a placed clip is stored anew, each use a file of its own,
 // and lands on its own card or shot: two cards sharing one file, a shot's
@@ -77,13 +55,11 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
     EXPECT_EQ(written(copied.frame->file), QByteArray("frame B"));
 }
 
-// A paste lands at once: its cards are on the board while the picture pool
-// has not yet written a byte of their pictures. Nothing is lost when the
-// board is closed meanwhile or the program quits before the pool gets to
-// them; a picture that cannot be written takes its image card off quietly.
-// A pasted copy of a picture card is drawn at once: its size is read from the
-// bytes still being written, and its small copy is made as soon as they are.
-TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
+// A pasted copy of a picture card is measured from the bytes still being
+// written, on the picture pool: the GUI thread answers at once and turns while
+// the read is held, the card's size is known once it lands (its covers are
+// then drawn), and its small copy is made as soon as the file is there.
+TEST_F(ClipboardTest, APastedPictureIsMeasuredOffTheGuiThreadWhileItsFileIsStillBeingWritten) {
     Board b = board(1);
     FreeCard picture(id(640), FreeKind::image, 100, 100);
     picture.media = stored(pngBytes(1200, 800));
@@ -92,20 +68,47 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
     model->setSelection(picture.id);
     ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
     ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));  // the picture is read on the pool
+    BoardPictures& pictures = model->pictures();
+    QSemaphore release;
+    std::atomic<int> measured = 0;
+    std::atomic<bool> onGuiThread = false;
+    pictures.setMeasureHold([&](const QString&) {
+        if (QThread::currentThread() == qApp->thread()) onGuiThread = true;
+        ++measured;
+        release.acquire();
+    });
     auto held = std::make_unique<HeldPicturePool>();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard copy = one().free.back();
     ASSERT_NE(copy.id, picture.id);
     ASSERT_TRUE(copy.media);
     ASSERT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file))) << "still being written";
-    const std::optional<PictureCopy> small = model->pictures().pictureCopy(*copy.media, QSizeF(120, 80));
-    ASSERT_TRUE(small) << "no size known: the card would stay grey until the zoom changed";
-    const WendleModel::Task made = model->pictures().makeCopy(*small);
+    EXPECT_FALSE(pictures.pixelSize(copy.media->file, true)) << "its header was read on the GUI thread";
+    const std::optional<WendleModel::Task> measuring = pictures.measuring(copy.media->file);
+    ASSERT_TRUE(measuring);
     held->release();
+    ASSERT_TRUE(waitFor([&] { return measured == 1; }));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_FALSE(onGuiThread);
+    EXPECT_FALSE(measuring->isFinished());
+    release.release();
+    ASSERT_TRUE(waitFor([&] { return measuring->isFinished(); }));
+    pictures.setMeasureHold({});
+    EXPECT_EQ(pictures.pixelSize(copy.media->file, true), QSize(1200, 800));
+    EXPECT_EQ(measured, 1);
+    const std::optional<PictureCopy> small = pictures.pictureCopy(*copy.media, QSizeF(120, 80));
+    ASSERT_TRUE(small);
+    const WendleModel::Task made = pictures.makeCopy(*small);
     ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
-    EXPECT_TRUE(model->pictures().copies().lookup(small->key()));
+    EXPECT_TRUE(pictures.copies().lookup(small->key()));
 }
 
+// A paste lands at once: its cards are on the board while the picture pool
+// has not yet written a byte of their pictures. Nothing is lost when the
+// board is closed meanwhile or the program quits before the pool gets to
+// them; a picture that cannot be written takes its image card off quietly.
 TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
     enum class Then { closeBoard, quit, folderGone, undoneThenFolderGone };
     struct Case {
