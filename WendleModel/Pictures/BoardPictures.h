@@ -158,7 +158,8 @@ public:
     Task setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board);
     // The clipboard's picture into the card the same way; a landscape picture
     // widens an image card to at least 300. None, said in `problem`, when the
-    // clipboard holds no picture that can be read; else the job.
+    // clipboard holds no picture bytes; else the job, which says it in
+    // `problem` when the bytes are no picture that can be read.
     std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
 
 signals:
