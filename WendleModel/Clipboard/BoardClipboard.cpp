@@ -138,7 +138,7 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
         const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
             return Read{CardClip::decode(data), clipHash(data) == ours};
         });
-        landing<Read>(this, work, [this, board, count](const QFuture<Read>& f) {
+        pastes_.land<Read>(this, work, [this, board, count](const QFuture<Read>& f) {
             if (f.resultCount() && f.result().first) pasteOwnClip(*f.result().first, board, count, f.result().second);
         });
         return true;
@@ -149,6 +149,11 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
             return true;
         }
     return pasteFromOthers(board, *pasteboard);
+}
+
+void BoardClipboard::finishPastes() {
+    // A big clip read at the last moment may still have its pictures to check.
+    while (pastes_.busy()) pastes_.finishAll();
 }
 
 void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count, bool written) {
@@ -175,13 +180,15 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint
     }
     using Vetted = std::pair<CardClip, bool>;
     const QFuture<Vetted> work = QtConcurrent::run(
-        &PictureReading::pool(), [clip = std::move(carried), pending = std::move(pending), storage, vet]() mutable {
+        &PictureReading::pool(),
+        [clip = std::move(carried), pending = std::move(pending), storage, vet, hold = workHold_]() mutable {
+            if (hold) hold();
             const bool refused = vet && vetCarriedMedia(clip, storage);
             if (vet) clip.media.merge(pending);
             if (storage && !uncarried(clip).empty()) readStoredMedia(clip, *storage);
             return Vetted{clipForPasting(std::move(clip), storage), refused};
         });
-    landing<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
+    pastes_.land<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
         if (!f.resultCount()) return;
         place(f.result().first);
         if (f.result().second) host_.setProblem(WendleWords::photosNotTaken(std::nullopt));

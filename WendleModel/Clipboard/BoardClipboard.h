@@ -5,11 +5,13 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PastedPictures.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +50,8 @@ public:
     };
     // Clips over this many bytes are encoded and read on the picture pool.
     static constexpr qint64 kBigClip = 8LL * 1024 * 1024;
+    // Holds a paste's reading and checking on the picture pool before it starts, on the pool's thread (tests).
+    using WorkHold = std::function<void()>;
 
     BoardClipboard(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, BoardDrops& drops,
                    BoardPicking& picking, QObject* parent = nullptr);
@@ -58,6 +62,11 @@ public:
     // clip's clipboard write or placing lands afterwards.
     bool command(Command command, const std::shared_ptr<Pasteboard>& pasteboard);
     const PasteState& pasteState() const;
+    // Waits for the pastes still being read or checked on the picture pool,
+    // then places each at once (for quitting, before the pasted pictures'
+    // writes are waited for and the boards saved).
+    void finishPastes();
+    void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
 
     // ---- Clips ----
     // The picked things of the board, carrying the bytes of their pictures
@@ -147,6 +156,9 @@ private:
     BoardDrops& drops_;
     BoardPicking& picking_;
     PasteState pasteState_;
+    // The pastes read or checked on the picture pool, placed at once when quitting.
+    PhotoLandings pastes_;
+    WorkHold workHold_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last
 };
 
