@@ -108,9 +108,17 @@ signals:
 private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    // Where a paste of the clipboard contents `count` goes, decided when it
+    // is asked for: into the mosaic section picked then, else on the board at
+    // the next step of its paste series, taken now, so that a paste waiting
+    // for the picture pool keeps its step however the others land meanwhile.
+    using Place = std::function<void(const CardClip&)>;
+    Place placing(const QUuid& board, qint64 count);
+    // The paste series moves on a step; the step it is at.
+    int nextPasteStep(qint64 count);
     // `written`: the clip is the one this clipboard object wrote last, so
     // the bytes it carries are the store's own; any other clip's are vetted.
-    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count, bool written);
+    void pasteOwnClip(const CardClip& clip, bool written, const Place& place);
     // Duplicate and the end of an Alt-drag: the pick's copy lands at the
     // offset (with `intoSection`, in the picked section for pictures there),
     // once the store's files it uses are read on the picture pool.

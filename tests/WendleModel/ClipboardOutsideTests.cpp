@@ -137,6 +137,31 @@ TEST_F(ClipboardTest, AClipStillBeingCheckedAsTheProgramQuitsIsPlacedAndSaved) {
     EXPECT_EQ(first->free, one().free);
 }
 
+// Two pastes of the same clip checked on the picture pool, the first held
+// while the second lands: each keeps the step of the series it was asked at,
+// the first 30 from the clip and the second 60.
+TEST_F(ClipboardTest, PastesWaitingForTheirChecksKeepTheirStepsInTheSeries) {
+    start(board(1));
+    putOthersPictureClip(*pasteboard);
+    QSemaphore first;
+    std::atomic<int> checks = 0;
+    model->clipboard().setWorkHold([&] {
+        if (++checks == 1) first.acquire();
+    });
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return checks == 1; }));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 1; }));
+    first.release();
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
+    model->clipboard().setWorkHold({});
+    EXPECT_EQ(one().free[0].x, 160) << "the second paste, landed first";
+    EXPECT_EQ(one().free[0].y, 160);
+    EXPECT_EQ(one().free[1].x, 130) << "the first paste";
+    EXPECT_EQ(one().free[1].y, 130);
+    EXPECT_EQ(model->clipboard().pasteState().times, 2);
+}
+
 // On a real full disk a pasted picture, and one added to the board's pictures,
 // say that the disk is full, not that they are no photos; no card is made.
 TEST_F(ClipboardTest, APictureOnAFullDiskSaysTheDiskIsFull) {
