@@ -222,7 +222,7 @@ bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool into
         readStoredMedia(clip, *storage);
         return std::move(clip);
     });
-    landing<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
+    pastes_.land<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
         if (f.resultCount()) place(f.result());
     });
     return true;

@@ -62,9 +62,9 @@ public:
     // clip's clipboard write or placing lands afterwards.
     bool command(Command command, const std::shared_ptr<Pasteboard>& pasteboard);
     const PasteState& pasteState() const;
-    // Waits for the pastes still being read or checked on the picture pool,
-    // then places each at once (for quitting, before the pasted pictures'
-    // writes are waited for and the boards saved).
+    // Waits for the pastes and duplicates still being read or checked on the
+    // picture pool, then places each at once (for quitting, before the pasted
+    // pictures' writes are waited for and the boards saved).
     void finishPastes();
     void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
 
@@ -164,7 +164,7 @@ private:
     BoardDrops& drops_;
     BoardPicking& picking_;
     PasteState pasteState_;
-    // The pastes read or checked on the picture pool, placed at once when quitting.
+    // The pastes and duplicates read or checked on the picture pool, placed at once when quitting.
     PhotoLandings pastes_;
     WorkHold workHold_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last

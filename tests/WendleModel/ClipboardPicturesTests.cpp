@@ -5,6 +5,8 @@
 
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <thread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -271,9 +273,11 @@ TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
 // Copy, Cut and Duplicate read the store's pictures on the picture pool:
 // while it is held the GUI thread keeps turning and nothing has landed yet;
 // once it runs, the clip carries the pictures' bytes, the cut card leaves
-// after its clip is on the clipboard, and the duplicate has its picture.
+// after its clip is on the clipboard, and the duplicate has its picture. A
+// duplicate still being read as the program quits is waited for, placed and
+// saved with its picture.
 TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
-    enum class Then { onClipboard, cutAway, duplicated };
+    enum class Then { onClipboard, cutAway, duplicated, quitMeanwhile };
     struct Case {
         const char* what;
         Command command;
@@ -283,6 +287,7 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
         {"copy", Command::copy, Then::onClipboard},
         {"cut", Command::cut, Then::cutAway},
         {"duplicate", Command::duplicate, Then::duplicated},
+        {"duplicate as the program quits", Command::duplicate, Then::quitMeanwhile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,7 +307,19 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
         ASSERT_TRUE(waitFor([&] { return turned; }));
         EXPECT_FALSE(pasteboard->clipBytes) << "the picture is still to be read";
         EXPECT_EQ(one().free.size(), 1u);
-        held->release();
+        if (c.then == Then::quitMeanwhile) {
+            // The pool goes on only once quitting has begun.
+            QSemaphore quitting;
+            std::thread releaser([&] {
+                quitting.acquire();
+                held->release();
+            });
+            quitting.release();
+            model->appWillTerminate();
+            releaser.join();
+        } else {
+            held->release();
+        }
 
         switch (c.then) {
         case Then::onClipboard:
@@ -321,6 +338,18 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
             ASSERT_TRUE(copy.media);
             EXPECT_EQ(written(copy.media->file), QByteArray("picture G"));
             EXPECT_EQ(model->selection(), copy.id);
+            break;
+        }
+        case Then::quitMeanwhile: {
+            ASSERT_EQ(one().free.size(), 2u);
+            const FreeCard copy = one().free[1];
+            EXPECT_EQ(copy.x, 130);
+            ASSERT_TRUE(copy.media);
+            EXPECT_EQ(openStore()->mediaData(copy.media->file), QByteArray("picture G"));
+            const std::vector<Board> saved = storedBoards();
+            const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& s) { return s.id == id(1); });
+            ASSERT_NE(first, saved.end());
+            EXPECT_EQ(first->free, one().free);
             break;
         }
         }
