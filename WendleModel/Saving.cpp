@@ -1,4 +1,5 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Links/BoardLinks.h"
@@ -142,6 +143,8 @@ void WendleModel::appWillTerminate() {
     videos_->stopCopies();  // a large video copy never holds up quitting
     // A project whose move is under way was never listed: it stays here.
     handoff_->letSendsGo();
+    // Pastes still being checked land first: their pictures are then written with the others.
+    clipboard_->finishPastes();
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
     // Photos stored on the picture pool land on their boards before these are saved.

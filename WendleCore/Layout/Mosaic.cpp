@@ -12,6 +12,12 @@ namespace {
 // Most empty slots fill() lays out; beyond it the section falls back to layout().
 constexpr double kMostSlots = 4096;
 
+// Most entries of the balanced partition's two tables, (rows + 1) × (pictures
+// + 1) of 16 bytes together: about 32 MB. Thousands of pictures of extreme
+// aspect ask for hundreds of rows, whose tables would otherwise take
+// gigabytes; such a section is split by its running sum instead.
+constexpr std::int64_t kMostCells = std::int64_t(1) << 21;
+
 double usable(double aspect) {
     if (std::isnan(aspect)) return 1;
     return std::clamp(aspect, 1e-4, 1e4);
@@ -32,6 +38,26 @@ bool finite(const QRectF& r) {
 
 bool allFinite(const std::vector<QRectF>& frames) { return std::all_of(frames.begin(), frames.end(), finite); }
 
+// Each row of a section too large for the tables ends where the running sum
+// comes nearest the row's share of the whole (the earlier picture when two are
+// as near), keeping at least one picture for every row: one pass, no table.
+std::vector<Range> nearestSplits(const std::vector<double>& prefix, std::int64_t k, double target) {
+    const auto n = static_cast<std::int64_t>(prefix.size()) - 1;
+    std::vector<Range> ranges(k);
+    std::int64_t at = 0;
+    for (std::int64_t r = 1; r < k; ++r) {
+        const double share = target * static_cast<double>(r);
+        const std::int64_t lo = at + 1, hi = n - (k - r);
+        std::int64_t j = lo;
+        while (j < hi && prefix[j] < share) ++j;
+        if (j > lo && share - prefix[j - 1] <= prefix[j] - share) --j;
+        ranges[r - 1] = Range{at, j};
+        at = j;
+    }
+    ranges[k - 1] = Range{at, n};
+    return ranges;
+}
+
 std::vector<Range> balanced(const std::vector<double>& a, std::int64_t count) {
     const auto n = static_cast<std::int64_t>(a.size());
     if (n == 0) return {};
@@ -39,6 +65,8 @@ std::vector<Range> balanced(const std::vector<double>& a, std::int64_t count) {
     std::vector<double> prefix(n + 1, 0.0);
     for (std::int64_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + a[i];
     const double target = prefix[n] / static_cast<double>(k);
+    // k ≤ n, so the product below cannot overflow for any list that fits in memory.
+    if ((k + 1) * (n + 1) > kMostCells) return nearestSplits(prefix, k, target);
 
     const double inf = std::numeric_limits<double>::infinity();
     const auto width = n + 1;

@@ -26,7 +26,9 @@ struct Range {
 
 // The partition of the pictures, in order, into `count` rows (at least one, at
 // most one per picture) whose aspect sums are as equal as possible; ties go to
-// the earliest split.
+// the earliest split. A section so large that the search's tables would pass
+// about 32 MB (thousands of pictures in hundreds of rows) is split instead
+// where the running sum comes nearest each row's share, in bounded memory.
 std::vector<Range> rows(const std::vector<double>& aspects, std::int64_t count);
 
 // Pictures flowed like words into `rows` rows of fixed height, followed by

@@ -147,7 +147,7 @@ void BoardBriefs::runBrief() {
                                                 briefJob_->boardID);
     const QStringList avoid = HouseStyle::avoidList(host_.settings());
     const QFuture<Run> reading = QtConcurrent::run(&pool_, [writer = writer_, stop = stop_, brief, fields, voice,
-                                                            avoid]() -> Run {
+                                                            avoid, hold = checkHold_]() -> Run {
         Run got;
         std::vector<HouseStyle::BoxAnswers> answers;
         // One part after the other, none once the job has gone.
@@ -172,6 +172,7 @@ void BoardBriefs::runBrief() {
         if (support.stopped()) return Run{};
         for (const auto& [key, text] : got.merged) {
             if (stop->load()) return Run{};
+            if (hold) hold(key);
             if (std::optional<QString> note = support.noteFor(text)) got.notes[key] = std::move(*note);
         }
         return got;

@@ -39,6 +39,8 @@ public:
     // A brief goes to the writer in at most this many parts of at most this many characters.
     static constexpr qsizetype kPartLimit = 6500;
     static constexpr qsizetype kMostParts = 6;
+    // Holds the check of one box's proposal before it starts, on the writer's thread (tests).
+    using CheckHold = std::function<void(const QString& fillKey)>;
 
     BoardBriefs(FeatureHost& host, BoardDocuments& documents, std::shared_ptr<WritingService> writer,
                 QObject* parent = nullptr);
@@ -62,6 +64,7 @@ public:
 
     // Reads the job's brief with the writer into `results`, `chosen` and `checks`.
     void runBrief();
+    void setCheckHold(CheckHold hold) { checkHold_ = std::move(hold); }
     // Writes the chosen proposals into the board as one undo step, keeps the
     // brief file when asked (a step of its own), and closes the job.
     void applyBrief();
@@ -101,6 +104,7 @@ private:
     };
     std::optional<Reading> reading_;
     std::uint64_t readSeq_ = 0;
+    CheckHold checkHold_;
     QThreadPool pool_;
 };
 

@@ -138,20 +138,41 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
         const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
             return Read{CardClip::decode(data), clipHash(data) == ours};
         });
-        landing<Read>(this, work, [this, board, count](const QFuture<Read>& f) {
-            if (f.resultCount() && f.result().first) pasteOwnClip(*f.result().first, board, count, f.result().second);
+        pastes_.land<Read>(this, work, [this, place = placing(board, count)](const QFuture<Read>& f) {
+            if (f.resultCount() && f.result().first) pasteOwnClip(*f.result().first, f.result().second, place);
         });
         return true;
     }
     if (bytes)
         if (const std::optional<CardClip> clip = CardClip::decode(*bytes)) {
-            pasteOwnClip(*clip, board, count, clipHash(*bytes) == writtenHash_);
+            pasteOwnClip(*clip, clipHash(*bytes) == writtenHash_, placing(board, count));
             return true;
         }
     return pasteFromOthers(board, *pasteboard);
 }
 
-void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint64 count, bool written) {
+void BoardClipboard::finishPastes() {
+    // A big clip read at the last moment may still have its pictures to check.
+    while (pastes_.busy()) pastes_.finishAll();
+}
+
+int BoardClipboard::nextPasteStep(qint64 count) {
+    setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
+    return pasteState_.times;
+}
+
+BoardClipboard::Place BoardClipboard::placing(const QUuid& board, qint64 count) {
+    const auto pick = pickedSectionPictures(board);
+    // A paste into the picked section leaves the series alone.
+    const std::optional<int> step = pick ? std::nullopt : std::optional<int>(nextPasteStep(count));
+    return [this, board, count, pick, step](const CardClip& clip) {
+        if (pick && pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
+        const double shift = 30.0 * (step ? *step : nextPasteStep(count));
+        placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
+    };
+}
+
+void BoardClipboard::pasteOwnClip(const CardClip& read, bool written, const Place& place) {
     // The videos' files are looked at, the store's pictures read, and the
     // pictures of a clip not of ours vetted, on the picture pool.
     const bool vet = !written && !read.media.empty();
@@ -159,13 +180,6 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint
     // Only the clipboard's own bytes are vetted; those of pictures still being written are ours.
     std::map<QString, QByteArray> pending;
     carryPending(read, vet ? pending : carried.media);
-    const auto place = [this, board, count](const CardClip& clip) {
-        if (const auto pick = pickedSectionPictures(board))
-            if (pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
-        setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
-        const double shift = 30.0 * pasteState_.times;
-        placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
-    };
     const std::shared_ptr<Storage> storage = host_.storage();
     const bool toRead = storage && !uncarried(carried).empty();
     const bool videos = std::any_of(carried.cards.begin(), carried.cards.end(), [](const FreeCard& c) { return c.video.has_value(); });
@@ -175,13 +189,15 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, const QUuid& board, qint
     }
     using Vetted = std::pair<CardClip, bool>;
     const QFuture<Vetted> work = QtConcurrent::run(
-        &PictureReading::pool(), [clip = std::move(carried), pending = std::move(pending), storage, vet]() mutable {
+        &PictureReading::pool(),
+        [clip = std::move(carried), pending = std::move(pending), storage, vet, hold = workHold_]() mutable {
+            if (hold) hold();
             const bool refused = vet && vetCarriedMedia(clip, storage);
             if (vet) clip.media.merge(pending);
             if (storage && !uncarried(clip).empty()) readStoredMedia(clip, *storage);
             return Vetted{clipForPasting(std::move(clip), storage), refused};
         });
-    landing<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
+    pastes_.land<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
         if (!f.resultCount()) return;
         place(f.result().first);
         if (f.result().second) host_.setProblem(WendleWords::photosNotTaken(std::nullopt));
@@ -206,7 +222,7 @@ bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool into
         readStoredMedia(clip, *storage);
         return std::move(clip);
     });
-    landing<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
+    pastes_.land<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
         if (f.resultCount()) place(f.result());
     });
     return true;

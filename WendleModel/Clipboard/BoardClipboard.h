@@ -5,11 +5,13 @@
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PastedPictures.h"
+#include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +50,8 @@ public:
     };
     // Clips over this many bytes are encoded and read on the picture pool.
     static constexpr qint64 kBigClip = 8LL * 1024 * 1024;
+    // Holds a paste's reading and checking on the picture pool before it starts, on the pool's thread (tests).
+    using WorkHold = std::function<void()>;
 
     BoardClipboard(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, BoardDrops& drops,
                    BoardPicking& picking, QObject* parent = nullptr);
@@ -58,6 +62,11 @@ public:
     // clip's clipboard write or placing lands afterwards.
     bool command(Command command, const std::shared_ptr<Pasteboard>& pasteboard);
     const PasteState& pasteState() const;
+    // Waits for the pastes and duplicates still being read or checked on the
+    // picture pool, then places each at once (for quitting, before the pasted
+    // pictures' writes are waited for and the boards saved).
+    void finishPastes();
+    void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
 
     // ---- Clips ----
     // The picked things of the board, carrying the bytes of their pictures
@@ -99,9 +108,17 @@ signals:
 private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    // Where a paste of the clipboard contents `count` goes, decided when it
+    // is asked for: into the mosaic section picked then, else on the board at
+    // the next step of its paste series, taken now, so that a paste waiting
+    // for the picture pool keeps its step however the others land meanwhile.
+    using Place = std::function<void(const CardClip&)>;
+    Place placing(const QUuid& board, qint64 count);
+    // The paste series moves on a step; the step it is at.
+    int nextPasteStep(qint64 count);
     // `written`: the clip is the one this clipboard object wrote last, so
     // the bytes it carries are the store's own; any other clip's are vetted.
-    void pasteOwnClip(const CardClip& clip, const QUuid& board, qint64 count, bool written);
+    void pasteOwnClip(const CardClip& clip, bool written, const Place& place);
     // Duplicate and the end of an Alt-drag: the pick's copy lands at the
     // offset (with `intoSection`, in the picked section for pictures there),
     // once the store's files it uses are read on the picture pool.
@@ -147,6 +164,9 @@ private:
     BoardDrops& drops_;
     BoardPicking& picking_;
     PasteState pasteState_;
+    // The pastes and duplicates read or checked on the picture pool, placed at once when quitting.
+    PhotoLandings pastes_;
+    WorkHold workHold_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last
 };
 

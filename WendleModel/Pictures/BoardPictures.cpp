@@ -163,20 +163,16 @@ std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright)
         return known->second ? std::optional(known->second->shown(upright)) : std::nullopt;
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (uncopied_.count(file) || !storage || file.isEmpty()) return std::nullopt;
-    // A pasted picture still being written: its size from its bytes, so that
-    // its card is drawn at once (its copies wait for the file).
-    if (const std::optional<QByteArray> bytes = pasted_.bytes(file)) {
-        OutsidePicture pending(*bytes);
-        const auto size = PictureReading::headerSize(pending.reader());
-        if (!size) return std::nullopt;
-        sizes_[file] = size;
-        return size->shown(upright);
-    }
     if (!measuring_.count(file)) {
-        const QString path = storage->url(file);
+        // A pasted picture still being written is measured from its bytes in
+        // memory, so that its card is drawn once they are read (its copies
+        // wait for the file); any other from its file.
+        const std::optional<QByteArray> bytes = pasted_.bytes(file);
+        const QString path = bytes ? QString() : storage->url(file);
         const QFuture<std::optional<PictureReading::HeaderSize>> read =
-            QtConcurrent::run(&PictureReading::pool(), [path] {
-                OutsidePicture picture(path);
+            QtConcurrent::run(&PictureReading::pool(), [path, bytes, file, hold = measureHold_] {
+                if (hold) hold(file);
+                OutsidePicture picture = bytes ? OutsidePicture(*bytes) : OutsidePicture(path);
                 return PictureReading::headerSize(picture.reader());
             });
         const Tasks::Promise done = Tasks::startedPromise();

@@ -45,6 +45,8 @@ public:
 
     // Holds a whole-picture read before it starts, on the pool's thread (tests).
     using ReadHold = std::function<void(const QString& file)>;
+    // Holds a header read (pixelSize) before it starts, on the pool's thread (tests).
+    using MeasureHold = std::function<void(const QString& file)>;
 
     // `shots`: the shot list, which takes the pictures that become shots' frames.
     BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* parent = nullptr);
@@ -74,7 +76,7 @@ public:
     // The stored picture's size from its header, turned upright when asked.
     // Never read here: a size not known yet is none at once, and its header is
     // read on the picture pool (`measuring` gives the read). A pasted picture
-    // still being written is measured from its bytes in memory.
+    // still being written is measured there from its bytes in memory.
     std::optional<QSize> pixelSize(const QString& file, bool upright);
     // The header read of the file going on now; none when there is none.
     std::optional<Task> measuring(const QString& file) const;
@@ -92,6 +94,7 @@ public:
     // The photos being taken in, landed at once when quitting.
     PhotoLandings& photoLandings() { return photoLandings_; }
     void setReadHold(ReadHold hold) { readHold_ = std::move(hold); }
+    void setMeasureHold(MeasureHold hold) { measureHold_ = std::move(hold); }
 
     // ---- Crop jobs and picture edits (BoardPicturesCrops.cpp) ----
     // The crop-and-turn request the planning window shows its sheet for; none closes it.
@@ -155,7 +158,8 @@ public:
     Task setCardPhoto(const QUuid& card, const QUrl& photo, const QUuid& board);
     // The clipboard's picture into the card the same way; a landscape picture
     // widens an image card to at least 300. None, said in `problem`, when the
-    // clipboard holds no picture that can be read; else the job.
+    // clipboard holds no picture bytes; else the job, which says it in
+    // `problem` when the bytes are no picture that can be read.
     std::optional<Task> pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard);
 
 signals:
@@ -182,6 +186,7 @@ private:
     std::set<QString> reading_;     // cache keys read on a miss now
     std::set<QString> unreadable_;  // cache keys whose read gave nothing
     ReadHold readHold_;
+    MeasureHold measureHold_;
     PastedPictures pasted_;
     PhotoLandings photoLandings_;
     std::optional<CropJob> cropJob_;

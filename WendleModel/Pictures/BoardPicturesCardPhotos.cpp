@@ -2,10 +2,7 @@
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleWords.h"
-#include "WendleMedia/OutsidePicture.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 
 // A card's own photo, from a file dropped on its well or from the clipboard.
@@ -81,14 +78,10 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
 
 std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard) {
     onThread();
-    // Only the header is looked at here; the picture is decoded on the pool.
+    // Nothing of the bytes is read here: the intake decides on the pool
+    // whether they are a picture, and says so when they are none.
     std::optional<QByteArray> bytes = pasteboard.image();
-    bool readable = false;
-    if (bytes && !bytes->isEmpty()) {
-        OutsidePicture picture(*bytes);
-        readable = picture.readable() && picture.reader().canRead();
-    }
-    if (!readable) {
+    if (!bytes || bytes->isEmpty()) {
         host_.setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }

@@ -13,9 +13,14 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -226,6 +231,56 @@ TEST_F(BriefTest, ALongBriefsProposalsAreCheckedAgainstAllOfIt) {
     ASSERT_EQ(job()->checks.size(), 1u);
     EXPECT_EQ(job()->checks.at(target(2, 66, "deliverables")), QStringLiteral("Check: 9 isn't in the brief"));
     EXPECT_TRUE(chosen(2, 66, "goal") && chosen(2, 66, "wants"));
+}
+
+// The proposals are checked on the writer's thread, box after box: while a
+// check is held the GUI thread turns and the job is still working. Closing
+// the job then stops the checks before the next box and nothing of the run
+// lands; left open, every box is checked and the notes land.
+TEST_F(BriefTest, TheChecksRunOffTheGuiThreadAndStopBetweenBoxes) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed during the checks" : "left open");
+        writer->fillAnswer({{"goal", "A warm launch film for the Laneway kitchen."},
+                            {"deliverables", "Hero film\n9 stills"},
+                            {"wants", "Bakers at dawn"}});
+        QSemaphore release;
+        std::atomic<int> checked = 0;
+        std::atomic<bool> onGuiThread = false;
+        briefs().setCheckHold([&](const QString&) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) onGuiThread = true;
+            if (++checked == 1) release.acquire();
+        });
+        open(2);
+        briefs().runBrief();
+        ASSERT_TRUE(waitFor([&] { return checked == 1; }));
+        bool turned = false;
+        QTimer::singleShot(0, [&] { turned = true; });
+        ASSERT_TRUE(waitFor([&] { return turned; }));
+        EXPECT_FALSE(onGuiThread);
+        EXPECT_TRUE(job()->working);
+        EXPECT_TRUE(job()->results.empty());
+        briefs().setCheckHold({});
+        if (!close) {
+            release.release();
+            ASSERT_TRUE(waitFor([this] { return job() && !job()->working; }));
+            EXPECT_EQ(checked, 3);
+            EXPECT_EQ(job()->results.size(), 3u);
+            ASSERT_EQ(job()->checks.size(), 1u);
+            EXPECT_EQ(job()->checks.at(target(2, 66, "deliverables")), QStringLiteral("Check: 9 isn't in the brief"));
+            continue;
+        }
+        const Board was = *model->board(id(2));
+        briefs().setBriefJob(std::nullopt);
+        release.release();
+        // The writer takes one job at a time: the next job's answer lands after the first run ended.
+        writer->fillAnswer({{"wants", "Bakers at dawn"}});
+        open(2);
+        ASSERT_TRUE(run());
+        EXPECT_EQ(checked, 1) << "a closed job's boxes were checked on";
+        EXPECT_EQ(job()->results.size(), 1u);
+        EXPECT_TRUE(job()->checks.empty());
+        EXPECT_EQ(*model->board(id(2)), was);
+    }
 }
 
 // A run that fails on its second part drops the first part's answer and keeps

@@ -1,5 +1,6 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
+#include "HeldPicturePool.h"
 #include "PictureFiles.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SystemPasteboard.h"
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTimer>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -140,18 +142,34 @@ TEST_F(CardPhotoTest, APastedPictureReplacesThePhotoAndWidensForLandscape) {
     EXPECT_FALSE(model->pictures().cache().contains(oldFile));
 }
 
-// No picture on the clipboard, or bytes that are none: no job, the sentence
-// said, the card as it was.
-TEST_F(CardPhotoTest, PastingWithoutAPictureAnswersNone) {
-    for (const std::optional<QByteArray>& bytes :
-         {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("not a picture")}) {
+// No picture on the clipboard: no job, the sentence said, the card as it
+// was. Bytes that are none are not looked at on the GUI thread: the job
+// answers at once (and the GUI thread turns) while the picture pool is held,
+// and says the same once the intake has read them.
+TEST_F(CardPhotoTest, PastingWithoutAPictureSaysSoAndReadsNothingOnTheGuiThread) {
+    const QString none = QStringLiteral(
+        "There's no photo on the clipboard. Copy one (or take a screenshot with Ctrl+Shift+Print) and try again.");
+    for (const std::optional<QByteArray>& bytes : {std::optional<QByteArray>(), std::optional<QByteArray>("")}) {
         pasteboard.picture = bytes;
         model->setProblem(std::nullopt);
         EXPECT_FALSE(model->pictures().pastePhoto(id(700), id(1), pasteboard));
-        EXPECT_EQ(model->problem(), QString("There's no photo on the clipboard. Copy one (or take a screenshot with "
-                                            "Ctrl+Shift+Print) and try again."));
+        EXPECT_EQ(model->problem(), none);
         EXPECT_EQ(card(700).media->file, oldFile);
     }
+    pasteboard.picture = QByteArray("not a picture");
+    model->setProblem(std::nullopt);
+    auto held = std::make_unique<HeldPicturePool>();
+    const auto task = model->pictures().pastePhoto(id(700), id(1), pasteboard);
+    ASSERT_TRUE(task) << "the bytes were read on the GUI thread";
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_FALSE(task->isFinished());
+    EXPECT_FALSE(model->problem());
+    held->release();
+    finish(*task);
+    EXPECT_EQ(model->problem(), none);
+    EXPECT_EQ(card(700).media->file, oldFile);
     EXPECT_EQ(undoSteps(), 0u);
 }
 

@@ -9,6 +9,8 @@
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -82,6 +84,82 @@ TEST_F(ClipboardTest, APicturePastedAsTheProgramQuitsIsKept) {
     const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
     ASSERT_NE(first, saved.end());
     EXPECT_EQ(first->free, one().free);
+}
+
+namespace {
+
+// Another program's clip of one picture card on board 1, its picture to be
+// checked by the media reader when pasted.
+void putOthersPictureClip(FakePasteboard& pasteboard) {
+    FreeCard picture(id(610), FreeKind::image, 100, 100);
+    picture.media = MediaItem(id(500), "picture.png", 1.5, std::nullopt, false);
+    CardClip clip;
+    clip.board = id(1);
+    clip.cards = {picture};
+    clip.media = {{"picture.png", pngBytes(30, 20)}};
+    pasteboard.clear();
+    pasteboard.clipBytes = *clip.encode();
+}
+
+}  // namespace
+
+// Another program's clip still being checked as the program quits: quitting
+// waits for the check, places the paste, writes its picture and saves it.
+TEST_F(ClipboardTest, AClipStillBeingCheckedAsTheProgramQuitsIsPlacedAndSaved) {
+    start(board(1));
+    putOthersPictureClip(*pasteboard);
+    QSemaphore release, quitting;
+    std::atomic<bool> checking = false;
+    model->clipboard().setWorkHold([&] {
+        checking = true;
+        release.acquire();
+    });
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return checking.load(); }));
+    EXPECT_TRUE(one().free.empty());
+
+    std::thread releaser([&] {
+        quitting.acquire();
+        release.release();
+    });
+    quitting.release();
+    model->appWillTerminate();
+    releaser.join();
+    model->clipboard().setWorkHold({});
+    ASSERT_EQ(one().free.size(), 1u);
+    const FreeCard pasted = one().free[0];
+    EXPECT_EQ(pasted.x, 130);
+    ASSERT_TRUE(pasted.media);
+    EXPECT_TRUE(openStore()->mediaData(pasted.media->file)) << "its picture was not written";
+    const std::vector<Board> saved = storedBoards();
+    const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& b) { return b.id == id(1); });
+    ASSERT_NE(first, saved.end());
+    EXPECT_EQ(first->free, one().free);
+}
+
+// Two pastes of the same clip checked on the picture pool, the first held
+// while the second lands: each keeps the step of the series it was asked at,
+// the first 30 from the clip and the second 60.
+TEST_F(ClipboardTest, PastesWaitingForTheirChecksKeepTheirStepsInTheSeries) {
+    start(board(1));
+    putOthersPictureClip(*pasteboard);
+    QSemaphore first;
+    std::atomic<int> checks = 0;
+    model->clipboard().setWorkHold([&] {
+        if (++checks == 1) first.acquire();
+    });
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return checks == 1; }));
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 1; }));
+    first.release();
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
+    model->clipboard().setWorkHold({});
+    EXPECT_EQ(one().free[0].x, 160) << "the second paste, landed first";
+    EXPECT_EQ(one().free[0].y, 160);
+    EXPECT_EQ(one().free[1].x, 130) << "the first paste";
+    EXPECT_EQ(one().free[1].y, 130);
+    EXPECT_EQ(model->clipboard().pasteState().times, 2);
 }
 
 // On a real full disk a pasted picture, and one added to the board's pictures,

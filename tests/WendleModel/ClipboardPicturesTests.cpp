@@ -1,36 +1,16 @@
 // The pictures of a pasted clip over a real model and store: each stored anew
 // on its own card, shown at once and written after, with the picture pool held.
 #include "ClipboardTest.h"
+#include "HeldPicturePool.h"
 
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <thread>
 
 using namespace wendle;
 using namespace WendleHarness;
 using Command = BoardClipboard::Command;
-
-namespace {
-
-// Every thread of the picture pool held until release(), so that nothing
-// queued on it after can run meanwhile.
-class HeldPicturePool {
-public:
-    HeldPicturePool() {
-        QThreadPool& pool = PictureReading::pool();
-        count_ = pool.maxThreadCount();
-        for (int i = 0; i < count_; ++i) pool.start([this] { held_.acquire(); });
-    }
-    ~HeldPicturePool() { release(); }
-    void release() {
-        held_.release(count_);
-        count_ = 0;
-    }
-
-private:
-    QSemaphore held_;
-    int count_ = 0;
-};
-
-}  // namespace
 
 // Every picture of a placed clip is stored anew, each use a file of its own,
 // and lands on its own card or shot: two cards sharing one file, a shot's
@@ -77,13 +57,11 @@ TEST_F(ClipboardTest, EachPlacedPictureGetsItsOwnCopyOnItsOwnCard) {
     EXPECT_EQ(written(copied.frame->file), QByteArray("frame B"));
 }
 
-// A paste lands at once: its cards are on the board while the picture pool
-// has not yet written a byte of their pictures. Nothing is lost when the
-// board is closed meanwhile or the program quits before the pool gets to
-// them; a picture that cannot be written takes its image card off quietly.
-// A pasted copy of a picture card is drawn at once: its size is read from the
-// bytes still being written, and its small copy is made as soon as they are.
-TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
+// A pasted copy of a picture card is measured from the bytes still being
+// written, on the picture pool: the GUI thread answers at once and turns while
+// the read is held, the card's size is known once it lands (its covers are
+// then drawn), and its small copy is made as soon as the file is there.
+TEST_F(ClipboardTest, APastedPictureIsMeasuredOffTheGuiThreadWhileItsFileIsStillBeingWritten) {
     Board b = board(1);
     FreeCard picture(id(640), FreeKind::image, 100, 100);
     picture.media = stored(pngBytes(1200, 800));
@@ -92,20 +70,47 @@ TEST_F(ClipboardTest, APastedPictureIsShownWhileItsFileIsStillBeingWritten) {
     model->setSelection(picture.id);
     ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
     ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));  // the picture is read on the pool
+    BoardPictures& pictures = model->pictures();
+    QSemaphore release;
+    std::atomic<int> measured = 0;
+    std::atomic<bool> onGuiThread = false;
+    pictures.setMeasureHold([&](const QString&) {
+        if (QThread::currentThread() == qApp->thread()) onGuiThread = true;
+        ++measured;
+        release.acquire();
+    });
     auto held = std::make_unique<HeldPicturePool>();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     const FreeCard copy = one().free.back();
     ASSERT_NE(copy.id, picture.id);
     ASSERT_TRUE(copy.media);
     ASSERT_FALSE(QFileInfo::exists(openStore()->url(copy.media->file))) << "still being written";
-    const std::optional<PictureCopy> small = model->pictures().pictureCopy(*copy.media, QSizeF(120, 80));
-    ASSERT_TRUE(small) << "no size known: the card would stay grey until the zoom changed";
-    const WendleModel::Task made = model->pictures().makeCopy(*small);
+    EXPECT_FALSE(pictures.pixelSize(copy.media->file, true)) << "its header was read on the GUI thread";
+    const std::optional<WendleModel::Task> measuring = pictures.measuring(copy.media->file);
+    ASSERT_TRUE(measuring);
     held->release();
+    ASSERT_TRUE(waitFor([&] { return measured == 1; }));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_FALSE(onGuiThread);
+    EXPECT_FALSE(measuring->isFinished());
+    release.release();
+    ASSERT_TRUE(waitFor([&] { return measuring->isFinished(); }));
+    pictures.setMeasureHold({});
+    EXPECT_EQ(pictures.pixelSize(copy.media->file, true), QSize(1200, 800));
+    EXPECT_EQ(measured, 1);
+    const std::optional<PictureCopy> small = pictures.pictureCopy(*copy.media, QSizeF(120, 80));
+    ASSERT_TRUE(small);
+    const WendleModel::Task made = pictures.makeCopy(*small);
     ASSERT_TRUE(waitFor([&] { return made.isFinished(); }));
-    EXPECT_TRUE(model->pictures().copies().lookup(small->key()));
+    EXPECT_TRUE(pictures.copies().lookup(small->key()));
 }
 
+// A paste lands at once: its cards are on the board while the picture pool
+// has not yet written a byte of their pictures. Nothing is lost when the
+// board is closed meanwhile or the program quits before the pool gets to
+// them; a picture that cannot be written takes its image card off quietly.
 TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
     enum class Then { closeBoard, quit, folderGone, undoneThenFolderGone };
     struct Case {
@@ -268,9 +273,11 @@ TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
 // Copy, Cut and Duplicate read the store's pictures on the picture pool:
 // while it is held the GUI thread keeps turning and nothing has landed yet;
 // once it runs, the clip carries the pictures' bytes, the cut card leaves
-// after its clip is on the clipboard, and the duplicate has its picture.
+// after its clip is on the clipboard, and the duplicate has its picture. A
+// duplicate still being read as the program quits is waited for, placed and
+// saved with its picture.
 TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
-    enum class Then { onClipboard, cutAway, duplicated };
+    enum class Then { onClipboard, cutAway, duplicated, quitMeanwhile };
     struct Case {
         const char* what;
         Command command;
@@ -280,6 +287,7 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
         {"copy", Command::copy, Then::onClipboard},
         {"cut", Command::cut, Then::cutAway},
         {"duplicate", Command::duplicate, Then::duplicated},
+        {"duplicate as the program quits", Command::duplicate, Then::quitMeanwhile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,7 +307,19 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
         ASSERT_TRUE(waitFor([&] { return turned; }));
         EXPECT_FALSE(pasteboard->clipBytes) << "the picture is still to be read";
         EXPECT_EQ(one().free.size(), 1u);
-        held->release();
+        if (c.then == Then::quitMeanwhile) {
+            // The pool goes on only once quitting has begun.
+            QSemaphore quitting;
+            std::thread releaser([&] {
+                quitting.acquire();
+                held->release();
+            });
+            quitting.release();
+            model->appWillTerminate();
+            releaser.join();
+        } else {
+            held->release();
+        }
 
         switch (c.then) {
         case Then::onClipboard:
@@ -318,6 +338,18 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
             ASSERT_TRUE(copy.media);
             EXPECT_EQ(written(copy.media->file), QByteArray("picture G"));
             EXPECT_EQ(model->selection(), copy.id);
+            break;
+        }
+        case Then::quitMeanwhile: {
+            ASSERT_EQ(one().free.size(), 2u);
+            const FreeCard copy = one().free[1];
+            EXPECT_EQ(copy.x, 130);
+            ASSERT_TRUE(copy.media);
+            EXPECT_EQ(openStore()->mediaData(copy.media->file), QByteArray("picture G"));
+            const std::vector<Board> saved = storedBoards();
+            const auto first = std::find_if(saved.begin(), saved.end(), [](const Board& s) { return s.id == id(1); });
+            ASSERT_NE(first, saved.end());
+            EXPECT_EQ(first->free, one().free);
             break;
         }
         }

@@ -165,6 +165,44 @@ TEST(Mosaic, AHugeSectionLaysOutWhole) {
     EXPECT_NEAR(frames.back().bottom(), size.height(), 1e-6);
 }
 
+// Thousands of pictures of 100 by 1 and 1 by 100 points ask for hundreds of
+// rows, whose search tables would take hundreds of megabytes (gigabytes for
+// a few times more). Such a section still lays out whole, one justified frame per
+// picture, every row ending where the running sum comes nearest its share.
+TEST(Mosaic, AHugeSectionOfExtremeAspectsIsSplitByItsRunningSum) {
+    std::vector<double> aspects;
+    for (int i = 0; i < 20000; ++i) aspects.push_back(i % 2 ? 0.01 : 100);
+    const std::int64_t k = Mosaic::grownRows(aspects, 3);
+    ASSERT_EQ(k, 791);
+    const std::vector<Range> rows = Mosaic::rows(aspects, k);
+    ASSERT_EQ(rows.size(), 791u);
+    std::vector<double> prefix{0};
+    for (double a : aspects) prefix.push_back(prefix.back() + a);
+    const double share = prefix.back() / static_cast<double>(k);
+    std::int64_t at = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(rows[r].first, at);
+        ASSERT_GT(rows[r].end, rows[r].first);
+        at = rows[r].end;
+        if (r + 1 == rows.size()) break;
+        const double wanted = share * static_cast<double>(r + 1), end = prefix[std::size_t(at)];
+        // No other end of the row (keeping one picture for each row after it) comes nearer.
+        for (const std::int64_t other : {at - 1, at + 1}) {
+            if (other <= rows[r].first || other >= static_cast<std::int64_t>(aspects.size())) continue;
+            EXPECT_LE(std::abs(end - wanted), std::abs(prefix[std::size_t(other)] - wanted)) << other;
+        }
+    }
+    EXPECT_EQ(at, 20000);
+
+    const QSizeF size = Mosaic::grown(aspects, 3, 900, 600, 4);
+    const std::vector<QRectF> frames = Mosaic::section(aspects, 3, size, 4);
+    ASSERT_EQ(frames.size(), aspects.size());
+    EXPECT_TRUE(allFinite(frames));
+    EXPECT_NEAR(frames.back().bottom(), size.height(), 1e-6);
+    for (const Range& row : rows) EXPECT_NEAR(frames[std::size_t(row.end - 1)].right(), size.width(), 1e-6);
+}
+
 TEST(Mosaic, LayoutJustifiesRowsToFillTheSize) {
     const auto frames = Mosaic::layout({1, 1, 2}, 2, QSizeF(400, 300), 4);
     ASSERT_EQ(frames.size(), 3u);
