@@ -30,6 +30,7 @@ std::unique_ptr<ReadBack> ReadBack::start(int item, const Item& planned, const T
                                           const Plan& plan) {
     std::unique_ptr<ReadBack> r(new ReadBack);
     r->reader_ = std::make_unique<DeviceReader>(item, file);
+    r->index_ = item;
     r->item_ = planned;
     r->stream_ = std::make_unique<Fingerprint::Stream>();
     r->device_ = std::move(device);
@@ -73,10 +74,31 @@ ReadBack::Outcome ReadBack::complete() {
     return *result_;
 }
 
+namespace {
+
+CopyError outOfMemory() { return CopyError(CopyError::Kind::noMemory, QStringLiteral("out of memory")); }
+
+}  // namespace
+
 void ReadBack::run() {
+    std::optional<Outcome> outcome;
+    try {
+        readAll(outcome);
+    } catch (const std::bad_alloc&) {
+        // Its memory was not to be had: the copy is not proven, and this thread ends as any other failure.
+        outcome = outOfMemory();
+    }
+    reader_.reset();
+    std::lock_guard l(lock_);
+    result_ = std::move(outcome);
+    done_ = true;
+    cond_.notify_all();
+}
+
+void ReadBack::readAll(std::optional<Outcome>& outcome) {
+    Seam::buffer(Seam::Call::readBackBuffer, index_);
     ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(readBackChunk));
     int64_t read = 0;
-    std::optional<Outcome> outcome;
     while (!outcome) {
         int64_t want = 0;
         bool wholeBefore = false;
@@ -104,11 +126,6 @@ void ReadBack::run() {
             outcome = readBackFailure(e, item_, plan_);
         }
     }
-    reader_.reset();
-    std::lock_guard l(lock_);
-    result_ = std::move(outcome);
-    done_ = true;
-    cond_.notify_all();
 }
 
 namespace {
@@ -129,10 +146,11 @@ int64_t readChunk(DeviceReader& reader, const std::shared_ptr<Device>& device, s
 // A small file gets a buffer of its own size and one byte more, so a short
 // read shows its end; many of these run at once while a card of small files is
 // finished, and a whole chunk each would pile up.
-void fingerprintSmall(DeviceReader& reader, const std::shared_ptr<Device>& device, int64_t size,
+void fingerprintSmall(int item, DeviceReader& reader, const std::shared_ptr<Device>& device, int64_t size,
                       Fingerprint::Stream& stream) {
     const int64_t chunk = std::min<int64_t>(
         tailChunk, (size + 1 + ReadOnlyFile::AlignedBuffer::alignment - 1) / ReadOnlyFile::AlignedBuffer::alignment * ReadOnlyFile::AlignedBuffer::alignment);
+    Seam::buffer(Seam::Call::readBackBuffer, item);
     ReadOnlyFile::AlignedBuffer buffer(static_cast<size_t>(chunk));
     for (int64_t offset = 0;; offset += chunk) {
         const int64_t n = readChunk(reader, device, buffer.data(), offset, chunk);
@@ -144,7 +162,7 @@ void fingerprintSmall(DeviceReader& reader, const std::shared_ptr<Device>& devic
 // A larger file is read with several reads in flight: each reader thread
 // takes every `readers`-th chunk into its own slots of a ring, and this
 // thread fingerprints the chunks in file order. Throws the first read's failure.
-void fingerprintInRing(DeviceReader& reader, const std::shared_ptr<Device>& device, Fingerprint::Stream& stream) {
+void fingerprintInRing(int item, DeviceReader& reader, const std::shared_ptr<Device>& device, Fingerprint::Stream& stream) {
     constexpr int readers = 2;
     constexpr int ringSize = 2 * readers;
     struct Slot {
@@ -155,6 +173,7 @@ void fingerprintInRing(DeviceReader& reader, const std::shared_ptr<Device>& devi
         std::counting_semaphore<ringSize> filled{0};
     };
     std::vector<std::unique_ptr<Slot>> ring;
+    Seam::buffer(Seam::Call::readBackBuffer, item);
     for (int k = 0; k < ringSize; ++k) ring.push_back(std::make_unique<Slot>());
     std::atomic<bool> halted{false};
     auto readLoop = [&](int r) {
@@ -203,8 +222,8 @@ void fingerprintInRing(DeviceReader& reader, const std::shared_ptr<Device>& devi
 ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size, const std::shared_ptr<Device>& device) {
     DeviceReader reader(item, file);
     Fingerprint::Stream stream;
-    if (size < 2 * tailChunk) fingerprintSmall(reader, device, size, stream);
-    else fingerprintInRing(reader, device, stream);
+    if (size < 2 * tailChunk) fingerprintSmall(item, reader, device, size, stream);
+    else fingerprintInRing(item, reader, device, stream);
     return {stream.finish(), reader.how(), reader.detail()};
 }
 
@@ -313,6 +332,10 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
             proven.onTarget = readBackFingerprint(w.index, *w.file, item.size, tuning.pace ? tuning.pace->drive : nullptr);
         } catch (const ReadBackError& e) {
             throw fail(readBackFailure(e, item, plan));
+        } catch (const std::bad_alloc&) {
+            throw fail(outOfMemory());
+        } catch (const Fingerprint::FingerprintError&) {
+            throw fail(outOfMemory());
         }
     }
     if (proven.onTarget.hash != w.cardHash)

@@ -7,11 +7,13 @@
 #include "VeskarCore/Copy/Private/TempFilesAhead.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -201,6 +203,11 @@ class Run {
 public:
     Run(const Plan& plan, const Rules& rules, const ProgressFn& progress, const Tuning& tuning)
         : plan_(plan), rules_(rules), progress_(progress), tuning_(tuning) {}
+    ~Run() {
+        for (const auto& [folder, fd] : heldFolders_) ::close(fd);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     Report go(bool userConfirmed, bool skipClashes) {
         for (const Item& i : plan_.items) report_.outcomes.push_back({i, Result::notStarted()});
@@ -223,7 +230,7 @@ public:
                 for (const QString& folder : touched_) {
                     if (durable_.contains(folder)) continue;
                     const QString path = plan_.target.mount + u'/' + folder;
-                    if (const int e = syncFolder(path)) {
+                    if (const int e = syncTouched(folder)) {
                         CopyError unsynced = errorFromErrno(e, plan_);
                         unsynced.details.path = path;
                         folderNotDurable(folder, unsynced);
@@ -350,7 +357,7 @@ private:
                                              std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             claims_ << key;
-            touched_.insert(item.folder);
+            if (touched_.insert(item.folder).second) holdFolder(item.folder);
 
             auto onChunk = [&](int64_t soFar) {
                 if (!progress_(Progress{i + 1, files, item.name, bytesDone_ + soFar, plan_.bytes})) return false;
@@ -391,7 +398,7 @@ private:
                     // there before it (all settled above) are synced now.
                     if (lastIndex[item.folder] == i) {
                         const QString folder = plan_.target.mount + u'/' + item.folder;
-                        if (const int e = syncFolder(folder, i)) {
+                        if (const int e = syncTouched(item.folder, i)) {
                             CopyError unsynced = errorFromErrno(e, plan_);
                             unsynced.details.path = folder;
                             return folderNotDurable(item.folder, unsynced);
@@ -524,6 +531,23 @@ private:
         return error;
     }
 
+    // A folder the run starts copying into is held open from then on, and the
+    // names given there are synced through it: a drive unmounted lazily under
+    // the copy (its volume still reachable by what holds it open) makes them
+    // durable all the same, and only a failure of that sync counts against them.
+    void holdFolder(const QString& folder) {
+        const QString path = plan_.target.mount + u'/' + folder;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) heldFolders_[folder] = fd;  // else its copy fails, or the sync by its path does
+    }
+
+    // Syncs a touched folder: 0, or the error number.
+    int syncTouched(const QString& folder, int item = -1) {
+        const QString path = plan_.target.mount + u'/' + folder;
+        const auto held = heldFolders_.find(folder);
+        return held == heldFolders_.end() ? syncFolder(path, item) : syncFolder(held->second, path, item);
+    }
+
     Stop failItem(int index, const CopyError& error) {
         report_.outcomes[index].result = Result::failed(error);
         if (error.leftover) leftovers_ << *error.leftover;
@@ -543,6 +567,7 @@ private:
     std::map<QString, QSet<QString>> names_;
     std::set<QString> touched_;
     std::set<QString> durable_;  // folders synced after their last file
+    std::map<QString, int> heldFolders_;  // touched folders, held open to sync them
     QStringList claims_;
     QStringList leftovers_;
     int64_t bytesDone_ = 0;

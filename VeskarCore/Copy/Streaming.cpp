@@ -66,6 +66,7 @@ public:
         // And no more readers than chunks: a file of one chunk is read by one thread.
         readers_ = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(readers_, chunks_)));
         const int64_t bufferSize = std::min(chunk_, std::max<int64_t>(size_, 1));
+        Seam::buffer(Seam::Call::copyBuffer, item_);
         for (int b = 0; b < count_; ++b) {
             bufs_.push_back(std::make_unique<ReadOnlyFile::AlignedBuffer>(static_cast<size_t>(bufferSize)));
             lens_.push_back(0);
@@ -540,7 +541,14 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     }
 
     const std::shared_ptr<ReadOnlyFile::Reader> read = reader;
-    const auto [end, handed, stopped] = streamToDrive(w, std::move(reader), *hash, size, piece, tuning, flush, onChunk);
+    Streamed streamed;
+    try {
+        streamed = streamToDrive(w, std::move(reader), *hash, size, piece, tuning, flush, onChunk);
+    } catch (const std::bad_alloc&) {
+        // No memory for the copy's buffers: this file is not copied, the run ends.
+        throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
+    }
+    const auto& [end, handed, stopped] = streamed;
 
     if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));

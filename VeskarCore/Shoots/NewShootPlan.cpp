@@ -97,11 +97,17 @@ void checkNames(Plan& p, const Request& request, const QString& clientName, cons
     auto checkName = [&](const QString& label, const QString& name) {
         if (const auto why = nameProblem(name)) addProblem(p, badName, name, label + u' ' + quoted(name) + QStringLiteral(": ") + *why);
     };
+    // A camera's folder is named as it will be made: with the word its layout folder puts after the camera.
+    auto madeAs = [&t](const std::optional<QString>& holder, const QString& camera) {
+        const std::optional<FolderTemplate::Folder> f = holder ? t.folder(*holder) : std::nullopt;
+        return f ? f->cameraFolderName(camera) : camera;
+    };
     if (t.hasClient()) checkName(QStringLiteral("Client"), clientName);
     checkName(QStringLiteral("Project name"), shootName);
-    for (const QString& c : request.cameraFolders) checkName(QStringLiteral("Camera folder"), c);
+    for (const QString& c : request.cameraFolders) checkName(QStringLiteral("Camera folder"), madeAs(t.camerasPath(), c));
     if (!t.photosInOne())
-        for (const QString& c : request.photoCameraFolders) checkName(QStringLiteral("Photo camera folder"), c);
+        for (const QString& c : request.photoCameraFolders)
+            checkName(QStringLiteral("Photo camera folder"), madeAs(t.photosPath(), c));
     static const QString keptAtTop =
         QStringLiteral(": that name is kept for cameras or the drive itself at the top of a drive. Pick another name.");
     if (!t.levels.empty()) {

@@ -69,6 +69,7 @@ void ComputerFolderForm::ensureTestHomeIfUsed() {
 
 void ComputerFolderForm::startComputerFolderSetup() {
     onThread();
+    if (services_.asleep()) return;
     setComputerError(std::nullopt);
     setComputerSetup(true);
     readPlaceNames();

@@ -24,6 +24,8 @@ public:
     virtual Task trackJob(std::function<Task()> job) = 0;
     virtual ModelHooks& hooks() = 0;
     virtual DriveScope scope() const = 0;
+    // Checks are switched off: no folder on this computer is taken up.
+    virtual bool asleep() const = 0;
     // The folder was made or taken up (its pseudo drive's id): the program takes it up.
     virtual void computerFolderMade(const QString& id) = 0;
     // The form closed: the set-up window goes unless the intro or a folder set-up still shows in it.

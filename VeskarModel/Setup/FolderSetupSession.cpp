@@ -86,6 +86,7 @@ void FolderSetupSession::startFolderSetup(const DriveRecord& given, bool edit) {
 }
 
 void FolderSetupSession::startFolderSetupThen(const DriveRecord& given, bool edit, std::function<void()> opened) {
+    if (services_.asleep()) return;
     const DriveRecord d = given;  // may be an entry of `drives`
     const int64_t asked = ++asked_;
     const auto open = [this, d, edit, asked, opened = std::move(opened)] {

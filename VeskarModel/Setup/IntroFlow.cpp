@@ -156,7 +156,7 @@ void IntroFlow::complete(bool firstTime) {
 
 void IntroFlow::startIntro(bool force) {
     onThread();
-    if (!force && services_.introDone()) return;
+    if (services_.asleep() || (!force && services_.introDone())) return;
     setIntro(IntroStep::welcome);
     setChosen(std::nullopt);
     // The answer may come on any thread: it is applied on this object's.

@@ -56,6 +56,8 @@ public:
     // thread, switches open at login on and starts the Downloads watch.
     virtual bool introDone() const = 0;
     virtual void markIntroDone() = 0;
+    // Checks are switched off: the intro, which reaches drives, does not come up.
+    virtual bool asleep() const = 0;
     // The menu-bar popover: once the set-up window is free, a pop-up held back for it goes.
     virtual Popover& popover() = 0;
 

@@ -35,6 +35,8 @@ public:
     virtual Task trackJob(std::function<Task()> job) = 0;
 
     virtual std::vector<DriveRecord> workingDrives() const = 0;
+    // Checks are switched off: no drive's folder set-up opens.
+    virtual bool asleep() const = 0;
     // Where the drive (or card) is mounted now; none when it is not.
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
     // The drive's layout as held (saved, else the default); none before it was read.

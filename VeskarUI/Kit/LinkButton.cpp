@@ -19,7 +19,8 @@ QSize LinkButton::sizeHint() const {
 
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QColor ink = Look::systemBlue(palette());
+    // A link that does nothing now is not drawn as one.
+    QColor ink = isEnabled() ? Look::systemBlue(palette()) : Look::ink(palette(), Look::tertiary);
     if (isDown()) ink.setAlphaF(0.7f);
     p.setPen(ink);
     p.setFont(font());

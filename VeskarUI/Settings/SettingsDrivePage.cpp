@@ -92,6 +92,7 @@ void SettingsView::buildDrive(const DriveRecord& drive, QVBoxLayout* page) {
     if (drive.role == DriveRole::working) {
         auto* change = new QPushButton(QStringLiteral("Change…"));
         change->setObjectName(QStringLiteral("folderSetupChange"));
+        change->setEnabled(!model_.asleep());  // with checks off no drive's folder set-up opens
         connect(change, &QPushButton::clicked, this, [this, drive] { model_.setup().startFolderSetup(drive, true); });
         QWidget* setup = SettingsRows::endRow(plainLabel(QStringLiteral("Folder setup"), Look::font(13), 1.0, nullptr),
                                               change, rows);

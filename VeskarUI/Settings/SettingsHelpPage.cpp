@@ -115,6 +115,7 @@ void SettingsView::buildHelp(QVBoxLayout* page) {
     auto* welcome = new SettingsSection;
     auto* show = new QPushButton(QStringLiteral("Show"));
     show->setObjectName(QStringLiteral("showWelcome"));
+    show->setEnabled(!model_.asleep());  // with checks off the intro, which reaches drives, does not come up
     connect(show, &QPushButton::clicked, this, [this] { model_.introFlow().startIntro(true); });
     QWidget* again = SettingsRows::endRow(
         plainLabel(QStringLiteral("Show the welcome again"), Look::font(13), 1.0, nullptr), show, welcome);

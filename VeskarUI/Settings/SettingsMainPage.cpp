@@ -124,6 +124,7 @@ void SettingsView::addDrives(QVBoxLayout* page) {
     auto* computer = new LinkButton(QStringLiteral("Use a folder on this computer…"), 12, section);
     computer->setObjectName(QStringLiteral("useComputerFolder"));
     computer->setFocusPolicy(Qt::StrongFocus);
+    computer->setEnabled(!model_.asleep());  // with checks off no folder is taken up
     computer->setToolTip(Look::plainTip(QStringLiteral("No external drive? Keep your footage in a folder on this computer.")));
     connect(computer, &LinkButton::clicked, this, [this] { model_.computerFolders().startComputerFolderSetup(); });
     buttons->addWidget(computer);

@@ -110,7 +110,9 @@ std::optional<DriveRecord> SettingsView::pageDrive() const {
 }
 
 QString SettingsView::pageKey() {
-    const QString message = model_.messages().sentence().value_or(QString()) + QLatin1Char('|');
+    // Checks switched off or on change what the pages let the user start.
+    const QString message = model_.messages().sentence().value_or(QString()) + QLatin1Char('|') +
+                            (model_.asleep() ? QStringLiteral("asleep|") : QString());
     switch (page_.kind) {
     case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().loginAndUpdates.appVersion;
     case SettingsPage::Kind::backups: return message + QStringLiteral("backups");

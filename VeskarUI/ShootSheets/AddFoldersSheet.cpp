@@ -31,6 +31,13 @@ std::vector<FolderTree::Line> AddFoldersSheet::treeLines(const AppModel::AddFold
     return out;
 }
 
+QString AddFoldersSheet::shownKey(const AppModel::AddFolders& pending) {
+    const AddToShoot::MissingFolders& m = pending.missing;
+    QStringList parts{pending.id(), m.shoot, QString::number(pending.files)};
+    parts << m.create;
+    return parts.join(QChar(0));
+}
+
 AddFoldersSheet::AddFoldersSheet(AppModel& model, const AppModel::AddFolders& pending, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("addFoldersSheet"));

@@ -12,6 +12,9 @@ class AddFoldersSheet : public QWidget {
 public:
     AddFoldersSheet(AppModel& model, const AppModel::AddFolders& pending, QWidget* parent = nullptr);
     static std::vector<FolderTree::Line> treeLines(const AppModel::AddFolders& pending);
+    // Everything the sheet shows of an offer: a newer offer that differs in
+    // any of it takes the place of the sheet showing the older one.
+    static QString shownKey(const AppModel::AddFolders& pending);
 
 private:
     AppModel& model_;

@@ -32,7 +32,7 @@ void install() {
                         [](AppModel& m) { m.shootForms().setAddToShootFor(std::nullopt); }});
     MainView::addSheet({QStringLiteral("addFolders"),
                         [](AppModel& m) { return m.shootForms().addFolders().has_value() && !m.popover().shown() && !m.popover().form(); },
-                        [](AppModel& m) { return m.shootForms().addFolders()->id(); },
+                        [](AppModel& m) { return AddFoldersSheet::shownKey(*m.shootForms().addFolders()); },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
                             const AppModel::AddFolders pending = *m.shootForms().addFolders();
                             return new SheetDialog(new AddFoldersSheet(m, pending),

@@ -4,6 +4,7 @@
 #include "Harness.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/Settings/SettingsView.h"
 
 #include <QApplication>
@@ -84,6 +85,12 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(m, SettingsPage::drive("F1"), "settings-drive-folder", suffix, save);
     shoot(m, SettingsPage::help(), "settings-help", suffix, save);
     shoot(m, SettingsPage::backups(), "settings-backups", suffix, save);
+    // With checks off, what would reach a drive is disabled.
+    m.checksOff().setChecks(false);
+    shoot(m, SettingsPage::main(), "settings-main-checks-off", suffix, save);
+    shoot(m, SettingsPage::drive("W1"), "settings-drive-working-checks-off", suffix, save);
+    shoot(m, SettingsPage::help(), "settings-help-checks-off", suffix, save);
+    m.checksOff().setChecks(true);
     // Names longer than the window is wide: cut with "…", the controls beside them in sight.
     SettingsScene longNames([](Catalog& c) {
         catalogueDrive(c, "W1", "Studio SSD with a Name Much Longer Than the Settings Window Is Wide",

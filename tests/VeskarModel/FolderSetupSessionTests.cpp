@@ -44,6 +44,7 @@ public:
     StopFlags& stopFlags() override { return stopFlags_; }
     Task trackJob(std::function<Task()> job) override { return job(); }
     std::vector<DriveRecord> workingDrives() const override { return {drive("A"), drive("B")}; }
+    bool asleep() const override { return false; }
     std::optional<QString> mountOf(const QString&) const override { return std::nullopt; }
     const FolderTemplate* heldLayout(const QString& d) const override {
         const auto found = held.find(d);

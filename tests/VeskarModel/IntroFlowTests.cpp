@@ -72,6 +72,7 @@ public:
     ComputerFolderForm& computerFolders() const override { throw std::logic_error("no computer folder here"); }
     bool introDone() const override { return done; }
     void markIntroDone() override { done = true; }
+    bool asleep() const override { return false; }
     Popover& popover() override { return popover_; }
 
     void waitForPool() { pool_.waitForDone(); }

@@ -15,6 +15,7 @@
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -46,6 +47,19 @@ protected:
     }
 };
 
+// The tree lines of the sheet the main window shows, each "name status · count".
+QStringList shownLines(MainView& view) {
+    auto* dialog = qobject_cast<SheetDialog*>(view.presented());
+    if (!dialog) return {"(no sheet)"};
+    QStringList lines;
+    for (const QWidget* row : dialog->content()->findChildren<QWidget*>("treeLine")) {
+        auto* count = row->findChild<QLabel*>("treeCount");
+        lines << row->findChild<QLabel*>("treeName")->text() + " " + row->findChild<QLabel*>("treeStatus")->text() +
+                     (count ? " · " + count->text() : "");
+    }
+    return lines;
+}
+
 TEST_F(AddFoldersSheets, ShowsTheMissingLevelsAndMakesExactlyThem) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
@@ -70,13 +84,7 @@ TEST_F(AddFoldersSheets, ShowsTheMissingLevelsAndMakesExactlyThem) {
               "This card's files go to Cards \u203A A001, but it isn't in 2024-05-03 Party any more.");
     EXPECT_EQ(sheet->findChild<QLabel*>("note")->text(), "Empty folders only. Nothing else in the project changes.");
     EXPECT_EQ(sheet->findChild<KitButton*>("mainButton")->text(), "Create Cards \u203A A001");
-    QStringList lines;
-    for (const QWidget* row : sheet->findChildren<QWidget*>("treeLine")) {
-        auto* count = row->findChild<QLabel*>("treeCount");
-        lines << row->findChild<QLabel*>("treeName")->text() + " " + row->findChild<QLabel*>("treeStatus")->text() +
-                     (count ? " · " + count->text() : "");
-    }
-    EXPECT_EQ(lines, (QStringList{"2024-05-03 Party already there", "Cards new", "A001 new · 4 files go here"}));
+    EXPECT_EQ(shownLines(view), (QStringList{"2024-05-03 Party already there", "Cards new", "A001 new · 4 files go here"}));
 
     const QStringList before = foldersUnder(work.mountPoint());
     QTest::keyClick(dialog, Qt::Key_Return);
@@ -151,6 +159,41 @@ TEST_F(AddFoldersSheets, WaitsWhileThePopoverHoldsAForm) {
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_FALSE(m.shootForms().addFolders()) << "Cancel clears the request";
+}
+
+// An offer for the same destination made again while the sheet shows the one
+// before (a level made meanwhile, more files waiting): the sheet shows the
+// newer one, and Create makes what that one names.
+TEST_F(AddFoldersSheets, ANewerOfferForTheSameDestinationTakesTheSheetsPlace) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString uuid = ready(work);
+    AppModel& m = model();
+    const QString destination = "Clients/Acme/2024-05-03 Party/Cards/A001";
+    const auto older = offer(work, uuid, destination, 4);
+    ASSERT_TRUE(older);
+    m.shootForms().setAddFolders(*older);
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.show();
+    ASSERT_TRUE(runUntil([&] { return view.presentedName() == "addFolders"; }));
+    EXPECT_EQ(shownLines(view), (QStringList{"2024-05-03 Party already there", "Cards new", "A001 new · 4 files go here"}));
+
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/Clients/Acme/2024-05-03 Party/Cards"));
+    const auto newer = offer(work, uuid, destination, 6);
+    ASSERT_TRUE(newer);
+    ASSERT_EQ(newer->id(), older->id());
+    m.shootForms().setAddFolders(*newer);
+    const QStringList wanted{"2024-05-03 Party already there", "Cards already there", "A001 new · 6 files go here"};
+    ASSERT_TRUE(runUntil([&] { return shownLines(view) == wanted; })) << shownLines(view).join(" | ").toStdString();
+    EXPECT_EQ(qobject_cast<SheetDialog*>(view.presented())->content()->findChild<KitButton*>("mainButton")->text(),
+              "Create A001");
+
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::keyClick(view.presented(), Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(madeSince(before, work.mountPoint()), QStringList{"/Clients/Acme/2024-05-03 Party/Cards/A001"});
 }
 
 }  // namespace

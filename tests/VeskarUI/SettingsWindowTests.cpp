@@ -369,3 +369,54 @@ TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
 }
 
 }  // namespace
+
+// With checks off nothing in the settings reaches a drive: "Show" brings no
+// intro back, "Use a folder on this computer…" takes no folder up, a working
+// drive's "Change…" opens no folder set-up. Each is disabled, a click does
+// nothing, and the model refuses the same asks from anywhere else. With
+// checks on again, each click does what it says.
+TEST_F(Settings, WithChecksOffNothingInTheSettingsReachesADrive) {
+    canSleep = true;
+    catalogue({{"W1", "FAKE Work", DriveRole::working}});
+    AppModel& m = start();
+    m.introFlow().finishIntro();
+    open(m);
+    for (const bool off : {true, false}) {
+        SCOPED_TRACE(off ? "checks off" : "checks on");
+        m.checksOff().setChecks(!off);
+        ASSERT_EQ(m.asleep(), off);
+
+        view->setPage(SettingsPage::main());
+        auto* computer = find<LinkButton>("useComputerFolder");
+        ASSERT_NE(computer, nullptr);
+        EXPECT_EQ(computer->isEnabled(), !off);
+        click(computer);
+        EXPECT_EQ(m.computerFolders().computerSetup(), !off);
+        if (off) {
+            m.computerFolders().startComputerFolderSetup();
+            EXPECT_FALSE(m.computerFolders().computerSetup());
+        }
+        m.computerFolders().cancelComputerFolderSetup();
+
+        click(find<NavigationRow>("drive:W1"));
+        auto* change = find<QPushButton>("folderSetupChange");
+        ASSERT_NE(change, nullptr);
+        EXPECT_EQ(change->isEnabled(), !off);
+        click(change);
+        if (off) {
+            m.setup().startFolderSetup(*m.drive("W1"), true);
+            ASSERT_TRUE(finished(m.idle()));
+            EXPECT_FALSE(m.setup().folderSetup().has_value());
+        } else {
+            EXPECT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));  // once its layout is read
+        }
+
+        view->setPage(SettingsPage::help());
+        auto* show = find<QPushButton>("showWelcome");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->isEnabled(), !off);
+        click(show);
+        if (off) m.introFlow().startIntro(true);
+        EXPECT_EQ(m.introFlow().intro().has_value(), !off);
+    }
+}

@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/Private/Seam.h"
 
 #include <atomic>
+#include <new>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,6 +46,10 @@ void at(Step& step) {
 int failure(Call call, int item) {
     Faults* f = installed.load();
     return f ? f->fail(call, item) : 0;
+}
+
+void buffer(Call call, int item) {
+    if (failure(call, item) != 0) throw std::bad_alloc();
 }
 
 int openat(Call call, int item, int dirfd, const char* path, int flags, mode_t mode) {

@@ -40,6 +40,8 @@ enum class Call {
     volumeSpace,   // the target's free space, read for the space check (statvfs)
     lookFolder,    // whether the destination folder still answers after a name was not made there (opening it)
     syncFolder,    // fsync of a destination folder, making the names given in it durable
+    copyBuffer,    // taking the memory to stream a file to the target (any error number: no memory)
+    readBackBuffer,  // taking the memory to read a copy back (any error number: no memory)
 };
 
 // The points between the steps of one file's copy.
@@ -96,6 +98,10 @@ bool finishEachBeforeNext();
 void at(Step& step);
 // 0, or the error number a test chose for this call.
 int failure(Call call, int item);
+// Before the buffers of item `item` are taken (Call::copyBuffer or
+// Call::readBackBuffer): throws std::bad_alloc, as the allocation would, when
+// a test chose so.
+void buffer(Call call, int item);
 
 // The system calls. Each returns what the system call returns, with errno set
 // on failure, exactly as the call itself would.

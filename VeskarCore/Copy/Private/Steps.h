@@ -43,6 +43,8 @@ public:
 private:
     ReadBack() = default;
     void run();
+    // Reads the file back as it becomes durable until `outcome` is set. Throws std::bad_alloc.
+    void readAll(std::optional<Outcome>& outcome);
 
     std::mutex lock_;
     std::condition_variable cond_;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<DeviceReader> reader_;
     std::unique_ptr<Fingerprint::Stream> stream_;
     std::shared_ptr<Device> device_;
+    int index_ = -1;
     Item item_;
     Plan plan_;
     std::jthread thread_;

@@ -323,3 +323,35 @@ TEST(DyingDrive, AStoppedRunCountsNoCopyInAFolderItCouldNotSync) {
         EXPECT_EQ(r.outcomes[3].result, VerifiedCopy::Result::notStarted());
     }
 }
+
+// A drive unmounted under the copy (lazily: its volume lives on for what holds
+// it open) before its folder's last file: the files verified and named there
+// before it went are synced through the folder the run holds open, so they
+// count as copied, and the drive mounted again holds them whole. The file
+// being copied when it went is not copied.
+TEST(DyingDrive, FilesNamedBeforeTheDriveWasUnmountedUnderTheCopyStayCopied) {
+    for (const auto type : {Type::ext4, Type::exfat}) {
+        SCOPED_TRACE(type == Type::ext4 ? "ext4" : "exFAT");
+        CopyBench b(type);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A.JPG", 200'000, 1);
+        b.addFile("B.MP4", 20 * MiB, 2);
+        TestFaults faults;  // each file named before the next starts
+        bool pulled = false;
+        const VerifiedCopy::Report r = b.run(
+            [&](const VerifiedCopy::Progress& p) {
+                if (p.file == 2 && p.bytesDone > 200'000 && !pulled) pulled = shell("umount", {"-l", b.drive});
+                return true;
+            },
+            {}, &faults);
+        ASSERT_TRUE(pulled);
+        EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied()) << r.outcomes[0].result.text.toStdString();
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("Work was unplugged."));
+        EXPECT_EQ(r.leftovers, QStringList());
+        ASSERT_TRUE(b.driveVolume->remount());
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/A.JPG", b.target("A.JPG")), "");
+        EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}

@@ -499,3 +499,63 @@ TEST(VerifiedCopyStream, BytesGoneBadOnTheMediumAreFoundOrTheReadBackSaysItMayBe
     }
 }
 
+// Memory that cannot be had for a file's buffers, on the thread that streams it
+// to the drive or on the worker that reads it back, ends that copy as failed
+// for want of memory: the file is not called copied, nothing of it is left on
+// the drive, the files before it keep their copies and the program runs on.
+
+namespace {
+
+struct RefusedMemory {
+    const char* where;
+    VerifiedCopy::Seam::Call call;
+    int64_t size;                   // of the file whose buffers are refused
+    std::optional<int64_t> piece;   // the durable piece: smaller than the file, it is read back while written
+};
+
+const RefusedMemory memoryRefusals[] = {
+    {"streaming a file to the drive", VerifiedCopy::Seam::Call::copyBuffer, 200'000, std::nullopt},
+    {"reading a small file back", VerifiedCopy::Seam::Call::readBackBuffer, 200'000, std::nullopt},
+    {"reading a large file back after its write", VerifiedCopy::Seam::Call::readBackBuffer, 10 * streamMiB, std::nullopt},
+    {"reading a large file back during its write", VerifiedCopy::Seam::Call::readBackBuffer, 10 * streamMiB, 4 * streamMiB},
+};
+
+}  // namespace
+
+TEST(CopyWithoutMemory, AFileWhoseBuffersCannotBeHadFailsForWantOfMemory) {
+    for (const bool batched : {false, true})
+        for (const RefusedMemory& refused : memoryRefusals) {
+            SCOPED_TRACE(refused.where);
+            SCOPED_TRACE(batched ? "finished together" : "finished one by one");
+            CopyBench b;
+            ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+            b.addFile("A.JPG", 100'000, 1);
+            b.addFile("B.MP4", refused.size, 2);
+            b.addFile("C.JPG", 100'000, 3);
+            std::atomic<int> refusedCalls{0};
+            TestFaults faults;
+            faults.batched = batched;
+            faults.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
+                if (call != refused.call || item != 1) return 0;
+                ++refusedCalls;
+                return ENOMEM;
+            };
+            VerifiedCopy::Tuning tuning;
+            tuning.piece = refused.piece;
+            // Without reading ahead, so that the file is streamed through its own buffers.
+            tuning.readAheadFiles = refused.call == VerifiedCopy::Seam::Call::copyBuffer ? 0 : tuning.readAheadFiles;
+            const VerifiedCopy::Report r = b.run({}, tuning, &faults);
+            EXPECT_GE(refusedCalls, 1);
+            ASSERT_TRUE(r.stopCause);
+            EXPECT_EQ(r.stopCause->kind, K::noMemory);
+            EXPECT_EQ(r.stopped, "The copy stopped: out of memory");
+            EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+            ASSERT_EQ(r.outcomes[1].result.kind, VerifiedCopy::Result::Case::failed);
+            EXPECT_EQ(r.outcomes[1].result.error->kind, K::noMemory);
+            EXPECT_NE(r.outcomes[2].result, VerifiedCopy::Result::copied());
+            EXPECT_EQ(r.copied().size(), 1u);
+            EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+            EXPECT_EQ(b.temporaries(), QStringList());
+            EXPECT_TRUE(r.leftovers.isEmpty());
+        }
+}

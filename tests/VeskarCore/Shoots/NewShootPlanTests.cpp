@@ -481,3 +481,51 @@ TEST_F(ShootFolders, ACameraNamedAsAFolderBesideItIsAProblemOfThePlan) {
         EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
     }
 }
+
+// A camera's folder is checked by the name it will be made with: the camera's
+// name, then the word its layout folder puts after it. A camera name that is
+// fine alone but too long with that word is a problem of the plan, told before
+// anything is made; the same name with no word is fine.
+TEST_F(ShootFolders, ACameraFolderIsCheckedWithTheWordItsLayoutPutsAfterTheCamera) {
+    makeFolders(mount, {"2025/Client work/Acme"});
+    const QString longest(200, u'c');  // as long as a folder name may be
+    ASSERT_FALSE(NewShoot::nameProblem(longest));
+    auto layoutWith = [](const std::optional<QString>& videoWord, const std::optional<QString>& photoWord) {
+        FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+        std::function<void(std::vector<Folder>&)> set = [&](std::vector<Folder>& list) {
+            for (Folder& f : list) {
+                if (f.role == Folder::Role::cameras) f.cameraWord = videoWord;
+                if (f.role == Folder::Role::photos) f.cameraWord = photoWord;
+                set(f.children);
+            }
+        };
+        set(layout.inside);
+        return layout;
+    };
+    const NewShoot::Request video = videoRequest("Acme", "Wedding", {longest});
+    const NewShoot::Request photo("Acme", "Wedding", may31, true, false, {}, NewShoot::DateStyle::ddmmyy, false, {longest});
+    struct Case {
+        const char* what;
+        FolderTemplate layout;
+        NewShoot::Request request;
+        QString problem;  // empty: none
+    };
+    const Case cases[] = {
+        {"a video camera, no word", layoutWith(std::nullopt, std::nullopt), video, {}},
+        {"a video camera with a word", layoutWith(QString("Clips"), std::nullopt), video,
+         "Camera folder “" + longest + " Clips”: " + NewShoot::nameProblem(longest + " Clips").value_or("(fine?)")},
+        {"a photo camera, a word of spaces", layoutWith(std::nullopt, QString("  ")), photo, {}},
+        {"a photo camera with a word", layoutWith(std::nullopt, QString("RAWs")), photo,
+         "Photo camera folder “" + longest + " RAWs”: " + NewShoot::nameProblem(longest + " RAWs").value_or("(fine?)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.layout.problems().empty()) << c.layout.problems().front().sentence.toStdString();
+        const NewShoot::Plan p = plan(mount, c.request, c.layout);
+        EXPECT_EQ(sentences(p.problems).join(" | "), c.problem);
+        if (c.problem.isEmpty()) continue;
+        EXPECT_EQ(p.problems.front().kind, NewShoot::PlanProblemKind::badName);
+        EXPECT_EQ(newShootError(p, c.request, *catalog), c.problem);
+        EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
+    }
+}
