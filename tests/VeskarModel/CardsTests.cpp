@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "HoldBeforeItem.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
@@ -145,8 +146,8 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
 }
 
 // Turns and stops: two cards to one drive run strictly in turn; a stop asked
-// while the second waits bumps its generation, so it never starts, and its
-// stop flag stays until its next copy is accepted.
+// while the second waits bumps its generation, so it never starts, and it
+// leaves no stop key behind for the card's other work.
 TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     MountedVolume a(space.volumeRoot(), "FAKE-CARD-A");
     MountedVolume b(space.volumeRoot(), "FAKE-CARD-B");
@@ -156,34 +157,14 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     REQUIRE_VOLUME(b);
     REQUIRE_VOLUME(c3);
     REQUIRE_VOLUME(work);
-    QStringList cards;
-    QString workId, dest;
-    {
-        Catalog c(space.catalogPath());
-        for (MountedVolume* v : {&a, &b, &c3}) {
-            fillCard(v->mountPoint(), 200000);
-            // Each card's clips are its own.
-            write(v->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(200000, qHash(v->uuid)));
-            cards << catalogueVolume(c, v->mountPoint(), DriveRole::card).uuid;
-            c.setSetting(RoleKeeping::cardAnswerKey(cards.last()), "1");
-        }
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        dest = project(c, workId, work.mountPoint(), "Launch");
-        for (int i = 0; i < 3; ++i) QDir().mkpath(work.mountPoint() + u'/' + dest + QStringLiteral("/Card %1").arg(i));
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
-    }
+    const CardsToOneDrive s = catalogueCardsToOneDrive({&a, &b, &c3}, work);
+    const QStringList& cards = s.cards;
+    const QString &workId = s.work, &dest = s.dest;
     AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
-        rememberFolder(m, cards[i], workId, dest + QStringLiteral("/Card %1").arg(i));
-    }
-    m.recheckCards();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    for (const QString& card : cards) ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(card)) << card.toStdString();
+    ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
 
     copyPace = 0.05;  // slow enough to see the turns
-    m.card(cards[1])->stopCopy();  // a stop left over from before: cleared when the copy is accepted
+    m.card(cards[1])->stopCopy();  // a stop with no copy under way: the next copy runs all the same
     m.card(cards[0])->copy(false);
     m.card(cards[1])->copy(false);
     m.card(cards[2])->copy(false);
@@ -216,9 +197,52 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[2]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[2])), QString("Safe to format"));
     EXPECT_NE(Summary::cardHeadline(askCard(m.card(cards[1]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
-    EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
+    EXPECT_FALSE(m.stopFlags().shouldStop(cards[1])) << "a copy's stop leaves no key to skip the card's other work";
     EXPECT_FALSE(m.copyOutcomes().result());
     EXPECT_FALSE(pluggedSays(m, workId, &DriveSession::copyingTo).has_value());
+}
+
+// Stopping a card's copy stops the copy alone. The card's read, waiting in
+// the chain behind a job still running, runs in its turn: its "Waiting…" line
+// goes and the card is checked again. A copy to the drive is held through a
+// seam so that the second card's copy waits for it.
+TEST_F(Cards, StoppingACopyLeavesTheCardsWaitingReadToRun) {
+    MountedVolume a(space.volumeRoot(), "FAKE-CARD-A");
+    MountedVolume b(space.volumeRoot(), "FAKE-CARD-B");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(a);
+    REQUIRE_VOLUME(b);
+    REQUIRE_VOLUME(work);
+    const CardsToOneDrive s = catalogueCardsToOneDrive({&a, &b}, work);
+    const QStringList& cards = s.cards;
+    AppModel& m = start();
+    ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
+
+    HoldBeforeItem hold(1);
+    const VerifiedCopy::Seam::Install installed(hold);
+    m.card(cards[0])->copy(false);
+    ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the first copy never reached its second clip";
+    m.card(cards[1])->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyWaiting).contains(cards[1]); }));
+
+    // The chain is busy; the second card, seen again, waits there for its read.
+    HeldJob ahead;
+    m.addToChain([&ahead] { return ahead.future(); });
+    emit events().mounted(b.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, cards[1]) == QString("Waiting\u2026"); }));
+
+    m.card(cards[1])->stopCopy();
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[1]));
+    ahead.release();
+    hold.letGo();
+    ASSERT_TRUE(finished(m.idle(), 60000));
+
+    EXPECT_EQ(busyLine(m, cards[1]), std::nullopt) << "the read ran and its line went";
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(cards[1])) << "the card was checked again";
+    EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + s.dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
+    EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[0]), &CardSession::verdict).value(),
+                                    m.cards().values(&CardSession::check1).at(cards[0])),
+              QString("Safe to format"));
 }
 
 // A running copy that is stopped ends with its result shown; what it verified
