@@ -235,6 +235,7 @@ TEST_F(Cards, StoppingACopyLeavesTheCardsWaitingReadToRun) {
     EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[1]));
     ahead.release();
     hold.letGo();
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
     ASSERT_TRUE(finished(m.idle(), 60000));
 
     EXPECT_EQ(busyLine(m, cards[1]), std::nullopt) << "the read ran and its line went";
