@@ -275,6 +275,22 @@ TEST_F(SecondCopyWaits, StoppingItLeavesTheCardsWaitingReadToRun) {
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(second)) << "the card was checked again";
 }
 
+// A card pulled out while its copy waits for its turn on the drive: the copy
+// can never run, and it goes at once, as a stopped waiting copy does; nothing
+// is told as copying from the card that left while the copy ahead of it runs.
+TEST_F(SecondCopyWaits, PullingItsCardLeavesNoCopyBehind) {
+    AppModel& m = model();
+    const QString& second = s.cards[1];
+    const QString gone = b->mountPoint();
+    ASSERT_TRUE(b->volume->unmount());
+    emit events().unmounted(gone);
+    EXPECT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).contains(second); }, 20000))
+        << "the copy of the card that left still shows while the one ahead runs";
+    EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(second));
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(s.cards[0])) << "the copy ahead goes on";
+    ASSERT_NO_FATAL_FAILURE(expectFirstCopiedAlone());
+}
+
 // A running copy that is stopped ends with its result shown; what it verified
 // stays on the drive under final names and nothing else does.
 TEST_F(Cards, StoppingARunningCopyShowsItsResult) {
