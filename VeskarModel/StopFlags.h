@@ -15,9 +15,9 @@
 // "folder-setup." followed by a scan's number, and twinKey(drive) while
 // another plugged-in volume carries the drive's id (the card and sort copies
 // writing to it and the backups to it or from it look at it; it goes when the
-// id is the drive's alone again). A copy is
-// stopped through its own work context instead; stopping a card's copy puts
-// the card's key in too.
+// id is the drive's alone again). A card's copy is
+// stopped through its own work context instead, and puts no key in: the
+// card's key would skip the card's read waiting in the chain.
 //
 // Clearing: the owner of a job takes its key out when it accepts the work (when
 // the job is asked for and queued), never when the job's turn comes. A stop

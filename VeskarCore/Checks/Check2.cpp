@@ -374,16 +374,21 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
             break;
         }
         work.setCurrent(file.path);
-        // Counted as done once judged, whichever way the judging ends.
-        const struct Counted {
+        // Counted as done once judged, whichever way the judging ends, but a
+        // file whose judging was stopped part-way is not done.
+        struct Counted {
             const WorkContext& work;
             int64_t size;
-            ~Counted() { work.advance(1, size); }
+            bool ended = true;
+            ~Counted() {
+                if (ended) work.advance(1, size);
+            }
         } counted{work, file.size};
         try {
             states.push_back(judged(file, indexes, scanner, workingMount, fingerprinted, work));
         } catch (const WorkContext::Stopped&) {
             // Stopped within a file: it keeps no fingerprint, and the check ends as at the next file.
+            counted.ended = false;
             stopped = true;
             break;
         }

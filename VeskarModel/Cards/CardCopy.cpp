@@ -196,7 +196,8 @@ void CardCopy::copy(bool skipClashes) {
 }
 
 void CardCopy::stopCopy() {
-    services_.stopFlags().stop(id_);
+    // The copy stops through its own work; the card's key is left alone, so
+    // that the card's other work waiting in the chain (its read) still runs.
     if (session_.copyWork()) session_.copyWork()->requestStop();
     if (!session_.dropCopyWaiting()) return;
     services_.cardChanged(id_, CardPart::copyWaiting);
@@ -225,9 +226,8 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
         m->setMessage(ModelMessage::notice(plan.problemTexts().join(u' '), m->nameForMessages(card)));
         return;
     }
-    // The stop flag goes when the copy is accepted, never at its turn: a stop
+    // The copy's work is made when it is accepted, never at its turn: a stop
     // asked while it waits must still hold.
-    m->stopFlags().clear(card);
     m->cardSessions().open(card).setCopyWork(WorkContext());
     m->cardSessions().open(card).setCopyInFlight(true);
     m->cardSessions().open(card).setCopying(copyStartOf(plan));

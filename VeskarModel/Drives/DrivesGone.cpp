@@ -182,6 +182,10 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
     for (const QString& id : gone) {
         if (roleOf(id) != DriveRole::card) continue;
         const auto session = cards_.find(id);
+        // A copy still waiting for its turn can never run from a card that
+        // went: it is withdrawn now, as a stop withdraws it, rather than told
+        // as copying until the copies ahead of it have ended.
+        if (session != cards_.end() && session->second->copyWaiting()) session->second->stopCopy();
         host_.endCardSession(id, session != cards_.end() && session->second->ejecting());
     }
     QStringList stamped;

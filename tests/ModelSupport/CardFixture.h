@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <vector>
 
 // Cards on real volumes for the card tests: camera clips, a working drive
 // with a saved layout and a project folder, remembered destinations.
@@ -94,6 +95,44 @@ protected:
         s.dest = project(c, s.work, work.mountPoint(), "Launch");
         catalogueVolume(c, work.mountPoint(), DriveRole::working);
         return s;
+    }
+
+    // Cards of three clips each (every card's first clip its own), beside a
+    // working drive with a project "Launch" and a folder "Card N" in it for
+    // each card, catalogued; the model is not started.
+    struct CardsToOneDrive {
+        QStringList cards;
+        QString work, dest;
+    };
+    CardsToOneDrive catalogueCardsToOneDrive(const std::vector<MountedVolume*>& cards, MountedVolume& work) {
+        CardsToOneDrive s;
+        Catalog c(space.catalogPath());
+        for (MountedVolume* v : cards) {
+            fillCard(v->mountPoint(), 200000);
+            write(v->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(200000, qHash(v->uuid)));
+            s.cards << catalogueVolume(c, v->mountPoint(), DriveRole::card).uuid;
+            c.setSetting(RoleKeeping::cardAnswerKey(s.cards.last()), "1");
+        }
+        s.work = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        s.dest = project(c, s.work, work.mountPoint(), "Launch");
+        for (qsizetype i = 0; i < s.cards.size(); ++i)
+            QDir().mkpath(work.mountPoint() + u'/' + s.dest + QStringLiteral("/Card %1").arg(i));
+        catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        return s;
+    }
+
+    // Remembers each card's own folder and checks the cards again, so that
+    // each has its copy plan.
+    static void planEachToItsFolder(AppModel& m, const CardsToOneDrive& s) {
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        for (qsizetype i = 0; i < s.cards.size(); ++i) {
+            ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(s.cards[i]));
+            rememberFolder(m, s.cards[i], s.work, s.dest + QStringLiteral("/Card %1").arg(i));
+        }
+        m.recheckCards();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        for (const QString& card : s.cards)
+            ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(card)) << card.toStdString();
     }
 
     // Remembers `folder` for every group of the card's published result.

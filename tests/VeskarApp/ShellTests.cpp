@@ -8,6 +8,7 @@
 
 #include "Support/FakeNotifications.h"
 #include "VeskarApp/HotKeys.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/Intro/AccessStep.h"
@@ -325,6 +326,8 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
     AppModel& m = d.model();
+    const WorkContext work;
+    m.openCard("FAKE-C1").setCopyWork(work);
     m.openCard("FAKE-C1").setCopying({});
 
     d.requestQuit();
@@ -343,12 +346,12 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     ASSERT_TRUE(drainGuiQueue());
     EXPECT_FALSE(d.quitting()) << "no wait for the copies started";
     EXPECT_EQ(quits, 0);
-    EXPECT_FALSE(m.stopFlags().shouldStop("FAKE-C1"));
+    EXPECT_FALSE(work.stopRequested());
     EXPECT_TRUE(m.copyRunning());
 
     d.requestQuit();
     button(d.quitAlert(), "Stop the copy and quit")->click();
-    EXPECT_TRUE(m.stopFlags().shouldStop("FAKE-C1"));
+    EXPECT_TRUE(work.stopRequested());
     const int looked = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // it looked twice: the copy still ran
     EXPECT_EQ(quits, 0);
@@ -364,11 +367,13 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
 TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     introDone(true);
     AppDelegate& d = launch();
+    const WorkContext work;
+    d.model().openCard("FAKE-C1").setCopyWork(work);
     d.model().openCard("FAKE-C1").setCopying({});
     const Date start = clock;
     d.requestQuit(false);
     EXPECT_EQ(d.quitAlert(), nullptr);
-    EXPECT_TRUE(d.model().stopFlags().shouldStop("FAKE-C1"));
+    EXPECT_TRUE(work.stopRequested());
     clock = Date::fromUnix(start.unixSeconds() + 19.9);
     const int looked = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // two looks before the limit

@@ -1,4 +1,5 @@
 #include "CardFixture.h"
+#include "HoldBeforeItem.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
@@ -145,8 +146,8 @@ TEST_F(Cards, LookAlikesAreSettledByTheirBytes) {
 }
 
 // Turns and stops: two cards to one drive run strictly in turn; a stop asked
-// while the second waits bumps its generation, so it never starts, and its
-// stop flag stays until its next copy is accepted.
+// while the second waits bumps its generation, so it never starts, and it
+// leaves no stop key behind for the card's other work.
 TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     MountedVolume a(space.volumeRoot(), "FAKE-CARD-A");
     MountedVolume b(space.volumeRoot(), "FAKE-CARD-B");
@@ -156,34 +157,14 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     REQUIRE_VOLUME(b);
     REQUIRE_VOLUME(c3);
     REQUIRE_VOLUME(work);
-    QStringList cards;
-    QString workId, dest;
-    {
-        Catalog c(space.catalogPath());
-        for (MountedVolume* v : {&a, &b, &c3}) {
-            fillCard(v->mountPoint(), 200000);
-            // Each card's clips are its own.
-            write(v->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(200000, qHash(v->uuid)));
-            cards << catalogueVolume(c, v->mountPoint(), DriveRole::card).uuid;
-            c.setSetting(RoleKeeping::cardAnswerKey(cards.last()), "1");
-        }
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        dest = project(c, workId, work.mountPoint(), "Launch");
-        for (int i = 0; i < 3; ++i) QDir().mkpath(work.mountPoint() + u'/' + dest + QStringLiteral("/Card %1").arg(i));
-        catalogueVolume(c, work.mountPoint(), DriveRole::working);
-    }
+    const CardsToOneDrive s = catalogueCardsToOneDrive({&a, &b, &c3}, work);
+    const QStringList& cards = s.cards;
+    const QString &workId = s.work, &dest = s.dest;
     AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
-        rememberFolder(m, cards[i], workId, dest + QStringLiteral("/Card %1").arg(i));
-    }
-    m.recheckCards();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    for (const QString& card : cards) ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(card)) << card.toStdString();
+    ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
 
     copyPace = 0.05;  // slow enough to see the turns
-    m.card(cards[1])->stopCopy();  // a stop left over from before: cleared when the copy is accepted
+    m.card(cards[1])->stopCopy();  // a stop with no copy under way: the next copy runs all the same
     m.card(cards[0])->copy(false);
     m.card(cards[1])->copy(false);
     m.card(cards[2])->copy(false);
@@ -216,9 +197,98 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[2]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[2])), QString("Safe to format"));
     EXPECT_NE(Summary::cardHeadline(askCard(m.card(cards[1]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[1])), QString("Safe to format"));
     EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + dest + "/Card 1").isEmpty()) << "the stopped copy never ran";
-    EXPECT_TRUE(m.stopFlags().shouldStop(cards[1])) << "the flag stays until its next copy";
+    EXPECT_FALSE(m.stopFlags().shouldStop(cards[1])) << "a copy's stop leaves no key to skip the card's other work";
     EXPECT_FALSE(m.copyOutcomes().result());
     EXPECT_FALSE(pluggedSays(m, workId, &DriveSession::copyingTo).has_value());
+}
+
+// Two cards copied to one drive: the first card's copy held through a seam
+// before its second clip, the second card's copy waiting for its turn behind it.
+class SecondCopyWaits : public Cards {
+protected:
+    void SetUp() override {
+        Cards::SetUp();
+        a.emplace(space.volumeRoot(), "FAKE-CARD-A");
+        b.emplace(space.volumeRoot(), "FAKE-CARD-B");
+        work.emplace(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+        REQUIRE_VOLUME(*a);
+        REQUIRE_VOLUME(*b);
+        REQUIRE_VOLUME(*work);
+        s = catalogueCardsToOneDrive({&*a, &*b}, *work);
+        AppModel& m = start();
+        ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
+        installed.emplace(hold);
+        m.card(s.cards[0])->copy(false);
+        ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the first copy never reached its second clip";
+        m.card(s.cards[1])->copy(false);
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyWaiting).contains(s.cards[1]); }));
+    }
+    void TearDown() override {
+        hold.letGo();
+        installed.reset();
+        if (started()) {
+            EXPECT_TRUE(runUntil([&] { return !model().copyRunning(); }, 60000));
+        }
+        a.reset();
+        b.reset();
+        work.reset();
+        Cards::TearDown();
+    }
+
+    // Lets the first copy go on; once every copy has ended and the model is
+    // quiet, the first card is safe to format and the second card's folder
+    // holds nothing.
+    void expectFirstCopiedAlone() {
+        AppModel& m = model();
+        hold.letGo();
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+        ASSERT_TRUE(finished(m.idle(), 60000));
+        EXPECT_TRUE(filesUnder(work->mountPoint() + u'/' + s.dest + "/Card 1").isEmpty()) << "the second copy never ran";
+        EXPECT_EQ(Summary::cardHeadline(askCard(m.card(s.cards[0]), &CardSession::verdict).value(),
+                                        m.cards().values(&CardSession::check1).at(s.cards[0])),
+                  QString("Safe to format"));
+    }
+
+    HoldBeforeItem hold{1};
+    std::optional<VerifiedCopy::Seam::Install> installed;
+    std::optional<MountedVolume> a, b, work;
+    CardsToOneDrive s;
+};
+
+// Stopping a card's copy stops the copy alone. The card's read, waiting in
+// the chain behind a job still running, runs in its turn: its "Waiting…" line
+// goes and the card is checked again.
+TEST_F(SecondCopyWaits, StoppingItLeavesTheCardsWaitingReadToRun) {
+    AppModel& m = model();
+    const QString& second = s.cards[1];
+    // The chain is busy; the second card, seen again, waits there for its read.
+    HeldJob ahead;
+    m.addToChain([&ahead] { return ahead.future(); });
+    emit events().mounted(b->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, second) == QString("Waiting\u2026"); }));
+
+    m.card(second)->stopCopy();
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(second));
+    ahead.release();
+    ASSERT_NO_FATAL_FAILURE(expectFirstCopiedAlone());
+    EXPECT_EQ(busyLine(m, second), std::nullopt) << "the read ran and its line went";
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(second)) << "the card was checked again";
+}
+
+// A card pulled out while its copy waits for its turn on the drive: the copy
+// can never run, and it goes at once, as a stopped waiting copy does; nothing
+// is told as copying from the card that left while the copy ahead of it runs.
+TEST_F(SecondCopyWaits, PullingItsCardLeavesNoCopyBehind) {
+    AppModel& m = model();
+    const QString& second = s.cards[1];
+    const QString gone = b->mountPoint();
+    ASSERT_TRUE(b->volume->unmount());
+    emit events().unmounted(gone);
+    EXPECT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::copying).contains(second); }, 20000))
+        << "the copy of the card that left still shows while the one ahead runs";
+    EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(second));
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(s.cards[0])) << "the copy ahead goes on";
+    ASSERT_NO_FATAL_FAILURE(expectFirstCopiedAlone());
 }
 
 // A running copy that is stopped ends with its result shown; what it verified

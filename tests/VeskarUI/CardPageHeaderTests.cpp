@@ -4,6 +4,8 @@
 // default width and wider in both schemes.
 #include "CardPageTest.h"
 
+#include "VeskarCore/Files/WorkContext.h"
+
 namespace {
 
 // ---- The header ----
@@ -136,8 +138,10 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
                   QStringList({"progress:progress", "secondary:Open both in File Manager", "secondary:Stop"}));
         EXPECT_EQ(h.pieces[1].tip, "Ctrl+Alt+O from any app");
     }
+    const WorkContext work;
+    m.openCard("C1").setCopyWork(work);
     header().pieces[2].act();
-    EXPECT_TRUE(m.stopFlags().shouldStop("C1")) << "Stop stops the card's copy";
+    EXPECT_TRUE(work.stopRequested()) << "Stop stops the card's copy";
 }
 
 TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
@@ -235,8 +239,10 @@ TEST_F(CardPageTest, FocusSurvivesProgressTicksAndReturnPressesThePrimaryButton)
         EXPECT_EQ(page.findChild<QProgressBar*>("progress")->value(), int(done));
     }
     EXPECT_EQ(page.header()->defaultButton(), nullptr) << "a copy's row has no primary button";
+    const WorkContext work;
+    m.openCard("C1").setCopyWork(work);
     QTest::mouseClick(stop, Qt::LeftButton);
-    EXPECT_TRUE(m.stopFlags().shouldStop("C1"));
+    EXPECT_TRUE(work.stopRequested());
     m.openCard("C1").previewCopyProgress(std::nullopt);
 
     // Only on this computer: the eject is there but Return does not press it.

@@ -248,8 +248,9 @@ TEST(BackupCheck, AStopEndsJudgingAtTheNextFileWithProgressInOrder) {
 
 // A stop while the check fingerprints a large clip (a drive pulled, quitting)
 // ends the read at its next chunk, on the working drive and on a backup alike:
-// the check ends as stopped, the file keeps no fingerprint of the part read,
-// and the stop is no failure passed over.
+// the check ends as stopped, its last progress counts the file as not done,
+// the file keeps no fingerprint of the part read, and the stop is no failure
+// passed over.
 TEST(BackupCheck, AStopEndsTheReadWithinTheFileAndKeepsNothingOfIt) {
     TestVolumes::Volume work(TestVolumes::Volume::Type::ext4, {.name = "FAKE_WORK", .sizeMiB = 48});
     if (!work.ok()) GTEST_SKIP() << work.skipReason().toStdString();
@@ -275,6 +276,9 @@ TEST(BackupCheck, AStopEndsTheReadWithinTheFileAndKeepsNothingOfIt) {
     const auto checkStopped = [&] {
         WorkContext context;
         HeldReads reads(context, {work.mountPoint(), backup.mountPoint()});
+        // Reported on the checking thread, read once it has ended.
+        WorkContext::Progress last;
+        context.onProgress([&last](const WorkContext::Progress& p) { last = p; });
         std::optional<bool> stopped;
         std::thread checking([&] {
             try {
@@ -290,6 +294,8 @@ TEST(BackupCheck, AStopEndsTheReadWithinTheFileAndKeepsNothingOfIt) {
         reads.waitUntilEnded();
         checking.join();
         EXPECT_EQ(stopped, true);
+        EXPECT_EQ(last, (WorkContext::Progress{0, 1, 0, bytesOfClip.size(), clip}))
+            << "the file stopped part-way is not counted as checked";
         EXPECT_LT(reads.readAfterStop(), Fingerprint::defaultChunk) << "the rest of the file was read after the stop";
         EXPECT_EQ(ReadOnlyFile::openFiles(work.mountPoint()), 0);
         EXPECT_EQ(ReadOnlyFile::openFiles(backup.mountPoint()), 0);
