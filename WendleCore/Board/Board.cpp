@@ -90,6 +90,11 @@ std::vector<MediaItem> Board::coverMedia() const {
     return out;
 }
 
+bool Board::showsPicture(const QUuid& picture) const {
+    const std::vector<MediaItem> shown = coverMedia();
+    return std::any_of(shown.begin(), shown.end(), [&](const MediaItem& m) { return m.id == picture; });
+}
+
 std::vector<Shot> Board::shots() const {
     std::vector<Shot> out;
     for (const ShotScene& scene : scenes) out.insert(out.end(), scene.shots.begin(), scene.shots.end());

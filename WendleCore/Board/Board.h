@@ -83,6 +83,8 @@ struct Board {
     std::vector<MediaItem> allMedia() const;
     // allMedia and the shot frames, the cover picture first.
     std::vector<MediaItem> coverMedia() const;
+    // Whether a picture of coverMedia has the id.
+    bool showsPicture(const QUuid& picture) const;
     std::vector<Shot> shots() const;
     // Every media file the board still needs: pictures, shot frames, the
     // trash's files and the budgets' receipts. Video copies are not in it.

@@ -68,9 +68,10 @@ TrashItem takeCard(Board& board, const QUuid& id, Date now) {
 
 std::vector<QUuid> apply(Board& board, const std::set<QUuid>& ids, Date now) {
     std::vector<TrashItem> trash = board.trash.value_or(std::vector<TrashItem>{});
+    // The cover picture may leave picked itself, on its image card or as the frame of a shot card's shot.
+    const bool coverShown = board.cover && board.showsPicture(*board.cover);
     board.lines.removeIf([&](const Line& l) { return ids.count(l.id) > 0; });
     trashPictures(board, ids, now, trash);
-    if (board.cover && ids.count(*board.cover)) board.cover.reset();
 
     std::vector<QUuid> linked;
     std::set<QUuid> shotsTaken;
@@ -86,6 +87,7 @@ std::vector<QUuid> apply(Board& board, const std::set<QUuid>& ids, Date now) {
         trash.push_back(std::move(item));
     }
     if (!trash.empty() || board.trash) board.trash = std::move(trash);
+    if (coverShown && !board.showsPicture(*board.cover)) board.cover.reset();
     return linked;
 }
 

@@ -13,7 +13,8 @@ namespace wendle {
 // own with the lines attached to it, and section pictures one each with their
 // place. A shot card takes its shot with it; the other cards showing the same
 // shot leave too, each with its own trash item, the shot going with the first
-// of them in board order.
+// of them in board order. A cover whose picture leaves the board so is
+// cleared.
 namespace PickDelete {
 
 // Deletes `ids` (cards, lines, section pictures) from the board, trashing them

@@ -21,11 +21,25 @@ void ProjectDocument::forgetSteps() {
 }
 
 void ProjectDocument::forgetMaking(const QUuid& board) {
-    if (undo_.empty()) return;
-    const Boards& before = undo_.back().boards;
-    if (std::any_of(before.begin(), before.end(), [&](const auto& b) { return b->id == board; })) return;
-    undo_.pop_back();
-    emit changed();
+    const auto isIt = [&](const auto& b) { return b->id == board; };
+    const auto holds = [&](const Kept& k) { return std::any_of(k.boards.begin(), k.boards.end(), isIt); };
+    bool any = false;
+    // Its making: the newest step without it (every step after it has it).
+    const auto making = std::find_if_not(undo_.rbegin(), undo_.rend(), holds);
+    if (making != undo_.rend()) {
+        undo_.erase(std::next(making).base());
+        any = true;
+    }
+    // The steps taken since, and the redo steps, hold it no more: going back
+    // to one never brings it back. Each is a state no file has held.
+    for (std::vector<Kept>* stack : {&undo_, &redo_})
+        for (Kept& kept : *stack) {
+            if (!holds(kept)) continue;
+            kept.boards.erase(std::remove_if(kept.boards.begin(), kept.boards.end(), isIt), kept.boards.end());
+            kept.step = ++last_;
+            any = true;
+        }
+    if (any) emit changed();
 }
 
 void ProjectDocument::record(Boards before) {

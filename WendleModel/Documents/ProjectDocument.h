@@ -47,8 +47,9 @@ public:
     std::size_t redoSteps() const { return redo_.size(); }
     // Every undo and redo step goes; the step the file holds stays.
     void forgetSteps();
-    // The last undo step goes when it was taken just before the board was
-    // made (its boards lack it): the board is taken back as if never made.
+    // The board taken back as if never made: the step taken just before it
+    // was made goes, wherever it stands, and the board leaves every step
+    // kept since (undo and redo).
     void forgetMaking(const QUuid& board);
     // Goes one step back (or forward): gives the kept boards to restore and
     // keeps `present` for the way back. None when there is no step.

@@ -87,8 +87,10 @@ public:
 
     // ---- Sending (BoardPhonesSend.cpp) ----
     // The page put online after the sends asked for before it: a failed task
-    // (ShareServer::Problem switchedOff) at once while sharing is off; else the
-    // send's own outcome. A board without a link on sends nothing.
+    // (ShareServer::Problem switchedOff) at once while sharing is off, and one
+    // failed with ShareWork::BoardGone for a board that is not here (also one
+    // gone before its turn); else the send's own outcome. A board without a
+    // link on sends nothing.
     Tasks::Task sendToPhone(const QUuid& board, const CardHeights& heights);
 
     // ---- State, said with `changed` ----

@@ -222,6 +222,8 @@ void sendPhonePage(const PhoneSendRef& send) {
 Tasks::Task BoardPhones::sendToPhone(const QUuid& board, const CardHeights& heights) {
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return ShareWork::switchedOff();
+    // A board that is not here has nothing to send: the caller learns so.
+    if (!host_.boardHandle(board)) return ShareWork::boardGone();
     QPointer<BoardPhones> self(this);
     return sharing_.chained(phoneKey(board), [self, board, heights, server]() -> Tasks::Task {
         if (!self) return Tasks::done();
@@ -231,7 +233,9 @@ Tasks::Task BoardPhones::sendToPhone(const QUuid& board, const CardHeights& heig
 
 Tasks::Task BoardPhones::runPhoneSend(const QUuid& board, const CardHeights& heights, const ShareServer& server) {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
-    if (!b || !b->phone || !b->phone->isOn()) return Tasks::done();
+    // Gone while it waited for its turn.
+    if (!b) return ShareWork::boardGone();
+    if (!b->phone || !b->phone->isOn()) return Tasks::done();
     auto send = std::make_shared<PhoneSend>(server);
     send->owner = this;
     send->host = &host_;

@@ -119,7 +119,10 @@ void BoardSections::removeSection(const QUuid& section, const QUuid& boardId) {
         if (at->budget)
             for (const QString& receipt : at->budget->receiptFiles()) files.push_back(receipt);
         const bool hero = at->kind == SectionKind::hero;
+        const bool coverShown = board.cover && board.showsPicture(*board.cover);
         board.sections.erase(at);
+        // The cover goes with its picture.
+        if (coverShown && !board.showsPicture(*board.cover)) board.cover.reset();
         const bool heroLeft = std::any_of(board.sections.begin(), board.sections.end(),
                                           [](const BoardSection& s) { return s.kind == SectionKind::hero; });
         if (hero && !heroLeft) board.setHeroVideos({});

@@ -76,7 +76,8 @@ public:
     std::optional<QString> shareVersion(const QUuid& board, const CardHeights& heights);
     // Sends the board's page now, after the sends asked for before it: a
     // failed task (ShareServer::Problem switchedOff) at once while sharing is
-    // off; else the send's own outcome.
+    // off, and one failed with ShareWork::BoardGone for a board that is not
+    // here (also one gone before its turn); else the send's own outcome.
     Tasks::Task shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF);
     // The sends in progress by key; said with `changed`.
     const std::map<QString, SendProgress>& sending() const { return sending_; }

@@ -196,6 +196,8 @@ std::optional<QString> BoardSharing::shareVersion(const QUuid& id, const CardHei
 Tasks::Task BoardSharing::shareNow(const QUuid& board, const CardHeights& heights, bool freshPDF) {
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return ShareWork::switchedOff();
+    // A board that is not here has nothing to send: the caller learns so.
+    if (!host_.boardHandle(board)) return ShareWork::boardGone();
     QPointer<BoardSharing> self(this);
     return chained(clientKey(board), [self, board, heights, server, freshPDF]() -> Tasks::Task {
         if (!self) return Tasks::done();
@@ -231,7 +233,9 @@ SendSeams BoardSharing::seamsFor(const QString& key, const QUuid& board, const Q
 Tasks::Task BoardSharing::sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server,
                                     bool freshPDF) {
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
-    if (!b || !b->share || !b->share->isOn()) return Tasks::done();
+    // Gone while it waited for its turn.
+    if (!b) return ShareWork::boardGone();
+    if (!b->share || !b->share->isOn()) return Tasks::done();
     const QString key = clientKey(board);
     QPointer<BoardSharing> self(this);
     auto send = std::make_shared<BoardSend>(server);

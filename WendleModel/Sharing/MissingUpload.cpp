@@ -28,13 +28,20 @@ QThreadPool& servicePool() {
     return *pool;
 }
 std::exception_ptr caught() { return Tasks::unwrapped(std::current_exception()); }
-Tasks::Task switchedOff() {
-    QPromise<void> refused;
-    refused.start();
-    refused.setException(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff)));
-    refused.finish();
-    return refused.future();
+namespace {
+Tasks::Task refused(std::exception_ptr why) {
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(std::move(why));
+    promise.finish();
+    return promise.future();
 }
+}  // namespace
+
+Tasks::Task switchedOff() {
+    return refused(std::make_exception_ptr(ShareServer::Problem(ShareServer::Problem::Kind::switchedOff)));
+}
+Tasks::Task boardGone() { return refused(std::make_exception_ptr(BoardGone())); }
 
 }  // namespace ShareWork
 

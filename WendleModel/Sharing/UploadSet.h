@@ -49,6 +49,13 @@ QThreadPool& servicePool();
 std::exception_ptr caught();
 // A send refused at once: a task failed with ShareServer::Problem switchedOff.
 Tasks::Task switchedOff();
+// The board a send was asked for is not among the boards (removed, or never
+// made): nothing was sent.
+struct BoardGone : std::exception {
+    const char* what() const noexcept override { return "the board is not here"; }
+};
+// A send refused so: a task failed with BoardGone.
+Tasks::Task boardGone();
 }  // namespace ShareWork
 
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -36,6 +37,8 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     // The away mark is a change of the boards.
     ModelFields::follow(root_.model(), this, {WendleModel::Field::screen, WendleModel::Field::boards},
                         [this] { followBoardCommand(); });
+    // The client preview lies over the board: the board's command waits under it.
+    connect(&root_.model().printing(), &BoardPrinting::changed, this, [this] { followBoardCommand(); });
 }
 
 WendleMenus::~WendleMenus() {
@@ -77,7 +80,7 @@ void WendleMenus::addFile() {
     move_ = add(file_, HandoffViewWords::moveItem(), std::nullopt, [this] {
         WendleModel& model = root_.model();
         const WendleModel::Screen& screen = model.screen();
-        if (screen.kind != WendleModel::Screen::Kind::board) return;
+        if (!boardCommandOpen()) return;
         const QUuid project = model.handoff().projectID(screen.id);
         if (model.isAway(screen.id)) return model.handoff().setAskTakeBack(project);
         if (BoardView* view = root_.boardView()) view->endTyping();
@@ -213,7 +216,12 @@ void WendleMenus::followBoardCommand() {
     const bool away = onBoard && model.isAway(screen.id);
     move_->setText(away ? HandoffViewWords::takeBackItem() : HandoffViewWords::moveItem());
     move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
-    move_->setEnabled(onBoard);
+    move_->setEnabled(boardCommandOpen());
+}
+
+bool WendleMenus::boardCommandOpen() const {
+    const WendleModel& model = root_.model();
+    return model.screen().kind == WendleModel::Screen::Kind::board && !model.printing().clientPreview();
 }
 
 BoardView* WendleMenus::board() const {

@@ -72,14 +72,16 @@ std::vector<QGraphicsItem*> ShotGridItem::keyStops() const {
 }
 
 void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {
-    std::vector<QUuid> order;
-    QHash<QUuid, ShotTileItem*> kept;
+    std::vector<TileKey> order;
+    QHash<TileKey, ShotTileItem*> kept;
+    QHash<QUuid, int> copies;
     std::size_t k = 0;
     for (const ShotScene& scene : scenes)
         for (const Shot& shot : scene.shots) {
-            if (k >= layout.tiles.size() || kept.contains(shot.id)) continue;
+            if (k >= layout.tiles.size()) continue;
             const Rect frame = layout.tiles[k++];
-            ShotTileItem* tile = tiles_.take(shot.id);
+            const TileKey key{shot.id, copies[shot.id]++};
+            ShotTileItem* tile = tiles_.take(key);
             if (!tile) {
                 tile = new ShotTileItem(this);
                 tile->setPictures(pictures_);
@@ -102,8 +104,8 @@ void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& sc
                 update(tile->mapRectToParent(tile->boundingRect()));
             }
             tile->show(std::move(shown));
-            kept.insert(shot.id, tile);
-            order.push_back(shot.id);
+            kept.insert(key, tile);
+            order.push_back(key);
         }
     for (ShotTileItem* gone : std::as_const(tiles_)) update(gone->mapRectToParent(gone->boundingRect()));
     qDeleteAll(tiles_);
@@ -142,7 +144,7 @@ void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>&
 
 std::vector<ShotTileItem*> ShotGridItem::tiles() const {
     std::vector<ShotTileItem*> shown;
-    for (const QUuid& id : order_) shown.push_back(tiles_.value(id));
+    for (const TileKey& key : order_) shown.push_back(tiles_.value(key));
     return shown;
 }
 
@@ -209,8 +211,8 @@ void ShotGridItem::prepare(const QRectF& seen, const QPainter& painter) {
     const QRectF reach = shown.adjusted(-shown.width(), -shown.height(), shown.width(), shown.height());
     if (!reach.intersects(boundingRect())) return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    for (const QUuid& id : order_) {
-        ShotTileItem* tile = tiles_.value(id);
+    for (const TileKey& key : order_) {
+        ShotTileItem* tile = tiles_.value(key);
         if (!tile || !tile->isVisible()) continue;
         const QRectF at(tile->pos(), tile->shown().size);
         // Those in view already make theirs as they are drawn.
@@ -259,8 +261,8 @@ void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
 
 void ShotGridItem::paintTiles(QPainter& p, const QRectF& seen, const QRectF& reach) {
     const bool steady = caching_;
-    for (const QUuid& id : order_) {
-        ShotTileItem* tile = tiles_.value(id);
+    for (const TileKey& key : order_) {
+        ShotTileItem* tile = tiles_.value(key);
         if (!tile || !tile->isVisible()) continue;
         const QRectF at = tile->mapRectToParent(tile->boundingRect());
         if (!at.intersects(seen)) {

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QUuid>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wendle {
@@ -45,7 +46,8 @@ public:
     const QUuid& section() const { return section_; }
     // The tiles in the order shown, and one by shot id.
     std::vector<ShotTileItem*> tiles() const;
-    ShotTileItem* tile(const QUuid& shot) const { return tiles_.value(shot); }
+    // The tile of the first shot with this id.
+    ShotTileItem* tile(const QUuid& shot) const { return tiles_.value({shot, 0}); }
     const std::vector<SceneHeadingItem*>& headings() const { return headings_; }
     // The index of the heading's scene among the board's scenes (all shown when editable).
     std::int64_t sceneIndex(const QUuid& scene) const;
@@ -99,8 +101,11 @@ private:
     QPointF addRow_;
     ShotGridButton* addShotStop_;
     ShotGridButton* addSceneStop_;
-    std::vector<QUuid> order_;
-    QHash<QUuid, ShotTileItem*> tiles_;
+    // A tile's key: its shot's id and how many shots before it carry that id
+    // (a stored board may hold two with one), so each shot has a tile in its place.
+    using TileKey = std::pair<QUuid, int>;
+    std::vector<TileKey> order_;
+    QHash<TileKey, ShotTileItem*> tiles_;
     std::vector<SceneHeadingItem*> headings_;
     std::vector<QUuid> sceneIDs_;
     // Pictures let go by tiles far out of view, drawn over by tiles coming

@@ -6,7 +6,9 @@
 
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleCore/Store/PasswordSeal.h"
+#include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,6 +61,58 @@ TEST_F(ShareSendTest, SharingSwitchedOffRefusesAtOnceAndSendsNothing) {
     EXPECT_TRUE(model->sharing().sending().empty());
     EXPECT_EQ(said, 0);
     EXPECT_TRUE(standIn->requests().empty());
+}
+
+// True when the finished task failed because its board is not here.
+bool failedForAGoneBoard(const Tasks::Task& task) {
+    try {
+        QFuture<void>(task).waitForFinished();
+    } catch (const ShareWork::BoardGone&) {
+        return true;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the send failed with " << e.what();
+    }
+    return false;
+}
+
+// A client page or a phone page asked for a board that is not here (never
+// made, or deleted) fails and sends nothing, also when the board goes while
+// its send waits for the one before it.
+TEST_F(ShareSendTest, ASendForABoardThatIsNotHereFailsAndSendsNothing) {
+    model->phones().phoneLinkOn(id(1));
+    const std::string boardPath = "/api/boards/" + sendIdText(1);
+    standIn->hold("PUT", "/api/links/");
+    const Tasks::Task first = model->sharing().shareNow(id(1), {}, false);
+    const Tasks::Task queued = model->sharing().shareNow(id(1), {}, false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    model->subBoards().deleteBoard(id(1));
+    ASSERT_FALSE(model->boardHandle(id(1)));
+    standIn->release();
+    EXPECT_EQ(finish(first), std::nullopt) << "the link went while it was sent";
+    ASSERT_TRUE(waitFor([&] { return queued.isFinished(); }));
+    EXPECT_TRUE(failedForAGoneBoard(queued));
+    EXPECT_EQ(sent("PUT", boardPath).size(), 1u) << "only the first send's page went";
+    ASSERT_TRUE(waitFor([&] { return model->sharing().switchOffs().switchingOff().empty(); }));
+    standIn->forget();
+
+    int said = 0;
+    QObject::connect(&model->sharing(), &BoardSharing::changed, [&] { ++said; });
+    QObject::connect(&model->phones(), &BoardPhones::changed, [&] { ++said; });
+    for (const int gone : {1, 77}) {
+        SCOPED_TRACE(gone);
+        for (const Tasks::Task& refused :
+             {model->sharing().shareNow(id(gone), {}, true), model->phones().sendToPhone(id(gone), {})}) {
+            const bool atOnce = refused.isFinished();
+            EXPECT_TRUE(atOnce) << "refused at once";
+            if (atOnce) {
+                EXPECT_TRUE(failedForAGoneBoard(refused));
+            }
+        }
+    }
+    EXPECT_TRUE(standIn->requests().empty());
+    EXPECT_TRUE(model->sharing().sending().empty());
+    EXPECT_TRUE(model->phones().sending().empty());
+    EXPECT_EQ(said, 0);
 }
 
 TEST_F(ShareSendTest, SendsOfOneBoardRunInTurnAlsoWhenTheFirstFails) {

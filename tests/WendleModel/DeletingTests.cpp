@@ -1,6 +1,8 @@
 #include "Harness.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "FakePasteboard.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -233,6 +235,79 @@ TEST_F(DeletingTest, ShotlessCardsBoardLinksAndTheCover) {
     EXPECT_FALSE((*after.trash)[1].scene);
     ASSERT_TRUE(model->board(id(2)));
     EXPECT_FALSE(model->board(id(2))->parent);
+}
+
+// The cover goes with its picture however the picture leaves: its image
+// card deleted or cut, its section removed, the shot it is the frame of
+// deleted with its card; Undo brings the cover back. A picture that stays
+// elsewhere on the board keeps it.
+TEST_F(DeletingTest, TheCoverGoesWithItsPictureAndComesBackWithUndo) {
+    const MediaItem cover = deletingPicture(1);
+    FreeCard onCard(id(620), FreeKind::image, 0, 0);
+    onCard.media = cover;
+    FreeCard shotCard(id(621), FreeKind::shot, 400, 0);
+    shotCard.shot = id(901);
+    Shot framed = deletingShot(1);
+    framed.frame = cover;
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> place;
+        std::function<void()> remove;
+        bool kept = false;
+    };
+    const Case cases[] = {
+        {"its image card deleted", [&](Board& b) { b.free = {onCard}; },
+         [&] {
+             model->setSelection(onCard.id);
+             model->picking().deleteSelection(id(1));
+         }},
+        {"its image card cut", [&](Board& b) { b.free = {onCard}; },
+         [&] {
+             model->setSelection(onCard.id);
+             model->clipboard().command(BoardClipboard::Command::cut, std::make_shared<FakePasteboard>());
+         }},
+        {"its section removed",
+         [&](Board& b) { b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {cover})); },
+         [&] { model->sections().removeSection(id(700), id(1)); }},
+        {"the shot it is the frame of deleted with its card",
+         [&](Board& b) {
+             b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {framed}}};
+             b.free = {shotCard};
+         },
+         [&] {
+             model->setSelection(shotCard.id);
+             model->picking().deleteSelection(id(1));
+         }},
+        {"its card deleted while its section keeps it",
+         [&](Board& b) {
+             b.free = {onCard};
+             b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", {cover}));
+         },
+         [&] {
+             model->setSelection(onCard.id);
+             model->picking().deleteSelection(id(1));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = board(1);
+        b.sections.clear();
+        c.place(b);
+        b.cover = cover.id;
+        model.reset();
+        WendleModel::waitForSaveQueue();
+        start({b});
+        c.remove();
+        ASSERT_TRUE(waitFor([&] { return one().free.empty() || c.kept; })) << "the picture left";
+        EXPECT_EQ(one().cover.has_value(), c.kept);
+        if (!one().cover) {
+            model->setScreen(WendleModel::Screen::board(id(1)));
+            model->undo();
+            EXPECT_EQ(one().cover, cover.id);
+            EXPECT_TRUE(one().showsPicture(cover.id));
+        }
+    }
 }
 
 TEST_F(DeletingTest, SectionQuestionsNameWhatGoes) {

@@ -1,6 +1,10 @@
 #include "Harness.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/SubBoards/SubBoards.h"
+
+#include <QFile>
+#include <QUrl>
 
 #include <functional>
 
@@ -140,6 +144,44 @@ TEST_F(UndoTest, CreatingAProjectOnHomeUndoesAndRedoes) {
     model->undo();
     EXPECT_FALSE(model->boardHandle(id(7)));
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+}
+
+// A board made for files dropped on home that took none of them goes with
+// its own undo step, also when another step came after it: neither Undo nor
+// Redo brings the empty board back, and Undo still undoes the later change.
+TEST_F(UndoTest, AHomeDropThatTookNothingLeavesNoStepBehindALaterOne) {
+    const QString unreadable = dir.filePath(QStringLiteral("broken.jpg"));
+    {
+        QFile f(unreadable);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    const auto ids = [&] {
+        std::vector<QUuid> out;
+        for (const auto& b : model->boards()) out.push_back(b->id);
+        return out;
+    };
+    const std::vector<QUuid> before = ids();
+    ASSERT_TRUE(model->dropOnHome({QUrl::fromLocalFile(unreadable)}));
+    ASSERT_EQ(model->boards().size(), before.size() + 1);
+    const QUuid made = model->boards().front()->id;
+    // Another home step before the drop's photo has landed: project 3 deleted.
+    model->subBoards().deleteBoard(id(3));
+    ASSERT_TRUE(waitFor([&] { return !model->boardHandle(made); })) << "the drop took nothing";
+    model->setScreen(WendleModel::Screen::home());
+    const std::vector<QUuid> deleted{id(1), id(2)};
+    ASSERT_EQ(ids(), deleted);
+
+    model->undo();
+    EXPECT_EQ(ids(), before) << "the deletion undone, without the empty board";
+    model->undo();
+    EXPECT_EQ(ids(), before) << "no step of the drop was left";
+    EXPECT_FALSE(model->canUndo());
+    model->redo();
+    EXPECT_EQ(ids(), deleted);
+    EXPECT_FALSE(model->canRedo());
+    model->undo();
+    EXPECT_EQ(ids(), before);
 }
 
 // Quiet changes are no undo step and survive undo and redo; undo keeps the

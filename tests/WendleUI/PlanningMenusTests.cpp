@@ -3,7 +3,10 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Board/AddBar.h"
+#include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Board/BarButton.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -178,6 +181,44 @@ TEST_F(PlanningMenusTest, TheBoardCommandMovesOrTakesBackTheBoardsProject) {
         EXPECT_FALSE(handoff.askSendAway() || handoff.askTakeBack());
     }
     EXPECT_FALSE(model->problem()) << "Escape started nothing";
+}
+
+// The client preview lies over the board: the File menu's item cannot be
+// chosen under it, and a click on it asks nothing; once the preview closes
+// it moves the project again.
+TEST_F(PlanningMenusTest, TheBoardCommandWaitsUnderTheClientPreview) {
+    menus->setActive(true);
+    openBoard();
+    BoardHandoff& handoff = model->handoff();
+    QAction* command = menus->fileMenu()->actions().value(0);
+    ASSERT_NE(command, nullptr);
+    QMenuBar* bar = window->menuBar();
+    // The File menu opened and its item clicked, as a user would.
+    const auto clickCommand = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menus->fileMenu()->menuAction()).center());
+        ASSERT_TRUE(waitFor([&] { return menus->fileMenu()->isVisible(); }));
+        QTest::mouseClick(menus->fileMenu(), Qt::LeftButton, {}, menus->fileMenu()->actionGeometry(command).center());
+        if (menus->fileMenu()->isVisible()) QTest::keyClick(menus->fileMenu(), Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !menus->fileMenu()->isVisible(); }));
+    };
+    BarButton* preview = boardView().topBar()->previewButton();
+    QTest::mouseClick(preview, Qt::LeftButton, {}, preview->rect().center());
+    ASSERT_EQ(model->printing().clientPreview(), id(1));
+    settle();
+    EXPECT_FALSE(command->isEnabled());
+    clickCommand();
+    settle();
+    EXPECT_FALSE(handoff.askSendAway().has_value()) << "the move was asked under the preview";
+    EXPECT_EQ(root->presenter().presented(), nullptr);
+
+    model->printing().setClientPreview(std::nullopt);
+    settle();
+    EXPECT_TRUE(command->isEnabled());
+    clickCommand();
+    EXPECT_EQ(handoff.askSendAway(), id(1));
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() != nullptr; }));
+    QTest::keyClick(root->presenter().presented(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
 }
 
 // Search This Board opens the board's search panel, and only over a board.

@@ -36,6 +36,26 @@ TEST_F(ShotGridTest, TheSummaryGivesWayToTilesPlacedByTheSharedGeometry) {
     EXPECT_EQ(grid()->addRowAt().y(), layout.tiles[0].maxY() + 10);
 }
 
+// A stored board may carry two shots with one id: each shot still draws its
+// own tile in its own place, and the shots after them are not moved up.
+TEST_F(ShotGridTest, ShotsSharingAnIdEachDrawInTheirOwnPlace) {
+    Shot twin = gridShot(81, "Wide of the yard");
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands"), twin, gridShot(82, "Door opens")})});
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(model->board(id(1))->shots().size(), 3u) << "the file kept both";
+    const std::vector<ShotTileItem*> tiles = grid()->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    const ShotGrid::Layout layout = ShotGrid::layout({3}, 900, 700 - SectionItem::kStrip - ShotGrid::kButtonRow);
+    const QStringList summaries{"Close on hands", "Wide of the yard", "Door opens"};
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(tiles[i], nullptr);
+        EXPECT_EQ(tiles[i]->shown().shot.summary, summaries[int(i)]);
+        EXPECT_EQ(tiles[i]->pos(), QPointF(layout.tiles[i].minX(), layout.tiles[i].minY()));
+    }
+    EXPECT_EQ(tile(82)->pos(), QPointF(layout.tiles[2].minX(), layout.tiles[2].minY()));
+}
+
 TEST_F(ShotGridTest, AFirstClickFocusesAFramedPictureDeleteTakesItASecondClickPicks) {
     open({gridScene(80, "Kitchen", {gridShot(81, "Hands"), gridShot(82, "Door")})});
     const MediaItem picture = storedPicture("frame.jpg");
