@@ -25,6 +25,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleCore/Board/BoardParents.h"
+#include "WendleCore/Board/ColumnParents.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/WendleSync.h"
 #include "WendleWriting/LocalServerWriter.h"
@@ -159,6 +160,11 @@ void WendleModel::load() {
         const auto kept = [&keptIds](const QUuid& id) { return keptIds.contains(id); };
         for (const QUuid& id : BoardParents::repair(loaded, kept))
             qCWarning(lcModel) << "board" << id << "hung below no board anyone can reach; it stands as a project";
+        // So would a card inside itself or inside a card its board does not
+        // hold: it lies on the board, saved so with the next change.
+        for (Board& b : loaded)
+            for (const QUuid& card : ColumnParents::repair(b))
+                qCWarning(lcModel) << "card" << card << "of board" << b.id << "sat in no card of its board; it lies on the board";
         boards_.reserve(loaded.size());
         for (Board& b : loaded) boards_.push_back(std::make_shared<const Board>(std::move(b)));
     } catch (const std::exception& e) {

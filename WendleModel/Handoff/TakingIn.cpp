@@ -1,5 +1,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
+#include "WendleCore/Board/ColumnParents.h"
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleModel/UndoHistory.h"
 #include "WendleModel/WendleLog.h"
@@ -17,7 +18,8 @@ namespace wendle {
 
 namespace {
 
-// The received boards as they will be kept: no away mark, each video playing
+// The received boards as they will be kept: no away mark, no card inside
+// itself or a card the board does not hold, each video playing
 // from its copy here, and no copy of a video that names a file outside this
 // store's videos folder (a file of the other computer, never ours to read,
 // send or delete).
@@ -44,6 +46,8 @@ std::vector<Board> preparedArrivals(std::vector<Board> boards, const std::map<QS
     const QString ours = QDir::cleanPath(videosFolder);
     for (Board& b : boards) {
         b.away.reset();
+        for (const QUuid& card : ColumnParents::repair(b))
+            qCWarning(lcModel) << "card" << card << "of a board brought here sat in no card of its board; it lies on the board";
         for (const auto& [original, copy] : videoCopies) b.setVideoCopy(original, copy);
         changeArrivedVideos(b, [&](HeroVideo& v) {
             if (v.copy && QFileInfo(QDir::cleanPath(*v.copy)).path() != ours) v.copy.reset();

@@ -1,5 +1,6 @@
 #include "WendleModel/Layouts/LayoutMaking.h"
 
+#include "WendleCore/Board/ColumnParents.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 
@@ -100,6 +101,8 @@ Board boardFrom(const SavedLayout& layout, const QUuid& id, const QString& title
         card.parent = mapped(card.parent, ids);
         board.free.push_back(std::move(card));
     }
+    // A layout read from its file may put a card inside itself.
+    ColumnParents::repair(board);
     for (Line line : layout.lines) {
         line.id = QUuid::createUuid();
         line.from = mapped(line.from, ids);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -35,6 +37,10 @@ QStringList CardFace::texts() const {
 namespace CardFaces {
 
 namespace {
+
+// Bars a text piece shows at most when zoomed out: its text is no taller than
+// a million points.
+constexpr double kMostBars = 60000;
 
 QColor colourOf(const FacePiece& piece, const CanvasLook& look) {
     return piece.role == FaceRole::own ? piece.own : colour(piece.role, look);
@@ -89,8 +95,13 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             if (bars) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(look.bars());
-                for (double y = piece.rect.top() + 3; y + 10 <= piece.rect.bottom() + 1; y += 17)
-                    painter.drawRect(QRectF(piece.rect.left(), y, piece.rect.width() * 0.85, 10));
+                // Counted, not stepped: far down a face (a card made very wide
+                // by its file) adding 17 no longer moves y, and the loop would not end.
+                const double top = piece.rect.top() + 3;
+                const double room = piece.rect.bottom() + 1 - 10 - top;
+                const double count = room >= 0 ? std::min(std::floor(room / 17) + 1, kMostBars) : 0;
+                for (int k = 0; k < int(count); ++k)
+                    painter.drawRect(QRectF(piece.rect.left(), top + 17.0 * k, piece.rect.width() * 0.85, 10));
                 return;
             }
             QFont font = piece.font;

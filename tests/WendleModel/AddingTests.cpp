@@ -34,20 +34,21 @@ TEST_F(AddingTest, CardsCascadeFromTheCameraOrStandOnThePoint) {
     Board b = board(1);
     FreeCard column(id(610), FreeKind::column, 3000, 3000), inside(id(611), FreeKind::note, 0, 0);
     inside.parent = column.id;
-    b.free = {inside};
+    b.free = {column, inside};
     start(b);
     model->setCamera({1000, 500});
     for (int i = 0; i < 7; ++i) model->cards().addCard(FreeKind::note, std::nullopt, id(1));
     const Board after = one();
-    ASSERT_EQ(after.free.size(), 8u);
-    EXPECT_EQ(after.free[1].y, 440) << "the first has its place to itself";
+    ASSERT_EQ(after.free.size(), 9u);
+    // The column is one step of the cascade; the card inside it is none.
+    EXPECT_EQ(after.free[2].y, 466) << "the first has its place to itself";
     const auto frameOf = [](const FreeCard& c) { return QRectF(c.x, c.y, c.width, estimatedHeight(c.kind)); };
     for (int i = 0; i < 7; ++i) {
-        const FreeCard& card = after.free[std::size_t(i) + 1];
-        EXPECT_EQ(card.x, 880 + 26 * (i % 6)) << i;
-        EXPECT_GE(card.y, 440 + 26 * (i % 6)) << i;
+        const FreeCard& card = after.free[std::size_t(i) + 2];
+        EXPECT_EQ(card.x, 880 + 26 * ((i + 1) % 6)) << i;
+        EXPECT_GE(card.y, 440 + 26 * ((i + 1) % 6)) << i;
         for (int j = 0; j < i; ++j)
-            EXPECT_FALSE(frameOf(card).intersects(frameOf(after.free[std::size_t(j) + 1]))) << i << " lands on " << j;
+            EXPECT_FALSE(frameOf(card).intersects(frameOf(after.free[std::size_t(j) + 2]))) << i << " lands on " << j;
     }
 
     struct Case {

@@ -138,6 +138,31 @@ TEST_F(HandoffTakeInTest, AVideoPlaysFromItsCopyHereAndNeverFromOneElsewhere) {
     EXPECT_EQ((*taken.heroList)[2].copy, store->videosFolder() + "/C.mov");
 }
 
+// A card of an arriving board inside a card that board does not hold, or
+// inside itself, lies on the board, where it can be seen; a card in a column
+// it holds stays in it.
+TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
+    storeBoards({});
+    makeHandoffModel();
+    Board one = board(1);
+    FreeCard column(id(610), FreeKind::column, 0, 0), inside(id(611), FreeKind::note, 0, 0),
+        lost(id(612), FreeKind::note, 400, 0), inItself(id(613), FreeKind::note, 800, 0);
+    inside.parent = column.id;
+    lost.parent = id(699);
+    inItself.parent = inItself.id;
+    one.free = {column, inside, lost, inItself};
+    const auto sealed = HandoffPackage(id(1), {one}, {}).encode();
+    ASSERT_TRUE(sealed);
+    auto package = HandoffPackage::decode(*sealed, id(1));
+    ASSERT_TRUE(package);
+    model->handoff().takeIn(std::move(package).value(), {});
+    const auto taken = model->boardHandle(id(1));
+    ASSERT_TRUE(taken);
+    std::vector<std::optional<QUuid>> parents;
+    for (const FreeCard& card : taken->free) parents.push_back(card.parent);
+    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt}));
+}
+
 TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
     const QString damaged = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::damaged));
     const struct {

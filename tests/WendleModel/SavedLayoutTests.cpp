@@ -180,6 +180,34 @@ TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSect
     EXPECT_FALSE(model->board(c.id));
 }
 
+// A layout read from its file that puts a card inside itself gives a board
+// with that card lying on it, to be seen; a card in a column of the layout
+// stays in it.
+TEST_F(SavedLayoutTest, ABoardFromALayoutHasNoCardInsideItself) {
+    SavedLayout layout;
+    layout.id = uid(90);
+    layout.name = "Hand-made";
+    layout.created = time.now;
+    FreeCard column(uid(91), FreeKind::column, 0, 0), inside(uid(92), FreeKind::note, 0, 0),
+        inItself(uid(93), FreeKind::note, 800, 0), columnInItself(uid(94), FreeKind::column, 400, 0);
+    inside.parent = column.id;
+    inItself.parent = inItself.id;
+    columnInItself.parent = columnInItself.id;
+    layout.free = {column, inside, inItself, columnInItself};
+    model.reset();
+    openStore()->saveLayouts({layout});
+    makeModel();
+    ASSERT_EQ(model->layouts().all().size(), 1u);
+
+    const auto made = model->layouts().createBoard("From the file", "", uid(90));
+    ASSERT_TRUE(made);
+    const auto board = model->boardHandle(*made);
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->free.size(), 4u);
+    EXPECT_EQ(board->free[1].parent, board->free[0].id);
+    for (std::size_t i : {0u, 2u, 3u}) EXPECT_EQ(board->free[i].parent, std::nullopt) << i;
+}
+
 TEST_F(SavedLayoutTest, UnknownIdsChangeNothing) {
     const std::size_t boards = model->boards().size();
     EXPECT_FALSE(model->layouts().saveLayout(id(99), "Nothing"));

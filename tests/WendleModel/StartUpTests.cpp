@@ -3,6 +3,7 @@
 #include "Common/JsonKit.h"
 #include "Common/StatusWords.h"
 #include "WendleCore/Board/MissingShotList.h"
+#include "WendleCore/Layout/CardSnap.h"
 #include "Platform/Folders.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -392,4 +393,55 @@ TEST_F(StartUpTest, AStoreReadAheadGivesTheModelWhatItReadAndTellsItsDamageAsEve
     EXPECT_TRUE(model->saveFailed());
     EXPECT_EQ(readFile("boards.json"), fileOf({boardJson(7)}));
     model->appWillTerminate();
+}
+
+// A card inside a card the board does not hold, or inside itself, would be on
+// no screen: read from a damaged or hand-edited file, it lies on the board
+// where its own place puts it, and is saved so with the next change. Cards in
+// a column that is there stay in it.
+TEST_F(StartUpTest, ACardInACardThatIsNotThereLiesOnTheBoard) {
+    struct Case {
+        const char* name;
+        int card;
+        FreeKind kind;
+        std::optional<int> parent;
+        bool staysInside;
+    };
+    const Case cases[] = {
+        {"a column lying on the board", 10, FreeKind::column, std::nullopt, false},
+        {"a note in that column", 11, FreeKind::note, 10, true},
+        {"a note in a card that is gone", 12, FreeKind::note, 99, false},
+        {"a note in itself", 13, FreeKind::note, 13, false},
+        {"a column in itself", 14, FreeKind::column, 14, false},
+        {"a note in the column that was in itself", 15, FreeKind::note, 14, true},
+    };
+    Board b = board(1);
+    for (const Case& c : cases) {
+        FreeCard card(id(c.card), c.kind, 1000.0 * c.card, 500, 200);
+        if (c.parent) card.parent = id(*c.parent);
+        b.free.push_back(card);
+    }
+    storeBoards({b});
+
+    WendleModel& m = makeModel();
+    const auto handle = m.boardHandle(id(1));
+    ASSERT_TRUE(handle);
+    const Board& shown = *handle;
+    ASSERT_EQ(shown.free.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const FreeCard& card = shown.free[i];
+        EXPECT_EQ(card.parent, c.staysInside ? std::optional(id(*c.parent)) : std::nullopt);
+        // Only a card lying on the board is found where it lies.
+        EXPECT_EQ(FreeLayout::cardAt({card.x + 5, card.y + 5}, shown.free, {}), c.staysInside
+                                                                                   ? std::nullopt
+                                                                                   : std::optional(card.id));
+    }
+
+    m.update(id(1), [](Board& board) { board.title = QStringLiteral("Saved"); });
+    m.saveAndWait();
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].free, shown.free);
 }

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "Common/JsonKit.h"
 #include "WendleUI/Canvas/CardFace.h"
 
 #include <QImage>
@@ -307,4 +308,52 @@ TEST(CardFaces, AHeadingIsAsTallAsItsLines) {
     ASSERT_GT(face.height, 3 * 60) << "several lines";
     EXPECT_LT(lowest, face.height) << "nothing below the frame";
     EXPECT_GT(lowest, face.height - 60) << "the last line is drawn, not cut";
+}
+
+// A card read from a board file may be any width: its face, zoomed out to
+// bars, is drawn and the drawing ends, whatever the caption's place on it.
+TEST(CardFaces, FarOutCardsDrawAsBarsAndEnd) {
+    struct Case {
+        const char* name;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"a photo 1e20 wide with a caption",
+         R"({"id":"00000000-0000-4000-8000-000000000001","kind":"image","x":0,"y":0,"width":1e20,"text":"",
+             "title":"Quay at dawn","detail":"","items":[],
+             "media":{"id":"00000000-0000-4000-8000-000000000002","file":"A.jpg","aspect":0.0001,"isLoop":false}})"},
+        {"a photo 1e300 wide with a caption",
+         R"({"id":"00000000-0000-4000-8000-000000000001","kind":"image","x":0,"y":0,"width":1e300,"text":"",
+             "title":"Quay at dawn","detail":"","items":[]})"},
+        {"a document 1e18 wide",
+         R"({"id":"00000000-0000-4000-8000-000000000001","kind":"file","x":0,"y":0,"width":1e18,"text":"",
+             "title":"Script.pdf","detail":"","items":[]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = JsonKit::parse(c.json);
+        ASSERT_TRUE(parsed) << parsed.problem().text().toStdString();
+        const FreeCard hostile = FreeCard::fromJson(*parsed);
+        const CardFace face = CardFaces::layOut(hostile, readOnly());
+        ASSERT_FALSE(face.texts().isEmpty());
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(1e-6, 1e-6);
+        CardFaces::paint(painter, hostile, face, CanvasLook::forAppearance(false), true);
+        painter.end();
+    }
+
+    // A card of a sane width still shows its caption as bars.
+    FreeCard photo = card(FreeKind::image, {}, QStringLiteral("Quay at dawn"));
+    photo.width = 60;
+    const CardFace face = CardFaces::layOut(photo, readOnly());
+    const FacePiece* caption = face.text(QStringLiteral("Quay at dawn"));
+    ASSERT_NE(caption, nullptr);
+    QImage image(60, int(face.height) + 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    CardFaces::paint(painter, photo, face, CanvasLook::forAppearance(false), true);
+    painter.end();
+    EXPECT_GT(qAlpha(image.pixel(5, int(caption->rect.top()) + 8)), 0) << "the caption's first bar";
 }
