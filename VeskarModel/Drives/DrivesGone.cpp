@@ -129,9 +129,29 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             host_.readInTurn(id, mountPoint, DriveRole::card);
         else if (record->role == DriveRole::card)
             host_.startSettling(id);
-        else if (record->role == DriveRole::working)
+        else if (record->role == DriveRole::working) {
+            // Getting to know it, stopped by the let-go, carries on (after a
+            // run still ending, when one is).
             sessions_.at(id)->watch(mountPoint);
+            sessions_.at(id)->getToKnow(mountPoint);
+        } else if (record->role == DriveRole::backup)
+            fingerprintAgain(id, mountPoint);
     }
+}
+
+void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
+    const std::optional<Tasks::Task> stopping = sessions_.at(id)->fingerprintJob();
+    if (!stopping) return sessions_.at(id)->fingerprint(mountPoint);
+    // The run the let-go stopped may still be ending: the next one starts
+    // after it, on the drive still mounted there and not let go again.
+    Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("fingerprinting ") + id + QStringLiteral(" again"))
+        .await([stopping](DrivesGoneSteps&) { return *stopping; })
+        .now([this, id, mountPoint](DrivesGoneSteps&) {
+            const auto at = sessions_.find(id);
+            if (at == sessions_.end() || at->second->mount() != mountPoint || host_.stopFlags().shouldStop(id)) return;
+            at->second->fingerprint(mountPoint);
+        })
+        .start();
 }
 
 Tasks::Task DrivesGone::drivesGone() {

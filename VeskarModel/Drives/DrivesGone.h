@@ -78,6 +78,8 @@ private:
     void followUp(const QString& mountPoint, const QStringList& drives);
     // The volume stayed after its eject: its drives' work goes on.
     void takeBack(const QString& mountPoint, const QStringList& drives);
+    // A backup drive taken back is fingerprinted on, once a run still ending has ended.
+    void fingerprintAgain(const QString& id, const QString& mountPoint);
     // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
     // The task ends once the volumes whose paths vanished were looked at.
     Tasks::Task cleanUpSince(const QStringList& before);
