@@ -41,7 +41,7 @@ void DriveSession::endWork() {
     knowJob_.reset();
     knowSamples_.reset();
     knowShownAt_.reset();
-    knowAgain_ = false;
+    knowAgain_ = knowRestart_ = false;
     knowLanding_.reset();
     fingerprinting_.reset();
     fingerprintJob_.reset();

@@ -194,6 +194,8 @@ public:
     // The refresh after a run of getting to know, before a run asked meanwhile starts.
     std::optional<Task> knowLanding() const { return knowLanding_; }
     bool knowAgain() const { return knowAgain_; }
+    // How many runs of getting to know it started.
+    int64_t knowRuns() const { return knowRuns_; }
     bool backupReadAgain() const { return backupReadAgain_; }
     // What the last settle pass tried in vain, while the drive's listing has not moved.
     const std::optional<ModelRecords::SettleTry>& settleTried() const { return settleTried_; }
@@ -288,6 +290,8 @@ private:
     std::optional<Samples> knowSamples_;
     std::optional<Date> knowShownAt_;
     bool knowAgain_ = false;
+    bool knowRestart_ = false;  // a restart waits for the run it stopped to end
+    int64_t knowRuns_ = 0;
     std::optional<Task> knowLanding_;
 
     // Fingerprinting a backup drive.

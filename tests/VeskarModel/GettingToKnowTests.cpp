@@ -256,6 +256,33 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     EXPECT_TRUE(row(m, "third.mov")->hash);
 }
 
+// Restarts asked in a row (the days changed, then the whole drive asked for)
+// while the run they stop is still ending give one run after it, with the
+// settings of the last; so does a start asked while that run was going.
+TEST_F(GettingToKnow, RestartsInARowGiveOneRun) {
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)},
+                                                               {"old.mov", today.addDays(-100)}}));
+    AppModel& m = startQuiet();
+    m.gateKeeper().standInCardWork(true);
+    DriveSession& drive = pluggedSession(m, id);
+    drive.getToKnow(work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
+    drive.getToKnow(work->mountPoint());
+    ASSERT_TRUE(drive.knowAgain());
+    const int64_t runs = drive.knowRuns();
+
+    m.gettingToKnow().setKnowDays(30);
+    m.gettingToKnow().knowWholeDrive(record(m));
+    drive.getToKnowAgain();
+    m.gateKeeper().standInCardWork(false);
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(drive.knowRuns(), runs + 1);
+    EXPECT_TRUE(row(m, "clip.mov")->hash);
+    EXPECT_TRUE(row(m, "old.mov")->hash) << "the last restart's whole drive";
+    EXPECT_FALSE(m.gettingToKnow().knowsWholeDrive(id));
+}
+
 // The stored days, read and written.
 TEST_F(GettingToKnow, DaysSetting) {
     AppModel& m = startQuiet();
