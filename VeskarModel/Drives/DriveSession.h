@@ -64,7 +64,8 @@ public:
     bool endsByItself() const;
     // Stops watching its files.
     void stopWatching();
-    // Asks its background jobs (getting to know, fingerprinting, settling) to stop.
+    // Asks its background jobs (getting to know, fingerprinting, settling) to
+    // stop; a run of getting to know asked after the one under way is dropped.
     void cancelBackgroundJobs();
     // The same, and its backup read: the drive is about to go, or its role changes.
     void cancelJobs();
