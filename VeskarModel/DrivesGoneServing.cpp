@@ -20,3 +20,10 @@ DrivesGone& ModelCore::gone() {
 }
 
 void ModelCore::backupsLeave(const QString& drive) { backupRunner_->driveLeaving(drive); }
+
+void ModelCore::holdBackups(const QString& drive, bool held) {
+    if (held)
+        backupRunner_->holdWhileLeaving(drive);
+    else
+        backupRunner_->ejected(drive);
+}

@@ -420,6 +420,7 @@ private:
     // Where the drives count as mounted changed: every card's plan is made again and the backups move on.
     void replanForMounts();
     void backupsLeave(const QString& drive) override;
+    void holdBackups(const QString& drive, bool held) override;
     void computerFolderListed(const QString& id);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;

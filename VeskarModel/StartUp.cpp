@@ -201,7 +201,7 @@ void ModelCore::listenToVolumes() {
         drivesGone();
     });
     connect(events_.get(), &VolumeEvents::aboutToUnmount, this,
-            [this](const QString& mountPoint) { volumeWillUnmount(mountPoint); });
+            [this](const QString& mountPoint) { gone().unmountStarted(mountPoint); });
 }
 
 void ModelCore::firstPassOverVolumes() { volumeJudging_.seenAgain(); }

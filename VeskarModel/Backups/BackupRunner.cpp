@@ -187,6 +187,8 @@ void BackupRunner::ejected(const QString& drive) {
     pump();
 }
 
+void BackupRunner::holdWhileLeaving(const QString& drive) { ++ejecting_[drive]; }
+
 void BackupRunner::driveLeaving(const QString& drive) {
     for (const auto& [backup, task] : running_) {
         const bool readsFrom = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {

@@ -121,8 +121,12 @@ public:
     // reads from it (their jobs stay queued); ends once those tasks have ended.
     // None of them starts again until ejected(drive), whatever pumps meanwhile.
     Tasks::Task letGoOf(const QString& drive);
-    // The drive's eject is over, whether it went or stayed: what waited for it may start.
+    // The drive's eject (or its unmount told beforehand, once followed up) is
+    // over, whether it went or stayed: what waited for it may start.
     void ejected(const QString& drive);
+    // The system told of the drive's unmount beforehand: none of its backups
+    // starts until ejected(drive), as while it is ejected here.
+    void holdWhileLeaving(const QString& drive);
     // A drive is about to leave: the backups to it and from it stop (jobs kept).
     void driveLeaving(const QString& drive);
     void togglePause();
@@ -229,7 +233,8 @@ private:
     std::optional<QStringList> result_;
     std::vector<QStringList> laterResults_;
     std::map<QString, bool> cardTick_;
-    // Drives being ejected, with the ejects of each under way: no backup to them or from them starts.
+    // Drives being ejected or leaving, with the ejects and unmounts told of each
+    // under way: no backup to them or from them starts.
     std::map<QString, int> ejecting_;
     // How often each card job has waited for its files to settle.
     std::map<QUuid, int> settleLooks_;

@@ -20,6 +20,9 @@ void DriveSession::cancelBackgroundJobs() {
     for (std::optional<Task>* job : {&knowJob_, &fingerprintJob_, &settleJob_}) {
         if (*job) (*job)->cancel();
     }
+    // Nor does a run asked after the stopped one start once it has ended:
+    // whoever stopped it (a let-go, a new role) starts what the drive needs next.
+    knowAgain_ = knowRestart_ = false;
 }
 
 void DriveSession::cancelJobs() {
@@ -41,7 +44,7 @@ void DriveSession::endWork() {
     knowJob_.reset();
     knowSamples_.reset();
     knowShownAt_.reset();
-    knowAgain_ = false;
+    knowAgain_ = knowRestart_ = false;
     knowLanding_.reset();
     fingerprinting_.reset();
     fingerprintJob_.reset();

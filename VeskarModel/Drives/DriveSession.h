@@ -64,7 +64,8 @@ public:
     bool endsByItself() const;
     // Stops watching its files.
     void stopWatching();
-    // Asks its background jobs (getting to know, fingerprinting, settling) to stop.
+    // Asks its background jobs (getting to know, fingerprinting, settling) to
+    // stop; a run of getting to know asked after the one under way is dropped.
     void cancelBackgroundJobs();
     // The same, and its backup read: the drive is about to go, or its role changes.
     void cancelJobs();
@@ -194,6 +195,8 @@ public:
     // The refresh after a run of getting to know, before a run asked meanwhile starts.
     std::optional<Task> knowLanding() const { return knowLanding_; }
     bool knowAgain() const { return knowAgain_; }
+    // How many runs of getting to know it started.
+    int64_t knowRuns() const { return knowRuns_; }
     bool backupReadAgain() const { return backupReadAgain_; }
     // What the last settle pass tried in vain, while the drive's listing has not moved.
     const std::optional<ModelRecords::SettleTry>& settleTried() const { return settleTried_; }
@@ -288,6 +291,8 @@ private:
     std::optional<Samples> knowSamples_;
     std::optional<Date> knowShownAt_;
     bool knowAgain_ = false;
+    bool knowRestart_ = false;  // a restart waits for the run it stopped to end
+    int64_t knowRuns_ = 0;
     std::optional<Task> knowLanding_;
 
     // Fingerprinting a backup drive.

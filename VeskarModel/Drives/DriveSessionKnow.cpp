@@ -114,12 +114,19 @@ void DriveSession::getToKnowAgain() {
     if (!knowJob_) return getToKnow(mountPoint);
     Task running = *knowJob_;
     running.cancel();
+    // The run started once this one has ended reads the settings and the
+    // catalog as they are then: it stands for every start asked before it,
+    // and for another restart asked while it waits.
+    knowAgain_ = false;
+    if (knowRestart_) return;
+    knowRestart_ = true;
     // Started again only on the drive still mounted there: a drive pulled
     // meanwhile ended its session, and its job with it.
     struct KnowRestart {};
     Flow<KnowRestart>(this, services_.readPool(), QStringLiteral("getting to know ") + id_ + QStringLiteral(" again"))
         .await([running](KnowRestart&) { return running; })
         .now([this, mountPoint](KnowRestart&) {
+            if (!std::exchange(knowRestart_, false)) return;
             if (mount_ == mountPoint) getToKnow(mountPoint);
         })
         .start();
@@ -129,10 +136,13 @@ void DriveSession::getToKnow(const QString& mountPoint) {
     // With checks off nothing reads the drive; coming on again reads it and
     // gets to know it then (the whole drive, when that was asked meanwhile).
     if (services_.asleep()) return;
+    // A restart on its way starts the next run.
+    if (knowRestart_) return;
     if (knowJob_) {
         knowAgain_ = true;
         return;
     }
+    ++knowRuns_;
     std::optional<Date> since;
     const bool whole = services_.gettingToKnow().knowsWholeDrive(id_);
     if (!whole) {

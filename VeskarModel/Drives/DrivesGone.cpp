@@ -47,10 +47,18 @@ bool DrivesGone::twin(const QString& id) const {
     return at != sessions_.end() && at->second->twin();
 }
 
-Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) {
+Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) { return letGo(mountPoint, false); }
+
+Tasks::Task DrivesGone::unmountStarted(const QString& mountPoint) { return letGo(mountPoint, true); }
+
+Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     QStringList ids;
     for (const auto& [id, mount] : mounts()) {
         if (mount == mountPoint) ids << id;
+    }
+    // Held before they are stopped, so that no pump of the queue starts them again meanwhile.
+    if (holdBackups) {
+        for (const QString& id : ids) host_.holdBackups(id, true);
     }
     for (const QString& id : ids) stopWorkOn(id);
 
@@ -75,9 +83,9 @@ Tasks::Task DrivesGone::volumeWillUnmount(const QString& mountPoint) {
                     return false;
                 }
             },
-            [this, name, mountPoint, ids](DrivesGoneSteps&, bool closed) {
+            [this, name, mountPoint, ids, holdBackups](DrivesGoneSteps&, bool closed) {
                 if (!closed) host_.setMessage(ModelMessage::notice("Still reading " + name + ". Try ejecting again in a moment."));
-                followUp(mountPoint, ids);
+                followUp(mountPoint, ids, holdBackups);
             })
         .start();
 }
@@ -93,8 +101,8 @@ void DrivesGone::stopWorkOn(const QString& id) {
     host_.backupsLeave(id);
 }
 
-void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives) {
-    QTimer::singleShot(qRound(followUpSeconds_ * 1000), this, [this, mountPoint, drives] {
+void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld) {
+    QTimer::singleShot(qRound(followUpSeconds_ * 1000), this, [this, mountPoint, drives, backupsHeld] {
         // Released in every case: the let-go may have run after the unmount's own
         // release, and a volume of that name must be readable when it comes back.
         ReadOnlyFile::volumeReleased(mountPoint);
@@ -104,7 +112,12 @@ void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives) 
                   [this, mountPoint, drives](DrivesGoneSteps&, bool there) {
                       if (there) takeBack(mountPoint, drives);
                   })
-            .start([this](DrivesGoneSteps&, const FlowResult&) {
+            .start([this, drives, backupsHeld](DrivesGoneSteps&, const FlowResult&) {
+                // Whether the volume stayed or went, its backups are free again
+                // (a drive that went is not mounted to start one).
+                if (backupsHeld) {
+                    for (const QString& id : drives) host_.holdBackups(id, false);
+                }
                 if (followedUp_) followedUp_();
             });
     });
@@ -129,9 +142,29 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             host_.readInTurn(id, mountPoint, DriveRole::card);
         else if (record->role == DriveRole::card)
             host_.startSettling(id);
-        else if (record->role == DriveRole::working)
+        else if (record->role == DriveRole::working) {
+            // Getting to know it, stopped by the let-go, carries on (after a
+            // run still ending, when one is).
             sessions_.at(id)->watch(mountPoint);
+            sessions_.at(id)->getToKnow(mountPoint);
+        } else if (record->role == DriveRole::backup)
+            fingerprintAgain(id, mountPoint);
     }
+}
+
+void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
+    const std::optional<Tasks::Task> stopping = sessions_.at(id)->fingerprintJob();
+    if (!stopping) return sessions_.at(id)->fingerprint(mountPoint);
+    // The run the let-go stopped may still be ending: the next one starts
+    // after it, on the drive still mounted there and not let go again.
+    Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("fingerprinting ") + id + QStringLiteral(" again"))
+        .await([stopping](DrivesGoneSteps&) { return *stopping; })
+        .now([this, id, mountPoint](DrivesGoneSteps&) {
+            const auto at = sessions_.find(id);
+            if (at == sessions_.end() || at->second->mount() != mountPoint || host_.stopFlags().shouldStop(id)) return;
+            at->second->fingerprint(mountPoint);
+        })
+        .start();
 }
 
 Tasks::Task DrivesGone::drivesGone() {

@@ -50,6 +50,11 @@ public:
     // to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
     Tasks::Task volumeWillUnmount(const QString& mountPoint);
+    // The system told of an unmount started elsewhere: as volumeWillUnmount,
+    // and no backup to the volume's drives or from them starts until its
+    // follow-up has looked whether the volume stayed (our own eject holds
+    // them itself until it is over).
+    Tasks::Task unmountStarted(const QString& mountPoint);
     // The work on one drive stops at once, as when its volume is about to
     // leave: its card check, its drive jobs and watcher, its work in the
     // chain, its card's copy, and the backups to it and from it.
@@ -75,9 +80,13 @@ private:
     SessionValues<QString> mounts() const;
     // Whether the drive's session says its volume shares its id with another.
     bool twin(const QString& id) const;
-    void followUp(const QString& mountPoint, const QStringList& drives);
+    // The let-go of a volume; with holdBackups, the backups of its drives wait for its follow-up.
+    Tasks::Task letGo(const QString& mountPoint, bool holdBackups);
+    void followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld);
     // The volume stayed after its eject: its drives' work goes on.
     void takeBack(const QString& mountPoint, const QStringList& drives);
+    // A backup drive taken back is fingerprinted on, once a run still ending has ended.
+    void fingerprintAgain(const QString& id, const QString& mountPoint);
     // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
     // The task ends once the volumes whose paths vanished were looked at.
     Tasks::Task cleanUpSince(const QStringList& before);

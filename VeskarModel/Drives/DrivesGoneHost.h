@@ -41,6 +41,8 @@ public:
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;
     // Backups to the drive or from it stop, so the drive is free to go; their jobs stay queued.
     virtual void backupsLeave(const QString& drive) = 0;
+    // While the drive is held (once for each hold), no backup to it or from it starts.
+    virtual void holdBackups(const QString& drive, bool held) = 0;
     virtual void requestCheck2() = 0;
 
     // A card's checks and settling.

@@ -207,22 +207,41 @@ TEST_F(BackupRunning, AJobWhoseBackupDriveWasPulledBeforeItStartedWaitsForItsRet
     }
 }
 
+// Drives let go of in the middle of a backup: each case starts the wedding's
+// backup, paced, and lets it copy two files; afterwards the backup drive is
+// made as it was for the next case.
+class BackupLetGo : public BackupRunning {
+protected:
+    AppModel& startMidBackup() {
+        backupPace = 0.3;
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        r.start(weddingJob(vaultId), false);
+        EXPECT_TRUE(waitingReads(m, vaultId, std::nullopt));
+        EXPECT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+        return m;
+    }
+    void nextCase() {
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+    }
+};
+
 // Ejecting either drive in the middle of a backup stops the backup first, so
 // the drive is unmounted; the job stays, unreported. Between the letting go of
 // the backup and the unmount (held here: the volume's wait for its reads needs
 // a thread of the user's pool, all taken), a pump of the queue starts no backup
 // to the drive or from it. With the drive back, the job is planned afresh and
 // finishes whole.
-TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
-    backupPace = 0.3;
+TEST_F(BackupLetGo, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
     for (const bool backupDrive : {true, false}) {
         SCOPED_TRACE(backupDrive ? "the backup drive" : "the working drive");
-        AppModel& m = start();
-        ASSERT_TRUE(finished(m.idle()));
+        AppModel& m = startMidBackup();
         BackupRunner& r = m.backupRunner();
-        r.start(weddingJob(vaultId), false);
-        ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
-        ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+        ASSERT_FALSE(HasFailure());
 
         MountedVolume& ejected = backupDrive ? *vault : *work;
         const QString id = backupDrive ? vaultId : workId;
@@ -251,13 +270,41 @@ TEST_F(BackupRunning, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
         EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
         expectWeddingBackedUp(vault->mountPoint());
-        release();
-        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        nextCase();
+    }
+}
+
+// The system telling of an unmount started elsewhere, of either drive, in the
+// middle of a backup stops the backup; until the let-go's follow-up has
+// looked whether the drive stayed (held here: the volume's wait for its reads
+// needs a thread of the user's pool, all taken), a pump of the queue starts no
+// backup to the drive or from it. The drive stays: the job goes on and
+// finishes whole.
+TEST_F(BackupLetGo, AnUnmountToldBeforehandHoldsTheBackupUntilTheDriveStays) {
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    for (const bool backupDrive : {true, false}) {
+        SCOPED_TRACE(backupDrive ? "the backup drive" : "the working drive");
+        AppModel& m = startMidBackup();
+        BackupRunner& r = m.backupRunner();
+        ASSERT_FALSE(HasFailure());
+
+        const QString id = backupDrive ? vaultId : workId;
         {
-            Catalog c(space.catalogPath());
-            catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+            const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
+            emit events().aboutToUnmount((backupDrive ? *vault : *work).mountPoint());
+            ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); })) << "the backup was let go of";
+            r.pump();
+            EXPECT_FALSE(r.isRunning(vaultId)) << "a backup started on a drive leaving";
+            ASSERT_TRUE(drained());
+            EXPECT_FALSE(r.isRunning(vaultId));
+            EXPECT_EQ(r.jobs().size(), 1u);
         }
-        backupPace = 0.3;
+        backupPace = 0;
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        EXPECT_TRUE(mountedAt(m, id));
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        expectWeddingBackedUp(vault->mountPoint());
+        nextCase();
     }
 }
 

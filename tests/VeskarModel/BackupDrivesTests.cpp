@@ -151,6 +151,36 @@ TEST_F(BackupDrives, APulledDriveTakesItsJobsWithIt) {
     }
 }
 
+// Drives let go that stay (the system's unmount refused, or our eject) carry
+// on with the work the let-go stopped once its follow-up has taken them back:
+// the working drive is got to know and the backup drive fingerprinted, as far
+// as they would have been without the let-go.
+TEST_F(BackupDrives, DrivesLetGoThatStayCarryOnGettingKnown) {
+    REQUIRE_DRIVES();
+    const auto followUps = std::make_shared<int>(0);
+    beforeStart = [followUps](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+    };
+    AppModel& m = startHeldByACard();
+    const std::optional<AppModel::Task> knowing = pluggedSays(m, workId, &DriveSession::knowJob);
+    const std::optional<AppModel::Task> printing = pluggedSays(m, backId, &DriveSession::fingerprintJob);
+    ASSERT_TRUE(knowing && printing);
+
+    for (MountedVolume* volume : {work.get(), back.get()}) ASSERT_TRUE(finished(m.volumeWillUnmount(volume->mountPoint())));
+    EXPECT_TRUE(knowing->isCanceled());
+    EXPECT_TRUE(printing->isCanceled());
+    ASSERT_TRUE(runUntil([&] { return *followUps == 2; })) << "both volumes were looked at again";
+    EXPECT_TRUE(mountedAt(m, workId) && mountedAt(m, backId));
+
+    m.gateKeeper().standInCardWork(false);
+    ASSERT_TRUE(settledAndLanded(m));
+    // z is on the working drive alone: only getting to know fingerprints it.
+    EXPECT_TRUE(hashOf(m, workId, z)) << "getting to know the working drive carried on";
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
+    EXPECT_EQ(m.drive(backId)->filesHashed, m.drive(backId)->filesTotal);
+}
+
 // Plugged in at start-up: the backup drive is read and fingerprinted (the
 // copies the check waits on first), the check runs, the working drive's files
 // are settled, and only the true copies count. An unchanged check after that

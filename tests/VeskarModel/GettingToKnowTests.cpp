@@ -256,6 +256,66 @@ TEST_F(GettingToKnow, StartsDuringARunAndDayChanges) {
     EXPECT_TRUE(row(m, "third.mov")->hash);
 }
 
+// Restarts asked in a row (the days changed, then the whole drive asked for)
+// while the run they stop is still ending give one run after it, with the
+// settings of the last; so does a start asked while that run was going.
+TEST_F(GettingToKnow, RestartsInARowGiveOneRun) {
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)},
+                                                               {"old.mov", today.addDays(-100)}}));
+    AppModel& m = startQuiet();
+    m.gateKeeper().standInCardWork(true);
+    DriveSession& drive = pluggedSession(m, id);
+    drive.getToKnow(work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
+    drive.getToKnow(work->mountPoint());
+    ASSERT_TRUE(drive.knowAgain());
+    const int64_t runs = drive.knowRuns();
+
+    m.gettingToKnow().setKnowDays(30);
+    m.gettingToKnow().knowWholeDrive(record(m));
+    drive.getToKnowAgain();
+    m.gateKeeper().standInCardWork(false);
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(drive.knowRuns(), runs + 1);
+    EXPECT_TRUE(row(m, "clip.mov")->hash);
+    EXPECT_TRUE(row(m, "old.mov")->hash) << "the last restart's whole drive";
+    EXPECT_FALSE(m.gettingToKnow().knowsWholeDrive(id));
+}
+
+// A drive let go of while a run was asked after the one under way, or while a
+// restart waited for it: nothing starts on it once the stopped run has ended
+// (the let-go's follow-up, not come yet, starts it again if the drive stays).
+TEST_F(GettingToKnow, NothingAskedBeforeALetGoStartsAfterIt) {
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.knowToday = [] { return Date::fromQDateTime(today); };
+        setup.ejectFollowUpSeconds = 600;
+    };
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "a restart waiting" : "a run asked after");
+        AppModel& m = startQuiet();
+        m.gateKeeper().standInCardWork(true);
+        DriveSession& drive = pluggedSession(m, id);
+        drive.getToKnow(work->mountPoint());
+        ASSERT_TRUE(runUntil([&] { return pluggedValue(m.plugged(id), &DriveSession::gettingToKnow) != nullptr; }));
+        if (restart)
+            drive.getToKnowAgain();
+        else
+            drive.getToKnow(work->mountPoint());
+        const int64_t runs = drive.knowRuns();
+
+        ASSERT_TRUE(finished(m.volumeWillUnmount(work->mountPoint())));
+        m.gateKeeper().standInCardWork(false);
+        ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(drive.knowRuns(), runs);
+        EXPECT_FALSE(row(m, "clip.mov")->hash);
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob));
+        release();
+    }
+}
+
 // The stored days, read and written.
 TEST_F(GettingToKnow, DaysSetting) {
     AppModel& m = startQuiet();
