@@ -216,12 +216,18 @@ BoardVideos::Task BoardVideos::addVideo() {
     return done->future();
 }
 
+// On the video pool: a copy of several gigabytes takes a while to delete, and
+// its name (new for each copy) is never given to a later one.
 void BoardVideos::removeVideoCopyOf(const QString& copy) {
-    try {
-        host_.storage()->removeVideoCopy(copy);
-    } catch (const std::exception& error) {
-        qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
-    }
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage) return;
+    onPool(QtConcurrent::run(&VideoWork::pool(), [storage, copy] {
+        try {
+            storage->removeVideoCopy(copy);
+        } catch (const std::exception& error) {
+            qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
+        }
+    }));
 }
 
 void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done) {

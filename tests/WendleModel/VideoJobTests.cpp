@@ -7,12 +7,14 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -291,6 +293,30 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
     ASSERT_EQ(one().heroVideos().size(), 1u);
     EXPECT_FALSE(one().heroVideos()[0].copy);
     EXPECT_TRUE(copies().isEmpty());
+}
+
+// The copy of a job closed just as it was made is deleted on the video pool:
+// with every worker of the pool held by a poster read, the GUI thread goes on
+// and the copy is still there; it goes once they are let go.
+TEST_F(VideoJobTest, TheCopyOfAJobClosedAsItLandsIsDeletedOffTheGuiThread) {
+    start(movie("take.mov"), 1);
+    const auto adding = model->videos().addVideo();
+    // No events until the copy is made, so its landing finds the job closed.
+    const QDir videos(store->videosFolder());
+    for (int i = 0; i < 60000 && videos.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(copies().size(), 1);
+    model->videos().setVideo(std::nullopt);
+    frames->hold();
+    const int before = frames->reads();
+    const int workers = VideoWork::pool().maxThreadCount();
+    for (int i = 0; i < workers; ++i) model->videos().videoPoster(storedHero(QStringLiteral("held%1.mov").arg(i)));
+    ASSERT_TRUE(waitFor([&] { return frames->reads() == before + workers && adding.isFinished(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copies().size(), 1) << "the copy was deleted on the GUI thread";
+    frames->open();
+    EXPECT_TRUE(waitFor([&] { return copies().isEmpty(); }));
+    EXPECT_TRUE(one().heroVideos().empty());
 }
 
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
