@@ -76,7 +76,8 @@ public:
     void removeHero(std::size_t index, const QUuid& board);
     // The poster of a video shown on a board, read off the GUI thread the first
     // time it is asked (said with postersRead); none until then, and none for
-    // a movie without a picture.
+    // a movie without a picture. A read the reader failed at (not started, too
+    // slow, crashed) is tried again at the next ask, up to three reads in all.
     std::optional<QImage> videoPoster(const HeroVideo& video);
     // A still of every video the board holds (Board::allVideos), by path,
     // through the posters: lands once each has been read; a movie the reader
@@ -111,6 +112,10 @@ private:
     std::shared_ptr<FrameExtractor> frames_;
     std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
     std::set<QString> postersReading_;
+    // Reads of a poster that failed for a reason of the reader's, by file; at
+    // kPosterTries of them the file is taken to have no picture.
+    std::map<QString, int> posterFailures_;
+    static constexpr int kPosterTries = 3;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;
