@@ -66,7 +66,8 @@ public:
     // wanted), the ticked stills and the loops are made and stored off it
     // too, then the video, stills and loops go on the board in one undo step
     // and the job closes. Nothing without facts or a report, or while adding
-    // already runs.
+    // already runs. When the job's board is gone (also once the work is done)
+    // nothing is added, the copy goes, and the failure is said.
     Task addVideo();
     // A file is there and lies outside this videos folder, both with their
     // links resolved (a linked home names one folder two ways). Reads the
@@ -98,6 +99,7 @@ private:
     // thread, then the board changed, unless the job closed meanwhile.
     void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
     void removeVideoCopyOf(const QString& copy);
+    void failForGoneBoard();
     // Work handed to the video pool: the videos wait for it (after asking it
     // to stop) when they go, so nothing they started outlives them.
     template <class T>
