@@ -104,6 +104,9 @@ std::optional<FrameGrabber::Grab> FrameGrabber::decodeTo(double target) {
             keptTime_ = std::max(time, 0.0);
             if (!firstTime_) firstTime_ = keptTime_;
             if (time >= target) return Grab{kept_.get(), keptTime_};
+            // So many frames on and the moment not reached: a frame from this
+            // far before it is no frame of it.
+            if (decoded == kMostFramesDecoded) return std::nullopt;
             continue;
         }
         if (got == AVERROR_EOF || draining_) {

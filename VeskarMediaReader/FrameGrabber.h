@@ -23,7 +23,9 @@ public:
     };
     // The first frame no more than `tolerance` seconds before `at` (and not
     // before half a frame ahead of it), else the movie's last frame when it
-    // ends first; none when nothing could be decoded or the time ran out.
+    // ends first; none when nothing could be decoded, the time ran out, or
+    // the moment lies more frames on from where the decoder starts than a
+    // grab decodes.
     std::optional<Grab> grab(double at, double tolerance);
 
 private:

@@ -31,6 +31,19 @@ std::optional<FrameExtractor::Info> movieFactsOf(const QFuture<FrameExtractor::I
     return std::nullopt;
 }
 
+// The read failed for a reason of ours rather than of the movie's.
+bool readerFailed(const QFuture<FrameExtractor::Info>& read) {
+    using Kind = FrameExtractor::Problem::Kind;
+    try {
+        (void)Tasks::resultOf(read);
+    } catch (const FrameExtractor::Problem& problem) {
+        return problem.kind != Kind::unreadable && problem.kind != Kind::noVideoTrack;
+    } catch (const std::exception&) {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BoardVideos::BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> frames, QObject* parent)
@@ -136,7 +149,13 @@ std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
     Tasks::whenFinished<FrameExtractor::Info>(this, read, [this, file](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, file);
         postersReading_.erase(file);
-        posters_[file] = facts ? facts->poster : std::nullopt;
+        // A failure of the reader itself (not started, too slow, crashed) says
+        // nothing of the movie: the next ask reads it again, a few times at most,
+        // so a movie that ends the reader each time is not read over and over.
+        if (facts || !readerFailed(f) || ++posterFailures_[file] >= kPosterTries) {
+            posterFailures_.erase(file);
+            posters_[file] = facts ? facts->poster : std::nullopt;
+        }
         emit postersRead();
     });
     return std::nullopt;

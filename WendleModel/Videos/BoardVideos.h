@@ -66,7 +66,8 @@ public:
     // wanted), the ticked stills and the loops are made and stored off it
     // too, then the video, stills and loops go on the board in one undo step
     // and the job closes. Nothing without facts or a report, or while adding
-    // already runs.
+    // already runs. When the job's board is gone (also once the work is done)
+    // nothing is added, the copy goes, and the failure is said.
     Task addVideo();
     // A file is there and lies outside this videos folder, both with their
     // links resolved (a linked home names one folder two ways). Reads the
@@ -76,7 +77,8 @@ public:
     void removeHero(std::size_t index, const QUuid& board);
     // The poster of a video shown on a board, read off the GUI thread the first
     // time it is asked (said with postersRead); none until then, and none for
-    // a movie without a picture.
+    // a movie without a picture. A read the reader failed at (not started, too
+    // slow, crashed) is tried again at the next ask, up to three reads in all.
     std::optional<QImage> videoPoster(const HeroVideo& video);
     // A still of every video the board holds (Board::allVideos), by path,
     // through the posters: lands once each has been read; a movie the reader
@@ -97,6 +99,7 @@ private:
     // thread, then the board changed, unless the job closed meanwhile.
     void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
     void removeVideoCopyOf(const QString& copy);
+    void failForGoneBoard();
     // Work handed to the video pool: the videos wait for it (after asking it
     // to stop) when they go, so nothing they started outlives them.
     template <class T>
@@ -111,6 +114,10 @@ private:
     std::shared_ptr<FrameExtractor> frames_;
     std::map<QString, std::optional<QImage>> posters_;  // by file; none: it has no picture
     std::set<QString> postersReading_;
+    // Reads of a poster that failed for a reason of the reader's, by file; at
+    // kPosterTries of them the file is taken to have no picture.
+    std::map<QString, int> posterFailures_;
+    static constexpr int kPosterTries = 3;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;

@@ -94,6 +94,13 @@ VideoPictures makeVideoPictures(const VideoJob& job, const QString& source, Stor
     return made;
 }
 
+// The stills and loops of a job that does not land: they go at quit, with the
+// other files no board names.
+void giveUpPictures(FeatureHost& host, const VideoPictures& pictures) {
+    for (const auto* list : {&pictures.stills, &pictures.loops})
+        for (const MediaItem& item : *list) host.giveUpFile(item.file);
+}
+
 // The hero video on the board, or a video card from the drop point (else from
 // the camera, 26 points further for each top-level card, six steps round);
 // gives the new card's id. The first section of a board without any moves its
@@ -155,6 +162,10 @@ bool BoardVideos::videoNeedsCopy(const QString& movie, const QString& videosFold
 
 BoardVideos::Task BoardVideos::addVideo() {
     if (!video_ || (!video_->info && !video_->report) || video_->adding) return Tasks::done();
+    if (!host_.boardHandle(video_->boardID)) {
+        failForGoneBoard();
+        return Tasks::done();
+    }
     VideoJob job = *video_;
     job.adding = true;
     // Whether it already lies in the videos folder, by another path too, is
@@ -188,6 +199,11 @@ BoardVideos::Task BoardVideos::addVideo() {
             if (result.path) removeVideoCopyOf(*result.path);
             return done->finish();
         }
+        if (!host_.boardHandle(taken.boardID)) {  // the board was deleted meanwhile
+            if (result.path) removeVideoCopyOf(*result.path);
+            failForGoneBoard();
+            return done->finish();
+        }
         if (result.path || !result.error) {  // copied, or no copy needed
             VideoJob now = *video_;
             now.copying = false;
@@ -216,16 +232,28 @@ BoardVideos::Task BoardVideos::addVideo() {
     return done->future();
 }
 
+// On the video pool: a copy of several gigabytes takes a while to delete, and
+// its name (new for each copy) is never given to a later one.
 void BoardVideos::removeVideoCopyOf(const QString& copy) {
-    try {
-        host_.storage()->removeVideoCopy(copy);
-    } catch (const std::exception& error) {
-        qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
-    }
+    const std::shared_ptr<Storage>& storage = host_.storage();
+    if (!storage) return;
+    onPool(QtConcurrent::run(&VideoWork::pool(), [storage, copy] {
+        try {
+            storage->removeVideoCopy(copy);
+        } catch (const std::exception& error) {
+            qCWarning(lcModel).noquote() << "Video job: the copy of a closed job could not be removed -" << error.what();
+        }
+    }));
 }
 
 void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done) {
     const auto finish = [this, done](const VideoJob& j, const std::optional<QString>& copy, const VideoPictures& pictures) {
+        if (!host_.boardHandle(j.boardID)) {  // the board was deleted meanwhile: nothing of it stays
+            giveUpPictures(host_, pictures);
+            if (copy) removeVideoCopyOf(*copy);
+            failForGoneBoard();
+            return done->finish();
+        }
         const double duration = j.info ? j.info->duration : j.report->duration;
         const double aspect = j.info ? j.info->aspect : j.report->aspect;
         const HeroVideo hero{j.url, QFileInfo(j.url).fileName(), duration, aspect, copy};
@@ -267,12 +295,24 @@ void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString>
     Tasks::whenFinished<VideoPictures>(this, making, [this, taken, copy, done, finish](const QFuture<VideoPictures>& f) {
         const VideoPictures pictures = f.result();
         if (video_ && video_->id == taken.id) return finish(taken, copy, pictures);
-        // Closed or replaced meanwhile: what was made for it goes at quit, its copy at once.
-        for (const auto* list : {&pictures.stills, &pictures.loops})
-            for (const MediaItem& item : *list) host_.giveUpFile(item.file);
+        // Closed or replaced meanwhile.
+        giveUpPictures(host_, pictures);
         if (copy) removeVideoCopyOf(*copy);
         done->finish();
     });
+}
+
+// The current job's board is gone: nothing is added, the sheet stays open
+// saying so, and Add can be pressed again.
+void BoardVideos::failForGoneBoard() {
+    VideoJob now = *video_;
+    now.adding = false;
+    now.copying = false;
+    const WendleWords::VideoFailure failure = WendleWords::videoNotCopied(std::runtime_error("the board is gone"));
+    now.failed = failure.failed;
+    now.failedNote = failure.note;
+    qCInfo(lcModel).noquote() << "Video job: the board of" << now.url << "is gone; nothing was added";
+    setVideo(std::move(now));
 }
 
 }  // namespace wendle

@@ -15,11 +15,16 @@ QFuture<VideoStills> BoardVideos::videoStills(const QUuid& board) {
     if (handle)
         for (const HeroVideo& video : handle->allVideos())
             if (!video.file().isEmpty()) videos.push_back(video);
-    for (const HeroVideo& video : videos) (void)videoPoster(video);
-    // Every poster known: the map lands; false while some are still read.
+    // Every poster known: the map lands; false while some are still read (a
+    // read the reader failed at is asked again, as far as videoPoster tries).
     const auto land = [this, videos, promise] {
+        bool known = true;
         for (const HeroVideo& video : videos)
-            if (!posters_.count(video.file())) return false;
+            if (!posters_.count(video.file())) {
+                known = false;
+                (void)videoPoster(video);
+            }
+        if (!known) return false;
         VideoStills stills;
         for (const HeroVideo& video : videos)
             if (const std::optional<QImage>& poster = posters_.at(video.file()); poster && !poster->isNull())

@@ -106,6 +106,30 @@ TEST(FrameProbe, PostersAndFramesOfRealMovies) {
     EXPECT_GT(MediaProbe::quantiserOf(0.5), MediaProbe::quantiserOf(0.82));
 }
 
+// A clip with one key frame: a moment more frames on from it than a grab
+// decodes has no frame, rather than an earlier one given as that moment's.
+TEST(FrameProbe, AMomentBeyondTheFramesAGrabDecodesHasNoFrame) {
+    QTemporaryDir dir;
+    const QString oneKey = clip(dir, "one-key.mp4", "160x120", 60,
+                                {"-c:v", "libx264", "-preset", "ultrafast", "-g", "2000", "-keyint_min", "2000",
+                                 "-sc_threshold", "0"});
+    ASSERT_FALSE(oneKey.isEmpty());
+    const auto within = MediaProbe::frame({oneKey, 96, 30.0}, 20);  // 750 frames on
+    ASSERT_TRUE(within);
+    EXPECT_FALSE(within->jpeg.isEmpty());
+    EXPECT_NEAR(within->time, 30, 0.021);
+
+    const auto beyond = MediaProbe::frame({oneKey, 96, 55.0}, 20);  // 1375 frames on
+    ASSERT_TRUE(beyond);
+    EXPECT_TRUE(beyond->jpeg.isEmpty()) << "a frame of " << beyond->time << " s given for 55 s";
+    std::vector<double> times;
+    MediaProbe::loop({oneKey, 55.0, 1.6, 8, 96}, 20, [&](const QByteArray& line) {
+        const auto h = SceneLine::parse(line.chopped(1));
+        if (h && std::holds_alternative<SceneLine::Found>(*h)) times.push_back(std::get<SceneLine::Found>(*h).time);
+    });
+    for (const double time : times) EXPECT_GE(time, 54.9) << "a loop's picture from before its moments";
+}
+
 TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {
     QTemporaryDir dir;
     const auto put = [&](const QString& name, const QByteArray& bytes) {

@@ -10,6 +10,8 @@
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Removals/FileRemovals.h"
+#include "WendleModel/SubBoards/SubBoards.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -199,6 +201,47 @@ TEST_F(VideoFramesTest, AHeroWithFramesIsCopiedAndClosingWhileLoopsAreMadeKeepsN
     EXPECT_EQ(frames->stopped(), 1);
     EXPECT_EQ(one(), before);
     EXPECT_EQ(model->removals().pending().size(), 7u) << "the seven stills made for it";
+}
+
+// The job's board deleted while the sheet is open: Add makes nothing, and work
+// under way when the board goes leaves nothing behind; the sheet says it failed.
+TEST_F(VideoFramesTest, AddingToABoardDeletedMeanwhileAddsNothingAndSaysSo) {
+    const WendleWords::VideoFailure said = WendleWords::videoNotCopied(std::runtime_error("gone"));
+    const auto failedAsSaid = [&] {
+        ASSERT_TRUE(model->videos().video()) << "the sheet stays open";
+        EXPECT_EQ(model->videos().video()->failed, said.failed);
+        EXPECT_EQ(model->videos().video()->failedNote, said.note);
+        EXPECT_FALSE(model->videos().video()->adding);
+        EXPECT_FALSE(model->videos().video()->copying);
+    };
+    const auto videoCopies = [&] {
+        return QDir(store->videosFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    };
+
+    // Gone while its loop is made, after its copy.
+    start("long.mov");
+    find();
+    model->videos().setVideoLoopPicked({2});
+    frames->hold();
+    const auto adding = model->videos().addVideo();
+    ASSERT_TRUE(waitFor([&] { return !frames->loopStarts().empty(); }));
+    model->subBoards().deleteBoard(id(1));
+    ASSERT_FALSE(model->board(id(1)));
+    frames->open();
+    ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    failedAsSaid();
+    EXPECT_TRUE(waitFor([&] { return videoCopies().isEmpty(); })) << "the copy made for it goes at once";
+    EXPECT_EQ(model->removals().pending().size(), 8u) << "the seven stills and the loop made for it go at quit";
+
+    // Gone before Add is pressed: nothing is made at all.
+    const QStringList media = QDir(store->mediaFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const int loops = static_cast<int>(frames->loopStarts().size());
+    const auto again = model->videos().addVideo();
+    ASSERT_TRUE(waitFor([&] { return again.isFinished(); }));
+    failedAsSaid();
+    EXPECT_TRUE(videoCopies().isEmpty());
+    EXPECT_EQ(QDir(store->mediaFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot), media);
+    EXPECT_EQ(static_cast<int>(frames->loopStarts().size()), loops);
 }
 
 TEST(FramePicks, BestPicksJpegAndGif) {

@@ -7,12 +7,14 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -293,6 +295,30 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
     EXPECT_TRUE(copies().isEmpty());
 }
 
+// The copy of a job closed just as it was made is deleted on the video pool:
+// with every worker of the pool held by a poster read, the GUI thread goes on
+// and the copy is still there; it goes once they are let go.
+TEST_F(VideoJobTest, TheCopyOfAJobClosedAsItLandsIsDeletedOffTheGuiThread) {
+    start(movie("take.mov"), 1);
+    const auto adding = model->videos().addVideo();
+    // No events until the copy is made, so its landing finds the job closed.
+    const QDir videos(store->videosFolder());
+    for (int i = 0; i < 60000 && videos.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty(); ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(copies().size(), 1);
+    model->videos().setVideo(std::nullopt);
+    frames->hold();
+    const int before = frames->reads();
+    const int workers = VideoWork::pool().maxThreadCount();
+    for (int i = 0; i < workers; ++i) model->videos().videoPoster(storedHero(QStringLiteral("held%1.mov").arg(i)));
+    ASSERT_TRUE(waitFor([&] { return frames->reads() == before + workers && adding.isFinished(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copies().size(), 1) << "the copy was deleted on the GUI thread";
+    frames->open();
+    EXPECT_TRUE(waitFor([&] { return copies().isEmpty(); }));
+    EXPECT_TRUE(one().heroVideos().empty());
+}
+
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
 // said with its exact texts; the job keeps going and Add works again.
 TEST_F(VideoJobTest, NoRoomForTheCopyIsSaidAndAddCanBePressedAgain) {
@@ -333,6 +359,85 @@ TEST_F(VideoJobTest, RemovingAHeroIsOneStepAndPostersAreReadOnce) {
     EXPECT_TRUE(model->board(id(2))->heroVideos().empty());
     model->undo();
     EXPECT_EQ(model->board(id(2))->heroVideos(), std::vector<HeroVideo>{hero});
+}
+
+// The scripted extractor behind a reader that fails in this way at its first reads.
+class FailingReader final : public FrameExtractor {
+public:
+    FailingReader(std::shared_ptr<ScriptedFrames> inner, Problem::Kind kind, int failures)
+        : inner_(std::move(inner)), kind_(kind), failures_(failures) {}
+    Info info(const QString& movie) override {
+        ++reads_;
+        if (failures_.fetch_sub(1) > 0) throw Problem(kind_);
+        return inner_->info(movie);
+    }
+    Report analyse(const QString& movie, int maxFrames, int frameWidth, const Progress& progress,
+                   const Stop& stop) override {
+        return inner_->analyse(movie, maxFrames, frameWidth, progress, stop);
+    }
+    std::vector<QImage> loopFrames(const QString& movie, double start, double seconds, double fps, int width,
+                                   const Stop& stop) override {
+        return inner_->loopFrames(movie, start, seconds, fps, width, stop);
+    }
+    int reads() const { return reads_; }
+
+private:
+    std::shared_ptr<ScriptedFrames> inner_;
+    Problem::Kind kind_;
+    std::atomic<int> failures_;
+    std::atomic<int> reads_ = 0;
+};
+
+// A poster the reader failed at (not started, too slow, crashed) is read again
+// at the next ask, three reads in all; a movie it cannot read is not.
+TEST_F(VideoJobTest, APosterTheReaderFailedAtIsReadAgainAFewTimes) {
+    using Kind = FrameExtractor::Problem::Kind;
+    const HeroVideo hero = storedHero("first.mov");
+    frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+    const struct {
+        Kind kind;
+        int failures;
+        int reads;  // before the poster is settled
+        bool poster;
+    } cases[] = {
+        {Kind::readerStopped, 1, 2, true}, {Kind::tooLong, 2, 3, true},     {Kind::noReader, 1, 2, true},
+        {Kind::readerStopped, 9, 3, false}, {Kind::unreadable, 1, 1, false},
+    };
+    LogCatcher log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " x" << c.failures);
+        model.reset();
+        WendleModel::Setup s = setup();
+        const auto reader = std::make_shared<FailingReader>(frames, c.kind, c.failures);
+        s.frames = reader;
+        model = std::make_unique<WendleModel>(store, std::move(s));
+        int answers = 0;
+        QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++answers; });
+        for (int ask = 0; ask < c.reads; ++ask) {
+            EXPECT_FALSE(model->videos().videoPoster(hero)) << "ask " << ask;
+            ASSERT_TRUE(waitFor([&] { return answers > ask; })) << "ask " << ask << " read nothing";
+        }
+        const std::optional<QImage> poster = model->videos().videoPoster(hero);
+        EXPECT_EQ(poster.has_value(), c.poster);
+        if (poster) {
+            EXPECT_EQ(poster->pixelColor(4, 4), QColor(Qt::red));
+        }
+        model.reset();  // waits for any read still going
+        EXPECT_EQ(reader->reads(), c.reads);
+    }
+
+    // Drawing board 2 for paper waits for its hero's poster through the reader's failures.
+    for (const int failures : {2, 9}) {
+        SCOPED_TRACE(failures);
+        WendleModel::Setup s = setup();
+        s.frames = std::make_shared<FailingReader>(frames, Kind::tooLong, failures);
+        model = std::make_unique<WendleModel>(store, std::move(s));
+        const QFuture<VideoStills> stills = model->videos().videoStills(id(2));
+        ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
+        EXPECT_EQ(stills.result().size(), failures < 3 ? 1u : 0u);
+        model.reset();
+    }
+    openModel(store);
 }
 
 TEST(FrameCounts, SamplesAndShapes) {
