@@ -1,6 +1,5 @@
 #include "VeskarModel/ModelCore.h"
 #include "VeskarModel/ChecksOff.h"
-#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StartUpRead.h"
 
@@ -176,14 +175,10 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     if (beforeListening_) std::exchange(beforeListening_, {})();
     listenToVolumes();
     // The volume roots are listed once the notices are listened to: a volume
-    // mounted before is in the listing, one mounted after is told.
-    struct ListeningSteps {};
-    trackJob([this] {
-        return Flow<ListeningSteps>(this, userPool(), QStringLiteral("listening to the volume notices"))
-            .await([this](ListeningSteps&) { return events_->listening(); })
-            .now([this](ListeningSteps&) { volumeJudging_.seenAtStartUp(); })
-            .start();
-    });
+    // mounted before is in the listing, one mounted after is told. The
+    // listing's place among the looks is taken now, so a volume told meanwhile
+    // lands after it.
+    volumeJudging_.seenAtStartUp(events_->listening());
     startComputerFolderWork();
     if (driveList_.hasBackupDrives()) requestCheck2();
     if (read->damagedKeptAs) setMessage(ModelMessage::notice(damagedCatalogNotice(*read->damagedKeptAs)));

@@ -83,11 +83,13 @@ auto VolumeJudging::seen(const QString& path, bool alreadyMounted) -> Task {
     });
 }
 
-void VolumeJudging::seenAtStartUp() { seenInRoots(true); }
+// The start-up listing waits for the notices to be listened to, in its place
+// among the looks.
+void VolumeJudging::seenAtStartUp(Task listening) { seenInRoots(true, listening); }
 
 void VolumeJudging::seenAgain() { seenInRoots(false); }
 
-void VolumeJudging::seenInRoots(bool drivesFresh) {
+void VolumeJudging::seenInRoots(bool drivesFresh, const Task& after) {
     // The volumes are those in the volume roots when the job lists them; the
     // volume notices are listened to from before, so a volume mounted in
     // between is told as well. The roots are listed and each volume is looked
@@ -101,7 +103,7 @@ void VolumeJudging::seenInRoots(bool drivesFresh) {
     const WorkContext settings;
     using Sightings = std::vector<std::pair<QString, std::optional<VolumeSighting>>>;
     const QFuture<Sightings> read =
-        QtConcurrent::run(&host_.userPool(), [allow, facts, catalog, anyVolume, look, settings] {
+        QFuture<void>(after).then(&host_.userPool(), [allow, facts, catalog, anyVolume, look, settings] {
             const WorkContext::Binding bound(settings);
             Sightings seen;
             for (const QString& path : VolumeRoots::entries()) {

@@ -43,7 +43,7 @@ public:
     // Start-up's look at the volumes in the volume roots: the roots listed and
     // each volume looked at off the GUI thread, all in one job, landing before
     // any look asked later.
-    void seenAtStartUp();
+    void seenAtStartUp(Task listening);
     // The same look again once checks come back on: every volume met again
     // without a pop-up, earlier results kept.
     void seenAgain();
@@ -56,7 +56,7 @@ private:
     Task note(const QString& name, const QString& what, const std::optional<QString>& why);
     // drivesFresh: the drives and mounts were read just before (start-up);
     // they count as such for the volumes they have mounted where they are.
-    void seenInRoots(bool drivesFresh);
+    void seenInRoots(bool drivesFresh, const Task& after = Tasks::done());
     // Lands a look with `land` once `read` has finished and every look asked
     // before it has landed; a tracked job that ends after `land`.
     Task landLook(const QFuture<void>& read, std::function<void()> land);

@@ -153,6 +153,8 @@ void BoardSharing::liveFailed(const std::exception_ptr& error) {
     } catch (const ShareServer::Problem& problem) {
         if (problem.kind() == ShareServer::Problem::Kind::switchedOff) return;
         qCInfo(lcModel).noquote() << "Live update: a push failed -" << problem.message() << "; trying again in 30 s.";
+    } catch (const ShareWork::BoardGone&) {
+        return;  // a board that went has nothing left to push
     } catch (const std::exception& e) {
         qCInfo(lcModel).noquote() << "Live update: a push failed -" << e.what() << "; trying again in 30 s.";
     } catch (...) {

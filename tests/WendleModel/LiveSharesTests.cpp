@@ -5,6 +5,7 @@
 
 #include "Platform/Folders.h"
 #include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Sharing/UploadSet.h"
 
 #include <QDir>
 
@@ -120,7 +121,7 @@ TEST_F(LiveSharesTest, ABoardNeverPublishedIsNotPushed) {
     EXPECT_TRUE(standIn->requests().empty());
 }
 
-TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffTriesNothing) {
+TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffOrABoardGoneTriesNothing) {
     publish();
     standIn->script("PUT", "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(), {503, "{}"}, 1);
     edit(QStringLiteral("after"));
@@ -137,6 +138,9 @@ TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffTries
 
     const std::size_t waiting = time.waiting();
     model->sharing().liveFailed(std::make_exception_ptr(ShareServer::Problem(LiveProblemKind::switchedOff)));
+    EXPECT_EQ(time.waiting(), waiting);
+    // Nor does a board that went: nothing is left of it to push.
+    model->sharing().liveFailed(std::make_exception_ptr(ShareWork::BoardGone()));
     EXPECT_EQ(time.waiting(), waiting);
     model->sharing().liveFailed(std::make_exception_ptr(ShareServer::Problem(LiveProblemKind::offline)));
     EXPECT_EQ(time.waiting(), waiting + 1);
