@@ -97,6 +97,40 @@ TEST_F(Eject, ACardWhoseReadWaitedIsReadOnceTakenBack) {
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was never read";
 }
 
+// Work asked for a card while its eject waits for the card's files to close
+// (its role's work started again, as a role change does) leaves the eject's
+// stop in place: the read is skipped in its turn, holds nothing open, and the
+// volume goes with no "Still reading" message.
+TEST_F(Eject, WorkAskedForDuringItsEjectLeavesTheStopInPlace) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString clip = card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV";
+    write(clip, bytes(50000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.plugged(id));
+
+    // A file still open holds the eject in its wait for the reads to end.
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(clip);
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    const std::optional<DriveRecord> record = m.drive(id);
+    ASSERT_TRUE(record);
+    m.roleKeeping().startNow(*record, card.mountPoint());
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the read asked for took back the eject's stop";
+
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
+    ASSERT_TRUE(finished(m.idle()));
+}
+
 // Nothing held open: no message; a working drive that stays is watched again
 // and leaves the stop flags; one that went is left alone.
 TEST_F(Eject, TheFollowUpByWhatHappened) {
