@@ -277,12 +277,15 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 return run.inputs ? FlowNext::go : abandon();
             })
             .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
-                   [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                   [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        try {
                            run.again = f.result();
                        } catch (const std::exception&) {
-                           ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card +
-                                                    QStringLiteral(" again"));
+                           // The copy is withdrawn (below) and the user told why it did not start.
+                           const std::exception_ptr error = std::current_exception();
+                           m->tellFailure(error,
+                                          QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"),
+                                          ModelMessage::failed(error, m->nameForMessages(card)));
                        }
                    })
             .now([m, card, skipClashes, abandon](CardCopyRun& run) {
