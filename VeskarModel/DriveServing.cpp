@@ -47,6 +47,13 @@ ModelCore::Task ModelCore::letGoOfBackups(const QString& drive) { return backupR
 
 void ModelCore::backupsMayReturn(const QString& drive) { backupRunner_->ejected(drive); }
 
+void ModelCore::ejectUnderway(const QString& drive, bool underway) {
+    if (underway)
+        stopFlags_.hold(drive);
+    else
+        stopFlags_.release(drive);
+}
+
 void ModelCore::cardEjecting(const QString& card, bool ejecting) {
     if (const auto at = cards_.find(card); at != cards_.end()) at->second->setEjecting(ejecting);
 }

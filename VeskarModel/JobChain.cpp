@@ -48,7 +48,7 @@ JobChain::JobChain(QThreadPool& pool, StopFlags& stops, QObject* parent)
 
 JobChain::Task JobChain::add(std::function<Task()> work, const std::optional<QString>& stopKey) {
     onThread();
-    if (stopKey) stops_.clear(*stopKey);
+    if (stopKey) stops_.accept(*stopKey);
     const Task previous = last_.value_or(Tasks::done());
     // The steps belong to this object: once it is gone none runs, and the
     // job's future ends cancelled.

@@ -30,8 +30,8 @@ public:
 
     // Adds a job to the chain: it starts once every job added before it has
     // ended, and ends when the future its work returns ends. With a stop key,
-    // the key is cleared now (the work is accepted), and a stop asked for the
-    // key before the job's turn skips its work. A job whose turn comes after
+    // the key is cleared now (the work is accepted) unless an eject holds it,
+    // and a stop asked for the key before the job's turn skips its work. A job whose turn comes after
     // this object is gone does nothing; a work that throws counts as ended.
     Task add(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt);
     // Starts a job on this thread's next turn as a tracked task; a task that ends with it.

@@ -322,6 +322,7 @@ private:
     Task letGoOfBackups(const QString& drive) override;
     void backupsMayReturn(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
+    void ejectUnderway(const QString& drive, bool underway) override;
     std::shared_ptr<BackgroundGate> gate() const override;
     void drivePartChanged(const QString& drive, DrivePart part) override;
     bool cardsSettling() const override;

@@ -21,6 +21,22 @@ void StopFlags::clear(const QString& key) {
     cards_.remove(key);
 }
 
+void StopFlags::accept(const QString& key) {
+    std::lock_guard guard(lock_);
+    if (!held_.contains(key)) cards_.remove(key);
+}
+
+void StopFlags::hold(const QString& key) {
+    std::lock_guard guard(lock_);
+    ++held_[key];
+}
+
+void StopFlags::release(const QString& key) {
+    std::lock_guard guard(lock_);
+    const auto at = held_.find(key);
+    if (at != held_.end() && --at.value() <= 0) held_.erase(at);
+}
+
 QSet<QString> StopFlags::keys() const {
     std::lock_guard guard(lock_);
     return cards_;

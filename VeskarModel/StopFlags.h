@@ -22,8 +22,9 @@
 // Clearing: the owner of a job takes its key out when it accepts the work (when
 // the job is asked for and queued), never when the job's turn comes. A stop
 // asked while the job waits for its turn must still stop it; a key left over
-// from an earlier run is gone before the new run is accepted. AppModel's
-// addToChain(work, key) follows this rule for chain jobs.
+// from an earlier run is gone before the new run is accepted (accept), except
+// while an eject holds it. AppModel's addToChain(work, key) follows this rule
+// for chain jobs.
 //
 // The lock is a leaf: it is held for one set operation and nothing is called
 // while it is held.
@@ -40,6 +41,13 @@ public:
     // key was put in and taken out again between two of its looks.
     int64_t stops(const QString& key) const;
     void clear(const QString& key);
+    // A job for the key was accepted: the key is taken out, unless it is held.
+    void accept(const QString& key);
+    // While held (once for each hold not released yet), accepting a job leaves
+    // the key in: an eject holds the keys of its volume's drives, so that work
+    // asked for meanwhile cannot take back the stop the eject put in.
+    void hold(const QString& key);
+    void release(const QString& key);
     // Every key now, for tests and diagnostics.
     QSet<QString> keys() const;
 
@@ -50,6 +58,7 @@ private:
     mutable std::mutex lock_;
     QSet<QString> cards_;
     QHash<QString, int64_t> stops_;
+    QHash<QString, int> held_;
 };
 
 // Thins the progress reports of one run on the thread that reports them: the

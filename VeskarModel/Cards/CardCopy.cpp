@@ -128,6 +128,13 @@ bool stillFits(const std::optional<VerifiedCopy::Plan>& plan, const QString& mou
     return room && room->available >= plan->bytes + VerifiedCopy::spare;
 }
 
+// Whether the card is being ejected: asked to from here, or its volume about
+// to leave (its drive's key is in until it went, or stayed after all). A copy
+// is neither accepted nor started from it: it would read the card as it goes.
+bool beingEjected(CardServices* m, const QString& card) {
+    return m->cardSessions().has(card, &CardSession::ejecting) || m->stopFlags().shouldStop(card);
+}
+
 // The plan, the check and the report are shared, not copied: each holds a line per file.
 Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<const VerifiedCopy::Plan> plan,
                           std::shared_ptr<const Check1Result> check, std::shared_ptr<const VerifiedCopy::Report> report);
@@ -141,7 +148,7 @@ void CardCopy::copy(bool skipClashes) {
     CardServices* m = &services_;
     const QString card = id_;
     if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
-        m->cardSessions().has(card, &CardSession::copyPlanning))
+        m->cardSessions().has(card, &CardSession::copyPlanning) || beingEjected(m, card))
         return;
     const std::optional<PlanInputs> inputs = session_.planInputs();
     if (!inputs) return;
@@ -188,7 +195,7 @@ void CardCopy::copy(bool skipClashes) {
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
-                    !m->cardSessions().has(card, &CardSession::askingTarget))
+                    !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
             })
             .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropCopyPlanning); });
@@ -270,12 +277,15 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                 return run.inputs ? FlowNext::go : abandon();
             })
             .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
-                   [card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                   [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
                        try {
                            run.again = f.result();
                        } catch (const std::exception&) {
-                           ModelFailure::passedOver(QStringLiteral("planning the copy of the card ") + card +
-                                                    QStringLiteral(" again"));
+                           // The copy is withdrawn (below) and the user told why it did not start.
+                           const std::exception_ptr error = std::current_exception();
+                           m->tellFailure(error,
+                                          QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"),
+                                          ModelMessage::failed(error, m->nameForMessages(card)));
                        }
                    })
             .now([m, card, skipClashes, abandon](CardCopyRun& run) {

@@ -100,6 +100,9 @@ public:
     virtual Task drivesGone() = 0;
     // A card ejected from here keeps its finished check once it has gone (ejecting: false, it stayed).
     virtual void cardEjecting(const QString& card, bool ejecting) = 0;
+    // The drive's eject began (underway) or is over: while it goes on, work
+    // asked for the drive is accepted without taking back the eject's stop.
+    virtual void ejectUnderway(const QString& drive, bool underway) = 0;
 
     // ---- The backup check, and what the user is told ----
     // Asked for now, when due, or once the drives were read again (BackupCheck::request, …).

@@ -167,6 +167,10 @@ DriveSession::Task DriveSession::eject() {
     const QString name = record ? record->name : QFileInfo(mountPoint).fileName();
     // A card ejected from here keeps its finished check once it has gone.
     m->cardEjecting(id_, true);
+    // Work asked for the drive from here until the eject is over (a role
+    // change, the volume seen again) leaves the eject's stop in place: it
+    // would hold the volume's files open, and the eject would fail.
+    m->ejectUnderway(id_, true);
     // Nothing on Linux announces an unmount beforehand: the backups to the
     // drive and from it stop and end first (their jobs stay queued, and none
     // starts again until the eject is over), then the
@@ -196,6 +200,7 @@ DriveSession::Task DriveSession::eject() {
               })
         .await([m](Run&) { return m->drivesGone(); })
         .start([m, refusedWith](Run& run, const FlowResult&) {
+            m->ejectUnderway(run.drive, false);
             m->backupsMayReturn(run.drive);
             if (run.unmounted) return;
             refusedWith(run, QStringLiteral("no answer"));

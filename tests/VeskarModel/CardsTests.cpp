@@ -1,6 +1,7 @@
 #include "CardFixture.h"
 #include "HoldBeforeItem.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -8,6 +9,7 @@
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarModel/Popover.h"
 
 #include <QCryptographicHash>
@@ -289,6 +291,27 @@ TEST_F(SecondCopyWaits, PullingItsCardLeavesNoCopyBehind) {
     EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(second));
     EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(s.cards[0])) << "the copy ahead goes on";
     ASSERT_NO_FATAL_FAILURE(expectFirstCopiedAlone());
+}
+
+// The catalog fails as the waiting copy's plan is made again at its turn: the
+// copy is withdrawn, nothing is told as copying from the card, and the user is
+// told why it did not start.
+TEST_F(SecondCopyWaits, APlanThatFailsAtItsTurnIsToldAndWithdrawn) {
+    AppModel& m = model();
+    const QString second = s.cards[1];
+    cardPlanned = [second](const QString& card) {
+        if (card == second) throw Catalog::CatalogError("disk I/O error");
+    };
+    hold.letGo();
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_FALSE(m.cards().values(&CardSession::copyWaiting).contains(second));
+    EXPECT_TRUE(filesUnder(work->mountPoint() + u'/' + s.dest + "/Card 1").isEmpty()) << "the second copy never ran";
+    const std::optional<ModelMessage> shown = m.messages().shown();
+    ASSERT_TRUE(shown.has_value()) << "the withdrawn copy was never told";
+    EXPECT_EQ(shown->kind(), FailureKind::catalog);
+    EXPECT_FALSE(shown->subject().isEmpty()) << "it names the card";
+    cardPlanned = nullptr;
 }
 
 // A running copy that is stopped ends with its result shown; what it verified

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QThread>
+#include <atomic>
+#include <future>
 #include <QTimer>
 #include <memory>
 
@@ -95,6 +97,88 @@ TEST_F(Eject, ACardWhoseReadWaitedIsReadOnceTakenBack) {
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(busyLine(m, id).has_value());
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was never read";
+}
+
+// Work asked for a card while its eject waits for the card's files to close
+// (its role's work started again, as a role change does) leaves the eject's
+// stop in place: the read is skipped in its turn, holds nothing open, and the
+// volume goes with no "Still reading" message.
+TEST_F(Eject, WorkAskedForDuringItsEjectLeavesTheStopInPlace) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString clip = card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV";
+    write(clip, bytes(50000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.plugged(id));
+
+    // A file still open holds the eject in its wait for the reads to end.
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(clip);
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    const std::optional<DriveRecord> record = m.drive(id);
+    ASSERT_TRUE(record);
+    m.roleKeeping().startNow(*record, card.mountPoint());
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the read asked for took back the eject's stop";
+
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
+    ASSERT_TRUE(finished(m.idle()));
+}
+
+// A card's copy and the card's eject: a copy whose plan lands while the card
+// is being ejected, and one asked for then, are refused; nothing is told as
+// copying and nothing is read from the card or written to the drive.
+TEST_F(Cards, NoCopyStartsFromACardBeingEjected) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const CardsToOneDrive s = catalogueCardsToOneDrive({&card}, work);
+    const QString id = s.cards[0];
+    AppModel& m = start();
+    ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
+
+    // The copy's plan is held as it is looked at, off the model's thread.
+    std::atomic<bool> planning = false;
+    std::promise<void> planGoesOn;
+    const std::shared_future<void> planHeld = planGoesOn.get_future().share();
+    auto letPlanGo = qScopeGuard([&] { planGoesOn.set_value(); });
+    cardPlanned = [&planning, planHeld](const QString&) {
+        planning = true;
+        planHeld.wait();
+    };
+    m.card(id)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return planning.load(); }));
+
+    // A file still open holds the eject in its wait for the reads to end.
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(card.mountPoint() + "/DCIM/100TEST/CLIP2.MOV");
+    ASSERT_TRUE(m.plugged(id));
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    letPlanGo.dismiss();
+    planGoesOn.set_value();
+    ASSERT_TRUE(runUntil([&] { return !m.cards().has(id, &CardSession::copyPlanning); }));
+    EXPECT_FALSE(m.cards().has(id, &CardSession::copying)) << "a copy from the card being ejected shows as running";
+    EXPECT_FALSE(m.cards().has(id, &CardSession::copyInFlight));
+    cardPlanned = nullptr;
+    m.card(id)->copy(false);
+    EXPECT_FALSE(m.cards().has(id, &CardSession::copyPlanning)) << "a copy asked for during the eject is planned";
+    EXPECT_FALSE(m.cards().has(id, &CardSession::copying));
+
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(filesUnder(work.mountPoint() + u'/' + s.dest + "/Card 0").isEmpty()) << "the copy ran";
 }
 
 // Nothing held open: no message; a working drive that stays is watched again

@@ -57,6 +57,7 @@ public:
     Task volumeWillUnmount(const QString&) override { return Tasks::done(); }
     Task drivesGone() override { return Tasks::done(); }
     void cardEjecting(const QString&, bool) override {}
+    void ejectUnderway(const QString&, bool) override {}
 
     std::vector<DrivePart> told;
 
