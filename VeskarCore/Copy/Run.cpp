@@ -403,7 +403,7 @@ private:
                             unsynced.details.path = folder;
                             return folderNotDurable(item.folder, unsynced);
                         }
-                        durable_.insert(item.folder);
+                        madeDurable(item.folder);
                     }
                     continue;
                 }
@@ -517,7 +517,7 @@ private:
                 if (!failure) failure = std::move(unsynced);
             } else if (m.syncDir && (std::holds_alternative<Finished>(*m.result) ||
                                      std::get<CopyError>(*m.result).kind == CopyError::Kind::nameRefused)) {
-                durable_.insert(m.item.folder);  // synced after its name was given or refused
+                madeDurable(m.item.folder);  // synced after its name was given or refused
             }
         }
         return failure;
@@ -539,6 +539,16 @@ private:
         const QString path = plan_.target.mount + u'/' + folder;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) heldFolders_[folder] = fd;  // else its copy fails, or the sync by its path does
+    }
+
+    // A folder synced after its last file is let go: a run over thousands of
+    // folders holds open only those still waiting for their sync.
+    void madeDurable(const QString& folder) {
+        durable_.insert(folder);
+        if (const auto held = heldFolders_.find(folder); held != heldFolders_.end()) {
+            ::close(held->second);
+            heldFolders_.erase(held);
+        }
     }
 
     // Syncs a touched folder: 0, or the error number.

@@ -1,7 +1,9 @@
 #include "CopyFixture.h"
 
 #include <QFile>
+#include <QDir>
 #include <atomic>
+#include <set>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -354,4 +356,45 @@ TEST(DyingDrive, FilesNamedBeforeTheDriveWasUnmountedUnderTheCopyStayCopied) {
         EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
         EXPECT_EQ(b.temporaries(), QStringList());
     }
+}
+
+// The folders a run holds open to sync them are let go once synced after
+// their last file: a run through many folders never holds them all at once.
+TEST(DyingDrive, ARunHoldsOpenOnlyTheFoldersStillWaitingForTheirSync) {
+    CopyBench b;
+    ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+    constexpr int kFolders = 60;
+    for (int i = 0; i < kFolders; ++i) {
+        const QString folder = QString("2025/Shoot/Cam%1").arg(i, 2, 10, QChar('0'));
+        QDir().mkpath(b.drive + u'/' + folder);
+        b.addFile(QString("F%1.MP4").arg(i), 300'000, uint32_t(i + 1));
+        b.plan.items.back().folder = folder;
+    }
+    // The folders of the drive open in this process, as each progress comes.
+    const auto foldersOpen = [&] {
+        std::set<QString> open;
+        const QDir fds("/proc/self/fd");
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+            if (n <= 0) continue;
+            const QString at = QString::fromLocal8Bit(target, n);
+            if (at.startsWith(b.drive + "/2025/Shoot/Cam") && QFileInfo(at).isDir()) open.insert(at);
+        }
+        return open.size();
+    };
+    std::atomic<std::size_t> most = 0;
+    VerifiedCopy::Tuning batchesOfFour;  // a batch's folders wait for it to be finished
+    batchesOfFour.batchFiles = 4;
+    const VerifiedCopy::Report r = b.run(
+        [&](const VerifiedCopy::Progress&) {
+            most = std::max(most.load(), foldersOpen());
+            return true;
+        },
+        batchesOfFour);
+    ASSERT_FALSE(r.stopped.has_value()) << r.stopped.value_or(QString()).toStdString();
+    for (const auto& o : r.outcomes) EXPECT_EQ(o.result, VerifiedCopy::Result::copied());
+    EXPECT_GT(most.load(), 0u);
+    // Those of the files in flight (a batch, the writes behind it, the temporaries made ahead), not all.
+    EXPECT_LT(most.load(), 30u) << "of " << kFolders << " folders";
 }
