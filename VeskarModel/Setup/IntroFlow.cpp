@@ -156,7 +156,8 @@ void IntroFlow::complete(bool firstTime) {
 
 void IntroFlow::startIntro(bool force) {
     onThread();
-    if (services_.asleep() || (!force && services_.introDone())) return;
+    // With checks off only the first welcome comes; "Show" waits for checks on.
+    if ((force && services_.asleep()) || (!force && services_.introDone())) return;
     setIntro(IntroStep::welcome);
     setChosen(std::nullopt);
     // The answer may come on any thread: it is applied on this object's.

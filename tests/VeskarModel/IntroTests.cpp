@@ -74,6 +74,22 @@ TEST_F(Intro, StepsMoveAsTheTableSays) {
     EXPECT_EQ(ModelRecords::introStep(4), IntroStage::computerFolder);
 }
 
+// With checks off a first launch still welcomes the user (checks can be
+// switched off before the intro was ever finished), but the settings' "Show"
+// brings no intro back while they are off.
+TEST_F(Intro, WithChecksOffOnlyTheFirstWelcomeComes) {
+    canSleep = true;
+    Catalog(space.catalogPath()).setSetting("checks.asleep", QString("on"));
+    AppModel& m = started();
+    ASSERT_TRUE(m.asleep());
+    m.introFlow().startIntro(false);
+    EXPECT_EQ(m.introFlow().intro(), IntroStage::welcome);
+    m.introFlow().finishIntro();
+    ASSERT_EQ(m.introFlow().intro(), std::nullopt);
+    m.introFlow().startIntro(true);
+    EXPECT_EQ(m.introFlow().intro(), std::nullopt);
+}
+
 // The drives offered: working drives first (under the catalog's name), other
 // drives with their model and medium, cards last whatever they are called.
 // A card cannot be taken; a new drive is assigned the working role and its
