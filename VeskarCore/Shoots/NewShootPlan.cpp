@@ -99,6 +99,8 @@ void checkNames(Plan& p, const Request& request, const QString& clientName, cons
     };
     // A camera's folder is named as it will be made: with the word its layout folder puts after the camera.
     auto madeAs = [&t](const std::optional<QString>& holder, const QString& camera) {
+        // A blank camera name is told as it is: no word makes it a camera.
+        if (Text::trimmed(camera).isEmpty()) return camera;
         const std::optional<FolderTemplate::Folder> f = holder ? t.folder(*holder) : std::nullopt;
         return f ? f->cameraFolderName(camera) : camera;
     };

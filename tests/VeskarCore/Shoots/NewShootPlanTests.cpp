@@ -517,6 +517,10 @@ TEST_F(ShootFolders, ACameraFolderIsCheckedWithTheWordItsLayoutPutsAfterTheCamer
         {"a photo camera, a word of spaces", layoutWith(std::nullopt, QString("  ")), photo, {}},
         {"a photo camera with a word", layoutWith(std::nullopt, QString("RAWs")), photo,
          "Photo camera folder “" + longest + " RAWs”: " + NewShoot::nameProblem(longest + " RAWs").value_or("(fine?)")},
+        // A camera with no name is no camera, whatever word its folder would get.
+        {"a blank video camera with a word", layoutWith(QString("Clips"), std::nullopt),
+         videoRequest("Acme", "Wedding", {QString(" ")}),
+         "Camera folder “ ”: " + NewShoot::nameProblem(QString(" ")).value_or("(fine?)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
