@@ -308,7 +308,8 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
         EXPECT_FALSE(pasteboard->clipBytes) << "the picture is still to be read";
         EXPECT_EQ(one().free.size(), 1u);
         if (c.then == Then::quitMeanwhile) {
-            // The pool goes on only once quitting has begun.
+            // The pool goes on as quitting begins; its landing needs this
+            // thread, so only quitting's wait for it brings it in.
             QSemaphore quitting;
             std::thread releaser([&] {
                 quitting.acquire();

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -103,14 +104,22 @@ public:
         turned_.wait(lock, [&] { return open_; });
         return QStringLiteral("words");
     }
-    void waitForFirst() {
+    bool waitForFirst() {
         std::unique_lock lock(mutex_);
-        turned_.wait(lock, [&] { return reads_ > 0; });
+        return turned_.wait_for(lock, std::chrono::minutes(1), [&] { return reads_ > 0; });
     }
     void open() {
         const std::lock_guard lock(mutex_);
         open_ = true;
         turned_.notify_all();
+    }
+    // Opens the reader a minute from now unless it was opened before: whether it had to.
+    bool openedLate() {
+        std::unique_lock lock(mutex_);
+        if (turned_.wait_for(lock, std::chrono::minutes(1), [&] { return open_; })) return false;
+        open_ = true;
+        turned_.notify_all();
+        return true;
     }
     int reads() {
         const std::lock_guard lock(mutex_);
@@ -234,9 +243,15 @@ TEST_F(PictureWordsTest, ARunEndsWhenTheModelGoes) {
                 {QStringLiteral("e.png"), "five"}});
     auto reader = std::make_shared<GatedReader>();
     modelReadingWith(reader).search().readPictureWords(id(1));
-    reader->waitForFirst();
-    model.reset();  // returns while the first picture is still being read
+    ASSERT_TRUE(reader->waitForFirst());
+    // Were the model to wait for the picture being read, the reset would
+    // return only once the watchdog opened the reader.
+    bool late = false;
+    std::thread watchdog([&] { late = reader->openedLate(); });
+    model.reset();
     reader->open();
+    watchdog.join();
+    EXPECT_FALSE(late) << "the model waited for the picture being read";
     // The run lets go of the reader when it ends; the picture being read when the model went is the last one.
     ASSERT_TRUE(waitUpTo(120, [&] { return reader.use_count() == 1; }));
     EXPECT_EQ(reader->reads(), 1);
