@@ -443,7 +443,8 @@ private:
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
-    // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp).
+    // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp);
+    // lettingGo answers a drive's work too (Drives/DriveServices.h).
     QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;
     bool lettingGo(const QString& id) const override { return stopFlags_.shouldStop(id); }
     void setLastCard(const QString& card) override;

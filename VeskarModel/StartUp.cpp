@@ -171,6 +171,8 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     backupRunner_->loadJobs(face_, read->backupJobs);
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(read->lastCopyTarget);
+    // The mark a quiet install left, for the program to take once.
+    quietUpdates_.restoreMark(std::move(read->quietRelaunchMark));
     refresh_.publish(std::move(read->drives));
     if (beforeListening_) std::exchange(beforeListening_, {})();
     listenToVolumes();

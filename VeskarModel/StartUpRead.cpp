@@ -5,6 +5,7 @@
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Drives/VolumeClassification.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
+#include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/Drives/DriveRefresh.h"
@@ -43,6 +44,7 @@ StartUpRead StartUpRead::read(std::optional<QString> catalogPath, QThread* model
     read.kept = KeptSettings::read(catalog);
     read.backupJobs = BackupRunner::savedJobs(catalog);
     read.lastCopyTarget = WorkingDrive::lastCopyTarget(catalog);
+    read.quietRelaunchMark = AutoUpdate::readQuietRelaunch(catalog);
     read.drives = DriveRefresh::readNow(catalog);
     return read;
 }

@@ -17,7 +17,7 @@ class QThread;
 // has a first state: the drive scope (and with it the volume filter and the
 // home of the folders on this computer), the catalog opened and migrated, the
 // folders on this computer, and the settings, the saved backup queue, the
-// last copy target and the drives and mounts as first read. It runs on any
+// last copy target, the quiet relaunch mark and the drives and mounts as first read. It runs on any
 // thread, once per model: the program reads it off the GUI thread before the
 // model is made and hands it over (AppModel::Setup::readAhead); a model given
 // none reads it on its own thread as it starts.
@@ -34,6 +34,7 @@ struct StartUpRead {
     KeptSettings kept;
     std::optional<QString> backupJobs;  // the saved backup queue, as stored
     std::optional<QString> lastCopyTarget;
+    std::optional<QString> quietRelaunchMark;  // as stored; the model judges it with its clock
     DrivesNow drives;
 
     // Chooses the scope and reads the rest on the calling thread; the catalog's

@@ -36,25 +36,32 @@ void markQuietRelaunch(Catalog& catalog, Date now) {
     }
 }
 
-bool takeQuietRelaunch(Catalog& catalog, Date now) {
-    std::optional<QString> mark;
+std::optional<QString> readQuietRelaunch(Catalog& catalog) {
     try {
-        mark = catalog.setting(relaunchSetting);
+        return catalog.setting(relaunchSetting);
     } catch (const std::exception&) {
         Log::passedOver(catalogLog(), QStringLiteral("reading the quiet relaunch mark"));
-        return false;
+        return std::nullopt;
     }
+}
+
+bool isQuietRelaunch(const QString& mark, Date now) {
+    bool ok = false;
+    const double at = mark.toDouble(&ok);
+    if (!ok) return false;
+    const double elapsed = now.unixSeconds() - at;
+    return elapsed >= 0 && elapsed <= relaunchWithin;
+}
+
+bool takeQuietRelaunch(Catalog& catalog, Date now) {
+    const std::optional<QString> mark = readQuietRelaunch(catalog);
     if (!mark) return false;
     try {
         catalog.setSetting(relaunchSetting, std::nullopt);
     } catch (const std::exception&) {
         Log::passedOver(catalogLog(), QStringLiteral("removing the quiet relaunch mark"));
     }
-    bool ok = false;
-    const double at = mark->toDouble(&ok);
-    if (!ok) return false;
-    const double elapsed = now.unixSeconds() - at;
-    return elapsed >= 0 && elapsed <= relaunchWithin;
+    return isQuietRelaunch(*mark, now);
 }
 
 }  // namespace AutoUpdate

@@ -79,6 +79,9 @@ public:
     virtual bool cardWork() const = 0;
     // Checks are off: no drive is got to know until they come on again.
     virtual bool asleep() const = 0;
+    // The drive is being let go (ejected, or its volume about to leave): no work
+    // starts on it until the let-go's follow-up takes it back.
+    virtual bool lettingGo(const QString& drive) const = 0;
 
     // ---- Watching ----
     // A card settles: a change waits until the last settle ended.

@@ -136,6 +136,8 @@ void DriveSession::getToKnow(const QString& mountPoint) {
     // With checks off nothing reads the drive; coming on again reads it and
     // gets to know it then (the whole drive, when that was asked meanwhile).
     if (services_.asleep()) return;
+    // Nor on a drive being let go: the let-go's follow-up starts it again if the drive stays.
+    if (services_.lettingGo(id_)) return;
     // A restart on its way starts the next run.
     if (knowRestart_) return;
     if (knowJob_) {

@@ -6,6 +6,7 @@
 #include "VeskarModel/Settings/SettingWrites.h"
 
 #include <optional>
+#include <utility>
 
 QuietUpdates::QuietUpdates(LoginAndUpdatesHost& host, SettingWrites& writes, QObject* parent)
     : QObject(parent), host_(host), writes_(writes) {}
@@ -41,4 +42,9 @@ Tasks::Task QuietUpdates::unmarkQuietRelaunch() {
     return host_.trackJob([written] { return written; });
 }
 
-bool QuietUpdates::takeQuietRelaunch() { return AutoUpdate::takeQuietRelaunch(host_.catalog(), host_.now()); }
+bool QuietUpdates::takeQuietRelaunch() {
+    const std::optional<QString> mark = std::exchange(mark_, std::nullopt);
+    if (!mark) return false;
+    unmarkQuietRelaunch();
+    return AutoUpdate::isQuietRelaunch(*mark, host_.now());
+}

@@ -3,7 +3,9 @@
 #include "VeskarCore/Status/AutoUpdate.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 
 class LoginAndUpdatesHost;
 class SettingWrites;
@@ -14,7 +16,8 @@ class SettingWrites;
 // install waits for the write's task, so the mark is on disk before the
 // installer stops the program. An install that failed takes the mark away
 // again, so the next start is not taken for the relaunch after an update. The
-// start-up takes it at once, before it shows any window. The model owns one
+// start-up read hands over the mark as stored; the program takes it at once,
+// before it shows any window, and its removal is queued with the writes. The model owns one
 // (quietUpdates()); it reaches the rest only through LoginAndUpdatesHost, and
 // says with `changed` when the switch was set.
 class QuietUpdates final : public QObject {
@@ -33,6 +36,10 @@ public:
     // Each ends once its write ran (idle() waits for it too).
     Tasks::Task markQuietRelaunch();
     Tasks::Task unmarkQuietRelaunch();
+    // The mark as the start-up read found it.
+    void restoreMark(std::optional<QString> mark) { mark_ = std::move(mark); }
+    // Whether this start is the relaunch after a quiet install (by the model's
+    // clock); true once at most. Reads nothing: the mark's removal is queued.
     bool takeQuietRelaunch();
 
 signals:
@@ -43,4 +50,5 @@ private:
     LoginAndUpdatesHost& host_;
     SettingWrites& writes_;
     std::function<bool()> otherWork_;
+    std::optional<QString> mark_;
 };

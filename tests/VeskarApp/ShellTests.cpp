@@ -108,6 +108,7 @@ TEST_F(Shell, WhatEachLaunchShows) {
         EXPECT_EQ(quits, c.quit ? 1 : 0);
         EXPECT_EQ(d.watchingForReturn(), c.watch);
         EXPECT_EQ(d.model().downloadsWatch().watching(), c.introDone && !c.checksOff);
+        ASSERT_TRUE(finished(d.model().idle()));  // the mark's removal is queued with the setting writes
         EXPECT_FALSE(d.model().catalog().setting(AutoUpdate::relaunchSetting).has_value());
         delegate.reset();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -477,7 +478,7 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
 
     // An install that fails takes its mark back: the next start is not the
     // relaunch after an update.
-    ASSERT_TRUE(m.quietUpdates().takeQuietRelaunch());
+    ASSERT_TRUE(finished(m.quietUpdates().unmarkQuietRelaunch()));
     std::optional<QString> markAtInstall;
     u.installOnQuit([&] {
         ++installs;

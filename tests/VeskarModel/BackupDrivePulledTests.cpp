@@ -1,5 +1,6 @@
 #include "BackupRunning.h"
 #include "HoldBeforeItem.h"
+#include "PoolTaken.h"
 
 // Backup and working drives pulled, put back and ejected mid-backup.
 
@@ -35,21 +36,6 @@ struct PulledAtItem : VerifiedCopy::Seam::Faults {
     const int item;
     const bool mountGoes;
     std::atomic<bool> pulled = false, gone = false;
-};
-
-// Takes every thread of the pool until it goes: work queued there waits.
-class PoolTaken {
-public:
-    explicit PoolTaken(QThreadPool& pool) : threads_(pool.maxThreadCount()) {
-        for (int i = 0; i < threads_; ++i) (void)QtConcurrent::run(&pool, [gate = gate_] { gate->acquire(); });
-    }
-    ~PoolTaken() { gate_->release(threads_); }
-    PoolTaken(const PoolTaken&) = delete;
-    PoolTaken& operator=(const PoolTaken&) = delete;
-
-private:
-    std::shared_ptr<QSemaphore> gate_ = std::make_shared<QSemaphore>();
-    int threads_;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "PoolTaken.h"
 
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/ChecksOff.h"
@@ -77,6 +78,13 @@ protected:
         return std::nullopt;
     }
     DriveRecord record(AppModel& m) { return *m.drive(id); }
+    // A let-go's follow-up comes long after the test is over: the drive stays let go of.
+    void followUpLate() {
+        beforeStart = [](AppModel::Setup& setup) {
+            setup.knowToday = [] { return Date::fromQDateTime(today); };
+            setup.ejectFollowUpSeconds = 600;
+        };
+    }
 
     std::unique_ptr<MountedVolume> work;
     QString id;
@@ -287,10 +295,7 @@ TEST_F(GettingToKnow, RestartsInARowGiveOneRun) {
 // restart waited for it: nothing starts on it once the stopped run has ended
 // (the let-go's follow-up, not come yet, starts it again if the drive stays).
 TEST_F(GettingToKnow, NothingAskedBeforeALetGoStartsAfterIt) {
-    beforeStart = [](AppModel::Setup& setup) {
-        setup.knowToday = [] { return Date::fromQDateTime(today); };
-        setup.ejectFollowUpSeconds = 600;
-    };
+    followUpLate();
     REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "a restart waiting" : "a run asked after");
@@ -314,6 +319,41 @@ TEST_F(GettingToKnow, NothingAskedBeforeALetGoStartsAfterIt) {
         EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob));
         release();
     }
+}
+
+// Settings that start getting to know again (the days, the whole drive) start
+// nothing on a drive being let go: neither while its volume is about to leave
+// nor while its eject is held between the let-go and the unmount (its wait for
+// the volume's reads needs a thread of the user's pool, all taken here).
+TEST_F(GettingToKnow, SettingsStartNothingOnADriveBeingLetGo) {
+    followUpLate();
+    REQUIRE_DRIVE((std::vector<std::pair<QString, QDateTime>>{{"clip.mov", today.addDays(-1)}}));
+    for (const bool eject : {false, true}) {
+        SCOPED_TRACE(eject ? "ejected" : "about to leave");
+        AppModel& m = startQuiet();
+        DriveSession& drive = pluggedSession(m, id);
+        const int64_t runs = drive.knowRuns();
+        AppModel::Task ejecting = Tasks::done();
+        {
+            const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
+            if (eject)
+                ejecting = drive.eject();
+            else
+                (void)m.volumeWillUnmount(work->mountPoint());
+            ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+            m.gettingToKnow().setKnowDays(30);
+            m.gettingToKnow().knowWholeDrive(record(m));
+            ASSERT_TRUE(drained());
+            EXPECT_EQ(drive.knowRuns(), runs) << "getting to know started on a drive being let go";
+            EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowJob));
+            EXPECT_FALSE(pluggedSays(m, id, &DriveSession::knowLine));
+        }
+        ASSERT_TRUE(finished(ejecting, 20000));
+        ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+        EXPECT_FALSE(row(m, "clip.mov")->hash);
+        release();
+    }
+    ASSERT_TRUE(work->volume->remount());
 }
 
 // The stored days, read and written.

@@ -46,6 +46,7 @@ public:
     GettingToKnow& gettingToKnow() override { return know_; }
     bool cardWork() const override { return false; }
     bool asleep() const override { return false; }
+    bool lettingGo(const QString&) const override { return false; }
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
     void readQuietly(const QString&, const QString&) override {}

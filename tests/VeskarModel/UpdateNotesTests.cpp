@@ -325,8 +325,37 @@ TEST_F(UpdateNotesAndLogin, QuietRelaunchMarkUsesTheModelClock) {
     ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().unmarkQuietRelaunch(); }));
     EXPECT_FALSE(setting(AutoUpdate::relaunchSetting));
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the GUI thread wrote the mark";
-    ASSERT_TRUE(offTheGuiThread([&] { return m.quietUpdates().markQuietRelaunch(); }));
-    clock = clock.addingSeconds(30);
-    EXPECT_TRUE(m.quietUpdates().takeQuietRelaunch());
-    EXPECT_FALSE(m.quietUpdates().takeQuietRelaunch());
+}
+
+// The start after a quiet install takes the mark the start-up read found,
+// judged by the model's clock, without the GUI thread reading or removing it;
+// once taken it is gone for this start and the next.
+TEST_F(UpdateNotesAndLogin, QuietRelaunchIsTakenOnceOffTheGuiThread) {
+    struct Case {
+        int secondsLater;
+        bool quiet;
+    };
+    for (const Case c : {Case{30, true}, Case{700, false}}) {
+        SCOPED_TRACE(c.secondsLater);
+        Date clock = Date::fromUnix(1'765'900'000);
+        {
+            AppModel& m = startWithShell("7.0", [&] { return clock; });
+            ASSERT_TRUE(finished(m.quietUpdates().markQuietRelaunch()));
+            release();
+        }
+        clock = clock.addingSeconds(c.secondsLater);
+        for (const bool afterTaking : {false, true}) {
+            AppModel& m = startWithShell("7.0", [&] { return clock; });
+            const int64_t before = CatalogThreadGuard::forbiddenUses();
+            {
+                const CatalogThreadGuard::Forbid onThisThread;
+                EXPECT_EQ(m.quietUpdates().takeQuietRelaunch(), c.quiet && !afterTaking);
+                EXPECT_FALSE(m.quietUpdates().takeQuietRelaunch()) << "taken twice";
+            }
+            EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the GUI thread read or removed the mark";
+            ASSERT_TRUE(finished(m.idle()));
+            EXPECT_FALSE(setting(AutoUpdate::relaunchSetting)) << "the mark outlived its start";
+            release();
+        }
+    }
 }
