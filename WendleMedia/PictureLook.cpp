@@ -16,9 +16,8 @@ namespace {
 
 int nearest(double v) { return static_cast<int>(std::lround(v)); }
 
-QImage turnAndFlip(const QImage& picture, std::int64_t turns, bool flipped) {
-    QImage out = turns % 4 ? picture.transformed(QTransform().rotate(90.0 * static_cast<double>(turns % 4)))
-                           : picture;
+QImage turnAndFlip(const QImage& picture, int turns, bool flipped) {
+    QImage out = turns ? picture.transformed(QTransform().rotate(90.0 * turns)) : picture;
     if (flipped) out = out.mirrored(true, false);
     return out;
 }
@@ -28,8 +27,8 @@ QImage turnAndFlip(const QImage& picture, std::int64_t turns, bool flipped) {
 QImage apply(const QImage& picture, const std::optional<PictureEdits>& edits) {
     if (!edits || picture.isNull()) return picture;
     QImage out = picture;
-    if (edits->turns != 0 || edits->flipped) {
-        QImage turned = turnAndFlip(picture, edits->turns, edits->flipped);
+    if (edits->quarterTurns() != 0 || edits->flipped) {
+        QImage turned = turnAndFlip(picture, edits->quarterTurns(), edits->flipped);
         if (!turned.isNull()) out = std::move(turned);
     }
     if (!edits->crop || edits->crop->size() != 4) return out;

@@ -26,6 +26,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleCore/Board/BoardParents.h"
 #include "WendleCore/Board/ColumnParents.h"
+#include "WendleCore/Board/ShotIds.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/WendleSync.h"
 #include "WendleWriting/LocalServerWriter.h"
@@ -162,9 +163,14 @@ void WendleModel::load() {
             qCWarning(lcModel) << "board" << id << "hung below no board anyone can reach; it stands as a project";
         // So would a card inside itself or inside a card its board does not
         // hold: it lies on the board, saved so with the next change.
-        for (Board& b : loaded)
+        // Two shots of a board sharing an id would be reached as one: the
+        // later one takes an id of its own, saved so with the next change.
+        for (Board& b : loaded) {
             for (const QUuid& card : ColumnParents::repair(b))
                 qCWarning(lcModel) << "card" << card << "of board" << b.id << "sat in no card of its board; it lies on the board";
+            for (const QUuid& shot : ShotIds::repair(b))
+                qCWarning(lcModel) << "a shot of board" << b.id << "shared the id" << shot << "with another; it has one of its own";
+        }
         boards_.reserve(loaded.size());
         for (Board& b : loaded) boards_.push_back(std::make_shared<const Board>(std::move(b)));
     } catch (const std::exception& e) {

@@ -13,16 +13,19 @@ PictureEdits::PictureEdits(std::int64_t turns, bool flipped, std::optional<std::
 
 bool PictureEdits::isNone() const { return turns == 0 && !flipped && !crop; }
 
+int PictureEdits::quarterTurns() const { return turns > 0 ? static_cast<int>(turns % 4) : 0; }
+
+bool PictureEdits::sideways() const { return quarterTurns() % 2 == 1; }
+
 double PictureEdits::aspect(double a) const {
-    // A negative odd count read from a file does not turn the picture.
-    if (turns > 0 && turns % 2 == 1) a = 1 / std::max(a, 0.0001);
+    if (sideways()) a = 1 / std::max(a, 0.0001);
     if (crop && crop->size() == 4 && (*crop)[3] > 0) a = a * (*crop)[2] / (*crop)[3];
     return a;
 }
 
 double PictureEdits::unedited(double a) const {
     if (crop && crop->size() == 4 && (*crop)[2] > 0 && (*crop)[3] > 0) a = a * (*crop)[3] / (*crop)[2];
-    if (turns > 0 && turns % 2 == 1) a = 1 / std::max(a, 0.0001);
+    if (sideways()) a = 1 / std::max(a, 0.0001);
     return a;
 }
 

@@ -23,6 +23,12 @@ struct PictureEdits {
 
     // No turn, no mirror, no crop (a whole-picture crop still counts as an edit).
     bool isNone() const;
+    // The quarter turns clockwise the picture is shown with, 0 to 3, for every
+    // reader of `turns`: a count above 3 wraps round (7 is 3), and a negative
+    // count, which only a file may hold, turns nothing.
+    int quarterTurns() const;
+    // Shown on its side: width and height change places.
+    bool sideways() const;
     // The aspect of the edited picture from the stored picture's aspect.
     double aspect(double stored) const;
     // The stored picture's aspect back from the edited one: aspect() undone.

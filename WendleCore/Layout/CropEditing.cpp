@@ -6,7 +6,7 @@ void CropEditing::load(const std::optional<PictureEdits>& stored, std::optional<
     pixels_ = pixels && !pixels->isEmpty() ? pixels : std::nullopt;
     const bool storedCrop = stored && stored->crop && stored->crop->size() == 4;
     if (stored) {
-        turns_ = int(stored->turns & 3);
+        turns_ = stored->quarterTurns();
         flipped_ = stored->flipped;
         crop_ = CropBox::fromStored(stored->crop);
     }

@@ -48,7 +48,7 @@ std::optional<PictureCopy> BoardPictures::pictureCopy(const MediaItem& item, QSi
     if (!size) return std::nullopt;
     double ew = size->width(), eh = size->height();
     if (edits) {
-        if (edits->turns % 2) std::swap(ew, eh);
+        if (edits->sideways()) std::swap(ew, eh);
         if (edits->crop && edits->crop->size() == 4) {
             ew *= std::max((*edits->crop)[2], 0.01);
             eh *= std::max((*edits->crop)[3], 0.01);

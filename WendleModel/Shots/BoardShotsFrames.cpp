@@ -34,7 +34,7 @@ PhotoIntake::Taken firstTakenFrame(const QFuture<PhotoIntake::Taken>& f) {
 
 MediaItem BoardShots::fittedShotFrame(const MediaItem& item, double fileAspect) {
     if (item.edits && item.edits->crop) return item;
-    const std::int64_t turns = item.edits ? item.edits->turns : 0;
+    const int turns = item.edits ? item.edits->quarterTurns() : 0;
     const bool flipped = item.edits && item.edits->flipped;
     const double a = PictureEdits(turns, flipped, std::nullopt).aspect(fileAspect);
     const double target = a < 1 ? 0.8 : 1.25;

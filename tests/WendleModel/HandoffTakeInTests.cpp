@@ -41,6 +41,19 @@ protected:
         return out;
     }
     QString titleAt(std::size_t i) const { return model->boards().at(i)->title; }
+    // `one` sent home from the other computer and taken in: the board kept.
+    std::shared_ptr<const Board> takenIn(const Board& one) {
+        storeBoards({});
+        makeHandoffModel();
+        const auto sealed = HandoffPackage(id(1), {one}, {}).encode();
+        EXPECT_TRUE(sealed);
+        if (!sealed) return nullptr;
+        auto package = HandoffPackage::decode(*sealed, id(1));
+        EXPECT_TRUE(package);
+        if (!package) return nullptr;
+        model->handoff().takeIn(std::move(package).value(), {});
+        return model->boardHandle(one.id);
+    }
     void makeHistory() {
         model->recordUndo(UndoScope::home(), std::nullopt);
         model->recordUndo(UndoScope::of(id(1)), id(1));
@@ -142,8 +155,6 @@ TEST_F(HandoffTakeInTest, AVideoPlaysFromItsCopyHereAndNeverFromOneElsewhere) {
 // inside itself, lies on the board, where it can be seen; a card in a column
 // it holds stays in it.
 TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
-    storeBoards({});
-    makeHandoffModel();
     Board one = board(1);
     FreeCard column(id(610), FreeKind::column, 0, 0), inside(id(611), FreeKind::note, 0, 0),
         lost(id(612), FreeKind::note, 400, 0), inItself(id(613), FreeKind::note, 800, 0);
@@ -151,16 +162,32 @@ TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     lost.parent = id(699);
     inItself.parent = inItself.id;
     one.free = {column, inside, lost, inItself};
-    const auto sealed = HandoffPackage(id(1), {one}, {}).encode();
-    ASSERT_TRUE(sealed);
-    auto package = HandoffPackage::decode(*sealed, id(1));
-    ASSERT_TRUE(package);
-    model->handoff().takeIn(std::move(package).value(), {});
-    const auto taken = model->boardHandle(id(1));
+    const auto taken = takenIn(one);
     ASSERT_TRUE(taken);
     std::vector<std::optional<QUuid>> parents;
     for (const FreeCard& card : taken->free) parents.push_back(card.parent);
     EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt}));
+}
+
+// Two shots of an arriving board sharing an id: the first keeps it, the
+// later one is given an id of its own.
+TEST_F(HandoffTakeInTest, ShotsOfAnArrivingBoardSharingAnIdEachHaveTheirOwn) {
+    Board one = board(1);
+    Shot first = Board::blankShot(), twin = Board::blankShot();
+    first.id = twin.id = id(81);
+    first.summary = "Hands";
+    twin.summary = "Yard";
+    one.scenes = {ShotScene{id(80), "Kitchen", "", "", {first, twin}}};
+    const auto taken = takenIn(one);
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->scenes.size(), 1u);
+    const std::vector<Shot>& shots = taken->scenes[0].shots;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].id, id(81));
+    EXPECT_EQ(shots[0].summary, QStringLiteral("Hands"));
+    EXPECT_EQ(shots[1].summary, QStringLiteral("Yard"));
+    EXPECT_FALSE(shots[1].id.isNull());
+    EXPECT_NE(shots[1].id, id(81));
 }
 
 TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {

@@ -1,9 +1,13 @@
 #include "Harness.h"
 #include "PictureFiles.h"
+#include "WendleCore/Layout/CropEditing.h"
+#include "WendleMedia/PictureLook.h"
+#include "WendleModel/Shots/BoardShots.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include <sys/stat.h>
@@ -81,6 +85,51 @@ TEST_F(PictureCopyTest, TheSmallestStepWithAPixelPerBoxPixel) {
     EXPECT_EQ(model->pictures().pictureCopy(item(file), {300, 240})->key(), file + QStringLiteral("||@384"));
     EXPECT_EQ(model->pictures().pictureCopy(item(file, PictureEdits{1, false, {}}), {300, 240})->key(),
               file + QStringLiteral("|t1f0|@384"));
+}
+
+// However many turns a file holds, the frame's shape, the picture drawn in it,
+// the sharpness asked of its copy, the crop sheet and the shot frame fitted
+// round it take the same turn: a negative count turns nothing, and a count
+// above 3 wraps round.
+TEST_F(PictureCopyTest, EveryReaderOfTurnsTakesTheSameTurn) {
+    const QString file = stored(encoded(picture(1000, 800), "jpg"));
+    QImage telltale(40, 32, QImage::Format_RGB32);
+    for (int y = 0; y < telltale.height(); ++y)
+        for (int x = 0; x < telltale.width(); ++x) telltale.setPixel(x, y, qRgb(x * 6, y * 7, 0));
+    const struct {
+        std::int64_t turns;  // as a file may hold it
+        int shown;           // quarter turns clockwise
+    } rows[] = {{-5, 0}, {-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 3},
+                {std::numeric_limits<std::int64_t>::max(), 3}, {std::numeric_limits<std::int64_t>::min(), 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.turns);
+        PictureEdits edits;
+        edits.turns = row.turns;
+        EXPECT_EQ(edits.quarterTurns(), row.shown);
+        const bool sideways = row.shown % 2 == 1;
+        const double aspect = edits.aspect(1.25);
+        EXPECT_DOUBLE_EQ(aspect, sideways ? 0.8 : 1.25);
+
+        const QImage drawn = PictureLook::apply(telltale, edits);
+        EXPECT_EQ(drawn, PictureLook::apply(telltale, PictureEdits(row.shown, false, std::nullopt)));
+        EXPECT_DOUBLE_EQ(double(drawn.width()) / drawn.height(), aspect);
+
+        // A frame of the picture's shape, its longer side 350: a copy of 384
+        // serves it; taking the picture the other way round would ask for 768.
+        const QSizeF box = aspect < 1 ? QSizeF(350 * aspect, 350) : QSizeF(350, 350 / aspect);
+        const auto copy = model->pictures().pictureCopy(item(file, edits), box);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->step, 384);
+
+        CropEditing sheet(false);
+        sheet.load(edits, QSizeF(1000, 800));
+        EXPECT_EQ(sheet.turns(), row.shown);
+
+        const MediaItem fitted = BoardShots::fittedShotFrame(item(file, edits), 1.25);
+        ASSERT_TRUE(fitted.edits);
+        EXPECT_EQ(fitted.edits->quarterTurns(), row.shown);
+        EXPECT_DOUBLE_EQ(fitted.aspect, sideways ? 0.8 : 1.25);
+    }
 }
 
 TEST_F(PictureCopyTest, OrientationTurnsTheCopyOnlyWithoutEdits) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 using namespace wendle;
@@ -444,4 +445,45 @@ TEST_F(StartUpTest, ACardInACardThatIsNotThereLiesOnTheBoard) {
     const std::vector<Board> saved = storedBoards();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].free, shown.free);
+}
+
+// Two shots of a stored board sharing an id: the first keeps it, each later
+// one takes a fresh id of its own, and the file holds them so after the next
+// change. Shots of another board may hold the same ids.
+TEST_F(StartUpTest, ShotsSharingAnIdEachHaveTheirOwn) {
+    const auto shot = [](int n, const char* summary) {
+        Shot s = Board::blankShot();
+        s.id = id(n);
+        s.summary = summary;
+        return s;
+    };
+    Board b = board(1), other = board(2);
+    b.scenes = {ShotScene{id(80), "Kitchen", "", "", {shot(81, "Hands"), shot(81, "Yard"), shot(82, "Door")}},
+                ShotScene{id(90), "Hall", "", "", {shot(81, "Stairs"), shot(83, "Coat")}}};
+    other.scenes = {ShotScene{id(91), "Porch", "", "", {shot(81, "Steps"), shot(82, "Bell")}}};
+    storeBoards({b, other});
+
+    WendleModel& m = makeModel();
+    const auto handle = m.boardHandle(id(1));
+    ASSERT_TRUE(handle);
+    std::vector<QUuid> ids;
+    std::vector<QString> summaries;
+    for (const ShotScene& scene : handle->scenes)
+        for (const Shot& s : scene.shots) {
+            ids.push_back(s.id);
+            summaries.push_back(s.summary);
+        }
+    EXPECT_EQ(summaries, (std::vector<QString>{"Hands", "Yard", "Door", "Stairs", "Coat"}));
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_EQ(ids[0], id(81));
+    EXPECT_EQ(ids[2], id(82));
+    EXPECT_EQ(ids[4], id(83));
+    EXPECT_EQ(QSet<QUuid>(ids.begin(), ids.end()).size(), 5) << "every shot its own id";
+    EXPECT_EQ(m.boardHandle(id(2))->scenes, other.scenes);
+
+    m.update(id(1), [](Board& board) { board.title = QStringLiteral("Saved"); });
+    m.saveAndWait();
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].scenes, handle->scenes);
 }

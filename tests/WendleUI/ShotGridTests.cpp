@@ -56,6 +56,26 @@ TEST_F(ShotGridTest, ShotsSharingAnIdEachDrawInTheirOwnPlace) {
     EXPECT_EQ(tile(82)->pos(), QPointF(layout.tiles[2].minX(), layout.tiles[2].minY()));
 }
 
+// The second of two shots a stored board gave one id is a shot of its own:
+// clicked, it is the one focused, and what is typed goes into it.
+TEST_F(ShotGridTest, TheSecondOfTwoShotsSharingAnIdIsEditedItself) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands"), gridShot(81, ""), gridShot(82, "Door opens")})});
+    ASSERT_NE(grid(), nullptr);
+    const std::vector<ShotTileItem*> tiles = grid()->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    const QUuid second = shown().scenes[0].shots[1].id;
+    EXPECT_NE(second, id(81));
+    clickAt(centreOf(*tiles[1], tiles[1]->descriptionArea()));
+    ASSERT_EQ(model->activeBox(), std::optional<ActiveBox>(ActiveBox{id(51), ShotGridKeys::shotKey(second), true}));
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("Wide"));
+    settle();
+    const std::vector<Shot>& shots = shown().scenes[0].shots;
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].summary, QStringLiteral("Close on hands"));
+    EXPECT_EQ(shots[1].summary, QStringLiteral("Wide"));
+    EXPECT_EQ(shots[2].summary, QStringLiteral("Door opens"));
+}
+
 TEST_F(ShotGridTest, AFirstClickFocusesAFramedPictureDeleteTakesItASecondClickPicks) {
     open({gridScene(80, "Kitchen", {gridShot(81, "Hands"), gridShot(82, "Door")})});
     const MediaItem picture = storedPicture("frame.jpg");
