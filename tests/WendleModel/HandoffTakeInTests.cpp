@@ -1,3 +1,4 @@
+#include "CardsInNoColumn.h"
 #include "HandoffFixture.h"
 
 #include "WendleCore/Handoff/Handoff.h"
@@ -138,9 +139,10 @@ TEST_F(HandoffTakeInTest, AVideoPlaysFromItsCopyHereAndNeverFromOneElsewhere) {
     EXPECT_EQ((*taken.heroList)[2].copy, store->videosFolder() + "/C.mov");
 }
 
-// A card of an arriving board inside a card that board does not hold, or
-// inside itself, lies on the board, where it can be seen; a card in a column
-// it holds stays in it.
+// A card of an arriving board inside a card that board does not hold, inside
+// itself or inside a card that is no column, and a column inside any card,
+// lies on the board, where it can be seen; a card in a column it holds stays
+// in it.
 TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     storeBoards({});
     makeHandoffModel();
@@ -151,6 +153,7 @@ TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     lost.parent = id(699);
     inItself.parent = inItself.id;
     one.free = {column, inside, lost, inItself};
+    for (const FreeCard& card : cardsInNoColumn(id, 614, 612, 610)) one.free.push_back(card);
     const auto sealed = HandoffPackage(id(1), {one}, {}).encode();
     ASSERT_TRUE(sealed);
     auto package = HandoffPackage::decode(*sealed, id(1));
@@ -160,7 +163,9 @@ TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     ASSERT_TRUE(taken);
     std::vector<std::optional<QUuid>> parents;
     for (const FreeCard& card : taken->free) parents.push_back(card.parent);
-    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt}));
+    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt,
+                                                          std::nullopt, std::nullopt, std::nullopt, id(616),
+                                                          std::nullopt, std::nullopt, id(619)}));
 }
 
 TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
