@@ -5,12 +5,16 @@
 namespace wendle::ColumnParents {
 
 std::vector<QUuid> repair(Board& board) {
-    QSet<QUuid> cards;
-    for (const FreeCard& card : board.free) cards.insert(card.id);
+    // Every column lies on the board once mended, so any column is a place
+    // a card can sit in.
+    QSet<QUuid> columns;
+    for (const FreeCard& card : board.free)
+        if (card.kind == FreeKind::column) columns.insert(card.id);
     std::vector<QUuid> changed;
     for (std::size_t i = 0; i < board.free.size(); ++i) {
         const FreeCard& card = std::as_const(board.free)[i];
-        if (!card.parent || (*card.parent != card.id && cards.contains(*card.parent))) continue;
+        if (!card.parent) continue;
+        if (card.kind != FreeKind::column && *card.parent != card.id && columns.contains(*card.parent)) continue;
         changed.push_back(card.id);
         board.free[i].parent.reset();
     }

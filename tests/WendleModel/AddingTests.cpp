@@ -219,8 +219,8 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
     tall.height = 200;
     FreeCard image(id(613), FreeKind::image, 100, 3000);
     FreeCard inside(id(614), FreeKind::note, 0, 0);
-    inside.parent = id(610);
-    b.free = {note, stored, tall, image, inside};
+    inside.parent = id(615);
+    b.free = {note, stored, tall, image, inside, FreeCard(id(615), FreeKind::column, 3000, 3000)};
     start(b);
     const CardHeights heights{{id(611), 150}, {id(612), 150}};
     struct Case {
@@ -237,8 +237,8 @@ TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {
         EXPECT_EQ(model->selection(), made.id);
         EXPECT_EQ(model->editing(), made.id);
     }
-    EXPECT_EQ(one().free[5].width, 300);
-    EXPECT_EQ(one().free[5].fill, QString("red"));
+    EXPECT_EQ(one().free[6].width, 300);
+    EXPECT_EQ(one().free[6].fill, QString("red"));
     const std::size_t count = one().free.size();
     model->undo();
     EXPECT_EQ(one().free.size(), count - 1);

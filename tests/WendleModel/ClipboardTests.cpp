@@ -175,7 +175,7 @@ TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     Board b = board(1);
     FreeCard inside = note(2, "", "");
     inside.parent = id(601);
-    b.free = {note(1, "", ""), inside};
+    b.free = {FreeCard(id(601), FreeKind::column, 100, 100), inside};
     start(b);
     model->setEditing(id(601));
     ASSERT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));

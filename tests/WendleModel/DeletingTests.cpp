@@ -524,8 +524,8 @@ TEST_F(DeletingTest, MarkingCardsLetsGoOfAPickedSectionShotOrBox) {
 TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
     Board b = board(1);
     FreeCard inside = deletingNote(3, 10, 10);
-    inside.parent = id(601);
-    b.free = {deletingNote(1), deletingNote(2), inside};
+    inside.parent = id(604);
+    b.free = {deletingNote(1), deletingNote(2), inside, FreeCard(id(604), FreeKind::column, 3000, 3000)};
     b.lines = {Line(id(700), id(601), std::nullopt, 50, 50, 60, 60)};
     start({b});
     model->setSelection(id(601));

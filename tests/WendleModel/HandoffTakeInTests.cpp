@@ -1,3 +1,4 @@
+#include "CardsInNoColumn.h"
 #include "HandoffFixture.h"
 
 #include "WendleCore/Handoff/Handoff.h"
@@ -151,9 +152,10 @@ TEST_F(HandoffTakeInTest, AVideoPlaysFromItsCopyHereAndNeverFromOneElsewhere) {
     EXPECT_EQ((*taken.heroList)[2].copy, store->videosFolder() + "/C.mov");
 }
 
-// A card of an arriving board inside a card that board does not hold, or
-// inside itself, lies on the board, where it can be seen; a card in a column
-// it holds stays in it.
+// A card of an arriving board inside a card that board does not hold, inside
+// itself or inside a card that is no column, and a column inside any card,
+// lies on the board, where it can be seen; a card in a column it holds stays
+// in it.
 TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     Board one = board(1);
     FreeCard column(id(610), FreeKind::column, 0, 0), inside(id(611), FreeKind::note, 0, 0),
@@ -162,11 +164,14 @@ TEST_F(HandoffTakeInTest, ACardOfAnArrivingBoardInACardNotThereLiesOnTheBoard) {
     lost.parent = id(699);
     inItself.parent = inItself.id;
     one.free = {column, inside, lost, inItself};
+    for (const FreeCard& card : cardsInNoColumn(id, 614, 612, 610)) one.free.push_back(card);
     const auto taken = takenIn(one);
     ASSERT_TRUE(taken);
     std::vector<std::optional<QUuid>> parents;
     for (const FreeCard& card : taken->free) parents.push_back(card.parent);
-    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt}));
+    EXPECT_EQ(parents, (std::vector<std::optional<QUuid>>{std::nullopt, id(610), std::nullopt, std::nullopt,
+                                                          std::nullopt, std::nullopt, std::nullopt, id(616),
+                                                          std::nullopt, std::nullopt, id(619)}));
 }
 
 // Two shots of an arriving board sharing an id: the first keeps it, the

@@ -1,3 +1,4 @@
+#include "CardsInNoColumn.h"
 #include "Harness.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Documents/SaveQueue.h"
@@ -49,14 +50,14 @@ Board arranged() {
     FreeCard inColumn(uid(11), FreeKind::note, 0, 0);
     inColumn.parent = uid(10);
     FreeCard picture(uid(12), FreeKind::image, 400, 1200);
-    FreeCard onPicture(uid(13), FreeKind::note, 0, 0);
-    onPicture.parent = uid(12);
+    FreeCard pictureInColumn(uid(13), FreeKind::image, 0, 0);
+    pictureInColumn.parent = uid(10);
     FreeCard loose(uid(14), FreeKind::heading, 800, 1200);
-    b.free = {column, inColumn, picture, onPicture, loose};
+    b.free = {column, inColumn, picture, pictureInColumn, loose};
     b.lines = {Line(uid(30), uid(14), uid(12), 0, 0, 1, 1),          // to a picture: dropped
                Line(uid(31), uid(11), uid(14), 0, 0, 1, 1),          // between kept cards
                Line(uid(32), std::nullopt, std::nullopt, 0, 0, 1, 1),  // free ends
-               Line(uid(33), uid(13), std::nullopt, 0, 0, 1, 1)};    // from the dropped note
+               Line(uid(33), uid(13), std::nullopt, 0, 0, 1, 1)};    // from the dropped picture
     ShotScene scene{uid(40), "Day", {}, {}, {Board::blankShot()}};
     b.scenes = {scene};
     return b;
@@ -180,9 +181,9 @@ TEST_F(SavedLayoutTest, BoardsFromALayoutShareNoIdAndStartTheirShotListByItsSect
     EXPECT_FALSE(model->board(c.id));
 }
 
-// A layout read from its file that puts a card inside itself gives a board
-// with that card lying on it, to be seen; a card in a column of the layout
-// stays in it.
+// A layout read from its file that puts a card inside itself, inside a card
+// that is no column, or a column inside any card, gives a board with that card
+// lying on it, to be seen; a card in a column of the layout stays in it.
 TEST_F(SavedLayoutTest, ABoardFromALayoutHasNoCardInsideItself) {
     SavedLayout layout;
     layout.id = uid(90);
@@ -194,6 +195,7 @@ TEST_F(SavedLayoutTest, ABoardFromALayoutHasNoCardInsideItself) {
     inItself.parent = inItself.id;
     columnInItself.parent = columnInItself.id;
     layout.free = {column, inside, inItself, columnInItself};
+    for (const FreeCard& card : cardsInNoColumn(uid, 95, 93, 91)) layout.free.push_back(card);
     model.reset();
     openStore()->saveLayouts({layout});
     makeModel();
@@ -203,9 +205,11 @@ TEST_F(SavedLayoutTest, ABoardFromALayoutHasNoCardInsideItself) {
     ASSERT_TRUE(made);
     const auto board = model->boardHandle(*made);
     ASSERT_TRUE(board);
-    ASSERT_EQ(board->free.size(), 4u);
+    ASSERT_EQ(board->free.size(), 11u);
     EXPECT_EQ(board->free[1].parent, board->free[0].id);
-    for (std::size_t i : {0u, 2u, 3u}) EXPECT_EQ(board->free[i].parent, std::nullopt) << i;
+    EXPECT_EQ(board->free[7].parent, board->free[6].id);
+    EXPECT_EQ(board->free[10].parent, board->free[9].id);
+    for (std::size_t i : {0u, 2u, 3u, 4u, 5u, 6u, 8u, 9u}) EXPECT_EQ(board->free[i].parent, std::nullopt) << i;
 }
 
 TEST_F(SavedLayoutTest, UnknownIdsChangeNothing) {

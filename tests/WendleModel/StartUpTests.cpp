@@ -396,10 +396,11 @@ TEST_F(StartUpTest, AStoreReadAheadGivesTheModelWhatItReadAndTellsItsDamageAsEve
     model->appWillTerminate();
 }
 
-// A card inside a card the board does not hold, or inside itself, would be on
-// no screen: read from a damaged or hand-edited file, it lies on the board
-// where its own place puts it, and is saved so with the next change. Cards in
-// a column that is there stay in it.
+// A card inside a card the board does not hold, inside itself, inside a card
+// that is no column, or a column inside any card, would be on no screen: read
+// from a damaged or hand-edited file, it lies on the board where its own place
+// puts it, and is saved so with the next change. Cards in a column that is
+// there stay in it.
 TEST_F(StartUpTest, ACardInACardThatIsNotThereLiesOnTheBoard) {
     struct Case {
         const char* name;
@@ -415,6 +416,14 @@ TEST_F(StartUpTest, ACardInACardThatIsNotThereLiesOnTheBoard) {
         {"a note in itself", 13, FreeKind::note, 13, false},
         {"a column in itself", 14, FreeKind::column, 14, false},
         {"a note in the column that was in itself", 15, FreeKind::note, 14, true},
+        {"a note lying on the board", 16, FreeKind::note, std::nullopt, false},
+        {"a note in a note", 17, FreeKind::note, 16, false},
+        {"a picture in a note", 18, FreeKind::image, 16, false},
+        {"a column in a column", 19, FreeKind::column, 10, false},
+        {"a note in the column that was in a column", 20, FreeKind::note, 19, true},
+        {"a column in the column inside it", 21, FreeKind::column, 22, false},
+        {"a column in the column it holds", 22, FreeKind::column, 21, false},
+        {"a note in one of the columns that were in each other", 23, FreeKind::note, 21, true},
     };
     Board b = board(1);
     for (const Case& c : cases) {
