@@ -36,20 +36,23 @@ void UpdaterDelegate::installOnQuit(std::function<bool()> install) {
     }
     auto* timer = new QTimer(this);
     waiting_ = timer;
+    // A newer notice also drops an install of this one still waiting for its mark.
+    const int generation = ++waitGeneration_;
     timer->setInterval(quietPollMs);
     // One question at a time; the answer for a wait a newer notice replaced is dropped.
     const auto asking = std::make_shared<bool>(false);
-    connect(timer, &QTimer::timeout, this, [this, timer, asking, install = std::move(install)] {
+    connect(timer, &QTimer::timeout, this, [this, timer, asking, generation, install = std::move(install)] {
         if (*asking) return;
         *asking = true;
-        isQuietMoment([this, timer = QPointer<QTimer>(timer), asking, install](bool quiet) {
+        isQuietMoment([this, timer = QPointer<QTimer>(timer), asking, generation, install](bool quiet) {
             *asking = false;
             if (!quiet || !timer || !timer->isActive()) return;
             timer->stop();
             timer->deleteLater();
             // The install waits for what must be on disk before it, and what a
             // failed install leaves is taken back.
-            Tasks::afterDone(this, beforeQuietInstall(), [this, install] {
+            Tasks::afterDone(this, beforeQuietInstall(), [this, generation, install] {
+                if (generation != waitGeneration_) return;
                 if (!install()) quietInstallFailed();
             });
         });

@@ -60,6 +60,7 @@ public:
 
 private:
     QPointer<QTimer> waiting_;
+    int waitGeneration_ = 0;  // counts the waits; an install goes in only for the newest
 };
 
 // The updater (when the program has a feed and a key and a way to make one)

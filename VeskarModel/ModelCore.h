@@ -316,6 +316,8 @@ private:
     QThreadPool& backgroundPool() override;
     QThreadPool& readPool() override;
     QThreadPool& userPool() override;
+    // Told as a backup drive's read has walked it (start-up's backupWalked; none: nothing).
+    std::function<void(const QString& drive)> backupWalked() const override;
     Date knowToday() const override;
     const KeptSettings& keptSettings() const override;
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
@@ -466,6 +468,7 @@ private:
     std::function<double()> backupPace_;
     std::function<void(const QString& backup)> backupPlanned_;
     std::function<void(const QString& card)> cardPlanned_;
+    std::function<void(const QString& drive)> backupWalked_;
     std::function<void()> beforeListening_;  // start-up's, between the first read and the volume notices
     Hooks hooks_;
     Scope scope_ = Scope::fake;

@@ -40,6 +40,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     backupPace_ = std::move(setup.backupPace);
     backupPlanned_ = std::move(setup.backupPlanned);
     cardPlanned_ = std::move(setup.cardPlanned);
+    backupWalked_ = std::move(setup.backupWalked);
     beforeListening_ = std::move(setup.beforeListening);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
@@ -244,5 +245,7 @@ Date ModelCore::now() const { return clock_(); }
 std::function<double(int file)> ModelCore::copyPace() const { return copyPace_; }
 
 std::function<void(const QString& card)> ModelCore::cardPlanned() const { return cardPlanned_; }
+
+std::function<void(const QString& drive)> ModelCore::backupWalked() const { return backupWalked_; }
 
 const VolumeFacts& ModelCore::volumeFacts() const { return *facts_; }

@@ -184,9 +184,16 @@ void CardCopy::copy(bool skipClashes) {
             .when([](const Planned& planned) { return !planned.plan; },
                   [m, card, inputs](auto& branch) {
                       branch.await([m, card, inputs](Planned&) { return planCardCopyOffThread(m, card, inputs); },
-                                   [](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
-                                       planned.plan = f.result();
-                                       planned.made = true;
+                                   [m, card](Planned& planned, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                                       try {
+                                           planned.plan = f.result();
+                                           planned.made = true;
+                                       } catch (const std::exception&) {
+                                           // Nothing is copied (below): the user is told why it did not start.
+                                           const std::exception_ptr error = std::current_exception();
+                                           m->tellFailure(error, QStringLiteral("planning the copy of the card ") + card,
+                                                          ModelMessage::failed(error, m->nameForMessages(card)));
+                                       }
                                    });
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })

@@ -42,6 +42,8 @@ public:
     virtual QThreadPool& readPool() = 0;
     // Work the user asked for and waits on (an eject).
     virtual QThreadPool& userPool() = 0;
+    // Told on the read's thread once a backup read has walked the drive; none: nothing.
+    virtual std::function<void(const QString& drive)> backupWalked() const = 0;
     // Where the steps of work that outlasts the session land (an eject ends
     // the session before its last steps).
     virtual QObject* landing() = 0;

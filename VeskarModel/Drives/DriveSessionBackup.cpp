@@ -80,10 +80,12 @@ void DriveSession::readBackup(const QString& mountPoint) {
                         BackupReadRun{mountPoint, nullptr})
         .stopWith(work)
         .step(
-            [catalog, id = id_](BackupReadRun& run, const WorkContext& context) {
+            [catalog, id = id_, walked = services_.backupWalked()](BackupReadRun& run, const WorkContext& context) {
                 DriveScanner scanner(*catalog);
+                DriveScanner::Options options = driveReadOptions(DriveRole::backup, id);
+                if (walked) options.walked = [walked, id] { walked(id); };
                 try {
-                    scanner.scan(run.mountPoint, driveReadOptions(DriveRole::backup, id), context);
+                    scanner.scan(run.mountPoint, options, context);
                     return std::exception_ptr();
                 } catch (...) {
                     return std::current_exception();  // told or logged once the scan has landed

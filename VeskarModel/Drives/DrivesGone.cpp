@@ -153,16 +153,23 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
 }
 
 void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
-    const std::optional<Tasks::Task> stopping = sessions_.at(id)->fingerprintJob();
+    // A read the let-go stopped does nothing once its scan ends (which the
+    // stop does not cut short): the drive is read again after it, and
+    // fingerprinted after that, so that what the read lists is fingerprinted too.
+    const std::optional<Tasks::Task> reading = sessions_.at(id)->backupRead();
+    const std::optional<Tasks::Task> stopping = reading ? reading : sessions_.at(id)->fingerprintJob();
     if (!stopping) return sessions_.at(id)->fingerprint(mountPoint);
     // The run the let-go stopped may still be ending: the next one starts
     // after it, on the drive still mounted there and not let go again.
     Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("fingerprinting ") + id + QStringLiteral(" again"))
         .await([stopping](DrivesGoneSteps&) { return *stopping; })
-        .now([this, id, mountPoint](DrivesGoneSteps&) {
+        .now([this, id, mountPoint, read = reading.has_value()](DrivesGoneSteps&) {
             const auto at = sessions_.find(id);
             if (at == sessions_.end() || at->second->mount() != mountPoint || host_.stopFlags().shouldStop(id)) return;
-            at->second->fingerprint(mountPoint);
+            if (read)
+                at->second->readBackup(mountPoint);
+            else
+                at->second->fingerprint(mountPoint);
         })
         .start();
 }

@@ -78,6 +78,10 @@ struct ModelSetup {
     // found to fit the drive still, or one made again) and before the copy is
     // accepted; none: nothing. Tests hold a copy there.
     std::function<void(const QString& card)> cardPlanned;
+    // Told on the read's thread once a backup drive's read has walked the
+    // drive and before it writes anything; what it throws ends the read.
+    // Tests hold a backup read there. None: nothing.
+    std::function<void(const QString& drive)> backupWalked;
     // Told on the model's thread as it starts, once the drives and mounts
     // first read are published and before the volume notices are listened to;
     // none: nothing. Tests mount a volume there.

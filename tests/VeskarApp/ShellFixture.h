@@ -151,6 +151,13 @@ protected:
         return *delegate;
     }
     AppDelegate& launch(QStringList arguments = {"veskar"}) { return launch(options(std::move(arguments))); }
+    // The intro done, launched at login with the updater given.
+    AppDelegate& launchAtLogin(std::unique_ptr<Updates> updates) {
+        introDone(true);
+        AppDelegate::Options o = options({"veskar", "--login"});
+        o.updates = std::move(updates);
+        return launch(std::move(o));
+    }
 
     // Runs the event loop until everything posted to the GUI thread so far has
     // run: a marker posted behind it came through (twice, for work the first

@@ -425,11 +425,8 @@ TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
 // moment, leaving the mark first and taking it back when the install fails;
 // the test switches install at once only both together.
 TEST_F(Shell, UpdatesWaitForAQuietMoment) {
-    introDone(true);
     QStringList calls;
-    AppDelegate::Options o = options({"veskar", "--login"});
-    o.updates = withUpdater(calls);
-    AppDelegate& d = launch(std::move(o));
+    AppDelegate& d = launchAtLogin(withUpdater(calls));
     UpdaterDelegate& u = d.updates().delegate;
     AppModel& m = d.model();
     // The delegate's looks counted, so each wait ends on two looks that found no reason to go on.
@@ -497,6 +494,40 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
         return true;
     });
     EXPECT_EQ(installs, 3);
+}
+
+// A newer update notice replaces the wait of an older one even once that wait
+// found its quiet moment and waits for the mark's write: only the newer update
+// installs, and the older one never does, even when its write ends later.
+TEST_F(Shell, ANewerUpdateNoticeReplacesAnInstallWaitingForItsMark) {
+    QStringList calls;
+    AppDelegate& d = launchAtLogin(withUpdater(calls));
+    UpdaterDelegate& u = d.updates().delegate;
+    EnvironmentValue testMode("VeskarTestMode", "true");
+    EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
+    idle = 3600;
+    // The first install's mark is held on its way to disk.
+    HeldJob firstMark;
+    int marks = 0;
+    u.beforeQuietInstall = [&, before = u.beforeQuietInstall] {
+        return ++marks == 1 ? Tasks::Task(firstMark.future()) : before();
+    };
+    int older = 0, newer = 0;
+    u.installOnQuit([&] {
+        ++older;
+        return true;
+    });
+    ASSERT_TRUE(runUntil([&] { return marks == 1; }));
+    u.installOnQuit([&] {
+        ++newer;
+        return true;
+    });
+    ASSERT_TRUE(runUntil([&] { return newer == 1; }));
+    firstMark.release();
+    ASSERT_TRUE(finished(d.model().idle()));
+    drained();
+    EXPECT_EQ(older, 0) << "an install a newer notice replaced went in";
+    EXPECT_EQ(newer, 1);
 }
 
 // A click on a card's notification selects the card and shows the main window.

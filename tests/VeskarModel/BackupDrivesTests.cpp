@@ -181,6 +181,48 @@ TEST_F(BackupDrives, DrivesLetGoThatStayCarryOnGettingKnown) {
     EXPECT_EQ(m.drive(backId)->filesHashed, m.drive(backId)->filesTotal);
 }
 
+// A backup drive let go while its read is still walking it, and that stays:
+// the read, stopped by the let-go, is read again once it has ended, and what
+// only that read lists is fingerprinted too, not left until something else
+// starts the work.
+TEST_F(BackupDrives, ABackupReadLetGoThatStaysIsReadAgain) {
+    REQUIRE_DRIVES();
+    // On the backup drive, not yet catalogued: only the read lists it.
+    const QString x = shoot + "/Photo/x.jpg";
+    put(back->mountPoint(), x, bytes("x", 900));
+    const auto followUps = std::make_shared<int>(0);
+    // The first read of the backup drive is held once it walked the drive.
+    const auto walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    beforeStart = [this, followUps, walked, goOn](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+        setup.backupWalked = [id = backId, walked, goOn](const QString& drive) {
+            if (drive != id || walked->isOpen()) return;
+            walked->open();
+            goOn->wait(60000);
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the backup drive was never read";
+    const std::optional<AppModel::Task> reading = pluggedSays(m, backId, &DriveSession::backupRead);
+    ASSERT_TRUE(reading);
+
+    ASSERT_TRUE(finished(m.volumeWillUnmount(back->mountPoint())));
+    EXPECT_TRUE(reading->isCanceled());
+    ASSERT_TRUE(runUntil([&] { return *followUps == 1; })) << "the volume was looked at again";
+    ASSERT_TRUE(mountedAt(m, backId));
+    // What runs beside the held read ends before the read writes anything.
+    ASSERT_TRUE(runUntil([&] { return !pluggedSays(m, backId, &DriveSession::fingerprintJob); }, 30000));
+    goOn->open();
+
+    ASSERT_TRUE(runUntil([&] { return hashOf(m, backId, x).has_value(); }, 30000))
+        << "what the read listed was never fingerprinted";
+    ASSERT_TRUE(settledAndLanded(m));
+    for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
+    EXPECT_EQ(m.drive(backId)->filesHashed, m.drive(backId)->filesTotal);
+}
+
 // Plugged in at start-up: the backup drive is read and fingerprinted (the
 // copies the check waits on first), the check runs, the working drive's files
 // are settled, and only the true copies count. An unchanged check after that

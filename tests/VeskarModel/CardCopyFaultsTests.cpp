@@ -1,6 +1,7 @@
 #include "CardFaults.h"
 #include "HoldBeforeItem.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Status/CardStatus.h"
@@ -215,6 +216,28 @@ TEST_F(CardFaults, ADriveTooFullForTheCopyStartsNothing) {
     EXPECT_FALSE(m().copyOutcomes().result());
     EXPECT_NE(Summary::cardHeadline(askCard(m().card(s.card), &CardSession::verdict).value(), m().cards().values(&CardSession::check1).at(s.card)), QString("Safe to format"));
     EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
+}
+
+// The catalog fails as the copy's own plan is made (the one held no longer
+// fits the drive): nothing is copied, and the user is told why the copy did
+// not start, naming the card.
+TEST_F(CardFaults, AFirstPlanThatFailsIsTold) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    fillUp(work.mountPoint());
+    cardPlanned = [](const QString&) { throw Catalog::CatalogError("disk I/O error"); };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    cardPlanned = {};
+    EXPECT_FALSE(m().copyOutcomes().result());
+    EXPECT_TRUE(onlyWholeClips(work.mountPoint() + u'/' + s.dest).isEmpty());
+    const std::optional<ModelMessage> shown = m().messages().shown();
+    ASSERT_TRUE(shown.has_value()) << "the copy that never started was never told";
+    EXPECT_EQ(shown->kind(), FailureKind::catalog);
+    EXPECT_FALSE(shown->subject().isEmpty()) << "it names the card";
 }
 
 // Something else put a file of a planned name into the folder after the plan

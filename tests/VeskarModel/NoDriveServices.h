@@ -29,6 +29,7 @@ public:
     QThreadPool& backgroundPool() override { return pool_; }
     QThreadPool& readPool() override { return pool_; }
     QThreadPool& userPool() override { return pool_; }
+    std::function<void(const QString&)> backupWalked() const override { return {}; }
     QObject* landing() override { return &landing_; }
     Date now() const override { return Date::now(); }
     Date knowToday() const override { return Date::now(); }
