@@ -53,15 +53,4 @@ bool isQuietRelaunch(const QString& mark, Date now) {
     return elapsed >= 0 && elapsed <= relaunchWithin;
 }
 
-bool takeQuietRelaunch(Catalog& catalog, Date now) {
-    const std::optional<QString> mark = readQuietRelaunch(catalog);
-    if (!mark) return false;
-    try {
-        catalog.setSetting(relaunchSetting, std::nullopt);
-    } catch (const std::exception&) {
-        Log::passedOver(catalogLog(), QStringLiteral("removing the quiet relaunch mark"));
-    }
-    return isQuietRelaunch(*mark, now);
-}
-
 }  // namespace AutoUpdate

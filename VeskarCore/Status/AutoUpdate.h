@@ -49,12 +49,10 @@ bool someoneIsBack(double idle);
 // Leaves the mark with the time `now`; a catalog error is ignored (the next
 // launch is then an ordinary one).
 void markQuietRelaunch(Catalog& catalog, Date now);
-// Reads and removes the mark: true when it is a number from 0 to 600 seconds
-// before `now`. A clock set back, a stale or unreadable mark, or none: false.
-bool takeQuietRelaunch(Catalog& catalog, Date now);
 // The mark as stored, or none (a catalog error is logged and counts as none).
 std::optional<QString> readQuietRelaunch(Catalog& catalog);
-// Whether the stored mark says a quiet relaunch at `now` (the rule of takeQuietRelaunch).
+// Whether the stored mark says a quiet relaunch at `now`: a number from 0 to
+// 600 seconds before it. A clock set back, a stale or unreadable mark: false.
 bool isQuietRelaunch(const QString& mark, Date now);
 
 }  // namespace AutoUpdate

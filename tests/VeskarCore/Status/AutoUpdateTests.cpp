@@ -61,9 +61,8 @@ TEST(AutoUpdate, FirstReasonToWaitInItsOrder) {
     EXPECT_FALSE(AutoUpdate::someoneIsBack(30));
 }
 
-// The mark counts for the one launch that comes within ten minutes after it,
-// and goes away whatever it said.
-TEST(AutoUpdate, QuietRelaunchMarkCountsOnceWithinItsWindow) {
+// The mark counts for a launch that comes within ten minutes after it.
+TEST(AutoUpdate, QuietRelaunchMarkCountsWithinItsWindow) {
     const struct {
         const char* what;
         std::optional<QString> stored;  // nothing: written by markQuietRelaunch at `launch`
@@ -87,10 +86,9 @@ TEST(AutoUpdate, QuietRelaunchMarkCountsOnceWithinItsWindow) {
         } else {
             AutoUpdate::markQuietRelaunch(m.catalog, launch);
         }
-        EXPECT_EQ(AutoUpdate::takeQuietRelaunch(m.catalog, launch.addingSeconds(c.secondsLater)), c.expected);
-        EXPECT_EQ(m.catalog.setting(AutoUpdate::relaunchSetting), std::nullopt);
-        EXPECT_FALSE(AutoUpdate::takeQuietRelaunch(m.catalog, launch.addingSeconds(c.secondsLater)))
-            << "the next launch finds no mark";
+        const std::optional<QString> mark = AutoUpdate::readQuietRelaunch(m.catalog);
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(AutoUpdate::isQuietRelaunch(*mark, launch.addingSeconds(c.secondsLater)), c.expected);
     }
 }
 
