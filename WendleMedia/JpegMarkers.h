@@ -3,13 +3,15 @@
 #include <QSize>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wendle {
 
 // A JPEG's markers followed from its start up to its first scan, by its
 // bytes alone (nothing is decoded): what the picture says of itself before
-// any of its pixels come. Keeps no state beyond the bytes given; any thread.
+// any of its pixels come. Holds its own share of the bytes given (a temporary
+// passed in stays alive), and no state beyond them; any thread.
 class JpegMarkers {
 public:
     struct Component {
@@ -28,7 +30,7 @@ public:
         int scanComponents = 0;
     };
 
-    explicit JpegMarkers(const QByteArray& head) : head_(head) {}
+    explicit JpegMarkers(QByteArray head) : head_(std::move(head)) {}
 
     // The frame and the first scan, or none when the bytes are no JPEG that
     // begins with its start marker and reaches a scan after a frame.
@@ -46,7 +48,7 @@ private:
     std::optional<QByteArray> bytes(int n);
     std::optional<quint8> next();
 
-    const QByteArray& head_;
+    QByteArray head_;
     qsizetype at_ = 0;
     bool ranOut_ = false;
 };

@@ -1,4 +1,5 @@
 #include "WendleMedia/JpegDecodeCost.h"
+#include "WendleMedia/JpegMarkers.h"
 #include "WendleMedia/OutsidePicture.h"
 #include "Support/ScannedJpegs.h"
 
@@ -59,3 +60,14 @@ TEST(JpegDecodeCost, APictureThatWouldKeepGigabytesIsNeverDecoded) {
 }
 
 }  // namespace
+
+// The markers may be read from bytes made on the spot: they hold those bytes
+// for as long as they are read (the sanitizer would catch a read of bytes gone).
+TEST(JpegMarkers, ReadFromBytesMadeOnTheSpot) {
+    JpegMarkers markers(ScannedJpegs::grey(true));
+    const std::optional<JpegMarkers::FirstScan> scan = markers.firstScan();
+    ASSERT_TRUE(scan);
+    EXPECT_TRUE(scan->frame.progressive);
+    EXPECT_EQ(scan->frame.components.size(), 1U);
+    EXPECT_GT(scan->frame.width, 0);
+}
