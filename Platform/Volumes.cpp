@@ -335,6 +335,11 @@ MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& s
             // files always poll readable and are not watched.
             if (n > 0 && (p.revents & (POLLPRI | POLLERR))) {
                 changed();
+            } else if (n > 0) {
+                // Ready with no change told: not the mount table (a pipe whose
+                // writer has gone polls hung up at once, for ever). Wait out
+                // the interval rather than spin.
+                ::poll(nullptr, 0, 200);
             } else if (n < 0 && errno != EINTR) {
                 break;
             }
