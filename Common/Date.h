@@ -10,6 +10,9 @@
 // stores seconds since 1970 (`unixSeconds`).
 struct Date {
     static constexpr double kReferenceToUnix = 978307200.0;  // 2001-01-01 in Unix seconds
+    // 0001-01-01 00:00:00 and 9999-12-31 23:59:59 UTC in Unix seconds.
+    static constexpr double kFirstRealUnix = -62135596800.0;
+    static constexpr double kLastRealUnix = 253402300799.0;
 
     double sinceReference = 0;
 
@@ -25,6 +28,12 @@ struct Date {
     }
 
     constexpr double unixSeconds() const { return sinceReference + kReferenceToUnix; }
+    // In the years 1 to 9999, the span every date form here can write; a date
+    // outside it (a damaged or hostile file's) is no real moment to show.
+    bool isReal() const {
+        const double s = unixSeconds();
+        return std::isfinite(s) && s >= kFirstRealUnix && s < kLastRealUnix + 1;
+    }
     // Millisecond precision, in UTC; convert with toTimeZone() for local days.
     QDateTime toQDateTime() const {
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds() * 1000.0)),

@@ -43,6 +43,7 @@ const icu::RelativeDateTimeFormatter* relativeFormatter(const QLocale& locale) {
 }  // namespace
 
 QString relativeDate(Date then, Date now, const QLocale& locale) {
+    if (!then.isReal() || !now.isReal()) return QString();
     const double elapsed = now.secondsSince(then);
     const double size = std::fabs(elapsed);
     // Nothing under a second: "now".

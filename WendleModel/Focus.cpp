@@ -1,6 +1,9 @@
 #include "WendleModel/WendleModel.h"
 
+#include "WendleCore/Board/CallSheetRows.h"
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
+#include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Lines/BoardLines.h"
 
 #include <algorithm>
@@ -128,14 +131,26 @@ void WendleModel::dropVanishedPicks() {
         if (std::none_of(shots.begin(), shots.end(), [&](const Shot& shot) { return shot.id == *pickedShot_; }))
             setPickedShot(std::nullopt);
     }
-    // A hero video's box goes with its video.
-    if (activeBox_) {
-        const std::vector<QString> videoKeys = board ? heroVideoBoxKeys(*board) : std::vector<QString>();
-        const bool gone = !section(activeBox_->section) ||
-                          (isVideoBoxKey(activeBox_->key) &&
-                           std::find(videoKeys.begin(), videoKeys.end(), activeBox_->key) == videoKeys.end());
-        if (gone) setActiveBox(std::nullopt);
+    if (activeBox_ && !boxStays(*activeBox_, board.get())) setActiveBox(std::nullopt);
+}
+
+// A box goes with its section; a hero video's box with its video, a call-sheet
+// row's with the row, a shot grid's with its shot or scene.
+bool WendleModel::boxStays(const ActiveBox& box, const Board* board) {
+    if (!board) return false;
+    const auto found = std::find_if(board->sections.begin(), board->sections.end(),
+                                    [&](const BoardSection& s) { return s.id == box.section; });
+    if (found == board->sections.end()) return false;
+    if (isVideoBoxKey(box.key)) {
+        const std::vector<QString> videoKeys = heroVideoBoxKeys(*board);
+        return std::find(videoKeys.begin(), videoKeys.end(), box.key) != videoKeys.end();
     }
+    if (found->kind == SectionKind::logistics && callSheetRow(box.key)) return !callSheetRowRemoved(*found, box.key);
+    if (const std::optional<QUuid> shot = ShotGridKeys::shotOf(box.key))
+        return ShotList::locate(*shot, board->scenes).has_value();
+    if (const std::optional<QUuid> scene = ShotGridKeys::sceneOf(box.key))
+        return std::any_of(board->scenes.begin(), board->scenes.end(), [&](const ShotScene& s) { return s.id == *scene; });
+    return true;
 }
 
 // What the board search moves to show a hit.

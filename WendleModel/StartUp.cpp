@@ -163,13 +163,15 @@ void WendleModel::load() {
             qCWarning(lcModel) << "board" << id << "hung below no board anyone can reach; it stands as a project";
         // So would a card inside itself or inside a card its board does not
         // hold: it lies on the board, saved so with the next change.
-        // Two shots of a board sharing an id would be reached as one: the
-        // later one takes an id of its own, saved so with the next change.
+        // Two scenes or two shots of a board sharing an id would be reached as
+        // one: the later one takes an id of its own, saved so with the next change.
         for (Board& b : loaded) {
             for (const QUuid& card : ColumnParents::repair(b))
                 qCWarning(lcModel) << "card" << card << "of board" << b.id << "sat in no card of its board; it lies on the board";
             for (const QUuid& shot : ShotIds::repair(b))
                 qCWarning(lcModel) << "a shot of board" << b.id << "shared the id" << shot << "with another; it has one of its own";
+            for (const QUuid& scene : ShotIds::repairScenes(b))
+                qCWarning(lcModel) << "a scene of board" << b.id << "shared the id" << scene << "with another; it has one of its own";
         }
         boards_.reserve(loaded.size());
         for (Board& b : loaded) boards_.push_back(std::make_shared<const Board>(std::move(b)));

@@ -389,6 +389,8 @@ private:
     // After an undo or redo, and on another page: the pick lets go of the
     // things, sections, boxes and shots the board in front does not hold.
     void dropVanishedPicks() override;
+    // Whether the board in front still holds the box.
+    static bool boxStays(const ActiveBox& box, const Board* board);
     // The clock's time.
     Date now() const override;
     // The rest of what features reach (FeatureHost).

@@ -2,6 +2,8 @@
 
 #include "Common/JsonRecord.h"
 
+#include <QtNumeric>
+
 namespace wendle {
 
 namespace {
@@ -12,9 +14,10 @@ constexpr auto handoffPackageFields = JsonRecord::fields(
 
 }  // namespace
 
-qint64 HandoffPackage::bytes() const {
+std::optional<qint64> HandoffPackage::bytes() const {
     qint64 sum = 0;
-    for (const HandoffFile& f : files) sum += f.size;
+    for (const HandoffFile& f : files)
+        if (f.size < 0 || qAddOverflow(sum, f.size, &sum)) return std::nullopt;
     return sum;
 }
 
@@ -37,6 +40,7 @@ JsonKit::Result<HandoffPackage> HandoffPackage::decode(QByteArrayView text, cons
         return JsonKit::Problem{"version", "a package of another version"};
     if (package->project != project)
         return JsonKit::Problem{"project", "a package of another project"};
+    if (!package->bytes()) return JsonKit::Problem{"files", "file sizes no file can have"};
     return package;
 }
 

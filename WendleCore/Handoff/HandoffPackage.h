@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QUuid>
+#include <optional>
 #include <vector>
 
 namespace wendle {
@@ -25,8 +26,10 @@ struct HandoffPackage {
     HandoffPackage(QUuid project, std::vector<Board> boards, std::vector<HandoffFile> files)
         : project(project), boards(std::move(boards)), files(std::move(files)) {}
 
-    // The size of the move: the plain bytes of every file.
-    qint64 bytes() const;
+    // The size of the move: the plain bytes of every file. None when a size
+    // is negative or they add up past what a size can hold: no such package
+    // is read.
+    std::optional<qint64> bytes() const;
 
     bool operator==(const HandoffPackage&) const = default;
     // All four keys required and of their type; boards read by the board
@@ -35,7 +38,8 @@ struct HandoffPackage {
     static HandoffPackage fromJson(const JsonKit::Json& j);
     // Compact JSON text; fails only on a number that is not finite.
     JsonKit::Result<QByteArray> encode() const;
-    // The package in `text`, when it is of this version and moves `project`.
+    // The package in `text`, when it is of this version, moves `project` and
+    // has a size (bytes()).
     static JsonKit::Result<HandoffPackage> decode(QByteArrayView text, const QUuid& project);
 };
 

@@ -65,7 +65,8 @@ Tasks::Task BoardHandoff::bringHere(const QUuid& project) {
             ShareServer fetching = server;
             fetching.setPause(ShareServer::waitUnless(stop));
             run->package = HandoffReceiving::openPackage(fetching.handoffBox(project), *lock, project);
-            post([project, total = run->package.bytes()](BoardHandoff& h) {
+            // A package is opened only with a size (HandoffPackage::decode).
+            post([project, total = run->package.bytes().value_or(0)](BoardHandoff& h) {
                 if (const auto found = h.handoffProgress_.find(project); found != h.handoffProgress_.end())
                     h.setHandoffProgress(project, SendProgress{found->second.step, found->second.done, total});
             });

@@ -218,7 +218,8 @@ void ProjectSend::makeListing(const RunPtr& run) {
                 if (b.id == package.project) title = b.title;
             if (title.isEmpty()) title = WendleWords::untitledBoard();
             listing.label = QString::fromLatin1(lock.seal(handoffLabelCut(title, kHandoffLabelCharacters).toUtf8()).toBase64());
-            listing.bytes = package.bytes();
+            // Sizes read from files here: never negative, never past a size.
+            listing.bytes = package.bytes().value_or(0);
             return listing;
         });
     Tasks::whenFinished<Listing>(this, made, [this, run](const QFuture<Listing>& f) { listingMade(run, f); });

@@ -20,10 +20,10 @@ namespace wendle {
 namespace {
 
 // The received boards as they will be kept: no away mark, no card inside
-// itself or a card the board does not hold, no two shots with one id, each
-// video playing from its copy here, and no copy of a video that names a file
-// outside this store's videos folder (a file of the other computer, never ours
-// to read, send or delete).
+// itself or a card the board does not hold, no two scenes or shots with one
+// id, each video playing from its copy here, and no copy of a video that names
+// a file outside this store's videos folder (a file of the other computer,
+// never ours to read, send or delete).
 // Every video the board keeps (those allVideos lists), changed in place; a
 // free card is written only when its video changes, its list being shared.
 void changeArrivedVideos(Board& b, const std::function<void(HeroVideo&)>& change) {
@@ -51,6 +51,8 @@ std::vector<Board> preparedArrivals(std::vector<Board> boards, const std::map<QS
             qCWarning(lcModel) << "card" << card << "of a board brought here sat in no card of its board; it lies on the board";
         for (const QUuid& shot : ShotIds::repair(b))
             qCWarning(lcModel) << "a shot of a board brought here shared the id" << shot << "with another; it has one of its own";
+        for (const QUuid& scene : ShotIds::repairScenes(b))
+            qCWarning(lcModel) << "a scene of a board brought here shared the id" << scene << "with another; it has one of its own";
         for (const auto& [original, copy] : videoCopies) b.setVideoCopy(original, copy);
         changeArrivedVideos(b, [&](HeroVideo& v) {
             if (v.copy && QFileInfo(QDir::cleanPath(*v.copy)).path() != ours) v.copy.reset();

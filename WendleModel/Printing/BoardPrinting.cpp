@@ -86,10 +86,15 @@ QString cutToFit(const QString& title, qsizetype room) {
 }  // namespace
 
 QString BoardPrinting::suggestedName(ExportKind kind, const QString& title) {
-    QString shown = title.trimmed().isEmpty() ? PrintingWords::untitledBoard() : title;
-    // A title is a name, never a path.
+    // A title is a name, never a path, and a name on one line: a line break,
+    // tab or other control character pasted into the title is a space in it.
+    QString shown = title;
     shown.replace(QLatin1Char('/'), QLatin1Char('-'));
     shown.remove(QChar(0));
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    shown = shown.trimmed();
+    if (shown.isEmpty()) shown = PrintingWords::untitledBoard();
     // A file's name holds at most 255 bytes: a longer title is cut, so that
     // the name offered can be saved.
     constexpr qsizetype longestName = 255;

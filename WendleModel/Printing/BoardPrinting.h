@@ -49,7 +49,8 @@ public:
     // Where the file is asked for; the views install a save dialog.
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-    // The name offered for the kind's file of a board so titled.
+    // The name offered for the kind's file of a board so titled: on one line,
+    // no control character or "/" in it, cut to fit a file's name.
     static QString suggestedName(ExportKind kind, const QString& title);
 
 signals:

@@ -1,5 +1,6 @@
 #include "WendleModel/Shots/BoardShots.h"
 
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleCore/Production/ShotList.h"
 
 namespace wendle {
@@ -34,12 +35,9 @@ void BoardShots::setAskDeleteShot(std::optional<QUuid> value) {
 }
 
 std::optional<QUuid> BoardShots::focusedShotFrame() const {
-    static const QString prefix = QStringLiteral("frame:");
     const std::optional<ActiveBox>& box = host_.activeBox();
-    if (!box || box->typing || !box->key.startsWith(prefix)) return std::nullopt;
-    const QUuid shot(box->key.mid(prefix.size()));
-    if (shot.isNull()) return std::nullopt;
-    return shot;
+    if (!box || box->typing) return std::nullopt;
+    return ShotGridKeys::frameOf(box->key);
 }
 
 }  // namespace wendle

@@ -76,7 +76,10 @@ QVariant TrashList::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return row.title;
-    case deletedRole: return TrashWords::deleted(relativeDate(row.deleted, now_()));
+    case deletedRole: {
+        const QString when = relativeDate(row.deleted, now_());
+        return when.isEmpty() ? QString() : TrashWords::deleted(when);
+    }
     case symbolRole: return row.symbol;
     case pictureRole: {
         if (!row.picture) return QImage();

@@ -8,7 +8,7 @@
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotImageChange.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
-#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"

@@ -35,9 +35,11 @@ QString cancelButton() { return QStringLiteral("Cancel"); }
 
 QString awayLead() { return QStringLiteral("On your other ") + PlatformWords::computer; }
 QString awaySince(const QString& moment) {
-    return QStringLiteral(" since ") + moment + QStringLiteral(". View only here, so nothing clashes.");
+    const QString since = moment.isEmpty() ? QString() : QStringLiteral(" since ") + moment;
+    return since + QStringLiteral(". View only here, so nothing clashes.");
 }
 QString awayMoment(Date sentAt) {
+    if (!sentAt.isReal()) return QString();
     const QLocale locale;
     const QDateTime at = sentAt.toQDateTime().toLocalTime();
     return locale.toString(at.date(), QLocale::ShortFormat) + u' ' + locale.toString(at.time(), QLocale::ShortFormat);

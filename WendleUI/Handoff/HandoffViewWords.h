@@ -20,8 +20,8 @@ QString cancelButton();
 
 // The away banner.
 QString awayLead();                         // "On your other computer", in bold
-QString awaySince(const QString& moment);  // " since … . View only here, so nothing clashes."
-QString awayMoment(Date sentAt);            // the short date and time in the user's locale
+QString awaySince(const QString& moment);  // " since … . View only here, so nothing clashes."; no " since" without a moment
+QString awayMoment(Date sentAt);            // the short date and time in the user's locale; nothing for no real date
 QString backHere();
 // The buttons and menu items.
 QString takeBackItem();  // "Take It Back…"

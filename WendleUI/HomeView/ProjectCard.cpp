@@ -21,7 +21,8 @@ ProjectCard ProjectCard::of(const Board& board, bool sentBack, Date now) {
         card.where = sentBack ? Where::back : Where::away;
         card.status = card.where == Where::back ? HomeWords::backFromOtherComputer() : HomeWords::onOtherComputer();
     } else {
-        card.status = HomeWords::edited(relativeDate(board.edited, now));
+        // A board's edit date that no real date can be shows no line at all.
+        if (const QString when = relativeDate(board.edited, now); !when.isEmpty()) card.status = HomeWords::edited(when);
     }
     const std::vector<Shot> shots = board.shots();
     if (!shots.empty()) {

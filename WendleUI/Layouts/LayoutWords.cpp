@@ -17,9 +17,12 @@ QString yourLayoutsEmpty() {
 QString yourLayoutsHint() { return QStringLiteral("Boards you've saved as layouts. Right-click one to delete it."); }
 
 QString savedSubtitle(const Date& created, std::size_t sections) {
+    const QString count = QString::number(sections) + QStringLiteral(" sections");
+    // A layout file's date that no real date can be is left out.
+    if (!created.isReal()) return count;
     const QDate day = created.toQDateTime().toLocalTime().date();
     return QStringLiteral("Saved ") + QLocale().toString(day, QStringLiteral("MMM d, yyyy")) + QStringLiteral(" \u00B7 ") +
-           QString::number(sections) + QStringLiteral(" sections");
+           count;
 }
 QString deleteLayout() { return QStringLiteral("Delete layout"); }
 QString deleteTitle(const QString& name) {

@@ -3,7 +3,7 @@
 #include "WendleCore/Layout/ShotGrid.h"
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotGridButton.h"
-#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridTones.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"

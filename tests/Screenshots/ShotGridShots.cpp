@@ -8,7 +8,7 @@
 #include "WendleUI/HomeView/Covers.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
-#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 
 #include <QDialog>
 #include <QLinearGradient>

@@ -43,6 +43,21 @@ TEST(RelativeDate, NamesTheLargestWholeUnitInTheLocalesWords) {
     }
 }
 
+// A moment no real date can be (past the year 9999 or before the year 1, as a
+// damaged or hostile file may hold) is named by nothing, never by a count of
+// years; the last real moments still are.
+TEST(RelativeDate, NamesNothingForAMomentNoRealDateCanBe) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const Date now = Date::fromReference(800'000'000);
+    for (const double unix : {1e300, -1e300, 1e15, -1e15, Date::kLastRealUnix + 1, Date::kFirstRealUnix - 1}) {
+        SCOPED_TRACE(unix);
+        EXPECT_EQ(relativeDate(Date::fromUnix(unix), now, english), QString());
+        EXPECT_EQ(relativeDate(now, Date::fromUnix(unix), english), QString());
+    }
+    EXPECT_EQ(relativeDate(Date::fromUnix(Date::kLastRealUnix), now, english).toStdString(), "in 7,978 years");
+    EXPECT_EQ(relativeDate(Date::fromUnix(Date::kFirstRealUnix), now, english).toStdString(), "2,026 years ago");
+}
+
 // Without a locale asked for, the user's; the C locale speaks English.
 TEST(RelativeDate, FollowsTheDefaultLocale) {
     const Date now = Date::fromReference(800'000'000);

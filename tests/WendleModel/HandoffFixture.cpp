@@ -59,7 +59,7 @@ void HandoffTest::sendPackage(const HandoffPackage& package, const QString& titl
     std::vector<QString> parts;
     for (const HandoffFile& f : package.files) parts.insert(parts.end(), f.parts.begin(), f.parts.end());
     server().putHandoff(listedAs.value_or(package.project), from, QString::fromLatin1(senderLock.seal(title.toUtf8()).toBase64()),
-                        boxOf(package), parts, package.bytes());
+                        boxOf(package), parts, package.bytes().value_or(0));
 }
 
 std::vector<shareStandIn::Recorded> HandoffTest::sent(const std::string& method, const std::string& prefix) const {

@@ -195,6 +195,24 @@ TEST_F(HandoffTakeInTest, ShotsOfAnArrivingBoardSharingAnIdEachHaveTheirOwn) {
     EXPECT_NE(shots[1].id, id(81));
 }
 
+// Two scenes of an arriving board sharing an id: the first keeps it, the
+// later one is given an id of its own and keeps its shots.
+TEST_F(HandoffTakeInTest, ScenesOfAnArrivingBoardSharingAnIdEachHaveTheirOwn) {
+    Board one = board(1);
+    Shot hands = Board::blankShot(), yard = Board::blankShot();
+    hands.id = id(81);
+    yard.id = id(82);
+    one.scenes = {ShotScene{id(80), "Kitchen", "", "", {hands}}, ShotScene{id(80), "Yard", "", "", {yard}}};
+    const auto taken = takenIn(one);
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->scenes.size(), 2u);
+    EXPECT_EQ(taken->scenes[0].id, id(80));
+    EXPECT_EQ(taken->scenes[1].title, QStringLiteral("Yard"));
+    EXPECT_FALSE(taken->scenes[1].id.isNull());
+    EXPECT_NE(taken->scenes[1].id, id(80));
+    EXPECT_EQ(taken->scenes[1].shots, one.scenes[1].shots);
+}
+
 TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
     const QString damaged = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::damaged));
     const struct {

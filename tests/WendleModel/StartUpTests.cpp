@@ -496,3 +496,40 @@ TEST_F(StartUpTest, ShotsSharingAnIdEachHaveTheirOwn) {
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].scenes, handle->scenes);
 }
+
+// Two scenes of a stored board sharing an id: the first keeps it, the later
+// one takes a fresh id of its own, its shots keeping theirs; what is done to
+// either scene touches only it, and the file holds them so after that change.
+TEST_F(StartUpTest, ScenesSharingAnIdEachHaveTheirOwn) {
+    Shot hands = Board::blankShot(), yard = Board::blankShot(), coat = Board::blankShot();
+    hands.id = id(81);
+    yard.id = id(82);
+    coat.id = id(83);
+    Board b = board(1);
+    b.scenes = {ShotScene{id(80), "Kitchen", "", "", {hands}}, ShotScene{id(80), "Yard", "", "", {yard}},
+                ShotScene{id(80), "Hall", "", "", {coat}}};
+    storeBoards({b});
+
+    WendleModel& m = makeModel();
+    const auto titles = [&] {
+        std::vector<QString> out;
+        for (const ShotScene& s : m.boardHandle(id(1))->scenes) out.push_back(s.title);
+        return out;
+    };
+    const std::vector<ShotScene> scenes = m.boardHandle(id(1))->scenes;
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].id, id(80));
+    EXPECT_EQ(QSet<QUuid>({scenes[0].id, scenes[1].id, scenes[2].id}).size(), 3) << "every scene its own id";
+    EXPECT_EQ(scenes[1].shots, b.scenes[1].shots);
+
+    m.shots().updateScene(scenes[1].id, id(1), [](ShotScene& s) { s.title = QStringLiteral("Garden"); });
+    EXPECT_EQ(titles(), (std::vector<QString>{"Kitchen", "Garden", "Hall"}));
+    m.shots().removeScene(scenes[2].id, id(1));
+    EXPECT_EQ(titles(), (std::vector<QString>{"Kitchen", "Garden"}));
+    EXPECT_EQ(m.boardHandle(id(1))->shots().size(), 2u);
+
+    m.saveAndWait();
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].scenes, m.boardHandle(id(1))->scenes);
+}

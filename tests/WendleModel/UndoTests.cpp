@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -214,6 +215,54 @@ TEST_F(UndoTest, QuietChangesSurviveUndoAndAwayProjectsStayPut) {
     model->undo();
     EXPECT_EQ(title(2), "two");
     EXPECT_EQ(storedBoards()[1].title, "two");
+}
+
+// The box being typed in, or focused, goes with the call-sheet row, shot or
+// scene that an Undo takes away, so nothing typed lands in what is gone; a box
+// whose row, shot or scene the Undo leaves stays.
+TEST_F(UndoTest, AnUndoThatTakesAwayTheRowOrShotBeingEditedEndsTheEdit) {
+    const auto shot = [](int n) {
+        Shot s = Board::blankShot();
+        s.id = id(n);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> step;  // what the Undo takes back
+        ActiveBox box;
+        bool stays;
+    };
+    const std::vector<Case> cases{
+        {"a call-sheet row brought back",
+         [](Board& b) { b.sections[0].removedRows.reset(); }, ActiveBox{id(50), "kit", true}, false},
+        {"another row than the one brought back",
+         [](Board& b) { b.sections[0].removedRows.reset(); }, ActiveBox{id(50), "days", true}, true},
+        {"a shot added", [&](Board& b) { b.scenes[0].shots.push_back(shot(82)); },
+         ActiveBox{id(51), ShotGridKeys::shotKey(id(82)), true}, false},
+        {"the frame well of a shot added", [&](Board& b) { b.scenes[0].shots.push_back(shot(82)); },
+         ActiveBox{id(51), ShotGridKeys::frameKey(id(82)), false}, false},
+        {"a shot beside the one added", [&](Board& b) { b.scenes[0].shots.push_back(shot(82)); },
+         ActiveBox{id(51), ShotGridKeys::shotKey(id(81)), true}, true},
+        {"a scene added", [](Board& b) { b.scenes.push_back(ShotScene{id(90), "Yard", "", "", {}}); },
+         ActiveBox{id(51), ShotGridKeys::sceneKey(id(90)), true}, false},
+        {"a scene beside the one added", [](Board& b) { b.scenes.push_back(ShotScene{id(90), "Yard", "", "", {}}); },
+         ActiveBox{id(51), ShotGridKeys::sceneKey(id(80)), true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        open(1);
+        model->updateQuietly(id(1), [&](Board& b) {
+            BoardSection logistics(id(50), SectionKind::logistics, QStringLiteral("Logistics"));
+            logistics.removedRows = std::vector<QString>{QStringLiteral("kit")};
+            b.sections = {logistics, BoardSection(id(51), SectionKind::shots, QStringLiteral("Shots"))};
+            b.scenes = {ShotScene{id(80), "Kitchen", "", "", {shot(81)}}};
+        });
+        model->update(id(1), c.step);
+        model->setActiveBox(c.box);
+        model->undo();
+        EXPECT_EQ(model->activeBox(), c.stays ? std::optional<ActiveBox>(c.box) : std::nullopt);
+    }
 }
 
 // An edit through the model keeps every card and line it did not touch shared

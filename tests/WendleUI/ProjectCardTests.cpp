@@ -48,6 +48,9 @@ TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
     Board back = board(4, QStringLiteral("Back"), LayoutKind::story);
     back.away = BoardAway{now};
     back.scenes.clear();
+    // Edited, the damaged file says, beyond the year 9999.
+    Board farOff = board(5, QStringLiteral("Far off"), LayoutKind::blank);
+    farOff.edited = Date::fromReference(1e15);
 
     struct Case {
         Board board;
@@ -63,6 +66,7 @@ TEST_F(ProjectCardTest, TitleSubtitleAndStatusLines) {
         {acme, "Pitch deck", false, "Acme \u00B7 Production", ProjectCard::Where::here, "edited yesterday", "3/12 shots"},
         {away, "Away", false, "Moodboard", ProjectCard::Where::away, "On your other computer", std::nullopt},
         {back, "Back", false, "Story", ProjectCard::Where::back, "Back from your other computer", std::nullopt},
+        {farOff, "Far off", false, "Blank", ProjectCard::Where::here, "", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());

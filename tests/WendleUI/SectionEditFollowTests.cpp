@@ -18,7 +18,7 @@
 #include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
-#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
 
 #include <QTest>

@@ -13,7 +13,7 @@
 #include "WendleUI/ShotGrid/SceneHeadingItem.h"
 #include "WendleUI/ShotGrid/ShotGridButton.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
-#include "WendleUI/ShotGrid/ShotGridKeys.h"
+#include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleUI/ShotGrid/ShotGridWords.h"
 #include "WendleUI/ShotGrid/ShotImageMenu.h"
 #include "WendleUI/ShotGrid/ShotPicture.h"

@@ -3,7 +3,9 @@
 
 #include "../Board/BoardSample.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -61,6 +63,9 @@ TEST(HandoffPackageJson, ReadsOnlyWholePackagesOfTheRightForm) {
         {"a file without a size", [](Json& j) { j["files"][0].erase("size"); }, false},
         {"a file without parts", [](Json& j) { j["files"][0].erase("parts"); }, false},
         {"a size as text", [](Json& j) { j["files"][0]["size"] = "10"; }, false},
+        {"a negative size", [](Json& j) { j["files"][0]["size"] = -10; }, false},
+        {"sizes adding up past a size",
+         [](Json& j) { j["files"][0]["size"] = std::numeric_limits<std::int64_t>::max() - 5; }, false},
     };
     const QUuid project = BoardSample::id(1);
     for (const auto& c : cases) {
