@@ -27,7 +27,6 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/PlanningLabel.h"
-#include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QApplication>
 #include <QClipboard>
