@@ -44,7 +44,7 @@ QNetworkRequest requestFor(const ShareServer::Request& r, const QList<QSslCertif
 // length (or the room the caller gave, emptied first): a big answer is never
 // held twice (the reply's buffer and a copy of it). Its sum, when asked for,
 // grows with it: the sum is ready with the last byte. An answer past the
-// limit is cut off, and its bytes are not kept.
+// limit is cut off, and its bytes are not kept; its status is.
 class Answer {
 public:
     Answer(QNetworkReply& reply, const ShareServer::Request& r) : reply_(reply), r_(r) {
@@ -55,8 +55,10 @@ public:
         }
     }
 
+    // The most of this answer read: an error's body is read only for its code.
     void limit(qint64 size) {
-        if (size > ShareServer::kReplyLimit && !tooLarge_) {
+        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (size > ShareServer::mostRead(status, r_.replyLimit) && !tooLarge_) {
             tooLarge_ = true;
             reply_.abort();
         }

@@ -325,6 +325,42 @@ TEST(ShareTransport, AHugeAnswerIsRefused) {
     EXPECT_TRUE(refused);
 }
 
+// An error too big to read is still its status's problem: the status is read
+// first, and of an error's body no more than its code could need (a 413's
+// code, then, is none). A 2xx answer that big is still refused.
+TEST(ShareTransport, AHugeErrorIsItsStatusesProblem) {
+    StandIn service;
+    const QUuid id = QUuid::createUuid();
+    const std::string huge(ShareServer::kReplyLimit + 1024, 'a');
+    struct Row {
+        int status;
+        ShareServer::Problem want;
+    };
+    const Row rows[] = {
+        {404, ShareServer::Problem(Kind::notOnServer)}, {413, ShareServer::Problem(Kind::tooBig)},
+        {429, ShareServer::Problem(Kind::busy)},        {503, ShareServer::Problem(Kind::unexpected, 503)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        service.script("DELETE", "/api/links/" + upper(id), Scripted{row.status, huge, {}, "application/octet-stream"}, 1);
+        EXPECT_EQ(problemOf([&] { clientOf(service.base()).revoke(id); }), row.want);
+        // The same from any transport that stopped reading it.
+        const ShareServer cutOff(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+            return ShareServer::Reply{row.status, QByteArray(), true};
+        });
+        EXPECT_EQ(problemOf([&] { cutOff.revoke(id); }), row.want);
+    }
+    // An error's body past what its code needs is not read: a 413 whose code
+    // comes after a megabyte of padding is too big, whichever transport.
+    const std::string padded = R"({"pad":")" + std::string(ShareServer::kErrorReplyLimit, ' ') + R"(","error":"StorageFull"})";
+    service.script("DELETE", "/api/links/" + upper(id), Scripted{413, padded, {}, "application/octet-stream"}, 1);
+    EXPECT_EQ(problemOf([&] { clientOf(service.base()).revoke(id); }), ShareServer::Problem(Kind::tooBig));
+    const ShareServer padding(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+        return ShareServer::Reply{413, QByteArray::fromStdString(padded)};
+    });
+    EXPECT_EQ(problemOf([&] { padding.revoke(id); }), ShareServer::Problem(Kind::tooBig));
+}
+
 // The gate: with sharing off, or an address the reach rule refuses, a real
 // listener sees no connection at all.
 TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
