@@ -51,9 +51,14 @@ public:
         int idleTimeoutMs = 60000;
         // The answer, from the request's last byte sent to the answer's last
         // byte: a server that keeps the line busy with a byte now and then is
-        // cut off here. The request's body itself, however long it takes on a
-        // slow line, is bounded only by the idle time-out.
+        // cut off here.
         int deadlineMs = kCallDeadlineMs;
+        // The request's body, from the request's start to its last byte sent
+        // (or the answer's first): the time the body takes at this many bytes
+        // a second, plus the idle time-out. A peer that takes a byte now and
+        // then is cut off there, however long the body; a slow but real line
+        // takes what it takes.
+        qint64 slowestSendRate = kSlowestSendRate;
         // The most of the answer the transport reads: a bigger 2xx answer is
         // cut off (`tooLarge`). An error's body is read only for its code, at
         // most kErrorReplyLimit of it.
@@ -74,6 +79,7 @@ public:
         QByteArray* room = nullptr;
     };
     static constexpr int kStopPollMs = 50;
+    static constexpr qint64 kSlowestSendRate = 16 * 1024;
     // A stop bit callers share between the calls they may give up together.
     using StopBit = std::shared_ptr<std::atomic<bool>>;
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
@@ -94,8 +100,8 @@ public:
     static qint64 mostRead(int status, qint64 replyLimit);
 
     // Sends one request and answers the reply, or throws when no answer came:
-    // `TimedOut` when the call's deadline passed, anything else for no
-    // connection, an idle time-out or a TLS failure.
+    // `TimedOut` when the call's deadline or its body's bound passed,
+    // anything else for no connection, an idle time-out or a TLS failure.
     using Transport = std::function<Reply(const Request&)>;
     struct TimedOut : std::exception {
         const char* what() const noexcept override { return "the call's deadline passed"; }

@@ -361,6 +361,26 @@ TEST(ShareTransport, AHugeErrorIsItsStatusesProblem) {
     EXPECT_EQ(problemOf([&] { padding.revoke(id); }), ShareServer::Problem(Kind::tooBig));
 }
 
+// The body's own bound: a peer that keeps taking the body, never idle, but
+// slower than the bound allows (the time the body takes at the slowest rate,
+// plus the idle time-out) is cut off there, as a call past its deadline.
+TEST(ShareTransport, ABodyTakenSlowerThanItsBoundIsCutOff) {
+    const QByteArray video(24'000'000, 'v');
+    SlowLine line(2e6);  // the whole body in 12 s
+    ShareServer::Request r;
+    r.method = "PUT";
+    r.url = ShareServer::under(line.base(), QStringLiteral("api/media/x"));
+    r.body = video;
+    r.contentType = QByteArrayLiteral("video/mp4");
+    r.idleTimeoutMs = 2000;
+    r.slowestSendRate = 100'000'000;  // the bound: 2 s and 0.24 s
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(ShareServer::networkTransport()(r), ShareServer::TimedOut);
+    EXPECT_GE(clock.elapsed(), 2240);
+    EXPECT_LT(clock.elapsed(), 11000);
+}
+
 // The gate: with sharing off, or an address the reach rule refuses, a real
 // listener sees no connection at all.
 TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
