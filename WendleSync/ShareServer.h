@@ -214,7 +214,10 @@ public:
     void putBoard(const ShareSnapshot& snapshot) const;
     void putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const;
     void revoke(const QUuid& link) const;
+    // An answer past kActivityReplyLimit is refused (`unexpected`): a link's
+    // opens and replies come to far less.
     std::vector<LinkActivity> activity(const QUuid& board) const;
+    static constexpr qint64 kActivityReplyLimit = 4 * 1024 * 1024;
     void putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink& link) const;
     std::vector<PhoneTick> phoneTicks(const QUuid& board) const;
     void pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const;

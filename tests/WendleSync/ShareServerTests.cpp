@@ -520,6 +520,27 @@ TEST(ShareReplies, HostileAnswersFailWithTheirProblem) {
     EXPECT_FALSE(read[0].openings);
 }
 
+// A link's activity comes to far less than other answers may: one past
+// kActivityReplyLimit is refused, over the network (packed small or not) and
+// from any transport.
+TEST(ShareReplies, AnActivityAnswerPastItsLimitIsRefused) {
+    const QUuid board = ShareFixtures::kBoard;
+    std::string opens = R"("2026-03-14T09:26:53Z")";
+    while (opens.size() <= std::size_t(ShareServer::kActivityReplyLimit)) opens += R"(,"2026-03-14T09:26:53Z")";
+    const std::string body = R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[)" + opens +
+                             R"(],"replies":[]}]})";
+    StandIn service;
+    for (const char* type : {"application/json", "application/octet-stream"}) {
+        SCOPED_TRACE(type);
+        service.script("GET", "/api/boards/" + upper(board) + "/activity", Scripted{200, body, {}, type}, 1);
+        EXPECT_EQ(problemOf([&] { clientOf(service.base()).activity(board); }), ShareServer::Problem(Kind::unexpected, 200));
+    }
+    const ShareServer injected(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+        return ShareServer::Reply{200, QByteArray::fromStdString(body)};
+    });
+    EXPECT_EQ(problemOf([&] { injected.activity(board); }), ShareServer::Problem(Kind::unexpected, 200));
+}
+
 // Damaged answers, each with the problem it gives; the big ones are there for
 // the reading's cost (100,000 objects in one array, as an answer read and as
 // the body of an error being classified), well under a second each.
