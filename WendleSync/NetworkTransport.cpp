@@ -9,6 +9,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -44,7 +45,7 @@ QNetworkRequest requestFor(const ShareServer::Request& r, const QList<QSslCertif
 // length (or the room the caller gave, emptied first): a big answer is never
 // held twice (the reply's buffer and a copy of it). Its sum, when asked for,
 // grows with it: the sum is ready with the last byte. An answer past the
-// limit is cut off, and its bytes are not kept.
+// limit is cut off, and its bytes are not kept; its status is.
 class Answer {
 public:
     Answer(QNetworkReply& reply, const ShareServer::Request& r) : reply_(reply), r_(r) {
@@ -55,8 +56,10 @@ public:
         }
     }
 
+    // The most of this answer read: an error's body is read only for its code.
     void limit(qint64 size) {
-        if (size > ShareServer::kReplyLimit && !tooLarge_) {
+        const int status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (size > ShareServer::mostRead(status, r_.replyLimit) && !tooLarge_) {
             tooLarge_ = true;
             reply_.abort();
         }
@@ -121,6 +124,45 @@ private:
     bool tooLarge_ = false;
 };
 
+// A call's two bounds, each ending the exchange as late: the body's while it
+// is being sent, in proportion to its size (a big upload on a slow line takes
+// what it takes, a peer taking a byte now and then does not hold it for
+// ever), then the answer's deadline, from the request's last byte sent (or
+// the answer's first, should that come sooner).
+class CallBounds {
+public:
+    explicit CallBounds(QNetworkReply& reply) {
+        for (QTimer* timer : {&sending_, &deadline_}) {
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);  // a coarse timer may end the call up to 5 % early
+            QObject::connect(timer, &QTimer::timeout, &reply, [this, &reply] {
+                late_ = true;
+                reply.abort();
+            });
+        }
+    }
+    void sending(int ms) { sending_.start(ms); }
+    void answerDue(int deadlineMs) {
+        sending_.stop();
+        if (!deadline_.isActive() && !late_) deadline_.start(deadlineMs);
+    }
+    bool late() const { return late_; }
+
+private:
+    QTimer sending_;
+    QTimer deadline_;
+    bool late_ = false;
+};
+
+// The time the request's body may take to send: at the slowest rate, plus
+// the idle time-out.
+int sendLimitMs(const ShareServer::Request& r) {
+    const qint64 rate = std::max<qint64>(r.slowestSendRate, 1);
+    const qint64 bytes = r.body ? r.body->size() : 0;
+    const qint64 ms = qint64(r.idleTimeoutMs) + bytes / rate * 1000 + bytes % rate * 1000 / rate;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 // One manager per call, on the calling thread with a local event loop, so a
@@ -128,8 +170,8 @@ private:
 // never followed: the redirect's own answer is the answer. TLS is checked
 // against the given authorities (the system's when none) and the host name;
 // certificate errors are never ignored, and nothing is retried in the clear.
-// Besides the idle time-out, the answer ends at its deadline, however
-// steadily it trickles in.
+// Besides the idle time-out, the request's body ends at its own bound and the
+// answer at its deadline, however steadily either trickles.
 ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> authorities) {
     return [authorities = std::move(authorities)](const Request& r) -> Reply {
         QNetworkAccessManager manager;
@@ -143,28 +185,16 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         // stays small: while this thread is busy (summing what came), the rest
         // waits in the connection instead of in memory.
         reply->setReadBufferSize(kNetworkReadAhead);
-        bool late = false;
         QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the call up to 5 % early
-        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
-            late = true;
-            reply->abort();
-        });
-        // The deadline is the answer's: it runs from the request's last byte
-        // sent (or the answer's first, should that come sooner). A big upload
-        // on a slow line takes what it takes, each stretch of it bounded by
-        // the idle time-out alone.
-        const auto answerDue = [&] {
-            if (!deadline.isActive() && !late) deadline.start(r.deadlineMs);
-        };
-        if (r.body && !r.body->isEmpty())
+        CallBounds bounds(*reply);
+        if (r.body && !r.body->isEmpty()) {
             QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [&](qint64 sent, qint64 total) {
-                if (total > 0 && sent >= total) answerDue();
+                if (total > 0 && sent >= total) bounds.answerDue(r.deadlineMs);
             });
-        else
-            answerDue();
+            bounds.sending(sendLimitMs(r));
+        } else {
+            bounds.answerDue(r.deadlineMs);
+        }
         // The caller's stop flag, looked at while the exchange runs.
         bool stopped = false;
         QTimer watch;
@@ -179,7 +209,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         Answer answer(*reply, r);
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-            answerDue();
+            bounds.answerDue(r.deadlineMs);
             answer.announced();
         });
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
@@ -189,7 +219,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         answer.take();
         if (stopped) throw Stopped();
         // (A deadline reached just as the answer ended leaves the answer whole.)
-        if (late && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
+        if (bounds.late() && reply->error() == QNetworkReply::OperationCanceledError) throw TimedOut();
         return answer.finished();
     };
 }

@@ -100,7 +100,9 @@ void ShareServer::putLink(const ShareLink& link, const QUuid& board, const Share
 void ShareServer::revoke(const QUuid& link) const { request("DELETE", QStringLiteral("api/links/") + idText(link)); }
 
 std::vector<ShareServer::LinkActivity> ShareServer::activity(const QUuid& board) const {
-    const QByteArray reply = request("GET", QStringLiteral("api/boards/%1/activity").arg(idText(board)));
+    const QByteArray reply = classify(exchange("GET", QStringLiteral("api/boards/%1/activity").arg(idText(board)),
+                                               std::nullopt, std::nullopt, nullptr, false, {}, nullptr,
+                                               kActivityReplyLimit));
     return readReply<std::vector<LinkActivity>>(reply, [](const Json& j) {
         return JsonRecord::read<Links>(j, linksFields).links;
     });

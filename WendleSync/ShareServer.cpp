@@ -3,6 +3,7 @@
 #include "WendleSync/WendleSync.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace wendle {
 
@@ -77,18 +78,33 @@ QUrl ShareServer::under(const QUrl& base, const QString& path) {
     return url;
 }
 
+namespace {
+
+// The "error" text of an error's body; none when it has none. An error's code
+// is small: a body too big to be read whole holds none.
+std::optional<std::string> errorCode(const ShareServer::Reply& reply) {
+    if (reply.tooLarge) return std::nullopt;
+    auto parsed = JsonKit::parse(std::string_view(reply.bytes.constData(), reply.bytes.size()));
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const auto it = parsed->find("error");
+    if (it == parsed->end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+qint64 ShareServer::mostRead(int status, qint64 replyLimit) {
+    const bool answered = status >= 200 && status <= 299;
+    return answered ? replyLimit : std::min(replyLimit, kErrorReplyLimit);
+}
+
 QByteArray ShareServer::classify(const Reply& reply) {
     const int status = reply.status;
-    if (reply.tooLarge) throw Problem(Kind::unexpected, status);
-    if (status >= 200 && status <= 299) return reply.bytes;
-    std::optional<std::string> code;
-    if (auto parsed = JsonKit::parse(std::string_view(reply.bytes.constData(), reply.bytes.size()))) {
-        const JsonKit::Json& j = *parsed;
-        if (j.is_object()) {
-            auto it = j.find("error");
-            if (it != j.end() && it->is_string()) code = it->get<std::string>();
-        }
+    if (status >= 200 && status <= 299) {
+        if (reply.tooLarge) throw Problem(Kind::unexpected, status);
+        return reply.bytes;
     }
+    const std::optional<std::string> code = errorCode(reply);
     if (status == 404) throw Problem(Kind::notOnServer);
     if (status == 413) {
         if (code == "TooManyBoards") throw Problem(Kind::tooManyBoards);
@@ -108,7 +124,8 @@ QByteArray ShareServer::request(const QByteArray& method, const QString& path, s
 ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                                          std::optional<QByteArray> contentType,
                                          std::shared_ptr<const std::atomic<bool>> stop, bool sha256,
-                                         std::function<void(char*, qsizetype)> arriving, QByteArray* room) const {
+                                         std::function<void(char*, qsizetype)> arriving, QByteArray* room,
+                                         qint64 replyLimit) const {
     // The gate: nothing is built or sent while sharing is off or the address
     // may not be reached.
     if (!online_) throw Problem(Kind::switchedOff);
@@ -120,6 +137,7 @@ ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString
     if (method != "GET" && method != "DELETE") r.body = std::move(body);
     r.contentType = std::move(contentType);
     r.deadlineMs = deadlineMs_;
+    r.replyLimit = replyLimit;
     r.sha256 = sha256;
     if (sha256) {
         r.arriving = std::move(arriving);
@@ -129,7 +147,12 @@ ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString
     r.stop = std::move(stop);
 
     try {
-        return send_(r);
+        Reply reply = send_(r);
+        if (!reply.tooLarge && reply.bytes.size() > mostRead(reply.status, replyLimit)) {
+            reply.tooLarge = true;
+            reply.bytes.clear();
+        }
+        return reply;
     } catch (const Stopped&) {
         throw;
     } catch (const TimedOut&) {

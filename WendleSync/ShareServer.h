@@ -51,9 +51,18 @@ public:
         int idleTimeoutMs = 60000;
         // The answer, from the request's last byte sent to the answer's last
         // byte: a server that keeps the line busy with a byte now and then is
-        // cut off here. The request's body itself, however long it takes on a
-        // slow line, is bounded only by the idle time-out.
+        // cut off here.
         int deadlineMs = kCallDeadlineMs;
+        // The request's body, from the request's start to its last byte sent
+        // (or the answer's first): the time the body takes at this many bytes
+        // a second, plus the idle time-out. A peer that takes a byte now and
+        // then is cut off there, however long the body; a slow but real line
+        // takes what it takes.
+        qint64 slowestSendRate = kSlowestSendRate;
+        // The most of the answer the transport reads: a bigger 2xx answer is
+        // cut off (`tooLarge`). An error's body is read only for its code, at
+        // most kErrorReplyLimit of it.
+        qint64 replyLimit = kReplyLimit;
         // Set by the caller to give the call up: the transport looks every
         // kStopPollMs, aborts the exchange and throws `Stopped`.
         std::shared_ptr<const std::atomic<bool>> stop;
@@ -70,13 +79,15 @@ public:
         QByteArray* room = nullptr;
     };
     static constexpr int kStopPollMs = 50;
+    static constexpr qint64 kSlowestSendRate = 16 * 1024;
     // A stop bit callers share between the calls they may give up together.
     using StopBit = std::shared_ptr<std::atomic<bool>>;
     // The answer: the HTTP status (0 when the answer was not HTTP) and its bytes.
     // `tooLarge`: the transport stopped reading an answer bigger than any the
-    // service sends (`kReplyLimit`); its bytes are not kept. `sha256`: when the
-    // request asked for it, the bytes' SHA-256 (64 lower-case hexadecimal
-    // digits) if the transport summed them as they came; empty otherwise.
+    // service sends (`kReplyLimit`, an error's `kErrorReplyLimit`); its bytes
+    // are not kept, its status is. `sha256`: when the request asked for it,
+    // the bytes' SHA-256 (64 lower-case hexadecimal digits) if the transport
+    // summed them as they came; empty otherwise.
     struct Reply {
         int status = 0;
         QByteArray bytes;
@@ -84,10 +95,13 @@ public:
         QString sha256;
     };
     static constexpr qint64 kReplyLimit = 32 * 1024 * 1024;
+    static constexpr qint64 kErrorReplyLimit = 1024 * 1024;
+    // The most of an answer of this status read under `replyLimit`.
+    static qint64 mostRead(int status, qint64 replyLimit);
 
     // Sends one request and answers the reply, or throws when no answer came:
-    // `TimedOut` when the call's deadline passed, anything else for no
-    // connection, an idle time-out or a TLS failure.
+    // `TimedOut` when the call's deadline or its body's bound passed,
+    // anything else for no connection, an idle time-out or a TLS failure.
     using Transport = std::function<Reply(const Request&)>;
     struct TimedOut : std::exception {
         const char* what() const noexcept override { return "the call's deadline passed"; }
@@ -200,7 +214,10 @@ public:
     void putBoard(const ShareSnapshot& snapshot) const;
     void putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const;
     void revoke(const QUuid& link) const;
+    // An answer past kActivityReplyLimit is refused (`unexpected`): a link's
+    // opens and replies come to far less.
     std::vector<LinkActivity> activity(const QUuid& board) const;
+    static constexpr qint64 kActivityReplyLimit = 4 * 1024 * 1024;
     void putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink& link) const;
     std::vector<PhoneTick> phoneTicks(const QUuid& board) const;
     void pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const;
@@ -245,16 +262,19 @@ public:
     QUrl address(const ShareLink& link) const;
     QUrl address(const PhoneLink& link) const;
 
-    // Classifies a finished answer (the reply table); the bytes of a 2xx answer.
+    // Classifies a finished answer (the reply table) by its status first: an
+    // error too large to read has no code. The bytes of a 2xx answer; one too
+    // large is `unexpected`.
     static QByteArray classify(const Reply& reply);
 
 private:
-    // The request sent and its answer as the transport gave it; throws when
-    // sharing is off or no answer came (as `request`).
+    // The request sent and its answer as the transport gave it, `tooLarge`
+    // past `replyLimit` whichever transport read it; throws when sharing is
+    // off or no answer came (as `request`).
     Reply exchange(const QByteArray& method, const QString& path, std::optional<QByteArray> body,
                    std::optional<QByteArray> contentType, std::shared_ptr<const std::atomic<bool>> stop,
                    bool sha256, std::function<void(char*, qsizetype)> arriving = {},
-                   QByteArray* room = nullptr) const;
+                   QByteArray* room = nullptr, qint64 replyLimit = kReplyLimit) const;
 
     QUrl base_;
     bool online_ = false;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <set>
 
 namespace wendle::WebAddress {
 
@@ -15,6 +17,35 @@ bool hasSpaceInside(const QString& text) {
 QString unicodeHost(const QUrl& address) {
     const QString ascii = address.host(QUrl::EncodeUnicode);
     return QUrl::fromAce(ascii.toLatin1(), QUrl::IgnoreIDNWhitelist).toLower();
+}
+
+// The scripts one label may mix and still read as one writing system:
+// Japanese, Chinese and Korean, each with Latin beside it.
+bool oneWritingSystem(const QString& label) {
+    std::set<QChar::Script> scripts;
+    for (const uint c : label.toUcs4()) {
+        const QChar::Script script = QChar::script(char32_t(c));
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited) scripts.insert(script);
+    }
+    if (scripts.size() <= 1) return true;
+    using S = std::set<QChar::Script>;
+    static const std::array<S, 3> mixes{
+        S{QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana},
+        S{QChar::Script_Latin, QChar::Script_Han, QChar::Script_Bopomofo},
+        S{QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hangul}};
+    return std::any_of(mixes.begin(), mixes.end(), [&](const S& mix) {
+        return std::includes(mix.begin(), mix.end(), scripts.begin(), scripts.end());
+    });
+}
+
+// The host as a reader may trust it: in its own script when each label is
+// written in one, else in its ASCII form, so that a Cyrillic "а" among Latin
+// letters never passes for an "a".
+QString shownHost(const QUrl& address) {
+    const QString host = unicodeHost(address);
+    const QStringList labels = host.split(QLatin1Char('.'));
+    if (std::all_of(labels.begin(), labels.end(), oneWritingSystem)) return host;
+    return address.host(QUrl::EncodeUnicode).toLower();
 }
 
 // The last label of a host is at least two letters, in any script.
@@ -45,9 +76,7 @@ std::optional<QString> looksLikeWebLink(const QString& text) {
     if (text.isEmpty() || hasSpaceInside(text)) return std::nullopt;
     const std::optional<QUrl> url = webLink(text);
     if (!url) return std::nullopt;
-    QString host = url->host();
-    if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
-    return host;
+    return displayHost(*url);
 }
 
 std::optional<QUrl> from(const QString& typed) {
@@ -68,7 +97,7 @@ std::optional<QUrl> of(const FreeCard& card) {
 }
 
 QString displayHost(const QUrl& address) {
-    QString host = unicodeHost(address);
+    QString host = shownHost(address);
     if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
     return host;
 }

@@ -11,8 +11,8 @@ namespace wendle {
 // canvas and the shared page. Pure functions.
 namespace WebAddress {
 
-// The host (one leading "www." off) of text that is an http or https address
-// with a host and no whitespace; none otherwise.
+// The host (as displayHost shows it) of text that is an http or https
+// address with a host and no whitespace; none otherwise.
 std::optional<QString> looksLikeWebLink(const QString& text);
 
 // The web address typed or pasted as `text`: trimmed, no whitespace inside;
@@ -24,8 +24,10 @@ std::optional<QUrl> from(const QString& text);
 // A card's address: from its detail, else from its title.
 std::optional<QUrl> of(const FreeCard& card);
 
-// The host as the card shows it: lower-cased, in its own script, one leading
-// "www." off; empty for an address without a host.
+// The host as the card shows it: lower-cased, one leading "www." off; in its
+// own script when each label is written in one (Japanese, Chinese or Korean
+// may mix with Latin), else in its ASCII form ("xn--…"); empty for an
+// address without a host.
 QString displayHost(const QUrl& address);
 
 // The absolute address as text, which `FreeCard::fetched` keeps.

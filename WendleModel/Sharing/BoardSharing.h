@@ -157,8 +157,10 @@ public:
     bool shareNeedsUpdate(const QUuid& board, const CardHeights& heights);
     // The service's openings and replies of each board's link, at most
     // kActivityCalls calls at once, stored quietly; a failed call is logged
-    // and changes nothing. The task ends when every call has.
+    // and changes nothing. The task ends when every call has. Of each list
+    // the newest kKeptActivity are kept, whatever the service sends.
     static constexpr int kActivityCalls = 4;
+    static constexpr std::size_t kKeptActivity = 1000;
     Tasks::Task refreshShareActivity(const std::vector<QUuid>& boards);
 
     // ---- The share service's address in the settings (BoardSharingScreen.cpp) ----

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,16 @@ struct ActivityRound {
 
     explicit ActivityRound(ShareServer s) : server(std::move(s)) {}
 };
+
+// The list as the service sent it, or past kKeptActivity entries only its
+// newest, oldest first: a faulty or hostile service never fills the board.
+template <class T, class At>
+std::vector<T> newest(std::vector<T> list, At at) {
+    if (list.size() <= BoardSharing::kKeptActivity) return list;
+    std::stable_sort(list.begin(), list.end(), [&](const T& a, const T& b) { return at(a) < at(b); });
+    list.erase(list.begin(), list.end() - std::ptrdiff_t(BoardSharing::kKeptActivity));
+    return list;
+}
 
 }  // namespace
 
@@ -138,9 +150,10 @@ void BoardSharing::storeActivity(const QUuid& board, const std::vector<ShareServ
         host_.updateQuietly(board, [&](Board& changed) {
             if (!changed.share || !changed.share->link || changed.share->link->id != activity.id) return;
             ShareLink& link = *changed.share->link;
-            link.opens = activity.opens;
-            link.replies = activity.replies;
-            if (activity.openings) link.openings = activity.openings;
+            link.opens = newest(activity.opens, [](const Date& d) { return d; });
+            link.replies = newest(activity.replies, [](const ShareReply& r) { return r.at; });
+            if (activity.openings)
+                link.openings = newest(*activity.openings, [](const ShareOpening& o) { return o.at; });
         });
         return;
     }

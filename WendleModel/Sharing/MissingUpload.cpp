@@ -70,12 +70,31 @@ struct MissingRun {
     MissingRun(std::shared_ptr<const UploadSet> set, ShareServer s) : uploads(std::move(set)), server(std::move(s)) {}
 };
 
-// The file's bytes as the service takes them: held, or read from its file now.
+// The file's bytes as the service takes them: held, or read from its file
+// now, exactly its size as it was made. A file over the largest upload is
+// too big to share; one that grew or shrank since is never sent in part or
+// with more.
 QByteArray uploadBytesOf(const UploadFile& file) {
-    if (file.path.isEmpty()) return file.bytes;
+    if (file.size > MissingUpload::kLargestUpload)
+        throw ShareServer::Problem(ShareServer::Problem::Kind::tooBig);
+    const auto changed = [] { return std::runtime_error("a web copy changed size after it was made"); };
+    if (file.path.isEmpty()) {
+        if (file.bytes.size() != file.size) throw changed();
+        return file.bytes;
+    }
     QFile f(file.path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("a web copy in the share cache cannot be read");
-    return f.readAll();
+    QByteArray bytes(qsizetype(file.size), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < file.size) {
+        const qint64 n = f.read(bytes.data() + got, file.size - got);
+        if (n < 0) throw std::runtime_error("a web copy in the share cache cannot be read");
+        if (n == 0) throw changed();
+        got += n;
+    }
+    char more = 0;
+    if (f.read(&more, 1) != 0) throw changed();
+    return bytes;
 }
 
 void startNextUpload(const std::shared_ptr<MissingRun>& run);

@@ -13,12 +13,16 @@ namespace wendle {
 // time, with a byte count on the send's progress line. Service calls run on
 // the share pool; the count, the set and the link check live on the owner's
 // thread. The first upload that fails gives up the others at once (their
-// stop flag) and, once they have ended, fails the task with its error. When
+// stop flag) and, once they have ended, fails the task with its error; so
+// does a file whose size is no longer the one it was made with. When
 // the link goes off meanwhile, the uploads under way finish, no more start and
 // the task ends well: the send checks the link again before its page goes.
 class MissingUpload {
 public:
     static constexpr int kAtOnce = 4;
+    // The largest file one upload sends (a send's biggest, a 90-second web
+    // video, is some 30 MB); a bigger one fails the send as too big to share.
+    static constexpr qint64 kLargestUpload = 512 * 1024 * 1024;
 
     static Tasks::Task run(QObject* owner, std::shared_ptr<const UploadSet> uploads, ShareServer server,
                            QString step, SendSeams seams);

@@ -6,6 +6,8 @@
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Sharing/MissingUpload.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <set>
 
@@ -107,6 +109,53 @@ TEST_F(MediaUploadTest, OneFailureGivesUpTheOthersAtOnceAndReachesTheCaller) {
     EXPECT_EQ(problem->kind(), UploadProblemKind::storageFull);
     EXPECT_TRUE(problem->message().contains(QStringLiteral("storage space")));
     standIn->release();
+}
+
+// A file read from the share cache goes exactly as it was made: one that grew
+// or shrank since fails the send with nothing of it sent, and one past the
+// largest upload fails it as too big to share, unread.
+TEST_F(MediaUploadTest, AFileThatChangedSizeOrIsTooBigIsNeverSent) {
+    QTemporaryDir cache;
+    const QByteArray made(1000, 'm');
+    // The send's failure: its problem, or the text of another error.
+    const auto failure = [&](const UploadFile& file, const QByteArray& hashOf) {
+        auto set = std::make_shared<UploadSet>();
+        (*set)[WebFingerprint::of(hashOf).text()] = file;
+        const Tasks::Task task = upload(set);
+        EXPECT_TRUE(waitFor([&] { return task.isFinished(); }));
+        try {
+            QFuture<void>(task).waitForFinished();
+        } catch (const ShareServer::Problem& problem) {
+            return problem.message();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    const auto fileWith = [&](const QString& name, qint64 size) {
+        QFile f(cache.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size));  // a big one takes no room: nothing is written
+        return f.fileName();
+    };
+    for (const qint64 now : {qint64(1500), qint64(600), qint64(0)}) {
+        SCOPED_TRACE(now);
+        const QString path = fileWith(QStringLiteral("copy-%1.mp4").arg(now), now);
+        const UploadFile file{QByteArray(), path, QStringLiteral("video/mp4"), made.size()};
+        EXPECT_EQ(failure(file, made), QStringLiteral("a web copy changed size after it was made"));
+        EXPECT_EQ(sent("POST", "/api/media/missing").size(), 1u);
+        EXPECT_TRUE(sent("PUT", "/api/media/").empty());
+        standIn->forget();
+    }
+    // Held bytes that are not the size named are not sent either.
+    EXPECT_EQ(failure(UploadFile{made, QString(), QStringLiteral("image/jpeg"), made.size() + 1}, made),
+              QStringLiteral("a web copy changed size after it was made"));
+    EXPECT_TRUE(sent("PUT", "/api/media/").empty());
+
+    const qint64 huge = MissingUpload::kLargestUpload + 1;
+    const UploadFile big{QByteArray(), fileWith(QStringLiteral("big.mp4"), huge), QStringLiteral("video/mp4"), huge};
+    EXPECT_EQ(failure(big, QByteArray("big")), ShareServer::Problem(UploadProblemKind::tooBig).message());
+    EXPECT_TRUE(sent("PUT", "/api/media/").empty());
 }
 
 }  // namespace

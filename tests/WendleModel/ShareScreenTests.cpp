@@ -8,6 +8,7 @@
 #include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QTimer>
@@ -151,6 +152,59 @@ TEST_F(ShareSendTest, ActivityIsReadBackIntoTheBoardsLinkAndAFailedReadKeepsWhat
     standIn->script("GET", path, shareStandIn::replyWith(500, "{}"), 1);
     ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1)})), std::nullopt);
     EXPECT_EQ(shown().share->link->openings->size(), 3u);
+}
+
+// A service that sends too much fills no board: of each list only the newest
+// kKeptActivity are kept, oldest first, and an answer past the size any
+// link's activity comes to is not read at all.
+TEST_F(ShareSendTest, ActivityKeepsOnlyTheNewestAndAnAnswerTooBigIsNotRead) {
+    const std::string path = "/api/boards/" + screenIdText(id(1)) + "/activity";
+    const std::size_t kept = BoardSharing::kKeptActivity;
+    const std::size_t many = kept + 500;
+    const qint64 start = 1'772'000'000;
+    const auto at = [&](std::size_t i) { return start + qint64(i) * 60; };
+    const auto text = [](qint64 unix) {
+        return QDateTime::fromSecsSinceEpoch(unix, Qt::UTC).toString(Qt::ISODate).toStdString();
+    };
+    // Newest first, as a service may send them.
+    std::string opens, openings, replies;
+    for (std::size_t i = many; i-- > 0;) {
+        const std::string when = "\"" + text(at(i)) + "\"";
+        const std::string comma = i + 1 < many ? "," : "";
+        opens += comma + when;
+        openings += comma + R"({"device":"phone","at":)" + when + "}";
+        replies += comma + R"({"kind":"comment","name":"Ana","note":"More","at":)" + when + "}";
+    }
+    const std::string link = R"({"links":[{"id":")" + screenIdText(id(500)) + R"(","opens":[)" + opens +
+                             R"(],"openings":[)" + openings + R"(],"replies":[)" + replies + "]}]}";
+    standIn->script("GET", path, shareStandIn::replyWith(200, link), 1);
+    ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1)})), std::nullopt);
+    const ShareLink& read = *shown().share->link;
+    const Date oldestKept = Date::fromUnix(double(at(many - kept)));
+    const Date newest = Date::fromUnix(double(at(many - 1)));
+    ASSERT_EQ(read.opens.size(), kept);
+    EXPECT_EQ(read.opens.front(), oldestKept);
+    EXPECT_EQ(read.opens.back(), newest);
+    ASSERT_TRUE(read.openings.has_value());
+    ASSERT_EQ(read.openings->size(), kept);
+    EXPECT_EQ(read.openings->front().at, oldestKept);
+    EXPECT_EQ(read.openings->back().at, newest);
+    ASSERT_EQ(read.replies.size(), kept);
+    EXPECT_EQ(read.replies.front().at, oldestKept);
+    EXPECT_EQ(read.replies.back().at, newest);
+
+    // 250,000 opens: an answer that big is refused, and the link keeps what it had.
+    std::string flood = "\"" + text(start) + "\"";
+    for (int i = 1; i < 250'000; ++i) flood += ",\"" + text(start) + "\"";
+    standIn->script("GET", path,
+                    shareStandIn::replyWith(200, R"({"links":[{"id":")" + screenIdText(id(500)) + R"(","opens":[)" +
+                                                     flood + R"(],"replies":[]}]})"),
+                    1);
+    ASSERT_EQ(finish(model->sharing().refreshShareActivity({id(1)})), std::nullopt);
+    EXPECT_EQ(sent("GET", path).size(), 2u);
+    EXPECT_EQ(shown().share->link->opens.size(), kept);
+    EXPECT_EQ(shown().share->link->opens.front(), oldestKept);
+    EXPECT_EQ(shown().share->link->replies.size(), kept);
 }
 
 TEST_F(ShareSendTest, ActivityIsAskedAtMostFourBoardsAtATime) {

@@ -325,6 +325,62 @@ TEST(ShareTransport, AHugeAnswerIsRefused) {
     EXPECT_TRUE(refused);
 }
 
+// An error too big to read is still its status's problem: the status is read
+// first, and of an error's body no more than its code could need (a 413's
+// code, then, is none). A 2xx answer that big is still refused.
+TEST(ShareTransport, AHugeErrorIsItsStatusesProblem) {
+    StandIn service;
+    const QUuid id = QUuid::createUuid();
+    const std::string huge(ShareServer::kReplyLimit + 1024, 'a');
+    struct Row {
+        int status;
+        ShareServer::Problem want;
+    };
+    const Row rows[] = {
+        {404, ShareServer::Problem(Kind::notOnServer)}, {413, ShareServer::Problem(Kind::tooBig)},
+        {429, ShareServer::Problem(Kind::busy)},        {503, ShareServer::Problem(Kind::unexpected, 503)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        service.script("DELETE", "/api/links/" + upper(id), Scripted{row.status, huge, {}, "application/octet-stream"}, 1);
+        EXPECT_EQ(problemOf([&] { clientOf(service.base()).revoke(id); }), row.want);
+        // The same from any transport that stopped reading it.
+        const ShareServer cutOff(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+            return ShareServer::Reply{row.status, QByteArray(), true};
+        });
+        EXPECT_EQ(problemOf([&] { cutOff.revoke(id); }), row.want);
+    }
+    // An error's body past what its code needs is not read: a 413 whose code
+    // comes after a megabyte of padding is too big, whichever transport.
+    const std::string padded = R"({"pad":")" + std::string(ShareServer::kErrorReplyLimit, ' ') + R"(","error":"StorageFull"})";
+    service.script("DELETE", "/api/links/" + upper(id), Scripted{413, padded, {}, "application/octet-stream"}, 1);
+    EXPECT_EQ(problemOf([&] { clientOf(service.base()).revoke(id); }), ShareServer::Problem(Kind::tooBig));
+    const ShareServer padding(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+        return ShareServer::Reply{413, QByteArray::fromStdString(padded)};
+    });
+    EXPECT_EQ(problemOf([&] { padding.revoke(id); }), ShareServer::Problem(Kind::tooBig));
+}
+
+// The body's own bound: a peer that keeps taking the body, never idle, but
+// slower than the bound allows (the time the body takes at the slowest rate,
+// plus the idle time-out) is cut off there, as a call past its deadline.
+TEST(ShareTransport, ABodyTakenSlowerThanItsBoundIsCutOff) {
+    const QByteArray video(24'000'000, 'v');
+    SlowLine line(2e6);  // the whole body in 12 s
+    ShareServer::Request r;
+    r.method = "PUT";
+    r.url = ShareServer::under(line.base(), QStringLiteral("api/media/x"));
+    r.body = video;
+    r.contentType = QByteArrayLiteral("video/mp4");
+    r.idleTimeoutMs = 2000;
+    r.slowestSendRate = 100'000'000;  // the bound: 2 s and 0.24 s
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(ShareServer::networkTransport()(r), ShareServer::TimedOut);
+    EXPECT_GE(clock.elapsed(), 2240);
+    EXPECT_LT(clock.elapsed(), 11000);
+}
+
 // The gate: with sharing off, or an address the reach rule refuses, a real
 // listener sees no connection at all.
 TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
@@ -462,6 +518,27 @@ TEST(ShareReplies, HostileAnswersFailWithTheirProblem) {
                           .activity(board);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0].openings);
+}
+
+// A link's activity comes to far less than other answers may: one past
+// kActivityReplyLimit is refused, over the network (packed small or not) and
+// from any transport.
+TEST(ShareReplies, AnActivityAnswerPastItsLimitIsRefused) {
+    const QUuid board = ShareFixtures::kBoard;
+    std::string opens = R"("2026-03-14T09:26:53Z")";
+    while (opens.size() <= std::size_t(ShareServer::kActivityReplyLimit)) opens += R"(,"2026-03-14T09:26:53Z")";
+    const std::string body = R"({"links":[{"id":"0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9","opens":[)" + opens +
+                             R"(],"replies":[]}]})";
+    StandIn service;
+    for (const char* type : {"application/json", "application/octet-stream"}) {
+        SCOPED_TRACE(type);
+        service.script("GET", "/api/boards/" + upper(board) + "/activity", Scripted{200, body, {}, type}, 1);
+        EXPECT_EQ(problemOf([&] { clientOf(service.base()).activity(board); }), ShareServer::Problem(Kind::unexpected, 200));
+    }
+    const ShareServer injected(QUrl("https://share.example"), true, [&](const ShareServer::Request&) {
+        return ShareServer::Reply{200, QByteArray::fromStdString(body)};
+    });
+    EXPECT_EQ(problemOf([&] { injected.activity(board); }), ShareServer::Problem(Kind::unexpected, 200));
 }
 
 // Damaged answers, each with the problem it gives; the big ones are there for

@@ -58,6 +58,38 @@ TEST(WebAddress, HostsInOtherScriptsAreFetchedByTheirAsciiForm) {
     EXPECT_FALSE(WebAddress::from(QStringLiteral("example.١٢٣")));
 }
 
+// A host shows in its own script only when each of its labels is written in
+// one (Japanese, Chinese and Korean with Latin beside them count as one);
+// otherwise in its ASCII form, so that a look-alike letter from another
+// script never passes for the one it imitates. A pasted link's title follows.
+TEST(WebAddress, AHostMixingScriptsInALabelShowsInItsAsciiForm) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://www.\u0430pple.com/x", "xn--pple-43d.com"},       // a Cyrillic "а" among Latin letters
+        {"https://p\u0430yp\u0430l.example.org", "xn--pypl-53dc.example.org"},
+        {"https://\u03b1\u0431\u0432.gr", "xn--mxa0xd.gr"},              // Greek and Cyrillic
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444", "\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444"},
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.com", "\u043f\u0440\u0438\u043c\u0435\u0440.com"},  // each label in one script
+        {"https://b\u00fccher-2.de", "b\u00fccher-2.de"},
+        {"https://\u30c9\u30e1\u30a4\u30f3\u540d\u4f8b.jp", "\u30c9\u30e1\u30a4\u30f3\u540d\u4f8b.jp"},  // Katakana and Han
+        {"https://shop\u5e97.jp", "shop\u5e97.jp"},
+        {"https://\ud55c\uad6d\uc5b4\u4e2d.kr", "\ud55c\uad6d\uc5b4\u4e2d.kr"},  // Hangul and Han
+        {"https://\ud55c\u3042.kr", "xn--l8jy580c.kr"},                 // Hangul and Hiragana
+        {"https://Example.COM", "example.com"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        const std::optional<QUrl> read = WebAddress::from(typed);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(WebAddress::displayHost(*read).toStdString(), c.shown);
+        EXPECT_EQ(WebAddress::looksLikeWebLink(typed).value_or(QString()).toStdString(), c.shown);
+    }
+}
+
 // A card's address is in its detail, else its title; its host drops one "www.".
 TEST(WebAddress, CardsTakeTheirAddressFromTheDetailElseTheTitle) {
     FreeCard card(QUuid::createUuid(), FreeKind::link, 0, 0);
