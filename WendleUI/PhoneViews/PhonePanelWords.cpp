@@ -48,7 +48,10 @@ QString statusText(Status status, std::optional<Date> sent) {
     case Status::changed: return QStringLiteral("Live. Your changes go to the phones a few seconds after you stop.");
     case Status::current: break;
     }
-    const QString when = sent ? QLocale().toString(sent->toQDateTime().toLocalTime(), QLocale::ShortFormat) : QString();
+    // A moment no real date can be (a damaged or hostile record's) is left out.
+    if (!sent || !sent->isReal())
+        return QStringLiteral("Live and up to date. Ticks made on the phones come back here by themselves.");
+    const QString when = QLocale().toString(sent->toQDateTime().toLocalTime(), QLocale::ShortFormat);
     return QStringLiteral("Live and up to date (") + when +
            QStringLiteral("). Ticks made on the phones come back here by themselves.");
 }

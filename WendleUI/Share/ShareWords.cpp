@@ -48,8 +48,9 @@ QString statusText(Status status, std::optional<Date> published) {
     case Status::changed: return QStringLiteral("Live. Your changes go to your client a few seconds after you stop.");
     case Status::current: break;
     }
-    const QString when =
-        published ? QLocale().toString(published->toQDateTime().toLocalTime(), QLocale::ShortFormat) : QString();
+    // A moment no real date can be (a damaged or hostile record's) is left out.
+    if (!published || !published->isReal()) return QStringLiteral("Live and up to date.");
+    const QString when = QLocale().toString(published->toQDateTime().toLocalTime(), QLocale::ShortFormat);
     return QStringLiteral("Live and up to date (") + when + QStringLiteral(").");
 }
 

@@ -139,6 +139,13 @@ TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
     EXPECT_EQ(ShareWords::statusText(Status::current, at),
               QStringLiteral("Live and up to date (") +
                   QLocale().toString(at.toQDateTime().toLocalTime(), QLocale::ShortFormat) + QStringLiteral(")."));
+    // No time, or one no real date can be (a hostile record's), is left out rather than shown as a wild year.
+    for (const std::optional<Date> unreal : {std::optional<Date>(), std::optional<Date>(Date{1e18}),
+                                             std::optional<Date>(Date{-1e15})}) {
+        EXPECT_EQ(ShareWords::statusText(Status::current, unreal), QStringLiteral("Live and up to date."));
+        EXPECT_EQ(PhonePanelWords::statusText(PhonePanelWords::Status::current, unreal),
+                  QStringLiteral("Live and up to date. Ticks made on the phones come back here by themselves."));
+    }
 
     const ShareServer::Transport none = [](const ShareServer::Request&) -> ShareServer::Reply { return {}; };
     struct NoteCase {
