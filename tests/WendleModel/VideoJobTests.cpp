@@ -50,6 +50,13 @@ protected:
         s.frames = frames;
         model = std::make_unique<WendleModel>(store, std::move(s));
     }
+    // The model made again on the same store over this reader.
+    void openModelOn(std::shared_ptr<FrameExtractor> reader) {
+        model.reset();
+        WendleModel::Setup s = setup();
+        s.frames = std::move(reader);
+        model = std::make_unique<WendleModel>(store, std::move(s));
+    }
     QString movie(const QString& name, const QByteArray& bytes = QByteArray(4096, 'm')) const {
         QFile f(dir.filePath("in/" + name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -406,11 +413,8 @@ TEST_F(VideoJobTest, APosterTheReaderFailedAtIsReadAgainAFewTimes) {
     LogCatcher log;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " x" << c.failures);
-        model.reset();
-        WendleModel::Setup s = setup();
         const auto reader = std::make_shared<FailingReader>(frames, c.kind, c.failures);
-        s.frames = reader;
-        model = std::make_unique<WendleModel>(store, std::move(s));
+        openModelOn(reader);
         int answers = 0;
         QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++answers; });
         for (int ask = 0; ask < c.reads; ++ask) {
@@ -429,13 +433,46 @@ TEST_F(VideoJobTest, APosterTheReaderFailedAtIsReadAgainAFewTimes) {
     // Drawing board 2 for paper waits for its hero's poster through the reader's failures.
     for (const int failures : {2, 9}) {
         SCOPED_TRACE(failures);
-        WendleModel::Setup s = setup();
-        s.frames = std::make_shared<FailingReader>(frames, Kind::tooLong, failures);
-        model = std::make_unique<WendleModel>(store, std::move(s));
+        openModelOn(std::make_shared<FailingReader>(frames, Kind::tooLong, failures));
         const QFuture<VideoStills> stills = model->videos().videoStills(id(2));
         ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
         EXPECT_EQ(stills.result().size(), failures < 3 ? 1u : 0u);
         model.reset();
+    }
+    openModel(store);
+}
+
+// The video sheet's own facts: a read the reader failed at (not started, too
+// slow, crashed) is read once more, so a reader that failed once leaves the
+// sheet its facts; a second failure, or a movie it cannot read, is said.
+TEST_F(VideoJobTest, TheSheetsFactsAreReadOnceMoreWhenTheReaderFailed) {
+    using Kind = FrameExtractor::Problem::Kind;
+    const struct {
+        Kind kind;
+        int failures;
+        int reads;
+        bool facts;
+    } cases[] = {
+        {Kind::readerStopped, 1, 2, true}, {Kind::tooLong, 1, 2, true},       {Kind::noReader, 1, 2, true},
+        {Kind::readerStopped, 2, 2, false}, {Kind::unreadable, 1, 1, false},
+    };
+    const QString take = movie("take.mov");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " x" << c.failures);
+        const auto reader = std::make_shared<FailingReader>(frames, c.kind, c.failures);
+        openModelOn(reader);
+        start(take, 1);
+        ASSERT_TRUE(model->videos().video());
+        const VideoJob& job = *model->videos().video();
+        ASSERT_EQ(job.info.has_value(), c.facts);
+        if (c.facts) {
+            EXPECT_DOUBLE_EQ(job.info->aspect, 16.0 / 9);
+            EXPECT_FALSE(job.failed);
+        } else {
+            EXPECT_EQ(job.failed, WendleWords::videoUnopened().failed);
+        }
+        model.reset();  // waits for any read still going
+        EXPECT_EQ(reader->reads(), c.reads);
     }
     openModel(store);
 }
