@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -308,11 +307,13 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
 TEST_F(VideoJobTest, TheCopyOfAJobClosedAsItLandsIsDeletedOffTheGuiThread) {
     start(movie("take.mov"), 1);
     const auto adding = model->videos().addVideo();
-    // No events until the copy is made, so its landing finds the job closed.
-    const QDir videos(store->videosFolder());
-    for (int i = 0; i < 60000 && videos.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty(); ++i)
-        QThread::msleep(1);
+    // No events until the copy has been made, so its landing finds the job
+    // closed: the copy is the only work on the video pool, which this waits
+    // out without taking any event.
+    ASSERT_TRUE(model->videos().video()->copying);
+    VideoWork::pool().waitForDone();
     ASSERT_EQ(copies().size(), 1);
+    EXPECT_FALSE(adding.isFinished()) << "the copy landed before the job closed";
     model->videos().setVideo(std::nullopt);
     frames->hold();
     const int before = frames->reads();
