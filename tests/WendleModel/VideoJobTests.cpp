@@ -288,6 +288,7 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
     model->videos().addVideo();  // pressed again while adding: nothing
     model->videos().setVideo(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    VideoWork::pool().waitForDone();  // a copy made as the job closed is deleted there
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_TRUE(one().heroVideos().empty());
 
