@@ -56,6 +56,21 @@ bool FrameGrabber::seekToStart() {
     return true;
 }
 
+bool FrameGrabber::seekLandsBehind(double target) const {
+    // A stream of packets without an index (transport and program streams)
+    // has in it only the key frames its seeks happened to meet.
+    if (movie_.demuxer->format->iformat->flags & AVFMT_TS_DISCONT) return false;
+    auto* stream = const_cast<AVStream*>(stream_);
+    const double base = av_q2d(stream_->time_base);
+    const auto stamp = static_cast<int64_t>(std::llround((target + start_) / base));
+    // An index built while reading (one the demuxer adds key frames to as it
+    // meets them) ends where the reading got to: it says nothing of what lies
+    // between there and the target.
+    if (!avformat_index_get_entry_from_timestamp(stream, stamp, AVSEEK_FLAG_ANY)) return false;
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, stamp, AVSEEK_FLAG_BACKWARD);
+    return key && static_cast<double>(key->timestamp) * base - start_ <= keptTime_;
+}
+
 std::optional<FrameGrabber::Grab> FrameGrabber::grab(double at, double tolerance) {
     if (!decoder_ || movie_.demuxer->source->pastDeadline()) return std::nullopt;
     const double window = std::max(tolerance, frameTime_ / 2);
@@ -69,6 +84,14 @@ std::optional<FrameGrabber::Grab> FrameGrabber::grab(double at, double tolerance
     if (!(behind || farAhead || ended_)) {
         fresh_ = false;
         return decodeTo(target);
+    }
+    // Far ahead in a long group of pictures: a seek would decode again every
+    // frame from its key frame, those already decoded too. Reading on gets
+    // there sooner; should it run out of frames first (an index that knew less
+    // than it seemed), the seek below still has its own.
+    if (farAhead && haveKept_ && seekLandsBehind(target)) {
+        std::optional<Grab> got = decodeTo(target);
+        if (got || ended_ || movie_.demuxer->source->pastDeadline()) return got;
     }
     // A seek lands on the packet before the moment, which in a transport
     // stream need not start a picture the decoder can show: the first frame

@@ -6,9 +6,11 @@
 
 // Takes frames of one opened movie at the moments asked for, one after
 // another. The decoder stays open between frames and reads on from where it
-// is when the next moment lies a little ahead; it seeks only for a moment
-// behind it or far ahead, so the many frames of one search cost one pass
-// through the movie where they lie close together.
+// is when the next moment lies a little ahead, or further ahead with no key
+// frame between (a seek would land behind it); it seeks only for a moment
+// behind it or past a key frame far ahead, so the many frames of one search
+// cost one pass through the movie where they lie close together or its key
+// frames lie far apart.
 namespace MediaProbe {
 
 class FrameGrabber {
@@ -31,6 +33,10 @@ public:
 private:
     bool seekTo(double at);
     bool seekToStart();
+    // By the container's index, which reaches past `target`: the last key
+    // frame at or before it lies no further on than the frame kept, so a seek
+    // would land no further on than the decoder already stands.
+    bool seekLandsBehind(double target) const;
     // After a seek: the decoder emptied, nothing kept.
     void restart();
     // Decodes on to the first frame from `target` on (else the last, at the end).

@@ -276,13 +276,26 @@ private:
         show(frame, passOffset_ + t, std::exchange(passStartNext_, false));
     }
 
+    // The width the picture is shown at: its coded width stretched by the
+    // shape of its pixels (the container's where it gives one), so a camera's
+    // anamorphic 1440 × 1080 is drawn 1920 wide. Pixels no camera writes (a
+    // ratio beyond 1:10 or 10:1) count as square.
+    int shownWidth(const AVFrame* frame) const {
+        const AVRational shape = av_guess_sample_aspect_ratio(source_->format(), source_->video(),
+                                                              const_cast<AVFrame*>(frame));
+        if (shape.num <= 0 || shape.den <= 0) return frame->width;
+        const double stretch = av_q2d(shape);
+        if (!(stretch >= 0.1 && stretch <= 10)) return frame->width;
+        return std::max(1, static_cast<int>(std::lround(frame->width * stretch)));
+    }
+
     QSize drawnSize(const AVFrame* frame) {
         QSize size;
         {
             std::lock_guard hold(shared_->lock);
             size = shared_->target;
         }
-        if (size.isEmpty()) size = QSize(frame->width, frame->height);
+        if (size.isEmpty()) size = QSize(shownWidth(frame), frame->height);
         if (size.width() > LoopShared::kWidest) {
             size = QSize(LoopShared::kWidest,
                          std::max(1, static_cast<int>(std::lround(size.height() * double(LoopShared::kWidest) /

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace wendle {
 
@@ -58,6 +59,8 @@ JsonKit::Json BoxFrame::toJson() const {
 BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
     return JsonRecord::read<BoxFrame>(j, boxFrameFields);
 }
+
+double HeroVideo::shownAspect() const { return std::isfinite(aspect) && aspect > 0 ? aspect : 16.0 / 9.0; }
 
 QString HeroVideo::fileWithin(const QString& videosFolder, const std::set<QString>& otherNames) const {
     if (!copy || copy->isEmpty() || videosFolder.isEmpty()) return path;

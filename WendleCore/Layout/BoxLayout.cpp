@@ -88,7 +88,7 @@ void placeUnstoredVideos(BoxFrames& frames, const std::map<QString, BoxFrame>& s
     double x = rightmost->maxX() + videoGap;
     for (const HeroVideo& v : videos) {
         if (stored.contains(keyOf(v))) continue;
-        const double width = v.aspect * rightmost->h();
+        const double width = v.shownAspect() * rightmost->h();
         frames[keyOf(v)] = Rect(x, rightmost->minY(), width, rightmost->h());
         x += width + videoGap;
     }
@@ -119,10 +119,10 @@ bool hasBriefSection(const Board& board) {
 
 std::optional<HeroVideo> portraitHeroVideo(const Board& board) {
     const std::vector<HeroVideo> videos = board.heroVideos();
-    // An aspect of 0 or below (a video whose size could not be read) is no
-    // shape at all: laid out beside the boxes it would give frames of no size
-    // or not a number, which a board file cannot hold.
-    if (videos.size() == 1 && videos.front().aspect > 0 && videos.front().aspect < 1) return videos.front();
+    // An aspect that is no shape (a video whose size could not be read) is
+    // laid out as a wide video, in the row: beside the boxes it would give
+    // frames of no size or not a number, which a board file cannot hold.
+    if (videos.size() == 1 && videos.front().shownAspect() < 1) return videos.front();
     return std::nullopt;
 }
 
@@ -161,14 +161,14 @@ BoxFrames heroVideoFrames(const Board& board, const Rect& area) {
     const std::vector<HeroVideo> videos = board.heroVideos();
     if (videos.empty()) return {{videoKey, Rect(area.minX(), area.minY(), area.w(), std::min(area.w() * 9 / 16, area.h()))}};
     double sum = 0;
-    for (const HeroVideo& v : videos) sum += v.aspect;
+    for (const HeroVideo& v : videos) sum += v.shownAspect();
     sum = std::max(sum, 0.1);
     const double rowWidth = area.w() - videoGap * static_cast<double>(videos.size() - 1);
     const double h = std::min(rowWidth / sum, area.h());
     BoxFrames out;
     double x = area.minX();
     for (const HeroVideo& v : videos) {
-        const double w = rowWidth * v.aspect / sum;
+        const double w = rowWidth * v.shownAspect() / sum;
         out[keyOf(v)] = Rect(x, area.minY(), w, h);
         x += w + videoGap;
     }

@@ -24,7 +24,7 @@ constexpr double defaultContent = SectionSize::defaultHeight - SectionSize::titl
 // The videos side by side, 8 apart, at one height.
 double heroRowWidth(const std::vector<HeroVideo>& videos, bool brief, double base) {
     double aspects = 0;
-    for (const HeroVideo& v : videos) aspects += v.aspect;
+    for (const HeroVideo& v : videos) aspects += v.shownAspect();
     const double height = brief ? 700 : 400;
     const double width = height * aspects + 8 * static_cast<double>(videos.size() - 1);
     return std::min(std::max(width, brief ? 400 : base), 1100.0);
@@ -49,8 +49,8 @@ double defaultSectionWidth(const BoardSection& section, const Board& board) {
         const std::vector<HeroVideo> videos = board.heroVideos();
         if (videos.empty()) return base;
         const bool brief = hasBriefSection(board);
-        if (section.kind == SectionKind::hero && !brief && videos.size() == 1 && videos.front().aspect < 1)
-            return videos.front().aspect * defaultContent + 10 + 320;
+        if (section.kind == SectionKind::hero && !brief && videos.size() == 1 && videos.front().shownAspect() < 1)
+            return videos.front().shownAspect() * defaultContent + 10 + 320;
         return heroRowWidth(videos, brief, base);
     }
     if (isMosaic(section.kind)) {

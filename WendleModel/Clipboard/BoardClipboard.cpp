@@ -138,9 +138,14 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
         const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
             return Read{CardClip::decode(data), clipHash(data) == ours};
         });
-        pastes_.land<Read>(this, work, [this, place = placing(board, count)](const QFuture<Read>& f) {
-            if (f.resultCount() && f.result().first) pasteOwnClip(*f.result().first, f.result().second, place);
-        });
+        const auto landed = [this, place = placing(board, count), count, board, pasteboard](const QFuture<Read>& f) {
+            if (f.resultCount() && f.result().first) return pasteOwnClip(*f.result().first, f.result().second, place);
+            // No clip after all: as with a small one, what else the clipboard
+            // holds is pasted, while it still holds the same.
+            givePasteStepBack(count);
+            if (pasteboard->changeCount() == count) pasteFromOthers(board, *pasteboard);
+        };
+        pastes_.land<Read>(this, work, landed);
         return true;
     }
     if (bytes)
@@ -159,6 +164,13 @@ void BoardClipboard::finishPastes() {
 int BoardClipboard::nextPasteStep(qint64 count) {
     setPasteState(pasteState_.count == count ? PasteState{count, pasteState_.times + 1} : PasteState{count, 1});
     return pasteState_.times;
+}
+
+void BoardClipboard::givePasteStepBack(qint64 count) {
+    // Every paste of one clipboard contents reads the same bytes, so each
+    // paste of the series still waiting is refused too: none of their steps
+    // is ever placed, and the steps given back leave no gap.
+    if (pasteState_.count == count && pasteState_.times > 0) setPasteState(PasteState{count, pasteState_.times - 1});
 }
 
 BoardClipboard::Place BoardClipboard::placing(const QUuid& board, qint64 count) {

@@ -101,13 +101,23 @@ BoardVideos::Task BoardVideos::startVideo(const QString& movie, const QUuid& boa
     const QUuid id = job.id;
     setVideo(std::move(job));
 
-    if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
-    const QFuture<FrameExtractor::Info> read =
-        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); }));
     const Tasks::Promise done = Tasks::startedPromise();
-    landing<FrameExtractor::Info>(this, read, [this, id, movie, findFrames, done](const QFuture<FrameExtractor::Info>& f) {
+    readVideoFacts(id, movie, findFrames, done, 1);
+    return done->future();
+}
+
+void BoardVideos::readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done,
+                                 int read) {
+    if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
+    const QFuture<FrameExtractor::Info> reading =
+        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); }));
+    const auto landed = [this, id, movie, findFrames, done, read](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
         if (!video_ || video_->id != id) return done->finish();  // closed or replaced meanwhile
+        // A failure of the reader itself (not started, too slow, crashed) says
+        // nothing of the movie: it is read once more before the sheet says so.
+        if (!facts && read < kFactsTries && readerFailed(f))
+            return readVideoFacts(id, movie, findFrames, done, read + 1);
         VideoJob now = *video_;
         if (facts) {
             now.info = facts;
@@ -119,8 +129,8 @@ BoardVideos::Task BoardVideos::startVideo(const QString& movie, const QUuid& boa
         setVideo(std::move(now));
         if (!facts || !findFrames) return done->finish();
         Tasks::whenFinished<void>(this, findBestFrames(), [done](const QFuture<void>&) { done->finish(); });
-    });
-    return done->future();
+    };
+    landing<FrameExtractor::Info>(this, reading, landed);
 }
 
 void BoardVideos::startHeroVideo(const QString& movie, const QUuid& board) {

@@ -99,6 +99,9 @@ private:
     // thread, then the board changed, unless the job closed meanwhile.
     void addVideoPictures(const VideoJob& taken, std::optional<QString> copy, const Tasks::Promise& done);
     void removeVideoCopyOf(const QString& copy);
+    // The job's facts and poster, read off the GUI thread (this is the
+    // `read`th read); lands on the job while it is the current one.
+    void readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done, int read);
     void failForGoneBoard();
     // Work handed to the video pool: the videos wait for it (after asking it
     // to stop) when they go, so nothing they started outlives them.
@@ -118,6 +121,8 @@ private:
     // kPosterTries of them the file is taken to have no picture.
     std::map<QString, int> posterFailures_;
     static constexpr int kPosterTries = 3;
+    // Reads of a job's facts, when the reader fails at the first.
+    static constexpr int kFactsTries = 2;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;

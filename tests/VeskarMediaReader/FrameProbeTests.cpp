@@ -1,5 +1,6 @@
 // Frames of movies read in the media reader: the poster's moment, the frame
 // asked for, the turn of a movie filmed sideways, and what is no movie.
+#include "VeskarMediaReader/FrameGrabber.h"
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/FramePictures.h"
 #include "VeskarMediaReader/MediaProbe.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,49 @@ TEST(FrameProbe, AMomentBeyondTheFramesAGrabDecodesHasNoFrame) {
         if (h && std::holds_alternative<SceneLine::Found>(*h)) times.push_back(std::get<SceneLine::Found>(*h).time);
     });
     for (const double time : times) EXPECT_GE(time, 54.9) << "a loop's picture from before its moments";
+}
+
+// A clip of 64 s with one key frame whose pictures name themselves: the left
+// half's brightness is 16 + 3 × (the picture's number mod 64), the right
+// half's 16 + 3 × (its number ÷ 64), coded without loss.
+QString numberedOneKey(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("numbered-one-key.mp4");
+    const int made = QProcess::execute(
+        "ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                   "color=c=black:s=64x48:r=25:d=64,format=yuv420p,"
+                   "geq=lum='if(lt(X,32),16+3*mod(N,64),16+3*floor(N/64))':cb=128:cr=128",
+                   "-c:v", "libx264", "-qp", "0", "-g", "2000", "-keyint_min", "2000", "-sc_threshold", "0", path});
+    return made == 0 ? path : QString();
+}
+
+// The number of a picture numberedOneKey made, from its brightness.
+int pictureNumber(const AVFrame* frame) {
+    const auto at = [frame](int x) { return (frame->data[0][24 * frame->linesize[0] + x] - 16 + 1) / 3; };
+    return at(16) + 64 * at(48);
+}
+
+// Moments 4 s apart through a movie of one key frame, asked in order: each
+// is its own picture, also those more frames from the key frame than one
+// grab decodes, as the grabber reads on rather than seeking back to the key
+// frame for each. A moment behind them, and one close ahead, still are.
+TEST(FrameGrabber, MomentsInOrderThroughALongGroupOfPicturesAreEachTheirOwnFrame) {
+    QTemporaryDir dir;
+    const QString movie = numberedOneKey(dir);
+    ASSERT_FALSE(movie.isEmpty());
+    std::optional<MediaProbe::OpenedMovie> opened = MediaProbe::openMovie(movie, 60);
+    ASSERT_TRUE(opened);
+    MediaProbe::FrameGrabber grabber(*opened);
+    ASSERT_TRUE(grabber.usable());
+    std::vector<double> moments;
+    for (double at = 2; at < 64; at += 4) moments.push_back(at);
+    moments.insert(moments.end(), {10.0, 11.0});
+    for (const double at : moments) {
+        SCOPED_TRACE(at);
+        const auto grab = grabber.grab(at, 0);
+        ASSERT_TRUE(grab) << "no frame";
+        EXPECT_NEAR(grab->time, at, 0.001);
+        EXPECT_EQ(pictureNumber(grab->frame), static_cast<int>(std::lround(at * 25)));
+    }
 }
 
 TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {

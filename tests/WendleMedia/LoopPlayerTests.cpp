@@ -113,6 +113,36 @@ TEST(LoopPlayer, ASeekInAStreamWithoutAnIndexShowsTheExactPicture) {
     }
 }
 
+// Before the board says the size it draws at, pictures come at the shape the
+// movie is shown at: an anamorphic one (pixels wider or narrower than high)
+// stretched as it is shown, not at its coded size, which the board would fill
+// its frame with cropped.
+TEST(LoopPlayer, WithNoSizeToDrawAtPicturesComeAtTheShapeTheyAreShown) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* pixels;
+        QSize size;
+    } cases[] = {
+        {"square.mp4", "1", {64, 48}},
+        {"anamorphic.mp4", "4/3", {85, 48}},
+        {"narrow.mp4", "3/4", {48, 48}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString movie = numberedMovie(dir, c.name, {"-vf", QStringLiteral("setsar=%1").arg(c.pixels)});
+        ASSERT_FALSE(movie.isEmpty());
+        HandClock clock;
+        LoopPlayer player(movie, handOptions(clock));
+        player.open();
+        // (Stretched, a picture's red reads a little off its number.)
+        ASSERT_GE(shownAt(player, clock, 0), 0) << "no picture of the movie";
+        EXPECT_EQ(player.frame().size(), c.size);
+        ASSERT_GE(shownAt(player, clock, 0.04), 0);
+        EXPECT_EQ(player.frame().size(), c.size);
+    }
+}
+
 // A machine too busy to decode in time: the silent player's clock waits for
 // the pictures it has rather than running ever further ahead of them.
 TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {

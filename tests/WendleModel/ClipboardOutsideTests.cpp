@@ -247,6 +247,27 @@ TEST_F(ClipboardTest, HostileClipsReadNothingOutsideTheStore) {
     EXPECT_EQ(one().free.back().text, "fallback");
 }
 
+// A clip over 8 MB is read on the picture pool. One that cannot be read is
+// refused there as a smaller one is at once: it takes no step of the paste
+// series, and what else the clipboard holds is pasted instead.
+TEST_F(ClipboardTest, ABigClipThatCannotBeReadTakesNoStepOfTheSeries) {
+    start(board(1));
+    pasteboard->clear();
+    pasteboard->clipBytes = "{\"cards\":[" + QByteArray(BoardClipboard::kBigClip, ' ');
+    for (int paste = 0; paste < 2; ++paste) {
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        model->clipboard().finishPastes();
+        EXPECT_EQ(model->clipboard().pasteState().times, 0) << "paste " << paste;
+    }
+    EXPECT_TRUE(one().free.empty());
+    pasteboard->plain = "fallback";
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    model->clipboard().finishPastes();
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free.back().text, "fallback");
+    EXPECT_EQ(model->clipboard().pasteState().times, 0);
+}
+
 // Another program's clip on the real clipboard: a picture it carries is
 // decoded by the media reader and stored as the JPEG the reader gives; bytes
 // that are no picture leave their card off the board, which is said; bytes

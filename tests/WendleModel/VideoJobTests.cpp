@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -48,6 +47,13 @@ protected:
         store = std::move(storage);
         WendleModel::Setup s = setup();
         s.frames = frames;
+        model = std::make_unique<WendleModel>(store, std::move(s));
+    }
+    // The model made again on the same store over this reader.
+    void openModelOn(std::shared_ptr<FrameExtractor> reader) {
+        model.reset();
+        WendleModel::Setup s = setup();
+        s.frames = std::move(reader);
         model = std::make_unique<WendleModel>(store, std::move(s));
     }
     QString movie(const QString& name, const QByteArray& bytes = QByteArray(4096, 'm')) const {
@@ -282,6 +288,7 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
     model->videos().addVideo();  // pressed again while adding: nothing
     model->videos().setVideo(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    VideoWork::pool().waitForDone();  // a copy made as the job closed is deleted there
     EXPECT_TRUE(copies().isEmpty());
     EXPECT_TRUE(one().heroVideos().empty());
 
@@ -301,11 +308,13 @@ TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
 TEST_F(VideoJobTest, TheCopyOfAJobClosedAsItLandsIsDeletedOffTheGuiThread) {
     start(movie("take.mov"), 1);
     const auto adding = model->videos().addVideo();
-    // No events until the copy is made, so its landing finds the job closed.
-    const QDir videos(store->videosFolder());
-    for (int i = 0; i < 60000 && videos.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty(); ++i)
-        QThread::msleep(1);
+    // No events until the copy has been made, so its landing finds the job
+    // closed: the copy is the only work on the video pool, which this waits
+    // out without taking any event.
+    ASSERT_TRUE(model->videos().video()->copying);
+    VideoWork::pool().waitForDone();
     ASSERT_EQ(copies().size(), 1);
+    EXPECT_FALSE(adding.isFinished()) << "the copy landed before the job closed";
     model->videos().setVideo(std::nullopt);
     frames->hold();
     const int before = frames->reads();
@@ -406,11 +415,8 @@ TEST_F(VideoJobTest, APosterTheReaderFailedAtIsReadAgainAFewTimes) {
     LogCatcher log;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " x" << c.failures);
-        model.reset();
-        WendleModel::Setup s = setup();
         const auto reader = std::make_shared<FailingReader>(frames, c.kind, c.failures);
-        s.frames = reader;
-        model = std::make_unique<WendleModel>(store, std::move(s));
+        openModelOn(reader);
         int answers = 0;
         QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++answers; });
         for (int ask = 0; ask < c.reads; ++ask) {
@@ -429,13 +435,46 @@ TEST_F(VideoJobTest, APosterTheReaderFailedAtIsReadAgainAFewTimes) {
     // Drawing board 2 for paper waits for its hero's poster through the reader's failures.
     for (const int failures : {2, 9}) {
         SCOPED_TRACE(failures);
-        WendleModel::Setup s = setup();
-        s.frames = std::make_shared<FailingReader>(frames, Kind::tooLong, failures);
-        model = std::make_unique<WendleModel>(store, std::move(s));
+        openModelOn(std::make_shared<FailingReader>(frames, Kind::tooLong, failures));
         const QFuture<VideoStills> stills = model->videos().videoStills(id(2));
         ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
         EXPECT_EQ(stills.result().size(), failures < 3 ? 1u : 0u);
         model.reset();
+    }
+    openModel(store);
+}
+
+// The video sheet's own facts: a read the reader failed at (not started, too
+// slow, crashed) is read once more, so a reader that failed once leaves the
+// sheet its facts; a second failure, or a movie it cannot read, is said.
+TEST_F(VideoJobTest, TheSheetsFactsAreReadOnceMoreWhenTheReaderFailed) {
+    using Kind = FrameExtractor::Problem::Kind;
+    const struct {
+        Kind kind;
+        int failures;
+        int reads;
+        bool facts;
+    } cases[] = {
+        {Kind::readerStopped, 1, 2, true}, {Kind::tooLong, 1, 2, true},       {Kind::noReader, 1, 2, true},
+        {Kind::readerStopped, 2, 2, false}, {Kind::unreadable, 1, 1, false},
+    };
+    const QString take = movie("take.mov");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " x" << c.failures);
+        const auto reader = std::make_shared<FailingReader>(frames, c.kind, c.failures);
+        openModelOn(reader);
+        start(take, 1);
+        ASSERT_TRUE(model->videos().video());
+        const VideoJob& job = *model->videos().video();
+        ASSERT_EQ(job.info.has_value(), c.facts);
+        if (c.facts) {
+            EXPECT_DOUBLE_EQ(job.info->aspect, 16.0 / 9);
+            EXPECT_FALSE(job.failed);
+        } else {
+            EXPECT_EQ(job.failed, WendleWords::videoUnopened().failed);
+        }
+        model.reset();  // waits for any read still going
+        EXPECT_EQ(reader->reads(), c.reads);
     }
     openModel(store);
 }

@@ -1,5 +1,6 @@
 #include "StoredBoard.h"
 
+#include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleCore/Layout/ContentTest.h"
 #include "WendleCore/Layout/Mosaic.h"
@@ -7,6 +8,9 @@
 #include "WendleCore/Layout/SectionSize.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace wendle;
 
@@ -145,6 +149,48 @@ TEST(SectionSize, PictureSectionsGrowToTheirPictures) {
     EXPECT_EQ(defaultSectionWidth(refs, b), Mosaic::width(eleven, 4, 766, std::max(base, 420.0), 3600));
     EXPECT_NE(Mosaic::width(eleven, 4, 766, std::max(base, 420.0), 3600),
               Mosaic::width(eleven, 5, 766, std::max(base, 420.0), 3600));
+}
+
+// A hero video whose aspect is no shape (negative, 0, not a number, endless:
+// a damaged board, a size that could not be read) is laid out as a 16:9 one:
+// its section's width, and its frame in the row alone or beside another,
+// are those of a wide video, never of no size or below none.
+TEST_F(SectionFramesTest, HeroVideosOfNoShapeAreLaidOutAsWideOnes) {
+    const auto withHeroes = [](std::vector<HeroVideo> videos) {
+        Board b = BoardParts::board(1);
+        b.setHeroVideos(std::move(videos));
+        b.sections = {BoardParts::section(1, SectionKind::hero)};
+        return b;
+    };
+    const Board wide = withHeroes({BoardParts::video(QStringLiteral("/v/odd.mov"), 16.0 / 9)});
+    const Board pair = withHeroes({BoardParts::video(QStringLiteral("/v/odd.mov"), 16.0 / 9),
+                                   BoardParts::video(QStringLiteral("/v/b.mov"), 1)});
+    const Rect area(0, 0, 900, 500);
+    const double wideWidth = defaultSectionWidth(wide.sections[0], wide);
+    ASSERT_GT(wideWidth, 0);
+    // Negative ones as a board file holds them; the others as the reader or a
+    // damaged file leaves them in memory.
+    const std::vector<Board> read = stored(std::vector<Board>{
+        withHeroes({BoardParts::video(QStringLiteral("/v/odd.mov"), -0.5)}),
+        withHeroes({BoardParts::video(QStringLiteral("/v/odd.mov"), -3)})});
+    std::vector<std::pair<double, Board>> boards{{-0.5, read[0]}, {-3, read[1]}};
+    for (const double aspect : {0.0, std::nan(""), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::infinity()})
+        boards.emplace_back(aspect, withHeroes({BoardParts::video(QStringLiteral("/v/odd.mov"), aspect)}));
+    for (const auto& [aspect, b] : boards) {
+        SCOPED_TRACE(aspect);
+        ASSERT_EQ(b.heroVideos().size(), 1u);
+        EXPECT_EQ(b.heroVideos()[0].shownAspect(), 16.0 / 9);
+        EXPECT_EQ(defaultSectionWidth(b.sections[0], b), wideWidth);
+        EXPECT_EQ(sectionWidth(b.sections[0], b), wideWidth);
+        EXPECT_EQ(heroVideoFrames(b, area), heroVideoFrames(wide, area));
+        Board two = b;
+        two.setHeroVideos({b.heroVideos()[0], BoardParts::video(QStringLiteral("/v/b.mov"), 1)});
+        EXPECT_EQ(defaultSectionWidth(two.sections[0], two), defaultSectionWidth(pair.sections[0], pair));
+        EXPECT_EQ(heroVideoFrames(two, area), heroVideoFrames(pair, area));
+        for (const auto& [box, r] : heroVideoFrames(two, area))
+            EXPECT_TRUE(std::isfinite(r.x + r.width + r.height) && r.width > 0 && r.height > 0) << box.toStdString();
+    }
 }
 
 TEST(BudgetMeasures, HeightsOfTheBudgetBlock) {
