@@ -12,6 +12,10 @@ constexpr uint32_t keysymB = 0x62;        // "b"
 constexpr uint32_t keysymO = 0x6f;        // "o"
 constexpr uint32_t keysymNumLock = 0xff7f;
 constexpr uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+// The keyboard extension's events carry their kind in the byte after the
+// type: these two say the key map changed (another layout, or keys moved).
+constexpr uint8_t xkbNewKeyboardNotify = 0;
+constexpr uint8_t xkbMapNotify = 1;
 
 // The first key code that gives `keysym` (lower or upper case), or 0.
 uint8_t keycodeFor(xcb_connection_t* c, uint32_t keysym) {
@@ -53,6 +57,25 @@ uint16_t numLockMask(xcb_connection_t* c) {
     return mask;
 }
 
+// The first event code of the keyboard extension, or 0 when the server has none.
+uint8_t xkbFirstEvent(xcb_connection_t* c) {
+    static constexpr char name[] = "XKEYBOARD";
+    xcb_query_extension_reply_t* reply =
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const uint8_t first = reply && reply->present ? reply->first_event : 0;
+    std::free(reply);
+    return first;
+}
+
+// Whether `event` says the key map changed. A client of the keyboard extension
+// (as the toolkit is) hears of it only through the extension's events.
+bool keyMapChanged(const xcb_generic_event_t& event, uint8_t xkbEvent) {
+    const uint8_t kind = event.response_type & 0x7f;
+    if (kind == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request != XCB_MAPPING_POINTER;
+    return xkbEvent && kind == xkbEvent && (event.pad0 == xkbNewKeyboardNotify || event.pad0 == xkbMapNotify);
+}
+
 }  // namespace
 
 HotKeys::HotKeys(std::function<void()> sort, std::function<void()> openBoth, QObject* parent) : QObject(parent) {
@@ -65,9 +88,10 @@ HotKeys::HotKeys(std::function<void()> sort, std::function<void()> openBoth, QOb
         return;
     }
     root_ = screen.data->root;
-    numLock_ = numLockMask(connection_);
-    keys_.push_back({keycodeFor(connection_, keysymB), std::move(sort)});
-    keys_.push_back({keycodeFor(connection_, keysymO), std::move(openBoth)});
+    xkbEvent_ = xkbFirstEvent(connection_);
+    keys_.push_back({keysymB, 0, std::move(sort)});
+    keys_.push_back({keysymO, 0, std::move(openBoth)});
+    lookUp();
     qApp->installNativeEventFilter(this);
 }
 
@@ -81,6 +105,23 @@ void HotKeys::set(bool on) {
     if (on == on_) return;
     on_ = on;
     grab(on);
+}
+
+void HotKeys::lookUp() {
+    numLock_ = numLockMask(connection_);
+    for (Key& key : keys_) key.code = keycodeFor(connection_, key.keysym);
+}
+
+void HotKeys::remapSoon() {
+    // A new layout comes as several notices: one look-up after them all.
+    if (remapQueued_) return;
+    remapQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        remapQueued_ = false;
+        if (on_) grab(false);
+        lookUp();
+        if (on_) grab(true);
+    }, Qt::QueuedConnection);
 }
 
 void HotKeys::grab(bool on) {
@@ -103,9 +144,15 @@ void HotKeys::grab(bool on) {
 }
 
 bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-    if (!on_ || type != "xcb_generic_event_t" || !message) return false;
+    if (type != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    // The keys are grabbed by key code: once the map moves a letter to
+    // another key, the grabs follow it. The toolkit still sees the notice.
+    if (keyMapChanged(*event, xkbEvent_)) {
+        remapSoon();
+        return false;
+    }
+    if (!on_ || (event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
     const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     if (press->root != root_ || press->event != root_) return false;
     const uint16_t mods = press->state & ~(XCB_MOD_MASK_LOCK | numLock_) & 0xff;

@@ -11,9 +11,11 @@ struct xcb_connection_t;
 // Ctrl+Alt+O. On X11 each is grabbed on the root window, also with Caps Lock
 // and Num Lock on; a key press reaches its action queued, after the event that
 // carried it. A combination another program holds is refused by the X server
-// and simply does not fire. Without X11 (Wayland, offscreen) nothing is
-// grabbed: there `veskar --sort` and `veskar --open-both` do the same through
-// the running program, for the user to bind in the desktop's settings.
+// and simply does not fire. When the keyboard map changes (another layout),
+// the keys are looked up again and grabbed where they now are. Without X11
+// (Wayland, offscreen) nothing is grabbed: there `veskar --sort` and
+// `veskar --open-both` do the same through the running program, for the user
+// to bind in the desktop's settings.
 class HotKeys : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -28,14 +30,21 @@ public:
 
 private:
     struct Key {
-        uint8_t code = 0;
+        uint32_t keysym = 0;
+        uint8_t code = 0;  // where the key map puts the keysym now; 0: nowhere
         std::function<void()> action;
     };
+    // The key codes and the Num Lock modifier, from the key map as it is now.
+    void lookUp();
+    // Looks up again once the notices in hand are handled, moving the grabs.
+    void remapSoon();
     void grab(bool on);
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;
     uint16_t numLock_ = 0;
+    uint8_t xkbEvent_ = 0;  // the keyboard extension's first event code; 0: no extension
+    bool remapQueued_ = false;
     std::vector<Key> keys_;
     bool on_ = false;
 };

@@ -42,16 +42,21 @@ WriterStatus LocalServerWriter::status() const {
 
 WriterStatus LocalServerWriter::probe() {
     const std::atomic<bool> never{false};
-    return probeNow(never);
+    return probeNow(never).status;
 }
 
-WriterStatus LocalServerWriter::probeNow(const std::atomic<bool>& stop) {
+LocalServerWriter::Probed LocalServerWriter::probeNow(const std::atomic<bool>& stop) {
     const QString text = setting_.read();
-    const WriterAddress address = WriterAddress::judge(text);
-    if (address.kind != WriterAddress::Kind::here) return status();
+    Probed probed{WriterStatus::notAnswering, WriterAddress::judge(text)};
+    switch (probed.address.kind) {
+    case WriterAddress::Kind::unset: probed.status = WriterStatus::notSetUp; return probed;
+    case WriterAddress::Kind::elsewhere: probed.status = WriterStatus::notOnThisComputer; return probed;
+    case WriterAddress::Kind::here: break;
+    }
     bool ready = false;
     try {
-        ready = ServerCall::send(address.at(QStringLiteral("/v1/models")), std::nullopt, limits_.probeMs, stop).status == 200;
+        ready = ServerCall::send(probed.address.at(QStringLiteral("/v1/models")), std::nullopt, limits_.probeMs, stop)
+                    .status == 200;
     } catch (const ServerCall::Failed&) {
         ready = false;  // the status says it: not answering
     }
@@ -60,13 +65,15 @@ WriterStatus LocalServerWriter::probeNow(const std::atomic<bool>& stop) {
         probedText_ = text;
         probedReady_ = ready;
     }
-    return ready ? WriterStatus::ready : WriterStatus::notAnswering;
+    if (ready) probed.status = WriterStatus::ready;
+    return probed;
 }
 
 QUrl LocalServerWriter::start(const std::atomic<bool>& stop) {
-    const WriterStatus now = probeNow(stop);
-    if (now != WriterStatus::ready) throw WriterProblem(message(now));
-    return WriterAddress::judge(setting_.read()).at(QStringLiteral("/v1/chat/completions"));
+    // The chat goes where the probe went, whatever the setting says by now.
+    const Probed probed = probeNow(stop);
+    if (probed.status != WriterStatus::ready) throw WriterProblem(message(probed.status));
+    return probed.address.at(QStringLiteral("/v1/chat/completions"));
 }
 
 QString LocalServerWriter::writeUp(const HouseStyle::Field& field, const QString& notes, const QString& project,

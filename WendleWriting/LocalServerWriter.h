@@ -10,9 +10,10 @@ namespace wendle {
 
 // The writer over a language-model server on this computer, at the address
 // the settings give, through its OpenAI-compatible chat-completions API
-// ("llama-server" and its kind). Each call reads the setting again and opens a
-// conversation of its own; the last probe's answer is all it keeps, behind a
-// lock, so it may be used from any thread.
+// ("llama-server" and its kind). Each call reads the setting again, once (the
+// chat goes to the server it probed), and opens a conversation of its own;
+// the last probe's answer is all it keeps, behind a lock, so it may be used
+// from any thread.
 class LocalServerWriter final : public WritingService {
 public:
     struct Limits {
@@ -34,9 +35,14 @@ public:
                                     const std::atomic<bool>& stop) override;
 
 private:
-    WriterStatus probeNow(const std::atomic<bool>& stop);
-    // Probes, and gives the chat address when the server is ready; else throws
-    // the status's message.
+    // The setting, read once, and what asking the server there gave.
+    struct Probed {
+        WriterStatus status;
+        WriterAddress address;
+    };
+    Probed probeNow(const std::atomic<bool>& stop);
+    // Probes, and gives the chat address at the server it probed when that is
+    // ready; else throws the status's message.
     QUrl start(const std::atomic<bool>& stop);
 
     WriterSetting setting_;

@@ -75,9 +75,12 @@ void BoardWriteUps::startWriteUp(const QUuid& boardID, const QUuid& sectionID, c
 }
 
 void BoardWriteUps::runWriteUp() {
-    if (!writeUp_) return;
+    // One run of a job at a time: a second one would end `working` with the
+    // first answer, and its own would then replace the text shown.
+    if (!writeUp_ || running_ == writeUp_->id) return;
     const FeatureHost::BoardHandle board = host_.boardHandle(writeUp_->boardID);
     if (!board) return;
+    running_ = writeUp_->id;
     writeUp_->working = true;
     writeUp_->failed.reset();
     emit changed();
@@ -106,6 +109,7 @@ void BoardWriteUps::runWriteUp() {
 }
 
 void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
+    if (running_ == job) running_.reset();
     if (!writeUp_ || writeUp_->id != job) return;  // closed or replaced meanwhile
     const Answer got = answer.resultCount() ? answer.result() : Answer{std::nullopt, writeUpUnfinished()};
     if (got.text) {

@@ -46,8 +46,8 @@ public:
     // `writeUp`, and the writer runs.
     void startWriteUp(const QUuid& board, const QUuid& section, const QString& key);
     // Runs the writer again for the job in `writeUp` (the earlier text stays
-    // shown until the new one comes); nothing without a job or once its board
-    // is gone.
+    // shown until the new one comes); nothing without a job, while its writer
+    // is still running, or once its board is gone.
     void runWriteUp();
     // Writes the text, trimmed, into the job's box and its written marker as
     // one undo step of its own, then closes the job; a section that went
@@ -72,6 +72,8 @@ private:
     FeatureHost& host_;
     std::shared_ptr<WritingService> writer_;
     std::optional<WriteUpJob> writeUp_;
+    // The job whose writer is running, until its answer lands.
+    std::optional<QUuid> running_;
     // Raised when the job in `writeUp` leaves it.
     std::shared_ptr<std::atomic<bool>> stop_;
     QThreadPool pool_;

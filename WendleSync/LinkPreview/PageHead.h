@@ -29,7 +29,11 @@ public:
     // Character references, one level: the numeric forms and the few names a
     // head uses; anything else stays as written.
     static QString decodeEntities(const QString& text);
-    // References decoded, every run of white space one space, trimmed.
+    // Text fit for a card's one line: each control character a space, the
+    // marks that turn the direction of the text left out, every run of white
+    // space one space, trimmed.
+    static QString cleanText(const QString& text);
+    // References decoded, then cleaned as cleanText does.
     static QString cleanValue(const QString& text);
     // At most `most` characters as a reader counts them (an emoji, a letter
     // with its marks: one).

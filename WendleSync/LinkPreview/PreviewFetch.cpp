@@ -116,8 +116,9 @@ PreviewFetch::Outcome PreviewFetch::fetch(const QUrl& address, const std::atomic
     if (type.startsWith("image/")) {
         // The address is the picture itself.
         Found picture;
-        // The name is the server's to choose: cut like any page's title.
-        const QString name = PageHead::cut(page.address.fileName(), PageHead::kTitleLength);
+        // The name is the server's to choose (decoded, it may hold any
+        // character): cleaned and cut like any page's title.
+        const QString name = PageHead::cut(PageHead::cleanText(page.address.fileName()), PageHead::kTitleLength);
         if (!name.isEmpty()) picture.title = name;
         picture.imageURL = page.address;
         if (!page.reply->tooLarge && !page.reply->bytes.isEmpty()) picture.image = page.reply->bytes;

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -41,6 +42,19 @@ public:
                 if (syms[i * map->keysyms_per_keycode + j] == keysym) found = uint8_t(setup->min_keycode + i);
         std::free(map);
         return found;
+    }
+    // The keysyms of the key `code`, as many as the map gives every key.
+    std::vector<xcb_keysym_t> symsOf(uint8_t code) {
+        auto* map = xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, code, 1), nullptr);
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        std::vector<xcb_keysym_t> row(syms, syms + map->keysyms_per_keycode);
+        std::free(map);
+        return row;
+    }
+    // Gives the key `code` these keysyms, as a new layout would.
+    void setSyms(uint8_t code, const std::vector<xcb_keysym_t>& syms) {
+        xcb_change_keyboard_mapping(c_, 1, code, uint8_t(syms.size()), syms.data());
+        xcb_aux_sync();
     }
     void key(uint8_t code, bool down) {
         xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
@@ -180,6 +194,41 @@ TEST_F(HotKeysOnX, EachKeyCallsItsActionOnlyWhileOn) {
     ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 2);
     EXPECT_EQ(openBoths, 2);
+}
+
+// Another layout puts B where Q was and Q where B was: Ctrl+Alt+B still
+// sorts, on the key that now gives B, and the key B left no longer does.
+TEST_F(HotKeysOnX, TheKeysFollowTheKeyboardMap) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    const uint8_t wasB = keyboard.code('b'), wasQ = keyboard.code('q');
+    ASSERT_NE(wasB, 0);
+    ASSERT_NE(wasQ, 0);
+    struct Swapped {
+        Swapped(Keyboard& k, uint8_t one, uint8_t other)
+            : keyboard(k), a(one), b(other), symsA(k.symsOf(one)), symsB(k.symsOf(other)) {
+            keyboard.setSyms(a, symsB);
+            keyboard.setSyms(b, symsA);
+        }
+        ~Swapped() {  // the server's map as the other tests know it
+            keyboard.setSyms(a, symsA);
+            keyboard.setSyms(b, symsB);
+        }
+        Keyboard& keyboard;
+        uint8_t a, b;
+        std::vector<xcb_keysym_t> symsA, symsB;
+    } swapped(keyboard, wasB, wasQ);
+    ASSERT_EQ(keyboard.code('b'), wasQ);
+    // The program has heard of the new map: its notice came ahead of the test's key.
+    ASSERT_TRUE(keysHandled());
+
+    keyboard.chord('b');
+    ASSERT_TRUE(runUntil([&] { return sorts == 1; }));
+    keyboard.chord('q');  // the key that gave B before
+    keyboard.chord('o');
+    ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
+    ASSERT_TRUE(keysHandled());
+    EXPECT_EQ(sorts, 1);
 }
 
 // A key another program holds is refused silently: that key never fires,

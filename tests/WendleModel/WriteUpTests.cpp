@@ -177,6 +177,22 @@ TEST_F(WriteUpTest, AJobThatGoesStopsItsWriterAndItsLateAnswerIsDropped) {
     EXPECT_EQ(text(HouseStyle::writtenKey(kGoal)), QString());
 }
 
+// Trying again while the writer is still at it asks nothing more: the first
+// answer ends the work, and no later one replaces it.
+TEST_F(WriteUpTest, TryingAgainWhileTheWriterIsAtItAsksNothingMore) {
+    writer->hold();
+    start();
+    ASSERT_TRUE(waitFor([this] { return writer->holding() == 1; }));
+    writeUps().runWriteUp();
+    EXPECT_TRUE(job()->working);
+    writer->release(QStringLiteral("First go."));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(job()->result, QStringLiteral("First go."));
+    // Going, the write-ups wait for every run they started.
+    model.reset();
+    EXPECT_EQ(writer->callCount(), 1u);
+}
+
 TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNewOne) {
     writer->setStatus(WriterStatus::notAnswering);
     EXPECT_EQ(writeUps().writerStatus(), WriterStatus::notAnswering);

@@ -261,6 +261,23 @@ TEST_F(LocalServerWriterTest, ABriefIsCutReadStrictlyAndKeepsOnlyWhatItSays) {
     }
 }
 
+// The setting changed while the server was being asked: the chat still goes
+// to the server asked, never to one that was not, and no address it was
+// changed to turns into a failure.
+TEST_F(LocalServerWriterTest, TheChatGoesToTheServerItsProbeAsked) {
+    StandIn other;
+    for (const QString& changedTo : {other.address(), QString(), QStringLiteral("http://10.1.2.3:8080")}) {
+        StandIn probed;
+        use(probed.address());
+        probed.whenAsked("/v1/models", [&] { setting.write(changedTo); });
+        probed.queue(kChat, chatAnswer("The goal."));
+        other.queue(kChat, chatAnswer("Another server."));
+        EXPECT_EQ(writeUp(kTextBox, QStringLiteral("notes")), QStringLiteral("The goal.")) << changedTo.toStdString();
+        EXPECT_EQ(probed.chats().size(), 1u) << changedTo.toStdString();
+    }
+    EXPECT_TRUE(other.heard().empty());
+}
+
 TEST_F(LocalServerWriterTest, FailuresBecomeOneSentenceAndNothingLeavesThisComputer) {
     StandIn server;
     SilentServer elsewhere;

@@ -25,9 +25,11 @@ StandIn::StandIn() : server_(std::make_unique<httplib::Server>()) {
     server_->set_write_timeout(10, 0);
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         Canned reply;
+        std::function<void()> act;
         {
             std::lock_guard lock(mutex_);
             heard_.push_back({req.method, req.path, req.body});
+            if (const auto found = acts_.find(req.path); found != acts_.end()) act = found->second;
             auto& q = queued_[req.path];
             if (!q.empty()) {
                 reply = q.front();
@@ -38,6 +40,7 @@ StandIn::StandIn() : server_(std::make_unique<httplib::Server>()) {
                 reply = {500, R"({"error":{"message":"nothing queued"}})", {}};
             }
         }
+        if (act) act();
         res.status = reply.status;
         for (const auto& [k, v] : reply.headers) res.set_header(k, v);
         res.set_content(reply.body, "application/json");
@@ -62,6 +65,11 @@ QString StandIn::address() const { return QStringLiteral("http://127.0.0.1:%1").
 void StandIn::queue(const std::string& path, Canned reply) {
     std::lock_guard lock(mutex_);
     queued_[path].push_back(std::move(reply));
+}
+
+void StandIn::whenAsked(const std::string& path, std::function<void()> act) {
+    std::lock_guard lock(mutex_);
+    acts_[path] = std::move(act);
 }
 
 std::vector<Heard> StandIn::heard() const {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,8 @@ public:
     QString address() const;  // http://127.0.0.1:<port>
 
     void queue(const std::string& path, Canned reply);
+    // Runs on the server's thread for each request to `path`, before it is answered.
+    void whenAsked(const std::string& path, std::function<void()> act);
     std::vector<Heard> heard() const;
     // Only the chat requests, in order.
     std::vector<Heard> chats() const;
@@ -55,6 +58,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<Canned>> queued_;
+    std::map<std::string, std::function<void()>> acts_;
     std::vector<Heard> heard_;
     int port_ = 0;
 };

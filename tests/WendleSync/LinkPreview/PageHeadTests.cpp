@@ -40,6 +40,10 @@ TEST(PageHead, readsTheHeadsEdgeCases) {
         {"control characters, written or referenced, become spaces",
          metaProperty("og:title", QStringLiteral("Nul&#0;here\u0001and&#x1B;[31m&#127;red&#x85;end")),
          QStringLiteral("Nul here and [31m red end")},
+        {"the marks that turn the text around are left out",
+         metaProperty("og:title", QStringLiteral("Invoice\u202Egnp.exe")) +
+             metaProperty("og:description", QStringLiteral("&#x2067;one&#x2069; \u200Ftwo&#8207;\u061C\u202Athree\u202C")),
+         QStringLiteral("Invoicegnp.exe"), QStringLiteral("one twothree")},
         {"a title of control characters only is no title", QStringLiteral("<title>&#0;&#1;\u0002</title>"),
          std::nullopt},
         {"the first meta of a key wins whatever its case",

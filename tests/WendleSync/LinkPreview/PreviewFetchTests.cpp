@@ -37,7 +37,7 @@ void publicRoutes(httplib::Server& server) {
     server.Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kPictureBytes, "image/png");
     });
-    server.Get(R"(/named/.*)", [](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/named/[^/]*)", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kPictureBytes, "image/png");
     });
     server.Get("/big.png", [](const httplib::Request&, httplib::Response& res) {
@@ -267,6 +267,10 @@ TEST_F(PreviewFetchTest, aPictureAddressGivesItsFileNameAndBytes) {
     ASSERT_EQ(named.kind, FetchKind::found);
     EXPECT_EQ(named.preview.title, QString(200, u'n'));
     EXPECT_EQ(named.preview.image, QByteArray::fromStdString(kPictureBytes));
+    // Decoded, the name may hold a line break, a NUL or a mark that turns the text around: cleaned like a title.
+    const auto odd = fetch(QStringLiteral("http://site.example/away?to=%2Fnamed%2Fa%250Ab%2500c%25E2%2580%25AEgnp.png"));
+    ASSERT_EQ(odd.kind, FetchKind::found);
+    EXPECT_EQ(odd.preview.title, QStringLiteral("a b cgnp.png"));
 }
 
 TEST_F(PreviewFetchTest, aHugePictureIsDroppedAndTheRestKept) {
