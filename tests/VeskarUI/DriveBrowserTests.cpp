@@ -3,6 +3,8 @@
 // the tree wanted only while shown, and openings in the file manager.
 #include "DrivePagesTest.h"
 
+#include <QToolButton>
+
 namespace {
 
 BrowseNode fileNode(const QString& path, int64_t size) {
