@@ -14,6 +14,7 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ShotList/ShotListView.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -241,7 +242,7 @@ TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
             "Double-click a note | Type, with the word you clicked picked",
             "Space + drag | Move around the board",
             "Pinch, or Ctrl + scroll | Zoom",
-            "Alt + drag | Leave the card and drag a copy",
+            "Alt or Shift + drag | Leave the card and drag a copy",
             "Ctrl + drag | Place freely, without lining up",
             "\u2190 \u2192 \u2191 \u2193 | Nudge what's picked (Shift for further)",
             "Drag the corner | Make a card wider or taller",
@@ -251,7 +252,7 @@ TEST_F(BoardViewTest, SlashOpensTheShortcutsSheetFromTheBindingTable) {
             "Ctrl+C  Ctrl+X  Ctrl+V | Copy, cut, paste (screenshots and links too)",
             "Ctrl+D | Duplicate",
             "Ctrl+A | Pick everything",
-            "Del | Delete (it waits in the Trash for 30 days)",
+            "Del  Backspace | Delete (it waits in the Trash for 30 days)",
             "Ctrl+Z  Ctrl+Shift+Z | Undo, redo",
             "Ctrl+B  Ctrl+I  Ctrl+U | Bold, italic, underline",
             "Ctrl+Shift+X | Strike",
