@@ -136,11 +136,13 @@ TEST(RefusedNames, TheFolderOfARefusedNameIsSyncedWhereverItWasMoved) {
         // A forbidden character past what its shortened hidden name keeps: refused only by the naming.
         b.addFile(QString(240, u'b') + ":end.JPG", 200'000, 2);
         const QString moved = b.drive + "/2025/Shoot/Cam moved";
-        std::atomic<bool> movedAway{false};
+        std::atomic<bool> naming{false}, movedAway{false};
         TestFaults faults;
         faults.batched = batched;
         faults.onCall = [&](Call call, int item) {
-            if (call == Call::unlink && item == 1 && !movedAway.exchange(true)) {
+            if (call == Call::name && item == 1) naming = true;
+            // Its hidden copy removed once its name was refused (a copy made ahead may go before).
+            if (call == Call::unlink && item == 1 && naming && !movedAway.exchange(true)) {
                 EXPECT_TRUE(QDir().rename(b.drive + "/2025/Shoot/Cam", moved));
             }
             return 0;
