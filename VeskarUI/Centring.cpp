@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -85,13 +86,27 @@ void KeepCentred::centre() {
     const QRect visible = all[static_cast<qsizetype>(*chosen)]->availableGeometry();
     const QSize size = window_->frameGeometry().size();
     window_->move(Centring::place(visible, size, Centring::centreIn(visible, size)));
+    noteFrame();
+}
+
+namespace {
+// Maximised or full screen: the window system gave the window its frame, and
+// gives back the one it had before when the window is restored.
+bool framedBySystem(Qt::WindowStates states) { return states & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+}  // namespace
+
+void KeepCentred::noteFrame() {
     lastFrame_ = window_->frameGeometry();
+    lastFramedBySystem_ = framedBySystem(window_->windowState());
 }
 
 void KeepCentred::keepCentreAfterResize() {
     const QRect now = window_->frameGeometry();
-    // A size change while a mouse button is held is the user dragging an edge.
-    if (QGuiApplication::mouseButtons() == Qt::NoButton && now.size() != lastFrame_.size() && canPlace()) {
+    // A size change while a mouse button is held is the user dragging an edge;
+    // one into or out of a maximised or full-screen frame is the window
+    // system's, which puts a restored window back where it was.
+    const bool bySystem = framedBySystem(window_->windowState()) || lastFramedBySystem_;
+    if (QGuiApplication::mouseButtons() == Qt::NoButton && !bySystem && now.size() != lastFrame_.size() && canPlace()) {
         QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect visible = screen->availableGeometry();
@@ -100,7 +115,7 @@ void KeepCentred::keepCentreAfterResize() {
             window_->move(Centring::place(visible, now.size(), proposed));
         }
     }
-    lastFrame_ = window_->frameGeometry();
+    noteFrame();
 }
 
 bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
@@ -109,7 +124,16 @@ bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
             if (window_->isVisible()) keepCentreAfterResize();
             break;
-        case QEvent::Move: lastFrame_ = window_->frameGeometry(); break;
+        // Going into or out of a maximised frame, the size that follows is the
+        // window system's, whichever of the move and the size change comes first.
+        case QEvent::Move:
+            lastFrame_ = window_->frameGeometry();
+            lastFramedBySystem_ |= framedBySystem(window_->windowState());
+            break;
+        case QEvent::WindowStateChange:
+            lastFramedBySystem_ |= framedBySystem(static_cast<QWindowStateChangeEvent*>(event)->oldState()) ||
+                                   framedBySystem(window_->windowState());
+            break;
         case QEvent::Close: reopening_ = true; break;
         case QEvent::WindowActivate:
             if (reopening_) {

@@ -52,8 +52,10 @@ private:
     explicit KeepCentred(QWidget* window);
     void centre();
     void keepCentreAfterResize();
+    void noteFrame();
 
     QWidget* window_;
     bool reopening_ = true;
     QRect lastFrame_;
+    bool lastFramedBySystem_ = false;  // lastFrame_ was a maximised or full-screen frame
 };

@@ -180,9 +180,11 @@ private:
             } catch (const CopyError& e) {
                 m.result = e;
                 if (e.kind == CopyError::Kind::nameRefused) {
-                    // Only this file fails; the files named before it in its folder are synced as its name would have.
+                    // Only this file fails; the files named before it in its folder are
+                    // synced as its name would have, through the folder its copy holds
+                    // open: the path may lead elsewhere by now, or nowhere.
                     const QString folder = plan.target.mount + u'/' + m.item.folder;
-                    if (const int synced = m.syncDir ? syncFolder(folder, m.index) : 0) {
+                    if (const int synced = m.syncDir ? m.written.file->syncFolder() : 0) {
                         m.folderUnsynced = errorFromErrno(synced, plan);
                         m.folderUnsynced->details.path = folder;
                     }

@@ -77,7 +77,9 @@ std::vector<DriveRecord> DriveList::connectedCards() const {
 
 std::vector<DriveRecord> DriveList::pluggedIn() const {
     return drivesWhere(records_, [this](const DriveRecord& d) {
-        return (d.role == DriveRole::card || d.role == DriveRole::working) && isMounted(d);
+        // A working drive beside a clone of it is plugged in, though no work goes to it.
+        return (d.role == DriveRole::card && isMounted(d)) ||
+               (d.role == DriveRole::working && (isMounted(d) || pluggedAsTwin(d.uuid)));
     });
 }
 

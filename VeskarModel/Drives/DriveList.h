@@ -34,15 +34,16 @@ public:
 
     std::vector<DriveRecord> workingDrives() const;
     // Plugged-in and unplugged working drives, by name. A working drive whose
-    // id another plugged-in volume carries is neither: it is plugged in, and
-    // the line of the volumes sharing its id stands for it.
+    // id another plugged-in volume carries is neither: no work goes to it, and
+    // it is listed among what is plugged in (pluggedIn).
     std::vector<DriveRecord> connectedWorking() const;
     std::vector<DriveRecord> unpluggedWorking() const;
     // The backup drives, by name as a file browser sorts them.
     std::vector<DriveRecord> backups() const;
     bool hasBackupDrives() const;
     std::vector<DriveRecord> connectedCards() const;
-    // The plugged-in cards and working drives.
+    // The plugged-in cards and working drives, a working drive beside a clone
+    // of it too (its page says why nothing goes to it).
     std::vector<DriveRecord> pluggedIn() const;
     // The unplugged cards last seen most recently: two, or all while fewer than three.
     std::vector<DriveRecord> recentCards() const;

@@ -153,7 +153,13 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
     if (rows.empty()) return;
     int r = 0;
     const QStringList heads{QStringLiteral("Backup drive"), QStringLiteral("Back up to it"), QStringLiteral("Where")};
-    for (int c = 0; c < heads.size(); ++c) grid_->addWidget(caption(heads[c], gridHost_), r, c);
+    // Each heading on one line: a long drive name gives up its room, never a heading.
+    for (int c = 0; c < heads.size(); ++c) {
+        QLabel* head = caption(heads[c], gridHost_);
+        head->setWordWrap(false);
+        head->setObjectName(QStringLiteral("gridHead"));
+        grid_->addWidget(head, r, c);
+    }
     for (const Row& row : rows) {
         ++r;
         auto* name = new QWidget(gridHost_);

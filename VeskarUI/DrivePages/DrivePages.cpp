@@ -3,6 +3,7 @@
 #include "VeskarModel/Drives/DriveSession.h"
 
 #include "Common/StatusWords.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarCore/Status/DriveStatus.h"
 #include "VeskarUI/Backups/BackUpButton.h"
 #include "VeskarUI/Backups/BackupBanner.h"
@@ -34,6 +35,10 @@ int64_t freeSpace(AppModel& model, const DriveRecord& drive) {
 int64_t capacityOf(const DriveRecord& drive, int64_t free) { return std::max(drive.capacity, free); }
 
 std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive) {
+    if (model.driveList().pluggedAsTwin(drive.uuid)) {
+        const PlugInNotes::CardLine twin = PlugInNotes::twinDriveLine(drive.name);
+        return StateBanner{twin.note + u'.', twin.detail, false};
+    }
     if (!model.driveList().isMounted(drive)) {
         // The unplugged sentence without its opening "Not plugged in. ", which is the title.
         return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(drive.name, drive.lastSeen).mid(16),
@@ -81,6 +86,8 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
         c.detail = QStringLiteral(
             "Your working drive. Cards are checked against it, and New project folders and copies go here — nothing "
             "else.");
+    } else if (model.driveList().pluggedAsTwin(drive.uuid)) {
+        c.detail = QStringLiteral("Cards wait, grey, until one of the two drives is taken out.");
     } else {
         c.detail = QStringLiteral("Your working drive isn't plugged in. Cards wait, grey, until it is.");
     }

@@ -183,9 +183,10 @@ void HeaderRing::paintEvent(QPaintEvent*) {
         arc(p, circle, 0, 1, Look::statusGreen());
         centredSymbol(p, frame, QStringLiteral("clock"), Look::statusGreen(), 19);
     } else if (std::holds_alternative<OnlyOnComputer>(kind_)) {
-        // One copy is not safe: the ring wears the card's red, as its row and dot do.
-        arc(p, circle, 0, 1, Look::statusRed());
-        centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusRed(), 19);
+        // Everything was copied and checked, if only here: a green ring whose
+        // computer says where; the title and the dot beside it say don't format yet.
+        arc(p, circle, 0, 1, Look::statusGreen());
+        centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusGreen(), 19);
     } else {
         centredSymbol(p, frame, QStringLiteral("minus"), Look::ink(pal, Look::secondary), 16);
     }

@@ -7,12 +7,14 @@
 DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
     DriveRowFacts f;
     const bool plugged = model.driveList().isMounted(drive);
+    // Plugged in beside a clone of it: not dimmed as if unplugged.
+    const bool there = plugged || model.driveList().pluggedAsTwin(drive.uuid);
     const bool busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
     f.name = drive.name;
     f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
                : drive.role == DriveRole::card ? QStringLiteral("sdcard")
                                                : QStringLiteral("externaldrive");
-    f.dimmed = !plugged && drive.role != DriveRole::card;
+    f.dimmed = !there && drive.role != DriveRole::card;
     f.notReadYet = drive.role == DriveRole::backup && !drive.wasRead() && !busy;
     // The running backup's ring goes first.
     if (model.backupRunner().isRunning(drive.uuid)) {

@@ -160,10 +160,14 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
 
     auto* group = new QHBoxLayout;
     group->setSpacing(8);
-    checks_ = new BackupChecksButton(model_, this);
-    group->addWidget(checks_);
-    // Only where checks can be switched off at all.
-    if (model_.canSleep()) group->addWidget(new ChecksSwitchButton(model_, this));
+    // One switch: where checks can be switched off at all, that one (backup
+    // checks are then switched in the settings), else the backup checks.
+    if (model_.canSleep()) {
+        group->addWidget(new ChecksSwitchButton(model_, this));
+    } else {
+        checks_ = new BackupChecksButton(model_, this);
+        group->addWidget(checks_);
+    }
     const QString sortKeys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     sort_ = headerButton(QStringLiteral("sortDownloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("Sort downloads"),
                          QStringLiteral("Sort downloads (") + sortKeys + QStringLiteral(" from anywhere)"), this);
@@ -200,5 +204,5 @@ void HeaderBar::apply() {
     subtitle_->setVisible(d.has_value());
     if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
     subtitle_->setToolTip(subtitle.isEmpty() ? QString() : Look::plainTip(subtitle));
-    checks_->apply();
+    if (checks_) checks_->apply();
 }

@@ -43,5 +43,5 @@ private:
     QToolButton *back_, *forward_, *sort_, *settings_;
     // One line each, cut with "…" (the whole text as the tip) when the window is narrow.
     LineLimitedLabel *title_, *subtitle_;
-    BackupChecksButton* checks_;
+    BackupChecksButton* checks_ = nullptr;  // none beside the checks switch
 };

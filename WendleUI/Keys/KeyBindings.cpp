@@ -53,7 +53,7 @@ std::vector<Group> makeGroups() {
              {Command::pastePlain, {shiftCtrl(Qt::Key_V)}, {}, {}, QStringLiteral("Paste text without its looks")},
              {Command::duplicate, {ctrl(Qt::Key_D)}, {}, {}, QStringLiteral("Duplicate")},
              {Command::selectAll, {ctrl(Qt::Key_A)}, {}, {}, QStringLiteral("Pick everything")},
-             {Command::deletePicked, {QKeySequence(Qt::Key_Delete)}, {QKeySequence(Qt::Key_Backspace)}, {},
+             {Command::deletePicked, {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}, {}, {},
               QStringLiteral("Delete (cards and pictures wait in the Trash for 30 days)")},
              {Command::undo, {ctrl(Qt::Key_Z)}, {}, {}, QStringLiteral("Undo")},
              {Command::redo, {shiftCtrl(Qt::Key_Z)}, {ctrl(Qt::Key_Y)}, {}, QStringLiteral("Redo")},
@@ -156,7 +156,8 @@ std::vector<SheetGroup> makeSheet() {
              gestureRow(QStringLiteral("Double-click a note"), QStringLiteral("Type, with the word you clicked picked")),
              gestureRow(QStringLiteral("Space + drag"), QStringLiteral("Move around the board")),
              gestureRow(QStringLiteral("Pinch, or %1 + scroll").arg(ctrlText), QStringLiteral("Zoom")),
-             gestureRow(QStringLiteral("%1 + drag").arg(altText), QStringLiteral("Leave the card and drag a copy")),
+             // Shift too: many desktops keep Alt + drag for moving windows.
+             gestureRow(QStringLiteral("%1 or Shift + drag").arg(altText), QStringLiteral("Leave the card and drag a copy")),
              gestureRow(QStringLiteral("%1 + drag").arg(ctrlText), QStringLiteral("Place freely, without lining up")),
              keysRow({Command::nudge}, QStringLiteral("Nudge what's picked (Shift for further)")),
              gestureRow(QStringLiteral("Drag the corner"), QStringLiteral("Make a card wider or taller")),

@@ -88,6 +88,14 @@ void drivePageStates(const QString& suffix, const std::function<void(QWidget&, c
     for (const char* id : {"C1", "C2", "C3", "C4", "C5", "W1"}) StandInDrives::mounts(m).erase(id);
     m.standInChanged(AppModel::Field::mounts);
     save(view, "drive-working-unplugged" + suffix);
+    // Plugged in beside a clone of it: listed as plugged in, its page says why nothing goes to it.
+    StandInDrives::mounts(m)["W1"] = "/media/Studio SSD";
+    StandInDrives::twins(m).insert("W1");
+    m.standInChanged(AppModel::Field::mounts);
+    save(view, "drive-working-beside-its-clone" + suffix);
+    StandInDrives::twins(m).clear();
+    StandInDrives::mounts(m).erase("W1");
+    m.standInChanged(AppModel::Field::mounts);
 
     m.setSelection(QString("B1"));
     giveTree(m, "B1", {});

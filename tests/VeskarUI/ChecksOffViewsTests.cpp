@@ -10,6 +10,7 @@
 #include "VeskarUI/ChecksOff/AsleepView.h"
 #include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/MainWindow/HeaderBar.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QLabel>
@@ -62,8 +63,9 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
     }
 }
 
-// The header shows the switch only where checks can be switched off; off,
-// the main window shows the notice, whose button switches checks on again.
+// The header shows one switch: the checks switch where checks can be
+// switched off, else the backup-checks switch. Off, the main window shows the
+// notice, whose button switches checks on again.
 TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
     AsleepView::install();
     canSleep = false;
@@ -71,6 +73,7 @@ TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
         AppModel& plainModel = start();
         MainView plain(plainModel);
         EXPECT_EQ(plain.findChild<ChecksSwitchButton*>(), nullptr);
+        EXPECT_NE(plain.findChild<BackupChecksButton*>(), nullptr);
     }
     release();
     canSleep = true;
@@ -80,6 +83,7 @@ TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
     view.show();
     auto* header = view.findChild<ChecksSwitchButton*>();
     ASSERT_NE(header, nullptr);
+    EXPECT_EQ(view.findChild<BackupChecksButton*>(), nullptr) << "not beside the checks switch";
     QTest::mouseClick(header, Qt::LeftButton);
     ASSERT_TRUE(m.asleep());
     auto* notice = qobject_cast<AsleepView*>(view.page());

@@ -189,6 +189,33 @@ TEST(KitCentring, ScreenUnderThePointerFirst) {
     EXPECT_EQ(Centring::centreIn(QRect(1440, 0, 1920, 1080), {400, 300}), QPointF(2200, 390));
 }
 
+// A window kept centred, moved by the user, then maximised and restored:
+// it comes back at the size and place it had, not centred on the maximised
+// frame. A size change its content makes afterwards still keeps its centre.
+TEST_F(Kit, ARestoredWindowComesBackWhereItWas) {
+    QWidget window;
+    window.resize(500, 300);
+    KeepCentred::opening(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(40, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(40, 50); }));
+    const QRect before = window.geometry();
+
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() != before.size(); }));
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == before.size(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.geometry(), before);
+
+    const QPoint centre = window.frameGeometry().center();
+    window.resize(400, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(400, 200); }));
+    QCoreApplication::processEvents();
+    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 1);
+}
+
 // The colour of the ring's stroke at a clock position (fraction of a turn from twelve).
 QColor kitRingAt(const QImage& image, double turn) {
     const double a = turn * 2 * M_PI;

@@ -3,6 +3,10 @@
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
 
+#include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/MainWindow/DriveRowFacts.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 
 #include <QHelpEvent>
@@ -283,9 +287,9 @@ TEST_F(Window, PluggedInCardVolumeMovesToRecentlyCheckedWhenUnmounted) {
 }
 
 // Real volumes: a catalogued working drive plugged in beside a clone of it
-// (two volumes with one id). It is not listed as unplugged in the sidebar, and
-// the tray popover lists it once among what is plugged in, by the line of the
-// volumes sharing its id.
+// (two volumes with one id). The main window lists it among what is plugged
+// in, not dimmed and not as unplugged, and its page says why nothing goes to
+// it; the tray popover lists it once, by the line of the volumes sharing its id.
 TEST_F(Window, AClonedWorkingDriveShowsOnceAsPluggedIn) {
     const QString id = "3f2a1c4e-7777-4222-8333-944455566677";
     MountedVolume work(space.volumeRoot(), "FAKE-WORK", id);
@@ -301,10 +305,24 @@ TEST_F(Window, AClonedWorkingDriveShowsOnceAsPluggedIn) {
     ASSERT_TRUE(m.volumeMarks().twins().contains(id));
     EXPECT_TRUE(m.driveList().unpluggedWorking().empty());
 
+    DrivePages::install(m);
     MainView window(m);
+    window.resize(1000, 700);
     window.show();
     SidebarList* list = window.findChild<SidebarList*>();
     EXPECT_EQ(headings(list), QStringList{"Plugged in"});
+    EXPECT_EQ(rows(list, "Plugged in"), QStringList{"FAKE-WORK"});
+    EXPECT_FALSE(driveRowFacts(m, *m.drive(id)).dimmed);
+    m.setSelection(id);
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<DrivePage*>(window.page());
+    ASSERT_NE(page, nullptr);
+    auto* banner = page->findChild<Banner*>("stateBanner");
+    ASSERT_NE(banner, nullptr);
+    const PlugInNotes::CardLine twin = PlugInNotes::twinDriveLine("FAKE-WORK");
+    EXPECT_TRUE(banner->shownText().startsWith(twin.note + ".")) << s(banner->shownText());
+    EXPECT_TRUE(banner->shownText().contains(twin.detail)) << s(banner->shownText());
+    EXPECT_FALSE(page->findChild<QAbstractButton*>("showInFileManager")->isEnabled());
 
     MenuPopoverView popover(m, [] {});
     popover.show();

@@ -53,23 +53,26 @@ bool near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) < 40 && a.alpha() > 200;
 }
 
-// The ring wears the verdict's light: a copy only on this computer is red
-// ("don't format yet"), safe and remembered cards green.
-TEST_F(OneVerdict, TheRingWearsTheVerdictsLight) {
+// A ring of everything copied is whole and green: safe, remembered, and a
+// copy only on this computer too, whose computer in the ring says where (its
+// title and red dot say don't format yet). A ring of files to copy is red
+// where they are missing.
+TEST_F(OneVerdict, TheRingOfEverythingCopiedIsGreen) {
     const struct {
+        const char* what;
         HeaderRing::Kind kind;
-        CardVerdict verdict;
+        QColor want;
     } cases[] = {
-        {HeaderRing::OnlyOnComputer{}, CardVerdict::onlyHere},
-        {HeaderRing::Safe{}, CardVerdict::safe},
-        {HeaderRing::Remembered{}, CardVerdict::remembered},
+        {"only on this computer", HeaderRing::OnlyOnComputer{}, Look::statusGreen()},
+        {"safe", HeaderRing::Safe{}, Look::statusGreen()},
+        {"remembered", HeaderRing::Remembered{}, Look::statusGreen()},
+        {"all to copy", HeaderRing::ToCopy{3, 0.0}, Look::statusRed()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(CardVerdicts::text(c.verdict).toStdString());
+        SCOPED_TRACE(c.what);
         HeaderRing ring(c.kind);
         const QImage image = ring.grab().toImage();
-        const QColor want = CardVerdicts::light(c.verdict) == Status::green ? Look::statusGreen() : Look::statusRed();
-        for (double t : {0.1, 0.4, 0.8}) EXPECT_TRUE(near(ringAt(image, t), want)) << t;
+        for (double t : {0.1, 0.4, 0.8}) EXPECT_TRUE(near(ringAt(image, t), c.want)) << t;
     }
 }
 

@@ -227,6 +227,35 @@ TEST_F(Settings, ALongBackupDriveNameIsCutAndThePickerKeepsItsWidth) {
     EXPECT_NEAR(inView(name).center().y(), inView(longs).center().y(), 2);
 }
 
+// The backups page's grid in the window as it opens, its default font and
+// size: beside the 260-wide picker and a backup drive with a long name, each
+// heading ("Back up to it" too) stays on one line, whole; the name gives up its room.
+TEST_F(Settings, TheBackupGridsHeadingsFitOnOneLineBesideALongName) {
+    {
+        Catalog c(space.catalogPath());
+        DriveRecord b = catalogueDrive(c, "B1", "FAKE Archive Drive With A Name Much Longer Than The Window", DriveRole::backup);
+        b.filesTotal = 3;
+        c.upsertDrive(b);
+        BackupTo::setOn("B1", true, c);
+        BackupTo::setPlace("B1", BackupTo::Place::inside("Backups/Clients/2026 Weddings and Portraits"), c);
+    }
+    AppModel& m = start();
+    open(m, SettingsPage::backups());
+    auto* page = find<BackupSettings>({});
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    QStringList heads;
+    for (QLabel* head : page->findChildren<QLabel*>("gridHead")) {
+        heads << head->text();
+        SCOPED_TRACE(s(head->text()));
+        EXPECT_GE(head->width(), head->fontMetrics().horizontalAdvance(head->text()));
+        EXPECT_LT(head->height(), 2 * head->fontMetrics().lineSpacing());
+    }
+    EXPECT_EQ(heads, (QStringList{"Backup drive", "Back up to it", "Where"}));
+    ASSERT_NE(page->wherePicker("B1"), nullptr);
+    EXPECT_LE(page->wherePicker("B1")->width(), 260);
+}
+
 // The backups page and the help page's drive notes answer from the model
 // alone: built, redrawn and clicked while the catalog is kept off the GUI thread.
 TEST_F(Settings, BackupsPageAndDriveNotesReadNoCatalogOnTheGuiThread) {

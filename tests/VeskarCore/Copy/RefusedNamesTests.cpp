@@ -2,7 +2,9 @@
 
 #include "VeskarCore/Files/CopyLeftovers.h"
 
+#include <QDir>
 #include <QFile>
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -117,6 +119,43 @@ TEST(RefusedNames, AFolderUnderAHiddenNameFailsOnlyThatFile) {
         EXPECT_TRUE(QFileInfo(hidden).isDir());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "the user's");
+    }
+}
+
+// A name refused when it is named, as the last file of its folder, after the
+// folder was moved away (here as the refused file's hidden copy is removed):
+// the files named there before it are synced through the folder the copy
+// holds, not by a path that now leads nowhere, so they count as copied, in
+// the folder where they now are, and the run goes on.
+TEST(RefusedNames, TheFolderOfARefusedNameIsSyncedWhereverItWasMoved) {
+    for (const bool batched : {true, false}) {
+        SCOPED_TRACE(batched ? "finished in batches" : "each file finished before the next");
+        CopyBench b(Type::exfat);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        b.addFile("A.JPG", 200'000, 1);
+        // A forbidden character past what its shortened hidden name keeps: refused only by the naming.
+        b.addFile(QString(240, u'b') + ":end.JPG", 200'000, 2);
+        const QString moved = b.drive + "/2025/Shoot/Cam moved";
+        std::atomic<bool> naming{false}, movedAway{false};
+        TestFaults faults;
+        faults.batched = batched;
+        faults.onCall = [&](Call call, int item) {
+            if (call == Call::name && item == 1) naming = true;
+            // Its hidden copy removed once its name was refused (a copy made ahead may go before).
+            if (call == Call::unlink && item == 1 && naming && !movedAway.exchange(true)) {
+                EXPECT_TRUE(QDir().rename(b.drive + "/2025/Shoot/Cam", moved));
+            }
+            return 0;
+        };
+        const VerifiedCopy::Report r = b.run(faults);
+        ASSERT_TRUE(movedAway);
+        EXPECT_FALSE(r.stopped) << r.stopped.value_or("").toStdString();
+        ASSERT_EQ(r.outcomes.size(), 2u);
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied()) << r.outcomes[0].result.text.toStdString();
+        ASSERT_EQ(r.outcomes[1].result.kind, Case::failed);
+        ASSERT_TRUE(r.outcomes[1].result.error);
+        EXPECT_EQ(r.outcomes[1].result.error->kind, K::nameRefused);
+        EXPECT_EQ(CopyBench::sameBytes(b.card + "/DCIM/A.JPG", moved + "/A.JPG"), "");
     }
 }
 
