@@ -45,8 +45,9 @@ void ModelCore::setBusy(const QString& drive, const std::optional<QString>& text
 }
 
 QFuture<VolumeLook> ModelCore::lookAtVolume(const QString& mountPoint, bool withDrives) {
-    int64_t& reads = refresh_.reads();  // a look overtaken by a later read of the drives drops its drives
-    const int64_t asked = withDrives ? ++reads : reads;
+    // Its drives count as a read of them, asked now: published, they stand
+    // unless a read asked later has landed first.
+    const int64_t asked = withDrives ? refresh_.ask() : 0;
     Catalog* catalog = catalog_.get();
     const VolumeFacts* facts = facts_.get();
     // The volumes that count as unplugged are this thread's.
@@ -68,10 +69,9 @@ QFuture<VolumeLook> ModelCore::lookAtVolume(const QString& mountPoint, bool with
     // Never answered once the model is gone: the future then ends cancelled.
     auto answer = std::make_shared<QPromise<VolumeLook>>();
     answer->start();
-    Tasks::whenFinished<VolumeLook>(this, read, [this, asked, answer](const QFuture<VolumeLook>& f) {
+    Tasks::whenFinished<VolumeLook>(this, read, [asked, answer](const QFuture<VolumeLook>& f) {
         VolumeLook look = f.resultCount() > 0 ? f.result() : VolumeLook{};
-        // A refresh since this read was asked has read the drives later: it stands.
-        if (asked != refresh_.reads()) look.drives.reset();
+        look.readAt = asked;
         answer->addResult(std::move(look));
         answer->finish();
     });

@@ -178,7 +178,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
         .await(look,
                [this, card, endRead](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
-                   if (looked.drives) refresh_.publish(std::move(*looked.drives));
+                   if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);
                    if (!looked.there || *looked.there != card) {
                        host_.endCardSession(card);
                        return endRead(run);
@@ -200,7 +200,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    const bool same = looked.there && *looked.there == card;
                    // The drives read with the look land first: the card is told
                    // of only while it is among the mounts.
-                   if (looked.drives) refresh_.publish(std::move(*looked.drives));
+                   if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);
                    const bool wasFresh = marks_.takeFresh(card);
                    if (wasFresh && same) {
                        // A read of the drives asked since (the card's own rows

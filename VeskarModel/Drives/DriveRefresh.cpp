@@ -78,7 +78,7 @@ Tasks::Task DriveRefresh::then(std::function<void()> then) {
 
 void DriveRefresh::readOffThread() {
     reading_ = true;
-    DriveRefreshRead state{std::nullopt, std::exchange(asked_, {}), ++reads_};
+    DriveRefreshRead state{std::nullopt, std::exchange(asked_, {}), ask()};
     Catalog* catalog = &host_.catalog();
     // The mount table and the volumes' facts are read there too, with this
     // thread's settings (the volumes that count as unplugged): the flow's work
@@ -100,7 +100,7 @@ void DriveRefresh::readOffThread() {
         .start([this](DriveRefreshRead& s, const FlowResult&) {
             reading_ = false;
             // Drives read after this one was asked and landed already stand.
-            if (s.asked > landedAt_ && s.read) publish(std::move(*s.read));
+            if (s.read) publish(std::move(*s.read), s.asked);
             for (const RefreshAsk& ask : s.covered) {
                 if (ask.then) ask.then();
                 ask.done->finish();
@@ -109,8 +109,15 @@ void DriveRefresh::readOffThread() {
         });
 }
 
-void DriveRefresh::publish(DrivesNow now) {
-    landedAt_ = ++reads_;
+void DriveRefresh::publish(DrivesNow now) { publish(std::move(now), ask()); }
+
+bool DriveRefresh::publish(DrivesNow now, int64_t readAt) {
+    // Drives of a read asked after this one landed already stand. One asked
+    // before it that landed first does not: a look at a volume reads the
+    // drives with it while a refresh asked earlier may still be on its way,
+    // having read them before the look (a card's rows not yet written).
+    if (readAt <= landedAt_) return false;
+    landedAt_ = readAt;
     // A last-seen stamp still being written shows over what was read before it.
     for (DriveRecord& d : now.drives) {
         if (const Date* stamp = known_.value(d.uuid, &KnownDrive::shownLastSeen)) d.lastSeen = *stamp;
@@ -133,4 +140,5 @@ void DriveRefresh::publish(DrivesNow now) {
     for (const auto& [id, mount] : now.mounts) host_.driveSession(id).setMount(mount);
     emit changed(Part::mounts);
     host_.drivesLanded(before);
+    return true;
 }

@@ -19,7 +19,7 @@ class KnownDrives;
 // publishing them: the drive list gets the drives, each drive's session where
 // it is mounted now. A read runs off the GUI thread, one at a time; asks while
 // one runs make one more read after it, not one each, and a read overtaken by
-// one that landed after it was asked is dropped. It says what it published
+// one asked after it that landed first is dropped. It says what it published
 // with `changed`, then tells its host (DriveRefreshHost) what was mounted
 // before. The model owns one; it reaches the rest only through its host.
 class DriveRefresh final : public QObject {
@@ -54,13 +54,16 @@ public:
     // The same, then runs `then` with the drives and mounts of now published;
     // never once the refresh is gone. The task ends after `then`.
     Tasks::Task then(std::function<void()> then);
-    // Publishes drives and mounts as read.
+    // Publishes drives and mounts as read now.
     void publish(DrivesNow now);
+    // Publishes drives and mounts read by the read `readAt` counted (ask()),
+    // unless drives of a read asked after it have landed already: false then.
+    bool publish(DrivesNow now, int64_t readAt);
 
-    // Counts the reads of the drives asked for: a look at a volume that reads
-    // the drives with it counts itself here too, and drops what it read once a
-    // later read was asked for or landed.
-    int64_t& reads() { return reads_; }
+    // Counts a read of the drives about to begin: a look at a volume that
+    // reads the drives with it counts itself here too, and publishes what it
+    // read with the count.
+    int64_t ask() { return ++reads_; }
     // Whether a read off this thread runs.
     bool reading() const { return reading_; }
 
@@ -75,7 +78,7 @@ private:
     DriveList& list_;
     const DriveSessions& sessions_;
     int64_t reads_ = 0;
-    int64_t landedAt_ = 0;  // the count when the drives last landed: reads asked before it are older
+    int64_t landedAt_ = 0;  // the count of the read whose drives landed last: reads asked before it are older
     bool reading_ = false;
     std::vector<RefreshAsk> asked_;  // asks for the next read off this thread
 };

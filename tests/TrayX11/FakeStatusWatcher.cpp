@@ -67,7 +67,7 @@ void FakeStatusWatcher::RegisterStatusNotifierItem(const QString& service) {
     {
         std::lock_guard lock(mutex_);
         if (find(service)) return;
-        items_.push_back({service, {}, {}, false});
+        items_.push_back({service, {}, {}, {}, false});
     }
     if (!leaving_) {
         leaving_ = new QDBusServiceWatcher(this);
@@ -101,7 +101,10 @@ void FakeStatusWatcher::readIcon(const QString& service) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
     const QImage icon = largestPixmap(reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>());
     std::lock_guard lock(mutex_);
-    if (Item* i = find(service)) i->icons.push_back(icon);
+    if (Item* i = find(service)) {
+        i->icons.push_back(icon);
+        noteShown(*i);
+    }
 }
 
 void FakeStatusWatcher::readToolTip(const QString& service) {
@@ -119,5 +122,13 @@ void FakeStatusWatcher::readToolTip(const QString& service) {
     arg >> title >> text;
     arg.endStructure();
     std::lock_guard lock(mutex_);
-    if (Item* i = find(service)) i->toolTips << title;
+    if (Item* i = find(service)) {
+        i->toolTips << title;
+        noteShown(*i);
+    }
+}
+
+void FakeStatusWatcher::noteShown(Item& item) {
+    if (item.icons.empty() || item.toolTips.isEmpty()) return;
+    item.shown.push_back({item.toolTips.back(), item.icons.back()});
 }

@@ -23,11 +23,18 @@ public:
     FakeStatusWatcher();
     ~FakeStatusWatcher() override;
 
+    // What the host shows of an item after one of its reads: the latest
+    // tooltip's title and icon it has read.
+    struct Shown {
+        QString toolTip;
+        QImage icon;
+    };
     // What the host has seen of one item, in order.
     struct Item {
         QString service;
         std::vector<QImage> icons;  // the largest pixmap of each read
         QStringList toolTips;       // the tooltip's title at each read
+        std::vector<Shown> shown;   // after each read, once it has read both
         bool left = false;
     };
     std::vector<Item> items() const;
@@ -48,6 +55,8 @@ private:
     Item* find(const QString& service);
     void readIcon(const QString& service);
     void readToolTip(const QString& service);
+    // What the host shows now, after a read of the item (under the lock).
+    static void noteShown(Item& item);
 
     mutable std::mutex mutex_;
     std::vector<Item> items_;

@@ -64,14 +64,18 @@ protected:
         emit events->mounted(card.mountPoint());
     }
 
-    // Every (tooltip, icon) the host holds as it changes, until `done`.
+    // Every (tooltip, icon) the host held as it changed, each of its reads
+    // taken in turn (however many landed between two looks here), until `done`.
     bool watchUntil(const std::function<bool()>& done, int ms) {
         return runUntil([&] {
             const auto items = watcher.items();
-            if (items.size() == 1 && !items[0].icons.empty() && !items[0].toolTips.isEmpty()) {
-                const Seen now{items[0].toolTips.back(), items[0].icons.back()};
-                if (seen.empty() || seen.back().toolTip != now.toolTip || seen.back().icon != now.icon)
-                    seen.push_back(now);
+            if (items.size() == 1) {
+                const std::vector<FakeStatusWatcher::Shown>& shown = items[0].shown;
+                for (; taken < shown.size(); ++taken) {
+                    const Seen now{shown[taken].toolTip, shown[taken].icon};
+                    if (seen.empty() || seen.back().toolTip != now.toolTip || seen.back().icon != now.icon)
+                        seen.push_back(now);
+                }
             }
             return done();
         }, ms);
@@ -89,6 +93,7 @@ protected:
         QImage icon;
     };
     std::vector<Seen> seen;
+    size_t taken = 0;  // the host's reads taken into `seen`
     FakeStatusWatcher watcher;
     MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, 160};
     AppDelegate* d = nullptr;

@@ -299,6 +299,24 @@ TEST_F(BackupLetGo, AnUnmountToldBeforehandHoldsTheBackupUntilTheDriveStays) {
 // plugged in and pulled out again as the desktop tells it.
 class BackupMeetsAClone : public BackupRunning {
 protected:
+    // The backup drive's reads, once they have walked it and before they
+    // write anything, wait from hold() until letGo(). Shared with the reads'
+    // threads, which may outlive a failed step here.
+    struct HeldReads {
+        std::atomic<bool> holding = false;
+        Latch goOn;
+        void hold() { holding = true; }
+        void letGo() { goOn.open(); }
+    };
+    // The model started, its reads of the backup drive held as `reads` says.
+    AppModel& startHolding(const std::shared_ptr<HeldReads>& reads) {
+        beforeStart = [reads, id = vaultId](AppModel::Setup& setup) {
+            setup.backupWalked = [reads, id](const QString& drive) {
+                if (drive == id && reads->holding) reads->goOn.wait(60000);
+            };
+        };
+        return start();
+    }
     // Plugs the clone in; the model has marked the twin once this returns.
     void plugClone(AppModel& m, const QString& id, bool ofBackup) {
         clone.emplace(space.volumeRoot(), ofBackup ? "FAKE-VAULT-CLONE" : "FAKE-WORK-CLONE", id, 160);
@@ -353,12 +371,17 @@ protected:
 // not even the one finished before the clone came, since which of the two
 // volumes holds it cannot be told. The job waits until the drive's id is its
 // own again, and then finishes whole.
+// Once a clone of the backup drive is pulled out again, the drive is read
+// afresh, and that read rightly catalogues what the drive holds, the first
+// file among it: it is held until what the backup catalogued has been looked at.
 TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
     for (const bool ofBackup : {true, false}) {
         for (const bool goesAgain : {false, true}) {
             SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
             SCOPED_TRACE(goesAgain ? "pulled out again before the backup looked" : "staying");
-            AppModel& m = start();
+            const auto reads = std::make_shared<HeldReads>();
+            const std::unique_ptr<HeldReads, void (*)(HeldReads*)> readsGoOn(reads.get(), [](HeldReads* r) { r->letGo(); });
+            AppModel& m = startHolding(reads);
             ASSERT_TRUE(finished(m.idle()));
             BackupRunner& r = m.backupRunner();
             const QString id = ofBackup ? vaultId : workId;
@@ -369,6 +392,7 @@ TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
                 ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the backup never reached its second file";
                 ASSERT_NO_FATAL_FAILURE(plugClone(m, id, ofBackup));
                 if (goesAgain) {
+                    reads->hold();
                     ASSERT_NO_FATAL_FAILURE(pullClone(m, id));
                 }
                 hold.letGo();
@@ -377,6 +401,7 @@ TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
             ASSERT_NO_FATAL_FAILURE(expectStoppedForTheClone(m));
             EXPECT_EQ(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere), QStringList{"Footage/A001.MOV"})
                 << "nothing written after the mark";
+            reads->letGo();
             if (goesAgain) {
                 r.pump();
             } else {

@@ -50,23 +50,28 @@ QString listed(const DriveList& list) {
     return ids.join(u',');
 }
 
+// One working drive catalogued, and what a refresh publishes into.
+class DriveRefreshAlone : public ::testing::Test {
+protected:
+    DriveRefreshAlone() {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "WORK", "FAKE Work", DriveRole::working, Date::fromReference(100));
+    }
+    ModelSpace space;
+    StandInRefreshHost host{space.catalogPath()};
+    DriveSessions sessions;
+    KnownDrives known;
+    DriveList list{sessions};
+};
+
 }  // namespace
 
 // Drives published while a read waits (as a look at a volume publishes what it
 // read) stand: the read asked before them lands without replacing them. The
 // asks made while it waited share one read after it, and what it publishes
 // shows a last-seen stamp still being written over what the catalog holds.
-TEST(DriveRefreshAlone, AnOvertakenReadIsDroppedAndAsksMeanwhileShareOneRead) {
-    ModelSpace space;
+TEST_F(DriveRefreshAlone, AnOvertakenReadIsDroppedAndAsksMeanwhileShareOneRead) {
     const Date stamped = Date::fromReference(5000);
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "WORK", "FAKE Work", DriveRole::working, Date::fromReference(100));
-    }
-    StandInRefreshHost host(space.catalogPath());
-    DriveSessions sessions;
-    KnownDrives known;
-    DriveList list(sessions);
     DriveRefresh refresh(host, known, list, sessions);
     QStringList order;  // what each ask's landing saw listed
 
@@ -91,19 +96,38 @@ TEST(DriveRefreshAlone, AnOvertakenReadIsDroppedAndAsksMeanwhileShareOneRead) {
     EXPECT_EQ(list.all().front().lastSeen, stamped);
 }
 
+// A look at a volume reads the drives with it after a read off the GUI thread
+// was asked: when that read, which read the drives before the look (the card
+// the look's read found not yet catalogued), lands first, the look's drives
+// still stand once published. A look overtaken by a read asked after it that
+// landed first is dropped.
+TEST_F(DriveRefreshAlone, ALooksDrivesStandOverAReadAskedBeforeIt) {
+    DriveRefresh refresh(host, known, list, sessions);
+
+    const Tasks::Task older = refresh.offThread();
+    host.userPool().waitForDone();  // it has read the drives; its landing waits for this thread
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "CARD", "FAKE Card", DriveRole::card);
+    }
+    const int64_t lookAt = refresh.ask();
+    DrivesNow looked = DriveRefresh::readNow(host.catalog());
+    ASSERT_TRUE(finished(older));
+    EXPECT_EQ(listed(list), "WORK");
+    EXPECT_TRUE(refresh.publish(std::move(looked), lookAt));
+    EXPECT_EQ(listed(list), "CARD,WORK");
+
+    const int64_t overtaken = refresh.ask();
+    ASSERT_TRUE(finished(refresh.offThread()));
+    EXPECT_FALSE(refresh.publish(DrivesNow{}, overtaken));
+    EXPECT_EQ(listed(list), "CARD,WORK");
+    EXPECT_EQ(host.landings, 3);
+}
+
 // A refresh that goes while its read is still on its way takes the read's
 // landing with it: nothing is published, `then` never runs, and the task ends
 // cancelled rather than never.
-TEST(DriveRefreshAlone, NothingLandsOnceTheRefreshIsGone) {
-    ModelSpace space;
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "WORK", "FAKE Work", DriveRole::working);
-    }
-    StandInRefreshHost host(space.catalogPath());
-    DriveSessions sessions;
-    KnownDrives known;
-    DriveList list(sessions);
+TEST_F(DriveRefreshAlone, NothingLandsOnceTheRefreshIsGone) {
     bool ran = false;
     Tasks::Task task;
     host.holdPool();
