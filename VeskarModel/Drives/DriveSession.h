@@ -129,6 +129,12 @@ public:
     bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
     // The same, told as its busy part when it changed.
     void showBusy(std::optional<QString> text);
+    // A working drive's read was asked for in the chain and has not read it
+    // to the end: skipped in its turn, or stopped, while the drive was being
+    // let go. A let-go's follow-up reads it again when the drive stays.
+    void readAskedFor() { readOwed_ = true; }
+    bool readOwed() const { return readOwed_; }
+    void readDone() { readOwed_ = false; }
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most), once its folders have been
@@ -260,6 +266,7 @@ private:
     bool freshMount_ = false;
     bool twin_ = false;
     std::optional<QString> busy_;
+    bool readOwed_ = false;
     std::optional<FreeSpace> freeSpace_;
 
     // Copies to it.

@@ -142,6 +142,9 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             host_.readInTurn(id, mountPoint, DriveRole::card);
         else if (record->role == DriveRole::card)
             host_.startSettling(id);
+        else if (record->role == DriveRole::working && sessions_.at(id)->readOwed())
+            // So is a working drive's (its read watches it and gets to know it as it ends).
+            host_.readInTurn(id, mountPoint, DriveRole::working);
         else if (record->role == DriveRole::working) {
             // Getting to know it, stopped by the let-go, carries on (after a
             // run still ending, when one is).
