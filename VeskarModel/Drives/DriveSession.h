@@ -203,6 +203,8 @@ public:
     bool knowAgain() const { return knowAgain_; }
     // How many runs of getting to know it started.
     int64_t knowRuns() const { return knowRuns_; }
+    // A backup read asked for while one ran: after it, or, when that one was
+    // stopped, whenever the drive is next read (a let-go's follow-up reads it).
     bool backupReadAgain() const { return backupReadAgain_; }
     // What the last settle pass tried in vain, while the drive's listing has not moved.
     const std::optional<ModelRecords::SettleTry>& settleTried() const { return settleTried_; }

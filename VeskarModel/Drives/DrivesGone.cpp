@@ -158,15 +158,21 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
 void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
     // A read the let-go stopped does nothing once its scan ends (which the
     // stop does not cut short): the drive is read again after it, and
-    // fingerprinted after that, so that what the read lists is fingerprinted too.
+    // fingerprinted after that, so that what the read lists is fingerprinted
+    // too. So it is when a read was asked for while the stopped one ran ("Check
+    // again"), and that one has ended already.
     const std::optional<Tasks::Task> reading = sessions_.at(id)->backupRead();
+    const bool readAgain = reading || sessions_.at(id)->backupReadAgain();
     const std::optional<Tasks::Task> stopping = reading ? reading : sessions_.at(id)->fingerprintJob();
-    if (!stopping) return sessions_.at(id)->fingerprint(mountPoint);
+    if (!stopping) {
+        if (readAgain) return sessions_.at(id)->readBackup(mountPoint);
+        return sessions_.at(id)->fingerprint(mountPoint);
+    }
     // The run the let-go stopped may still be ending: the next one starts
     // after it, on the drive still mounted there and not let go again.
     Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("fingerprinting ") + id + QStringLiteral(" again"))
         .await([stopping](DrivesGoneSteps&) { return *stopping; })
-        .now([this, id, mountPoint, read = reading.has_value()](DrivesGoneSteps&) {
+        .now([this, id, mountPoint, read = readAgain](DrivesGoneSteps&) {
             const auto at = sessions_.find(id);
             if (at == sessions_.end() || at->second->mount() != mountPoint || host_.stopFlags().shouldStop(id)) return;
             if (read)
