@@ -70,6 +70,8 @@ void ModelCore::settlingEnded() {
 
 CopyTurns& ModelCore::copyTurns() { return copyTurns_; }
 
+ModelCore::Task ModelCore::letGoOver(const QString& id) const { return gone_.letGoOver(id); }
+
 void ModelCore::cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
                            const VerifiedCopy::Report& report) {
     backupRunner_->cardCopied(card, check, plan, report);

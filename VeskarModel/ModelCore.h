@@ -377,6 +377,7 @@ private:
     QFuture<bool> startSettling(const QString& card) override;
     void settlingEnded() override;
     CopyTurns& copyTurns() override;
+    Task letGoOver(const QString& id) const override;
     void cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
                     const VerifiedCopy::Report& report) override;
     std::optional<DriveRecord> workingDrive() const override;  // copyTargets()'s

@@ -29,6 +29,7 @@ ModelCore::Task ModelCore::volumeSeen(const QString& mountPoint, bool alreadyMou
 void ModelCore::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
     setBusy(drive, QStringLiteral("Waiting\u2026"));
     if (role == DriveRole::card) cards_.open(drive).readAskedFor();
+    if (role == DriveRole::working) driveSession(drive).readAskedFor();
     addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
 }
 

@@ -67,7 +67,7 @@ std::optional<CopyError> sourceProblem(const Plan& plan, Catalog& catalog) {
     }
     const Drive& card = std::get<CardSource>(plan.source).card;
     if (!hasRole(catalog, card.uuid, DriveRole::card) || !mountedThere(card.mount, card.uuid))
-        return CopyError(K::sourceRefused, QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(card.name),
+        return CopyError(K::sourceRefused, cardNotPluggedIn(card.name),
                          std::nullopt, {.path = card.mount, .drive = card.name});
     return std::nullopt;
 }

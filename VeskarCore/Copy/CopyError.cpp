@@ -12,6 +12,12 @@ QString sourceWord(const Plan& plan) {
     return QStringLiteral("the card");
 }
 
+QString cardNotPluggedIn(const QString& card) { return QStringLiteral("%1 isn't plugged in. Nothing was copied.").arg(card); }
+
+QString workingDriveNotPluggedIn(const QString& drive) {
+    return QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(drive);
+}
+
 QString systemText(int errorNumber) {
     char buffer[256] = {};
     // The GNU form returns the text, which may or may not be in the buffer.

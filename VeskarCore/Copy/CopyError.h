@@ -77,6 +77,11 @@ private:
 // reason is the whole sentence.
 QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason);
 
+// A card copy's refusal when its card, or its working drive, is not plugged in
+// where the plan says (each by the name the user knows it by).
+QString cardNotPluggedIn(const QString& card);
+QString workingDriveNotPluggedIn(const QString& drive);
+
 // How the plan names its source in user text: the card, the original (a copy
 // from a folder on this computer), or the working drive by name (a backup).
 QString sourceWord(const Plan& plan);

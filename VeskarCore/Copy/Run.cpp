@@ -267,10 +267,8 @@ private:
                 std::nullopt, {.count = n});
         }
         if (auto refusal = rules_.source(plan_)) return refusal;
-        const CopyError notWorking(
-            K::targetRefused,
-            QStringLiteral("%1 isn't plugged in as your working drive. Nothing was copied.").arg(plan_.target.name),
-            std::nullopt, {.path = plan_.target.mount, .drive = plan_.target.name});
+        const CopyError notWorking(K::targetRefused, workingDriveNotPluggedIn(plan_.target.name), std::nullopt,
+                                   {.path = plan_.target.mount, .drive = plan_.target.name});
         if (!rules_.target(plan_)) return notWorking;
         const auto volume = Volumes::at(plan_.target.mount);
         if (!volume || volume->uuid != plan_.target.uuid) return notWorking;

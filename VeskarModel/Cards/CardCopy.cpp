@@ -17,6 +17,7 @@
 #include "VeskarModel/TwinWatch.h"
 #include "Platform/Volumes.h"
 
+#include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
@@ -133,6 +134,14 @@ bool stillFits(const std::optional<VerifiedCopy::Plan>& plan, const QString& mou
 // is neither accepted nor started from it: it would read the card as it goes.
 bool beingEjected(CardServices* m, const QString& card) {
     return m->cardSessions().has(card, &CardSession::ejecting) || m->stopFlags().shouldStop(card);
+}
+
+// Why the card's copy cannot run for want of its card or of its working
+// drive, as the copy itself would refuse; none while both are plugged in.
+std::optional<QString> notPluggedIn(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan) {
+    if (!m->mountOf(card)) return VerifiedCopy::cardNotPluggedIn(plan.sourceName());
+    if (!m->mountOf(plan.target.uuid)) return VerifiedCopy::workingDriveNotPluggedIn(plan.target.name);
+    return std::nullopt;
 }
 
 // The plan, the check and the report are shared, not copied: each holds a line per file.
@@ -265,6 +274,12 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
     if (previous) {
+        // An eject of the card or of the drive begun while it waited is seen
+        // out first: the eject's stop holds the copy's work until the volume
+        // stays (then the copy runs as planned again below), and one that went
+        // leaves the copy nothing to run (it is withdrawn and told, below).
+        flow.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
+            .await([m, working = plan.target.uuid](CardCopyRun&) { return m->letGoOver(working); });
         // The copy before this one changed the drive: what clashes and what fits
         // is judged again, off this thread.
         const auto abandon = [m, card] {
@@ -281,7 +296,12 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                     return FlowNext::end;
                 if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
                 run.inputs = planInputsOf(m, card);
-                return run.inputs ? FlowNext::go : abandon();
+                if (run.inputs) return FlowNext::go;
+                // Its card or its drive went meanwhile: the user is told, as a
+                // copy that finds either not plugged in tells it.
+                if (const std::optional<QString> gone = notPluggedIn(m, card, run.plan))
+                    m->setMessage(ModelMessage::notice(*gone, m->nameForMessages(card)));
+                return abandon();
             })
             .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
                    [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {

@@ -98,6 +98,9 @@ public:
     virtual std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const = 0;
     // Each drive's copy turn, the copies writing to it, and the copy asks in their order.
     virtual CopyTurns& copyTurns() = 0;
+    // Ends once no let-go of the drive or card is under way (an eject: it
+    // stayed and was taken back, or it went and was cleaned up after).
+    virtual Task letGoOver(const QString& id) const = 0;
 
     // ---- The model's steps a check hands on to ----
     virtual QFuture<Check1Result> previewOffThread(const QString& card) = 0;

@@ -240,10 +240,13 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
                    // The scanner may see it go before the drives read again have landed.
                    const std::exception_ptr error = ended.result();
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
-                   if (readLostItsDrive(host_, drive, mountPoint, error))
+                   // One stopped by a let-go is read again if the drive stays.
+                   if (readLostItsDrive(host_, drive, mountPoint, error)) {
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
-                   else
+                   } else {
                        host_.tellFailure(error, doing, ModelMessage::failed(error, host_.nameForMessages(drive)));
+                       if (DriveSession* session = driveSession(drive)) session->readDone();
+                   }
                    host_.setBusy(drive, std::nullopt);
                    run.refreshAfter = true;
                    return FlowNext::end;
@@ -283,6 +286,7 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
             return checks.start();
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
+            if (DriveSession* session = driveSession(drive)) session->readDone();
             host_.requestCheck2();
             // A drive let go meanwhile is watched again only once it stays.
             if (host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive)) {

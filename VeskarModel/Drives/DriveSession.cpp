@@ -51,6 +51,7 @@ void DriveSession::endWork() {
     backupSamples_.reset();
     backupShownAt_.reset();
     freeSpace_.reset();
+    readOwed_ = false;
     forgetSeen();
 }
 

@@ -129,6 +129,12 @@ public:
     bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
     // The same, told as its busy part when it changed.
     void showBusy(std::optional<QString> text);
+    // A working drive's read was asked for in the chain and has not read it
+    // to the end: skipped in its turn, or stopped, while the drive was being
+    // let go. A let-go's follow-up reads it again when the drive stays.
+    void readAskedFor() { readOwed_ = true; }
+    bool readOwed() const { return readOwed_; }
+    void readDone() { readOwed_ = false; }
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
     // Watches its files (one watcher at most), once its folders have been
@@ -197,6 +203,8 @@ public:
     bool knowAgain() const { return knowAgain_; }
     // How many runs of getting to know it started.
     int64_t knowRuns() const { return knowRuns_; }
+    // A backup read asked for while one ran: after it, or, when that one was
+    // stopped, whenever the drive is next read (a let-go's follow-up reads it).
     bool backupReadAgain() const { return backupReadAgain_; }
     // What the last settle pass tried in vain, while the drive's listing has not moved.
     const std::optional<ModelRecords::SettleTry>& settleTried() const { return settleTried_; }
@@ -260,6 +268,7 @@ private:
     bool freshMount_ = false;
     bool twin_ = false;
     std::optional<QString> busy_;
+    bool readOwed_ = false;
     std::optional<FreeSpace> freeSpace_;
 
     // Copies to it.

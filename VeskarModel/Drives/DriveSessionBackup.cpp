@@ -55,6 +55,8 @@ void DriveSession::readBackup(const QString& mountPoint) {
         backupReadAgain_ = true;
         return;
     }
+    // This read is the one asked for after a stopped one.
+    backupReadAgain_ = false;
     const std::optional<DriveRecord> record = services_.drive(id_);
     services_.setBusy(id_, QStringLiteral("Reading ") + (record ? record->name : QStringLiteral("the drive")) + u'\u2026');
 
@@ -120,7 +122,14 @@ void DriveSession::backupReadLanded(bool cancelled) {
     services_.backupCheck().request();
     const std::optional<DriveRecord> record = services_.drive(id_);
     const bool again = std::exchange(backupReadAgain_, false);
-    if (cancelled || !record || record->role != DriveRole::backup) return;
+    if (!record || record->role != DriveRole::backup) return;
+    // A stopped read does nothing more. A read asked for while it ran stays
+    // asked for, for whoever stopped it: a let-go's follow-up reads the drive
+    // once it stays, and switching checks on reads every drive.
+    if (cancelled) {
+        backupReadAgain_ = again;
+        return;
+    }
     const std::optional<QString> mountPoint = services_.mountOf(id_);
     if (!mountPoint) return;
     if (again)

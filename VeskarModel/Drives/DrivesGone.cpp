@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DrivesGone.h"
 
+#include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -55,6 +56,9 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     QStringList ids;
     for (const auto& [id, mount] : mounts()) {
         if (mount == mountPoint) ids << id;
+    }
+    for (const QString& id : ids) {
+        if (!lettingGo_.contains(id)) lettingGo_.emplace(id, Tasks::startedPromise());
     }
     // Held before they are stopped, so that no pump of the queue starts them again meanwhile.
     if (holdBackups) {
@@ -118,6 +122,7 @@ void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives, 
                 if (backupsHeld) {
                     for (const QString& id : drives) host_.holdBackups(id, false);
                 }
+                for (const QString& id : drives) letGoEnds(id);
                 if (followedUp_) followedUp_();
             });
     });
@@ -142,6 +147,9 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             host_.readInTurn(id, mountPoint, DriveRole::card);
         else if (record->role == DriveRole::card)
             host_.startSettling(id);
+        else if (record->role == DriveRole::working && sessions_.at(id)->readOwed())
+            // So is a working drive's (its read watches it and gets to know it as it ends).
+            host_.readInTurn(id, mountPoint, DriveRole::working);
         else if (record->role == DriveRole::working) {
             // Getting to know it, stopped by the let-go, carries on (after a
             // run still ending, when one is).
@@ -149,21 +157,41 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             sessions_.at(id)->getToKnow(mountPoint);
         } else if (record->role == DriveRole::backup)
             fingerprintAgain(id, mountPoint);
+        letGoEnds(id);
     }
+}
+
+Tasks::Task DrivesGone::letGoOver(const QString& id) const {
+    const auto at = lettingGo_.find(id);
+    return at == lettingGo_.end() ? Tasks::done() : at->second->future();
+}
+
+void DrivesGone::letGoEnds(const QString& id) {
+    const auto at = lettingGo_.find(id);
+    if (at == lettingGo_.end()) return;
+    const Tasks::Promise ended = at->second;
+    lettingGo_.erase(at);
+    ended->finish();
 }
 
 void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
     // A read the let-go stopped does nothing once its scan ends (which the
     // stop does not cut short): the drive is read again after it, and
-    // fingerprinted after that, so that what the read lists is fingerprinted too.
+    // fingerprinted after that, so that what the read lists is fingerprinted
+    // too. So it is when a read was asked for while the stopped one ran ("Check
+    // again"), and that one has ended already.
     const std::optional<Tasks::Task> reading = sessions_.at(id)->backupRead();
+    const bool readAgain = reading || sessions_.at(id)->backupReadAgain();
     const std::optional<Tasks::Task> stopping = reading ? reading : sessions_.at(id)->fingerprintJob();
-    if (!stopping) return sessions_.at(id)->fingerprint(mountPoint);
+    if (!stopping) {
+        if (readAgain) return sessions_.at(id)->readBackup(mountPoint);
+        return sessions_.at(id)->fingerprint(mountPoint);
+    }
     // The run the let-go stopped may still be ending: the next one starts
     // after it, on the drive still mounted there and not let go again.
     Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("fingerprinting ") + id + QStringLiteral(" again"))
         .await([stopping](DrivesGoneSteps&) { return *stopping; })
-        .now([this, id, mountPoint, read = reading.has_value()](DrivesGoneSteps&) {
+        .now([this, id, mountPoint, read = readAgain](DrivesGoneSteps&) {
             const auto at = sessions_.find(id);
             if (at == sessions_.end() || at->second->mount() != mountPoint || host_.stopFlags().shouldStop(id)) return;
             if (read)
@@ -220,14 +248,20 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
     };
 
     for (const QString& id : gone) {
-        if (roleOf(id) != DriveRole::card) continue;
+        const std::optional<DriveRecord> record = host_.drive(id);
+        if (!record || record->role != DriveRole::card) continue;
         const auto session = cards_.find(id);
         // A copy still waiting for its turn can never run from a card that
         // went: it is withdrawn now, as a stop withdraws it, rather than told
-        // as copying until the copies ahead of it have ended.
-        if (session != cards_.end() && session->second->copyWaiting()) session->second->stopCopy();
+        // as copying until the copies ahead of it have ended; the user is told
+        // it was not made, as a copy that finds its card gone tells it.
+        if (session != cards_.end() && session->second->copyWaiting()) {
+            session->second->stopCopy();
+            host_.setMessage(ModelMessage::notice(VerifiedCopy::cardNotPluggedIn(record->name), record->name));
+        }
         host_.endCardSession(id, session != cards_.end() && session->second->ejecting());
     }
+    for (const QString& id : gone) letGoEnds(id);
     QStringList stamped;
     for (const QString& id : gone) {
         const std::optional<DriveRole> role = roleOf(id);

@@ -67,6 +67,10 @@ public:
     // until then): while a clean-up is asked for, the drives no longer mounted
     // are cleaned up after in this same landing, whichever read saw them go first.
     void drivesLanded(const std::map<QString, QString>& before);
+    // Ends once no let-go of the drive is under way (at once when none is):
+    // its volume stayed and was taken back, or it went and what the model held
+    // for it was cleaned up, or at the latest once its follow-up has looked.
+    Tasks::Task letGoOver(const QString& id) const;
     // Checks switched off: every watcher and drive job stops, and so do the
     // cards' settle jobs and reads.
     void stopAllWork();
@@ -85,6 +89,8 @@ private:
     void followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld);
     // The volume stayed after its eject: its drives' work goes on.
     void takeBack(const QString& mountPoint, const QStringList& drives);
+    // The let-go of the drive is over (letGoOver ends).
+    void letGoEnds(const QString& id);
     // A backup drive taken back is fingerprinted on, once a run still ending has ended.
     void fingerprintAgain(const QString& id, const QString& mountPoint);
     // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
@@ -110,6 +116,7 @@ private:
     VolumeMarks& marks_;
     VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
+    std::map<QString, Tasks::Promise> lettingGo_;  // the drives being let go, each until its let-go is over
     double followUpSeconds_ = 10;
     std::function<void()> followedUp_;
 };

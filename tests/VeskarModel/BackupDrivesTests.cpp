@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Checks/Check2TestFiles.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundGate.h"
 #include "VeskarModel/Messages.h"
 
@@ -221,6 +222,46 @@ TEST_F(BackupDrives, ABackupReadLetGoThatStaysIsReadAgain) {
     ASSERT_TRUE(settledAndLanded(m));
     for (const QString& path : {a, c, y}) EXPECT_TRUE(hashOf(m, backId, path)) << path.toStdString();
     EXPECT_EQ(m.drive(backId)->filesHashed, m.drive(backId)->filesTotal);
+}
+
+// "Check again" asked while the backup drive's read runs, then a let-go stops
+// that read, which lands stopped before the drive is taken back: the check
+// asked for still runs once the drive stays, and lists what only it can.
+TEST_F(BackupDrives, ACheckAskedDuringAReadThatLandsStoppedRunsOnceTheDriveStays) {
+    REQUIRE_DRIVES();
+    const auto followUps = std::make_shared<int>(0);
+    const auto walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    beforeStart = [this, followUps, walked, goOn](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+        setup.backupWalked = [id = backId, walked, goOn](const QString& drive) {
+            if (drive != id || walked->isOpen()) return;
+            walked->open();
+            goOn->wait(60000);
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the backup drive was never read";
+    // Put there after the held read walked the drive: only the read asked for lists it.
+    const QString x = shoot + "/Photo/x.jpg";
+    put(back->mountPoint(), x, bytes("x", 900));
+    pluggedSession(m, backId).checkAgain();
+    ASSERT_TRUE(pluggedSays(m, backId, &DriveSession::backupReadAgain));
+
+    // A file still open holds the let-go in its wait while the stopped read lands.
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(back->mountPoint() + u'/' + a);
+    const AppModel::Task letGo = m.volumeWillUnmount(back->mountPoint());
+    goOn->open();
+    ASSERT_TRUE(runUntil([&] { return !pluggedSays(m, backId, &DriveSession::backupRead); }, 30000));
+    reader.reset();
+    ASSERT_TRUE(finished(letGo));
+    ASSERT_TRUE(runUntil([&] { return *followUps == 1; })) << "the volume was looked at again";
+    ASSERT_TRUE(mountedAt(m, backId));
+
+    ASSERT_TRUE(runUntil([&] { return hashOf(m, backId, x).has_value(); }, 30000)) << "the check asked for never ran";
+    ASSERT_TRUE(settledAndLanded(m));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
 }
 
 // Plugged in at start-up: the backup drive is read and fingerprinted (the

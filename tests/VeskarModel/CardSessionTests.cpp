@@ -105,6 +105,7 @@ public:
     CopyTargets& copyTargets() override { return copyTargets_; }
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override { return nullptr; }
     CopyTurns& copyTurns() override { return turns_; }
+    Task letGoOver(const QString&) const override { return Tasks::done(); }
 
     QFuture<Check1Result> previewOffThread(const QString&) override {
         return QtConcurrent::run(&checks_, [result = preview] { return result; });

@@ -1,5 +1,5 @@
 #include "CardFixture.h"
-#include "HoldBeforeItem.h"
+#include "SecondCopyWaits.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -203,59 +203,6 @@ TEST_F(Cards, AWaitingCopyThatIsStoppedNeverStartsAndTheNextOneRuns) {
     EXPECT_FALSE(m.copyOutcomes().result());
     EXPECT_FALSE(pluggedSays(m, workId, &DriveSession::copyingTo).has_value());
 }
-
-// Two cards copied to one drive: the first card's copy held through a seam
-// before its second clip, the second card's copy waiting for its turn behind it.
-class SecondCopyWaits : public Cards {
-protected:
-    void SetUp() override {
-        Cards::SetUp();
-        a.emplace(space.volumeRoot(), "FAKE-CARD-A");
-        b.emplace(space.volumeRoot(), "FAKE-CARD-B");
-        work.emplace(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
-        REQUIRE_VOLUME(*a);
-        REQUIRE_VOLUME(*b);
-        REQUIRE_VOLUME(*work);
-        s = catalogueCardsToOneDrive({&*a, &*b}, *work);
-        AppModel& m = start();
-        ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
-        installed.emplace(hold);
-        m.card(s.cards[0])->copy(false);
-        ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the first copy never reached its second clip";
-        m.card(s.cards[1])->copy(false);
-        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyWaiting).contains(s.cards[1]); }));
-    }
-    void TearDown() override {
-        hold.letGo();
-        installed.reset();
-        if (started()) {
-            EXPECT_TRUE(runUntil([&] { return !model().copyRunning(); }, 60000));
-        }
-        a.reset();
-        b.reset();
-        work.reset();
-        Cards::TearDown();
-    }
-
-    // Lets the first copy go on; once every copy has ended and the model is
-    // quiet, the first card is safe to format and the second card's folder
-    // holds nothing.
-    void expectFirstCopiedAlone() {
-        AppModel& m = model();
-        hold.letGo();
-        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
-        ASSERT_TRUE(finished(m.idle(), 60000));
-        EXPECT_TRUE(filesUnder(work->mountPoint() + u'/' + s.dest + "/Card 1").isEmpty()) << "the second copy never ran";
-        EXPECT_EQ(Summary::cardHeadline(askCard(m.card(s.cards[0]), &CardSession::verdict).value(),
-                                        m.cards().values(&CardSession::check1).at(s.cards[0])),
-                  QString("Safe to format"));
-    }
-
-    HoldBeforeItem hold{1};
-    std::optional<VerifiedCopy::Seam::Install> installed;
-    std::optional<MountedVolume> a, b, work;
-    CardsToOneDrive s;
-};
 
 // Stopping a card's copy stops the copy alone. The card's read, waiting in
 // the chain behind a job still running, runs in its turn: its "Waiting…" line

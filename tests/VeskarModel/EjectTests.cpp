@@ -99,6 +99,101 @@ TEST_F(Eject, ACardWhoseReadWaitedIsReadOnceTakenBack) {
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was never read";
 }
 
+// A working drive whose read still waited for its turn when its eject began,
+// and the eject was refused (a file held open for writing): the read skipped
+// in its turn runs once the drive is taken back, its "Waiting…" line ends,
+// and what it lists is in the catalog.
+TEST_F(Eject, AWorkingDriveWhoseReadWaitedIsReadOnceARefusedEjectTakesItBack) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    write(work.mountPoint() + "/Footage/A001.MOV", bytes(50000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    // Only a read of the drive lists it.
+    write(work.mountPoint() + "/Footage/A002.MOV", bytes(50000, 2));
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    AppModel& m = start();
+    HeldJob before;  // the drive's read, asked for at start-up, waits behind it
+    m.addToChain([&before] { return before.future(); });
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QStringLiteral("Waiting\u2026"); }));
+    ASSERT_TRUE(mountedAt(m, id));
+    bool turnPassed = false;  // the job after the read in the chain
+    m.addToChain([&turnPassed] {
+        turnPassed = true;
+        return Tasks::done();
+    });
+
+    QFile busy(work.mountPoint() + "/open.MOV");
+    ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+    // A file still open holds the eject in its wait for the reads to end.
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(work.mountPoint() + "/Footage/A001.MOV");
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    before.release();
+    ASSERT_TRUE(runUntil([&] { return turnPassed; })) << "the read's turn never came";
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+    ASSERT_TRUE(runUntil([&] { return !busyLine(m, id).has_value(); }, 30000)) << "the \"Waiting…\" line stayed";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.catalog().file(id, "Footage/A002.MOV").has_value()) << "the drive was never read";
+    EXPECT_TRUE(watched(m, id));
+    busy.close();
+}
+
+// A backup drive's read asked for while its eject waits for the drive's files
+// to close (its role's work started again, as a role change does), and the
+// eject is refused: the read does not run on the leaving volume (no failure
+// told of it), it runs once the drive is taken back, and its line ends.
+TEST_F(Eject, ABackupReadAskedDuringARefusedEjectRunsOnceTakenBack) {
+    MountedVolume back(space.volumeRoot(), "FAKE-BACK");
+    REQUIRE_VOLUME(back);
+    write(back.mountPoint() + "/Backups/A001.MOV", bytes(50000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, back.mountPoint(), DriveRole::backup).uuid;
+    }
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(mountedAt(m, id));
+    // Only a read of the drive lists it.
+    write(back.mountPoint() + "/Backups/A002.MOV", bytes(50000, 2));
+
+    QFile busy(back.mountPoint() + "/open.MOV");
+    ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(back.mountPoint() + "/Backups/A001.MOV");
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    const std::optional<DriveRecord> record = m.drive(id);
+    ASSERT_TRUE(record);
+    m.roleKeeping().startNow(*record, back.mountPoint());
+    const std::optional<AppModel::Task> reading = pluggedSays(m, id, &DriveSession::backupRead);
+    if (reading) {
+        EXPECT_TRUE(finished(*reading, 30000));
+    }
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-BACK: Device or resource busy");
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+    ASSERT_TRUE(runUntil([&] { return m.catalog().file(id, "Backups/A002.MOV").has_value(); }, 30000))
+        << "the read asked for was never run";
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(busyLine(m, id).has_value());
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-BACK: Device or resource busy");
+    m.messages().dismiss();
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    busy.close();
+}
+
 // Work asked for a card while its eject waits for the card's files to close
 // (its role's work started again, as a role change does) leaves the eject's
 // stop in place: the read is skipped in its turn, holds nothing open, and the
