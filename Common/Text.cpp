@@ -78,6 +78,20 @@ QString droppingLast(const QString& s, qsizetype n) {
 
 bool isSpaceOrTab(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
+QString oneLine(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            continue;
+        const QChar::Category kind = c.category();
+        const bool breaks = kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph;
+        out.append(breaks ? QChar(u' ') : c);
+    }
+    return out;
+}
+
 QString trimmed(const QString& s) {
     qsizetype start = 0, end = s.size();
     while (start < end && isSpaceOrTab(s[start])) ++start;

@@ -31,6 +31,12 @@ QString droppingLast(const QString& s, qsizetype n);
 
 bool isSpaceOrTab(QChar c);
 QString trimmed(const QString& s);
+// s as one line that reads as its characters are stored: control characters
+// (line breaks, tabs, NUL, escapes) and the line and paragraph separators
+// become spaces, and the invisible marks that turn the direction of the text
+// after them (U+061C, U+200E/F, U+202A to U+202E, U+2066 to U+2069: "gnp.exe"
+// shown as "exe.png") are dropped. Nothing else changes.
+QString oneLine(const QString& s);
 
 bool plainLess(const QString& a, const QString& b);
 void sortPlain(QStringList& names);

@@ -30,6 +30,11 @@ void DriveSession::cancelJobs() {
     if (backupRead_) backupRead_->cancel();
 }
 
+void DriveSession::cancelJobsForNewRole() {
+    cancelJobs();
+    backupReadAgain_ = false;
+}
+
 void DriveSession::endWork() {
     stopWatching();
     cancelBackgroundJobs();

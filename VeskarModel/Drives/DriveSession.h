@@ -67,8 +67,12 @@ public:
     // Asks its background jobs (getting to know, fingerprinting, settling) to
     // stop; a run of getting to know asked after the one under way is dropped.
     void cancelBackgroundJobs();
-    // The same, and its backup read: the drive is about to go, or its role changes.
+    // The same, and its backup read: the drive is about to go. A read asked
+    // for while that one ran stays asked for, for the let-go's follow-up.
     void cancelJobs();
+    // The same for a drive whose role changes: a read asked for in its old
+    // role is forgotten with it.
+    void cancelJobsForNewRole();
     // "Check again": a backup drive gets a backup read; a card's target, when
     // plugged in, is read before the card, so the card is checked against a
     // fresh listing of it; a working drive is read. Nothing while it is not mounted.

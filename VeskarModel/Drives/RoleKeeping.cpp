@@ -298,7 +298,7 @@ auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
         change.judged = *known;
     if (const DriveSession* session = find(given.uuid)) change.mount = session->pluggedAt();
     // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    if (DriveSession* session = find(given.uuid)) session->cancelJobs();
+    if (DriveSession* session = find(given.uuid)) session->cancelJobsForNewRole();
     std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
     Catalog* catalog = &host_.catalog();
     // Whether it looks like a card is read from the volume, and the role
@@ -360,7 +360,7 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
         setRole(d, role);
         return;
     }
-    if (DriveSession* session = find(d.uuid)) session->cancelJobs();
+    if (DriveSession* session = find(d.uuid)) session->cancelJobsForNewRole();
     // A card's files are not watched: its watch as a working drive ends here,
     // not when it is plugged out.
     if (DriveSession* session = find(d.uuid)) session->stopWatching();
@@ -434,7 +434,7 @@ void RoleKeeping::remove(const DriveRecord& given) {
     } else if (session && session->other()) {
         r.mount = session->other()->mount;
     }
-    if (session) session->cancelJobs();
+    if (session) session->cancelJobsForNewRole();
     r.wasCopyTarget = host_.forgetCopyTarget(r.id);
     marks_.drop(r.id);
     Catalog* catalog = &host_.catalog();

@@ -138,11 +138,13 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
         const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
             return Read{CardClip::decode(data), clipHash(data) == ours};
         });
-        const auto landed = [this, place = placing(board, count), count, board, pasteboard](const QFuture<Read>& f) {
+        // A paste into the picked section takes no step of the series (placing() decides so, now).
+        const bool stepped = !pickedSectionPictures(board);
+        const auto landed = [this, place = placing(board, count), stepped, count, board, pasteboard](const QFuture<Read>& f) {
             if (f.resultCount() && f.result().first) return pasteOwnClip(*f.result().first, f.result().second, place);
             // No clip after all: as with a small one, what else the clipboard
             // holds is pasted, while it still holds the same.
-            givePasteStepBack(count);
+            if (stepped) givePasteStepBack(count);
             if (pasteboard->changeCount() == count) pasteFromOthers(board, *pasteboard);
         };
         pastes_.land<Read>(this, work, landed);

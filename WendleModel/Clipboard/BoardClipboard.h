@@ -117,7 +117,8 @@ private:
     // The paste series moves on a step; the step it is at.
     int nextPasteStep(qint64 count);
     // A paste of the clipboard contents `count` that could not be read gives
-    // back the step placing() took for it (a paste into the picked section took none).
+    // back the step placing() took for it; the caller gives back none for a
+    // paste into the picked section, which took none.
     void givePasteStepBack(qint64 count);
     // `written`: the clip is the one this clipboard object wrote last, so
     // the bytes it carries are the store's own; any other clip's are vetted.

@@ -1,5 +1,7 @@
 #include "WendleModel/Printing/BoardPrinting.h"
 
+#include "Common/Text.h"
+
 #include "WendleCore/Store/UserExport.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Printing/PrintingWords.h"
@@ -86,13 +88,13 @@ QString cutToFit(const QString& title, qsizetype room) {
 }  // namespace
 
 QString BoardPrinting::suggestedName(ExportKind kind, const QString& title) {
-    // A title is a name, never a path, and a name on one line: a line break,
-    // tab or other control character pasted into the title is a space in it.
+    // A title is a name, never a path, and a name on one line that reads as it
+    // is stored: a line break, tab or other control character pasted into the
+    // title is a space in it, a mark that turns the text's direction is dropped.
     QString shown = title;
-    shown.replace(QLatin1Char('/'), QLatin1Char('-'));
     shown.remove(QChar(0));
-    for (QChar& c : shown)
-        if (c.category() == QChar::Other_Control) c = u' ';
+    shown = Text::oneLine(shown);
+    shown.replace(QLatin1Char('/'), QLatin1Char('-'));
     shown = shown.trimmed();
     if (shown.isEmpty()) shown = PrintingWords::untitledBoard();
     // A file's name holds at most 255 bytes: a longer title is cut, so that

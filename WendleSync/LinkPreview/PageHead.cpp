@@ -1,5 +1,7 @@
 #include "WendleSync/LinkPreview/PageHead.h"
 
+#include "Common/Text.h"
+
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -264,12 +266,6 @@ std::optional<QString> headReference(QStringView body) {
     return std::nullopt;
 }
 
-// The marks that change the direction of the text after them (a name's ".png"
-// shown as "gnp." at its front): invisible, and never needed in one line.
-bool headReordersText(char16_t u) {
-    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-}
-
 }  // namespace
 
 Found PageHead::read(const QString& html, const QUrl& page) { return read(QByteArrayView(html.toUtf8()), page); }
@@ -339,15 +335,7 @@ QString PageHead::cut(const QString& text, int most) {
 // Control characters (a NUL from "&#0;", escape sequences, C1 codes) have no place in a one-line text a card
 // shows and stores: each becomes a space, and runs of space fold to one. The marks that turn the text's
 // direction go: a title must read as the characters it holds.
-QString PageHead::cleanText(const QString& text) {
-    QString value;
-    value.reserve(text.size());
-    for (const QChar c : text) {
-        if (headReordersText(c.unicode())) continue;
-        value.append(c.category() == QChar::Other_Control ? QChar(u' ') : c);
-    }
-    return value.simplified();
-}
+QString PageHead::cleanText(const QString& text) { return Text::oneLine(text).simplified(); }
 
 QString PageHead::cleanValue(const QString& text) { return cleanText(decodeEntities(text)); }
 

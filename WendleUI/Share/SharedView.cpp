@@ -41,6 +41,12 @@ std::vector<WendleModel::BoardHandle> sharedBoards(const WendleModel& model) {
     return out;
 }
 
+// "<text> · <when>", or the text alone for a moment no real date can be.
+QString withWhen(const QString& text, Date at, Date now) {
+    const QString when = relativeDate(at, now);
+    return when.isEmpty() ? text : text + QStringLiteral(" \u00B7 ") + when;
+}
+
 PlanningLabel* sharedLine(const QString& text, double size, QFont::Weight weight, const AppearanceColour& colour,
                           QWidget* parent) {
     auto* label = new PlanningLabel(text, planningFont(size, weight), colour, parent);
@@ -131,7 +137,7 @@ void SharedView::follow() {
                                                                     : ShareWords::notOnlineYet();
         facts.opened = ShareWords::opened(qsizetype(link.allOpenings().size()));
         if (const ShareReply* reply = newestReply(link))
-            facts.reply = ShareWords::replyKind(reply->kind) + QStringLiteral(" \u00B7 ") + relativeDate(reply->at, now);
+            facts.reply = withWhen(ShareWords::replyKind(reply->kind), reply->at, now);
         rows_[i]->showFacts(facts);
         const bool isPicked = picked_ && *picked_ == b.id;
         pickedListed = pickedListed || isPicked;
@@ -178,7 +184,7 @@ void SharedView::showDetail() {
     for (const ShareReply& reply : replies) {
         QString head = ShareWords::replyKind(reply.kind);
         if (!reply.name.isEmpty()) head += QStringLiteral(" \u00B7 ") + reply.name;
-        head += QStringLiteral(" \u00B7 ") + relativeDate(reply.at, now);
+        head = withWhen(head, reply.at, now);
         PlanningLabel* line = sharedLine(head, 13, QFont::DemiBold, Planning::ink(), detail_);
         line->setObjectName(QStringLiteral("sharedReply"));
         detailColumn_->addWidget(line);

@@ -25,6 +25,12 @@ TEST(ExportName, ATitleGivesANameOnOneLineWithoutControlCharacters) {
         {"delete and a C1 code", Kind::board, QStringLiteral("Del\x7f") + QChar(0x85) + QStringLiteral("ete"),
          QStringLiteral("Del  ete.pdf")},
         {"a NUL", Kind::board, QStringLiteral("Har") + QChar(0) + QStringLiteral("bour"), QStringLiteral("Harbour.pdf")},
+        {"line and paragraph separators", Kind::board,
+         QStringLiteral("Harbour") + QChar(0x2028) + QStringLiteral("launch") + QChar(0x2029),
+         QStringLiteral("Harbour launch.pdf")},
+        {"a mark turning the text's direction", Kind::board,
+         QStringLiteral("Invoice") + QChar(0x202E) + QStringLiteral("gnp.exe") + QChar(0x2066),
+         QStringLiteral("Invoicegnp.exe.pdf")},
         {"control characters only", Kind::board, QStringLiteral("\n\t\x01"), QStringLiteral("Untitled board.pdf")},
         {"blank", Kind::shotList, QStringLiteral("  "), QStringLiteral("Untitled board shot list.pdf")},
     };

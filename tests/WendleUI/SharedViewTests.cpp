@@ -110,6 +110,26 @@ TEST_F(SharedScreenTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
     ASSERT_TRUE(waitFor([&] { return sent("GET", activityPath(1)).size() == 2; }));
 }
 
+// A reply whose moment no real date can be (a damaged or hostile boards
+// file's) is shown without a when, never with a dangling separator.
+TEST_F(SharedScreenTest, AReplyAtNoRealMomentIsShownWithoutAWhen) {
+    Board one = sharedBoard(1, "Harbour", 790'000'000);
+    one.share->link->replies = {ShareReply(ShareReply::Kind::comment, QStringLiteral("Ann"), QString(), Date::fromReference(1e15))};
+    standIn->script("GET", activityPath(1), shareStandIn::replyWith(500, "{}"));
+    SharedView& view = showShared({one});
+    ASSERT_TRUE(waitFor([&] { return sent("GET", activityPath(1)).size() == 1; }));
+    ShareWork::servicePool().waitForDone();
+    settle();
+    ASSERT_EQ(view.rows().size(), 1u);
+    const QStringList texts = view.rows()[0]->texts();
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[4], QStringLiteral("Commented"));
+    click(view.rows()[0]);
+    const QStringList detail = view.detailTexts();
+    ASSERT_GE(detail.size(), 2);
+    EXPECT_EQ(detail[1], QStringLiteral("Commented \u00B7 Ann"));
+}
+
 TEST_F(SharedScreenTest, WithNoBoardSharedTheScreenSaysHowToShareOne) {
     Board off = sharedBoard(1, "Switched off", 800'000'000);
     off.share->link->revoked = Date::fromReference(800'000'100);
