@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QGuiApplication>
+#include <atomic>
 #include <cstdlib>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
@@ -28,7 +29,7 @@ std::optional<double> fromX11() {
     return seconds;
 }
 
-constexpr int serviceWaitMs = 1000;
+std::atomic<int> serviceWaitMs = 1000;
 
 QDBusMessage screenSaverQuestion() {
     return QDBusMessage::createMethodCall(
@@ -39,7 +40,7 @@ QDBusMessage screenSaverQuestion() {
 std::optional<double> fromScreenSaverService() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return std::nullopt;
-    const QDBusReply<uint> reply = bus.call(screenSaverQuestion(), QDBus::Block, serviceWaitMs);
+    const QDBusReply<uint> reply = bus.call(screenSaverQuestion(), QDBus::Block, serviceWaitMs.load());
     if (!reply.isValid()) return std::nullopt;
     return reply.value() / 1000.0;
 }
@@ -60,11 +61,13 @@ double seconds() {
     return 0;
 }
 
+int setServiceWait(int ms) { return serviceWaitMs.exchange(ms); }
+
 void ask(QObject* context, std::function<void(double)> answer) {
     if (const auto x = fromX11Session()) return answer(*x);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return answer(0);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(screenSaverQuestion(), serviceWaitMs), context);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(screenSaverQuestion(), serviceWaitMs.load()), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [watcher, answer = std::move(answer)] {
                          watcher->deleteLater();

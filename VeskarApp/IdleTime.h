@@ -18,4 +18,8 @@ double seconds();
 // has not within a second. The caller never waits for the bus.
 void ask(QObject* context, std::function<void(double)> answer);
 
+// How long the service's answer is waited for, a second, in place of the
+// wait it gives back: tests that hold the answer wait as long as they hold it.
+int setServiceWait(int ms);
+
 }  // namespace IdleTime

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,8 @@ constexpr int connectMs = 2000;
 constexpr qsizetype longestMessage = 64 * 1024;
 // What the running program says once it has taken a start's arguments.
 constexpr char takenAnswer[] = "taken\n";
+// All of an answer a start reads: anything longer is not that answer.
+constexpr qsizetype longestAnswer = sizeof takenAnswer - 1;
 
 // The lock sits beside the socket; a bare name's socket lives in the temporary
 // folder, as QLocalServer places it.
@@ -36,6 +39,16 @@ bool stillWaiting(QLocalSocket& socket) {
     const ssize_t n = ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return n != 0;
 }
+// The program at the other end of a connected socket runs as `owner`.
+bool peerIs(QLocalSocket& socket, uid_t owner) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        qCWarning(instanceLog) << "cannot tell who listens on" << socket.serverName() << ::strerror(errno);
+        return false;
+    }
+    return peer.uid == owner;
+}
 
 }  // namespace
 
@@ -46,7 +59,10 @@ QString SingleInstance::defaultName() {
     return name;
 }
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)), owner_(::getuid()) {}
+
+void SingleInstance::expectOwner(uid_t owner) { owner_ = owner; }
 
 SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -65,7 +81,9 @@ SingleInstance::Start SingleInstance::start(const QStringList& arguments, int pa
             qCWarning(instanceLog) << "the program on" << name_ << "never took the arguments";
             return Start::Busy;
         }
-        if (takeLock()) {
+        const Lock lock = takeLock();
+        if (lock == Lock::unusable) return Start::Failed;
+        if (lock == Lock::taken) {
             // A program that held the lock and listened would have answered
             // above, unless it ended in between: ask once more before taking over.
             const Pass again = pass(arguments, left());
@@ -96,47 +114,66 @@ QString SingleInstance::busyAdvice() {
     return QStringLiteral("Your boards stay with the Veskar that's open. Wait for it to respond, or quit it, then open Veskar again.");
 }
 
-bool SingleInstance::takeLock() {
-    if (lockFd_ >= 0) return true;
+SingleInstance::Lock SingleInstance::takeLock() {
+    if (lockFd_ >= 0) return Lock::taken;
     const QByteArray path = QFile::encodeName(lockPath(name_));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         qCWarning(instanceLog) << "cannot open" << lockPath(name_) << ::strerror(errno);
-        return false;
+        return Lock::unusable;
+    }
+    // Another user's lock file would let that user hold this one's starts.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || made.st_uid != owner_) {
+        qCWarning(instanceLog) << lockPath(name_) << "belongs to another user";
+        ::close(fd);
+        return Lock::unusable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK) return Lock::held;
+        qCWarning(instanceLog) << "cannot lock" << lockPath(name_) << ::strerror(error);
+        return Lock::unusable;
     }
     lockFd_ = fd;
-    return true;
+    return Lock::taken;
 }
 
 SingleInstance::Pass SingleInstance::pass(const QStringList& arguments, int waitMs) const {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(connectMs)) return Pass::NoneRunning;
+    // Where the socket's folder is shared, another user may listen on its
+    // name: nothing is handed to one that is not this user's.
+    if (!peerIs(socket, owner_)) {
+        qCWarning(instanceLog) << "the program on" << name_ << "is another user's";
+        socket.abort();
+        return Pass::NoneRunning;
+    }
+    socket.setReadBufferSize(longestAnswer);
     socket.write(arguments.join(QChar(u'\n')).toUtf8());
     socket.write("\n\n");
     // The running program answers once it has read the message, then closes
     // the connection.
     const QDeadlineTimer deadline(waitMs);
     QByteArray answer;
-    while (!answer.contains('\n')) {
+    const auto answered = [&answer] { return answer.contains('\n') || answer.size() >= longestAnswer; };
+    while (!answered()) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
-            answer += socket.readAll();
-            if (answer.contains('\n')) break;
+            answer += socket.read(longestAnswer - answer.size());
+            if (answered()) break;
             return socket.state() == QLocalSocket::ConnectedState ? Pass::Unanswered : Pass::Closed;
         }
-        answer += socket.readAll();
+        answer += socket.read(longestAnswer - answer.size());
     }
-    return answer.startsWith(takenAnswer) ? Pass::Taken : Pass::Closed;
+    return answer == takenAnswer ? Pass::Taken : Pass::Closed;
 }
 
 bool SingleInstance::listen() {
     // Only the lock's holder may take a socket over: without the lock, a start
     // racing this one could remove the socket this one is about to listen on.
-    if (!takeLock()) return false;
+    if (takeLock() != Lock::taken) return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QStringList>
+#include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;
@@ -27,13 +28,19 @@ public:
 
     explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;
+    // The user the lock file and the program listening on the socket must
+    // run as: this one (tests name another). Another user's lock file is
+    // never used (the start fails), and a program listening as another user
+    // is handed nothing (none runs).
+    void expectOwner(uid_t owner);
 
     // Hands the arguments to the running program, or becomes it: Handed (this
     // start should end), Listening (this is the one program; it takes later
     // starts' arguments once it serves), Busy (a program that is alive holds
     // the lock and never took the arguments within the patience: this start
     // must not run beside it, and ends once the user is told), Failed (the
-    // socket or its lock could not be made; the program runs on alone).
+    // socket or its lock could not be made or used, said at once; the program
+    // runs on alone).
     Start start(const QStringList& arguments, int patienceMs = 10000);
 
     // What the user is told when the start is Busy.
@@ -41,10 +48,11 @@ public:
     static QString busyAdvice();
 
     // Hands the arguments to a program already running, waiting at most
-    // `waitMs` for it to take them: NoneRunning (nobody answered the socket),
-    // Taken, Closed (the program let the connection go without saying it took
-    // them: it is ending, or it is a program that never says), Unanswered
-    // (connected, and the program never read them in time).
+    // `waitMs` for it to take them: NoneRunning (nobody, or only another
+    // user's program, answered the socket), Taken, Closed (the program let the
+    // connection go, or answered, without saying it took them: it is ending,
+    // or it is a program that never says), Unanswered (connected, and the
+    // program never read them in time).
     enum class Pass { NoneRunning, Taken, Closed, Unanswered };
     Pass pass(const QStringList& arguments, int waitMs) const;
     // Listens for later starts; false when the socket cannot be made or another
@@ -59,10 +67,14 @@ signals:
     void arrived(const QStringList& arguments);
 
 private:
-    bool takeLock();
+    // Taken (by this start, now or before), held by another start, or
+    // unusable (it cannot be made, opened or locked, or is another user's).
+    enum class Lock { taken, held, unusable };
+    Lock takeLock();
     void take(QLocalSocket* socket);
 
     QString name_;
+    uid_t owner_;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
     bool serving_ = false;

@@ -43,36 +43,40 @@ void KeptSecret::keyringCaughtUp() const {
     QFile::remove(staleMarkPath());
 }
 
-std::optional<QByteArray> KeptSecret::fromFile(const Check& usable) const {
+KeptSecret::FileSecret KeptSecret::fromFile(const Check& usable) const {
     const QByteArray encoded = QFile::encodeName(filePath());
     const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
-    if (file.error == ENOENT) return std::nullopt;
+    if (file.error == ENOENT) return {};
     QByteArray bytes;
-    if (file.error != 0 || SafeFiles::readAll(file.fd.get(), bytes) != 0) {
-        qCWarning(lcStore) << "the key file" << fileName_ << "cannot be read:" << strerror(file.error ? file.error : EIO);
-        return std::nullopt;
+    const int error = file.error != 0 ? file.error : SafeFiles::readAll(file.fd.get(), bytes);
+    if (error != 0) {
+        qCWarning(lcStore) << "the key file" << fileName_ << "cannot be read:" << strerror(error);
+        return {std::nullopt, true};
     }
     bytes = bytes.trimmed();
     if (bytes.isEmpty() || (usable && !usable(bytes))) {
         qCWarning(lcStore) << "the key file" << fileName_ << "holds no usable key";
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    return bytes;
+    return {bytes, false};
 }
 
 std::optional<QByteArray> KeptSecret::read(const Check& usable) const {
     if (QFileInfo::exists(staleMarkPath())) {
         // Kept or forgotten here while the keyring was away: the file says
         // what is kept, and the keyring follows once it answers.
-        std::optional<QByteArray> kept = fromFile(usable);
+        FileSecret kept = fromFile(usable);
+        // A file that is there but gives no key still holds the one kept
+        // last: nothing follows it, and nothing is removed.
+        if (kept.unreadable) return std::nullopt;
         if (Platform::Keyring::lookup(use_).answered &&
-            (kept ? Platform::Keyring::store(use_, label_, *kept) : Platform::Keyring::remove(use_)))
+            (kept.secret ? Platform::Keyring::store(use_, label_, *kept.secret) : Platform::Keyring::remove(use_)))
             keyringCaughtUp();
-        return kept;
+        return std::move(kept.secret);
     }
     const Platform::Keyring::Answer answer = Platform::Keyring::lookup(use_);
     if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret))) return answer.secret;
-    return fromFile(usable);
+    return fromFile(usable).secret;
 }
 
 bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
@@ -104,7 +108,7 @@ std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray(
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (writeFile(fresh, false)) return fresh;
-        if (auto other = fromFile(usable)) return other;
+        if (auto other = fromFile(usable).secret) return other;
     }
     return std::nullopt;
 }
@@ -118,7 +122,7 @@ std::vector<QByteArray> KeptSecret::readAll(const Check& usable) const {
     if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret)) &&
         std::find(all.begin(), all.end(), *answer.secret) == all.end())
         all.push_back(*answer.secret);
-    if (auto file = fromFile(usable); file && std::find(all.begin(), all.end(), *file) == all.end())
+    if (auto file = fromFile(usable).secret; file && std::find(all.begin(), all.end(), *file) == all.end())
         all.push_back(std::move(*file));
     return all;
 }

@@ -25,7 +25,9 @@ public:
     // The kept secret that passes the check: the keyring's, else the file's;
     // nothing when neither holds one. One kept or forgotten while the keyring
     // was away is the file's (or none) until the keyring answers, which then
-    // takes it (or lets its own go).
+    // takes it (or lets its own go); only once the file is gone does that mean
+    // none: a file that cannot be read (logged) gives none for now, and the
+    // keyring and the file are left as they are.
     std::optional<QByteArray> read(const Check& usable = {}) const;
     // The kept secret, or `make`'s kept in its place (the keyring when it
     // answers and keeps it, else the file, never replacing one another run
@@ -47,7 +49,13 @@ public:
     QString filePath() const;
 
 private:
-    std::optional<QByteArray> fromFile(const Check& usable) const;
+    // The file's secret; none when there is no file, or when the file is there
+    // and cannot be read or holds damaged text (`unreadable`, logged).
+    struct FileSecret {
+        std::optional<QByteArray> secret;
+        bool unreadable = false;
+    };
+    FileSecret fromFile(const Check& usable) const;
     // Writes the file under a hidden name and links or renames it into place.
     bool writeFile(const QByteArray& secret, bool replace) const;
     // Beside the file: what the keyring holds is older than the file (or than

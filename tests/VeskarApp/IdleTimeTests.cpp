@@ -14,6 +14,25 @@
 
 #include <optional>
 
+namespace {
+
+// The service's answers waited for `ms` while it lives.
+class ServiceWait {
+public:
+    explicit ServiceWait(int ms) : before_(IdleTime::setServiceWait(ms)) {}
+    ~ServiceWait() { IdleTime::setServiceWait(before_); }
+    ServiceWait(const ServiceWait&) = delete;
+    ServiceWait& operator=(const ServiceWait&) = delete;
+
+private:
+    const int before_;
+};
+// As long as a test may hold an answer (past any test's time limit): a held
+// answer lands when the test lets it go, however loaded the machine.
+constexpr int asLongAsHeld = 15 * 60 * 1000;
+
+}  // namespace
+
 TEST(IdleTime, WithoutX11TheScreenSaverServiceAnswers) {
     ensureApplication();
     // Offscreen with no DISPLAY: no X11 connection, so the extension cannot be asked.
@@ -21,6 +40,7 @@ TEST(IdleTime, WithoutX11TheScreenSaverServiceAnswers) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_TRUE(!x11 || !x11->connection());
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus for the stand-in";
+    const ServiceWait wait(asLongAsHeld);
     {
         FakeScreenSaver service(754'250);
         ASSERT_TRUE(service.start()) << "the stand-in could not take the screensaver's name";
@@ -39,6 +59,7 @@ TEST(IdleTime, WithoutX11TheScreenSaverServiceAnswers) {
 TEST(IdleTime, AskedWithoutWaitingForTheBus) {
     ensureApplication();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus for the stand-in";
+    const ServiceWait wait(asLongAsHeld);
     FakeScreenSaver service(754'250, true);
     ASSERT_TRUE(service.start()) << "the stand-in could not take the screensaver's name";
     std::optional<double> answered;
@@ -64,4 +85,23 @@ TEST(IdleTime, AskedWithoutWaitingForTheBus) {
     service.answerHeld();
     ASSERT_TRUE(runUntil([&] { return after.has_value(); }));
     EXPECT_FALSE(late);
+}
+
+// A service that has not answered within the wait: unknown, which counts as
+// someone at the computer.
+TEST(IdleTime, AnAnswerNotGivenWithinTheWaitCountsAsInUse) {
+    ensureApplication();
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "no session bus for the stand-in";
+    FakeScreenSaver service(754'250, true);
+    ASSERT_TRUE(service.start()) << "the stand-in could not take the screensaver's name";
+    std::optional<double> answered;
+    QObject caller;
+    {
+        const ServiceWait wait(50);
+        IdleTime::ask(&caller, [&](double seconds) { answered = seconds; });
+        ASSERT_TRUE(runUntil([&] { return answered.has_value(); }));
+    }
+    EXPECT_EQ(*answered, 0.0);
+    ASSERT_TRUE(runUntil([&] { return service.asked() == 1; }));
+    service.answerHeld();
 }

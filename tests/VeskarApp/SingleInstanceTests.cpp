@@ -6,11 +6,30 @@
 #include "VeskarApp/SingleInstance.h"
 
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A program's one-instance check on a socket `name` of its own, and the
+// argument lists later starts handed it.
+struct Program {
+    Program() : name(dir.filePath("veskar-test")), instance(name) {
+        QObject::connect(&instance, &SingleInstance::arrived, [this](const QStringList& a) { arrived << a; });
+    }
+    QTemporaryDir dir;
+    const QString name;
+    SingleInstance instance;
+    QList<QStringList> arrived;
+};
+
+}  // namespace
 
 TEST(SingleInstance, LaterStartHandsOverItsArguments) {
     ensureApplication();
@@ -129,12 +148,9 @@ TEST(SingleInstance, ALiveProgramThatNeverAnswersKeepsALaterStartFromRunning) {
 // acted on; one still waiting when the program serves is handed over, once.
 TEST(SingleInstance, LaterStartsWaitUntilTheProgramServes) {
     ensureApplication();
-    QTemporaryDir dir;
-    const QString name = dir.filePath("veskar-test");
-    SingleInstance first(name);
-    ASSERT_TRUE(first.listen());
-    QList<QStringList> arrived;
-    QObject::connect(&first, &SingleInstance::arrived, [&](const QStringList& a) { arrived << a; });
+    Program first;
+    ASSERT_TRUE(first.instance.listen());
+    const QString name = first.name;
     const auto startLater = [&](const QStringList& arguments, int patienceMs, SingleInstance::Start& out) {
         return QThread::create([&out, name, arguments, patienceMs] { out = SingleInstance(name).start(arguments, patienceMs); });
     };
@@ -148,10 +164,64 @@ TEST(SingleInstance, LaterStartsWaitUntilTheProgramServes) {
     SingleInstance::Start late = SingleInstance::Start::Failed;
     std::unique_ptr<QThread> waiting(startLater({"--sort"}, 20000, late));
     waiting->start();
-    first.serve();
+    first.instance.serve();
     ASSERT_TRUE(runUntil([&] { return waiting->isFinished(); }));
     EXPECT_EQ(late, SingleInstance::Start::Handed);
-    EXPECT_EQ(arrived, (QList<QStringList>{{"--sort"}}));
+    EXPECT_EQ(first.arrived, (QList<QStringList>{{"--sort"}}));
+}
+
+// A lock that cannot be made (its folder missing, as in a runtime folder the
+// user cannot write) holds no other start: the program runs on alone at once.
+TEST(SingleInstance, ALockThatCannotBeMadeLetsTheProgramRunOnAlone) {
+    ensureApplication();
+    QTemporaryDir dir;
+    EXPECT_EQ(SingleInstance(dir.filePath("missing/veskar-test")).start({"--sort"}), SingleInstance::Start::Failed);
+}
+
+// Where the socket's folder is shared, a program listening on the name as
+// another user is handed nothing, and another user's lock file is never used.
+// Here "another user" is the one that runs the tests, and the start is told to
+// expect someone else.
+TEST(SingleInstance, AnotherUsersProgramOrLockIsNeverUsed) {
+    ensureApplication();
+    Program other;
+    ASSERT_TRUE(other.instance.listen());
+    const QString name = other.name;
+    other.instance.serve();
+    SingleInstance::Pass passed = SingleInstance::Pass::Taken;
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance mine(name);
+        mine.expectOwner(::getuid() + 1);
+        passed = mine.pass({"--sort"}, 20000);
+    }));
+    later->start();
+    ASSERT_TRUE(runUntil([&] { return later->isFinished(); }));
+    EXPECT_EQ(passed, SingleInstance::Pass::NoneRunning);
+    EXPECT_TRUE(other.arrived.isEmpty());
+
+    QTemporaryDir fresh;
+    SingleInstance mine(fresh.filePath("veskar-test"));
+    mine.expectOwner(::getuid() + 1);
+    EXPECT_EQ(mine.start({}, 200), SingleInstance::Start::Failed);
+    EXPECT_EQ(SingleInstance(fresh.filePath("veskar-test")).start({}, 200), SingleInstance::Start::Listening);
+}
+
+// A start reads no more of an answer than "taken" and its line end: a listener
+// that pours out bytes is not read to its end, nor taken for the program.
+TEST(SingleInstance, AnAnswerIsReadNoLongerThanTheProgramsOwn) {
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString name = dir.filePath("veskar-test");
+    QLocalServer pouring;
+    ASSERT_TRUE(pouring.listen(name));
+    QObject::connect(&pouring, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = pouring.nextPendingConnection()) socket->write(QByteArray(4 << 20, 'x'));
+    });
+    SingleInstance::Pass passed = SingleInstance::Pass::Taken;
+    std::unique_ptr<QThread> start(QThread::create([&] { passed = SingleInstance(name).pass({"--sort"}, 20000); }));
+    start->start();
+    ASSERT_TRUE(runUntil([&] { return start->isFinished(); }));
+    EXPECT_EQ(passed, SingleInstance::Pass::Closed);
 }
 
 // Without X11 and without a screensaver service the idle time is unknown, and

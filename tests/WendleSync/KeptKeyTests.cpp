@@ -6,8 +6,11 @@
 #include "WendleSync/HandoffKey.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace wendle;
 
@@ -85,6 +88,51 @@ TEST_F(KeyringKeyHome, AKeyForgottenWhileTheKeyringIsAwayStaysForgotten) {
     const QString next = HandoffKey::make();
     ASSERT_TRUE(HandoffKey::keep(next));
     EXPECT_EQ(HandoffKey::kept(), next);
+}
+
+// A key kept while the keyring was away whose file is there but gives no key
+// once the keyring answers (a link in its place, which is never followed, or
+// damaged text) is not taken for a forgotten key: the keyring keeps its older
+// key, the file and its mark stay, and the key kept last is the key again once
+// the file reads.
+TEST_F(KeyringKeyHome, AKeyFileThatCannotBeReadIsNotTakenForAForgottenKey) {
+    const QString aside = data_.path() + QStringLiteral("/aside.key");
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;
+    } cases[] = {
+        {"a link in its place", [&] { return QFile::rename(keyFile(), aside) && QFile::link(aside, keyFile()); }},
+        {"damaged text",
+         [&] {
+             QFile file(keyFile());
+             return QFile::copy(keyFile(), aside) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write("not a key\n") == 10;
+         }},
+    };
+    for (const auto& spoilt : cases) {
+        SCOPED_TRACE(spoilt.what);
+        keyring().clear();
+        const QString first = HandoffKey::make();
+        ASSERT_TRUE(HandoffKey::keep(first));
+        keyring().setAway(true);
+        const QString pasted = HandoffKey::make();
+        ASSERT_TRUE(HandoffKey::keep(pasted));
+        const QString mark = keyFile() + QStringLiteral(".keyring-stale");
+        ASSERT_TRUE(QFile::exists(mark));
+        ASSERT_TRUE(spoilt.spoil());
+
+        keyring().setAway(false);
+        EXPECT_EQ(HandoffKey::kept(), std::nullopt);
+        EXPECT_EQ(inKeyring(), std::vector<QByteArray>{first.toLatin1()}) << "the keyring's key is not removed";
+        EXPECT_TRUE(QFileInfo(keyFile()).exists() || QFileInfo(keyFile()).isSymLink()) << "the file stays";
+        EXPECT_TRUE(QFile::exists(mark)) << "and so does its mark";
+
+        ASSERT_TRUE(QFile::remove(keyFile()) && QFile::rename(aside, keyFile()));
+        EXPECT_EQ(HandoffKey::kept(), pasted) << "the key kept last, once the file reads";
+        EXPECT_EQ(inKeyring(), std::vector<QByteArray>{pasted.toLatin1()});
+        EXPECT_FALSE(QFile::exists(keyFile()));
+        EXPECT_FALSE(QFile::exists(mark));
+    }
 }
 
 // The link passwords' key made while the keyring is away (no key file yet)
