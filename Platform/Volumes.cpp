@@ -15,6 +15,8 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <chrono>
+#include <condition_variable>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -338,8 +340,11 @@ MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& s
             } else if (n > 0) {
                 // Ready with no change told: not the mount table (a pipe whose
                 // writer has gone polls hung up at once, for ever). Wait out
-                // the interval rather than spin.
-                ::poll(nullptr, 0, 200);
+                // the interval, or until asked to stop, rather than spin.
+                std::mutex idle;
+                std::condition_variable_any interval;
+                std::unique_lock lock(idle);
+                interval.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
             } else if (n < 0 && errno != EINTR) {
                 break;
             }

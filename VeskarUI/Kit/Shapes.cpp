@@ -184,7 +184,8 @@ void HeaderRing::paintEvent(QPaintEvent*) {
         centredSymbol(p, frame, QStringLiteral("clock"), Look::statusGreen(), 19);
     } else if (std::holds_alternative<OnlyOnComputer>(kind_)) {
         // Everything was copied and checked, if only here: a green ring whose
-        // computer says where; the title and the dot beside it say don't format yet.
+        // computer says where; the title ("Only on your computer") and its
+        // detail say there is one copy, so not to format yet.
         arc(p, circle, 0, 1, Look::statusGreen());
         centredSymbol(p, frame, QStringLiteral("laptopcomputer"), Look::statusGreen(), 19);
     } else {

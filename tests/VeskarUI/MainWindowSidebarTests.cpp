@@ -322,7 +322,9 @@ TEST_F(Window, AClonedWorkingDriveShowsOnceAsPluggedIn) {
     const PlugInNotes::CardLine twin = PlugInNotes::twinDriveLine("FAKE-WORK");
     EXPECT_TRUE(banner->shownText().startsWith(twin.note + ".")) << s(banner->shownText());
     EXPECT_TRUE(banner->shownText().contains(twin.detail)) << s(banner->shownText());
-    EXPECT_FALSE(page->findChild<QAbstractButton*>("showInFileManager")->isEnabled());
+    const auto* showInFileManager = page->findChild<QAbstractButton*>("showInFileManager");
+    ASSERT_NE(showInFileManager, nullptr);
+    EXPECT_FALSE(showInFileManager->isEnabled());
 
     MenuPopoverView popover(m, [] {});
     popover.show();

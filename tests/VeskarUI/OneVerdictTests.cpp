@@ -55,7 +55,7 @@ bool near(const QColor& a, const QColor& b) {
 
 // A ring of everything copied is whole and green: safe, remembered, and a
 // copy only on this computer too, whose computer in the ring says where (its
-// title and red dot say don't format yet). A ring of files to copy is red
+// title and detail say there is one copy, so not to format yet). A ring of files to copy is red
 // where they are missing.
 TEST_F(OneVerdict, TheRingOfEverythingCopiedIsGreen) {
     const struct {
