@@ -14,6 +14,7 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ShotList/ShotListView.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
