@@ -50,11 +50,13 @@ public:
             if (!frames.contains(section.id)) continue;
             const Rect frame = frames.value(section.id);
             if (matches(section.title))
-                add(PlaceKind::section, section.id, WendleWords::sectionHit(), section.title, middle(frame));
+                add(PlaceKind::section, section.id, WendleWords::sectionHit(), snippet(section.title), middle(frame));
+            // The title over each hit of the section's text is cut as the hits' own snippets are.
+            const QString label = TextSearch::snippet(section.title, QString());
             // The text map is ordered by key already.
             for (const auto& [key, text] : section.text)
                 if (!isWrittenRecord(key) && matches(text))
-                    add(PlaceKind::section, section.id, section.title, snippet(text), middle(frame));
+                    add(PlaceKind::section, section.id, label, snippet(text), middle(frame));
             if (isMosaic(section.kind)) pictures(section, frame);
         }
     }

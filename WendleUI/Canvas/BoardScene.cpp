@@ -143,6 +143,11 @@ BoardScene::~BoardScene() = default;
 
 void BoardScene::showBoard(const QUuid& board) {
     if (board == board_) return;
+    // Typing belongs to the board it began on: it ends there.
+    if (title_->typing()) title_->clearFocus();
+    if (const std::optional<ActiveBox>& active = model_.activeBox();
+        active && active->typing && !forClients() && sectionItem(active->section))
+        model_.setActiveBox(std::nullopt);
     board_ = board;
     shown_.reset();
     follow();

@@ -10,6 +10,7 @@
 
 #include <QGraphicsView>
 #include <QMenu>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace wendle {
@@ -27,10 +28,20 @@ CallSheetLayout::SheetInks sheetInks(bool dark) {
     return {look.ink(), look.secondary(), look.dimInk(), look.hairline(), look.muted(), CanvasLook::pick()};
 }
 
+// The editor of the row typed in; one going (it has no row) is no longer it.
 SectionTextEditor* sheetEditor(const CallSheetItem& sheet) {
     for (QGraphicsItem* child : sheet.childItems())
-        if (auto* editor = dynamic_cast<SectionTextEditor*>(child)) return editor;
+        if (auto* editor = dynamic_cast<SectionTextEditor*>(child); editor && editor->data(0).isValid()) return editor;
     return nullptr;
+}
+
+// The editor may be the one whose key ended the typing: it goes once that press is over.
+void dropSheetEditor(SectionTextEditor& gone) {
+    gone.setData(0, QVariant());
+    gone.document()->disconnect();
+    gone.clearFocus();
+    gone.hide();
+    gone.deleteLater();
 }
 
 CallSheetLayout::Facts sheetFacts(const WendleModel& model, const BoardSection& section, const Board& board,
@@ -95,7 +106,7 @@ void CallSheets::followEditor(CallSheetItem& sheet) {
     const CallSheetLayout::PlacedRow* typed = sheet.typedRow();
     SectionTextEditor* editor = sheetEditor(sheet);
     if (editor && (!typed || editor->data(0).toString() != typed->row->key)) {
-        delete editor;
+        dropSheetEditor(*editor);
         editor = nullptr;
     }
     if (!typed) return;

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 
 #include "WendleUI/Canvas/BoxChrome.h"
+#include "WendleUI/Canvas/FittedWords.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
@@ -20,52 +21,14 @@ namespace wendle {
 namespace {
 
 constexpr double kIndent = 5;
-constexpr double kTextLineGap = 3;
 constexpr double kBulletRowGap = 4;
 constexpr double kTextBulletGap = 7;
-
-// Read-only words laid out with 3 points more between their lines, at a
-// width that a drawing scaled by `scale` brings back to `width`.
-std::unique_ptr<QTextDocument> wordsDocument(const QString& text, double width, double scale, const QColor& ink) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDocumentMargin(0);
-    doc->setDefaultFont(SectionPlaces::wordsFont());
-    doc->setPlainText(text);
-    doc->setTextWidth(std::max(width / scale, 1.0));
-    QTextCursor all(doc.get());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat spaced;
-    spaced.setLineHeight(kTextLineGap, QTextBlockFormat::LineDistanceHeight);
-    all.mergeBlockFormat(spaced);
-    QTextCharFormat inked;
-    inked.setForeground(ink);
-    all.mergeCharFormat(inked);
-    return doc;
-}
-
-// The words at the largest scale down to `least` at which they fit the
-// height; at `least` when none does. Gives the scale.
-double fitWords(std::unique_ptr<QTextDocument>& doc, const QString& text, QSizeF room, double least, const QColor& ink) {
-    double scale = 1.0;
-    for (;; scale -= 0.05) {
-        doc = wordsDocument(text, room.width(), scale, ink);
-        if (doc->size().height() * scale <= room.height() || scale - 0.05 < least - 1e-9) return scale;
-    }
-}
-
-void drawWords(QPainter& p, QTextDocument& doc, QPointF at, double scale, QSizeF room) {
-    p.save();
-    p.translate(at);
-    p.scale(scale, scale);
-    doc.drawContents(&p, QRectF(QPointF(0, 0), room / scale));
-    p.restore();
-}
 
 }  // namespace
 
 SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box)
     : QGraphicsItem(box ? nullptr : section), key_(key), hooks_(std::move(hooks)), section_(section), box_(box),
-      clip_(new QGraphicsRectItem(this)) {
+      clip_(new QGraphicsRectItem(this)), fitted_(std::make_unique<FittedWords>()) {
     clip_->setPen(Qt::NoPen);
     clip_->setFlag(ItemHasNoContents);
     clip_->setFlag(ItemClipsChildrenToShape);
@@ -236,12 +199,7 @@ void SectionTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 void SectionTextItem::paintReadOnly(QPainter& p, const QRectF& inside, const CanvasLook& look) const {
     const QPointF at = wordsAt() + QPointF(kIndent, 0);
     const QSizeF room = QRectF(at, inside.bottomRight()).size();
-    std::unique_ptr<QTextDocument> doc;
-    if (!shown_.place.bullets) {
-        const double scale = fitWords(doc, SectionPlaces::trimmedWords(shown_.place.text), room, 0.65, look.ink());
-        drawWords(p, *doc, at, scale, room);
-        return;
-    }
+    if (!shown_.place.bullets) return fitted_->draw(p, SectionPlaces::trimmedWords(shown_.place.text), at, room, look.ink());
     const QFontMetricsF metrics(SectionPlaces::wordsFont());
     const double bullet = metrics.horizontalAdvance(QStringLiteral("•")) + kTextBulletGap;
     double y = at.y();
@@ -251,8 +209,8 @@ void SectionTextItem::paintReadOnly(QPainter& p, const QRectF& inside, const Can
         p.drawText(QPointF(at.x(), y + metrics.ascent()), QStringLiteral("•"));
         // A long line wraps under itself.
         const double width = room.width() - bullet;
-        doc = wordsDocument(line, width, 1.0, look.ink());
-        drawWords(p, *doc, QPointF(at.x() + bullet, y), 1.0, QSizeF(width, at.y() + room.height() - y));
+        const std::unique_ptr<QTextDocument> doc = FittedWords::layOut(line, width, 1.0, look.ink());
+        FittedWords::drawLaidOut(p, *doc, QPointF(at.x() + bullet, y), 1.0, QSizeF(width, at.y() + room.height() - y));
         y += doc->size().height() + kBulletRowGap;
     }
 }

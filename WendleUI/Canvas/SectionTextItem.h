@@ -4,11 +4,13 @@
 
 #include <QGraphicsItem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wendle {
 
 class BoxChrome;
+class FittedWords;
 class SectionItem;
 class SectionTextEditor;
 class WriteUpButton;
@@ -98,6 +100,8 @@ private:
     BoxChrome* chrome_ = nullptr;
     WriteUpButton* writeUp_ = nullptr;
     std::optional<QRectF> live_;
+    // The read-only words as last laid out.
+    std::unique_ptr<FittedWords> fitted_;
 };
 
 }  // namespace wendle

@@ -53,6 +53,8 @@ ShotGrids::ShotGrids(WendleModel& model, BoardScene& scene) : model_(model), sce
 
 ShotGrids::~ShotGrids() = default;
 
+FieldEditor* ShotGrids::editor() const { return editor_; }
+
 void ShotGrids::follow() {
     const WendleModel::BoardHandle handle = scene_.shownBoard();
     if (!handle) return;
@@ -367,11 +369,11 @@ ShotGrids::Drop ShotGrids::drop(const QList<QUrl>& urls, QPointF scenePoint) {
 }
 
 void ShotGrids::dropEditor() {
+    editorKey_.clear();
     if (!editor_) return;
     // It may be the one whose key press ended the typing: it goes once that press is over.
     FieldEditor* gone = editor_;
     editor_ = nullptr;
-    editorKey_.clear();
     gone->clearFocus();
     gone->hide();
     gone->deleteLater();

@@ -2,6 +2,7 @@
 #include "WendleUI/ShotGrid/ShotImageMenu.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPointF>
 #include <QRect>
 #include <QPainter>
@@ -49,7 +50,7 @@ public:
     // Tiles and headings keep their drawing in device pixels unless off.
     void setCaching(bool on);
     // The editor of the description or title being typed in, if any.
-    FieldEditor* editor() const { return editor_; }
+    FieldEditor* editor() const;
     void redrawPictures();
     // The view's pixels the grids' tiles cover opaquely (see ShotGridItem::opaqueArea).
     QRegion opaqueArea(const QTransform& sceneToView, const QRect& view) const;
@@ -93,7 +94,8 @@ private:
 
     WendleModel& model_;
     BoardScene& scene_;
-    FieldEditor* editor_ = nullptr;
+    // Held weakly: a section that goes takes its grid and the editor with it.
+    QPointer<FieldEditor> editor_;
     QString editorKey_;
     QUuid titleFromKeys_;  // the scene whose title the keyboard is opening for typing
     ShotImageMenu::AskForPhoto ask_;

@@ -196,6 +196,24 @@ TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
               QStringList{"card 21|Note|a zebra|1000,100"});
 }
 
+// A section's title of any length: its hit and the label over its text's hits
+// are cut as every snippet is, the hit around the match.
+TEST_F(SearchTest, AHugeSectionTitleIsCutLikeTheSnippets) {
+    WendleModel& m = modelWithWords();
+    const QString title = QStringLiteral("Plans ").repeated(20000) + QStringLiteral("cafe end");
+    m.update(id(1), [&](Board& b) { b.sections.front().title = title; });
+    const std::vector<SearchHit> hits = landedHits(m, QStringLiteral("cafe"), id(1));
+    ASSERT_GE(hits.size(), 4u);
+    EXPECT_EQ(hits[0].kind, QStringLiteral("Section"));
+    EXPECT_LE(hits[0].text.size(), 100);
+    EXPECT_TRUE(hits[0].text.endsWith(QStringLiteral("cafe end")));
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(hits[i].place.kind, Kind::section);
+        EXPECT_LE(hits[i].kind.size(), 100);
+        EXPECT_TRUE(hits[i].kind.startsWith(QStringLiteral("Plans Plans")));
+    }
+}
+
 // Beside a box's text a section keeps what the writer last put into it; only
 // what the box holds now is on the board, on this board and the others.
 TEST_F(SearchTest, WhatTheWriterOnceWroteIntoABoxIsNotFound) {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QTest>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -51,6 +52,36 @@ TEST_F(CanvasTest, TheSceneFollowsTheBoardByDifference) {
     ASSERT_NE(scene.cardItem(added), nullptr);
     EXPECT_TRUE(scene.cardItem(added)->picked());
     EXPECT_FALSE(kept->picked());
+}
+
+// The board's title typed in, then another board shown in the canvas: the
+// typing ends on the board it began on and the other keeps its own title.
+TEST_F(CanvasTest, ATitleTypedInStaysWithItsBoardWhenTheCanvasShowsAnother) {
+    Board other = board(2, QStringLiteral("Harbour"), LayoutKind::blank);
+    wendle::WendleModel& m = makeModel({blankBoard(), other});
+    m.setScreen(WendleModel::Screen::board(id(1)));
+    BoardCanvas c(m);
+    showAt(c, {800, 600});
+    c.showBoard(id(1));
+    c.activateWindow();
+    c.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    settle();
+    BoardTitleItem* title = c.boardScene().titleItem();
+    title->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClicks(c.viewport(), QStringLiteral("X"));
+    settle();
+    ASSERT_TRUE(model->boardHandle(id(1))->title.contains(u'X'));
+    c.showBoard(id(2));
+    settle();
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Harbour"));
+    QTest::keyClicks(c.viewport(), QStringLiteral("Y"));
+    settle();
+    EXPECT_EQ(model->boardHandle(id(2))->title, QStringLiteral("Harbour"));
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Harbour"));
+    EXPECT_FALSE(model->boardHandle(id(1))->title.contains(u'Y'));
 }
 
 TEST_F(CanvasTest, RealFilesDropped) {

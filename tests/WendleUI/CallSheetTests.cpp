@@ -315,6 +315,23 @@ TEST(CallSheetLabel, TintFollowsTheSheetFill) {
     }
 }
 
+// Escape ends a row's typing from inside the row's own editor: the words stay
+// and the editor goes once its key press is over.
+TEST_F(CallSheetTest, EscapeEndsTheTypingOfARow) {
+    open(logisticsSection());
+    clickAt(onValue("talent"));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Ann"));
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(row("talent").typing);
+    EXPECT_EQ(text("talent"), QStringLiteral("Ann"));
+    QTest::keyClicks(canvas.get(), QStringLiteral("x"));
+    settle();
+    EXPECT_EQ(text("talent"), QStringLiteral("Ann"));
+}
+
 TEST_F(CallSheetTest, AShortSectionGrowsWhileALongTalentListIsTyped) {
     BoardSection section = logisticsSection();
     section.height = 200;

@@ -380,7 +380,9 @@ TEST_F(PdfExportTest, TheSaveDialogAddsThePdfExtensionAndNeverAsksToReplace) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog->nameFilters(), QStringList(QStringLiteral("PDF (*.pdf)")));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        // A missing name field fails here, and the dialog is still let go so the test goes on.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
         if (name) {
             EXPECT_EQ(name->text(), QStringLiteral("Harbour launch.pdf"));
         }

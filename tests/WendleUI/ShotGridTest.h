@@ -50,10 +50,11 @@ inline ShotScene gridScene(int n, const QString& title, std::vector<Shot> shots)
     return scene;
 }
 
-// A blank board holding one shots section (51) at 100, 100, on a canvas in a window.
+// A blank board holding one shots section (51) at 100, 100, on a canvas in a
+// window; `others` are boards of the model besides it.
 class ShotGridTest : public PlanningTest {
 protected:
-    void open(std::vector<ShotScene> scenes) {
+    void open(std::vector<ShotScene> scenes, std::vector<Board> others = {}) {
         Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
         BoardSection shots(id(51), SectionKind::shots, QStringLiteral("Shot list"));
         shots.x = 100;
@@ -63,7 +64,8 @@ protected:
         b.sections = {shots};
         b.scenes = std::move(scenes);
         ShotList::renumber(b.scenes);
-        WendleModel& m = makeModel({b});
+        others.insert(others.begin(), b);
+        WendleModel& m = makeModel(others);
         m.setScreen(WendleModel::Screen::board(b.id));
         canvas = std::make_unique<BoardCanvas>(m);
         showAt(*canvas, {1300, 900});

@@ -104,6 +104,34 @@ TEST_F(ShotGridTest, AFirstClickFocusesAFramedPictureDeleteTakesItASecondClickPi
     EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(82)));
 }
 
+// The section typed in goes from the canvas while its description is typed
+// in: the typing so far is kept and the editor goes with its grid, once.
+TEST_F(ShotGridTest, TypingInADescriptionEndsWhenItsBoardOrItsGridGoes) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "")})}, {board(2, QStringLiteral("Other"), LayoutKind::blank)});
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("ab"));
+    settle();
+    canvas->showBoard(id(2));
+    settle();
+    EXPECT_EQ(scene().shotGrids().editor(), nullptr);
+    EXPECT_FALSE(model->activeBox().has_value()) << "the typing ended on the board it began on";
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("ab"));
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("c"));
+    settle();
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("ab"));
+
+    // Back on the board, the section becomes a call sheet while its shot is typed in.
+    canvas->showBoard(id(1));
+    settle();
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    model->update(id(1), [](Board& b) { b.sections.front().kind = SectionKind::logistics; });
+    settle();
+    EXPECT_EQ(grid(), nullptr);
+    EXPECT_EQ(scene().shotGrids().editor(), nullptr);
+}
+
 TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
     standTheModelsTimeStill();
     open({gridScene(80, "Kitchen", {gridShot(81, "")}), gridScene(90, "Hall", {gridShot(91, "Door")})});
