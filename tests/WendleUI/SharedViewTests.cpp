@@ -42,6 +42,15 @@ protected:
         return *view;
     }
     std::string activityPath(int n) const { return "/api/boards/" + upperId(id(n)) + "/activity"; }
+    // The screen showing board 1 as it is kept, the refresh of its activity failed.
+    SharedView& showAfterAFailedRefresh(const Board& one) {
+        standIn->script("GET", activityPath(1), shareStandIn::replyWith(500, "{}"));
+        SharedView& view = showShared({one});
+        EXPECT_TRUE(waitFor([&] { return sent("GET", activityPath(1)).size() == 1; }));
+        ShareWork::servicePool().waitForDone();
+        settle();
+        return view;
+    }
 };
 
 TEST_F(SharedScreenTest, RowsShowEachSharedBoardNewestFirstWithWhatItsClientsDidShownLiterally) {
@@ -95,11 +104,7 @@ TEST_F(SharedScreenTest, RowsShowEachSharedBoardNewestFirstWithWhatItsClientsDid
 TEST_F(SharedScreenTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
     Board one = sharedBoard(1, "Harbour", 790'000'000);
     one.share->link->opens = {Date::fromReference(790'000'100), Date::fromReference(790'000'200)};
-    standIn->script("GET", activityPath(1), shareStandIn::replyWith(500, "{}"));
-    SharedView& view = showShared({one});
-    ASSERT_TRUE(waitFor([&] { return sent("GET", activityPath(1)).size() == 1; }));
-    ShareWork::servicePool().waitForDone();
-    settle();
+    SharedView& view = showAfterAFailedRefresh(one);
     ASSERT_EQ(view.rows().size(), 1u);
     EXPECT_EQ(view.rows()[0]->texts()[3], QStringLiteral("Opened 2 times"));
     EXPECT_EQ(shown().share->link->opens.size(), 2u);
@@ -115,11 +120,7 @@ TEST_F(SharedScreenTest, AFailedRefreshKeepsTheRowsAsTheyWere) {
 TEST_F(SharedScreenTest, AReplyAtNoRealMomentIsShownWithoutAWhen) {
     Board one = sharedBoard(1, "Harbour", 790'000'000);
     one.share->link->replies = {ShareReply(ShareReply::Kind::comment, QStringLiteral("Ann"), QString(), Date::fromReference(1e15))};
-    standIn->script("GET", activityPath(1), shareStandIn::replyWith(500, "{}"));
-    SharedView& view = showShared({one});
-    ASSERT_TRUE(waitFor([&] { return sent("GET", activityPath(1)).size() == 1; }));
-    ShareWork::servicePool().waitForDone();
-    settle();
+    SharedView& view = showAfterAFailedRefresh(one);
     ASSERT_EQ(view.rows().size(), 1u);
     const QStringList texts = view.rows()[0]->texts();
     ASSERT_EQ(texts.size(), 5);
