@@ -317,6 +317,9 @@ TEST_F(ShareSendTest, AnAddressTheSettingsFileCannotKeepIsNotKept) {
     sharing.setSettingsFile(file);
     ASSERT_TRUE(sharing.setServerAddress(QStringLiteral("https://share.example.com")));
     ASSERT_TRUE(waitFor([&] { return !sharing.keepingServer(); }));
+    // The address kept, the model keeps the links' host in the same file: a
+    // volume with that write still open cannot turn read-only.
+    sharing.finishSettingWrites();
     ASSERT_EQ(::mount(nullptr, volume.mountPoint().toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
     int taken = 0;
