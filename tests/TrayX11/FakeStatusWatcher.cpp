@@ -2,6 +2,8 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QtEndian>
@@ -85,50 +87,68 @@ void FakeStatusWatcher::RegisterStatusNotifierItem(const QString& service) {
     readToolTip(service);
 }
 
-void FakeStatusWatcher::iconChanged() {
-    for (const QString& service : registeredItems()) readIcon(service);
-}
+void FakeStatusWatcher::iconChanged() { changed(Read::Icon); }
 
-void FakeStatusWatcher::toolTipChanged() {
-    for (const QString& service : registeredItems()) readToolTip(service);
-}
+void FakeStatusWatcher::toolTipChanged() { changed(Read::ToolTip); }
 
-void FakeStatusWatcher::readIcon(const QString& service) {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << itemInterface << QStringLiteral("IconPixmap");
-    const QDBusMessage reply = QDBusConnection(connectionName()).call(get, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
-    const QImage icon = largestPixmap(reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>());
-    std::lock_guard lock(mutex_);
-    if (Item* i = find(service)) {
-        i->icons.push_back(icon);
-        noteShown(*i);
+// As a panel's host does: what the item says changed is read again, and so is
+// what could not be read the last time, now that the item is speaking.
+void FakeStatusWatcher::changed(Read what) {
+    for (const QString& service : registeredItems()) {
+        bool icon = what == Read::Icon, toolTip = what == Read::ToolTip;
+        {
+            std::lock_guard lock(mutex_);
+            icon = icon || unreadIcons_.contains(service);
+            toolTip = toolTip || unreadToolTips_.contains(service);
+        }
+        if (icon) readIcon(service);
+        if (toolTip) readToolTip(service);
     }
 }
 
-void FakeStatusWatcher::readToolTip(const QString& service) {
+// Asks the item for one of its properties without waiting on it: the item
+// may be busy (registering, say) and answers when it can. A read that fails
+// is marked unread, to be tried again at the item's next change signal.
+void FakeStatusWatcher::read(const QString& service, Read what) {
     QDBusMessage get = QDBusMessage::createMethodCall(service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
-    get << itemInterface << QStringLiteral("ToolTip");
-    const QDBusMessage reply = QDBusConnection(connectionName()).call(get, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
-    // (s icon name, a(iiay) pixmaps, s title, s text)
-    const QDBusArgument arg = reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
-    QString iconName, title, text;
-    arg.beginStructure();
-    arg >> iconName;
-    largestPixmap(arg);
-    arg >> title >> text;
-    arg.endStructure();
-    std::lock_guard lock(mutex_);
-    if (Item* i = find(service)) {
+    get << itemInterface << (what == Read::Icon ? QStringLiteral("IconPixmap") : QStringLiteral("ToolTip"));
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection(connectionName()).asyncCall(get), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, service, what](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        std::lock_guard lock(mutex_);
+        QSet<QString>& unread = what == Read::Icon ? unreadIcons_ : unreadToolTips_;
+        Item* i = find(service);
+        if (reply.isError()) {
+            if (i) unread.insert(service);
+            return;
+        }
+        unread.remove(service);
+        if (!i) return;
+        const QDBusArgument arg = reply.value().variant().value<QDBusArgument>();
+        if (what == Read::Icon) {
+            i->icons.push_back(largestPixmap(arg));
+            noteShown(*i);
+            return;
+        }
+        // (s icon name, a(iiay) pixmaps, s title, s text)
+        QString iconName, title, text;
+        arg.beginStructure();
+        arg >> iconName;
+        largestPixmap(arg);
+        arg >> title >> text;
+        arg.endStructure();
         i->toolTips << title;
         noteShown(*i);
-    }
+    });
 }
 
 void FakeStatusWatcher::noteShown(Item& item) {
     if (item.icons.empty() || item.toolTips.isEmpty()) return;
     item.shown.push_back({item.toolTips.back(), item.icons.back()});
 }
+
+void FakeStatusWatcher::readIcon(const QString& service) { read(service, Read::Icon); }
+
+void FakeStatusWatcher::readToolTip(const QString& service) { read(service, Read::ToolTip); }

@@ -2,6 +2,7 @@
 #include "Support/FakeBusService.h"
 
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 #include <mutex>
 #include <vector>
@@ -10,8 +11,9 @@ class QDBusServiceWatcher;
 
 // A stand-in for the panel's StatusNotifierWatcher (and its host) on the
 // tests' private session bus: it takes the items that register, reads their
-// pixmap and tooltip when they are new and whenever they say these changed,
-// and notes when an item's name leaves the bus.
+// pixmap and tooltip when they are new and whenever they say these changed
+// (without waiting on the item, and again after a read that failed), and
+// notes when an item's name leaves the bus.
 class FakeStatusWatcher : public FakeBusService {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
@@ -52,7 +54,10 @@ private slots:
     void toolTipChanged();
 
 private:
+    enum class Read { Icon, ToolTip };
     Item* find(const QString& service);
+    void changed(Read what);
+    void read(const QString& service, Read what);
     void readIcon(const QString& service);
     void readToolTip(const QString& service);
     // What the host shows now, after a read of the item (under the lock).
@@ -60,5 +65,6 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Item> items_;
+    QSet<QString> unreadIcons_, unreadToolTips_;  // the last read failed
     QDBusServiceWatcher* leaving_ = nullptr;
 };
