@@ -116,6 +116,7 @@ std::optional<FrameGrabber::Grab> FrameGrabber::decodeTo(double target) {
         const int got = avcodec_receive_frame(decoder_.get(), incoming_.get());
         if (got == 0) {
             ++decoded;
+            if (frameDecoded_) frameDecoded_();
             const int64_t stamp = incoming_->best_effort_timestamp;
             const double time = stamp == AV_NOPTS_VALUE ? (haveKept_ ? keptTime_ + frameTime_ : 0)
                                                         : static_cast<double>(stamp) * base - start_;
@@ -147,7 +148,7 @@ std::optional<FrameGrabber::Grab> FrameGrabber::decodeTo(double target) {
             av_packet_unref(packet_.get());
         }
     }
-    if (haveKept_) return Grab{kept_.get(), keptTime_};
+    // The time ran out before the moment: a frame from before it is no frame of it.
     return std::nullopt;
 }
 

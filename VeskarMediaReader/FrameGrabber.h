@@ -2,6 +2,7 @@
 #include "VeskarMediaReader/FramePictures.h"
 #include "VeskarMediaReader/MovieSource.h"
 
+#include <functional>
 #include <optional>
 
 // Takes frames of one opened movie at the moments asked for, one after
@@ -29,6 +30,9 @@ public:
     // the moment lies more frames on from where the decoder starts than a
     // grab decodes.
     std::optional<Grab> grab(double at, double tolerance);
+    // Called after each frame decoded: a seam for tests that hold the time
+    // limit to a point in the decoding.
+    void onFrameDecoded(std::function<void()> seen) { frameDecoded_ = std::move(seen); }
 
 private:
     bool seekTo(double at);
@@ -56,6 +60,7 @@ private:
     bool ended_ = false;
     bool fresh_ = true;  // nothing read since the open or the last seek
     std::optional<double> firstTime_;  // of the first frame decoded since the last seek
+    std::function<void()> frameDecoded_;
 };
 
 }  // namespace MediaProbe

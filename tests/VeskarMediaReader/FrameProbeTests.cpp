@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -151,28 +152,50 @@ int pictureNumber(const AVFrame* frame) {
     return at(16) + 64 * at(48);
 }
 
+// A grabber over numberedOneKey's movie.
+class FrameGrabber : public testing::Test {
+protected:
+    void SetUp() override {
+        const QString movie = numberedOneKey(dir);
+        ASSERT_FALSE(movie.isEmpty());
+        opened = MediaProbe::openMovie(movie, 60);
+        ASSERT_TRUE(opened);
+        grabber.emplace(*opened);
+        ASSERT_TRUE(grabber->usable());
+    }
+    QTemporaryDir dir;
+    std::optional<MediaProbe::OpenedMovie> opened;
+    std::optional<MediaProbe::FrameGrabber> grabber;
+};
+
 // Moments 4 s apart through a movie of one key frame, asked in order: each
 // is its own picture, also those more frames from the key frame than one
 // grab decodes, as the grabber reads on rather than seeking back to the key
 // frame for each. A moment behind them, and one close ahead, still are.
-TEST(FrameGrabber, MomentsInOrderThroughALongGroupOfPicturesAreEachTheirOwnFrame) {
-    QTemporaryDir dir;
-    const QString movie = numberedOneKey(dir);
-    ASSERT_FALSE(movie.isEmpty());
-    std::optional<MediaProbe::OpenedMovie> opened = MediaProbe::openMovie(movie, 60);
-    ASSERT_TRUE(opened);
-    MediaProbe::FrameGrabber grabber(*opened);
-    ASSERT_TRUE(grabber.usable());
+TEST_F(FrameGrabber, MomentsInOrderThroughALongGroupOfPicturesAreEachTheirOwnFrame) {
     std::vector<double> moments;
     for (double at = 2; at < 64; at += 4) moments.push_back(at);
     moments.insert(moments.end(), {10.0, 11.0});
     for (const double at : moments) {
         SCOPED_TRACE(at);
-        const auto grab = grabber.grab(at, 0);
+        const auto grab = grabber->grab(at, 0);
         ASSERT_TRUE(grab) << "no frame";
         EXPECT_NEAR(grab->time, at, 0.001);
         EXPECT_EQ(pictureNumber(grab->frame), static_cast<int>(std::lround(at * 25)));
     }
+}
+
+// The time limit passing while the decoder is still short of the moment
+// gives no frame, never the last one decoded, which is of an earlier moment.
+TEST_F(FrameGrabber, TheTimeRunningOutBeforeTheMomentGivesNoFrame) {
+    int decoded = 0;
+    grabber->onFrameDecoded([&] {
+        // Five frames in, the limit is behind us.
+        if (++decoded == 5) opened->demuxer->source->setDeadline(MediaProbe::Clock::now() - std::chrono::seconds(1));
+    });
+    const auto grab = grabber->grab(6, 0);
+    EXPECT_GE(decoded, 5);
+    EXPECT_FALSE(grab) << "a frame of " << grab->time << " s for the moment 6 s";
 }
 
 TEST(FrameProbe, WhatIsNoMovieGivesNoFrame) {
