@@ -63,9 +63,9 @@ struct HeroVideo {
 
     // The file to play: the copy when there is one.
     QString file() const { return copy ? *copy : path; }
-    // The shape the board lays the video out at: its aspect, or 16:9 when
-    // that is no shape (not a finite number above 0: a size that could not be
-    // read, or a damaged board).
+    // The shape the board lays the video out at: its aspect, held between 1:20
+    // and 20:1, or 16:9 when that is no shape (not a finite number above 0: a
+    // size that could not be read, or a damaged board).
     double shownAspect() const;
     // The copy when it lies directly in `videosFolder` (the store's) or in one
     // of `otherNames`, the folders found to be that same folder by another path

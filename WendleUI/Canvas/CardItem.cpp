@@ -303,7 +303,7 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 
 void CardItem::paintPrintedVideo(QPainter& painter, const BoardScene& board) const {
     // Black, and the still over it, filling the frame with its aspect kept.
-    const QRectF frame(0, 0, card_.width, card_.width / std::max(card_.video->aspect, 0.05));
+    const QRectF frame(0, 0, card_.width, card_.width / card_.video->shownAspect());
     painter.save();
     painter.setClipRect(frame, Qt::IntersectClip);
     painter.fillRect(frame, Qt::black);

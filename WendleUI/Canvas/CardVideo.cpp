@@ -32,7 +32,7 @@ void follow(CardItem& item, WendleModel& model, const BoardScene& scene) {
     PlayingVideoItem::Shown s;
     s.file = model.videos().videoFile(shown);
     s.length = shown.duration;
-    s.size = QSizeF(card.width, card.width / std::max(shown.aspect, 0.05));
+    s.size = QSizeF(card.width, card.width / shown.shownAspect());
     s.label = VideoPlayerWords::cardLabel(shown.name, VideoControl::minutesSecondsText(shown.duration));
     s.printing = printing;
     // Printed, the still; playing, the poster until the first picture.

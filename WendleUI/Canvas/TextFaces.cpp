@@ -53,7 +53,7 @@ CardFace image(const FreeCard& card, const FaceContext& context) {
 
 CardFace video(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 0, 0);
-    const double aspect = card.video ? std::max(card.video->aspect, 0.05) : 16.0 / 9.0;
+    const double aspect = card.video ? card.video->shownAspect() : 16.0 / 9.0;
     FacePiece box;
     box.kind = FacePiece::Kind::box;
     box.role = card.video ? FaceRole::own : FaceRole::muted;

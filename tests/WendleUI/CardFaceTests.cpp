@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -142,6 +144,28 @@ TEST(CardFaces, PlaceholdersAreGreyAndWellsKeepTheirShape) {
     FaceContext sized;
     sized.shownHeight = 300;
     EXPECT_EQ(CardFaces::layOut(card(FreeKind::note), sized).height, 300);
+}
+
+// A video's facts may give no shape (a size that could not be read, a damaged
+// board) or an absurd one: its box is then 16:9, or held between 1:20 and 20:1.
+TEST(CardFaces, AVideoBoxKeepsASaneShapeWhateverItsFactsSay) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double aspect;
+        double shown;
+    } cases[] = {{std::nan(""), 16.0 / 9.0}, {inf, 16.0 / 9.0}, {-inf, 16.0 / 9.0}, {0, 16.0 / 9.0},
+                 {-2, 16.0 / 9.0},           {1e9, 20},         {1e-9, 0.05},       {2.39, 2.39}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aspect);
+        FreeCard video = card(FreeKind::video);
+        video.video = HeroVideo{QStringLiteral("/films/a.mov"), QStringLiteral("a.mov"), 12, c.aspect, std::nullopt};
+        const CardFace face = CardFaces::layOut(video, {});
+        const QRectF box = face.pieces.front().rect;
+        ASSERT_TRUE(std::isfinite(box.height()));
+        EXPECT_EQ(box.width(), video.width);
+        EXPECT_NEAR(box.width() / box.height(), c.shown, 1e-9);
+        EXPECT_TRUE(std::isfinite(face.height));
+    }
 }
 
 TEST(CardFaces, ABoardCardCountsWhatIsInside) {
