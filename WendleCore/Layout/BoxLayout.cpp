@@ -36,7 +36,7 @@ BoxFrames briefFrames(double w, double h) {
 
 // The video on the left at full height, the two text boxes beside it.
 BoxFrames portraitFrames(const HeroVideo& video, double w, double h) {
-    const double a = video.aspect;
+    const double a = video.shownAspect();
     const double vw = std::min(w - 330, h * a);
     const double vh = vw / a;
     const double g = (vh - boxGap) * 0.6;
@@ -49,7 +49,8 @@ BoxFrames portraitFrames(const HeroVideo& video, double w, double h) {
 // video's height, which the boxes share, leaves the lower one the smallest
 // height a box is kept at. (A narrower area gave boxes of no height, or less.)
 bool fitsBeside(const HeroVideo& video, double w, double h) {
-    const double vh = std::min(w - 330, h * video.aspect) / video.aspect;
+    const double a = video.shownAspect();
+    const double vh = std::min(w - 330, h * a) / a;
     return (vh - boxGap) * 0.4 >= BoxPlacing::smallestHeight;
 }
 

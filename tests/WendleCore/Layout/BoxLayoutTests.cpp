@@ -127,6 +127,25 @@ TEST_F(BoxLayoutTest, StoredFramesLieOverTheDefaults) {
     EXPECT_EQ(placed[0].id(), QStringLiteral("00000000-0000-4000-8000-000000000001/video:/v/a.mov"));
 }
 
+// A stored board's hero video of a sliver's shape (tall or wide past any
+// film's) is laid out held to 1:20 and 20:1: beside the brief's boxes, its
+// frame and theirs stay within the section.
+TEST_F(BoxLayoutTest, AVideoOfAnAbsurdShapeKeepsItsBoxesWithinTheSection) {
+    for (const double aspect : {1e-9, 1e-3, 1e3, 1e9}) {
+        SCOPED_TRACE(aspect);
+        Board b = BoardParts::board(1);
+        b.setHeroVideos({BoardParts::video(QStringLiteral("/v/a.mov"), aspect)});
+        b.sections = {BoardParts::section(1, SectionKind::brief), BoardParts::section(2, SectionKind::hero)};
+        const Board back = stored(b);
+        for (const BoardSection& section : back.sections)
+            for (const auto& [key, r] : boxFrames(section, back, 1200, 766)) {
+                EXPECT_TRUE(std::isfinite(r.x + r.y + r.w() + r.h())) << key.toStdString();
+                EXPECT_LE(r.maxY(), 766 + 1e-6) << key.toStdString();
+                EXPECT_LE(r.maxX(), 1200 + 1e-6) << key.toStdString();
+            }
+    }
+}
+
 TEST_F(BoxLayoutTest, PagesForClientsFillNeverPlacedSections) {
     Board b = BoardParts::board(1);
     b.sections = {BoardParts::section(1, SectionKind::hero), BoardParts::section(2, SectionKind::logistics)};
