@@ -32,6 +32,28 @@ void sameTime(const QString& from, const QString& to) {
 
 class BackupDrives : public ModelFixture {
 protected:
+    // The first read of the backup drive, held once it walked the drive until
+    // goOn opens (at the latest when the test ends), and the let-go
+    // follow-ups, half a second after a let-go, counted.
+    struct HeldRead {
+        std::shared_ptr<int> followUps = std::make_shared<int>(0);
+        std::shared_ptr<Latch> walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+        HeldRead() = default;
+        HeldRead(const HeldRead&) = delete;
+        HeldRead& operator=(const HeldRead&) = delete;
+        ~HeldRead() { goOn->open(); }
+    };
+    void holdFirstRead(const HeldRead& held) {
+        beforeStart = [this, followUps = held.followUps, walked = held.walked, goOn = held.goOn](AppModel::Setup& setup) {
+            setup.ejectFollowUpSeconds = 0.5;
+            setup.ejectFollowedUp = [followUps] { ++*followUps; };
+            setup.backupWalked = [id = backId, walked, goOn](const QString& drive) {
+                if (drive != id || walked->isOpen()) return;
+                walked->open();
+                goOn->wait(60000);
+            };
+        };
+    }
     // A working drive with a project and a backup drive with its copies: two
     // true ones, a look-alike, one missing. Both catalogued, nothing fingerprinted.
     void SetUp() override {
@@ -191,19 +213,10 @@ TEST_F(BackupDrives, ABackupReadLetGoThatStaysIsReadAgain) {
     // On the backup drive, not yet catalogued: only the read lists it.
     const QString x = shoot + "/Photo/x.jpg";
     put(back->mountPoint(), x, bytes("x", 900));
-    const auto followUps = std::make_shared<int>(0);
     // The first read of the backup drive is held once it walked the drive.
-    const auto walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-    beforeStart = [this, followUps, walked, goOn](AppModel::Setup& setup) {
-        setup.ejectFollowUpSeconds = 0.5;
-        setup.ejectFollowedUp = [followUps] { ++*followUps; };
-        setup.backupWalked = [id = backId, walked, goOn](const QString& drive) {
-            if (drive != id || walked->isOpen()) return;
-            walked->open();
-            goOn->wait(60000);
-        };
-    };
+    const HeldRead held;
+    holdFirstRead(held);
+    const auto& [followUps, walked, goOn] = held;
     AppModel& m = start();
     ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the backup drive was never read";
     const std::optional<AppModel::Task> reading = pluggedSays(m, backId, &DriveSession::backupRead);
@@ -229,18 +242,10 @@ TEST_F(BackupDrives, ABackupReadLetGoThatStaysIsReadAgain) {
 // asked for still runs once the drive stays, and lists what only it can.
 TEST_F(BackupDrives, ACheckAskedDuringAReadThatLandsStoppedRunsOnceTheDriveStays) {
     REQUIRE_DRIVES();
-    const auto followUps = std::make_shared<int>(0);
-    const auto walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-    beforeStart = [this, followUps, walked, goOn](AppModel::Setup& setup) {
-        setup.ejectFollowUpSeconds = 0.5;
-        setup.ejectFollowedUp = [followUps] { ++*followUps; };
-        setup.backupWalked = [id = backId, walked, goOn](const QString& drive) {
-            if (drive != id || walked->isOpen()) return;
-            walked->open();
-            goOn->wait(60000);
-        };
-    };
+    // The first read of the backup drive is held once it walked the drive.
+    const HeldRead held;
+    holdFirstRead(held);
+    const auto& [followUps, walked, goOn] = held;
     AppModel& m = start();
     ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the backup drive was never read";
     // Put there after the held read walked the drive: only the read asked for lists it.
