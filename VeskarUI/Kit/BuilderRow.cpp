@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,7 +27,18 @@ BuilderRow::BuilderRow(int depth, QWidget* content, QWidget* parent)
     row->addStretch(1);
     row->addWidget(actions_);
     setHover(false);
+    // An action the keyboard is on shows, as it does under the pointer (a
+    // window the keyboard has not moved in draws its focus nowhere).
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool focused =
+            now && actions_->isAncestorOf(now) && now->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        if (focused == actionFocused_) return;
+        actionFocused_ = focused;
+        showActions();
+    });
 }
+
+BuilderRow::~BuilderRow() { disconnect(focusWatch_); }
 
 void BuilderRow::addAction(QWidget* action) {
     action->setParent(actions_);
@@ -35,8 +47,12 @@ void BuilderRow::addAction(QWidget* action) {
 
 void BuilderRow::setHover(bool hover) {
     hover_ = hover;
-    static_cast<QGraphicsOpacityEffect*>(actions_->graphicsEffect())->setOpacity(hover ? 1.0 : 0.0);
+    showActions();
     update();
+}
+
+void BuilderRow::showActions() {
+    static_cast<QGraphicsOpacityEffect*>(actions_->graphicsEffect())->setOpacity(hover_ || actionFocused_ ? 1.0 : 0.0);
 }
 
 void BuilderRow::enterEvent(QEnterEvent* event) {

@@ -5,7 +5,9 @@
 
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/IconButton.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/MenuKeys.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -119,6 +122,34 @@ TEST_F(Kit, ButtonsReachedByTabShowAFocusRing) {
         }
         EXPECT_GE(changed, 1) << "no ring to be seen";
     }
+}
+
+// A folder row's actions, drawn only under the pointer, show while Tab has
+// brought the keyboard to one of them: no invisible button takes a Space.
+TEST_F(Kit, AFolderRowsActionsShowWhileTheyHaveTheKeyboard) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* name = new QLineEdit("Edits");
+    auto* row = new BuilderRow(0, name, &window);
+    auto* remove = new IconButton(QStringLiteral("xmark"), QStringLiteral("Remove"));
+    row->addAction(remove);
+    auto* after = new QLineEdit("After", &window);
+    column->addWidget(row);
+    column->addWidget(after);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_FALSE(row->hovered());
+    name->setFocus(Qt::OtherFocusReason);
+    const QRect place(remove->mapTo(row, QPoint(0, 0)), remove->size());
+    const QImage hidden = row->grab(place).toImage();
+    QTest::keyClick(name, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), remove);
+    const QImage shown = row->grab(place).toImage();
+    EXPECT_NE(hidden, shown) << "the focused action is not drawn";
+    // Gone on again, the action hides as before.
+    QTest::keyClick(remove, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(row->grab(place).toImage(), hidden);
 }
 
 // A menu button pressed with Space opens its menu on the first entry that can
