@@ -14,6 +14,7 @@
 #include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -103,11 +104,14 @@ LevelEditor::LevelEditor(AppModel& model, QWidget* parent) : QWidget(parent), mo
 }
 
 void LevelEditor::edit(const std::function<void(Levels&)>& change) {
-    const auto& f = model_.setup().folderSetup();
-    if (!f) return;
-    Levels levels = f->grouping;
-    change(levels);
-    model_.setup().setupGrouping(levels, true);
+    if (const auto& f = model_.setup().folderSetup()) {
+        Levels levels = f->grouping;
+        change(levels);
+        model_.setup().setupGrouping(levels, true);
+    }
+    // The model tells at once, so the edit has shown by now: a row's wish
+    // for the keyboard is spent, and none is left to move it later.
+    keyboardAfter_.reset();
 }
 
 void LevelEditor::present(const AppModel::FolderSetup& f, const QString& placeName, Date today) {
@@ -150,6 +154,31 @@ void LevelEditor::present(const AppModel::FolderSetup& f, const QString& placeNa
     addClient_->setEnabled(!has(Level::Kind::client));
     addYear_->setEnabled(!has(Level::Kind::year));
     none_->setVisible(f.grouping.empty());
+    placeKeyboard();
+}
+
+void LevelEditor::keyboardTo(size_t row, const QString& action) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused)) keyboardAfter_ = std::pair(row, action);
+}
+
+void LevelEditor::placeKeyboard() {
+    if (!keyboardAfter_) return;
+    const auto [at, action] = *keyboardAfter_;
+    keyboardAfter_.reset();
+    QList<QWidget*> candidates;
+    if (!rows_.empty()) {
+        BuilderRow* row = rows_[std::min(at, rows_.size() - 1)];
+        if (auto* same = row->findChild<QAbstractButton*>(action)) candidates << same;
+        for (auto* button : row->findChildren<IconButton*>()) candidates << button;
+    }
+    candidates << addClient_ << addYear_ << addNamed_;
+    for (QWidget* w : candidates) {
+        if (w->isEnabled() && !w->isHidden()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void LevelEditor::rebuild(const AppModel::FolderSetup& f, Date today) {
@@ -197,6 +226,7 @@ BuilderRow* LevelEditor::levelRow(const Level& level, size_t at, size_t count, c
     upButton->setObjectName(QStringLiteral("moveUp"));
     upButton->setEnabled(at > 0);
     connect(upButton, &QAbstractButton::clicked, this, [this, at] {
+        keyboardTo(at - 1, QStringLiteral("moveUp"));
         edit([at](Levels& l) {
             if (at > 0 && at < l.size()) std::swap(l[at], l[at - 1]);
         });
@@ -205,6 +235,7 @@ BuilderRow* LevelEditor::levelRow(const Level& level, size_t at, size_t count, c
     downButton->setObjectName(QStringLiteral("moveDown"));
     downButton->setEnabled(at + 1 < count);
     connect(downButton, &QAbstractButton::clicked, this, [this, at] {
+        keyboardTo(at + 1, QStringLiteral("moveDown"));
         edit([at](Levels& l) {
             if (at + 1 < l.size()) std::swap(l[at], l[at + 1]);
         });
@@ -212,6 +243,7 @@ BuilderRow* LevelEditor::levelRow(const Level& level, size_t at, size_t count, c
     auto* remove = new IconButton(QStringLiteral("xmark"), QStringLiteral("Remove"), row);
     remove->setObjectName(QStringLiteral("remove"));
     connect(remove, &QAbstractButton::clicked, this, [this, at] {
+        keyboardTo(at, QStringLiteral("remove"));
         edit([at](Levels& l) {
             if (at < l.size()) l.erase(l.begin() + static_cast<std::ptrdiff_t>(at));
         });

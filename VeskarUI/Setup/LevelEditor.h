@@ -4,6 +4,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class AddButton;
@@ -38,6 +40,11 @@ private:
     BuilderRow* levelRow(const FolderTemplate::Level& level, size_t at, size_t count, const QString& label, int year);
     // The model's current levels, edited and handed back as a custom grouping.
     void edit(const std::function<void(Levels&)>& change);
+    // A row's action was pressed: once the edit shows, the keyboard goes to
+    // that action of the row at `row` (the moved level's, or the one now in
+    // the removed level's place), or the nearest control that can take it.
+    void keyboardTo(size_t row, const QString& action);
+    void placeKeyboard();
 
     AppModel& model_;
     QVBoxLayout* column_;
@@ -49,4 +56,5 @@ private:
     std::vector<NameField*> names_;  // per row, the name field of a fixed level
     QString shape_;                  // the kinds and the client word the rows were built for
     QString projectKey_;
+    std::optional<std::pair<size_t, QString>> keyboardAfter_;  // set by keyboardTo until the edit shows
 };

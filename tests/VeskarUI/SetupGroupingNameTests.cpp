@@ -263,6 +263,47 @@ TEST_F(WizardPages, LevelEditorHandsEachEditToTheModel) {
     EXPECT_TRUE(w.questions()->nextButton()->isEnabled());
 }
 
+// Moved or removed from the keyboard, a level keeps the keyboard with it: the
+// moved level's row (the same move, else the other), the row now in a removed
+// level's place, and once no level is left the first add button.
+TEST_F(WizardPages, LevelEditorKeepsTheKeyboardOnTheLevelItMoves) {
+    AppModel& m = openOnDrive();
+    m.setup().setupPlace(Place::newFolder("Jobs"));
+    m.setup().setupGo(Page::grouping);
+    m.setup().setupGrouping({Level::year(), Level::client(), Level::fixed("Edits")}, true);
+    SetupWindow w(m);
+    auto* page = w.page<GroupingPage>();
+    ASSERT_TRUE(page);
+    LevelEditor* editor = page->editor();
+    const auto action = [&](size_t row, const char* name) { return editor->rows()[row]->findChild<IconButton*>(name); };
+    struct Step {
+        size_t row;
+        const char* press;
+        Levels want;
+        size_t focusRow;
+        const char* focused;
+    };
+    const Step steps[] = {
+        {0, "moveDown", {Level::client(), Level::year(), Level::fixed("Edits")}, 1, "moveDown"},
+        {1, "moveDown", {Level::client(), Level::fixed("Edits"), Level::year()}, 2, "moveUp"},
+        {2, "moveUp", {Level::client(), Level::year(), Level::fixed("Edits")}, 1, "moveUp"},
+        {2, "remove", {Level::client(), Level::year()}, 1, "remove"},
+        {0, "remove", {Level::year()}, 0, "remove"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.press);
+        action(step.row, step.press)->setFocus(Qt::TabFocusReason);
+        w.key(Qt::Key_Space);
+        ASSERT_EQ(setup().grouping, step.want);
+        ASSERT_EQ(editor->rows().size(), step.want.size());
+        EXPECT_EQ(QApplication::focusWidget(), action(step.focusRow, step.focused));
+    }
+    action(0, "remove")->setFocus(Qt::TabFocusReason);
+    w.key(Qt::Key_Space);
+    ASSERT_TRUE(setup().grouping.empty());
+    EXPECT_EQ(QApplication::focusWidget(), editor->addClient());
+}
+
 TEST_F(WizardPages, NamePageStoresAbsentNeverFalseAndEnablesByTheRules) {
     AppModel& m = openOnDrive();
     m.setup().setupPlace(Place::top());
