@@ -408,7 +408,8 @@ void TargetChoice::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
     p.fillPath(shape, Look::adaptiveColor(palette(), QColor::fromRgbF(0.145f, 0.149f, 0.169f),
                                           QColor::fromRgbF(0.965f, 0.965f, 0.965f)));
-    p.setPen(QPen(Look::ink(palette(), 0.08), 1));
+    const bool ringed = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    p.setPen(ringed ? QPen(Look::systemBlue(palette()), 1.5) : QPen(Look::ink(palette(), 0.08), 1));
     p.drawPath(shape);
 }
 

@@ -42,4 +42,11 @@ void ChecksSwitchButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(Look::ink(palette(), isEnabled() ? 1.0 : Look::tertiary));
     p.drawText(rect().adjusted(27, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setOpacity(1.0);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    }
 }

@@ -200,9 +200,13 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
 QSize CardRowButton::sizeHint() const { return layout()->sizeHint(); }
 
 void CardRowButton::paintEvent(QPaintEvent*) {
-    if (!hover_) return;
     QPainter p(this);
-    p.fillRect(rect(), Look::ink(palette(), 0.05));
+    if (hover_) p.fillRect(rect(), Look::ink(palette(), 0.05));
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Look::systemBlue(palette()), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    }
 }
 
 void CardRowButton::enterEvent(QEnterEvent* event) {

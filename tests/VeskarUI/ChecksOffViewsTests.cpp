@@ -3,6 +3,7 @@
 // window switching checks on again.
 #include "Application.h"
 #include "BackupRunnerProbe.h"
+#include "FocusRing.h"
 #include "Harness.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -61,6 +62,17 @@ TEST_F(ChecksOffViews, TheSwitchFollowsTheModeAndRefusesWhileWriting) {
         BackupRunnerProbe::progress(m.backupRunner()).clear();
         release();
     }
+}
+
+// Reached by Tab, the switch shows that it has the keyboard (Space switches
+// every check off).
+TEST_F(ChecksOffViews, TheSwitchReachedByTabShowsAFocusRing) {
+    AppModel& m = start();
+    {
+        ChecksSwitchButton button(m);
+        EXPECT_TRUE(ringShowsOnTab(&button));
+    }
+    release();
 }
 
 // The header shows one switch: the checks switch where checks can be

@@ -1,9 +1,12 @@
 // The shared pieces of the main window: texts, window placement, the ring, the
 // dots and the two bars, drawn and clicked for real.
 #include "Application.h"
+#include "FocusRing.h"
 #include "VeskarUI/StdText.h"
 
+#include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Centring.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/FlowRow.h"
@@ -121,6 +124,21 @@ TEST_F(Kit, ButtonsReachedByTabShowAFocusRing) {
             if (std::abs(a.lightness() - b.lightness()) + std::abs(a.hue() - b.hue()) > 40) ++changed;
         }
         EXPECT_GE(changed, 1) << "no ring to be seen";
+    }
+}
+
+// The rows that are buttons (a card on a drive's page, a drive offered as a
+// copy's target) show the keyboard's ring when Tab reaches them.
+TEST_F(Kit, RowButtonsReachedByTabShowAFocusRing) {
+    {
+        SCOPED_TRACE("card row");
+        CardRowButton row(CardOnPage{"C1", "A001", std::nullopt, {Status::green, "Safe to format", std::nullopt}});
+        EXPECT_TRUE(ringShowsOnTab(&row));
+    }
+    {
+        SCOPED_TRACE("target choice");
+        TargetChoice choice("externaldrive", "Studio", "2 TB free");
+        EXPECT_TRUE(ringShowsOnTab(&choice));
     }
 }
 
