@@ -6,6 +6,7 @@
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/WheelGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,6 +202,7 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         picker->setSizePolicy(QSizePolicy::Fixed, picker->sizePolicy().verticalPolicy());
         picker->setMaximumWidth(260);
+        WheelGuard::install(picker);
         connect(picker, &QComboBox::activated, this,
                 [this, picker, drive](int index) { picked(drive, picker->itemData(index).toString()); });
         grid_->addWidget(picker, r, 2);

@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/WheelGuard.h"
 #include "VeskarUI/Settings/KnowRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsSection.h"
@@ -69,6 +70,7 @@ QWidget* SettingsView::roleRow(const DriveRecord& drive, QWidget* parent) {
     picker->addItem(QStringLiteral("Ignore"));
     picker->setCurrentIndex(pickerIndex(drive.role));
     picker->setAccessibleName(QStringLiteral("Used as"));
+    WheelGuard::install(picker);
     connect(picker, &QComboBox::activated, this, [this, drive, guard = QPointer<QComboBox>(picker)](int index) {
         if (index < 0 || index > 2) return;
         // The picker shows the choice while it is made (the drive may be read

@@ -6,6 +6,7 @@
 #include "VeskarUI/Kit/NamePiece.h"
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/Question.h"
+#include "VeskarUI/Kit/WheelGuard.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Setup/NamePieces.h"
 #include "VeskarUI/Setup/PageProblems.h"
@@ -87,6 +88,7 @@ QWidget* NamePage::choices(QWidget* parent) {
     for (NewShoot::DateStyle s : NewShoot::DateStyles::allCases)
         style_->addItem(NewShoot::DateStyles::rawValue(s), static_cast<int>(s));
     style_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    WheelGuard::install(style_);
     QHBoxLayout* row = choiceRow(rows, date_);
     row->addWidget(style_);
     row->addStretch(1);

@@ -3,6 +3,7 @@
 // volume for the folder sheet; clicked, tabbed and typed at for real.
 #include "Application.h"
 #include "CardFixture.h"
+#include "WheelOver.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
@@ -112,6 +113,11 @@ TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
         << "unplugged: no choosing";
     EXPECT_EQ(page.wherePicker("B2")->currentData().toString(), "in:Archive/2024/Backups");
     EXPECT_LE(page.wherePicker("B1")->maximumWidth(), 260);
+    // The wheel passing over a picker neither changes the place nor opens the folder chooser.
+    wheelOver(page.wherePicker("B2"), -1);
+    wheelOver(page.wherePicker("B1"), 1);
+    EXPECT_EQ(page.wherePicker("B2")->currentData().toString(), "in:Archive/2024/Backups");
+    EXPECT_EQ(page.wherePicker("B1")->currentData().toString(), "");
 
     // Each drive's controls write that drive's settings only.
     QTest::mouseClick(page.onBox("B1"), Qt::LeftButton, {}, QPoint(6, page.onBox("B1")->height() / 2));

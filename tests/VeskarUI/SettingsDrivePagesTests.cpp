@@ -3,6 +3,7 @@
 // gone and a card refused as working, clicked and typed at for real
 // (offscreen).
 #include "Settings.h"
+#include "WheelOver.h"
 
 #include <QAbstractItemView>
 #include <QScrollArea>
@@ -198,6 +199,9 @@ TEST_F(Settings, RoleChangeAndRemovalByKeyboard) {
     ASSERT_EQ(v.shownPage(), SettingsPage::drive("W1"));
 
     auto* picker = find<QComboBox>("rolePicker");
+    // The wheel passing over the picker changes no role.
+    wheelOver(picker, 1);
+    EXPECT_EQ(picker->currentText(), "Working");
     picker->setFocus();
     QTest::keyClick(picker, Qt::Key_Down);  // Working → Backup
     // While the change is made (its end lands on this thread), the picker shows the choice.

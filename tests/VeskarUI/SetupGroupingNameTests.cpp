@@ -2,6 +2,7 @@
 // model and catalog, clicked and typed at for real (offscreen); the whole way
 // from the place page to the saved layout on a real ext4 working drive.
 #include "SetupWindowHarness.h"
+#include "WheelOver.h"
 #include "VeskarUI/StdText.h"
 #include "VeskarModel/SetupTree.h"
 
@@ -368,6 +369,9 @@ TEST_F(WizardPages, NamePageStoresAbsentNeverFalseAndEnablesByTheRules) {
     page->nameBox()->click();
     page->styleMenu()->setFocus();
     w.key(Qt::Key_Down);
+    EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::compact);
+    // The wheel passing over it changes nothing.
+    wheelOver(page->styleMenu(), 1);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::compact);
 
     // Neither piece (as a learned layout may be): both boxes on offer, the problem blocks Continue.
