@@ -132,13 +132,16 @@ QByteArray pageAnswer(const std::optional<QImage>& page) {
 }
 
 bool Answer::take(const QByteArray& line) {
-    if (!line.startsWith('=')) return false;
-    if (size_ + line.size() - 1 <= 2 * kLongestFile) {
-        pieces_.push_back(line);
-        size_ += line.size() - 1;
-    } else {
+    if (broken_ || !line.startsWith('=')) return false;
+    // More than any answer holds, in bytes or in pieces (empty ones too), ends
+    // the answer here: each piece taken would restart the time limit.
+    constexpr std::size_t kMostPieces = std::size_t(2 * kLongestFile / kReaderPieceBytes) + 1;
+    if (pieces_.size() >= kMostPieces || size_ + line.size() - 1 > 2 * kLongestFile) {
         broken_ = true;
+        return false;
     }
+    pieces_.push_back(line);
+    size_ += line.size() - 1;
     return true;
 }
 
