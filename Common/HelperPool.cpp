@@ -284,9 +284,15 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
         h = readyHelper(abandon, reply);
         if (!h) return reply;
         // One that wrote more after its last answer while it waited is out of step too.
-        if (outOfStep(*h) || !send(*h, request)) end(std::move(h), true);
+        if (!outOfStep(*h) && send(*h, request)) break;
+        const int status = end(std::move(h), true);
+        if (attempt == 1) {
+            // The fresh one too: it is no helper for this request, and says how it ended.
+            reply.detail = describeStatus(status);
+            reply.outcome = Outcome::stopped;
+            return reply;
+        }
     }
-    if (!h) return reply;
 
     Wait wait;
     do wait = nextLine(*h, timeLimit_, abandon, reply.line);

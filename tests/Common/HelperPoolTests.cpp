@@ -111,4 +111,20 @@ TEST_F(HelperPoolInStep, AHelperThatSaysMoreThanItsAnswerIsEnded) {
     EXPECT_EQ(pool.started(), 3);
 }
 
+// A helper that says more than its ready line, each time one is started, is
+// no helper for the request: the reply says it stopped and how, for the
+// caller to log, rather than coming back with nothing to say.
+TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
+    QFile noisy(program_ + "-noisy");
+    ASSERT_TRUE(noisy.open(QIODevice::WriteOnly));
+    noisy.write("#!/bin/sh\nprintf 'ready\\nnoise\\n'\nwhile read request; do :; done\n");
+    noisy.close();
+    ASSERT_TRUE(noisy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperPool pool(noisy.fileName(), "ready\n", 10, 1);
+    const HelperPool::Reply reply = pool.ask("first\n");
+    EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
+    EXPECT_FALSE(reply.detail.isEmpty());
+    EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+}
+
 }  // namespace
