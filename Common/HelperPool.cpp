@@ -84,16 +84,28 @@ int HelperPool::started() const {
     return started_;
 }
 
-std::unique_ptr<HelperPool::Helper> HelperPool::take(Reply& refusal) {
-    {
-        std::unique_lock l(lock_);
-        freed_.wait(l, [&] { return !idle_.empty() || running_ < most_; });
-        if (!idle_.empty()) {
-            auto h = std::move(idle_.back());
-            idle_.pop_back();
-            return h;
+std::unique_ptr<HelperPool::Helper> HelperPool::take(const std::function<bool()>& abandon, Reply& refusal) {
+    // While every helper is busy the caller may give up too, asked as in a request.
+    for (;;) {
+        {
+            std::unique_lock l(lock_);
+            const auto free = [&] { return !idle_.empty() || running_ < most_; };
+            if (abandon) freed_.wait_for(l, std::chrono::milliseconds(kAbandonCheckMs), free);
+            else freed_.wait(l, free);
+            if (!idle_.empty()) {
+                auto h = std::move(idle_.back());
+                idle_.pop_back();
+                return h;
+            }
+            if (running_ < most_) {
+                ++running_;
+                break;
+            }
         }
-        ++running_;
+        if (abandon()) {
+            refusal.outcome = Outcome::abandoned;
+            return nullptr;
+        }
     }
     auto h = start(refusal);
     if (!h) {
@@ -234,7 +246,7 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
 }
 
 std::unique_ptr<HelperPool::Helper> HelperPool::readyHelper(const std::function<bool()>& abandon, Reply& refusal) {
-    auto h = take(refusal);
+    auto h = take(abandon, refusal);
     if (!h || h->ready) return h;
     QByteArray line;
     const Wait wait = nextLine(*h, startLimitSeconds, abandon, line);

@@ -53,10 +53,10 @@ public:
 
     // Sends the request (its bytes as they are) to a free helper and waits for
     // its answer. `abandon`, asked every few hundredths of a second while
-    // waiting, ends the wait (and the helper) when it says true. `interim`,
-    // when given, sees every line first: a line it takes (true) is news on the
-    // way to the answer (progress, a part of a long answer), and the time
-    // limit starts again from it.
+    // waiting (for a free helper too), ends the wait (and the helper) when it
+    // says true. `interim`, when given, sees every line first: a line it takes
+    // (true) is news on the way to the answer (progress, a part of a long
+    // answer), and the time limit starts again from it.
     Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {},
               const std::function<bool(const QByteArray&)>& interim = {});
 
@@ -73,7 +73,7 @@ private:
     struct Helper;
     enum class Wait { line, abandoned, late, ended };
     Wait nextLine(Helper& helper, double seconds, const std::function<bool()>& abandon, QByteArray& line);
-    std::unique_ptr<Helper> take(Reply& refusal);
+    std::unique_ptr<Helper> take(const std::function<bool()>& abandon, Reply& refusal);
     std::unique_ptr<Helper> start(Reply& refusal);
     void giveBack(std::unique_ptr<Helper> helper);
     // Bytes came after its answer (or it ended after it): the helper is no

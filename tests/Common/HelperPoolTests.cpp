@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 constexpr const char* kRawPieceHelper = R"(#!/bin/sh
@@ -25,6 +28,7 @@ while read request; do
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
     twice) printf 'one\ntwo\n' ;;
     later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
+    hold) : >"$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
     *) printf 'heard %s\n' "$request" ;;
     esac
 done
@@ -47,6 +51,7 @@ protected:
 using HelperPoolRawPieces = HelperScript;
 using HelperPoolAnswers = HelperScript;
 using HelperPoolInStep = HelperScript;
+using HelperPoolBusy = HelperScript;
 
 TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
     HelperPool pool(program_, "ready\n", 10, 1);
@@ -125,6 +130,31 @@ TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
     EXPECT_FALSE(reply.detail.isEmpty());
     EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+}
+
+// A request that waits for a free helper, all of them being busy, is given up
+// as soon as its caller says so, while the busy one goes on with its own.
+TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
+    HelperPool pool(program_, "ready\n", 60, 1);
+    std::atomic<bool> heldDone = false;
+    HelperPool::Reply held;
+    std::thread holder([&] {
+        held = pool.ask("hold\n");
+        heldDone = true;
+    });
+    const QDeadlineTimer limit(20'000);
+    while (!QFile::exists(program_ + ".holding") && !limit.hasExpired()) QThread::msleep(5);
+    EXPECT_TRUE(QFile::exists(program_ + ".holding")) << "the only helper took the first request";
+
+    const HelperPool::Reply waiting = pool.ask("next\n", [] { return true; });
+    EXPECT_EQ(waiting.outcome, HelperPool::Outcome::abandoned);
+    EXPECT_FALSE(heldDone) << "the wait ended only once the busy helper was done";
+
+    EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    holder.join();
+    EXPECT_EQ(held.outcome, HelperPool::Outcome::answered);
+    EXPECT_EQ(held.line, QByteArray("held"));
+    EXPECT_EQ(pool.started(), 1);
 }
 
 }  // namespace
