@@ -174,7 +174,12 @@ Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer) {
     const auto says = readerSays(lastLine, answer, "text");
     if (!says) return {};
     if (!*says) return {true, std::nullopt};
-    return {true, QString::fromUtf8(answer.payload())};
+    // The reader cuts a text at kMostCharacters (UTF-16 units, each at most
+    // three bytes in UTF-8): an answer with more is not the reader's.
+    if (answer.size() > 3 * kMostCharacters) return {};
+    QString text = QString::fromUtf8(answer.payload());
+    if (text.size() > kMostCharacters) return {};
+    return {true, std::move(text)};
 }
 
 Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {

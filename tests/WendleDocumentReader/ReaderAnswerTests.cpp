@@ -1,7 +1,7 @@
 // The reader's answers as the planning area takes them, over the pool, from a
 // stand-in reader (a shell script) that answers wrongly: an answer that never
 // stops sending pieces ends, is no answer, and a fresh copy takes the next
-// request.
+// request. A text answer longer than the reader ever sends is no answer.
 #include "Common/HelperPool.h"
 #include "WendleDocumentReader/DocumentReaderLine.h"
 
@@ -65,6 +65,28 @@ TEST_F(ReaderAnswers, PiecesWithoutEndAreNoAnswerAndTheNextIsRead) {
     EXPECT_TRUE(next.wellFormed);
     EXPECT_FALSE(next.value);
     EXPECT_EQ(pool.started(), 2) << "the copy that kept sending was ended";
+}
+
+// The reader sends at most kMostCharacters characters of text: an answer with
+// more is not taken, however it came.
+TEST(ReaderTextAnswers, TextPastTheReadersLimitIsNoAnswer) {
+    const auto parsed = [](const QByteArray& payload) {
+        Answer pieces;
+        for (qsizetype at = 0; at < payload.size(); at += 512 * 1024) pieces.take('=' + payload.mid(at, 512 * 1024));
+        return parseText("{\"text\":true}", pieces);
+    };
+    const QByteArray most(kMostCharacters, 'x');
+    const Parsed<QString> full = parsed(most);
+    EXPECT_TRUE(full.wellFormed);
+    EXPECT_EQ(full.value, QString(kMostCharacters, u'x'));
+    const QByteArray wide = QString(kMostCharacters, QChar(0x20ac)).toUtf8();  // three bytes a character
+    EXPECT_EQ(parsed(wide).value, QString(kMostCharacters, QChar(0x20ac)));
+
+    for (const QByteArray& over : {most + 'x', wide + 'x', QByteArray(3 * kMostCharacters + 1, '\xff')}) {
+        const Parsed<QString> text = parsed(over);
+        EXPECT_FALSE(text.wellFormed) << over.size();
+        EXPECT_FALSE(text.value);
+    }
 }
 
 }  // namespace
