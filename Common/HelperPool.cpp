@@ -116,12 +116,17 @@ std::unique_ptr<HelperPool::Helper> HelperPool::take(const std::function<bool()>
     return h;
 }
 
+std::nullptr_t HelperPool::refuse(Reply& refusal, int error) {
+    refusal.detail = QString::fromLocal8Bit(std::strerror(error));
+    std::lock_guard l(lock_);
+    refusal.firstRefusal = !refusedOnce_;
+    refusedOnce_ = true;
+    return nullptr;
+}
+
 std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        refusal.detail = QString::fromLocal8Bit(std::strerror(errno));
-        return nullptr;
-    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return refuse(refusal, errno);
     // Room for a large answer in flight (a drawn page), as far as the system allows.
     const int room = kSocketRoom;
     ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
@@ -150,11 +155,7 @@ std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     ::close(ends[1]);
     if (error != 0) {
         ::close(ends[0]);
-        refusal.detail = QString::fromLocal8Bit(std::strerror(error));
-        std::lock_guard l(lock_);
-        refusal.firstRefusal = !refusedOnce_;
-        refusedOnce_ = true;
-        return nullptr;
+        return refuse(refusal, error);
     }
     auto h = std::make_unique<Helper>();
     h->pid = pid;

@@ -47,7 +47,7 @@ public:
         Outcome outcome = Outcome::unavailable;
         QByteArray line;  // without its "\n"
         QString detail;   // for stopped and unavailable: how the helper ended, or why it could not start
-        bool firstRefusal = false;  // unavailable: the program could not be started, for the first time
+        bool firstRefusal = false;  // unavailable: no helper could be started (program or socket), the first time
         bool notReady = false;      // unavailable: the helper started but never said it was ready
     };
 
@@ -75,6 +75,8 @@ private:
     Wait nextLine(Helper& helper, double seconds, const std::function<bool()>& abandon, QByteArray& line);
     std::unique_ptr<Helper> take(const std::function<bool()>& abandon, Reply& refusal);
     std::unique_ptr<Helper> start(Reply& refusal);
+    // No helper could be started, for the reason `error`; said to the caller the first time.
+    std::nullptr_t refuse(Reply& refusal, int error);
     void giveBack(std::unique_ptr<Helper> helper);
     // Bytes came after its answer (or it ended after it): the helper is no
     // longer answering the request it was sent.

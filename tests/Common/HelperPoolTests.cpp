@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +158,29 @@ TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
     EXPECT_EQ(held.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(held.line, QByteArray("held"));
     EXPECT_EQ(pool.started(), 1);
+}
+
+// With no file descriptor left for a helper's socket, no helper starts, and
+// the first time the reply says so, for the caller to log.
+TEST_F(HelperPoolAnswers, NoDescriptorForItsSocketIsARefusalSaid) {
+    HelperPool pool(program_, "ready\n", 10, 1);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit none = was;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const HelperPool::Reply refused = pool.ask("first\n");
+    const HelperPool::Reply again = pool.ask("first\n");
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    EXPECT_EQ(refused.outcome, HelperPool::Outcome::unavailable);
+    EXPECT_TRUE(refused.firstRefusal);
+    EXPECT_FALSE(refused.detail.isEmpty());
+    EXPECT_EQ(again.outcome, HelperPool::Outcome::unavailable);
+    EXPECT_FALSE(again.firstRefusal) << "said once";
+    EXPECT_EQ(pool.ask("first\n").line, QByteArray("heard first")) << "with room again, a helper starts";
 }
 
 }  // namespace
