@@ -39,7 +39,7 @@ public:
     enum class Outcome {
         answered,     // `line` holds the helper's answer
         stopped,      // the helper ended while working (a crash); it is replaced on the next request
-        tooLong,      // over the time limit: the helper was ended
+        tooLong,      // over the time limit, or an answer longer than the pool takes: the helper was ended
         abandoned,    // the caller gave up waiting: the helper was ended at once
         unavailable,  // no helper could be started, or it did not say it was ready
     };

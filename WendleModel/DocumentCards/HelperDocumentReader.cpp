@@ -34,8 +34,10 @@ std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine:
     case HelperPool::Outcome::answered:
         return reply.line;
     case HelperPool::Outcome::tooLong:
-        qCWarning(lcModel) << "Documents: reading a document took longer than" << helpers_.timeLimit()
-                           << "s; the reader was stopped and the document gives none.";
+        qCWarning(lcModel).noquote() << "Documents: the reader went past its limits ("
+                                            + QString::number(helpers_.timeLimit())
+                                            + " s, or an answer longer than any); it was stopped and the document "
+                                              "gives none.";
         return std::nullopt;
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << "Documents: the reader stopped (" + reply.detail

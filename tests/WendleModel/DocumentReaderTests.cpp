@@ -2,6 +2,7 @@
 // none within the limits, and the next request is answered (by a fresh copy
 // when one was ended); no copy ever crashes on them.
 #include "Support/Documents/DocumentFixtures.h"
+#include "Support/LogCatcher.h"
 #include "WendleModel/DocumentCards/HelperDocumentReader.h"
 
 #include <QColor>
@@ -162,6 +163,22 @@ TEST(DocumentReaderProgram, AnAnswerThatTricklesInIsEnded) {
     EXPECT_FALSE(gaveUp) << "the reader was not ended";
     EXPECT_EQ(reader.text(QStringLiteral("/brief/plain.pdf")), QStringLiteral("plain"));
     EXPECT_EQ(reader.started(), 2);
+}
+
+// A reader that announces a piece longer than any is ended; the log says what
+// it did, not that it took too long.
+TEST(DocumentReaderProgram, AnAnswerPastAnyLengthIsLoggedAsSuch) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("boasting-reader"));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
+                                         "while read request; do printf '=2000000\\n'; done\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperDocumentReader reader(program, 30, 1);
+    LogCatcher log;
+    EXPECT_FALSE(reader.text(QStringLiteral("/brief/boast.pdf")));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "an answer longer than any"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "took longer than"), 0);
 }
 
 }  // namespace
