@@ -84,16 +84,28 @@ int HelperPool::started() const {
     return started_;
 }
 
-std::unique_ptr<HelperPool::Helper> HelperPool::take(Reply& refusal) {
-    {
-        std::unique_lock l(lock_);
-        freed_.wait(l, [&] { return !idle_.empty() || running_ < most_; });
-        if (!idle_.empty()) {
-            auto h = std::move(idle_.back());
-            idle_.pop_back();
-            return h;
+std::unique_ptr<HelperPool::Helper> HelperPool::take(const std::function<bool()>& abandon, Reply& refusal) {
+    // While every helper is busy the caller may give up too, asked as in a request.
+    for (;;) {
+        {
+            std::unique_lock l(lock_);
+            const auto free = [&] { return !idle_.empty() || running_ < most_; };
+            if (abandon) freed_.wait_for(l, std::chrono::milliseconds(kAbandonCheckMs), free);
+            else freed_.wait(l, free);
+            if (!idle_.empty()) {
+                auto h = std::move(idle_.back());
+                idle_.pop_back();
+                return h;
+            }
+            if (running_ < most_) {
+                ++running_;
+                break;
+            }
         }
-        ++running_;
+        if (abandon()) {
+            refusal.outcome = Outcome::abandoned;
+            return nullptr;
+        }
     }
     auto h = start(refusal);
     if (!h) {
@@ -104,12 +116,17 @@ std::unique_ptr<HelperPool::Helper> HelperPool::take(Reply& refusal) {
     return h;
 }
 
+std::nullptr_t HelperPool::refuse(Reply& refusal, int error) {
+    refusal.detail = QString::fromLocal8Bit(std::strerror(error));
+    std::lock_guard l(lock_);
+    refusal.firstRefusal = !refusedOnce_;
+    refusedOnce_ = true;
+    return nullptr;
+}
+
 std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        refusal.detail = QString::fromLocal8Bit(std::strerror(errno));
-        return nullptr;
-    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return refuse(refusal, errno);
     // Room for a large answer in flight (a drawn page), as far as the system allows.
     const int room = kSocketRoom;
     ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
@@ -138,11 +155,7 @@ std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     ::close(ends[1]);
     if (error != 0) {
         ::close(ends[0]);
-        refusal.detail = QString::fromLocal8Bit(std::strerror(error));
-        std::lock_guard l(lock_);
-        refusal.firstRefusal = !refusedOnce_;
-        refusedOnce_ = true;
-        return nullptr;
+        return refuse(refusal, error);
     }
     auto h = std::make_unique<Helper>();
     h->pid = pid;
@@ -234,7 +247,7 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
 }
 
 std::unique_ptr<HelperPool::Helper> HelperPool::readyHelper(const std::function<bool()>& abandon, Reply& refusal) {
-    auto h = take(refusal);
+    auto h = take(abandon, refusal);
     if (!h || h->ready) return h;
     QByteArray line;
     const Wait wait = nextLine(*h, startLimitSeconds, abandon, line);
@@ -284,9 +297,15 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
         h = readyHelper(abandon, reply);
         if (!h) return reply;
         // One that wrote more after its last answer while it waited is out of step too.
-        if (outOfStep(*h) || !send(*h, request)) end(std::move(h), true);
+        if (!outOfStep(*h) && send(*h, request)) break;
+        const int status = end(std::move(h), true);
+        if (attempt == 1) {
+            // The fresh one too: it is no helper for this request, and says how it ended.
+            reply.detail = describeStatus(status);
+            reply.outcome = Outcome::stopped;
+            return reply;
+        }
     }
-    if (!h) return reply;
 
     Wait wait;
     do wait = nextLine(*h, timeLimit_, abandon, reply.line);

@@ -39,7 +39,7 @@ public:
     enum class Outcome {
         answered,     // `line` holds the helper's answer
         stopped,      // the helper ended while working (a crash); it is replaced on the next request
-        tooLong,      // over the time limit: the helper was ended
+        tooLong,      // over the time limit, or an answer longer than the pool takes: the helper was ended
         abandoned,    // the caller gave up waiting: the helper was ended at once
         unavailable,  // no helper could be started, or it did not say it was ready
     };
@@ -47,16 +47,16 @@ public:
         Outcome outcome = Outcome::unavailable;
         QByteArray line;  // without its "\n"
         QString detail;   // for stopped and unavailable: how the helper ended, or why it could not start
-        bool firstRefusal = false;  // unavailable: the program could not be started, for the first time
+        bool firstRefusal = false;  // unavailable: no helper could be started (program or socket), the first time
         bool notReady = false;      // unavailable: the helper started but never said it was ready
     };
 
     // Sends the request (its bytes as they are) to a free helper and waits for
     // its answer. `abandon`, asked every few hundredths of a second while
-    // waiting, ends the wait (and the helper) when it says true. `interim`,
-    // when given, sees every line first: a line it takes (true) is news on the
-    // way to the answer (progress, a part of a long answer), and the time
-    // limit starts again from it.
+    // waiting (for a free helper too), ends the wait (and the helper) when it
+    // says true. `interim`, when given, sees every line first: a line it takes
+    // (true) is news on the way to the answer (progress, a part of a long
+    // answer), and the time limit starts again from it.
     Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {},
               const std::function<bool(const QByteArray&)>& interim = {});
 
@@ -73,8 +73,10 @@ private:
     struct Helper;
     enum class Wait { line, abandoned, late, ended };
     Wait nextLine(Helper& helper, double seconds, const std::function<bool()>& abandon, QByteArray& line);
-    std::unique_ptr<Helper> take(Reply& refusal);
+    std::unique_ptr<Helper> take(const std::function<bool()>& abandon, Reply& refusal);
     std::unique_ptr<Helper> start(Reply& refusal);
+    // No helper could be started, for the reason `error`; said to the caller the first time.
+    std::nullptr_t refuse(Reply& refusal, int error);
     void giveBack(std::unique_ptr<Helper> helper);
     // Bytes came after its answer (or it ended after it): the helper is no
     // longer answering the request it was sent.

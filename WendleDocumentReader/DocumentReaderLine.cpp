@@ -132,13 +132,16 @@ QByteArray pageAnswer(const std::optional<QImage>& page) {
 }
 
 bool Answer::take(const QByteArray& line) {
-    if (!line.startsWith('=')) return false;
-    if (size_ + line.size() - 1 <= 2 * kLongestFile) {
-        pieces_.push_back(line);
-        size_ += line.size() - 1;
-    } else {
+    if (broken_ || !line.startsWith('=')) return false;
+    // More than any answer holds, in bytes or in pieces (empty ones too), ends
+    // the answer here: each piece taken would restart the time limit.
+    constexpr std::size_t kMostPieces = std::size_t(2 * kLongestFile / kReaderPieceBytes) + 1;
+    if (pieces_.size() >= kMostPieces || size_ + line.size() - 1 > 2 * kLongestFile) {
         broken_ = true;
+        return false;
     }
+    pieces_.push_back(line);
+    size_ += line.size() - 1;
     return true;
 }
 
@@ -171,7 +174,12 @@ Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer) {
     const auto says = readerSays(lastLine, answer, "text");
     if (!says) return {};
     if (!*says) return {true, std::nullopt};
-    return {true, QString::fromUtf8(answer.payload())};
+    // The reader cuts a text at kMostCharacters (UTF-16 units, each at most
+    // three bytes in UTF-8): an answer with more is not the reader's.
+    if (answer.size() > 3 * kMostCharacters) return {};
+    QString text = QString::fromUtf8(answer.payload());
+    if (text.size() > kMostCharacters) return {};
+    return {true, std::move(text)};
 }
 
 Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {

@@ -63,7 +63,8 @@ QByteArray pagesAnswer(const std::optional<Pages>& pages);
 QByteArray pageAnswer(const std::optional<QImage>& page);
 
 // Gathers the payload of one answer: `take` each line as it comes; true for a
-// piece of the payload, false for the last line, which the parse functions read.
+// piece of the payload, false for the last line, which the parse functions read,
+// or for a piece past any answer's size or count, which ends the answer broken.
 class Answer {
 public:
     bool take(const QByteArray& line);
@@ -72,7 +73,7 @@ public:
     qsizetype size() const { return size_; }
     // The pieces as they came, each after its "=": copy them out in order.
     const std::vector<QByteArray>& pieces() const { return pieces_; }
-    // The payload grew past any answer's size.
+    // The payload grew past any answer's size, or came in more pieces than any answer.
     bool broken() const { return broken_; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "WendleModel/WendleLog.h"
 
+#include <QDeadlineTimer>
+
 namespace wendle {
 
 QString HelperDocumentReader::programPath() {
@@ -13,20 +15,38 @@ HelperDocumentReader::HelperDocumentReader(QString program, double timeLimitSeco
 
 std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine::Request& request,
                                                        DocumentReaderLine::Answer& pieces, const Abandon& abandon) {
-    const HelperPool::Reply reply = helpers_.ask(DocumentReaderLine::request(request), abandon,
-                                                 [&pieces](const QByteArray& line) { return pieces.take(line); });
+    // The reader writes its whole answer at once, and each piece restarts the
+    // pool's time limit: the rest of an answer comes within the time limit of
+    // its first piece, or the reader is ended.
+    std::optional<QDeadlineTimer> rest;
+    bool late = false;
+    const auto giveUp = [&] {
+        if (abandon && abandon()) return true;
+        late = rest && rest->hasExpired();
+        return late;
+    };
+    const HelperPool::Reply reply =
+        helpers_.ask(DocumentReaderLine::request(request), giveUp, [&](const QByteArray& line) {
+            if (!rest) rest = QDeadlineTimer(qint64(helpers_.timeLimit() * 1000));
+            return pieces.take(line);
+        });
     switch (reply.outcome) {
     case HelperPool::Outcome::answered:
         return reply.line;
     case HelperPool::Outcome::tooLong:
-        qCWarning(lcModel) << "Documents: reading a document took longer than" << helpers_.timeLimit()
-                           << "s; the reader was stopped and the document gives none.";
+        qCWarning(lcModel).noquote() << "Documents: the reader went past its limits ("
+                                            + QString::number(helpers_.timeLimit())
+                                            + " s, or an answer longer than any); it was stopped and the document "
+                                              "gives none.";
         return std::nullopt;
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << "Documents: the reader stopped (" + reply.detail
                                             + ") while reading a document; it gives none, a new reader takes the next.";
         return std::nullopt;
     case HelperPool::Outcome::abandoned:
+        if (late)
+            qCWarning(lcModel) << "Documents: the rest of the reader's answer took longer than" << helpers_.timeLimit()
+                               << "s to come; the reader was stopped and the document gives none.";
         return std::nullopt;
     case HelperPool::Outcome::unavailable:
         break;

@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kRawPieceHelper = R"(#!/bin/sh
@@ -25,6 +31,7 @@ while read request; do
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
     twice) printf 'one\ntwo\n' ;;
     later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
+    hold) : >"$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
     *) printf 'heard %s\n' "$request" ;;
     esac
 done
@@ -47,6 +54,7 @@ protected:
 using HelperPoolRawPieces = HelperScript;
 using HelperPoolAnswers = HelperScript;
 using HelperPoolInStep = HelperScript;
+using HelperPoolBusy = HelperScript;
 
 TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
     HelperPool pool(program_, "ready\n", 10, 1);
@@ -109,6 +117,70 @@ TEST_F(HelperPoolInStep, AHelperThatSaysMoreThanItsAnswerIsEnded) {
     ASSERT_TRUE(QFile::exists(program_ + ".wrote")) << "the helper wrote its second line";
     EXPECT_EQ(pool.ask("after\n").line, QByteArray("heard after"));
     EXPECT_EQ(pool.started(), 3);
+}
+
+// A helper that says more than its ready line, each time one is started, is
+// no helper for the request: the reply says it stopped and how, for the
+// caller to log, rather than coming back with nothing to say.
+TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
+    QFile noisy(program_ + "-noisy");
+    ASSERT_TRUE(noisy.open(QIODevice::WriteOnly));
+    noisy.write("#!/bin/sh\nprintf 'ready\\nnoise\\n'\nwhile read request; do :; done\n");
+    noisy.close();
+    ASSERT_TRUE(noisy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperPool pool(noisy.fileName(), "ready\n", 10, 1);
+    const HelperPool::Reply reply = pool.ask("first\n");
+    EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
+    EXPECT_FALSE(reply.detail.isEmpty());
+    EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+}
+
+// A request that waits for a free helper, all of them being busy, is given up
+// as soon as its caller says so, while the busy one goes on with its own.
+TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
+    HelperPool pool(program_, "ready\n", 60, 1);
+    std::atomic<bool> heldDone = false;
+    HelperPool::Reply held;
+    std::thread holder([&] {
+        held = pool.ask("hold\n");
+        heldDone = true;
+    });
+    const QDeadlineTimer limit(20'000);
+    while (!QFile::exists(program_ + ".holding") && !limit.hasExpired()) QThread::msleep(5);
+    EXPECT_TRUE(QFile::exists(program_ + ".holding")) << "the only helper took the first request";
+
+    const HelperPool::Reply waiting = pool.ask("next\n", [] { return true; });
+    EXPECT_EQ(waiting.outcome, HelperPool::Outcome::abandoned);
+    EXPECT_FALSE(heldDone) << "the wait ended only once the busy helper was done";
+
+    EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    holder.join();
+    EXPECT_EQ(held.outcome, HelperPool::Outcome::answered);
+    EXPECT_EQ(held.line, QByteArray("held"));
+    EXPECT_EQ(pool.started(), 1);
+}
+
+// With no file descriptor left for a helper's socket, no helper starts, and
+// the first time the reply says so, for the caller to log.
+TEST_F(HelperPoolAnswers, NoDescriptorForItsSocketIsARefusalSaid) {
+    HelperPool pool(program_, "ready\n", 10, 1);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit none = was;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const HelperPool::Reply refused = pool.ask("first\n");
+    const HelperPool::Reply again = pool.ask("first\n");
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    EXPECT_EQ(refused.outcome, HelperPool::Outcome::unavailable);
+    EXPECT_TRUE(refused.firstRefusal);
+    EXPECT_FALSE(refused.detail.isEmpty());
+    EXPECT_EQ(again.outcome, HelperPool::Outcome::unavailable);
+    EXPECT_FALSE(again.firstRefusal) << "said once";
+    EXPECT_EQ(pool.ask("first\n").line, QByteArray("heard first")) << "with room again, a helper starts";
 }
 
 }  // namespace

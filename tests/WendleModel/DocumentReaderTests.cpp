@@ -2,9 +2,11 @@
 // none within the limits, and the next request is answered (by a fresh copy
 // when one was ended); no copy ever crashes on them.
 #include "Support/Documents/DocumentFixtures.h"
+#include "Support/LogCatcher.h"
 #include "WendleModel/DocumentCards/HelperDocumentReader.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QElapsedTimer>
@@ -137,6 +139,46 @@ TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
     EXPECT_NEAR(box.green(), 102, 2);
     EXPECT_NEAR(box.blue(), 204, 2);
     EXPECT_FALSE(reader.page(pdf, 2, 100)) << "no third page";
+}
+
+// A reader that keeps its answer coming a byte at a time, each piece in time
+// for the pool's limit, is ended once the rest of its answer is overdue, and a
+// fresh copy takes the next request.
+TEST(DocumentReaderProgram, AnAnswerThatTricklesInIsEnded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("trickling-reader"));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
+                                         "while read request; do\n"
+                                         "    case \"$request\" in\n"
+                                         "    *slow*) while :; do printf '=1\\nx'; sleep 0.05; done ;;\n"
+                                         "    *) printf '=5\\nplain{\"text\":true}\\n' ;;\n"
+                                         "    esac\n"
+                                         "done\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperDocumentReader reader(program, 1, 1);
+    bool gaveUp = false;
+    const QDeadlineTimer patience(30'000);
+    EXPECT_FALSE(reader.text(QStringLiteral("/brief/slow.pdf"), [&] { return gaveUp = patience.hasExpired(); }));
+    EXPECT_FALSE(gaveUp) << "the reader was not ended";
+    EXPECT_EQ(reader.text(QStringLiteral("/brief/plain.pdf")), QStringLiteral("plain"));
+    EXPECT_EQ(reader.started(), 2);
+}
+
+// A reader that announces a piece longer than any is ended; the log says what
+// it did, not that it took too long.
+TEST(DocumentReaderProgram, AnAnswerPastAnyLengthIsLoggedAsSuch) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("boasting-reader"));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
+                                         "while read request; do printf '=2000000\\n'; done\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    HelperDocumentReader reader(program, 30, 1);
+    LogCatcher log;
+    EXPECT_FALSE(reader.text(QStringLiteral("/brief/boast.pdf")));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "an answer longer than any"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "took longer than"), 0);
 }
 
 }  // namespace
