@@ -130,8 +130,10 @@ std::optional<VolumeProbeLine::Answer> askProber(const QString& node, const Volu
                                        << "was out of form; blkid's cache is asked instead.";
         return std::nullopt;
     case HelperPool::Outcome::tooLong:
-        qCWarning(lcVolumes).noquote() << "Probing the volume on" << node << "took longer than" << pool.timeLimit()
-                                       << "s; it was stopped and blkid's cache is asked instead.";
+        qCWarning(lcVolumes).noquote() << "Probing the volume on" << node
+                                       << "went past its limits (" + QString::number(pool.timeLimit())
+                                              + " s, or an answer longer than any); it was stopped and blkid's cache "
+                                                "is asked instead.";
         return std::nullopt;
     case HelperPool::Outcome::stopped:
         qCWarning(lcVolumes).noquote() << "The media reader stopped (" + reply.detail + ") while probing the volume on"

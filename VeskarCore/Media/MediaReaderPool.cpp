@@ -36,8 +36,9 @@ MediaReaderPool::Reply MediaReaderPool::ask(const MediaReading::Request& request
         return {Outcome::leaving, {}};
     case HelperPool::Outcome::tooLong:
         qCWarning(mediaLog).noquote() << "Media reader: reading the" << kindWords(request.kind) << "of" << request.path
-                                      << "took longer than" << helpers_.timeLimit()
-                                      << "s; it was stopped and the file gives none.";
+                                      << "went past its limits (" + QString::number(helpers_.timeLimit())
+                                             + " s, or an answer longer than any); it was stopped and the file "
+                                               "gives none.";
         return {Outcome::tooLong, {}};
     case HelperPool::Outcome::stopped:
         qCWarning(mediaLog).noquote() << "Media reader: it stopped (" + reply.detail + ") while reading the"

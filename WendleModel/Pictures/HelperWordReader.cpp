@@ -20,8 +20,10 @@ QString HelperWordReader::read(const QByteArray& picture) {
         qCWarning(lcModel) << "Picture words: the reader gave an answer that is not one; the picture gives none.";
         return {};
     case HelperPool::Outcome::tooLong:
-        qCWarning(lcModel) << "Picture words: reading a picture took longer than" << helpers_.timeLimit()
-                           << "s; the reader was stopped and the picture gives none.";
+        qCWarning(lcModel).noquote() << "Picture words: the reader went past its limits ("
+                                            + QString::number(helpers_.timeLimit())
+                                            + " s, or an answer longer than any); it was stopped and the picture "
+                                              "gives none.";
         return {};
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << "Picture words: the reader stopped (" + reply.detail
