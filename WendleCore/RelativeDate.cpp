@@ -6,7 +6,9 @@
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +43,23 @@ const icu::RelativeDateTimeFormatter* relativeFormatter(const QLocale& locale) {
 }
 
 }  // namespace
+
+std::optional<double> secondsToNextWording(Date then, Date now) {
+    if (!then.isReal() || !now.isReal()) return std::nullopt;
+    const double elapsed = now.secondsSince(then);
+    const double size = std::fabs(elapsed);
+    // The unit named now, and every larger one: the wording moves on when the
+    // named count does, or when a larger unit reaches its first whole one.
+    double next = std::numeric_limits<double>::infinity();
+    for (const RelativeUnit& u : relativeUnits) {
+        const double count = std::floor(size / u.seconds);
+        // Ahead of now the size shrinks: the count drops as the size falls below it.
+        const double step = elapsed >= 0 ? (count + 1) * u.seconds - size : size - count * u.seconds;
+        next = std::min(next, step);
+        if (count >= 1) break;
+    }
+    return std::max(next, 1.0);
+}
 
 QString relativeDate(Date then, Date now, const QLocale& locale) {
     if (!then.isReal() || !now.isReal()) return QString();

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace wendle {
 
@@ -15,5 +16,8 @@ namespace wendle {
 // either moment is no real date (Date::isReal): no count of years beyond any
 // calendar is ever shown.
 QString relativeDate(Date then, Date now, const QLocale& locale = QLocale());
+// The seconds from `now` until relativeDate(then, ...) names another count or
+// unit (a second at the least); nothing when either moment is no real date.
+std::optional<double> secondsToNextWording(Date then, Date now);
 
 }  // namespace wendle

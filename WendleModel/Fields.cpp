@@ -19,6 +19,10 @@ void WendleModel::announce(Field field) {
 
 Date WendleModel::now() const { return clock_.now(); }
 
+WendleModel::Clock WendleModel::clock() {
+    return {[this] { return now(); }, [this](double seconds, std::function<void()> wake) { after(seconds, std::move(wake)); }};
+}
+
 void WendleModel::after(double seconds, std::function<void()> wake) {
     QPointer<WendleModel> self(this);
     clock_.after(seconds, [self, wake = std::move(wake)] {

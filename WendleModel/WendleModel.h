@@ -212,6 +212,11 @@ public:
     // Boards drawn for clients and paper, as the root view installs them.
     Drawings& drawings() { return drawings_; }
 
+    // The clock the model runs on, for views that write times against it: its
+    // time, and a wake after some seconds on the model's thread (never once the
+    // model is gone).
+    Clock clock();
+
     // ---- Fields ----
     const Boards& boards() const override;
     // A copy of the first board with this id.

@@ -36,8 +36,8 @@ ProjectCard ProjectCard::of(const Board& board, bool sentBack, Date now) {
     return card;
 }
 
-bool ProjectCard::drawnAlike(const Board& a, const Board& b, Date now) {
-    return of(a, false, now) == of(b, false, now);
+bool ProjectCard::drawnAlike(const Board& a, Date aAt, const Board& b, Date bAt) {
+    return of(a, false, aAt) == of(b, false, bAt);
 }
 
 bool ProjectCard::hasLinksOn(const Board& board) {

@@ -27,8 +27,8 @@ struct ProjectCard {
     static ProjectCard of(const Board& board, bool sentBack, Date now);
     // A client or phone link of the board is on.
     static bool hasLinksOn(const Board& board);
-    // The two boards' cards look the same at `now` (the host's lines aside).
-    static bool drawnAlike(const Board& a, const Board& b, Date now);
+    // The two boards' cards, written at their moments, look the same (the host's lines aside).
+    static bool drawnAlike(const Board& a, Date aAt, const Board& b, Date bAt);
 
     bool operator==(const ProjectCard&) const = default;
 

@@ -110,7 +110,7 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const auto* items = qobject_cast<const ProjectItems*>(index.model());
     const auto board = items ? items->board(index.row()) : nullptr;
     if (!board) return;
-    const ProjectCard card = ProjectCard::of(*board, bool(handoff_.waiting(board->id)), now_());
+    const ProjectCard card = ProjectCard::of(*board, bool(handoff_.waiting(board->id)), items->writtenAt());
     // The window's palette: the view's own is the transparent one of its style sheet.
     const QPalette palette = option.widget ? option.widget->window()->palette() : option.palette;
     const QRectF r = QRectF(option.rect);

@@ -5,7 +5,6 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <array>
-#include <functional>
 
 namespace wendle {
 
@@ -33,8 +32,6 @@ public:
     void setHovered(const QPersistentModelIndex& index) { hovered_ = index; }
     const QPersistentModelIndex& hovered() const { return hovered_; }
     void setCardSize(QSize size) { size_ = size; }
-    // The moment the cards' "edited" lines are written against.
-    void setNow(std::function<Date()> now) { now_ = std::move(now); }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -50,7 +47,6 @@ private:
     Covers& covers_;
     QPersistentModelIndex hovered_;
     QSize size_{250, 260};
-    std::function<Date()> now_ = [] { return Date::now(); };
 };
 
 }  // namespace wendle

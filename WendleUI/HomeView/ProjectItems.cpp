@@ -2,11 +2,18 @@
 
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectCard.h"
+#include "WendleCore/RelativeDate.h"
+
+#include <QPointer>
+#include <algorithm>
 
 namespace wendle {
 
-ProjectItems::ProjectItems(WendleModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+ProjectItems::ProjectItems(WendleModel& model, QObject* parent)
+    : QAbstractListModel(parent), model_(model), clock_(model.clock()) {
     boards_ = model_.projects();
+    writtenAt_ = clock_.now();
+    wakeAtTheNextStep();
 }
 
 int ProjectItems::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(boards_.size()); }
@@ -45,16 +52,36 @@ void ProjectItems::reload() {
     if (!sameRows) {
         beginResetModel();
         boards_ = std::move(now);
+        writtenAt_ = clock_.now();
         endResetModel();
+        wakeAtTheNextStep();
         return;
     }
-    const Date at = Date::now();
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (now[i] == boards_[i]) continue;
-        const bool alike = ProjectCard::drawnAlike(*now[i], *boards_[i], at);
-        boards_[i] = now[i];
+    rewrite(std::move(now));
+}
+
+void ProjectItems::rewrite(WendleModel::Boards boards) {
+    const Date at = clock_.now();
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const bool alike = ProjectCard::drawnAlike(*boards[i], at, *boards_[i], writtenAt_);
+        boards_[i] = std::move(boards[i]);
         if (!alike) emit dataChanged(index(int(i)), index(int(i)));
     }
+    writtenAt_ = at;
+    wakeAtTheNextStep();
+}
+
+void ProjectItems::wakeAtTheNextStep() {
+    const int wake = ++wakes_;
+    std::optional<double> next;
+    for (const WendleModel::BoardHandle& board : boards_) {
+        if (board->away) continue;
+        if (const auto step = secondsToNextWording(board->edited, writtenAt_)) next = std::min(next.value_or(*step), *step);
+    }
+    if (!next) return;
+    clock_.after(*next, [self = QPointer<ProjectItems>(this), wake] {
+        if (self && self->wakes_ == wake) self->rewrite(self->boards_);
+    });
 }
 
 }  // namespace wendle

@@ -23,10 +23,22 @@ public:
     // else only the rows whose cards look different are redrawn (an edit
     // inside a board that leaves its card as it was redraws nothing).
     void reload();
+    // The moment the cards' "edited" lines are written against: the model's
+    // time when the projects were last read, moved on (and the cards whose
+    // lines change redrawn) when the next of those lines' wording steps comes.
+    // A card drawn again in between reads as it did.
+    Date writtenAt() const { return writtenAt_; }
 
 private:
+    // The cards against the model's time now, redrawing the rows that look different.
+    void rewrite(WendleModel::Boards boards);
+    void wakeAtTheNextStep();
+
     WendleModel& model_;
+    WendleModel::Clock clock_;
     WendleModel::Boards boards_;
+    Date writtenAt_;
+    int wakes_ = 0;  // the wake asked last; earlier ones do nothing
 };
 
 }  // namespace wendle

@@ -38,6 +38,25 @@ std::optional<QString> stringProperty(const QTextFormat& format, int key) {
     return value.toString();
 }
 
+// What stands in a document for a stored character the document would take
+// for its own, given the character after it (none at a paragraph's end); none
+// for every other character. A carriage return is a line break, but none of
+// its own where a line feed or the paragraph's end breaks the line anyway.
+QChar standIn(QChar c, QChar next) {
+    switch (c.unicode()) {
+    case u'\r': return next.isNull() || next == u'\n' ? QChar(0x200B) : QChar(QChar::LineSeparator);
+    case QChar::ParagraphSeparator: return QChar(QChar::LineSeparator);
+    case 0xFDD0:
+    case 0xFDD1:
+    case QChar::ObjectReplacementCharacter: return QChar(QChar::ReplacementCharacter);
+    default: return QChar();
+    }
+}
+
+bool isStandIn(QChar c) {
+    return c == QChar(0x200B) || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ReplacementCharacter);
+}
+
 std::optional<bool> onlyTrue(bool flag) { return flag ? std::optional(true) : std::nullopt; }
 
 RichText::Para readBlock(const QTextBlock& block) {
@@ -54,6 +73,9 @@ RichText::Para readBlock(const QTextBlock& block) {
         QString text = fragment.text();
         // Pictures and other objects have no place in a note.
         text.remove(QChar::ObjectReplacementCharacter);
+        if (const auto kept = stringProperty(f, keptKey); kept && kept->size() == 1 && !standIn(kept->front(), {}).isNull())
+            for (QChar& c : text)
+                if (isStandIn(c)) c = kept->front();
         RichText::Run run = runOf(f, boldFace);
         run.text = text;
         para.runs.push_back(std::move(run));
@@ -135,6 +157,30 @@ std::optional<Size> sizeOf(const QTextFormat& format) {
 
 Size sizedOf(const QTextFormat& format) { return sizeOf(format).value_or(Size::body); }
 
+void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format, QChar after) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar stand = standIn(text[i], i + 1 < text.size() ? text[i + 1] : after);
+        if (stand.isNull()) continue;
+        if (i > from) cursor.insertText(text.mid(from, i - from), format);
+        QTextCharFormat kept = format;
+        kept.setProperty(keptKey, QString(text[i]));
+        cursor.insertText(QString(stand), kept);
+        from = i + 1;
+    }
+    if (from < text.size()) cursor.insertText(text.mid(from), format);
+}
+
+QTextCharFormat typingFormat(QTextCharFormat format) {
+    format.clearProperty(keptKey);
+    return format;
+}
+
+QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old) {
+    if (old.hasProperty(keptKey)) looks.setProperty(keptKey, old.property(keptKey));
+    return looks;
+}
+
 void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -152,7 +198,11 @@ void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
             cursor.insertBlock(paraFormat(centred), empty);
         }
         first = false;
-        for (const RichText::Run& run : para.runs) cursor.insertText(run.text, runFormat(run, para.sized(), centred, ink));
+        for (std::size_t k = 0; k < para.runs.size(); ++k) {
+            const bool more = k + 1 < para.runs.size() && !para.runs[k + 1].text.isEmpty();
+            const QChar after = more ? para.runs[k + 1].text.front() : QChar();
+            insertText(cursor, para.runs[k].text, runFormat(para.runs[k], para.sized(), centred, ink), after);
+        }
     }
     cursor.endEditBlock();
 }

@@ -25,6 +25,7 @@ enum Property {
     colourKey = QTextFormat::UserProperty + 1,
     markKey,
     sizeKey,
+    keptKey,  // on a stand-in: the stored character it shows (see insertText)
 };
 
 // The font of a paragraph size in the program's face: title 22 bold, heading
@@ -40,6 +41,18 @@ QTextBlockFormat paraFormat(bool centred);
 RichText::Run runOf(const QTextCharFormat& format, bool boldFace);
 std::optional<RichText::Para::Size> sizeOf(const QTextFormat& format);
 RichText::Para::Size sizedOf(const QTextFormat& format);
+
+// Inserts stored text in the looks given; `after` is the stored character
+// that follows it in its paragraph (none at the paragraph's end). The
+// characters a document takes for its own (a carriage return or U+2029 ends a
+// block there, U+FDD0 and U+FDD1 are its frame marks, U+FFFC an object) go in
+// as stand-ins the layout shows (a line break, or U+FFFD), each carrying the
+// character it stands for, so that reading gives every stored character back.
+void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format, QChar after = QChar());
+// Looks to type in: a stand-in's mark is not passed on to what is typed after it.
+QTextCharFormat typingFormat(QTextCharFormat format);
+// New looks for characters that had `old`: a stand-in stays one.
+QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old);
 
 // Replaces the document's contents (and nothing else: its undo stack records
 // the change like any edit).

@@ -76,6 +76,11 @@ void RichTextView::focusInEvent(QFocusEvent* event) {
 void RichTextView::keyPressEvent(QKeyEvent* event) {
     using K = RichEdit::Kind;
     event->accept();
+    // What is typed right after a stand-in for a stored character is typed as itself.
+    if (QTextCursor caret = textCursor(); !caret.hasSelection() && caret.charFormat().hasProperty(RichDocument::keptKey)) {
+        caret.setCharFormat(RichDocument::typingFormat(caret.charFormat()));
+        setTextCursor(caret);
+    }
     if (event->key() == Qt::Key_Escape) {
         escape();
         return;
@@ -249,11 +254,11 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     text.remove(QChar::ObjectReplacementCharacter);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    const QTextCharFormat looks = cursor.charFormat();
+    const QTextCharFormat looks = RichDocument::typingFormat(cursor.charFormat());
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) cursor.insertBlock();
-        cursor.insertText(lines[i], looks);
+        RichDocument::insertText(cursor, lines[i], looks);
     }
     cursor.endEditBlock();
 }

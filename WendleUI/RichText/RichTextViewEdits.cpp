@@ -87,7 +87,8 @@ void RichTextView::applySize(Size size, int from, int to, bool centred) {
         for (const Piece& piece : pieces) {
             cursor.setPosition(piece.position);
             cursor.setPosition(piece.position + piece.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(RichDocument::runFormat(RichDocument::runOf(piece.format, wasBold), size, centred, ink_));
+            cursor.setCharFormat(RichDocument::restyled(
+                RichDocument::runFormat(RichDocument::runOf(piece.format, wasBold), size, centred, ink_), piece.format));
         }
         if (block == last) break;
     }
@@ -170,7 +171,7 @@ void RichTextView::applyInline(const RichEdit& edit) {
             if (from >= to) continue;
             part.setPosition(from);
             part.setPosition(to, QTextCursor::KeepAnchor);
-            part.setCharFormat(restyle(piece.format, edit, reference));
+            part.setCharFormat(RichDocument::restyled(restyle(piece.format, edit, reference), piece.format));
         }
         if (block == last) break;
     }

@@ -10,10 +10,44 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace wendle {
 
 namespace {
+
+// The looks of the character at `index` of the text from `start` on.
+QTextCharFormat looksAt(QTextDocument* document, int start, qsizetype index) {
+    QTextCursor after(document);
+    after.setPosition(start + int(index) + 1);
+    return after.charFormat();
+}
+
+// Puts the suggestion in the misspelt word's place as one step, changing only
+// what differs: the characters the two share at either end stay as they are,
+// with their looks, and the new ones take the looks of the first they replace
+// (or of the word's character before them, when they only come in between).
+void replaceKeepingLooks(const QTextCursor& word, const QString& misspelt, const QString& suggestion) {
+    const qsizetype shorter = std::min(misspelt.size(), suggestion.size());
+    qsizetype head = 0;
+    while (head < shorter && misspelt[head] == suggestion[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && misspelt[misspelt.size() - 1 - tail] == suggestion[suggestion.size() - 1 - tail]) ++tail;
+    // Never between the halves of a surrogate pair.
+    if (head > 0 && misspelt[head - 1].isHighSurrogate()) --head;
+    if (tail > 0 && misspelt[misspelt.size() - tail].isLowSurrogate()) --tail;
+    const int start = word.selectionStart();
+    const qsizetype replaced = misspelt.size() - head - tail;
+    const QTextCharFormat looks = looksAt(word.document(), start, replaced > 0 || head == 0 ? head : head - 1);
+    QTextCursor part(word.document());
+    part.setPosition(start + int(head));
+    part.setPosition(start + int(head + replaced), QTextCursor::KeepAnchor);
+    part.beginEditBlock();
+    part.removeSelectedText();
+    part.insertText(suggestion.mid(head, suggestion.size() - head - tail), looks);
+    part.endEditBlock();
+}
 
 // The suggestions put in their rows; a row left over stays, empty. An open
 // menu keeps its width, so that a shorter text takes no entry from under the pointer.
@@ -30,7 +64,7 @@ void land(QMenu& menu, const QList<QAction*>& rows, const QStringList& suggestio
             // A text that came in while the menu was open moved the word away
             // (or took it): the suggestion goes nowhere else.
             if (word.selectedText() != misspelt) return;
-            word.insertText(suggestion);
+            replaceKeepingLooks(word, misspelt, suggestion);
         });
     }
 }

@@ -58,6 +58,36 @@ TEST(RelativeDate, NamesNothingForAMomentNoRealDateCanBe) {
     EXPECT_EQ(relativeDate(Date::fromUnix(Date::kFirstRealUnix), now, english).toStdString(), "2,026 years ago");
 }
 
+// The wording holds until the next step named, and moves on there.
+TEST(RelativeDate, KnowsWhenItsWordingMovesOn) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const Date now = Date::fromReference(800'000'000);
+    struct Case {
+        double ago, next;
+    };
+    const Case cases[] = {
+        {0.3, 1},                            // "now", then seconds (a second at the least)
+        {30, 1},                             // each second
+        {310, 50},                           // 5 minutes, then 6
+        {6 * 86400 + 23 * 3600, 3600},       // 6 days, then last week
+        {28 * 86400, 2 * 86400},             // 4 weeks, then last month (30 days)
+        {400 * 86400, 330 * 86400},          // last year, then 2 years
+        {-310, 10},                          // in 5 minutes, then in 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ago);
+        const Date then = now.addingSeconds(-c.ago);
+        const std::optional<double> next = secondsToNextWording(then, now);
+        ASSERT_TRUE(next);
+        EXPECT_NEAR(*next, c.next, 1e-6);
+        if (c.next <= 1) continue;
+        EXPECT_EQ(relativeDate(then, now.addingSeconds(*next - 0.5), english), relativeDate(then, now, english));
+        EXPECT_NE(relativeDate(then, now.addingSeconds(*next + 0.001), english), relativeDate(then, now, english));
+    }
+    EXPECT_FALSE(secondsToNextWording(Date::fromUnix(1e300), now));
+    EXPECT_FALSE(secondsToNextWording(now, Date::fromUnix(-1e300)));
+}
+
 // Without a locale asked for, the user's; the C locale speaks English.
 TEST(RelativeDate, FollowsTheDefaultLocale) {
     const Date now = Date::fromReference(800'000'000);

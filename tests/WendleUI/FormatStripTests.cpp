@@ -100,6 +100,18 @@ protected:
         return out;
     }
     static int topOf(const FormatStrip& strip, const QWidget* w) { return w->mapTo(&strip, QPoint(0, 0)).y(); }
+    // The first note being written, in the active window, its editor with the keyboard.
+    RichEditor* writeTheFirstNote() {
+        model->setCamera({400, 1400});
+        model->setZoom(1);
+        view->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        model->setEditing(id(10));
+        settle();
+        RichEditor* editor = view->canvas()->boardScene().notes().editor();
+        if (editor) editor->setFocus();
+        return editor;
+    }
     std::unique_ptr<BoardView> view;
 };
 
@@ -315,15 +327,7 @@ TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
 // Typing in a note: the tools follow the looks at the caret and act on the
 // words being typed, through the editor.
 TEST_F(FormatStripTest, TypingShowsTheLooksAtTheCaret) {
-    model->setCamera({400, 1400});
-    model->setZoom(1);
-    view->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    model->setEditing(id(10));
-    settle();
-    RichEditor* editor = view->canvas()->boardScene().notes().editor();
-    ASSERT_NE(editor, nullptr);
-    editor->setFocus();
+    ASSERT_NE(writeTheFirstNote(), nullptr);
     ASSERT_TRUE(stripShown());
     EXPECT_EQ(strip().title(), "CARD");
     ASSERT_EQ(strip().tools().size(), 12u);
@@ -342,6 +346,55 @@ TEST_F(FormatStripTest, TypingShowsTheLooksAtTheCaret) {
     settle();
     EXPECT_FALSE(model->editing());
     EXPECT_EQ(card(10).rich->paras.front().size, RichText::Para::Size::heading);
+}
+
+// An ink chosen while typing, with no words picked, is the ink of the words
+// typed next, from the strip's swatches and from its colour wheel; one Undo
+// takes those words back.
+TEST_F(FormatStripTest, AnInkChosenWhileTypingInksTheWordsTypedNext) {
+    using Run = RichText::Run;
+    const auto inInk = [](const char* text, std::optional<QString> ink) {
+        return Run(QString::fromUtf8(text), {}, {}, {}, {}, std::move(ink), {});
+    };
+    ASSERT_NE(writeTheFirstNote(), nullptr);
+    QTest::keyClick(view->canvas(), Qt::Key_End, Qt::ControlModifier);
+    PopTile* tile = strip().coloursTile();
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    ASSERT_TRUE(tile->isOpen());
+    const QList<QAbstractButton*> swatches = tile->popup()->findChild<SwatchPicker*>()->findChildren<QAbstractButton*>();
+    ASSERT_GT(swatches.size(), 1);
+    QTest::mouseClick(swatches[1], Qt::LeftButton);
+    settle();
+    // The offscreen platform leaves no window active when a popup closes; on
+    // a desktop the board's window stays active.
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    settle();
+    EXPECT_EQ(TextLooks::shared().colour, Palette::words()[0].key);
+    QTest::keyClicks(view->canvas(), " take");
+    ASSERT_TRUE(card(10).rich);
+    EXPECT_EQ(card(10).rich->paras.front().runs, (std::vector<Run>{inInk("first", {}), inInk(" take", Palette::words()[0].key)}));
+    QTest::keyClick(view->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(card(10).text, QStringLiteral("first"));
+
+    // The wheel's colour.
+    QTest::mouseClick(strip().wordsWheel(), Qt::LeftButton);
+    settle();
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    ASSERT_TRUE(panel->isVisible());
+    panel->setCurrentColor(QColor(0x12, 0x34, 0x56));
+    settle();
+    // Back to the board's window, as the user goes back there to type on.
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    settle();
+    QTest::keyClicks(view->canvas(), " two");
+    ASSERT_TRUE(card(10).rich);
+    EXPECT_EQ(card(10).rich->paras.front().runs,
+              (std::vector<Run>{inInk("first", {}), inInk(" two", QStringLiteral("#123456"))}));
+    QTest::keyClick(view->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(card(10).text, QStringLiteral("first"));
 }
 
 // Writing in a note puts the text section first, then a divider, then the

@@ -57,6 +57,10 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
         {"a ticked box continues open", "\u2611 done", "\u2611 done\n\u2610 x"},
         {"a bullet continues", "\u2022 eggs", "\u2022 eggs\n\u2022 x"},
         {"a lone bullet ends the list", "\u2022 ", "x"},
+        {"a lone ticked box ends the list", "\u2611 ", "x"},
+        {"a lone ticked box ends the list from right after its box", "\u2611 ", "x", 1},
+        {"a lone open box ends the list", "1. milk\n\u2610 ", "1. milk\nx"},
+        {"right after a ticked box's marker", "\u2611 done", "\u2611 \n\u2610 xdone", 2},
         {"a lone number ends the list", "1. milk\n2. ", "1. milk\nx"},
         {"plain text breaks the line", "plain", "plain\nx"},
     };

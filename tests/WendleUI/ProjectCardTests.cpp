@@ -176,6 +176,49 @@ TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
     EXPECT_EQ(words(id(1)), words(id(2)));
 }
 
+// A card's "edited" line is written against the model's clock: drawn again, it
+// reads as it did; it moves on when the clock passes the next step of its
+// wording, which the grid waits for on that clock.
+TEST_F(ProjectCardTest, TheEditedLineMovesOnAtItsNextStepOnly) {
+    // Held by the clock, which the model may still ask as it goes.
+    const auto clockTime = std::make_shared<Date>(Date::now());
+    const auto asked = std::make_shared<std::vector<std::pair<double, std::function<void()>>>>();
+    modelClock.now = [clockTime] { return *clockTime; };
+    modelClock.after = [asked](double seconds, std::function<void()> wake) { asked->emplace_back(seconds, std::move(wake)); };
+    Date& now = *clockTime;
+    auto& wakes = *asked;
+    Board five = board(1, QStringLiteral("Five"));
+    five.edited = now.addingSeconds(-310);
+    WendleModel& m = makeModel({five});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    home.projectsPage()->newProjectButton()->setFocus();
+    settle();
+    const auto line = [&] {
+        const QRectF status = ProjectCardDelegate::geometry(QRectF(grid.cardRect(id(1)))).status;
+        grid.viewport()->repaint();
+        return grid.viewport()->grab(status.toAlignedRect()).toImage();
+    };
+    const auto written = [&] { return ProjectCard::of(*grid.items().board(0), false, grid.items().writtenAt()).status; };
+    ASSERT_EQ(written(), QStringLiteral("edited 5 minutes ago"));
+    const QImage fiveMinutes = line();
+
+    // The next step, 50 s on, is what the grid waits for.
+    const auto step = std::find_if(wakes.begin(), wakes.end(), [](const auto& w) { return std::abs(w.first - 50) < 1e-3; });
+    ASSERT_NE(step, wakes.end());
+    now = now.addingSeconds(55);
+    EXPECT_EQ(line(), fiveMinutes) << "a card drawn again before the step reads as it did";
+    EXPECT_EQ(written(), QStringLiteral("edited 5 minutes ago"));
+    const std::function<void()> wake = step->second;
+    wake();
+    settle();
+    EXPECT_EQ(written(), QStringLiteral("edited 6 minutes ago"));
+    EXPECT_NE(line(), fiveMinutes);
+    // And the one after it, a minute on from the first.
+    EXPECT_TRUE(std::any_of(wakes.begin(), wakes.end(), [](const auto& w) { return std::abs(w.first - 55) < 1e-3; }));
+}
+
 TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {
     WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
     HomeView home(m, host);

@@ -1,5 +1,7 @@
 #include "PlanningFixture.h"
 
+#include "WendleUI/RichText/RichDocument.h"
+#include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/WritingPage.h"
@@ -137,6 +139,32 @@ protected:
         waitFor([&entries] { return !entries.isEmpty(); });
         settle();
         return entries;
+    }
+
+    // The context menu asked for over a view's point, once the suggestion
+    // awaited is in; none when no menu opened or the suggestion never came.
+    static QMenu* menuOver(QGraphicsView& view, QPoint point, const QString& awaited) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, view.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(view.viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !waitFor([menu, awaited] { return texts(*menu).contains(awaited); })) return nullptr;
+        return menu;
+    }
+    // Where the view shows a text item's character `at`, `dx` across from its leading edge.
+    static QPoint pointAt(const QGraphicsView& view, const QGraphicsTextItem& item, int at, double dx) {
+        const QTextBlock block = item.document()->findBlock(at);
+        const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+        const QPointF inWord = block.layout()->position() +
+                               QPointF(line.cursorToX(at - block.position()) + dx, line.y() + line.height() / 2);
+        return view.mapFromScene(item.mapToScene(inWord));
+    }
+    // Picks the menu's entry of that text, and closes it.
+    static void pick(QMenu& menu, const QString& text) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text) action->trigger();
+        }
+        menu.close();
+        settle();
     }
 
     // What the checker suggests for a word, once it is looked up.
@@ -477,23 +505,13 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     EXPECT_EQ(watcher.marking(), QList<QObject*>{note});
 
     // A right-click on the word offers the spelling menu; a suggestion replaces it.
-    const QTextLayout* layout = note->document()->findBlock(9).layout();
-    const QTextLine line = layout->lineForTextPosition(9);
-    const QPointF inWord = layout->position() + QPointF(line.cursorToX(9) - 3, line.y() + line.height() / 2);
-    const QPoint point = view->mapFromScene(note->mapToScene(inWord));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
-    QApplication::sendEvent(view->viewport(), &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const QPoint point = pointAt(*view, *note, 9, -3);
+    QMenu* menu = menuOver(*view, point, QStringLiteral("the"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); }));
     const QStringList entries = texts(*menu);
     EXPECT_TRUE(entries.contains(QStringLiteral("the")));
     EXPECT_EQ(entries.last(), SpellingWords::addToDictionary());
-    for (QAction* action : menu->actions()) {
-        if (action->text() == QStringLiteral("the")) action->trigger();
-    }
-    menu->close();
-    settle();
+    pick(*menu, QStringLiteral("the"));
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Edited: the call sheet"));
     EXPECT_TRUE(marked(*note->document()).isEmpty());
 
@@ -501,18 +519,58 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     // is left as it came: the suggestion was for the word that went.
     note->setPlainText(QStringLiteral("Edited: teh call sheet"));
     settle();
-    QContextMenuEvent again(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
-    QApplication::sendEvent(view->viewport(), &again);
-    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    menu = menuOver(*view, point, QStringLiteral("the"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); }));
     note->setPlainText(QStringLiteral("Came in: teh"));
-    for (QAction* action : menu->actions()) {
-        if (action->text() == QStringLiteral("the")) action->trigger();
-    }
-    menu->close();
-    settle();
+    pick(*menu, QStringLiteral("the"));
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Came in: teh"));
+}
+
+// In a note being written, a suggestion keeps the looks of the word it
+// replaces: the letters it keeps stay as they look, the new ones take the looks
+// of the letters they replace; and Undo gives the word back in one step.
+TEST_F(SpellingTest, ASuggestionKeepsTheLooksOfTheWordItReplaces) {
+    using Run = RichText::Run;
+    const auto plain = [](const char* text) { return Run(QString::fromUtf8(text), {}, {}, {}, {}, {}, {}); };
+    const Run styled(QStringLiteral("teh"), true, true, true, {}, QStringLiteral("rust"), QStringLiteral("yellow"));
+    const Run boldT(QStringLiteral("t"), true, {}, {}, {}, {}, {});
+    const auto inTeal = [](const char* text) { return Run(QString::fromUtf8(text), {}, {}, {}, {}, QStringLiteral("teal"), {}); };
+    struct Case {
+        const char* what;
+        std::vector<Run> word, replaced;
+    };
+    const std::vector<Case> cases{
+        {"bold, italic, underlined, in ink and highlighted", {styled},
+         {Run(QStringLiteral("the"), true, true, true, {}, QStringLiteral("rust"), QStringLiteral("yellow"))}},
+        {"a bold first letter", {boldT, inTeal("eh")}, {boldT, inTeal("he")}},
+    };
+    QGraphicsScene scene(0, 0, 600, 300);
+    auto* note = new RichTextView;
+    scene.addItem(note);
+    Page page;
+    auto* view = page.add<QGraphicsView>(&scene);
+    showAt(page, {640, 340});
+    SpellingWatcher watcher(&page, *checker);
+    focus(*view);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto text = [&](const std::vector<Run>& word) {
+            std::vector<Run> runs{plain("Meet at ")};
+            runs.insert(runs.end(), word.begin(), word.end());
+            runs.push_back(plain(" pier"));
+            return RichText({RichText::Para({}, {}, runs)});
+        };
+        RichDocument::write(*note->document(), text(c.word), note->ink());
+        note->setFocus();
+        settle();
+        ASSERT_EQ(marked(*note->document()), QStringList{"teh"});
+        QMenu* menu = menuOver(*view, pointAt(*view, *note, 9, 1), QStringLiteral("the"));
+        ASSERT_NE(menu, nullptr);
+        pick(*menu, QStringLiteral("the"));
+        EXPECT_EQ(RichDocument::read(*note->document()), text(c.replaced));
+        note->document()->undo();
+        EXPECT_EQ(RichDocument::read(*note->document()), text(c.word));
+    }
 }
 
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {

@@ -188,6 +188,39 @@ TEST_F(StoreTest, BoardsRoundTripCompactAndSorted) {
     EXPECT_EQ(read(at("boards.json.bak")), bytes);
 }
 
+// Note text holding characters text views keep for their own marks (a
+// carriage return, U+2028, U+2029, the noncharacters U+FDD0 and U+FDD1,
+// U+FFFC) saves and loads as it is, and loads as another program wrote it:
+// escaped, or as plain UTF-8.
+TEST_F(StoreTest, NoteTextKeepsTheCharactersTextViewsMarkWith) {
+    const std::vector<QString> texts{
+        QStringLiteral("take\rtwo"),         QStringLiteral("take\r\ntwo"), QStringLiteral("a\u2028b\u2029c"),
+        QStringLiteral("\uFDD0frame\uFDD1"), QStringLiteral("a\uFFFCb"),
+    };
+    Board b = board(1);
+    for (const QString& text : texts) {
+        FreeCard note(QUuid::createUuid(), FreeKind::note, 0, 0, 240, text);
+        RichText::Run bold(text, true, {}, {}, {}, {}, {});
+        note.rich = RichText({RichText::Para({}, {}, {bold})});
+        b.free.push_back(note);
+    }
+    open()->saveBoards({b});
+    EXPECT_EQ(open()->loadBoards(), std::vector<Board>{b});
+
+    const QByteArray escaped = read(at("boards.json"));
+    QByteArray raw = escaped;
+    for (const char* escape : {"\\u2028", "\\u2029", "\\ufdd0", "\\ufdd1", "\\ufffc", "\\uFDD0", "\\uFDD1", "\\uFFFC"}) {
+        const QString character(QChar(QByteArray(escape + 2).toUShort(nullptr, 16)));
+        raw.replace(escape, character.toUtf8());
+    }
+    QByteArray written = raw;
+    written.replace("\\r", "\\u000d").replace("\u2028", "\\u2028").replace("\u2029", "\\u2029");
+    for (const QByteArray& bytes : {raw, written}) {
+        write(at("boards.json"), bytes);
+        EXPECT_EQ(open()->loadBoards(), std::vector<Board>{b}) << bytes.toStdString();
+    }
+}
+
 TEST_F(StoreTest, MissingOrEmptyListWritesNothing) {
     auto store = open();
     EXPECT_TRUE(store->loadBoards().empty());

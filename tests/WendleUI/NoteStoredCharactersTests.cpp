@@ -1,0 +1,68 @@
+#include "NoteWritingTest.h"
+
+#include <QTextLayout>
+
+using namespace wendle;
+using namespace PlanningFixture;
+using TextRun = RichText::Run;
+using Para = RichText::Para;
+
+namespace {
+
+// The lines of a text as paragraphs of one rust-coloured run each.
+RichText inRust(const QString& text) {
+    std::vector<Para> paras;
+    for (const QString& line : text.split(u'\n'))
+        paras.push_back(Para({}, {}, {TextRun(line, {}, {}, {}, {}, QStringLiteral("rust"), {})}));
+    return RichText(std::move(paras));
+}
+
+}  // namespace
+
+// A note may hold characters the editor's document keeps for its own marks (a
+// carriage return and U+2029 end a block there, U+FDD0 and U+FDD1 mark
+// frames, U+FFFC an object): the editor shows them in their paragraph and
+// writes every one back as it was, with what is typed after them.
+TEST_F(NoteWritingTest, StoredCharactersTheEditorUsesForItselfComeBackAsStored) {
+    struct Case {
+        const char* what;
+        QString text;
+        int lines;  // of the first paragraph as laid out
+    };
+    const std::vector<Case> cases{
+        {"a carriage return", QStringLiteral("take\rtwo"), 2},
+        {"a carriage return before a line feed", QStringLiteral("take\r\ntwo"), 1},
+        {"a carriage return at the end", QStringLiteral("take\r"), 1},
+        {"a paragraph separator", QStringLiteral("take\u2029two"), 2},
+        {"a line separator", QStringLiteral("take\u2028two"), 2},
+        {"frame marks", QStringLiteral("a\uFDD0b\uFDD1"), 1},
+        {"an object mark", QStringLiteral("a\uFFFCb"), 1},
+        {"two of them side by side", QStringLiteral("\r\u2029\uFDD1"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype paragraphs = c.text.count(u'\n') + 1;
+        for (const bool rich : {false, true}) {
+            SCOPED_TRACE(rich ? "rich" : "plain");
+            RichEditor& editor = write(c.text, rich ? std::optional(inRust(c.text)) : std::nullopt);
+            EXPECT_EQ(editor.document()->blockCount(), paragraphs);
+            QTextBlock first = editor.document()->begin();
+            editor.document()->documentLayout()->blockBoundingRect(first);
+            EXPECT_EQ(first.layout()->lineCount(), c.lines);
+            type("x");
+            EXPECT_EQ(note().text, c.text + u'x');
+            EXPECT_EQ(stored(), rich ? inRust(c.text + u'x') : RichText::fromPlain(c.text + u'x'));
+            // Restyled, they are the same characters.
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_B, Qt::ControlModifier);
+            ASSERT_TRUE(model->formatting().format(RichFormatCommand::heading));
+            EXPECT_EQ(note().text, c.text + u'x');
+            EXPECT_FALSE(stored().isPlain());
+        }
+    }
+    // Pasted, the frame marks are characters too.
+    write("paste ");
+    QGuiApplication::clipboard()->setText(QStringLiteral("\uFDD0in\uFDD1"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("paste \uFDD0in\uFDD1"));
+}
