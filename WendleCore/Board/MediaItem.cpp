@@ -5,6 +5,7 @@
 #include "Common/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -52,6 +53,14 @@ JsonKit::Json PictureEdits::toJson() const {
 PictureEdits PictureEdits::fromJson(const JsonKit::Json& j) {
     return JsonRecord::read<PictureEdits>(j, pictureEditsFields);
 }
+
+double heldAspect(double aspect, double otherwise) {
+    constexpr double kNarrowest = 0.05;
+    constexpr double kWidest = 20;
+    return std::isfinite(aspect) && aspect > 0 ? std::clamp(aspect, kNarrowest, kWidest) : otherwise;
+}
+
+double MediaItem::shownAspect(double aspect) { return heldAspect(aspect, 4.0 / 3.0); }
 
 MediaItem::MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop)
     : id(id), file(std::move(file)), aspect(aspect), time(time), isLoop(isLoop) {}

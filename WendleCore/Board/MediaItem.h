@@ -45,6 +45,12 @@ struct PictureEdits {
     static PictureEdits fromJson(const JsonKit::Json& j);
 };
 
+// The shape a card or layout draws an aspect (width / height) at: held between
+// 1:20 and 20:1, so that no strip or sliver grows to an absurd size, or
+// `otherwise` when it is no shape (not a finite number above 0: a size that
+// could not be read, or a damaged board).
+double heldAspect(double aspect, double otherwise);
+
 // One picture on a board: a still, a frame from a video or a GIF loop. Its bytes
 // live in the media folder under `file`.
 struct MediaItem {
@@ -58,6 +64,11 @@ struct MediaItem {
 
     MediaItem() = default;
     MediaItem(QUuid id, QString file, double aspect, std::optional<double> time, bool isLoop);
+
+    // The shape cards and layouts draw the picture at: its aspect held, or
+    // 4:3, an empty picture well's, when that is no shape (see heldAspect).
+    double shownAspect() const { return shownAspect(aspect); }
+    static double shownAspect(double aspect);
 
     // Texts under canonical equivalence.
     bool operator==(const MediaItem& o) const;

@@ -61,13 +61,7 @@ BoxFrame BoxFrame::fromJson(const JsonKit::Json& j) {
     return JsonRecord::read<BoxFrame>(j, boxFrameFields);
 }
 
-double HeroVideo::shownAspect() const {
-    // Held in bounds so that no card or section of a strip or sliver of film
-    // grows to an absurd size.
-    constexpr double kNarrowest = 0.05;
-    constexpr double kWidest = 20;
-    return std::isfinite(aspect) && aspect > 0 ? std::clamp(aspect, kNarrowest, kWidest) : 16.0 / 9.0;
-}
+double HeroVideo::shownAspect() const { return heldAspect(aspect, 16.0 / 9.0); }
 
 QString HeroVideo::fileWithin(const QString& videosFolder, const std::set<QString>& otherNames) const {
     if (!copy || copy->isEmpty() || videosFolder.isEmpty()) return path;

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
+#include <string_view>
 
 namespace wendle::WebAddress {
 
@@ -38,13 +40,58 @@ bool oneWritingSystem(const QString& label) {
     });
 }
 
+// The letters of a script that read as Latin ones in the faces hosts are
+// shown in (lower case: hosts are compared so): none for a script without.
+std::u32string_view latinLookAlikes(QChar::Script script) {
+    switch (script) {
+    // а с ԁ е һ і ј ӏ о р ԛ ѕ ԝ х у ү ь ҽ п г ѵ ѡ
+    case QChar::Script_Cyrillic:
+        return U"\u0430\u0441\u0501\u0435\u04bb\u0456\u0458\u04cf\u043e\u0440\u051b"
+               U"\u0455\u051d\u0445\u0443\u04af\u044c\u04bd\u043f\u0433\u0475\u0461";
+    // α ι κ ν ο ρ υ χ
+    case QChar::Script_Greek: return U"\u03b1\u03b9\u03ba\u03bd\u03bf\u03c1\u03c5\u03c7";
+    default: return {};
+    }
+}
+
+// A label written wholly in one script other than Latin, each of its letters
+// one that passes for a Latin letter ("аррӏе" in Cyrillic): one script, yet
+// read as a Latin name.
+bool latinLookAlike(const QString& label) {
+    std::optional<QChar::Script> only;
+    for (const uint c : label.toUcs4()) {
+        const QChar::Script script = QChar::script(char32_t(c));
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited) continue;
+        if (script == QChar::Script_Latin || (only && *only != script)) return false;
+        if (latinLookAlikes(script).find(char32_t(c)) == std::u32string_view::npos) return false;
+        only = script;
+    }
+    return only.has_value();
+}
+
+// A last label that reads as Latin: in Latin letters, as "com" is and "рф"
+// is not, or in look-alikes of them (a Cyrillic "соm").
+bool latinTopLevel(const QStringList& labels) {
+    const auto last = std::find_if(labels.rbegin(), labels.rend(), [](const QString& l) { return !l.isEmpty(); });
+    if (last == labels.rend()) return false;
+    const QList<uint> points = last->toUcs4();
+    return latinLookAlike(*last) || std::all_of(points.begin(), points.end(), [](uint c) {
+               return QChar::isLetter(char32_t(c)) && QChar::script(char32_t(c)) == QChar::Script_Latin;
+           });
+}
+
 // The host as a reader may trust it: in its own script when each label is
 // written in one, else in its ASCII form, so that a Cyrillic "а" among Latin
-// letters never passes for an "a".
+// letters never passes for an "a". So too when, under a top-level name read as
+// Latin, a label is all look-alikes of Latin letters: "аррӏе.com" never passes
+// for the Latin name it imitates. A Cyrillic name with letters of its own
+// ("пример.com"), or under a Cyrillic top-level name ("пример.рф"), stays.
 QString shownHost(const QUrl& address) {
     const QString host = unicodeHost(address);
     const QStringList labels = host.split(QLatin1Char('.'));
-    if (std::all_of(labels.begin(), labels.end(), oneWritingSystem)) return host;
+    const bool mixed = !std::all_of(labels.begin(), labels.end(), oneWritingSystem);
+    const bool posing = latinTopLevel(labels) && std::any_of(labels.begin(), labels.end(), latinLookAlike);
+    if (!mixed && !posing) return host;
     return address.host(QUrl::EncodeUnicode).toLower();
 }
 

@@ -42,9 +42,9 @@ std::vector<Rect> grid(const std::vector<double>& aspects, Point top, double gap
     std::vector<Rect> out;
     if (aspects.empty()) return out;
     if (aspects.size() == 1) {
-        const double a = aspects[0];
+        const double a = MediaItem::shownAspect(aspects[0]);
         const double w = a >= 1 ? 300 : 200;
-        out.emplace_back(top.x - w / 2, top.y, w, w / std::max(a, 0.01));
+        out.emplace_back(top.x - w / 2, top.y, w, w / a);
         return out;
     }
     const auto n = static_cast<double>(aspects.size());
@@ -58,7 +58,7 @@ std::vector<Rect> grid(const std::vector<double>& aspects, Point top, double gap
             y += tallest + gap;
             tallest = 0;
         }
-        const double h = cell / std::max(aspects[i], 0.01);
+        const double h = cell / MediaItem::shownAspect(aspects[i]);
         out.emplace_back(left + static_cast<double>(column) * (cell + gap), y, cell, h);
         tallest = std::max(tallest, h);
     }

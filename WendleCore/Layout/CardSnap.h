@@ -35,7 +35,8 @@ Rect bounds(const SharedList<FreeCard>& cards, const CardHeights& heights);
 // cascading 26 points at a time and starting over every six.
 Point spot(Point near, std::int64_t index, FreeKind kind);
 // One rectangle per picture aspect (width / height) for a batch of dropped
-// pictures, in rows centred under `top`.
+// pictures, in rows centred under `top`, each at its shown aspect (see
+// MediaItem::shownAspect).
 std::vector<Rect> grid(const std::vector<double>& aspects, Point top, double gap);
 
 }  // namespace FreeLayout

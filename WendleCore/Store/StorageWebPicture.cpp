@@ -19,6 +19,15 @@ bool webPictureName(const QString& name) {
     return name.endsWith(QStringLiteral(".jpg")) && WebFingerprint::fromText(QStringView(name).chopped(4)).has_value();
 }
 
+// Whether the folder's file of that name holds exactly these bytes.
+bool holds(int folder, const QByteArray& name, const QByteArray& bytes) {
+    const SafeFiles::Opened file = SafeFiles::openForReading(folder, name.constData());
+    if (!file.fd.ok()) return false;
+    QByteArray read;
+    read.reserve(bytes.size());
+    return SafeFiles::readAll(file.fd.get(), read) == 0 && read == bytes;
+}
+
 }  // namespace
 
 QString Storage::keepWebPicture(const QString& name, const QByteArray& bytes) {
@@ -29,9 +38,10 @@ QString Storage::keepWebPicture(const QString& name, const QByteArray& bytes) {
     struct stat st {};
     const QByteArray fileName = QFile::encodeName(name);
     // Named only once whole: a file of that name holds these very bytes. One
-    // that does not (cut short behind the store's back) is made anew.
+    // that does not (cut short or changed in place behind the store's back)
+    // is made anew.
     if (::fstatat(folder.get(), fileName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISREG(st.st_mode) && st.st_size == bytes.size()) return path;
+        if (S_ISREG(st.st_mode) && st.st_size == bytes.size() && holds(folder.get(), fileName, bytes)) return path;
         if (::unlinkat(folder.get(), fileName.constData(), 0) != 0 && errno != ENOENT)
             throw std::system_error(errno, std::generic_category(), path.toStdString());
     }

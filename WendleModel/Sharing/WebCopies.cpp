@@ -8,11 +8,11 @@
 #include "WendleModel/WendleLog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace wendle {
@@ -70,11 +70,27 @@ UploadFile uploadOfCopy(const WebCopies::CachedCopy& copy) {
     return UploadFile{QByteArray(), copy.path, QStringLiteral("image/jpeg"), copy.size};
 }
 
-// A cached copy whose file is still there as it was kept (a copy only held always is).
+// What tells a kept copy's file from one changed in place since.
+struct FileState {
+    qint64 size = 0;
+    qint64 modified = 0;  // nanoseconds
+    quint64 inode = 0;
+};
+
+// The kept copy's file as it is now; none when it is no regular file there.
+std::optional<FileState> fileNow(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileState{st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, st.st_ino};
+}
+
+// A cached copy whose file is still there as it was kept (a copy only held
+// always is): one rewritten since, even at the same size, holds other bytes
+// than its fingerprint says.
 bool copyStillThere(const WebCopies::CachedCopy& copy) {
     if (copy.path.isEmpty()) return true;
-    const QFileInfo file(copy.path);
-    return file.isFile() && file.size() == copy.size;
+    const std::optional<FileState> now = fileNow(copy.path);
+    return now && now->size == copy.size && now->modified == copy.modified && now->inode == copy.inode;
 }
 
 MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCopy>& cached,
@@ -99,6 +115,10 @@ MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCop
     // hundreds of pictures holds their paths only.
     try {
         copy.path = store->keepWebPicture(copy.hash.text() + QStringLiteral(".jpg"), bytes);
+        if (const std::optional<FileState> kept = fileNow(copy.path)) {
+            copy.modified = kept->modified;
+            copy.inode = kept->inode;
+        }
     } catch (const std::exception& e) {
         qCInfo(lcModel).noquote() << "Web copy of" << m.source << "not kept in the share cache -" << e.what()
                                   << "; it is held until sent.";

@@ -27,12 +27,15 @@ public:
     // A picture's web copy, kept in the store's share-cache (so that neither
     // the cache nor a send's upload set holds its bytes), and its fingerprint,
     // so a send that finds it hashes nothing again. `bytes` only when it could
-    // not be kept there.
+    // not be kept there. Its file's modification time (in nanoseconds) and
+    // inode as it was kept, beside its size, tell it from one changed in place.
     struct CachedCopy {
         QString path;
         QByteArray bytes;
         WebFingerprint hash;
         qint64 size = 0;
+        qint64 modified = 0;
+        quint64 inode = 0;
     };
     // Picture web copies by "source|edits key"; cost the byte count.
     using Cache = QCache<QString, CachedCopy>;

@@ -27,12 +27,21 @@ public:
 
     static constexpr double kLeast = 0.65;
 
+    // The scale the words are drawn at and the layouts their fit took.
+    double scale() const { return scale_; }
+    int layouts() const { return layouts_; }
+
 private:
+    // The largest scale below 1 at which words laid out so at full size
+    // (`width` wide) may fit `height`, from the widths of their lines.
+    static double firstLikelyFit(const QTextDocument& full, double width, double height);
+
     QString text_;
     QSizeF room_;
     QColor ink_;
     std::unique_ptr<QTextDocument> doc_;
     double scale_ = 1.0;
+    int layouts_ = 0;
 };
 
 }  // namespace wendle

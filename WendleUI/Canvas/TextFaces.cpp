@@ -42,7 +42,7 @@ CardFace heading(const FreeCard& card, const FaceContext& context) {
 
 CardFace image(const FreeCard& card, const FaceContext& context) {
     FaceBuilder face(card, context, 0, 6);
-    face.well(card.media ? std::max(card.media->aspect, 0.05) : 4.0 / 3.0, CardWords::dropAPhotoHere(), card.media,
+    face.well(card.media ? card.media->shownAspect() : 4.0 / 3.0, CardWords::dropAPhotoHere(), card.media,
               false);
     if (context.editing || !card.title.isEmpty()) {
         if (FacePiece* line = face.field(kTitle, CardWords::addACaption(), planningFont(12), FaceRole::secondary))

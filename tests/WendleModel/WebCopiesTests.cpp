@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace wendle;
@@ -88,6 +89,54 @@ TEST_F(WebCopiesTest, PicturesAreScaledOnceForEachLookAndLoopsGoAsStored) {
     store->removeMedia(photo);
     uploads->clear();
     EXPECT_EQ(copies({{"e", medium(CopyKind::picture, photo, turned)}}, false).at("e").hash, made.at("c").hash);
+}
+
+// A kept copy changed in place at the same size (its modification time moved)
+// or put back by another file of that size (another inode, its time set back)
+// is never sent under the fingerprint of the bytes it held: it is made again.
+TEST_F(WebCopiesTest, ACachedCopyChangedAtItsSizeIsMadeAgain) {
+    const QString photo = storedPicture(640, 480, qRgb(120, 40, 200));
+    const ShareMediaTable first = copies({{"a", medium(CopyKind::picture, photo)}}, false);
+    ASSERT_TRUE(first.at("a").hash);
+    const WebFingerprint hash = *first.at("a").hash;
+    const QString kept = uploads->at(hash.text()).path;
+    const auto sentAsSaid = [&] {
+        uploads->clear();
+        const ShareMediaTable again = copies({{"a", medium(CopyKind::picture, photo)}}, false);
+        const UploadFile& file = uploads->at(again.at("a").hash->text());
+        QFile sent(file.path);
+        EXPECT_TRUE(sent.open(QIODevice::ReadOnly));
+        return again.at("a").hash == hash && WebFingerprint::of(sent.readAll()) == hash;
+    };
+    const auto setModified = [&](timespec at) {
+        const timespec times[2] = {{0, UTIME_OMIT}, at};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kept).constData(), times, 0), 0);
+    };
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    const timespec keptAt = st.st_mtim;
+
+    {  // The same file, other bytes, a time one nanosecond on.
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+    }
+    setModified(timespec{keptAt.tv_sec, (keptAt.tv_nsec + 1) % 1'000'000'000});
+    EXPECT_TRUE(sentAsSaid());
+
+    // Another file of that size in its place, its time set back as it was.
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    const timespec madeAgainAt = st.st_mtim;
+    const QString other = kept + QStringLiteral(".other");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(QFileInfo(kept).size(), 'y')), QFileInfo(kept).size());
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(kept).constData()), 0);
+    setModified(madeAgainAt);
+    EXPECT_TRUE(sentAsSaid());
 }
 
 TEST_F(WebCopiesTest, WhatCannotBeCopiedKeepsWhatItCameWith) {

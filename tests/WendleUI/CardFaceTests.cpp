@@ -168,6 +168,28 @@ TEST(CardFaces, AVideoBoxKeepsASaneShapeWhateverItsFactsSay) {
     }
 }
 
+// A picture's aspect is read from its file or a board: one that is no shape
+// gives its well the empty well's 4:3, an absurd one is held between 1:20 and 20:1.
+TEST(CardFaces, APictureWellKeepsASaneShapeWhateverItsAspectSays) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double aspect;
+        double shown;
+    } cases[] = {{std::nan(""), 4.0 / 3.0}, {inf, 4.0 / 3.0}, {-inf, 4.0 / 3.0}, {0, 4.0 / 3.0},
+                 {-2, 4.0 / 3.0},           {1e9, 20},        {1e-9, 0.05},      {0.8, 0.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aspect);
+        FreeCard image = card(FreeKind::image);
+        image.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.jpg"), c.aspect, std::nullopt, false);
+        const CardFace face = CardFaces::layOut(image, {});
+        const FacePiece* well = face.action(QStringLiteral("well"));
+        ASSERT_TRUE(well);
+        ASSERT_TRUE(std::isfinite(well->rect.height()));
+        EXPECT_NEAR(well->rect.width() / well->rect.height(), c.shown, 1e-9);
+        EXPECT_TRUE(std::isfinite(face.height));
+    }
+}
+
 TEST(CardFaces, ABoardCardCountsWhatIsInside) {
     Board inside = board(2, QStringLiteral("Cut-downs"), LayoutKind::blank);
     inside.sections.clear();

@@ -51,3 +51,40 @@ TEST(FittedWords, EachPaintDrawsWhatAFreshLayoutWould) {
         before = shown;
     }
 }
+
+// The words are shown at the largest scale, in steps down to the least, at
+// which they fit, found from the full-size layout in one or two layouts at
+// the first paint rather than one for each scale tried.
+TEST(FittedWords, TheFirstPaintFindsTheFittingScaleInOneOrTwoLayouts) {
+    const QString sentence = QStringLiteral("Crew call at the harbour, lights on the pier, boats at seven. ");
+    struct Case {
+        const char* what;
+        QString text;
+        double height;
+    };
+    const std::vector<Case> cases{
+        {"short words", QStringLiteral("Meet at six."), 200},
+        {"a long paragraph", sentence.repeated(10), 150},
+        {"a longer one", sentence.repeated(16), 150},
+        {"short lines that never wrap", QStringLiteral("Lights\n").repeated(9) + QStringLiteral("Boats"), 160},
+        {"short lines and a long one", QStringLiteral("Pier\nHarbour\n").repeated(3) + sentence.repeated(5), 170},
+        {"more than fits at the least", sentence.repeated(60), 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QSizeF room(300, c.height);
+        // Every scale from the largest down, as each could be tried in turn.
+        double largest = FittedWords::kLeast;
+        for (double scale = 1.0; scale >= FittedWords::kLeast - 1e-9; scale -= 0.05) {
+            const auto doc = FittedWords::layOut(c.text, room.width(), scale, Qt::black);
+            if (doc->size().height() * scale <= room.height()) {
+                largest = scale;
+                break;
+            }
+        }
+        FittedWords words;
+        drawn(words, c.text, room, Qt::black);
+        EXPECT_NEAR(words.scale(), largest, 1e-9);
+        EXPECT_LE(words.layouts(), 2);
+    }
+}

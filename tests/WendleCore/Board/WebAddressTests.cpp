@@ -1,5 +1,6 @@
 #include "WendleCore/Board/WebAddress.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -87,6 +88,42 @@ TEST(WebAddress, AHostMixingScriptsInALabelShowsInItsAsciiForm) {
         ASSERT_TRUE(read);
         EXPECT_EQ(WebAddress::displayHost(*read).toStdString(), c.shown);
         EXPECT_EQ(WebAddress::looksLikeWebLink(typed).value_or(QString()).toStdString(), c.shown);
+    }
+}
+
+// A label all in one other script whose letters all pass for Latin ones,
+// under a top-level name that reads as Latin, shows in its ASCII form; names
+// with letters of their own, or under a top-level name of their script, stay.
+TEST(WebAddress, AHostOfLatinLookAlikesShowsInItsAsciiForm) {
+    struct Case {
+        const char* typed;
+        bool ascii;
+    };
+    const Case cases[] = {
+        {"https://\u0430\u0440\u0440\u04cf\u0435.com", true},              // "аррӏе"
+        {"https://www.\u0440\u0430\u0443\u0440\u0430\u04cf.com/x", true},  // "раураӏ"
+        {"https://\u0410\u0420\u0420\u04cf\u0415.COM", true},              // capitals, lowered
+        {"https://\u0441\u043e\u043e\u0440-24.net", true},                  // digits and a hyphen beside them
+        {"https://\u0430\u0440\u0440\u04cf\u0435.\u0441\u043e\u043c", false},  // "ком" reads as no Latin name
+        {"https://\u0430\u0440\u0440\u04cf\u0435.\u0441\u043e\u0440", true},  // "сор" does
+        {"https://news.\u03bf\u03ba.org", true},                             // Greek "οκ"
+        {"https://\u0430\u0440\u0440\u04cf\u0435.\u0440\u0444", false},   // under "рф"
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444", false},  // "пример.рф"
+        {"https://\u044f\u043d\u0434\u0435\u043a\u0441.ru", false},       // "яндекс": я, н, д, к are its own
+        {"https://\u043f\u0440\u0438\u043c\u0435\u0440.com", false},
+        {"https://\u03b1\u03b8\u03b7\u03bd\u03b1.gr", false},              // "αθηνα"
+        {"https://\u4f8b\u3048.jp", false},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        const std::optional<QUrl> read = WebAddress::from(typed);
+        ASSERT_TRUE(read);
+        const QString shown = WebAddress::displayHost(*read);
+        const QString ascii = read->host(QUrl::EncodeUnicode).toLower().remove(QRegularExpression(QStringLiteral("^www\\.")));
+        EXPECT_EQ(shown == ascii, c.ascii) << shown.toStdString();
+        EXPECT_EQ(shown.contains(QLatin1String("xn--")), c.ascii) << shown.toStdString();
+        EXPECT_EQ(WebAddress::looksLikeWebLink(typed).value_or(QString()), shown);
     }
 }
 

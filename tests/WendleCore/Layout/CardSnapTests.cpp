@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace wendle;
@@ -63,7 +64,17 @@ TEST(FreeLayout, SpotsCascadeAndDroppedPicturesFormAGrid) {
     EXPECT_TRUE(FreeLayout::grid({}, {0, 0}, 20).empty());
     EXPECT_EQ(FreeLayout::grid({0.5}, {500, 100}, 20), std::vector<Rect>{Rect(400, 100, 200, 400)});
     EXPECT_EQ(FreeLayout::grid({2}, {500, 100}, 20), std::vector<Rect>{Rect(350, 100, 300, 150)});
-    EXPECT_EQ(FreeLayout::grid({0}, {500, 100}, 20), std::vector<Rect>{Rect(400, 100, 200, 20000)});
+    // An aspect that is no shape lays out at 4:3, an absurd one within 1:20 to 20:1.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double none : {0.0, -1.0, std::nan(""), inf, -inf})
+        EXPECT_EQ(FreeLayout::grid({none}, {500, 100}, 20), std::vector<Rect>{Rect(350, 100, 300, 225)}) << none;
+    EXPECT_EQ(FreeLayout::grid({1e9}, {500, 100}, 20), std::vector<Rect>{Rect(350, 100, 300, 15)});
+    EXPECT_EQ(FreeLayout::grid({1e-9}, {500, 100}, 20), std::vector<Rect>{Rect(400, 100, 200, 4000)});
+    const std::vector<Rect> odd = FreeLayout::grid({std::nan(""), inf, 0, -3, 1e9, 1e-9}, {0, 0}, 20);
+    const std::vector<double> heights{180, 180, 180, 180, 12, 4800};
+    ASSERT_EQ(odd.size(), heights.size());
+    for (std::size_t i = 0; i < odd.size(); ++i) EXPECT_DOUBLE_EQ(odd[i].height, heights[i]) << i;
+    EXPECT_EQ(odd[3].y, 180 + 20);  // three columns: the second row under the first
 
     struct Row {
         std::size_t n;

@@ -196,6 +196,10 @@ TEST_F(WebCopyTest, PictureCopiesAreKeptOnceUnderTheirFingerprint) {
     write(kept, "cut");
     EXPECT_EQ(store->keepWebPicture(name, jpeg), kept);
     EXPECT_EQ(read(kept), jpeg);
+    // Changed in place at its size: made anew too.
+    write(kept, QByteArray(jpeg.size(), 'x'));
+    EXPECT_EQ(store->keepWebPicture(name, jpeg), kept);
+    EXPECT_EQ(read(kept), jpeg);
     for (const QString& refused : {QStringLiteral("../x.jpg"), QStringLiteral("abc.jpg"), sha256Hex(jpeg),
                                    QString(sha256Hex(jpeg).toUpper() + QStringLiteral(".jpg"))})
         EXPECT_THROW(store->keepWebPicture(refused, jpeg), Storage::Problem) << refused.toStdString();
