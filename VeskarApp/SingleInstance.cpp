@@ -39,17 +39,6 @@ bool stillWaiting(QLocalSocket& socket) {
     const ssize_t n = ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return n != 0;
 }
-// The program at the other end of a connected socket runs as `owner`.
-bool peerIs(QLocalSocket& socket, uid_t owner) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
-        qCWarning(instanceLog) << "cannot tell who listens on" << socket.serverName() << ::strerror(errno);
-        return false;
-    }
-    return peer.uid == owner;
-}
-
 }  // namespace
 
 QString SingleInstance::defaultName() {
@@ -63,6 +52,18 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)), owner_(::getuid()) {}
 
 void SingleInstance::expectOwner(uid_t owner) { owner_ = owner; }
+
+void SingleInstance::readPeersWith(PeerUser read) { peerUser_ = std::move(read); }
+
+std::optional<uid_t> SingleInstance::peerUser(int descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        qCWarning(instanceLog) << "cannot tell who is at the other end of the socket:" << ::strerror(errno);
+        return std::nullopt;
+    }
+    return peer.uid;
+}
 
 SingleInstance::~SingleInstance() {
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -146,7 +147,7 @@ SingleInstance::Pass SingleInstance::pass(const QStringList& arguments, int wait
     if (!socket.waitForConnected(connectMs)) return Pass::NoneRunning;
     // Where the socket's folder is shared, another user may listen on its
     // name: nothing is handed to one that is not this user's.
-    if (!peerIs(socket, owner_)) {
+    if (peerUser(int(socket.socketDescriptor())) != owner_) {
         qCWarning(instanceLog) << "the program on" << name_ << "is another user's";
         socket.abort();
         return Pass::NoneRunning;
@@ -198,7 +199,22 @@ void SingleInstance::serve() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) take(socket);
 }
 
+bool SingleInstance::fromOwner(QLocalSocket& socket) const {
+    const std::optional<uid_t> user = peerUser_(int(socket.socketDescriptor()));
+    if (user == owner_) return true;
+    if (user) qCWarning(instanceLog) << "dropped a start on" << name_ << "that runs as another user:" << *user;
+    else qCWarning(instanceLog) << "dropped a start on" << name_ << "whose user cannot be told";
+    return false;
+}
+
 void SingleInstance::take(QLocalSocket* socket) {
+    // The socket is reachable by this user only, unless its folder is shared:
+    // nothing another user sends is read, let alone acted on.
+    if (!fromOwner(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     const auto read = [this, socket = QPointer<QLocalSocket>(socket)] {
         if (!socket) return;

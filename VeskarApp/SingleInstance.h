@@ -1,13 +1,16 @@
 #pragma once
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;
 
 // One running program per user. The first to start listens on a local socket
-// that only its user may reach; a later start hands it its arguments and ends.
+// that only its user may reach (and reads only starts that run as its user); a
+// later start hands it its arguments and ends.
 // The running program then raises its main window, or with "--sort" or
 // "--open-both" does what the two global keys do. A later start counts its
 // arguments as handed only once the running program answers that it took
@@ -63,6 +66,13 @@ public:
     // the receiver of `arrived` is there.
     void serve();
 
+    // The user of the program at the other end of a connected local socket,
+    // or none when it cannot be told (logged).
+    static std::optional<uid_t> peerUser(int descriptor);
+    // Tests stand in for peerUser on the connections this program accepts.
+    using PeerUser = std::function<std::optional<uid_t>(int descriptor)>;
+    void readPeersWith(PeerUser read);
+
 signals:
     void arrived(const QStringList& arguments);
 
@@ -72,10 +82,14 @@ private:
     enum class Lock { taken, held, unusable };
     Lock takeLock();
     void take(QLocalSocket* socket);
+    // The start at the other end of an accepted connection runs as this
+    // program's user; any other is dropped unread (logged).
+    bool fromOwner(QLocalSocket& socket) const;
 
     QString name_;
     uid_t owner_;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
     bool serving_ = false;
+    PeerUser peerUser_ = &SingleInstance::peerUser;
 };

@@ -38,10 +38,12 @@ std::optional<QString> fromPasted(const QString& text) {
     return kept;
 }
 
-std::optional<QString> kept() {
-    const auto text = keptHandoffKey().read(isKeyText);
-    if (!text) return std::nullopt;
-    return QString::fromLatin1(*text);
+std::optional<QString> kept() { return look().key; }
+
+Kept look() {
+    const KeptSecret::Found found = keptHandoffKey().look(isKeyText);
+    if (!found.secret) return {std::nullopt, found.fileUnusable};
+    return {QString::fromLatin1(*found.secret)};
 }
 
 bool keep(const QString& key) {

@@ -24,6 +24,13 @@ std::optional<QString> fromPasted(const QString& text);
 
 // The key this computer keeps, or none.
 std::optional<QString> kept();
+// As kept(), telling a key file that is there and gives no key (it cannot be
+// read, or holds damaged text; left as it is) from no key kept.
+struct Kept {
+    std::optional<QString> key;
+    bool unreadable = false;
+};
+Kept look();
 // Keeps the key in place of any other; false when it could not be kept.
 bool keep(const QString& key);
 // This computer keeps no key any more; false when one is still kept.

@@ -43,7 +43,7 @@ void KeptSecret::keyringCaughtUp() const {
     QFile::remove(staleMarkPath());
 }
 
-KeptSecret::FileSecret KeptSecret::fromFile(const Check& usable) const {
+KeptSecret::Found KeptSecret::fromFile(const Check& usable) const {
     const QByteArray encoded = QFile::encodeName(filePath());
     const SafeFiles::Opened file = SafeFiles::openForReading(AT_FDCWD, encoded.constData());
     if (file.error == ENOENT) return {};
@@ -61,22 +61,30 @@ KeptSecret::FileSecret KeptSecret::fromFile(const Check& usable) const {
     return {bytes, false};
 }
 
-std::optional<QByteArray> KeptSecret::read(const Check& usable) const {
-    if (QFileInfo::exists(staleMarkPath())) {
+std::optional<QByteArray> KeptSecret::read(const Check& usable) const { return look(usable).secret; }
+
+KeptSecret::Found KeptSecret::look(const Check& usable) const {
+    bool marked = false;
+    return lookNotingMark(usable, marked);
+}
+
+KeptSecret::Found KeptSecret::lookNotingMark(const Check& usable, bool& marked) const {
+    marked = QFileInfo::exists(staleMarkPath());
+    if (marked) {
         // Kept or forgotten here while the keyring was away: the file says
         // what is kept, and the keyring follows once it answers.
-        FileSecret kept = fromFile(usable);
+        Found kept = fromFile(usable);
         // A file that is there but gives no key still holds the one kept
         // last: nothing follows it, and nothing is removed.
-        if (kept.unreadable) return std::nullopt;
+        if (kept.fileUnusable) return kept;
         if (Platform::Keyring::lookup(use_).answered &&
             (kept.secret ? Platform::Keyring::store(use_, label_, *kept.secret) : Platform::Keyring::remove(use_)))
             keyringCaughtUp();
-        return std::move(kept.secret);
+        return kept;
     }
     const Platform::Keyring::Answer answer = Platform::Keyring::lookup(use_);
-    if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret))) return answer.secret;
-    return fromFile(usable).secret;
+    if (answer.secret && !answer.secret->isEmpty() && (!usable || usable(*answer.secret))) return {answer.secret};
+    return fromFile(usable);
 }
 
 bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
@@ -99,18 +107,22 @@ bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
     return named;
 }
 
-std::optional<QByteArray> KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
-    if (auto kept = read(usable)) return kept;
+KeptSecret::Found KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
+    bool marked = false;
+    Found kept = lookNotingMark(usable, marked);
+    // The file holds the secret kept last: a new one in the keyring would
+    // take its place, and the mark would go with it.
+    if (kept.secret || (marked && kept.fileUnusable)) return kept;
     const QByteArray fresh = make();
     if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) {
         QFile::remove(staleMarkPath());
-        return fresh;
+        return {fresh};
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (writeFile(fresh, false)) return fresh;
-        if (auto other = fromFile(usable).secret) return other;
+        if (writeFile(fresh, false)) return {fresh};
+        if (Found other = fromFile(usable); other.secret) return other;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<QByteArray> KeptSecret::readAll(const Check& usable) const {

@@ -29,10 +29,23 @@ public:
     // none: a file that cannot be read (logged) gives none for now, and the
     // keyring and the file are left as they are.
     std::optional<QByteArray> read(const Check& usable = {}) const;
+    // What `look` and `readOrMake` find: the secret, or why there is none.
+    struct Found {
+        std::optional<QByteArray> secret;
+        // None because a key file is there that gives no usable secret (it
+        // cannot be read, or holds damaged text; logged). Nothing was made or
+        // changed in its place.
+        bool fileUnusable = false;
+    };
+    // As `read`, telling a file that gives no secret from none kept.
+    Found look(const Check& usable = {}) const;
     // The kept secret, or `make`'s kept in its place (the keyring when it
     // answers and keeps it, else the file, never replacing one another run
-    // made meanwhile: that one is read instead). Nothing when it cannot be kept.
-    std::optional<QByteArray> readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
+    // made meanwhile: that one is read instead). Nothing when it cannot be
+    // kept. A file that holds the secret kept last (kept while the keyring
+    // was away) and cannot be used now is never replaced: what it sealed
+    // would be lost for good. Then nothing is made, and `fileUnusable` says so.
+    Found readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
     // Every kept secret that passes the check, the one `read` gives first. A
     // secret made while the keyring was away stays in the file beside the
     // keyring's older one: what either sealed must still open.
@@ -50,12 +63,11 @@ public:
 
 private:
     // The file's secret; none when there is no file, or when the file is there
-    // and cannot be read or holds damaged text (`unreadable`, logged).
-    struct FileSecret {
-        std::optional<QByteArray> secret;
-        bool unreadable = false;
-    };
-    FileSecret fromFile(const Check& usable) const;
+    // and cannot be read or holds damaged text (`fileUnusable`, logged).
+    Found fromFile(const Check& usable) const;
+    // As `look`; `marked` tells whether the file was the one to read (the
+    // keyring's is older).
+    Found lookNotingMark(const Check& usable, bool& marked) const;
     // Writes the file under a hidden name and links or renames it into place.
     bool writeFile(const QByteArray& secret, bool replace) const;
     // Beside the file: what the keyring holds is older than the file (or than

@@ -38,9 +38,12 @@ std::shared_ptr<PasswordSeal> PasswordSeal::standard() {
 
     const KeptSecret kept(kKeyringUse, kKeyringLabel, QStringLiteral("wendle-passwords.key"));
     std::optional<QByteArray> key;
-    if (const auto text = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey))
-        key = QByteArray::fromBase64(*text);
-    if (!key) qCWarning(lcStore) << "no lasting key for link passwords: they are sealed for this run only";
+    const KeptSecret::Found found = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey);
+    if (found.secret) key = QByteArray::fromBase64(*found.secret);
+    else if (found.fileUnusable)
+        qCWarning(lcStore) << "the link passwords' key file gives no key and is left as it is: new passwords are "
+                              "sealed for this run only";
+    else qCWarning(lcStore) << "no lasting key for link passwords: they are sealed for this run only";
     // A key made while the keyring was away, beside the keyring's own: the
     // passwords either sealed stay readable.
     std::vector<QByteArray> older;

@@ -118,8 +118,9 @@ public:
 
     // ---- The key both computers share (HandoffKeys.cpp) ----
     // The keyring and the key file are read and written on a worker thread;
-    // each action lands here and publishes keyState.
-    enum class KeyState { unknown, none, kept };
+    // each action lands here and publishes keyState. `unreadable`: a key file
+    // is there that gives no key; it is left as it is.
+    enum class KeyState { unknown, none, kept, unreadable };
     KeyState keyState() const { return keyState_; }
     // Looks whether this computer keeps a key.
     void lookAtKey();

@@ -15,6 +15,16 @@
 // dialog that shows it.
 namespace wendle {
 
+namespace {
+
+BoardHandoff::KeyState keptState() {
+    const HandoffKey::Kept found = HandoffKey::look();
+    if (found.key) return BoardHandoff::KeyState::kept;
+    return found.unreadable ? BoardHandoff::KeyState::unreadable : BoardHandoff::KeyState::none;
+}
+
+}  // namespace
+
 void BoardHandoff::setKeyState(KeyState state) {
     keyState_ = state;
     emit changed(Field::keyState);
@@ -40,7 +50,7 @@ QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failu
 }
 
 void BoardHandoff::lookAtKey() {
-    keyWork<bool>([] { return KeyDone<bool>{true, HandoffKey::kept() ? KeyState::kept : KeyState::none}; }, QString());
+    keyWork<bool>([] { return KeyDone<bool>{true, keptState()}; }, QString());
 }
 
 QFuture<std::optional<QString>> BoardHandoff::makeKey() {
@@ -48,7 +58,7 @@ QFuture<std::optional<QString>> BoardHandoff::makeKey() {
         []() -> KeyDone<std::optional<QString>> {
             const QString key = HandoffKey::make();
             if (HandoffKey::keep(key)) return {key, KeyState::kept};
-            return {std::nullopt, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+            return {std::nullopt, keptState(), true};
         },
         HandoffWords::keyNotKept());
 }
@@ -59,7 +69,7 @@ QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted) {
     return keyWork<KeyUse>(
         [key = *key]() -> KeyDone<KeyUse> {
             if (HandoffKey::keep(key)) return {KeyUse::used, KeyState::kept};
-            return {KeyUse::notKept, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+            return {KeyUse::notKept, keptState(), true};
         },
         HandoffWords::keyNotKept());
 }
@@ -68,7 +78,7 @@ QFuture<bool> BoardHandoff::forgetKey() {
     return keyWork<bool>(
         []() -> KeyDone<bool> {
             if (HandoffKey::forget()) return {true, KeyState::none};
-            return {false, HandoffKey::kept() ? KeyState::kept : KeyState::none, true};
+            return {false, keptState(), true};
         },
         HandoffWords::keyNotForgotten());
 }

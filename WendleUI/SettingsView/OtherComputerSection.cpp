@@ -21,6 +21,7 @@ OtherComputerSection::OtherComputerSection(WendleModel& model, QWidget* parent) 
     column->setSpacing(8);
     state_ = new PlanningLabel(QString(), planningFont(13), Planning::ink(), this);
     state_->setObjectName(QStringLiteral("otherComputerState"));
+    state_->setWordWrap(true);
     column->addWidget(state_);
 
     auto* buttons = new QHBoxLayout;
@@ -50,11 +51,25 @@ void OtherComputerSection::showEvent(QShowEvent* event) {
     model_.handoff().lookAtKey();
 }
 
+namespace {
+
+QString stateWords(BoardHandoff::KeyState state) {
+    switch (state) {
+    case BoardHandoff::KeyState::unknown: return QString();
+    case BoardHandoff::KeyState::none: return OtherComputerWords::notSetUp();
+    case BoardHandoff::KeyState::kept: return OtherComputerWords::setUp();
+    case BoardHandoff::KeyState::unreadable: return OtherComputerWords::keyUnreadable();
+    }
+    return QString();
+}
+
+}  // namespace
+
 void OtherComputerSection::showState() {
     const BoardHandoff::KeyState state = model_.handoff().keyState();
     const bool known = state != BoardHandoff::KeyState::unknown;
     const bool kept = state == BoardHandoff::KeyState::kept;
-    state_->setText(!known ? QString() : kept ? OtherComputerWords::setUp() : OtherComputerWords::notSetUp());
+    state_->setText(stateWords(state));
     make_->setVisible(known && !kept);
     use_->setVisible(known && !kept);
     forget_->setVisible(kept);

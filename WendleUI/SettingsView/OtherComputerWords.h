@@ -10,6 +10,8 @@ namespace OtherComputerWords {
 QString section();
 QString notSetUp();
 QString setUp();
+// The key file is there and gives no key.
+QString keyUnreadable();
 QString note();
 QString makeKey();
 QString useKey();

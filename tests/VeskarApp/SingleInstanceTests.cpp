@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -204,6 +206,38 @@ TEST(SingleInstance, AnotherUsersProgramOrLockIsNeverUsed) {
     mine.expectOwner(::getuid() + 1);
     EXPECT_EQ(mine.start({}, 200), SingleInstance::Start::Failed);
     EXPECT_EQ(SingleInstance(fresh.filePath("veskar-test")).start({}, 200), SingleInstance::Start::Listening);
+}
+
+// Where the socket's folder is shared, a start that runs as another user is
+// dropped by the running program before anything it sent is read, and the next
+// start, this user's, is served as ever. Who is at the other end is read from
+// each accepted connection itself; the first is made to read as another user.
+TEST(SingleInstance, AStartOfAnotherUserIsDroppedUnread) {
+    ensureApplication();
+    Program first;
+    ASSERT_TRUE(first.instance.listen());
+    std::vector<std::optional<uid_t>> read;
+    first.instance.readPeersWith([&read](int descriptor) -> std::optional<uid_t> {
+        read.push_back(SingleInstance::peerUser(descriptor));
+        if (read.size() == 1 && read.back()) return *read.back() + 1;
+        return read.back();
+    });
+    first.instance.serve();
+    const auto passed = [&first](const QStringList& arguments) {
+        SingleInstance::Pass out = SingleInstance::Pass::NoneRunning;
+        std::unique_ptr<QThread> start(
+            QThread::create([&] { out = SingleInstance(first.name).pass(arguments, 20000); }));
+        start->start();
+        EXPECT_TRUE(runUntil([&] { return start->isFinished(); }));
+        start->wait();
+        return out;
+    };
+
+    EXPECT_EQ(passed({"--sort"}), SingleInstance::Pass::Closed);
+    EXPECT_TRUE(first.arrived.isEmpty());
+    EXPECT_EQ(passed({"--open-both"}), SingleInstance::Pass::Taken);
+    EXPECT_EQ(first.arrived, (QList<QStringList>{{"--open-both"}}));
+    EXPECT_EQ(read, (std::vector<std::optional<uid_t>>{::getuid(), ::getuid()})) << "read on the real connections";
 }
 
 // A start reads no more of an answer than "taken" and its line end: a listener

@@ -2,9 +2,11 @@
 // session bus) while the keyring is away now and then.
 #include "Support/FakeSecretService.h"
 
+#include "WendleCore/Store/KeptSecret.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleSync/HandoffKey.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -132,6 +134,80 @@ TEST_F(KeyringKeyHome, AKeyFileThatCannotBeReadIsNotTakenForAForgottenKey) {
         EXPECT_EQ(inKeyring(), std::vector<QByteArray>{pasted.toLatin1()});
         EXPECT_FALSE(QFile::exists(keyFile()));
         EXPECT_FALSE(QFile::exists(mark));
+    }
+}
+
+// A key kept while the keyring was away whose file later gives no key is
+// never replaced by a new one, whether the keyring answers or not: nothing is
+// made, the file stays as it was, the failure says why, and the key kept last
+// is the key again once the file reads.
+TEST_F(KeyringKeyHome, AKeptKeyWhoseFileGivesNoKeyIsNeverReplacedByANewOne) {
+    const auto usable = [](const QByteArray& text) { return QByteArray::fromBase64(text).size() == 32; };
+    const QByteArray older = QByteArray(32, 'o').toBase64();
+    const QByteArray keptLast = QByteArray(32, 'k').toBase64();
+    const KeptSecret kept(QStringLiteral("wendle-test-key"), QStringLiteral("Test key"), QStringLiteral("test.key"));
+    const QString file = kept.filePath();
+    const QString mark = file + QStringLiteral(".keyring-stale");
+    const QString aside = data_.path() + QStringLiteral("/aside.key");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+    };
+    // What is in the file's place, to tell whether anything touched it.
+    const auto inPlace = [&] {
+        const QFileInfo info(file);
+        if (info.isSymLink()) return "a link to " + QFile::encodeName(info.symLinkTarget());
+        if (info.isDir()) return QByteArray("a folder");
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("nothing readable");
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;
+    } cases[] = {
+        {"a key of the wrong size", [&] { return write(file, QByteArray(16, 's').toBase64() + '\n'); }},
+        {"damaged text", [&] { return write(file, QByteArray("not a key\n\x01\xff", 12)); }},
+        {"nothing in it", [&] { return write(file, QByteArray()); }},
+        // The link is never followed, though it leads to the key.
+        {"a link in its place",
+         [&] { return QFile::remove(file) && write(aside, keptLast) && QFile::link(aside, file); }},
+        {"a folder in its place", [&] { return QFile::remove(file) && QDir().mkdir(file); }},
+    };
+    for (const auto& spoilt : cases) {
+        for (const bool away : {false, true}) {
+            SCOPED_TRACE(std::string(spoilt.what) + (away ? ", the keyring away" : ", the keyring answering"));
+            keyring().clear();
+            ASSERT_TRUE(kept.keep(older));
+            keyring().setAway(true);
+            ASSERT_TRUE(kept.keep(keptLast));
+            ASSERT_TRUE(QFile::exists(mark));
+            ASSERT_TRUE(spoilt.spoil());
+            const QByteArray before = inPlace();
+
+            keyring().setAway(away);
+            int made = 0;
+            const auto fresh = [&made] {
+                ++made;
+                return QByteArray(32, 'n').toBase64();
+            };
+            const KeptSecret::Found found = kept.readOrMake(fresh, usable);
+            EXPECT_EQ(found.secret, std::nullopt);
+            EXPECT_TRUE(found.fileUnusable);
+            EXPECT_EQ(made, 0) << "no new key";
+            EXPECT_EQ(inPlace(), before) << "the file is left as it was";
+            EXPECT_TRUE(QFile::exists(mark)) << "and so is its mark";
+            keyring().setAway(false);
+            EXPECT_EQ(inKeyring(), std::vector<QByteArray>{older}) << "nothing new in the keyring";
+
+            const QFileInfo left(file);
+            ASSERT_TRUE(left.isDir() && !left.isSymLink() ? QDir(file).removeRecursively() : QFile::remove(file));
+            QFile::remove(aside);
+            ASSERT_TRUE(write(file, keptLast + '\n'));
+            EXPECT_EQ(kept.readOrMake(fresh, usable).secret, keptLast) << "the key kept last, once the file reads";
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(inKeyring(), std::vector<QByteArray>{keptLast});
+            EXPECT_FALSE(QFile::exists(file));
+        }
     }
 }
 

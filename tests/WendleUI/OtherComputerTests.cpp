@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleUI/SettingsView/ForgetKeyAlert.h"
 #include "WendleUI/SettingsView/NewKeyDialog.h"
@@ -124,4 +125,59 @@ TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes)
     EXPECT_FALSE(second->handoff().handoffLock());
     EXPECT_FALSE(QFile::exists(second_.path() + "/veskar/wendle-handoff.key"));
     EXPECT_TRUE(QFile::exists(first_.path() + "/veskar/wendle-handoff.key"));
+}
+
+// A key file that is there and gives no key (kept while no keyring answers,
+// then damaged, or a link put in its place) is told as such, never as no key,
+// and left as it was; once it reads again the key is the one kept.
+TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
+    onComputer(first_);
+    const QString key = HandoffKey::make();
+    ASSERT_TRUE(HandoffKey::keep(key));
+    const QString file = first_.path() + "/veskar/wendle-handoff.key";
+    const QString aside = first_.path() + "/aside.key";
+    ASSERT_TRUE(QFile::copy(file, aside));
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    OtherComputerSection* section = view.mainPage()->otherComputer();
+    ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::kept; }));
+
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;
+    } cases[] = {
+        {"damaged text",
+         [&] {
+             QFile out(file);
+             return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("not a key\n") == 10;
+         }},
+        {"a link in its place", [&] { return QFile::remove(file) && QFile::link(aside, file); }},
+    };
+    // What is in the file's place, to tell whether anything touched it.
+    const auto inPlace = [&] {
+        const QFileInfo info(file);
+        if (info.isSymLink()) return "a link to " + QFile::encodeName(info.symLinkTarget());
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("nothing readable");
+    };
+    for (const auto& spoilt : cases) {
+        SCOPED_TRACE(spoilt.what);
+        ASSERT_TRUE(spoilt.spoil());
+        const QByteArray before = inPlace();
+        m.handoff().lookAtKey();
+        ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::unreadable; }));
+        EXPECT_EQ(section->stateText(), OtherComputerWords::keyUnreadable());
+        EXPECT_TRUE(section->makeButton()->isVisible());
+        EXPECT_TRUE(section->useButton()->isVisible());
+        EXPECT_FALSE(section->forgetButton()->isVisible());
+        EXPECT_FALSE(m.handoff().handoffLock());
+        EXPECT_EQ(inPlace(), before) << "the file is left as it was";
+
+        ASSERT_TRUE(QFile::remove(file) && QFile::copy(aside, file));
+        m.handoff().lookAtKey();
+        ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::kept; }));
+        EXPECT_EQ(section->stateText(), OtherComputerWords::setUp());
+        EXPECT_EQ(HandoffKey::kept(), key);
+    }
 }
