@@ -393,6 +393,9 @@ void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         placeCursor(startEditing(cell->column->id), event->pos());
         return;
     }
+    // The receipt cell is worked by the left button alone: the right one is
+    // for the row's menu.
+    if (event->button() != Qt::LeftButton) return QGraphicsItem::mousePressEvent(event);
     // A kept receipt opens in the viewer, also read-only.
     if (line_.receipt && table_.receipts) {
         event->accept();

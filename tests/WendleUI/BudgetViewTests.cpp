@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -64,6 +66,13 @@ protected:
             QApplication::sendEvent(canvas->viewport(), &press);
         }
         (void)field;
+        settle();
+    }
+    // The camera at zoom 1 on the section, `below` points under its top.
+    void lookAtSection(double below) {
+        const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+        model->setZoom(1);
+        model->setCamera({frame.midX(), frame.minY() + below});
         settle();
     }
     void key(Qt::Key k) {
@@ -522,4 +531,40 @@ TEST(BudgetRowPictures, ATableDrawnFromItsTextPicturesLooksAsDrawnGlyphByGlyph) 
     lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, board);
     EXPECT_FALSE(lone.item->keepsPictures());
     EXPECT_GT(largestDifference(typed, drawn(1)), 100) << "the new total, not the old picture";
+}
+
+// Only the left button works the receipt cell: a right or middle click on the
+// paperclip opens no file chooser (the right one is for the row's menu), and
+// one on a kept receipt opens no viewer; the left button does both.
+TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
+    Budget budget = spending(1000, {100, 200});
+    budget.lines[1].receipt = MediaItem(QUuid::createUuid(), QStringLiteral("kept.pdf"), 0.7, std::nullopt, false);
+    open(budget);
+    ASSERT_TRUE(item());
+    lookAtSection(300);
+    const auto receiptAt = [&](std::size_t n) {
+        return canvas->mapFromScene(row(n)->mapToScene(row(n)->receiptRect().center()));
+    };
+    int choosers = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            chooser->reject();
+        }
+    });
+    closer.start(10);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(0));
+        QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(1));
+        settle();
+    }
+    EXPECT_EQ(choosers, 0);
+    EXPECT_FALSE(model->budgets().viewingReceipt().has_value());
+
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(0));
+    ASSERT_TRUE(waitFor([&] { return choosers == 1; }));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(1));
+    ASSERT_TRUE(waitFor([&] { return model->budgets().viewingReceipt().has_value(); }));
+    EXPECT_EQ(model->budgets().viewingReceipt()->line, stored().lines[1].id);
 }
