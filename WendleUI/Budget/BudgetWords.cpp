@@ -25,6 +25,11 @@ QString spentHelp(double percent) {
     return QStringLiteral("%1% of the budget spent").arg(NumberText::fixed(std::round(percent) + 0.0, 0));
 }
 QString addACost() { return QStringLiteral("Add a cost"); }
+QString cellHint(BudgetColumn::Kind kind) {
+    if (kind == BudgetColumn::Kind::item) return QStringLiteral("What it is");
+    if (kind == BudgetColumn::Kind::group) return QStringLiteral("Crew, Gear\u2026");
+    return {};
+}
 QString addACostBelow() { return QStringLiteral("Add a Cost Below"); }
 QString removeReceipt() { return QStringLiteral("Remove Receipt"); }
 QString deleteThisCost() { return QStringLiteral("Delete This Cost"); }

@@ -20,6 +20,8 @@ QString noValue();
 // however large it is.
 QString spentHelp(double percent);
 QString addACost();
+// What an empty cell of the kind says it takes; none for a kind that says nothing.
+QString cellHint(BudgetColumn::Kind kind);
 // The row's menu.
 QString addACostBelow();
 QString removeReceipt();

@@ -568,3 +568,56 @@ TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
     ASSERT_TRUE(waitFor([&] { return model->budgets().viewingReceipt().has_value(); }));
     EXPECT_EQ(model->budgets().viewingReceipt()->line, stored().lines[1].id);
 }
+
+// An empty line on an editable board says what its item and group cells
+// take, faintly ("What it is", "Crew, Gear…"); its amount cell says nothing.
+TEST_F(BudgetViewTest, EmptyItemAndGroupCellsSayWhatTheyTake) {
+    Budget budget = spending(1000, {std::nullopt, 50});
+    budget.lines[0].text.clear();
+    budget.lines[1].text = {{QStringLiteral("item"), QStringLiteral("Van")}};
+    open(budget);
+    ASSERT_TRUE(item());
+    settle();
+    // A column's cell of line n as drawn: whether anything is drawn in it,
+    // and the darkest grey it holds.
+    struct Drawn {
+        bool inked = false;
+        int darkest = 255;
+    };
+    const auto drawnIn = [&](std::size_t n, const QString& column) {
+        BudgetRowItem* r = row(n);
+        const std::map<QString, double> widths = budgetColumnWidths(budget.columns, r->boundingRect().width());
+        double x = 0;
+        QRectF cell;
+        for (const BudgetColumn& c : budget.columns) {
+            const double w = widths.count(c.id) ? widths.at(c.id) : 80;
+            if (c.id == column) cell = QRectF(x, 0, w, BudgetRowItem::kHeight - 1);
+            x += w;
+        }
+        QImage image(cell.size().toSize() * 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            canvas->boardScene().render(&painter, QRectF(QPointF(), image.size()), r->mapRectToScene(cell));
+        }
+        Drawn d;
+        const QRgb background = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int px = 0; px < image.width(); ++px) {
+                if (image.pixel(px, y) == background) continue;
+                d.inked = true;
+                d.darkest = std::min(d.darkest, qGray(image.pixel(px, y)));
+            }
+        return d;
+    };
+    const int faint = qGray(item()->look().faint().rgb());
+    const int ink = qGray(item()->look().ink().rgb());
+    for (const auto& [n, column] : {std::pair<std::size_t, const char*>{0, "item"}, {0, "group"}, {1, "group"}}) {
+        SCOPED_TRACE(std::to_string(n) + " " + column);
+        const Drawn hint = drawnIn(n, QString::fromUtf8(column));
+        EXPECT_TRUE(hint.inked);
+        EXPECT_GT(hint.darkest, (faint + ink) / 2) << "drawn faintly";
+    }
+    EXPECT_FALSE(drawnIn(0, QStringLiteral("amount")).inked);
+    EXPECT_LT(drawnIn(1, QStringLiteral("item")).darkest, (faint + ink) / 2) << "words in ink";
+}
