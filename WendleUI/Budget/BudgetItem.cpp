@@ -9,6 +9,8 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QPainter>
@@ -129,6 +131,7 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     if (at.table) followRows(*at.table + kHeader);
     else followRows(-1);
     followAddCost();
+    followBarHelp();
     if (aboveChanged || !linesAlone || taxText_ != taxBefore) redraw();
 }
 
@@ -233,6 +236,29 @@ QRectF BudgetItem::addCostRect() const {
     if (readOnly_ || !at.table) return {};
     const double y = *at.table + kHeader + BudgetRowItem::kHeight * double(budget_.lines.size());
     return QRectF(kPadding, y, std::max(0.0, width_ - 2 * kPadding), BudgetRowItem::kHeight);
+}
+
+QRectF BudgetItem::barRect() const {
+    const Layout at = layout();
+    if (!at.bar || !summary_.bar) return {};
+    return QRectF(kPadding, *at.bar, std::max(0.0, width_ - 2 * kPadding), kBar);
+}
+
+void BudgetItem::followBarHelp() {
+    const QRectF bar = barRect();
+    if (bar.isEmpty()) {
+        delete barHelp_;
+        barHelp_ = nullptr;
+        return;
+    }
+    if (!barHelp_) {
+        // Only its help: it draws nothing and takes no clicks.
+        barHelp_ = new QGraphicsRectItem(this);
+        barHelp_->setFlag(ItemHasNoContents);
+        barHelp_->setAcceptedMouseButtons(Qt::NoButton);
+    }
+    barHelp_->setRect(bar);
+    if (barHelp_->toolTip() != summary_.bar->help) barHelp_->setToolTip(summary_.bar->help);
 }
 
 void BudgetItem::setPictures(BudgetRowItem::Pictures pictures) {

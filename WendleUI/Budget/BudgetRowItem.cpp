@@ -207,7 +207,8 @@ QString BudgetRowItem::shownText(const BudgetColumn& column) const {
 }
 
 void BudgetRowItem::followHelp() {
-    // A kept receipt's thumbnail has help ("See the receipt"); cells typed in show the text cursor.
+    // A kept receipt's thumbnail has help ("See the receipt"), an editable line's paperclip its own;
+    // cells typed in show the text cursor.
     const bool help = line_.receipt && table_.receipts;
     const bool typed = !table_.readOnly && table_.budgets;
     setAcceptHoverEvents(help || typed);
@@ -221,9 +222,11 @@ void BudgetRowItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) { hoverMove
 void BudgetRowItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
 
 void BudgetRowItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    const QString help = line_.receipt && table_.receipts && receiptRect().contains(event->pos())
-                             ? BudgetWords::seeTheReceipt()
-                             : QString();
+    // A kept receipt opens; an editable line's paperclip takes one.
+    const bool overReceipt = receiptRect().contains(event->pos());
+    QString help;
+    if (overReceipt && line_.receipt && table_.receipts) help = BudgetWords::seeTheReceipt();
+    else if (overReceipt && !line_.receipt && !table_.readOnly && table_.budgets) help = BudgetWords::addReceiptHelp();
     if (toolTip() != help) setToolTip(help);
     const std::optional<Cell> cell = cellAt(event->pos());
     const bool text = cell && typedIn(*cell->column);

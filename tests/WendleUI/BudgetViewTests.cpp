@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -567,6 +569,27 @@ TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(1));
     ASSERT_TRUE(waitFor([&] { return model->budgets().viewingReceipt().has_value(); }));
     EXPECT_EQ(model->budgets().viewingReceipt()->line, stored().lines[1].id);
+}
+
+// Held over, the spending bar says how much of the budget is spent, "Add a
+// cost" what it makes and an empty line's paperclip what it takes.
+TEST_F(BudgetViewTest, TheBarTheAddRowAndThePaperclipSayWhatTheyDo) {
+    open(spending(1000, {420}));
+    ASSERT_TRUE(item());
+    lookAtSection(200);
+    const auto helpAt = [&](const QGraphicsItem& over, const QPointF& point) {
+        const QPoint at = canvas->mapFromScene(over.mapToScene(point));
+        QTest::mouseMove(canvas->viewport(), at);
+        settle();
+        QHelpEvent help(QEvent::ToolTip, at, canvas->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_FALSE(item()->barRect().isEmpty());
+    EXPECT_EQ(helpAt(*item(), item()->barRect().center()), QStringLiteral("42% of the budget spent"));
+    EXPECT_EQ(helpAt(*item(), item()->addCostRect().center()), QStringLiteral("A new line for a cost"));
+    EXPECT_EQ(helpAt(*row(0), row(0)->receiptRect().center()),
+              QStringLiteral("Add a photo or PDF of the receipt (or drop one on the line)"));
 }
 
 // An empty line on an editable board says what its item and group cells
