@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetItem.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -348,10 +349,15 @@ void BudgetItem::paintParts(QPainter& painter, const QRectF& seen, QWidget* widg
     }
     if (at.table) paintTable(*p, *at.table, seen);
     if (inView(at.groups, kGroups)) {
+        // At most two lines, the second cut short when more groups follow.
+        const QFont font = planningFont(12.5);
+        const double spacing = QFontMetricsF(font).lineSpacing();
         p->setPen(look_.secondary());
-        p->setFont(planningFont(12.5));
-        p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    summary_.groupTotals);
+        p->setFont(font);
+        const QStringList lines = LineLimitedLabel::limitedLines(summary_.groupTotals, font, inner, 2);
+        for (int i = 0; i < lines.size(); ++i)
+            p->drawText(QRectF(kPadding, *at.groups + i * spacing, inner, spacing),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
     }
 }
 

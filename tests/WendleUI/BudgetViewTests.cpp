@@ -12,6 +12,7 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -165,6 +167,35 @@ TEST(BudgetItemHeight, TheBlockIsAsHighAsTheBoardMeasuresIt) {
                 EXPECT_DOUBLE_EQ(lone.item->boundingRect().height(),
                                  budgetSectionHeight(b, readOnly, share && share->lines));
             }
+}
+
+// The group totals take two lines at most: a budget of many groups in a
+// narrow block draws nothing in its frame below the second line.
+TEST(BudgetItemGroups, ManyGroupsTakeTwoLinesAtMost) {
+    Budget b = Budget::starting();
+    b.currency = QStringLiteral("USD");
+    b.lines.clear();
+    for (int i = 0; i < 16; ++i)
+        b.lines.push_back(costLine(QStringLiteral("Cost"), 100 + i, QStringLiteral("Group%1").arg(i)));
+    LoneBudget lone(b, BudgetShare::make(true, false), true, 360);
+    const QRectF block = lone.item->boundingRect();
+    QImage drawn(block.size().toSize(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        lone.scene.render(&painter, QRectF(QPointF(), block.size()), lone.item->sceneBoundingRect());
+    }
+    // The groups' frame: the last 44 points above the block's 16 of padding.
+    const int groupsTop = int(block.height()) - 16 - 44;
+    const int twoLines = groupsTop + int(std::ceil(2 * QFontMetricsF(planningFont(12.5)).lineSpacing()));
+    const auto inked = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 16; x < drawn.width() - 16; ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0 && drawn.pixelColor(x, y) != drawn.pixelColor(4, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(groupsTop, twoLines)) << "the first two lines are drawn";
+    EXPECT_FALSE(inked(twoLines, groupsTop + 44)) << "nothing of a third line";
 }
 
 // Read-only with lines but not receipts: blank lines and the receipt column
