@@ -1,6 +1,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -14,14 +15,18 @@ LineLimitedLabel::LineLimitedLabel(int lines, QWidget* parent) : QLabel(parent),
     setSizePolicy(policy);
 }
 
-QStringList LineLimitedLabel::shownLines(int width) const {
+QStringList LineLimitedLabel::shownLines(int width) const { return limitedLines(text(), font(), width, lines_); }
+
+QStringList LineLimitedLabel::limitedLines(const QString& text, const QFont& font, double width, int lines,
+                                           const QPaintDevice* device) {
     QStringList shown;
-    if (text().isEmpty() || width <= 0) return shown;
-    const QFontMetrics metrics(font());
+    if (text.isEmpty() || width <= 0) return shown;
+    const int most = std::max(lines, 1);
+    const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
     // A line break of the text starts a new line, as in the label's own drawing.
-    QString all = text();
+    QString all = text;
     all.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(all, font());
+    QTextLayout layout(all, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -31,7 +36,7 @@ QStringList LineLimitedLabel::shownLines(int width) const {
         if (!line.isValid()) break;
         line.setLineWidth(width);
         const int start = line.textStart();
-        if (shown.size() + 1 == lines_) {
+        if (shown.size() + 1 == most) {
             // The last line allowed: when more text follows, it ends in "…" —
             // after its own words where the text breaks the line there, else
             // wherever the width runs out.

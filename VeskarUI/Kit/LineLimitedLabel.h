@@ -13,6 +13,10 @@ public:
     // The lines as drawn at `width`: at most the limit, the last elided when
     // the text goes on.
     QStringList shownLines(int width) const;
+    // The same for any text in `font` as it is measured on `device` (none:
+    // the screen), for drawings that are no label.
+    static QStringList limitedLines(const QString& text, const QFont& font, double width, int lines,
+                                    const QPaintDevice* device = nullptr);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,6 +1,7 @@
 #include "WendleUI/Budget/BudgetAddCostButton.h"
 
 #include "WendleUI/Budget/BudgetLook.h"
+#include "WendleUI/Budget/BudgetWords.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ BudgetAddCostButton::BudgetAddCostButton(std::function<void()> add, QGraphicsIte
     : QGraphicsItem(parent), add_(std::move(add)) {
     setFlag(ItemIsFocusable);
     setAcceptedMouseButtons(Qt::NoButton);  // the block takes the row's clicks
+    setToolTip(BudgetWords::addACostHelp());
 }
 
 void BudgetAddCostButton::place(const QRectF& row) {

@@ -1,5 +1,6 @@
 #include "WendleUI/Budget/BudgetItem.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
@@ -9,6 +10,8 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QPainter>
@@ -129,6 +132,7 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     if (at.table) followRows(*at.table + kHeader);
     else followRows(-1);
     followAddCost();
+    followBarHelp();
     if (aboveChanged || !linesAlone || taxText_ != taxBefore) redraw();
 }
 
@@ -235,6 +239,29 @@ QRectF BudgetItem::addCostRect() const {
     return QRectF(kPadding, y, std::max(0.0, width_ - 2 * kPadding), BudgetRowItem::kHeight);
 }
 
+QRectF BudgetItem::barRect() const {
+    const Layout at = layout();
+    if (!at.bar || !summary_.bar) return {};
+    return QRectF(kPadding, *at.bar, std::max(0.0, width_ - 2 * kPadding), kBar);
+}
+
+void BudgetItem::followBarHelp() {
+    const QRectF bar = barRect();
+    if (bar.isEmpty()) {
+        delete barHelp_;
+        barHelp_ = nullptr;
+        return;
+    }
+    if (!barHelp_) {
+        // Only its help: it draws nothing and takes no clicks.
+        barHelp_ = new QGraphicsRectItem(this);
+        barHelp_->setFlag(ItemHasNoContents);
+        barHelp_->setAcceptedMouseButtons(Qt::NoButton);
+    }
+    barHelp_->setRect(bar);
+    if (barHelp_->toolTip() != summary_.bar->help) barHelp_->setToolTip(summary_.bar->help);
+}
+
 void BudgetItem::setPictures(BudgetRowItem::Pictures pictures) {
     pictures_ = std::move(pictures);
     for (BudgetRowItem* row : std::as_const(rows_)) row->setPictures(pictures_);
@@ -322,10 +349,15 @@ void BudgetItem::paintParts(QPainter& painter, const QRectF& seen, QWidget* widg
     }
     if (at.table) paintTable(*p, *at.table, seen);
     if (inView(at.groups, kGroups)) {
+        // At most two lines, the second cut short when more groups follow.
+        const QFont font = planningFont(12.5);
+        const double spacing = QFontMetricsF(font).lineSpacing();
         p->setPen(look_.secondary());
-        p->setFont(planningFont(12.5));
-        p->drawText(QRectF(kPadding, *at.groups, inner, kGroups), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    summary_.groupTotals);
+        p->setFont(font);
+        const QStringList lines = LineLimitedLabel::limitedLines(summary_.groupTotals, font, inner, 2);
+        for (int i = 0; i < lines.size(); ++i)
+            p->drawText(QRectF(kPadding, *at.groups + i * spacing, inner, spacing),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
     }
 }
 

@@ -53,6 +53,8 @@ public:
     MoneyFieldItem* totalField() const { return total_; }
     // The "Add a cost" row's place; empty read-only.
     QRectF addCostRect() const;
+    // The spending bar's place; empty when it is not shown.
+    QRectF barRect() const;
     BudgetAddCostButton* addCostButton() const { return addCost_; }
     // Where the board's Tab stops in the block, in order: "Customise", the
     // total, each cost line (its cells typed in one by one) and "Add a cost";
@@ -91,6 +93,8 @@ private:
     bool tabFromTotal(bool next);
     // The keyboard's stop on "Add a cost" (made, placed or taken away).
     void followAddCost();
+    // The bar's help, over its place while it shows.
+    void followBarHelp();
 
     Budget budget_;
     std::optional<BudgetShare> share_;
@@ -113,6 +117,7 @@ private:
     QString spentText_, taxText_;
     MoneyFieldItem* total_ = nullptr;
     BudgetAddCostButton* addCost_ = nullptr;
+    QGraphicsRectItem* barHelp_ = nullptr;
     bool shownOnce_ = false;
     SteadyPicture head_, foot_;  // above and below the rows
     double lastScale_ = 0;       // the screen scale last drawn at; 0: none, or paper

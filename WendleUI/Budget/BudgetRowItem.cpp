@@ -107,7 +107,11 @@ void BudgetRowItem::layOutTexts() {
     drawn_.clear();
     receipt_ = receiptRect();
     for (const Cell& cell : cells()) {
-        const QString text = metrics.elidedText(shownText(*cell.column), Qt::ElideRight, cell.rect.width());
+        QString shown = shownText(*cell.column);
+        // An empty item or group cell that takes typing says what goes in it.
+        const bool hint = shown.isEmpty() && typedIn(*cell.column);
+        if (hint) shown = BudgetWords::cellHint(cell.column->kind);
+        const QString text = metrics.elidedText(shown, Qt::ElideRight, cell.rect.width());
         if (text.isEmpty()) continue;
         QTextLayout layout(text, font);
         layout.beginLayout();
@@ -118,7 +122,7 @@ void BudgetRowItem::layOutTexts() {
         const QPointF at(BudgetColumn::isMoney(cell.column->kind) ? cell.rect.right() - width : cell.rect.left(), top);
         // The ink's reach: the line's box with a little room for what overhangs it.
         const QRectF bounds = QRectF(at, QSizeF(width, line.height())).adjusted(-2, -2, 2, 2);
-        drawn_.push_back({cell.column->id, layout.glyphRuns(), at, bounds, {}, {}});
+        drawn_.push_back({cell.column->id, layout.glyphRuns(), at, bounds, {}, {}, hint});
     }
     pictured_ = 0;
 }
@@ -126,8 +130,8 @@ void BudgetRowItem::layOutTexts() {
 // Each text at `scale` device pixels a point, on a clear picture starting at
 // a whole device pixel, in the ink it is drawn in.
 void BudgetRowItem::makePictures(double scale) {
-    const QColor ink = table_.look.ink();
     for (Drawn& d : drawn_) {
+        const QColor pen = d.hint ? table_.look.faint() : table_.look.ink();
         const QPointF origin(std::floor(d.bounds.left() * scale) / scale, std::floor(d.bounds.top() * scale) / scale);
         const QSize size(int(std::ceil((d.bounds.right() - origin.x()) * scale)) + 1,
                          int(std::ceil((d.bounds.bottom() - origin.y()) * scale)) + 1);
@@ -136,7 +140,7 @@ void BudgetRowItem::makePictures(double scale) {
         picture.setDevicePixelRatio(scale);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(ink);
+        p.setPen(pen);
         for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at - origin, run);
         p.end();
         // Whole device pixels off a whole device pixel: still copied as it is.
@@ -155,10 +159,11 @@ void BudgetRowItem::paintTexts(QPainter& p, bool rested) {
     if (scale > 0 && scale != pictured_ && (scale == lastScale_ || rested)) makePictures(scale);
     lastScale_ = scale;
     const bool pictures = scale > 0 && scale == pictured_;
-    p.setPen(table_.look.ink());
     for (const Drawn& d : drawn_) {
-        if (editor_ && d.column == editing_) continue;  // the editor draws what is typed
+        // The editor draws what is typed; an empty cell's hint stays under its caret.
+        if (editor_ && d.column == editing_ && (!d.hint || !editor_->toPlainText().isEmpty())) continue;
         if (!pictures) {
+            p.setPen(d.hint ? table_.look.faint() : table_.look.ink());
             for (const QGlyphRun& run : d.glyphs) p.drawGlyphRun(d.at, run);
             continue;
         }
@@ -202,7 +207,8 @@ QString BudgetRowItem::shownText(const BudgetColumn& column) const {
 }
 
 void BudgetRowItem::followHelp() {
-    // A kept receipt's thumbnail has help ("See the receipt"); cells typed in show the text cursor.
+    // A kept receipt's thumbnail has help ("See the receipt"), an editable line's paperclip its own;
+    // cells typed in show the text cursor.
     const bool help = line_.receipt && table_.receipts;
     const bool typed = !table_.readOnly && table_.budgets;
     setAcceptHoverEvents(help || typed);
@@ -216,9 +222,11 @@ void BudgetRowItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event) { hoverMove
 void BudgetRowItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {}
 
 void BudgetRowItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
-    const QString help = line_.receipt && table_.receipts && receiptRect().contains(event->pos())
-                             ? BudgetWords::seeTheReceipt()
-                             : QString();
+    // A kept receipt opens; an editable line's paperclip takes one.
+    const bool overReceipt = receiptRect().contains(event->pos());
+    QString help;
+    if (overReceipt && line_.receipt && table_.receipts) help = BudgetWords::seeTheReceipt();
+    else if (overReceipt && !line_.receipt && !table_.readOnly && table_.budgets) help = BudgetWords::addReceiptHelp();
     if (toolTip() != help) setToolTip(help);
     const std::optional<Cell> cell = cellAt(event->pos());
     const bool text = cell && typedIn(*cell->column);
@@ -393,6 +401,9 @@ void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         placeCursor(startEditing(cell->column->id), event->pos());
         return;
     }
+    // The receipt cell is worked by the left button alone: the right one is
+    // for the row's menu.
+    if (event->button() != Qt::LeftButton) return QGraphicsItem::mousePressEvent(event);
     // A kept receipt opens in the viewer, also read-only.
     if (line_.receipt && table_.receipts) {
         event->accept();

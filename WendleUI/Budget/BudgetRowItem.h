@@ -159,6 +159,7 @@ private:
         QRectF bounds;      // the glyphs' ink, in the row's points
         QImage picture;     // the text at `pictured_` device pixels a point
         QPointF picturedAt; // the picture's top left, in the row's points
+        bool hint = false;  // an empty cell's hint, drawn faint
     };
     // The cells' texts: from their pictures while the scale stays, glyph by glyph otherwise.
     void paintTexts(QPainter& p, bool rested);

@@ -25,6 +25,12 @@ QString spentHelp(double percent) {
     return QStringLiteral("%1% of the budget spent").arg(NumberText::fixed(std::round(percent) + 0.0, 0));
 }
 QString addACost() { return QStringLiteral("Add a cost"); }
+QString addACostHelp() { return QStringLiteral("A new line for a cost"); }
+QString cellHint(BudgetColumn::Kind kind) {
+    if (kind == BudgetColumn::Kind::item) return QStringLiteral("What it is");
+    if (kind == BudgetColumn::Kind::group) return QStringLiteral("Crew, Gear\u2026");
+    return {};
+}
 QString addACostBelow() { return QStringLiteral("Add a Cost Below"); }
 QString removeReceipt() { return QStringLiteral("Remove Receipt"); }
 QString deleteThisCost() { return QStringLiteral("Delete This Cost"); }
@@ -35,6 +41,7 @@ QString chooseReceipt() {
 QString totalLine() { return SharePageWords::totalLine(); }
 QString taxLine() { return QStringLiteral("Tax"); }
 QString seeTheReceipt() { return QStringLiteral("See the receipt"); }
+QString addReceiptHelp() { return QStringLiteral("Add a photo or PDF of the receipt (or drop one on the line)"); }
 QString viewReceipt() { return QStringLiteral("View Receipt"); }
 
 QString customise() { return QStringLiteral("Customise"); }

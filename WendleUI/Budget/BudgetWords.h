@@ -20,6 +20,9 @@ QString noValue();
 // however large it is.
 QString spentHelp(double percent);
 QString addACost();
+QString addACostHelp();
+// What an empty cell of the kind says it takes; none for a kind that says nothing.
+QString cellHint(BudgetColumn::Kind kind);
 // The row's menu.
 QString addACostBelow();
 QString removeReceipt();
@@ -39,6 +42,7 @@ QString receiptCaption(const QString& item, const QString& money);
 QString pageOf(int page, int of);
 // The receipt's thumbnail help and the row menu's entry that open it.
 QString seeTheReceipt();
+QString addReceiptHelp();
 QString viewReceipt();
 
 // ---- The customise panel ----

@@ -11,7 +11,9 @@ namespace wendle {
 namespace PdfSaveDialog {
 
 QString withPdfSuffix(const QString& path) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
+    // A dot in a typed name ("Shoot v1.2") is no extension of a PDF's.
+    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? path
+                                                                                            : path + QStringLiteral(".pdf");
 }
 
 std::optional<QUrl> ask(QWidget* parent, const QString& suggested) {

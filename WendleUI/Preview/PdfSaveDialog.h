@@ -9,12 +9,12 @@ namespace wendle {
 
 // Where an exported PDF goes: the save dialog over the window, the PDF
 // filter, the suggested name. It never offers to replace a file (the export
-// refuses to), and ".pdf" is added to a name without an extension. None:
+// refuses to), and ".pdf" is added to a name that does not end in it. None:
 // cancelled.
 namespace PdfSaveDialog {
 
 std::optional<QUrl> ask(QWidget* parent, const QString& suggested);
-// The path with ".pdf" added when its file name has no extension.
+// The path with ".pdf" added when its file name does not end in ".pdf" (in any case).
 QString withPdfSuffix(const QString& path);
 
 }  // namespace PdfSaveDialog

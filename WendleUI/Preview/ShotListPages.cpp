@@ -1,5 +1,6 @@
 #include "WendleUI/Preview/ShotListPages.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleCore/Production/TalentText.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -27,19 +28,24 @@ constexpr double kShotRow = 64;
 constexpr double kNumberWidth = 30;
 constexpr double kTickSide = 14;
 
-// Text in `box`, one line cut short with an ellipsis, or as many whole lines as fit.
+// Text in `box`, one line cut short with an ellipsis, or wrapped onto at most
+// `lines` lines, the last cut short when the text goes on: only the words
+// shown go into the page, so the file's text is what the page shows.
 void pageText(QPainter& painter, const QRectF& box, QString text, Qt::Alignment align, int lines = 1) {
     const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = std::max(0.0, box.width());
     if (lines <= 1) {
         text.replace(u'\n', u' ');
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, box.width()));
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
         painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
         return;
     }
-    painter.save();
-    painter.setClipRect(box.adjusted(0, 0, 0, 1), Qt::IntersectClip);
-    painter.drawText(box, int(align | Qt::AlignTop | Qt::TextWordWrap), text);
-    painter.restore();
+    const double lineHeight = metrics.height();
+    const int fit = std::max(1, std::min(lines, int(std::floor(box.height() / lineHeight))));
+    const QStringList shown = LineLimitedLabel::limitedLines(text, painter.font(), width, fit, painter.device());
+    for (int i = 0; i < shown.size(); ++i)
+        painter.drawText(QRectF(box.left(), box.top() + i * lineHeight, width, lineHeight),
+                         int(align | Qt::AlignTop | Qt::TextSingleLine), shown[i]);
 }
 
 QString sceneHeading(int number, const ShotScene& scene) { return PreviewWords::scene(number, scene.title); }

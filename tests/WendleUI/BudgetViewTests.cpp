@@ -12,20 +12,26 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -64,6 +70,13 @@ protected:
             QApplication::sendEvent(canvas->viewport(), &press);
         }
         (void)field;
+        settle();
+    }
+    // The camera at zoom 1 on the section, `below` points under its top.
+    void lookAtSection(double below) {
+        const Rect frame = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+        model->setZoom(1);
+        model->setCamera({frame.midX(), frame.minY() + below});
         settle();
     }
     void key(Qt::Key k) {
@@ -154,6 +167,35 @@ TEST(BudgetItemHeight, TheBlockIsAsHighAsTheBoardMeasuresIt) {
                 EXPECT_DOUBLE_EQ(lone.item->boundingRect().height(),
                                  budgetSectionHeight(b, readOnly, share && share->lines));
             }
+}
+
+// The group totals take two lines at most: a budget of many groups in a
+// narrow block draws nothing in its frame below the second line.
+TEST(BudgetItemGroups, ManyGroupsTakeTwoLinesAtMost) {
+    Budget b = Budget::starting();
+    b.currency = QStringLiteral("USD");
+    b.lines.clear();
+    for (int i = 0; i < 16; ++i)
+        b.lines.push_back(costLine(QStringLiteral("Cost"), 100 + i, QStringLiteral("Group%1").arg(i)));
+    LoneBudget lone(b, BudgetShare::make(true, false), true, 360);
+    const QRectF block = lone.item->boundingRect();
+    QImage drawn(block.size().toSize(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        lone.scene.render(&painter, QRectF(QPointF(), block.size()), lone.item->sceneBoundingRect());
+    }
+    // The groups' frame: the last 44 points above the block's 16 of padding.
+    const int groupsTop = int(block.height()) - 16 - 44;
+    const int twoLines = groupsTop + int(std::ceil(2 * QFontMetricsF(planningFont(12.5)).lineSpacing()));
+    const auto inked = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 16; x < drawn.width() - 16; ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0 && drawn.pixelColor(x, y) != drawn.pixelColor(4, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(groupsTop, twoLines)) << "the first two lines are drawn";
+    EXPECT_FALSE(inked(twoLines, groupsTop + 44)) << "nothing of a third line";
 }
 
 // Read-only with lines but not receipts: blank lines and the receipt column
@@ -522,4 +564,114 @@ TEST(BudgetRowPictures, ATableDrawnFromItsTextPicturesLooksAsDrawnGlyphByGlyph) 
     lone.item->show(section, std::nullopt, false, BudgetLook{}, 700, nullptr, board);
     EXPECT_FALSE(lone.item->keepsPictures());
     EXPECT_GT(largestDifference(typed, drawn(1)), 100) << "the new total, not the old picture";
+}
+
+// Only the left button works the receipt cell: a right or middle click on the
+// paperclip opens no file chooser (the right one is for the row's menu), and
+// one on a kept receipt opens no viewer; the left button does both.
+TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
+    Budget budget = spending(1000, {100, 200});
+    budget.lines[1].receipt = MediaItem(QUuid::createUuid(), QStringLiteral("kept.pdf"), 0.7, std::nullopt, false);
+    open(budget);
+    ASSERT_TRUE(item());
+    lookAtSection(300);
+    const auto receiptAt = [&](std::size_t n) {
+        return canvas->mapFromScene(row(n)->mapToScene(row(n)->receiptRect().center()));
+    };
+    int choosers = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            chooser->reject();
+        }
+    });
+    closer.start(10);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(0));
+        QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(1));
+        settle();
+    }
+    EXPECT_EQ(choosers, 0);
+    EXPECT_FALSE(model->budgets().viewingReceipt().has_value());
+
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(0));
+    ASSERT_TRUE(waitFor([&] { return choosers == 1; }));
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(1));
+    ASSERT_TRUE(waitFor([&] { return model->budgets().viewingReceipt().has_value(); }));
+    EXPECT_EQ(model->budgets().viewingReceipt()->line, stored().lines[1].id);
+}
+
+// Held over, the spending bar says how much of the budget is spent, "Add a
+// cost" what it makes and an empty line's paperclip what it takes.
+TEST_F(BudgetViewTest, TheBarTheAddRowAndThePaperclipSayWhatTheyDo) {
+    open(spending(1000, {420}));
+    ASSERT_TRUE(item());
+    lookAtSection(200);
+    const auto helpAt = [&](const QGraphicsItem& over, const QPointF& point) {
+        const QPoint at = canvas->mapFromScene(over.mapToScene(point));
+        QTest::mouseMove(canvas->viewport(), at);
+        settle();
+        QHelpEvent help(QEvent::ToolTip, at, canvas->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_FALSE(item()->barRect().isEmpty());
+    EXPECT_EQ(helpAt(*item(), item()->barRect().center()), QStringLiteral("42% of the budget spent"));
+    EXPECT_EQ(helpAt(*item(), item()->addCostRect().center()), QStringLiteral("A new line for a cost"));
+    EXPECT_EQ(helpAt(*row(0), row(0)->receiptRect().center()),
+              QStringLiteral("Add a photo or PDF of the receipt (or drop one on the line)"));
+}
+
+// An empty line on an editable board says what its item and group cells
+// take, faintly ("What it is", "Crew, Gear…"); its amount cell says nothing.
+TEST_F(BudgetViewTest, EmptyItemAndGroupCellsSayWhatTheyTake) {
+    Budget budget = spending(1000, {std::nullopt, 50});
+    budget.lines[0].text.clear();
+    budget.lines[1].text = {{QStringLiteral("item"), QStringLiteral("Van")}};
+    open(budget);
+    ASSERT_TRUE(item());
+    settle();
+    // A column's cell of line n as drawn: whether anything is drawn in it,
+    // and the darkest grey it holds.
+    struct Drawn {
+        bool inked = false;
+        int darkest = 255;
+    };
+    const auto drawnIn = [&](std::size_t n, const QString& column) {
+        BudgetRowItem* r = row(n);
+        const std::map<QString, double> widths = budgetColumnWidths(budget.columns, r->boundingRect().width());
+        double x = 0;
+        QRectF cell;
+        for (const BudgetColumn& c : budget.columns) {
+            const double w = widths.count(c.id) ? widths.at(c.id) : 80;
+            if (c.id == column) cell = QRectF(x, 0, w, BudgetRowItem::kHeight - 1);
+            x += w;
+        }
+        QImage image(cell.size().toSize() * 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            canvas->boardScene().render(&painter, QRectF(QPointF(), image.size()), r->mapRectToScene(cell));
+        }
+        Drawn d;
+        const QRgb background = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int px = 0; px < image.width(); ++px) {
+                if (image.pixel(px, y) == background) continue;
+                d.inked = true;
+                d.darkest = std::min(d.darkest, qGray(image.pixel(px, y)));
+            }
+        return d;
+    };
+    const int faint = qGray(item()->look().faint().rgb());
+    const int ink = qGray(item()->look().ink().rgb());
+    for (const auto& [n, column] : {std::pair<std::size_t, const char*>{0, "item"}, {0, "group"}, {1, "group"}}) {
+        SCOPED_TRACE(std::to_string(n) + " " + column);
+        const Drawn hint = drawnIn(n, QString::fromUtf8(column));
+        EXPECT_TRUE(hint.inked);
+        EXPECT_GT(hint.darkest, (faint + ink) / 2) << "drawn faintly";
+    }
+    EXPECT_FALSE(drawnIn(0, QStringLiteral("amount")).inked);
+    EXPECT_LT(drawnIn(1, QStringLiteral("item")).darkest, (faint + ink) / 2) << "words in ink";
 }

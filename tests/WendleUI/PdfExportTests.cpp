@@ -397,6 +397,21 @@ TEST_F(PdfExportTest, TheSaveDialogAddsThePdfExtensionAndNeverAsksToReplace) {
     EXPECT_EQ(PdfSaveDialog::withPdfSuffix(QStringLiteral("/tmp/a.PDF")), QStringLiteral("/tmp/a.PDF"));
 }
 
+// A name typed with a dot in it is still saved as a PDF: ".pdf" goes after
+// whatever follows the dot, unless that already says pdf.
+TEST(PdfSaveDialogName, ANameWithADotGetsThePdfExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/tmp/Shoot v1.2", "/tmp/Shoot v1.2.pdf"},
+        {"/tmp/Mr. Smith", "/tmp/Mr. Smith.pdf"},
+        {"/tmp/notes.txt", "/tmp/notes.txt.pdf"},
+        {"/tmp/Call sheet", "/tmp/Call sheet.pdf"},
+        {"/tmp/a.pdf", "/tmp/a.pdf"},
+        {"/tmp/a.PDF", "/tmp/a.PDF"},
+    };
+    for (const auto& [typed, saved] : cases)
+        EXPECT_EQ(PdfSaveDialog::withPdfSuffix(QString::fromUtf8(typed)), QString::fromUtf8(saved)) << typed;
+}
+
 // The shot list's preview picture for the shoot day: 1200 × 630, opaque and
 // light under a dark window; nothing for an unknown board.
 TEST_F(PdfExportTest, TheShotListPreviewPictureIsOpaqueAndLightUnderADarkWindow) {
