@@ -1,6 +1,9 @@
 // Link previews, each against a yardstick over the same bytes in the same run:
 // - reading a 256,000-byte head (PageHead) against only decoding its bytes
 //   (QString::fromUtf8) and finding "</head>" once (goal: at most 10 times);
+// - reading a head of the same size whose tags are crowded with distinct
+//   attributes (about 500 to a tag, 36,000 in all) against the same yardstick
+//   (goal: at most 10 times, as a plain head);
 // - a preview fetch of a page on a loopback server against a bare libcurl
 //   GET of it (goal: at most 1.5 times). The server gives its canned answer
 //   at once, so the time is the clients' own.
@@ -40,19 +43,43 @@ QByteArray benchHead(qsizetype bytes) {
     return head;
 }
 
-void benchHeads() {
-    const QByteArray head = benchHead(PreviewFetch::kPageLimit);
+// A hostile head: `meta` tags each nearly as long as a tag may be, every one
+// crowded with distinct attribute names, the preview's tags among them at its end.
+QByteArray crowdedHead(qsizetype bytes) {
+    const auto crowd = [](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i) out += " x" + QByteArray::number(i, 36) + "=''";
+        return out;
+    };
+    const QByteArray tag = "<meta" + crowd(500) + " name=filler content=x>\n";
+    const QByteArray end = "<title>The Barn at Dawn</title><meta" + crowd(500) +
+                           " property=\"og:title\" content=\"The Barn &amp; the Light\">"
+                           "<meta property=\"og:image\" content=\"/pictures/barn.jpg\"></head>";
+    QByteArray head = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">";
+    while (head.size() + tag.size() + end.size() <= bytes) head += tag;
+    head += QByteArray(bytes - end.size() - head.size(), ' ');
+    head += end;
+    return head;
+}
+
+// PageHead reading `head` against only decoding its bytes and finding "</head>" once.
+void benchReading(const char* what, const QByteArray& head, int rounds) {
     const QUrl page(QStringLiteral("https://example.com/locations/barn"));
-    const double read = best(30, [&] {
+    const double read = best(rounds, [&] {
         for (int i = 0; i < 10; ++i)
             sink = sink + std::size_t(PageHead::read(QByteArrayView(head), page).title->size());
     });
-    const double plain = best(30, [&] {
+    const double plain = best(rounds, [&] {
         for (int i = 0; i < 10; ++i)
             sink = sink + std::size_t(QString::fromUtf8(head).indexOf(QLatin1String("</head>")));
     });
-    std::printf("head of %lld bytes: PageHead %.3f ms; decode and find %.3f ms; ratio %.2f (goal <= 10)\n",
-                static_cast<long long>(head.size()), read * 1e2, plain * 1e2, read / plain);
+    std::printf("%s head of %lld bytes: PageHead %.3f ms; decode and find %.3f ms; ratio %.2f (goal <= 10)\n",
+                what, static_cast<long long>(head.size()), read * 1e2, plain * 1e2, read / plain);
+}
+
+void benchHeads() {
+    benchReading("plain", benchHead(PreviewFetch::kPageLimit), 30);
+    benchReading("crowded", crowdedHead(PreviewFetch::kPageLimit), 10);
 }
 
 size_t benchDiscard(char*, size_t size, size_t count, void*) { return size * count; }

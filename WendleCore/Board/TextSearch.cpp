@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <vector>
 
 namespace wendle::TextSearch {
@@ -18,6 +19,52 @@ bool isAscii(const QString& text) {
     return true;
 }
 
+// Each code point of `c`'s full canonical decomposition, in order, onto `out`.
+void decomposeInto(std::vector<char32_t>& out, char32_t c) {
+    if (QChar::decompositionTag(c) != QChar::Canonical) {
+        out.push_back(c);
+        return;
+    }
+    for (const char32_t part : QChar::decomposition(c).toUcs4()) decomposeInto(out, part);
+}
+
+// The text decomposed (NFD): every code point decomposed canonically, then each
+// run of combining marks put in canonical order (a stable sort by combining
+// class). QString::normalized gives the same, but it decomposes in place and
+// orders by swapping neighbours: its time grows with the square of the text's
+// length for accented or Hangul text, and of a run of marks.
+QString decomposed(const QString& text) {
+    std::vector<char32_t> points;
+    points.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        decomposeInto(points, pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode());
+        i += pair ? 1 : 0;
+    }
+    const auto byClass = [](char32_t a, char32_t b) { return QChar::combiningClass(a) < QChar::combiningClass(b); };
+    for (auto run = points.begin(); run != points.end();) {
+        if (QChar::combiningClass(*run) == 0) {
+            ++run;
+            continue;
+        }
+        const auto end = std::find_if(run, points.end(), [](char32_t c) { return QChar::combiningClass(c) == 0; });
+        std::stable_sort(run, end, byClass);
+        run = end;
+    }
+    // Code point by code point, so a lone surrogate stays as written.
+    QString out;
+    out.reserve(qsizetype(points.size()));
+    for (const char32_t c : points) {
+        if (QChar::requiresSurrogates(c)) {
+            out.append(QChar(QChar::highSurrogate(c)));
+            out.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+    }
+    return out;
+}
+
 // The text with its non-spacing marks left out (the text is decomposed).
 QString withoutMarks(const QString& decomposed) {
     QString out;
@@ -27,7 +74,7 @@ QString withoutMarks(const QString& decomposed) {
                                   ? QChar::surrogateToUcs4(decomposed.at(i), decomposed.at(i + 1))
                                   : decomposed.at(i).unicode();
         const qsizetype units = code > 0xFFFF ? 2 : 1;
-        if (QChar::category(code) != QChar::Mark_NonSpacing) out.append(decomposed.mid(i, units));
+        if (QChar::category(code) != QChar::Mark_NonSpacing) out.append(QStringView(decomposed).mid(i, units));
         i += units - 1;
     }
     return out;
@@ -53,7 +100,7 @@ QString graphemes(const QString& text, const std::vector<qsizetype>& bounds, qsi
 
 QString fold(const QString& text) {
     if (isAscii(text)) return text.toCaseFolded();
-    return withoutMarks(text.normalized(QString::NormalizationForm_D)).toCaseFolded();
+    return withoutMarks(decomposed(text)).toCaseFolded();
 }
 
 Query::Query(const QString& query) : folded_(fold(query)) {}

@@ -7,19 +7,27 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace wendle::LinkPreview {
 
 namespace {
 
-// One attribute of a tag, as written: its name (any case) and its raw value.
-struct HeadAttribute {
-    QByteArrayView name;
-    QByteArrayView value;
+// The attributes of a tag the preview reads, each the raw value of its first
+// occurrence (any case). Only these are kept: a tag of thousands of other
+// attributes costs one pass over its bytes.
+enum class HeadName { property, name, itemprop, content, rel, href };
+constexpr std::array<std::string_view, 6> kHeadNames = {"property", "name", "itemprop", "content", "rel", "href"};
+struct HeadAttributes {
+    std::array<std::optional<QByteArrayView>, kHeadNames.size()> values;
+    bool any = false;  // the tag has at least one attribute with a value
+
+    const QByteArrayView* find(HeadName which) const {
+        const auto& value = values[std::size_t(which)];
+        return value ? &*value : nullptr;
+    }
 };
-using HeadAttributes = std::vector<HeadAttribute>;
 
 // The meta keys a preview reads, each field's in the order they are tried.
 constexpr std::array<const char*, 13> kHeadMetaKeys = {
@@ -86,9 +94,9 @@ bool headSameWord(QByteArrayView written, const char* word) {
     return written.size() == length && headWordAt(written.data(), length, 0, word);
 }
 
-// The attributes of one tag into `attributes`; the first of a name wins.
+// The attributes of one tag the preview reads into `attributes`; the first of a name wins.
 void headParseAttributes(const char* p, qsizetype n, HeadAttributes& attributes) {
-    attributes.clear();
+    attributes = {};
     qsizetype i = 0;
     const auto skipSpace = [&](qsizetype& at) {
         while (at < n && headIsSpace(p[at])) ++at;
@@ -120,17 +128,12 @@ void headParseAttributes(const char* p, qsizetype n, HeadAttributes& attributes)
             value = QByteArrayView(p + at, end - at);
             i = end;
         }
-        bool known = false;
-        for (const HeadAttribute& existing : attributes)
-            known = known || existing.name.compare(name, Qt::CaseInsensitive) == 0;
-        if (!known) attributes.push_back({name, value});
+        attributes.any = true;
+        for (std::size_t k = 0; k < kHeadNames.size(); ++k)
+            if (!attributes.values[k] && name.size() == qsizetype(kHeadNames[k].size()) &&
+                headWordAt(name.data(), name.size(), 0, kHeadNames[k].data()))
+                attributes.values[k] = value;
     }
-}
-
-const QByteArrayView* headAttribute(const HeadAttributes& attributes, const char* name) {
-    for (const HeadAttribute& attribute : attributes)
-        if (headSameWord(attribute.name, name)) return &attribute.value;
-    return nullptr;
 }
 
 // A title's bytes with its markup dropped: every "<" up to the next ">", and stray ">".
@@ -147,19 +150,19 @@ QString headTitleText(const char* p, qsizetype n) {
 }
 
 void headTakeTag(HeadScan& scan, bool isMeta, const HeadAttributes& attributes) {
-    if (attributes.empty()) return;
+    if (!attributes.any) return;
     if (isMeta) {
-        const QByteArrayView* key = headAttribute(attributes, "property");
-        if (!key) key = headAttribute(attributes, "name");
-        if (!key) key = headAttribute(attributes, "itemprop");
-        const QByteArrayView* content = headAttribute(attributes, "content");
+        const QByteArrayView* key = attributes.find(HeadName::property);
+        if (!key) key = attributes.find(HeadName::name);
+        if (!key) key = attributes.find(HeadName::itemprop);
+        const QByteArrayView* content = attributes.find(HeadName::content);
         if (!key || !content) return;
         for (std::size_t i = 0; i < kHeadMetaKeys.size(); ++i)
             if (headSameWord(*key, kHeadMetaKeys[i]) && !scan.metas[i]) scan.metas[i] = *content;
         return;
     }
-    const QByteArrayView* rel = headAttribute(attributes, "rel");
-    const QByteArrayView* href = headAttribute(attributes, "href");
+    const QByteArrayView* rel = attributes.find(HeadName::rel);
+    const QByteArrayView* href = attributes.find(HeadName::href);
     if (rel && href && !scan.imageSource && headSameWord(*rel, "image_src"))
         scan.imageSource = QString::fromUtf8(*href);
 }

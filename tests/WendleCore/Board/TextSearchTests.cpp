@@ -57,4 +57,56 @@ TEST(TextSearch, SnippetsCountCharactersAroundTheFind) {
     for (const Case& c : cases) EXPECT_EQ(TextSearch::snippet(c.text, c.query), c.snippet) << c.name;
 }
 
+// Folding through Qt's own decomposition (the text decomposed, its non-spacing
+// marks dropped unit by unit, case folded), for texts short enough for it.
+QString foldedByQt(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    for (qsizetype i = 0; i < decomposed.size(); ++i) {
+        const char32_t code = decomposed[i].isHighSurrogate() && i + 1 < decomposed.size()
+                                  ? QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1])
+                                  : decomposed[i].unicode();
+        const qsizetype units = code > 0xFFFF ? 2 : 1;
+        if (QChar::category(code) != QChar::Mark_NonSpacing) out.append(decomposed.mid(i, units));
+        i += units - 1;
+    }
+    return out.toCaseFolded();
+}
+
+// Every code point, in pieces of 256 with marks of different classes between
+// them (out of order, and a character whose decomposition is marks), folds as
+// Qt's decomposition folds it.
+TEST(TextSearch, FoldingEveryCodePointAgreesWithQtsDecomposition) {
+    const QString marks[] = {QStringLiteral("\u0301\u0316"), QStringLiteral("\u0344\u0323"), QStringLiteral("\u0F73\u0F71"),
+                             QStringLiteral("\U0001D165\u0301")};
+    int mismatches = 0;
+    for (char32_t start = 0; start < 0x110000 && mismatches < 5; start += 256) {
+        QString piece;
+        for (char32_t c = start; c < start + 256; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            piece += QString::fromUcs4(&c, 1);
+            if (c % 3 == 0) piece += marks[(c / 3) % 4];
+        }
+        const QString folded = TextSearch::fold(piece);
+        if (folded != foldedByQt(piece)) {
+            ++mismatches;
+            ADD_FAILURE() << "the code points from " << std::hex << unsigned(start) << " fold otherwise";
+        }
+    }
+    // A lone surrogate stays as the decomposition left it.
+    const QString lone = QStringLiteral("\u00e9") + QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00);
+    EXPECT_EQ(TextSearch::fold(lone), foldedByQt(lone));
+}
+
+// Long texts of accented letters, Hangul and runs of marks among other scripts:
+// found and not found as a short text of the same kind is.
+TEST(TextSearch, LongMixedScriptTextsMatchAsShortOnesDo) {
+    const QString mixed = QStringLiteral("caf\u00e9 \ud55c\uad6d\uc5b4 \u043f\u0440\u0438 \u4e2d\u6587 e\u0301\u0316 ");
+    const QString longText = mixed.repeated(10000) + QStringLiteral("\u00c9LAN") + QString(5000, QChar(0x0301));
+    EXPECT_TRUE(TextSearch::Query(QStringLiteral("elan")).matches(longText));
+    EXPECT_TRUE(TextSearch::Query(QStringLiteral("\ud55c\uad6d\uc5b4")).matches(longText));
+    EXPECT_FALSE(TextSearch::Query(QStringLiteral("cafee")).matches(longText));
+    EXPECT_EQ(TextSearch::fold(longText).size(), TextSearch::fold(mixed).size() * 10000 + 4);
+}
+
 }  // namespace

@@ -162,3 +162,29 @@ TEST(PageHead, hostileHeadsGiveARecordOrNothing) {
     const Found nul = PageHead::read(QByteArrayView(withNuls), kHeadPage);
     EXPECT_EQ(nul.title, QStringLiteral("a b"));  // read past the NUL, which a card never shows
 }
+
+// Tags crowded with attributes (about 500 each, 30,000 in the head), each nearly as long as a tag may be: the first of
+// a name still wins whatever its case, wherever it stands among the others.
+TEST(PageHead, tagsCrowdedWithAttributesReadAsPlainOnesDo) {
+    const auto crowd = [](const char* prefix, int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i) out += ' ' + QByteArray(prefix) + QByteArray::number(i, 36) + "=''";
+        return out;
+    };
+    QByteArray head = "<head>";
+    for (int n = 0; n < 60; ++n)  // tags of no interest, each about 3,500 bytes of distinct names
+        head += "<meta" + crowd("x", 500) + " name=filler" + QByteArray::number(n) + " content=x>";
+    head += "<meta" + crowd("a", 400) + " PROPERTY='og:title' content=\"First\"" + crowd("b", 100) +
+            " property=og:description Content=Second content=Third>";
+    head += "<meta property=og:title content=Later>";
+    head += "<link" + crowd("c", 500) + " REL=image_src rel=other HREF=/first.jpg href=/second.jpg>";
+    head += "<meta" + crowd("d", 500) + " name=description content=x>";  // no "property": "name" is the key
+    head += "<meta" + crowd("e", 500) + " itemprop=og:site_name name=application-name content=Site>";
+    head += "</head>";
+    const Found found = PageHead::read(QByteArrayView(head), kHeadPage);
+    EXPECT_EQ(found.title, QStringLiteral("First"));
+    EXPECT_EQ(found.description, QStringLiteral("x"));
+    EXPECT_EQ(found.site, QStringLiteral("Site"));
+    ASSERT_TRUE(found.imageURL);
+    EXPECT_EQ(found.imageURL->toString(), QStringLiteral("https://example.com/first.jpg"));
+}
