@@ -64,7 +64,7 @@ struct CardCopyRun {
 void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
                     bool skipClashes, std::shared_ptr<const TwinWatch> twins);
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous,
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous, bool queued,
                         std::shared_ptr<const TwinWatch> twins);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
@@ -222,8 +222,8 @@ void CardCopy::stopCopy() {
     // The copy stops through its own work; the card's key is left alone, so
     // that the card's other work waiting in the chain (its read) still runs.
     if (session_.copyWork()) session_.copyWork()->requestStop();
-    if (!session_.dropCopyWaiting()) return;
-    services_.cardChanged(id_, CardPart::copyWaiting);
+    if (!session_.dropCopyQueued()) return;
+    if (session_.dropCopyWaiting()) services_.cardChanged(id_, CardPart::copyWaiting);
     session_.newCopyGeneration();
     session_.dropCopying();
     services_.cardChanged(id_, CardPart::copying);
@@ -263,78 +263,99 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
         m->cardSessions().open(card).setCopyWaiting(record ? record->name : plan.target.name);
         m->cardChanged(card, CardPart::copyWaiting);
     }
-    m->copyTurns().take(working, runCardCopy(m, card, plan, check, skipClashes, generation, previous, std::move(twins)));
+    // A drive being ejected (its volume leaving, or staying after an eject
+    // refused until the follow-up has looked) is no drive to start writing to:
+    // the copy waits for the eject to be over, as one waiting its turn does.
+    const bool queued = previous || !m->letGoOver(card).isFinished() || !m->letGoOver(working).isFinished();
+    if (queued) m->cardSessions().open(card).setCopyQueued(true);
+    m->copyTurns().take(working,
+                        runCardCopy(m, card, plan, check, skipClashes, generation, previous, queued, std::move(twins)));
+}
+
+// A copy accepted to wait (for the copy ahead of it to the same drive, or for
+// an eject of its card or its drive to be over) is planned again once it no
+// longer waits, and is withdrawn when it can no longer start.
+void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card, const QString& working,
+                   int64_t generation, bool skipClashes) {
+    const auto stillThisCopy = [m, card, generation] {
+        return m->cardSessions().has(card, &CardSession::copyGeneration) &&
+               *m->cardSessions().value(card, &CardSession::copyGeneration) == generation;
+    };
+    // It waits for no copy any more: what it may still wait for is an eject.
+    flow.now([m, card, stillThisCopy](CardCopyRun&) {
+        if (!stillThisCopy()) return FlowNext::end;
+        if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
+        return FlowNext::go;
+    });
+    // An eject of the card or of the drive, begun before its turn, is seen
+    // out first: the eject's stop holds the copy's work until the volume
+    // stays (then the copy runs as planned again below), and one that went
+    // leaves the copy nothing to run (it is withdrawn and told, below).
+    flow.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
+        .await([m, working](CardCopyRun&) { return m->letGoOver(working); });
+    // The copy before this one, or whatever happened while the drive was let
+    // go, changed the drive: what clashes and what fits is judged again, off
+    // this thread.
+    const auto abandon = [m, card] {
+        m->cardSessions().drop(card, &CardSession::dropCopyWork);
+        m->cardSessions().drop(card, &CardSession::dropCopying);
+        m->cardChanged(card, CardPart::copying);
+        m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
+        m->trackJob([m, card] { return m->cardSessions().open(card).replan(); });
+        return FlowNext::end;
+    };
+    flow.now([m, card, stillThisCopy, abandon](CardCopyRun& run) {
+            if (!stillThisCopy()) return FlowNext::end;
+            m->cardSessions().drop(card, &CardSession::dropCopyQueued);
+            run.inputs = planInputsOf(m, card);
+            if (run.inputs) return FlowNext::go;
+            // Its card or its drive went meanwhile: the user is told, as a
+            // copy that finds either not plugged in tells it.
+            if (const std::optional<QString> gone = notPluggedIn(m, card, run.plan))
+                m->setMessage(ModelMessage::notice(*gone, m->nameForMessages(card)));
+            return abandon();
+        })
+        .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
+               [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                   try {
+                       run.again = f.result();
+                   } catch (const std::exception&) {
+                       // The copy is withdrawn (below) and the user told why it did not start.
+                       const std::exception_ptr error = std::current_exception();
+                       m->tellFailure(error,
+                                      QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"),
+                                      ModelMessage::failed(error, m->nameForMessages(card)));
+                   }
+               })
+        .now([m, card, skipClashes, abandon](CardCopyRun& run) {
+            const std::optional<VerifiedCopy::Plan>& again = run.again;
+            if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
+                planInputsOf(m, card) == run.inputs) {
+                m->cardSessions().open(card).holdPlan(*again, *run.inputs);
+                m->cardSessions().open(card).setCopying(copyStartOf(*again));
+                m->cardChanged(card, CardPart::copying);
+                run.plan = *again;
+                run.check = run.inputs->check;
+                return FlowNext::go;
+            }
+            if (again && !again->problems.empty()) {
+                m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
+            } else if (again) {
+                m->cardSessions().open(card).holdPlan(*again, *run.inputs);
+                m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, *again});
+            }
+            return abandon();
+        });
 }
 
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
-                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous,
+                        bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous, bool queued,
                         std::shared_ptr<const TwinWatch> twins) {
     Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card,
                            CardCopyRun{.plan = plan, .check = check, .twins = std::move(twins)});
     // Its turn: after the copy before it to the same drive.
     flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
-    if (previous) {
-        // An eject of the card or of the drive begun while it waited is seen
-        // out first: the eject's stop holds the copy's work until the volume
-        // stays (then the copy runs as planned again below), and one that went
-        // leaves the copy nothing to run (it is withdrawn and told, below).
-        flow.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
-            .await([m, working = plan.target.uuid](CardCopyRun&) { return m->letGoOver(working); });
-        // The copy before this one changed the drive: what clashes and what fits
-        // is judged again, off this thread.
-        const auto abandon = [m, card] {
-            m->cardSessions().drop(card, &CardSession::dropCopyWork);
-            m->cardSessions().drop(card, &CardSession::dropCopying);
-            m->cardChanged(card, CardPart::copying);
-            m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
-            m->trackJob([m, card] { return m->cardSessions().open(card).replan(); });
-            return FlowNext::end;
-        };
-        flow.now([m, card, generation, abandon](CardCopyRun& run) {
-                if (!m->cardSessions().has(card, &CardSession::copyGeneration) ||
-                    *m->cardSessions().value(card, &CardSession::copyGeneration) != generation)
-                    return FlowNext::end;
-                if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
-                run.inputs = planInputsOf(m, card);
-                if (run.inputs) return FlowNext::go;
-                // Its card or its drive went meanwhile: the user is told, as a
-                // copy that finds either not plugged in tells it.
-                if (const std::optional<QString> gone = notPluggedIn(m, card, run.plan))
-                    m->setMessage(ModelMessage::notice(*gone, m->nameForMessages(card)));
-                return abandon();
-            })
-            .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
-                   [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
-                       try {
-                           run.again = f.result();
-                       } catch (const std::exception&) {
-                           // The copy is withdrawn (below) and the user told why it did not start.
-                           const std::exception_ptr error = std::current_exception();
-                           m->tellFailure(error,
-                                          QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"),
-                                          ModelMessage::failed(error, m->nameForMessages(card)));
-                       }
-                   })
-            .now([m, card, skipClashes, abandon](CardCopyRun& run) {
-                const std::optional<VerifiedCopy::Plan>& again = run.again;
-                if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
-                    planInputsOf(m, card) == run.inputs) {
-                    m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-                    m->cardSessions().open(card).setCopying(copyStartOf(*again));
-                    m->cardChanged(card, CardPart::copying);
-                    run.plan = *again;
-                    run.check = run.inputs->check;
-                    return FlowNext::go;
-                }
-                if (again && !again->problems.empty()) {
-                    m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
-                } else if (again) {
-                    m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-                    m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, *again});
-                }
-                return abandon();
-            });
-    }
+    if (queued) seeOutTheWait(flow, m, card, plan.target.uuid, generation, skipClashes);
     return flow
         .await([m, card, skipClashes](CardCopyRun& run) {
                    return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.twins);

@@ -83,7 +83,7 @@ void CardSession::cancelWaitingShoot() {
     if (dropWaitingShoot()) services_.cardChanged(id_, CardPart::waitingShoot);
 }
 
-bool CardSession::copyUnderWay() const { return copyInFlight_ || copying_.has_value() || copyWaiting_.has_value(); }
+bool CardSession::copyUnderWay() const { return copyInFlight_ || copying_.has_value() || copyQueued_; }
 
 void CardSession::cancelVerifyJob() {
     if (verifyJob_) verifyJob_->cancel();

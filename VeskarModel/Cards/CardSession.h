@@ -338,10 +338,16 @@ public:
     const std::optional<CopyClock>& copyClock() const { return copyClock_; }
     void setCopyClock(CopyClock value) { copyClock_ = std::move(value); }
     bool dropCopyClock() { return std::exchange(copyClock_, std::nullopt).has_value(); }
-    // The drive whose earlier copy it waits for.
+    // The drive whose earlier copy it waits for, while it does.
     const std::optional<QString>& copyWaiting() const { return copyWaiting_; }
     void setCopyWaiting(QString value) { copyWaiting_ = std::move(value); }
     bool dropCopyWaiting() { return std::exchange(copyWaiting_, std::nullopt).has_value(); }
+    // Its copy was accepted and its turn has not come: it waits for the copy
+    // ahead of it to the same drive, or for an eject of its card or its drive
+    // to be over. A stop withdraws it at once.
+    bool copyQueued() const { return copyQueued_; }
+    void setCopyQueued(bool on) { copyQueued_ = on; }
+    bool dropCopyQueued() { return std::exchange(copyQueued_, false); }
     const std::optional<int64_t>& copyGeneration() const { return copyGeneration_; }
     int64_t newCopyGeneration() { return *(copyGeneration_ = copyGeneration_.value_or(firstGeneration_) + 1); }
     const std::optional<VerifiedCopy::Plan>& copyPlan() const { return copyPlan_; }
@@ -456,6 +462,7 @@ private:
     std::optional<int64_t> copyPlanGeneration_;
     std::optional<IdSet> uncopyable_;
     bool copyInFlight_ = false;
+    bool copyQueued_ = false;
     bool copyPlanning_ = false;
     std::optional<CardFacts> facts_;
     std::optional<int64_t> factsGeneration_;

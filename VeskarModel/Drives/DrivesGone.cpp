@@ -138,7 +138,7 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
         if (mount == mounted.end() || mount->second != mountPoint) continue;
         host_.stopFlags().clear(id);
         // A copy of the card still waiting for its turn runs after all.
-        if (cards_.has(id, &CardSession::copyWaiting)) cards_.open(id).setCopyWork(WorkContext());
+        if (cards_.has(id, &CardSession::copyQueued)) cards_.open(id).setCopyWork(WorkContext());
         const std::optional<DriveRecord> record = host_.drive(id);
         if (!record) continue;
         // A card whose read was asked for and never listed it (skipped in its
@@ -255,7 +255,7 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
         // went: it is withdrawn now, as a stop withdraws it, rather than told
         // as copying until the copies ahead of it have ended; the user is told
         // it was not made, as a copy that finds its card gone tells it.
-        if (session != cards_.end() && session->second->copyWaiting()) {
+        if (session != cards_.end() && session->second->copyQueued()) {
             session->second->stopCopy();
             host_.setMessage(ModelMessage::notice(VerifiedCopy::cardNotPluggedIn(record->name), record->name));
         }

@@ -225,28 +225,38 @@ private:
     CardSessions sessions_{*this};
 };
 
-// A copy stopped while it waits for its turn on the drive never starts: its
-// progress and its wait go at once (told, wait first), its work is asked to
-// stop and its turn is spent. A copy that runs only gets the stop request:
-// its progress goes with its next report.
+// A copy stopped while it waits for its turn on the drive, or for an eject
+// after the copy ahead ended, never starts: its progress and its wait go at
+// once (told, wait first), its work is asked to stop and its turn is spent. A
+// copy that runs only gets the stop request: its progress goes with its next report.
 TEST(CardSessionAlone, StoppingACopyThatWaitsWithdrawsItAtOnceAndARunningOneAtItsNextReport) {
     StandInCardServices services;
     CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
-    const WorkContext waitingWork;
-    card.setCopyWork(waitingWork);
-    card.setCopying(VerifiedCopy::Progress{});
-    card.setCopyWaiting(QStringLiteral("Work"));
-    card.setCopyInFlight(true);
-    const int64_t turn = card.newCopyGeneration();
-    ASSERT_TRUE(card.copyUnderWay());
+    const struct {
+        std::optional<QString> behindTheCopyTo;  // none: it waits for an eject
+        QStringList told;
+    } waits[] = {{QStringLiteral("Work"), {"copyWaiting", "copying"}}, {std::nullopt, {"copying"}}};
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.behindTheCopyTo.value_or("an eject").toStdString());
+        services.told.clear();
+        const WorkContext waitingWork;
+        card.setCopyWork(waitingWork);
+        card.setCopying(VerifiedCopy::Progress{});
+        if (wait.behindTheCopyTo) card.setCopyWaiting(*wait.behindTheCopyTo);
+        card.setCopyQueued(true);
+        card.setCopyInFlight(true);
+        const int64_t turn = card.newCopyGeneration();
+        ASSERT_TRUE(card.copyUnderWay());
 
-    card.stopCopy();
-    EXPECT_TRUE(waitingWork.stopRequested());
-    EXPECT_FALSE(card.copying());
-    EXPECT_FALSE(card.copyWaiting());
-    EXPECT_FALSE(card.copyUnderWay()) << "nothing is left of a copy that never started";
-    EXPECT_NE(card.copyGeneration(), turn) << "its turn, when it comes, finds the copy stopped";
-    EXPECT_EQ(services.told, QStringList({"copyWaiting", "copying"}));
+        card.stopCopy();
+        EXPECT_TRUE(waitingWork.stopRequested());
+        EXPECT_FALSE(card.copying());
+        EXPECT_FALSE(card.copyWaiting());
+        EXPECT_FALSE(card.copyQueued());
+        EXPECT_FALSE(card.copyUnderWay()) << "nothing is left of a copy that never started";
+        EXPECT_NE(card.copyGeneration(), turn) << "its turn, when it comes, finds the copy stopped";
+        EXPECT_EQ(services.told, wait.told);
+    }
 
     services.told.clear();
     const WorkContext runningWork;

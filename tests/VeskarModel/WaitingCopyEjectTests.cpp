@@ -1,3 +1,4 @@
+#include "CopyShown.h"
 #include "SecondCopyWaits.h"
 
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -12,18 +13,6 @@
 // ahead, left to run in its turn when the eject is refused.
 
 namespace {
-
-// The second card's headline, as its page shows it.
-QString headlineOf(AppModel& m, const QString& card) {
-    return Summary::cardHeadline(askCard(m.card(card), &CardSession::verdict).value(),
-                                 m.cards().values(&CardSession::check1).at(card));
-}
-
-// The copy result showing, as its sheet's lines.
-std::string resultShown(const AppModel& m) {
-    const std::optional<CopyOutcomes::CopyResult>& result = m.copyOutcomes().result();
-    return result ? VerifiedCopy::summary(result->report, result->plan).join(u' ').toStdString() : std::string("none");
-}
 
 // The eject's follow-up waits longer than any test: the eject's stop stays in
 // place until the test lets another let-go of the volume, that stays too, take it back.
