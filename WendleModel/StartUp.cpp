@@ -1,6 +1,7 @@
 #include "Common/JsonKit.h"
 #include "Common/Log.h"
 #include "Common/ProgramSettings.h"
+#include "Common/WakeAfter.h"
 #include "Platform/BootTimer.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
@@ -78,7 +79,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)
         clock_.after = [this](double seconds, std::function<void()> wake) {
-            QTimer::singleShot(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)), this, std::move(wake));
+            WakeAfter::wake(this, seconds, std::move(wake));
         };
     // From the program's settings as held in memory: made at every call, and
     // never waiting on the disk after the first.

@@ -1,6 +1,7 @@
 #include "WendleSync/SwitchOffs.h"
 
 #include "Common/Tasks.h"
+#include "Common/WakeAfter.h"
 
 #include "WendleCore/Store/Storage.h"
 
@@ -16,7 +17,7 @@ SwitchOffs::SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool li
     : QObject(parent), switchingOff_(std::move(saved)), seams_(std::move(seams)), liveLinks_(liveLinks) {
     if (!seams_.after)
         seams_.after = [this](double seconds, std::function<void()> wake) {
-            QTimer::singleShot(std::chrono::milliseconds(static_cast<qint64>(seconds * 1000)), this, std::move(wake));
+            WakeAfter::wake(this, seconds, std::move(wake));
         };
     if (!seams_.chained)
         seams_.chained = [](const QString&, std::function<void(std::function<void()>)> work) { work([] {}); };
