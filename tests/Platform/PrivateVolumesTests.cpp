@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -65,4 +66,22 @@ TEST(PrivateTestVolumes, AVolumeEjectedElsewhereIsGoneAlready) {
         }
         EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
     }
+}
+
+// A volume asked for through a linked folder is in the mount table under the
+// folder it resolves to: unmounting still finds it there and takes it away.
+TEST(PrivateTestVolumes, AVolumeMountedThroughALinkIsUnmountedAll) {
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    ASSERT_TRUE(QDir(place.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(place.filePath(QStringLiteral("real")), place.filePath(QStringLiteral("linked"))));
+    const QString real = QFileInfo(place.filePath(QStringLiteral("real"))).canonicalFilePath() + "/FAKE_LINKED";
+    {
+        Volume v(Volume::Type::tmpfs, {.name = "FAKE_LINKED", .at = place.filePath(QStringLiteral("linked/FAKE_LINKED"))});
+        if (!v.ok()) GTEST_SKIP() << v.skipReason().toStdString();
+        ASSERT_TRUE(Platform::mountAt(real));
+        EXPECT_TRUE(v.unmount());
+        EXPECT_FALSE(Platform::mountAt(real));
+    }
+    if (Platform::mountAt(real)) ::umount2(real.toLocal8Bit().constData(), MNT_DETACH);
 }

@@ -189,9 +189,12 @@ bool Volume::unmount() {
     // Every test program watching drives sees a FAKE volume appear and may be
     // reading it at this moment: the volume is busy until it has let go.
     // A test's own eject may have unmounted it already: then there is nothing to wait for.
+    // The mount table holds the point as the kernel resolved it.
+    const QString resolved = QFileInfo(mountPoint_).canonicalFilePath();
+    const QString inTable = resolved.isEmpty() ? mountPoint_ : resolved;
     Run last;
     for (int attempt = 0; attempt < 300 && mounted_; ++attempt) {
-        if (!Platform::mountAt(mountPoint_)) {
+        if (!Platform::mountAt(inTable)) {
             mounted_ = false;
             break;
         }
