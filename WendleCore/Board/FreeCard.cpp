@@ -1,14 +1,14 @@
 #include "WendleCore/Board/FreeCard.h"
 
 #include "Common/JsonRecord.h"
-#include "Common/Text.h"
+#include "WendleCore/ComposedText.h"
 
 namespace wendle {
 
 namespace {
 
 bool sameOptionalText(const std::optional<QString>& a, const std::optional<QString>& b) {
-    return a.has_value() == b.has_value() && (!a || Text::same(*a, *b));
+    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ double estimatedHeight(FreeKind kind) {
     return 120;
 }
 
-bool ListItem::operator==(const ListItem& o) const { return Text::same(text, o.text) && done == o.done; }
+bool ListItem::operator==(const ListItem& o) const { return sameText(text, o.text) && done == o.done; }
 
 constexpr auto listItemFields = JsonRecord::fields(
     JsonRecord::field("text", &ListItem::text),
@@ -79,8 +79,8 @@ FreeCard::FreeCard(QUuid id, FreeKind kind, double x, double y, std::optional<do
 
 bool FreeCard::operator==(const FreeCard& o) const {
     if (this == &o) return true;  // one card shared by two boards
-    return id == o.id && kind == o.kind && x == o.x && y == o.y && width == o.width && Text::same(text, o.text) &&
-           Text::same(title, o.title) && Text::same(detail, o.detail) && items == o.items && media == o.media &&
+    return id == o.id && kind == o.kind && x == o.x && y == o.y && width == o.width && sameText(text, o.text) &&
+           sameText(title, o.title) && sameText(detail, o.detail) && items == o.items && media == o.media &&
            video == o.video && parent == o.parent && shot == o.shot && link == o.link && z == o.z &&
            sameOptionalText(fill, o.fill) && rich == o.rich && height == o.height &&
            sameOptionalText(fetched, o.fetched);

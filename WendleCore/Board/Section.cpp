@@ -1,7 +1,7 @@
 #include "WendleCore/Board/Section.h"
 
 #include "Common/JsonRecord.h"
-#include "Common/Text.h"
+#include "WendleCore/ComposedText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@ namespace wendle {
 namespace {
 
 bool sameSectionText(const std::optional<QString>& a, const std::optional<QString>& b) {
-    return a.has_value() == b.has_value() && (!a || Text::same(*a, *b));
+    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ bool sameSectionText(const std::optional<QString>& a, const std::optional<QStrin
 bool sameTexts(const TextMap& a, const TextMap& b) {
     if (a.size() != b.size()) return false;
     for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k)
-        if (i->first != k->first || !Text::same(i->second, k->second)) return false;
+        if (i->first != k->first || !sameText(i->second, k->second)) return false;
     return true;
 }
 
@@ -72,7 +72,7 @@ QString HeroVideo::fileWithin(const QString& videosFolder, const std::set<QStrin
 }
 
 bool HeroVideo::operator==(const HeroVideo& o) const {
-    return Text::same(path, o.path) && Text::same(name, o.name) && duration == o.duration && aspect == o.aspect &&
+    return sameText(path, o.path) && sameText(name, o.name) && duration == o.duration && aspect == o.aspect &&
            sameSectionText(copy, o.copy);
 }
 
@@ -97,9 +97,9 @@ bool BoardSection::operator==(const BoardSection& o) const {
         if (removedRows.has_value() != o.removedRows.has_value()) return false;
         if (!removedRows) return true;
         return std::equal(removedRows->begin(), removedRows->end(), o.removedRows->begin(), o.removedRows->end(),
-                          [](const QString& a, const QString& b) { return Text::same(a, b); });
+                          [](const QString& a, const QString& b) { return sameText(a, b); });
     };
-    return id == o.id && kind == o.kind && Text::same(title, o.title) && items == o.items &&
+    return id == o.id && kind == o.kind && sameText(title, o.title) && items == o.items &&
            sameTexts(text, o.text) && x == o.x && y == o.y && width == o.width && height == o.height &&
            boxes == o.boxes && sameFills && sameRows() && budget == o.budget;
 }

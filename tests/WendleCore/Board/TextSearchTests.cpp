@@ -1,5 +1,7 @@
 #include "WendleCore/Board/TextSearch.h"
 
+#include "Support/CodePointPieces.h"
+
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -77,16 +79,9 @@ QString foldedByQt(const QString& text) {
 // them (out of order, and a character whose decomposition is marks), folds as
 // Qt's decomposition folds it.
 TEST(TextSearch, FoldingEveryCodePointAgreesWithQtsDecomposition) {
-    const QString marks[] = {QStringLiteral("\u0301\u0316"), QStringLiteral("\u0344\u0323"), QStringLiteral("\u0F73\u0F71"),
-                             QStringLiteral("\U0001D165\u0301")};
     int mismatches = 0;
     for (char32_t start = 0; start < 0x110000 && mismatches < 5; start += 256) {
-        QString piece;
-        for (char32_t c = start; c < start + 256; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) continue;
-            piece += QString::fromUcs4(&c, 1);
-            if (c % 3 == 0) piece += marks[(c / 3) % 4];
-        }
+        const QString piece = codePointPiece(start);
         const QString folded = TextSearch::fold(piece);
         if (folded != foldedByQt(piece)) {
             ++mismatches;
