@@ -6,6 +6,7 @@
 #include "VeskarApp/HotKeys.h"
 #include "VeskarApp/IdleTime.h"
 #include "VeskarApp/PhotoChooser.h"
+#include "VeskarApp/ProgramKey.h"
 #include "VeskarApp/Wendle/CombinedApp.h"
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarCore/Status/AutoUpdate.h"
@@ -66,6 +67,8 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     if (!options_.idle) options_.idle = &IdleTime::ask;
     if (!options_.endNow) options_.endNow = [] { ::_exit(0); };
     QGuiApplication::setWindowIcon(programIcon());
+    // Ctrl+Q quits from any window, the main window made or not, as the Quit item does.
+    new ProgramKey(quitKey, [this] { requestQuit(true); }, this);
 }
 
 AppDelegate::~AppDelegate() {

@@ -122,6 +122,8 @@ public:
     // quit. Stopping waits until no copy runs, at most 20 seconds; past that
     // the process ends without waiting for anything.
     void requestQuit(bool ask = true);
+    // The Quit item's key, the same in every window of the program.
+    static constexpr QKeyCombination quitKey = Qt::CTRL | Qt::Key_Q;
     QMessageBox* quitAlert() const { return quitAlert_; }
     QMessageBox* unsavedBoardsAlert() const { return unsavedAlert_; }
     bool quitting() const { return stopStarted_.has_value(); }

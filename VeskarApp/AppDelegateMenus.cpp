@@ -1,7 +1,7 @@
 // The main window's menus.
 #include "VeskarApp/AppDelegate.h"
 
-#include "VeskarApp/SettingsKey.h"
+#include "VeskarApp/ProgramKey.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleUI/RootView/WendleMenus.h"
 
@@ -23,7 +23,8 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     appMenu_->addSeparator();
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    const QKeyCombination settingsKey = Qt::CTRL | Qt::Key_Comma;
+    settings->setShortcut(settingsKey);
     // The one Settings… for every window of the program: the planning area's
     // settings while that area is in front of the active main window, else
     // the offload area's.
@@ -32,7 +33,7 @@ void AppDelegate::buildMenus(QMainWindow* window) {
         if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
         else showSettingsWindow();
     });
-    new SettingsKey(*settings, settings);
+    new ProgramKey(settingsKey, [settings] { if (settings->isEnabled()) settings->trigger(); }, settings);
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {
@@ -42,7 +43,9 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     appMenu_->addSeparator();
     QAction* quit = appMenu_->addAction(QStringLiteral("Quit"));
     quit->setObjectName(QStringLiteral("quit"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcut(quitKey);
+    // Its key quits from every window of the program (see the constructor).
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, this, [this] { requestQuit(true); });
 
     QMenu* windows = bar->addMenu(QStringLiteral("Window"));

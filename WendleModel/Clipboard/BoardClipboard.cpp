@@ -144,6 +144,7 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
             if (f.resultCount() && f.result().first) return pasteOwnClip(*f.result().first, f.result().second, place);
             // No clip after all: as with a small one, what else the clipboard
             // holds is pasted, while it still holds the same.
+            giveUp(place);
             if (stepped) givePasteStepBack(count);
             if (pasteboard->changeCount() == count) pasteFromOthers(board, *pasteboard);
         };
@@ -179,12 +180,19 @@ BoardClipboard::Place BoardClipboard::placing(const QUuid& board, qint64 count) 
     const auto pick = pickedSectionPictures(board);
     // A paste into the picked section leaves the series alone.
     const std::optional<int> step = pick ? std::nullopt : std::optional<int>(nextPasteStep(count));
-    return [this, board, count, pick, step](const CardClip& clip) {
+    const auto put = [this, board, count, pick, step](const CardClip& clip) {
         if (pick && pastePicturesIntoSection(clip, pick->first, pick->second, board)) return;
         const double shift = 30.0 * (step ? *step : nextPasteStep(count));
         placeClip(clip, board, clip.board == board ? std::optional<Point>(Point{shift, shift}) : std::nullopt);
     };
+    return Place{put, turns_.take()};
 }
+
+void BoardClipboard::land(const Place& place, CardClip clip) {
+    turns_.land(place.turn, [put = place.put, clip = std::move(clip)] { put(clip); });
+}
+
+void BoardClipboard::giveUp(const Place& place) { turns_.giveUp(place.turn); }
 
 void BoardClipboard::pasteOwnClip(const CardClip& read, bool written, const Place& place) {
     // The videos' files are looked at, the store's pictures read, and the
@@ -198,7 +206,7 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, bool written, const Plac
     const bool toRead = storage && !uncarried(carried).empty();
     const bool videos = std::any_of(carried.cards.begin(), carried.cards.end(), [](const FreeCard& c) { return c.video.has_value(); });
     if (!toRead && !videos && !vet) {
-        place(clipForPasting(std::move(carried), storage));
+        land(place, clipForPasting(std::move(carried), storage));
         return;
     }
     using Vetted = std::pair<CardClip, bool>;
@@ -212,8 +220,8 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, bool written, const Plac
             return Vetted{clipForPasting(std::move(clip), storage), refused};
         });
     pastes_.land<Vetted>(this, work, [this, place](const QFuture<Vetted>& f) {
-        if (!f.resultCount()) return;
-        place(f.result().first);
+        if (!f.resultCount()) return giveUp(place);
+        land(place, f.result().first);
         if (f.result().second) host_.setProblem(WendleWords::photosNotTaken(std::nullopt));
     });
 }
@@ -222,13 +230,14 @@ bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool into
     std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
     const auto pick = intoSection ? pickedSectionPictures(board) : std::nullopt;
-    const auto place = [this, board, offset, pick](const CardClip& c) {
+    const auto put = [this, board, offset, pick](const CardClip& c) {
         if (pick && pastePicturesIntoSection(c, pick->first, pick->second, board)) return;
         placeClip(c, board, offset);
     };
+    const Place place{put, turns_.take()};
     const std::shared_ptr<Storage> storage = host_.storage();
     if (!storage || uncarried(*clip).empty()) {
-        place(*clip);
+        land(place, std::move(*clip));
         return true;
     }
     // The store's pictures are read on the picture pool.
@@ -236,8 +245,9 @@ bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool into
         readStoredMedia(clip, *storage);
         return std::move(clip);
     });
-    pastes_.land<CardClip>(this, work, [place](const QFuture<CardClip>& f) {
-        if (f.resultCount()) place(f.result());
+    pastes_.land<CardClip>(this, work, [this, place](const QFuture<CardClip>& f) {
+        if (f.resultCount()) land(place, f.result());
+        else giveUp(place);
     });
     return true;
 }

@@ -2,6 +2,7 @@
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/CardClip.h"
 #include "WendleCore/Layout/Geometry.h"
+#include "WendleModel/Clipboard/PasteTurns.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Pasteboard.h"
 #include "WendleModel/Pictures/PastedPictures.h"
@@ -35,7 +36,7 @@ class BoardVideos;
 // Each placing is one undo step through the host's change path; the store's
 // pictures a clip carries are read, and big clips encoded and read, on the
 // picture pool, and work still going when the clipboard object goes lands
-// nowhere.
+// nowhere. Pastes and duplicates land in the order they were asked for.
 class BoardClipboard final : public QObject {
     Q_OBJECT
 
@@ -108,11 +109,19 @@ signals:
 private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    // Where a paste goes, and its turn among the pastes and duplicates.
+    struct Place {
+        std::function<void(const CardClip&)> put;
+        PasteTurns::Turn turn = 0;
+    };
+    // The clip put where `place` says once every paste asked before it has
+    // landed or given its turn up; now when none is still waiting.
+    void land(const Place& place, CardClip clip);
+    void giveUp(const Place& place);
     // Where a paste of the clipboard contents `count` goes, decided when it
     // is asked for: into the mosaic section picked then, else on the board at
     // the next step of its paste series, taken now, so that a paste waiting
-    // for the picture pool keeps its step however the others land meanwhile.
-    using Place = std::function<void(const CardClip&)>;
+    // for the picture pool keeps its step and its turn.
     Place placing(const QUuid& board, qint64 count);
     // The paste series moves on a step; the step it is at.
     int nextPasteStep(qint64 count);
@@ -170,6 +179,7 @@ private:
     PasteState pasteState_;
     // The pastes and duplicates read or checked on the picture pool, placed at once when quitting.
     PhotoLandings pastes_;
+    PasteTurns turns_;
     WorkHold workHold_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last
 };

@@ -4,6 +4,7 @@
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -34,11 +35,14 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     : QObject(parent), root_(root), bar_(&bar) {
     build();
     ModelFields::follow(root_.model(), this, {WendleModel::Field::screen}, [this] { follow(); });
-    // The away mark is a change of the boards.
-    ModelFields::follow(root_.model(), this, {WendleModel::Field::screen, WendleModel::Field::boards},
+    // The board command follows the board in front: its screen and tab, its
+    // away mark (a change of the boards), and what lies over it (the client
+    // preview, the add-shot sheet).
+    ModelFields::follow(root_.model(), this,
+                        {WendleModel::Field::screen, WendleModel::Field::tab, WendleModel::Field::boards},
                         [this] { followBoardCommand(); });
-    // The client preview lies over the board: the board's command waits under it.
     connect(&root_.model().printing(), &BoardPrinting::changed, this, [this] { followBoardCommand(); });
+    connect(&root_.model().shots(), &BoardShots::changed, this, [this] { followBoardCommand(); });
 }
 
 WendleMenus::~WendleMenus() {
@@ -79,10 +83,10 @@ void WendleMenus::addFile() {
     // The board on screen moves with its whole project, or its project comes back.
     move_ = add(file_, HandoffViewWords::moveItem(), std::nullopt, [this] {
         WendleModel& model = root_.model();
-        const WendleModel::Screen& screen = model.screen();
-        if (!boardCommandOpen()) return;
-        const QUuid project = model.handoff().projectID(screen.id);
-        if (model.isAway(screen.id)) return model.handoff().setAskTakeBack(project);
+        const std::optional<QUuid> front = model.boardInFront();
+        if (!front) return;
+        const QUuid project = model.handoff().projectID(*front);
+        if (model.isAway(*front)) return model.handoff().setAskTakeBack(project);
         if (BoardView* view = root_.boardView()) view->endTyping();
         model.handoff().setAskSendAway(project);
     });
@@ -211,17 +215,12 @@ void WendleMenus::follow() {
 void WendleMenus::followBoardCommand() {
     if (!active_) return;
     const WendleModel& model = root_.model();
-    const WendleModel::Screen& screen = model.screen();
-    const bool onBoard = screen.kind == WendleModel::Screen::Kind::board;
-    const bool away = onBoard && model.isAway(screen.id);
+    // Only a board in front, with nothing over it, is moved or taken back.
+    const std::optional<QUuid> front = model.boardInFront();
+    const bool away = front && model.isAway(*front);
     move_->setText(away ? HandoffViewWords::takeBackItem() : HandoffViewWords::moveItem());
     move_->setObjectName(away ? QStringLiteral("takeBack") : QStringLiteral("sendAway"));
-    move_->setEnabled(boardCommandOpen());
-}
-
-bool WendleMenus::boardCommandOpen() const {
-    const WendleModel& model = root_.model();
-    return model.screen().kind == WendleModel::Screen::Kind::board && !model.printing().clientPreview();
+    move_->setEnabled(front.has_value());
 }
 
 BoardView* WendleMenus::board() const {

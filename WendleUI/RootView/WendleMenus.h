@@ -48,8 +48,6 @@ private:
     void addView();
     void follow();
     void followBoardCommand();
-    // A board is on screen with nothing laid over it that keeps it from the menus.
-    bool boardCommandOpen() const;
     void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
     void routeUndo(bool redo);
     BoardView* board() const;

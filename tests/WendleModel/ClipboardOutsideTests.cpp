@@ -138,9 +138,11 @@ TEST_F(ClipboardTest, AClipStillBeingCheckedAsTheProgramQuitsIsPlacedAndSaved) {
 }
 
 // Two pastes of the same clip checked on the picture pool, the first held
-// while the second lands: each keeps the step of the series it was asked at,
-// the first 30 from the clip and the second 60.
-TEST_F(ClipboardTest, PastesWaitingForTheirChecksKeepTheirStepsInTheSeries) {
+// while the second's check ends: the second waits for the first, then they
+// land in the order they were asked for, each at the step of the series it
+// was asked at (the first 30 from the clip, the second 60), and the second's
+// card is the pick, undone first.
+TEST_F(ClipboardTest, PastesWaitingForTheirChecksLandInTheOrderAsked) {
     start(board(1));
     putOthersPictureClip(*pasteboard);
     QSemaphore first;
@@ -151,15 +153,27 @@ TEST_F(ClipboardTest, PastesWaitingForTheirChecksKeepTheirStepsInTheSeries) {
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     ASSERT_TRUE(waitFor([&] { return checks == 1; }));
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    ASSERT_TRUE(waitFor([&] { return one().free.size() == 1; }));
+    // The second's check over, only the held first is left on the pool; what
+    // the second's end posted to this thread has come through.
+    ASSERT_TRUE(waitFor([&] { return checks == 2 && PictureReading::pool().activeThreadCount() == 1; }));
+    for (int round = 0; round < 2; ++round) {
+        bool through = false;
+        QMetaObject::invokeMethod(model.get(), [&through] { through = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(waitFor([&] { return through; }));
+    }
+    EXPECT_TRUE(one().free.empty()) << "the second paste landed before the first";
     first.release();
     ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
     model->clipboard().setWorkHold({});
-    EXPECT_EQ(one().free[0].x, 160) << "the second paste, landed first";
-    EXPECT_EQ(one().free[0].y, 160);
-    EXPECT_EQ(one().free[1].x, 130) << "the first paste";
-    EXPECT_EQ(one().free[1].y, 130);
+    EXPECT_EQ(one().free[0].x, 130) << "the first paste";
+    EXPECT_EQ(one().free[0].y, 130);
+    EXPECT_EQ(one().free[1].x, 160) << "the second paste";
+    EXPECT_EQ(one().free[1].y, 160);
+    EXPECT_EQ(model->selection(), one().free[1].id);
     EXPECT_EQ(model->clipboard().pasteState().times, 2);
+    model->undo();
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(one().free[0].x, 130) << "the undo took the first paste";
 }
 
 // On a real full disk a pasted picture, and one added to the board's pictures,

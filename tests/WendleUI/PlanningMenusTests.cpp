@@ -7,6 +7,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -131,8 +132,9 @@ TEST_F(PlanningMenusTest, TheMenusAreInTheBarOnlyWhileThePlanningAreaIsInFront) 
     EXPECT_EQ(help->actions().size(), 1);
 }
 
-// The File menu's one item moves the project of the board on screen, or takes
-// it back while it is away; off a board it cannot be chosen.
+// The File menu's one item moves the project of the board in front, or takes
+// it back while it is away; with no board in front (another screen, the shot
+// list tab, a sheet over the board) it cannot be chosen.
 TEST_F(PlanningMenusTest, TheBoardCommandMovesOrTakesBackTheBoardsProject) {
     menus->setActive(true);
     BoardHandoff& handoff = model->handoff();
@@ -156,14 +158,20 @@ TEST_F(PlanningMenusTest, TheBoardCommandMovesOrTakesBackTheBoardsProject) {
          std::nullopt, std::nullopt, QString()},
         {"a project", [&] { model->setScreen(WendleModel::Screen::board(id(1))); }, "Move to Another Computer\u2026",
          true, id(1), std::nullopt, "Move \u201CLaunch film\u201D to another computer?"},
-        {"a sub-board on its shot list", [&] {
-             model->setScreen(WendleModel::Screen::board(id(3)));
-             model->setTab(WendleModel::BoardTab::shots);
-         }, "Move to Another Computer\u2026", true, id(1), std::nullopt, "Move \u201CLaunch film\u201D to another computer?"},
-        {"the sub-board once its project is away", [&] { handoff.setAway(id(1), BoardAway{Date::now()}); },
+        {"a sub-board", [&] { model->setScreen(WendleModel::Screen::board(id(3))); }, "Move to Another Computer\u2026",
+         true, id(1), std::nullopt, "Move \u201CLaunch film\u201D to another computer?"},
+        {"the sub-board on its shot list", [&] { model->setTab(WendleModel::BoardTab::shots); },
+         "Move to Another Computer\u2026", false, std::nullopt, std::nullopt, QString()},
+        {"the shot list once its project is away", [&] { handoff.setAway(id(1), BoardAway{Date::now()}); },
+         "Move to Another Computer\u2026", false, std::nullopt, std::nullopt, QString()},
+        {"the away sub-board on its board tab", [&] { model->setTab(WendleModel::BoardTab::board); },
          "Take It Back\u2026", true, std::nullopt, id(1), "Take \u201CLaunch film\u201D back?"},
-        {"another project", [&] { model->setScreen(WendleModel::Screen::board(id(2))); }, "Move to Another Computer\u2026",
-         true, id(2), std::nullopt, "Move \u201COther\u201D to another computer?"},
+        {"the add-shot sheet over the away sub-board", [&] { model->shots().setAddShot(AddShotDraft(id(3), 0)); },
+         "Move to Another Computer\u2026", false, std::nullopt, std::nullopt, QString()},
+        {"another project", [&] {
+             model->shots().setAddShot(std::nullopt);
+             model->setScreen(WendleModel::Screen::board(id(2)));
+         }, "Move to Another Computer\u2026", true, id(2), std::nullopt, "Move \u201COther\u201D to another computer?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
