@@ -1,7 +1,12 @@
 #include "BackupRunning.h"
 
+#include <QThread>
+
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
 // for card work, stopped.
@@ -238,7 +243,23 @@ TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
     const QString vault2Id = addSecondVault();
     REQUIRE_VOLUME(*vault2);
     ASSERT_FALSE(vault2Id.isEmpty());
-    backupPace = 0.1;
+    // Each drive's copy is held at its first report until the other's has come
+    // too, so the two are under way together however the machine is loaded.
+    struct Meeting {
+        std::mutex lock;
+        std::condition_variable met;
+        std::set<QThread*> arrived;
+    };
+    auto meeting = std::make_shared<Meeting>();
+    beforeStart = [meeting](AppModel::Setup& setup) {
+        setup.backupPace = [meeting] {
+            std::unique_lock hold(meeting->lock);
+            meeting->arrived.insert(QThread::currentThread());
+            meeting->met.notify_all();
+            meeting->met.wait_for(hold, std::chrono::seconds(30), [&] { return meeting->arrived.size() >= 2; });
+            return 0.1;
+        };
+    };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();

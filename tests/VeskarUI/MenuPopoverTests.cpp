@@ -209,6 +209,7 @@ TEST_F(MenuPopover, SafeEjectsOnReturnAndTicksTouchOnlyTheLine) {
     VerifiedCopy::Progress p;
     p.files = 2;
     p.bytesTotal = 2'000'000;
+    m.openCard("C1").setCopyQueued(true);
     m.openCard("C1").setCopyWaiting("Work");
     m.openCard("C1").setCopying(p);
     cardSays(m, "C1", CardPart::copying);
