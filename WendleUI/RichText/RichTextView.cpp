@@ -7,10 +7,13 @@
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyleOptionGraphicsItem>
 #include <QMimeData>
 #include <QTextBlock>
@@ -155,6 +158,23 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     setTextCursor(cursor);
     acceptAsCopy(event);
     selectionMoved();
+}
+
+void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    QGraphicsTextItem::contextMenuEvent(event);
+    // The text control's own menu pastes past this view, and its document
+    // takes the frame marks a note may hold (U+FDD0, U+FDD1) for paragraph
+    // breaks: its Paste pastes as the paste key does.
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, this, [this] {
+            pastePlain(QClipboard::Clipboard);
+            selectionMoved();
+        });
+    }
 }
 
 void RichTextView::insertNewline() {
