@@ -60,6 +60,8 @@ private:
         bool operator==(const Range&) const = default;
     };
 
+    // A key's own work, once the view has it.
+    void takeKey(QKeyEvent* event);
     void insertNewline();
     void typedSpace();
     bool clickedBox(QPointF at);

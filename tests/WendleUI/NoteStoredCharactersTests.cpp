@@ -108,3 +108,30 @@ TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
         EXPECT_EQ(editor.document()->blockCount(), 1);
     }
 }
+
+// A carriage return that ends its paragraph shows as nothing, and as a line
+// break once something follows it in the paragraph: typed after it, or left
+// after it as what followed goes; as the note would show loaded anew.
+TEST_F(NoteWritingTest, ACarriageReturnBreaksTheLineOnlyBeforeSomething) {
+    const auto lines = [&](RichEditor& editor) {
+        QTextBlock first = editor.document()->begin();
+        editor.document()->documentLayout()->blockBoundingRect(first);
+        return first.layout()->lineCount();
+    };
+    RichEditor& typedAfter = write(QStringLiteral("take\r"));
+    ASSERT_EQ(lines(typedAfter), 1);
+    type("x");
+    EXPECT_EQ(note().text, QStringLiteral("take\rx"));
+    EXPECT_EQ(lines(typedAfter), 2);
+    // One Undo takes the typing back, and the line break with it.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("take\r"));
+    EXPECT_EQ(lines(typedAfter), 1);
+
+    RichEditor& leftAtTheEnd = write(QStringLiteral("take\rtwo"));
+    ASSERT_EQ(lines(leftAtTheEnd), 2);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Backspace);
+    EXPECT_EQ(note().text, QStringLiteral("take\r"));
+    EXPECT_EQ(lines(leftAtTheEnd), 1);
+    EXPECT_EQ(editorNow()->reloads(), 0) << "shown so without loading the note again";
+}
