@@ -39,9 +39,10 @@ std::optional<MediaItem> pictureOf(const TrashItem& item) {
 
 }  // namespace
 
-TrashList::TrashList(WendleModel& model, const QUuid& board, std::function<Date()> now, QObject* parent)
-    : QAbstractListModel(parent), model_(model), board_(board), now_(std::move(now)), covers_(new Covers(model, this)) {
-    rows_ = rowsNow();
+TrashList::TrashList(WendleModel& model, const QUuid& board, QObject* parent)
+    : QAbstractListModel(parent), model_(model), board_(board), covers_(new Covers(model, this)), rows_(rowsNow()),
+      written_(model.clock()) {
+    wakeAtTheNextStep();
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::boards) refresh();
     });
@@ -65,7 +66,19 @@ void TrashList::refresh() {
     if (rows == rows_) return;
     beginResetModel();
     rows_ = std::move(rows);
+    written_.take();
     endResetModel();
+    wakeAtTheNextStep();
+}
+
+void TrashList::wakeAtTheNextStep() {
+    std::vector<Date> deleted;
+    for (const Row& row : rows_) deleted.push_back(row.deleted);
+    written_.wakeAtTheNextStep(deleted, [this] {
+        written_.take();
+        if (!rows_.empty()) emit dataChanged(index(0), index(int(rows_.size()) - 1), {deletedRole});
+        wakeAtTheNextStep();
+    });
 }
 
 int TrashList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
@@ -77,7 +90,7 @@ QVariant TrashList::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return row.title;
     case deletedRole: {
-        const QString when = relativeDate(row.deleted, now_());
+        const QString when = relativeDate(row.deleted, written_.at());
         return when.isEmpty() ? QString() : TrashWords::deleted(when);
     }
     case symbolRole: return row.symbol;

@@ -1,10 +1,10 @@
 #pragma once
 #include "Common/Date.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Small/WrittenMoment.h"
 
 #include <QAbstractListModel>
 #include <QUuid>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,7 +13,10 @@ namespace wendle {
 class Covers;
 
 // The things in one board's trash, newest first, as the trash sheet lists
-// them; it follows the board as the planning model changes it.
+// them; it follows the board as the planning model changes it. The rows'
+// "Deleted …" lines are written against one moment of the model's clock,
+// taken when the board is read, and move on together when the first of them
+// would read differently.
 class TrashList final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -21,7 +24,7 @@ public:
     // The pixel box thumbnails are asked for in.
     static constexpr QSize kThumbnail{56, 42};
 
-    TrashList(WendleModel& model, const QUuid& board, std::function<Date()> now, QObject* parent = nullptr);
+    TrashList(WendleModel& model, const QUuid& board, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     // Display: the title; deletedRole: "Deleted …"; pictureRole: the
     // thumbnail (a null image while none is kept or it cannot be read);
@@ -41,12 +44,13 @@ private:
         bool operator==(const Row&) const = default;
     };
     std::vector<Row> rowsNow() const;
+    void wakeAtTheNextStep();
 
     WendleModel& model_;
     const QUuid board_;
-    std::function<Date()> now_;
     Covers* covers_;
     std::vector<Row> rows_;
+    WrittenMoment written_;
 };
 
 }  // namespace wendle

@@ -20,8 +20,8 @@ constexpr int kListHeight = 340;
 constexpr int kEmptyHeight = 160;
 }  // namespace
 
-TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent, std::function<Date()> now)
-    : QDialog(parent), model_(model), board_(board), now_(std::move(now)) {
+TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent)
+    : QDialog(parent), model_(model), board_(board) {
     setObjectName(QStringLiteral("trashSheet"));
     setWindowTitle(TrashWords::title());
     setFixedWidth(kWidth);
@@ -35,7 +35,7 @@ TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent, 
     header->addWidget(new PlanningLabel(TrashWords::keepNote(TrashItem::days), planningFont(12), Planning::inkSoft(), this));
     column->addLayout(header);
 
-    items_ = new TrashList(model_, board_, now_, this);
+    items_ = new TrashList(model_, board_, this);
     delegate_ = new TrashRowDelegate(this);
     emptyState_ = new PlanningLabel(TrashWords::empty(), font(), Planning::inkSoft(), this);
     emptyState_->setObjectName(QStringLiteral("trashEmpty"));
@@ -109,7 +109,7 @@ void TrashSheet::askToEmpty() {
     QPushButton* no = box->addButton(TrashWords::askCancel(), QMessageBox::RejectRole);
     box->setDefaultButton(no);
     box->setEscapeButton(no);
-    connect(yes, &QPushButton::clicked, this, [this] { model_.trash().emptyTrash(board_, std::nullopt, now_()); });
+    connect(yes, &QPushButton::clicked, this, [this] { model_.trash().emptyTrash(board_, std::nullopt, model_.clock().now()); });
     question_ = box;
     box->open();
 }

@@ -1,12 +1,10 @@
 #pragma once
-#include "Common/Date.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QUuid>
-#include <functional>
 
 class QLabel;
 class QListView;
@@ -27,8 +25,7 @@ class TrashSheet final : public QDialog {
 public:
     static constexpr int kWidth = 520;
 
-    TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent = nullptr,
-               std::function<Date()> now = [] { return Date::now(); });
+    TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent = nullptr);
     // Shown while the model's trashFor names a board.
     static void registerWith(SheetPresenter& presenter);
 
@@ -51,7 +48,6 @@ private:
 
     WendleModel& model_;
     const QUuid board_;
-    std::function<Date()> now_;
     TrashList* items_;
     TrashRowDelegate* delegate_;
     QLabel* emptyState_;

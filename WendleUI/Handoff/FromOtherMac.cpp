@@ -1,5 +1,6 @@
 #include "WendleUI/Handoff/FromOtherMac.h"
 
+#include "WendleCore/RelativeDate.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -33,8 +34,8 @@ protected:
 
 }  // namespace
 
-FromOtherMac::FromOtherMac(WendleModel& model, RelativeTime when, QWidget* parent)
-    : QWidget(parent), model_(model), when_(std::move(when)) {
+FromOtherMac::FromOtherMac(WendleModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), written_(model.clock()) {
     setObjectName(QStringLiteral("fromOtherMac"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 22);
@@ -60,12 +61,10 @@ void FromOtherMac::follow() {
         r.row->deleteLater();
     }
     rows_.clear();
+    written_.take();
     const BoardHandoff& handoff = model_.handoff();
     for (const WaitingBoard& w : handoff.waitingBoards()) {
-        Row shown{w.id, w.title, {}, new WaitingRow(this)};
-        const auto here = model_.boardHandle(w.id);
-        const QString when = when_(w.sentAt);
-        shown.subtitle = here && here->away ? HandoffViewWords::backSubtitle(when) : HandoffViewWords::sentSubtitle(when, w.bytes);
+        Row shown{w.id, w.title, subtitleOf(w), new WaitingRow(this)};
         auto* line = new QHBoxLayout(shown.row);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
@@ -73,7 +72,8 @@ void FromOtherMac::follow() {
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
         titles->addWidget(new PlanningLabel(w.title, planningFont(14, QFont::DemiBold), Planning::ink(), shown.row));
-        titles->addWidget(new PlanningLabel(shown.subtitle, planningFont(12), Planning::inkSoft(), shown.row));
+        shown.subtitleLabel = new PlanningLabel(shown.subtitle, planningFont(12), Planning::inkSoft(), shown.row);
+        titles->addWidget(shown.subtitleLabel);
         line->addLayout(titles, 1);
         line->addSpacing(12);
         const auto progress = handoff.handoffProgress().find(w.id);
@@ -99,6 +99,31 @@ void FromOtherMac::follow() {
         rows_.push_back(std::move(shown));
     }
     setVisible(!rows_.empty());
+    wakeAtTheNextStep();
+}
+
+QString FromOtherMac::subtitleOf(const WaitingBoard& board) const {
+    const auto here = model_.boardHandle(board.id);
+    const QString when = relativeDate(board.sentAt, written_.at());
+    return here && here->away ? HandoffViewWords::backSubtitle(when) : HandoffViewWords::sentSubtitle(when, board.bytes);
+}
+
+void FromOtherMac::retell() {
+    written_.take();
+    for (const WaitingBoard& w : model_.handoff().waitingBoards()) {
+        for (Row& shown : rows_) {
+            if (shown.id != w.id) continue;
+            shown.subtitle = subtitleOf(w);
+            if (shown.subtitleLabel->text() != shown.subtitle) shown.subtitleLabel->setText(shown.subtitle);
+        }
+    }
+    wakeAtTheNextStep();
+}
+
+void FromOtherMac::wakeAtTheNextStep() {
+    std::vector<Date> sent;
+    for (const WaitingBoard& w : model_.handoff().waitingBoards()) sent.push_back(w.sentAt);
+    written_.wakeAtTheNextStep(sent, [this] { retell(); });
 }
 
 }  // namespace wendle

@@ -1,26 +1,28 @@
 #pragma once
-#include "Common/Date.h"
+#include "WendleCore/Handoff/WaitingBoard.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Small/WrittenMoment.h"
 
 #include <QUuid>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QVBoxLayout;
 
 namespace wendle {
 
+class PlanningLabel;
+
 // The block on Home of the boards the user's other computer has left on the
 // share service for this one: a row each, with its size and when it was
 // sent, and "Bring It Here" or the bringing's progress. Absent, taking no
-// room, while nothing waits.
+// room, while nothing waits. The rows' "… ago" are written against one moment
+// of the model's clock and move on together when the first of them would
+// read differently.
 class FromOtherMac : public QWidget {
     Q_OBJECT
 public:
-    // How long ago a moment was, in the words Home uses.
-    using RelativeTime = std::function<QString(Date)>;
-    FromOtherMac(WendleModel& model, RelativeTime when, QWidget* parent = nullptr);
+    explicit FromOtherMac(WendleModel& model, QWidget* parent = nullptr);
 
     // The rows as shown, for the views' tests and the screenshots.
     struct Row {
@@ -28,6 +30,7 @@ public:
         QString title;
         QString subtitle;
         QWidget* row = nullptr;
+        PlanningLabel* subtitleLabel = nullptr;
         QWidget* button = nullptr;  // none while it is being brought here
         QString progress;           // the progress line while it is
     };
@@ -35,9 +38,13 @@ public:
 
 private:
     void follow();
+    // The subtitles against the model's time now.
+    void retell();
+    QString subtitleOf(const WaitingBoard& board) const;
+    void wakeAtTheNextStep();
 
     WendleModel& model_;
-    RelativeTime when_;
+    WrittenMoment written_;
     QVBoxLayout* list_;
     std::vector<Row> rows_;
 };

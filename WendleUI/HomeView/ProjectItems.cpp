@@ -2,17 +2,13 @@
 
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectCard.h"
-#include "WendleCore/RelativeDate.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace wendle {
 
 ProjectItems::ProjectItems(WendleModel& model, QObject* parent)
-    : QAbstractListModel(parent), model_(model), clock_(model.clock()) {
-    boards_ = model_.projects();
-    writtenAt_ = clock_.now();
+    : QAbstractListModel(parent), model_(model), boards_(model.projects()), written_(model.clock()) {
     wakeAtTheNextStep();
 }
 
@@ -52,7 +48,7 @@ void ProjectItems::reload() {
     if (!sameRows) {
         beginResetModel();
         boards_ = std::move(now);
-        writtenAt_ = clock_.now();
+        written_.take();
         endResetModel();
         wakeAtTheNextStep();
         return;
@@ -61,27 +57,21 @@ void ProjectItems::reload() {
 }
 
 void ProjectItems::rewrite(WendleModel::Boards boards) {
-    const Date at = clock_.now();
+    const Date before = written_.at();
+    written_.take();
     for (std::size_t i = 0; i < boards.size(); ++i) {
-        const bool alike = ProjectCard::drawnAlike(*boards[i], at, *boards_[i], writtenAt_);
+        const bool alike = ProjectCard::drawnAlike(*boards[i], written_.at(), *boards_[i], before);
         boards_[i] = std::move(boards[i]);
         if (!alike) emit dataChanged(index(int(i)), index(int(i)));
     }
-    writtenAt_ = at;
     wakeAtTheNextStep();
 }
 
 void ProjectItems::wakeAtTheNextStep() {
-    const int wake = ++wakes_;
-    std::optional<double> next;
-    for (const WendleModel::BoardHandle& board : boards_) {
-        if (board->away) continue;
-        if (const auto step = secondsToNextWording(board->edited, writtenAt_)) next = std::min(next.value_or(*step), *step);
-    }
-    if (!next) return;
-    clock_.after(*next, [self = QPointer<ProjectItems>(this), wake] {
-        if (self && self->wakes_ == wake) self->rewrite(self->boards_);
-    });
+    std::vector<Date> edited;
+    for (const WendleModel::BoardHandle& board : boards_)
+        if (!board->away) edited.push_back(board->edited);
+    written_.wakeAtTheNextStep(edited, [this] { rewrite(boards_); });
 }
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Small/WrittenMoment.h"
 
 #include <QAbstractListModel>
 
@@ -27,7 +28,7 @@ public:
     // time when the projects were last read, moved on (and the cards whose
     // lines change redrawn) when the next of those lines' wording steps comes.
     // A card drawn again in between reads as it did.
-    Date writtenAt() const { return writtenAt_; }
+    Date writtenAt() const { return written_.at(); }
 
 private:
     // The cards against the model's time now, redrawing the rows that look different.
@@ -35,10 +36,8 @@ private:
     void wakeAtTheNextStep();
 
     WendleModel& model_;
-    WendleModel::Clock clock_;
     WendleModel::Boards boards_;
-    Date writtenAt_;
-    int wakes_ = 0;  // the wake asked last; earlier ones do nothing
+    WrittenMoment written_;
 };
 
 }  // namespace wendle

@@ -7,7 +7,6 @@
 #include "WendleUI/HomeView/HomeDrop.h"
 #include "WendleUI/HomeView/HomeWords.h"
 #include "WendleUI/HomeView/ProjectGrid.h"
-#include "WendleCore/RelativeDate.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QDragEnterEvent>
@@ -42,7 +41,7 @@ ProjectsPage::ProjectsPage(WendleModel& model, const PlanningHost& host, QWidget
     header->addWidget(newProject_, 0, Qt::AlignBottom);
     column->addLayout(header);
     column->addSpacing(22);
-    fromOtherMac_ = new FromOtherMac(model, [](Date then) { return relativeDate(then, Date::now()); }, this);
+    fromOtherMac_ = new FromOtherMac(model, this);
     column->addWidget(fromOtherMac_);
 
     grid_ = new ProjectGrid(model, host, this);

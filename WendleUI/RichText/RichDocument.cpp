@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <vector>
 
 namespace wendle::RichDocument {
 
@@ -179,6 +180,51 @@ QTextCharFormat typingFormat(QTextCharFormat format) {
 QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old) {
     if (old.hasProperty(keptKey)) looks.setProperty(keptKey, old.property(keptKey));
     return looks;
+}
+
+namespace {
+
+struct KeptReturn {
+    int at;
+    QChar shown;   // the stand-in in the document
+    QChar wanted;  // the one the paragraph's characters call for
+    QTextCharFormat format;
+};
+
+// The carriage returns kept in the paragraphs from `from` to `to`.
+std::vector<KeptReturn> keptReturns(const QTextDocument& document, int from, int to) {
+    std::vector<KeptReturn> found;
+    const QTextBlock last = document.findBlock(std::max(from, to));
+    for (QTextBlock block = document.findBlock(std::min(from, to)); block.isValid(); block = block.next()) {
+        const int end = block.position() + block.length() - 1;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (stringProperty(fragment.charFormat(), keptKey) != QStringLiteral("\r")) continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < int(text.size()); ++i) {
+                const int at = fragment.position() + i;
+                const QChar next = at + 1 < end ? document.characterAt(at + 1) : QChar();
+                found.push_back({at, text[i], standIn(u'\r', next), fragment.charFormat()});
+            }
+        }
+        if (!last.isValid() || block == last) break;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool holdsKeptReturns(const QTextDocument& document, int from, int to) {
+    return !keptReturns(document, from, to).empty();
+}
+
+void settleStandIns(QTextCursor& step, int from, int to) {
+    for (const KeptReturn& r : keptReturns(*step.document(), from, to)) {
+        if (r.shown == r.wanted) continue;
+        step.setPosition(r.at);
+        step.setPosition(r.at + 1, QTextCursor::KeepAnchor);
+        step.insertText(QString(r.wanted), r.format);
+    }
 }
 
 void write(QTextDocument& document, const RichText& text, const RichInk& ink) {

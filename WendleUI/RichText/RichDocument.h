@@ -53,6 +53,13 @@ void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat&
 QTextCharFormat typingFormat(QTextCharFormat format);
 // New looks for characters that had `old`: a stand-in stays one.
 QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old);
+// Whether the paragraphs from `from` to `to` hold a stored carriage return.
+bool holdsKeptReturns(const QTextDocument& document, int from, int to);
+// After an edit of the paragraphs from `from` to `to`, inside the edit's step
+// (`step` has it open): a carriage return's stand-in there is a line break
+// where something follows it in its paragraph, and none where nothing does,
+// as the text would be shown loaded anew.
+void settleStandIns(QTextCursor& step, int from, int to);
 
 // Replaces the document's contents (and nothing else: its undo stack records
 // the change like any edit).

@@ -7,10 +7,13 @@
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyleOptionGraphicsItem>
 #include <QMimeData>
 #include <QTextBlock>
@@ -74,7 +77,6 @@ void RichTextView::focusInEvent(QFocusEvent* event) {
 }
 
 void RichTextView::keyPressEvent(QKeyEvent* event) {
-    using K = RichEdit::Kind;
     event->accept();
     // What is typed right after a stand-in for a stored character is typed as itself.
     if (QTextCursor caret = textCursor(); !caret.hasSelection() && caret.charFormat().hasProperty(RichDocument::keptKey)) {
@@ -85,6 +87,28 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
         escape();
         return;
     }
+    // A key that changes a paragraph holding a stored carriage return (or
+    // joins one to it) sets the return's stand-in right in its own step; an
+    // undone or redone step is as it was.
+    const QTextCursor before = textCursor();
+    const QTextBlock block = document()->findBlock(before.selectionStart());
+    const int from = block.previous().isValid() ? block.previous().position() : block.position();
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+        !RichDocument::holdsKeptReturns(*document(), from, before.selectionEnd())) {
+        takeKey(event);
+    } else {
+        QTextCursor step(document());
+        step.beginEditBlock();
+        takeKey(event);
+        const int caret = textCursor().position();
+        RichDocument::settleStandIns(step, std::min(from, caret), std::max(caret, before.selectionEnd()));
+        step.endEditBlock();
+    }
+    selectionMoved();
+}
+
+void RichTextView::takeKey(QKeyEvent* event) {
+    using K = RichEdit::Kind;
     if (isReturn(event)) {
         insertNewline();
     } else if (event->matches(QKeySequence::Bold)) {
@@ -99,7 +123,6 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
         QGraphicsTextItem::keyPressEvent(event);
         if (event->text() == QStringLiteral(" ")) typedSpace();
     }
-    selectionMoved();
 }
 
 void RichTextView::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -155,6 +178,23 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     setTextCursor(cursor);
     acceptAsCopy(event);
     selectionMoved();
+}
+
+void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    QGraphicsTextItem::contextMenuEvent(event);
+    // The text control's own menu pastes past this view, and its document
+    // takes the frame marks a note may hold (U+FDD0, U+FDD1) for paragraph
+    // breaks: its Paste pastes as the paste key does.
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, this, [this] {
+            pastePlain(QClipboard::Clipboard);
+            selectionMoved();
+        });
+    }
 }
 
 void RichTextView::insertNewline() {
@@ -255,11 +295,14 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     const QTextCharFormat looks = RichDocument::typingFormat(cursor.charFormat());
+    const int start = cursor.position();
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) cursor.insertBlock();
         RichDocument::insertText(cursor, lines[i], looks);
     }
+    QTextCursor step(document());
+    RichDocument::settleStandIns(step, start, cursor.position());
     cursor.endEditBlock();
 }
 

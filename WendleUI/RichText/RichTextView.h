@@ -16,7 +16,8 @@ namespace wendle {
 // item), turns "# ", "## ", "- " and "[ ] " typed at the start of a paragraph
 // into a title, a heading, a bullet and a tick box, ticks a box on a click
 // without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
-// Ctrl+U, pastes only plain text in the typing looks, and collects a colour
+// Ctrl+U, pastes only plain text in the typing looks (by key, by its menu or
+// by a middle click, all one way), and collects a colour
 // wheel's stream of colours over one selection into one undo step. Undo while
 // typing is the document's own.
 class RichTextView : public QGraphicsTextItem {
@@ -50,6 +51,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -58,6 +60,8 @@ private:
         bool operator==(const Range&) const = default;
     };
 
+    // A key's own work, once the view has it.
+    void takeKey(QKeyEvent* event);
     void insertNewline();
     void typedSpace();
     bool clickedBox(QPointF at);

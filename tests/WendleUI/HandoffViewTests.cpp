@@ -183,6 +183,41 @@ TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
     EXPECT_NE(block.rows()[1].button, nullptr);
 }
 
+// The rows say when their boards were sent against one moment of the model's
+// clock, and move on when the clock passes the first of their next steps,
+// which the block waits for; the rows themselves stay (a button keeps the keyboard).
+TEST_F(HandoffViewTest, WhatWaitsSaysWhenItWasSentByTheModelsClock) {
+    // Hours behind the computer's time, which the rows never read.
+    DrivenClock& clock = driveTheModelsClock(Date::now().addingSeconds(-5 * 3600));
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    model->handoff().setWaitingBoards({{id(8), "Earlier", 10, clock.now.addingSeconds(-7200)},
+                                       {id(9), "From there", 10, clock.now.addingSeconds(-310)}});
+    settle();
+    const auto subtitles = [&] {
+        QStringList out;
+        for (const FromOtherMac::Row& row : block.rows()) out << row.subtitle + u'|' + row.subtitleLabel->text();
+        return out;
+    };
+    ASSERT_EQ(subtitles(), (QStringList{"Sent 2 hours ago \u00B7 under 1 MB|Sent 2 hours ago \u00B7 under 1 MB",
+                                        "Sent 5 minutes ago \u00B7 under 1 MB|Sent 5 minutes ago \u00B7 under 1 MB"}));
+    QWidget* button = block.rows()[1].button;
+    ASSERT_NE(button, nullptr);
+
+    const std::function<void()> wake = clock.wakeAfter(50);
+    ASSERT_TRUE(wake) << "the first step, 50 s on";
+    clock.now = clock.now.addingSeconds(55);
+    wake();
+    settle();
+    EXPECT_EQ(subtitles(), (QStringList{"Sent 2 hours ago \u00B7 under 1 MB|Sent 2 hours ago \u00B7 under 1 MB",
+                                        "Sent 6 minutes ago \u00B7 under 1 MB|Sent 6 minutes ago \u00B7 under 1 MB"}));
+    EXPECT_EQ(block.rows()[1].button, button) << "the row is the one shown before";
+    EXPECT_TRUE(clock.wakeAfter(55)) << "and the one after it";
+}
+
 TEST_F(HandoffViewTest, SizesAreWrittenInDecimalUnits) {
     const struct {
         qint64 bytes;

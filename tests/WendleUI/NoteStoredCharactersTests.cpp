@@ -1,6 +1,11 @@
 #include "NoteWritingTest.h"
 
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTextLayout>
+#include <algorithm>
+#include <functional>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -60,9 +65,73 @@ TEST_F(NoteWritingTest, StoredCharactersTheEditorUsesForItselfComeBackAsStored) 
             EXPECT_FALSE(stored().isPlain());
         }
     }
-    // Pasted, the frame marks are characters too.
-    write("paste ");
-    QGuiApplication::clipboard()->setText(QStringLiteral("\uFDD0in\uFDD1"));
-    key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(note().text, QStringLiteral("paste \uFDD0in\uFDD1"));
+}
+
+// Pasted, by the paste key or from the text's own menu, the frame marks are
+// characters too, in the one paragraph.
+TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
+    const auto byKey = [&] { key(Qt::Key_V, Qt::ControlModifier); };
+    const auto byMenu = [&] {
+        // The text's own menu, as the item is asked for it (the canvas gives
+        // a secondary click on a note to the card's menu).
+        RichEditor* editor = editorNow();
+        ASSERT_TRUE(editor);
+        const QPointF at = editor->mapFromScene(QPointF(110, 120));
+        QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
+        ask.setPos(at);
+        ask.setScenePos(editor->mapToScene(at));
+        ask.setScreenPos(canvas->viewport()->mapToGlobal(canvas->mapFromScene(ask.scenePos())));
+        ask.setReason(QGraphicsSceneContextMenuEvent::Mouse);
+        ask.setWidget(canvas->viewport());
+        canvas->scene()->sendEvent(editor, &ask);
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the text's menu opens";
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+            return a->isEnabled() && a->text().remove(u'&').startsWith(QLatin1String("Paste"));
+        });
+        ASSERT_NE(paste, actions.end()) << "with Paste";
+        (*paste)->trigger();
+        if (menu) menu->close();
+    };
+    const struct {
+        const char* way;
+        std::function<void()> paste;
+    } ways[] = {{"the paste key", byKey}, {"the text's menu", byMenu}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        RichEditor& editor = write("paste ");
+        QGuiApplication::clipboard()->setText(QStringLiteral("\uFDD0in\uFDD1"));
+        w.paste();
+        settle();
+        EXPECT_EQ(note().text, QStringLiteral("paste \uFDD0in\uFDD1"));
+        EXPECT_EQ(editor.document()->blockCount(), 1);
+    }
+}
+
+// A carriage return that ends its paragraph shows as nothing, and as a line
+// break once something follows it in the paragraph: typed after it, or left
+// after it as what followed goes; as the note would show loaded anew.
+TEST_F(NoteWritingTest, ACarriageReturnBreaksTheLineOnlyBeforeSomething) {
+    const auto lines = [&](RichEditor& editor) {
+        QTextBlock first = editor.document()->begin();
+        editor.document()->documentLayout()->blockBoundingRect(first);
+        return first.layout()->lineCount();
+    };
+    RichEditor& typedAfter = write(QStringLiteral("take\r"));
+    ASSERT_EQ(lines(typedAfter), 1);
+    type("x");
+    EXPECT_EQ(note().text, QStringLiteral("take\rx"));
+    EXPECT_EQ(lines(typedAfter), 2);
+    // One Undo takes the typing back, and the line break with it.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("take\r"));
+    EXPECT_EQ(lines(typedAfter), 1);
+
+    RichEditor& leftAtTheEnd = write(QStringLiteral("take\rtwo"));
+    ASSERT_EQ(lines(leftAtTheEnd), 2);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Backspace);
+    EXPECT_EQ(note().text, QStringLiteral("take\r"));
+    EXPECT_EQ(lines(leftAtTheEnd), 1);
+    EXPECT_EQ(editorNow()->reloads(), 0) << "shown so without loading the note again";
 }

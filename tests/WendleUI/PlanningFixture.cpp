@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace wendle;
@@ -64,6 +65,19 @@ void PlanningTest::SetUp() {
 void PlanningTest::standTheModelsTimeStill() {
     const Date at = Date::now();
     modelClock.now = [at] { return at; };
+}
+
+std::function<void()> PlanningTest::DrivenClock::wakeAfter(double seconds) const {
+    const auto wake = std::find_if(wakes.begin(), wakes.end(), [&](const auto& w) { return std::abs(w.first - seconds) < 1e-3; });
+    return wake == wakes.end() ? std::function<void()>() : wake->second;
+}
+
+PlanningTest::DrivenClock& PlanningTest::driveTheModelsClock(Date at) {
+    // Held by the clock too, which the model may still ask as it goes.
+    const auto clock = std::make_shared<DrivenClock>(DrivenClock{at, {}});
+    modelClock.now = [clock] { return clock->now; };
+    modelClock.after = [clock](double seconds, std::function<void()> wake) { clock->wakes.emplace_back(seconds, std::move(wake)); };
+    return *clock;
 }
 
 WendleModel& PlanningTest::makeModel(const std::vector<Board>& boards) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAbstractScrollArea;
 class QWidget;
@@ -45,6 +47,16 @@ protected:
     // keys typed or a colour dragged merge into one undo step however slowly
     // a loaded machine delivers them.
     void standTheModelsTimeStill();
+    // A clock for the model that the test moves by hand: its time, and the wakes
+    // asked of it, which only the test calls.
+    struct DrivenClock {
+        Date now;
+        std::vector<std::pair<double, std::function<void()>>> wakes;
+        // The first wake asked for `seconds` on (none: an empty function).
+        std::function<void()> wakeAfter(double seconds) const;
+    };
+    // Before makeModel: the model runs on a hand clock, from `at`.
+    DrivenClock& driveTheModelsClock(Date at);
     // Spins the event loop until `done` or 30 s passed.
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.

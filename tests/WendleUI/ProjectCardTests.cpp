@@ -180,13 +180,8 @@ TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
 // reads as it did; it moves on when the clock passes the next step of its
 // wording, which the grid waits for on that clock.
 TEST_F(ProjectCardTest, TheEditedLineMovesOnAtItsNextStepOnly) {
-    // Held by the clock, which the model may still ask as it goes.
-    const auto clockTime = std::make_shared<Date>(Date::now());
-    const auto asked = std::make_shared<std::vector<std::pair<double, std::function<void()>>>>();
-    modelClock.now = [clockTime] { return *clockTime; };
-    modelClock.after = [asked](double seconds, std::function<void()> wake) { asked->emplace_back(seconds, std::move(wake)); };
-    Date& now = *clockTime;
-    auto& wakes = *asked;
+    DrivenClock& clock = driveTheModelsClock(Date::now());
+    Date& now = clock.now;
     Board five = board(1, QStringLiteral("Five"));
     five.edited = now.addingSeconds(-310);
     WendleModel& m = makeModel({five});
@@ -205,18 +200,17 @@ TEST_F(ProjectCardTest, TheEditedLineMovesOnAtItsNextStepOnly) {
     const QImage fiveMinutes = line();
 
     // The next step, 50 s on, is what the grid waits for.
-    const auto step = std::find_if(wakes.begin(), wakes.end(), [](const auto& w) { return std::abs(w.first - 50) < 1e-3; });
-    ASSERT_NE(step, wakes.end());
+    const std::function<void()> wake = clock.wakeAfter(50);
+    ASSERT_TRUE(wake);
     now = now.addingSeconds(55);
     EXPECT_EQ(line(), fiveMinutes) << "a card drawn again before the step reads as it did";
     EXPECT_EQ(written(), QStringLiteral("edited 5 minutes ago"));
-    const std::function<void()> wake = step->second;
     wake();
     settle();
     EXPECT_EQ(written(), QStringLiteral("edited 6 minutes ago"));
     EXPECT_NE(line(), fiveMinutes);
     // And the one after it, a minute on from the first.
-    EXPECT_TRUE(std::any_of(wakes.begin(), wakes.end(), [](const auto& w) { return std::abs(w.first - 55) < 1e-3; }));
+    EXPECT_TRUE(clock.wakeAfter(55));
 }
 
 TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {

@@ -150,6 +150,44 @@ TEST_F(TrashSheetTest, ListsNewestFirstWithThumbnails) {
     EXPECT_EQ(thumbnailMiddle(0), Planning::well().in(list->viewport()->palette())) << "an unreadable picture: the well";
 }
 
+// The rows' "Deleted …" lines are written against one moment of the model's
+// clock: drawn again (a hover) they read as they did, and they move on when
+// the clock passes the first of their next steps, which the list waits for.
+TEST_F(TrashSheetTest, TheDeletedLinesMoveOnAtTheirNextStepOnly) {
+    // Hours behind the computer's time, which the lines never read.
+    DrivenClock& clock = driveTheModelsClock(Date::now().addingSeconds(-5 * 3600));
+    TrashItem older = trashed(1, 0), recent = trashed(2, 0);
+    older.deleted = clock.now.addingSeconds(-3 * 86400 - 60);
+    recent.deleted = clock.now.addingSeconds(-310);
+    TrashSheet& sheet = open({older, recent});
+    QListView* list = sheet.list();
+    const auto said = [&](int row) { return sheet.items().index(row).data(TrashList::deletedRole).toString(); };
+    const auto drawn = [&](int row) {
+        list->viewport()->repaint();
+        return list->viewport()->grab(list->visualRect(sheet.items().index(row))).toImage();
+    };
+    ASSERT_EQ(said(0), "Deleted 5 minutes ago");
+    ASSERT_EQ(said(1), "Deleted 3 days ago");
+    const QImage recentLine = drawn(0), olderLine = drawn(1);
+
+    // The first step, 50 s on, is what the list waits for.
+    const std::function<void()> wake = clock.wakeAfter(50);
+    ASSERT_TRUE(wake);
+    clock.now = clock.now.addingSeconds(55);
+    QTest::mouseMove(list->viewport(), list->visualRect(sheet.items().index(0)).center());
+    settle();
+    EXPECT_EQ(drawn(0), recentLine) << "a row drawn again before the step reads as it did";
+    EXPECT_EQ(said(0), "Deleted 5 minutes ago");
+    wake();
+    settle();
+    EXPECT_EQ(said(0), "Deleted 6 minutes ago");
+    EXPECT_EQ(said(1), "Deleted 3 days ago");
+    EXPECT_NE(drawn(0), recentLine);
+    EXPECT_EQ(drawn(1), olderLine);
+    // And the one after it, a minute on from the first.
+    EXPECT_TRUE(clock.wakeAfter(55));
+}
+
 // Put back returns the thing to the board and it leaves the list; Empty
 // Trash asks (with Undo in the question), empties in one undo step and
 // leaves the sheet open on its empty state; Return presses Done.
