@@ -6,6 +6,7 @@
 #include "Support/FakeFileManager.h"
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/Hooks.h"
+#include "VeskarUI/DesktopOpener.h"
 #include "VeskarUI/DrivePages/SideBySide.h"
 #include "X11Display.h"
 
@@ -159,10 +160,11 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
     ASSERT_TRUE(fake.start());
     const std::unique_ptr<Latch, void (*)(Latch*)> released(&answer, [](Latch* l) { l->open(); });
     // A bus call that timed out would open the windows again through the desktop's opener.
+    // The program's own opener goes back afterwards: later tests open through it.
     std::atomic<int> reopened{0};
     FileManager::setOpener([&](const QUrl&) { ++reopened; });
-    const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> noOpener(
-        &reopened, [](std::atomic<int>*) { FileManager::setOpener({}); });
+    const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> desktopOpenerBack(
+        &reopened, [](std::atomic<int>*) { DesktopOpener::install(); });
     const QString screen = QGuiApplication::primaryScreen()->name();
 
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
