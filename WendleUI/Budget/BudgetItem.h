@@ -57,7 +57,7 @@ public:
     QRectF barRect() const;
     BudgetAddCostButton* addCostButton() const { return addCost_; }
     // Where the board's Tab stops in the block, in order: "Customise", the
-    // total, each cost line (its cells typed in one by one) and "Add a cost";
+    // total, each cost line (its cells one by one, the receipt last) and "Add a cost";
     // none read-only.
     std::vector<QGraphicsItem*> tabStops() const;
     // Where the rows' photo receipts come from; set once, kept for rows made later.

@@ -18,8 +18,6 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -95,6 +93,7 @@ bool BudgetRowItem::show(const BudgetLine& line, const Table& table) {
     setAcceptDrops(!table.readOnly);
     layOutTexts();
     followEditor();
+    if (hasFocus() && receiptKeyColumn().isEmpty()) clearFocus();
     followHelp();
     redraw();
     return true;
@@ -269,6 +268,7 @@ void BudgetRowItem::draw(QPainter& painter, QWidget* widget, bool rested) {
                           QRectF(QPointF(0, 0), QSizeF(clip.size())));
         }
     }
+    if (hasFocus() && !receipt_.isEmpty()) BudgetLook::paintFocusRing(*p, receipt_.adjusted(2, 2, -2, -2));
     p->fillRect(QRectF(0, kHeight - 0.5, table_.width, 0.5), table_.look.hairline());
 }
 
@@ -352,18 +352,6 @@ void BudgetRowItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
     event->accept();
 }
 
-// The menu key (or Shift+F10) in a cell typed in: the row's menu under the
-// cell, the typing kept once it closes.
-bool BudgetRowItem::openMenuFromKeyboard() {
-    QGraphicsView* view = scene() && !scene()->views().isEmpty() ? scene()->views().front() : nullptr;
-    QMenu* menu = view ? makeMenu() : nullptr;
-    if (!menu) return false;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QRectF cell = editor_ ? editor_->sceneBoundingRect() : sceneBoundingRect();
-    menu->popup(view->viewport()->mapToGlobal(view->mapFromScene(cell.bottomLeft())));
-    return true;
-}
-
 void BudgetRowItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event) {
     const bool files = !table_.readOnly && table_.budgets && event->mimeData()->hasUrls() &&
                        !event->mimeData()->urls().isEmpty() && event->mimeData()->urls().front().isLocalFile();
@@ -403,19 +391,25 @@ void BudgetRowItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     }
     // The receipt cell is worked by the left button alone: the right one is
     // for the row's menu.
-    if (event->button() != Qt::LeftButton) return QGraphicsItem::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !workReceipt()) return QGraphicsItem::mousePressEvent(event);
+    event->accept();
+}
+
+bool BudgetRowItem::workReceipt() {
     // A kept receipt opens in the viewer, also read-only.
     if (line_.receipt && table_.receipts) {
-        event->accept();
         table_.receipts->viewReceipt(line_.id, table_.section, table_.board);
-        return;
+        return true;
     }
-    if (table_.readOnly || !table_.budgets || line_.receipt) return QGraphicsItem::mousePressEvent(event);
-    event->accept();
+    if (table_.readOnly || !table_.budgets || line_.receipt) return false;
+    // The row may go while the chooser is up: the file goes to what it showed.
+    const Table table = table_;
+    const QUuid line = line_.id;
     const QString file =
         QFileDialog::getOpenFileName(nullptr, BudgetWords::chooseReceipt(), QString(),
                                      QStringLiteral("Photos and PDFs (%1 *.pdf)").arg(PhotoIntake::chooserPatterns()));
-    if (!file.isEmpty()) table_.budgets->setReceipt(file, line_.id, table_.section, table_.board);
+    if (!file.isEmpty()) table.budgets->setReceipt(file, line, table.section, table.board);
+    return true;
 }
 
 // ---- The cell typed in ----
@@ -517,61 +511,6 @@ void BudgetRowItem::followEditor() {
         if (cell.column->id == editing_ && typedIn(*cell.column) && BudgetColumn::isMoney(cell.column->kind) == money)
             return placeEditor(*editor_, cell);
     endEditing(editor_);
-}
-
-std::vector<QString> BudgetRowItem::typedColumns() const {
-    std::vector<QString> typed;
-    for (const Cell& cell : cells())
-        if (typedIn(*cell.column)) typed.push_back(cell.column->id);
-    return typed;
-}
-
-bool BudgetRowItem::sceneEventFilter(QGraphicsItem* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || watched != editor_) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
-    if (menuKey) {
-        if (!openMenuFromKeyboard()) return false;
-        event->accept();
-        return true;
-    }
-    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    // Never a tab character in the cell: the typing moves on, and past the
-    // table's end the board's Tab order goes on from the row.
-    if (moveTyping(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) event->accept();
-    else event->ignore();
-    return true;
-}
-
-bool BudgetRowItem::moveTyping(bool next) {
-    const std::vector<QString> typed = typedColumns();
-    const auto at = std::find(typed.begin(), typed.end(), editing_);
-    if (at == typed.end()) return false;
-    BudgetRowItem* to = this;
-    QString column;
-    if (next ? at + 1 != typed.end() : at != typed.begin()) {
-        column = *(next ? at + 1 : at - 1);
-    } else {
-        auto* block = dynamic_cast<BudgetItem*>(parentItem());
-        to = block ? block->rowBeside(*this, next) : nullptr;
-        const std::vector<QString> there = to ? to->typedColumns() : std::vector<QString>();
-        if (there.empty()) return false;
-        column = next ? there.front() : there.back();
-    }
-    to->typeInto(column);
-    return true;
-}
-
-QGraphicsTextItem* BudgetRowItem::typeInto(const QString& column) {
-    // The caret after the text, as a money field puts it.
-    QGraphicsTextItem* editor = startEditing(column);
-    if (editor) {
-        QTextCursor end = editor->textCursor();
-        end.movePosition(QTextCursor::End);
-        editor->setTextCursor(end);
-    }
-    return editor;
 }
 
 // The typing ended (or its column went): the row draws the cell again. The

@@ -85,10 +85,15 @@ public:
     QGraphicsTextItem* startEditing(const QString& column);
     // The editor of the cell being typed in; none while no cell is.
     QGraphicsTextItem* editor() const { return editor_; }
-    // The columns whose cells take typing, in order; none read-only.
+    // The columns whose cells Tab reaches, in order: those typed in, then the
+    // receipt cell; none read-only.
     std::vector<QString> typedColumns() const;
-    // The cell typed in as Tab reaches it: the editor with the caret after its text.
+    // The cell Tab reaches: the editor with the caret after its text; none for
+    // the receipt cell, which then has the keyboard itself (Space or Return
+    // works it as the left button does).
     QGraphicsTextItem* typeInto(const QString& column);
+    // Whether the receipt cell has the keyboard.
+    bool receiptHasKeys() const { return hasFocus(); }
     // Where a photo receipt's thumbnail comes from; none: the photo symbol.
     void setPictures(Pictures pictures);
     // Draws a photo receipt's thumbnail again (a copy of it came in).
@@ -115,6 +120,10 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     // Tab and Shift+Tab in the cell typed in.
     bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
+    // The keys of the receipt cell, while it has the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 public:
     // The receipt cell's place in the row; empty without a receipt column.
@@ -129,6 +138,11 @@ private:
     std::vector<Cell> cells() const;
     std::optional<Cell> cellAt(const QPointF& at) const;
     bool typedIn(const BudgetColumn& column) const;
+    // The receipt column Tab reaches; empty where none does.
+    QString receiptKeyColumn() const;
+    // The receipt cell worked: a kept receipt opens, an editable line's
+    // paperclip asks for a file; false where it does nothing.
+    bool workReceipt();
     // The editor follows the line, or goes when its column is no longer typed in.
     void followEditor();
     QGraphicsTextItem* makeEditor(const Cell& cell);

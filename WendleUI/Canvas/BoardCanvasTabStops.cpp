@@ -60,9 +60,10 @@ SectionItem* sectionHolding(QGraphicsItem* item) {
 
 }  // namespace
 
+// A budget line has the keyboard itself only in its receipt cell.
 bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
     return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item) ||
-           dynamic_cast<const BudgetAddCostButton*>(item);
+           dynamic_cast<const BudgetAddCostButton*>(item) || dynamic_cast<const BudgetRowItem*>(item);
 }
 
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
@@ -114,6 +115,14 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
     const std::vector<QGraphicsItem*> stops = tabStops();
     QGraphicsItem* control = isControl(scene_->focusItem()) ? scene_->focusItem() : nullptr;
+    // Shift+Tab from a line's receipt cell goes back to its last cell typed in.
+    if (auto* row = dynamic_cast<BudgetRowItem*>(control); row && !next && row->receiptHasKeys()) {
+        const std::vector<QString> columns = row->typedColumns();
+        if (columns.size() > 1) {
+            row->typeInto(columns[columns.size() - 2]);
+            return true;
+        }
+    }
     const auto isCurrent = [&](QGraphicsItem* stop) {
         if (control) return stop == stopOf(control);
         if (const auto* card = dynamic_cast<CardItem*>(stop))

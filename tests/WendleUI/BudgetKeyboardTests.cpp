@@ -1,7 +1,8 @@
 // The budget section reached from the keyboard on the board, with real keys
 // in an offscreen window: Tab stops on "Customise", the total, each cost
-// line's cells and "Add a cost" in turn, the menu key opens a line's menu
-// from its cell, and Escape leaves for the section.
+// line's cells (its receipt cell last) and "Add a cost" in turn, Space in an
+// empty receipt cell asks for a file, the menu key opens a line's menu from
+// its cell, and Escape leaves for the section.
 #include "BudgetBoardFixture.h"
 
 #include "WendleUI/Budget/BudgetAddCostButton.h"
@@ -13,10 +14,13 @@
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace wendle;
@@ -82,9 +86,13 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
     EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Van"));
     EXPECT_EQ(stored().lines[0].amount, 120);
 
-    // Past the last cell: "Add a cost", which Space and Return press.
+    // Past the last typed cell: the receipt cell, then "Add a cost", which Space and Return press.
     press(Qt::Key_Tab);
     EXPECT_EQ(row(0)->editor(), nullptr);
+    EXPECT_EQ(focused(), row(0));
+    EXPECT_TRUE(row(0)->receiptHasKeys());
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(row(0)->receiptHasKeys());
     ASSERT_TRUE(item()->addCostButton());
     ASSERT_EQ(focused(), item()->addCostButton());
     press(Qt::Key_Space);
@@ -92,7 +100,9 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
     ASSERT_EQ(stored().lines.size(), 3u);
     EXPECT_EQ(focused(), item()->addCostButton()) << "the keyboard stays on the row";
 
-    // Back into the last line's last cell, where the menu key opens its menu.
+    // Back into the last line's receipt cell, then its last typed cell, where the menu key opens its menu.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(row(2)->receiptHasKeys());
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(2)->editor()));
     press(Qt::Key_Menu);
@@ -129,6 +139,42 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
     press(Qt::Key_Tab);
     EXPECT_TRUE(dynamic_cast<BudgetCustomiseButton*>(focused()));
     EXPECT_EQ(model->pickedSection(), std::nullopt);
+}
+
+// A line's receipt cell reached with Tab: Space asks for a file, as the
+// paperclip does, and the file chosen becomes that line's receipt.
+TEST_F(BudgetKeyboardTest, AReceiptIsAttachedFromTheKeyboard) {
+    Budget budget = Budget::starting();
+    budget.lines.resize(2);
+    open(budget);
+    ASSERT_TRUE(item());
+    model->setZoom(1);
+    QFile file(dir.filePath(QStringLiteral("fuel.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+    file.close();
+    int choosers = 0;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            dialog->selectFile(file.fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    chooser.start(10);
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    for (int i = 0; i < 5; ++i) press(Qt::Key_Tab);
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor())) << "Customise, the total, item, group, amount";
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(row(0)->receiptHasKeys());
+    EXPECT_EQ(row(1)->editor(), nullptr);
+
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return choosers == 1; }));
+    ASSERT_TRUE(waitFor([&] { return stored().lines[0].receipt.has_value(); }));
+    EXPECT_EQ(stored().lines[0].receipt->caption, QStringLiteral("fuel.pdf"));
+    EXPECT_FALSE(stored().lines[1].receipt.has_value()) << "only the line whose cell had the keyboard";
 }
 
 // Each control shows it has the keyboard: drawn while it has it, its right

@@ -389,11 +389,15 @@ TEST_F(BudgetViewTest, TabMovesTheTypingFromCellToCell) {
     tab();
     ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor()));
     typed(QStringLiteral("120"));
-    tab();  // past the receipt cell, which takes no typing: the next line's item
+    tab();  // the receipt cell, which takes no typing, then the next line's item
     EXPECT_EQ(row(0)->editor(), nullptr);
+    EXPECT_TRUE(row(0)->receiptHasKeys());
+    tab();
     ASSERT_TRUE(row(1)->editor());
     typed(QStringLiteral("Lens"));
-    tab(Qt::ShiftModifier);  // back to the amount above, the caret after it
+    tab(Qt::ShiftModifier);  // back past the receipt cell to the amount above, the caret after it
+    EXPECT_TRUE(row(0)->receiptHasKeys());
+    tab(Qt::ShiftModifier);
     ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor()));
     typed(QStringLiteral("5"));
     const BudgetLine first = stored().lines[0];
@@ -401,10 +405,13 @@ TEST_F(BudgetViewTest, TabMovesTheTypingFromCellToCell) {
     EXPECT_EQ(first.text.at(QStringLiteral("group")), QStringLiteral("Transport"));
     EXPECT_EQ(first.amount, 1205);
     EXPECT_EQ(stored().lines[1].text.at(QStringLiteral("item")), QStringLiteral("Lens"));
-    // On to the last cell of the last line, then past it.
-    for (int i = 0; i < 3; ++i) tab();
+    // On to the last cells of the last line, then past them.
+    for (int i = 0; i < 4; ++i) tab();
     ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(1)->editor()));
     tab();
+    EXPECT_TRUE(row(1)->receiptHasKeys());
+    tab();
+    EXPECT_FALSE(row(1)->receiptHasKeys());
     EXPECT_EQ(row(1)->editor(), nullptr);
     EXPECT_EQ(row(0)->editor(), nullptr);
     for (const BudgetLine& l : stored().lines)
