@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
+#include "WendleModel/WendleLog.h"
 
 #include <QException>
 #include <QFile>
@@ -10,10 +11,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace wendle {
@@ -70,30 +74,46 @@ struct MissingRun {
     MissingRun(std::shared_ptr<const UploadSet> set, ShareServer s) : uploads(std::move(set)), server(std::move(s)) {}
 };
 
+// A web copy that is not the file it was made as: its share-cache file goes
+// (the next send makes it again rather than finding it kept), and the upload
+// fails.
+[[noreturn]] void copyChanged(const UploadFile& file, const char* how) {
+    if (!file.path.isEmpty() && ::unlink(QFile::encodeName(file.path).constData()) != 0 && errno != ENOENT) {
+        const int why = errno;
+        qCWarning(lcModel).noquote() << "Upload: the changed web copy" << file.path << "could not be removed -"
+                                     << std::strerror(why);
+    }
+    throw ShareWork::CopyChanged(how);
+}
+
 // The file's bytes as the service takes them: held, or read from its file
-// now, exactly its size as it was made. A file over the largest upload is
-// too big to share; one that grew or shrank since is never sent in part or
-// with more.
-QByteArray uploadBytesOf(const UploadFile& file) {
+// now, exactly its size as it was made and the bytes of its fingerprint. A
+// file over the largest upload is too big to share; one that grew, shrank or
+// was rewritten since is never sent, in part, with more or under a
+// fingerprint its bytes do not have.
+QByteArray uploadBytesOf(const UploadFile& file, const WebFingerprint& hash) {
     if (file.size > MissingUpload::kLargestUpload)
         throw ShareServer::Problem(ShareServer::Problem::Kind::tooBig);
-    const auto changed = [] { return std::runtime_error("a web copy changed size after it was made"); };
+    constexpr const char* resized = "a web copy changed size after it was made";
+    QByteArray bytes;
     if (file.path.isEmpty()) {
-        if (file.bytes.size() != file.size) throw changed();
-        return file.bytes;
+        if (file.bytes.size() != file.size) copyChanged(file, resized);
+        bytes = file.bytes;
+    } else {
+        QFile f(file.path);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("a web copy in the share cache cannot be read");
+        bytes = QByteArray(qsizetype(file.size), Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < file.size) {
+            const qint64 n = f.read(bytes.data() + got, file.size - got);
+            if (n < 0) throw std::runtime_error("a web copy in the share cache cannot be read");
+            if (n == 0) copyChanged(file, resized);
+            got += n;
+        }
+        char more = 0;
+        if (f.read(&more, 1) != 0) copyChanged(file, resized);
     }
-    QFile f(file.path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("a web copy in the share cache cannot be read");
-    QByteArray bytes(qsizetype(file.size), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < file.size) {
-        const qint64 n = f.read(bytes.data() + got, file.size - got);
-        if (n < 0) throw std::runtime_error("a web copy in the share cache cannot be read");
-        if (n == 0) throw changed();
-        got += n;
-    }
-    char more = 0;
-    if (f.read(&more, 1) != 0) throw changed();
+    if (WebFingerprint::of(bytes) != hash) copyChanged(file, "a web copy's bytes changed after it was made");
     return bytes;
 }
 
@@ -127,7 +147,7 @@ void startNextUpload(const std::shared_ptr<MissingRun>& run) {
     const MissingItem item = run->list[run->next++];
     ++run->running;
     const QFuture<qint64> upload = QtConcurrent::run(&ShareWork::servicePool(), [server = run->server, item, stop = run->stop] {
-        server.upload(uploadBytesOf(item.file), item.hash, item.file.type, stop);
+        server.upload(uploadBytesOf(item.file, item.hash), item.hash, item.file.type, stop);
         return item.file.size;
     });
     Tasks::whenFinished<qint64>(run->owner, upload, [run](const QFuture<qint64>& f) { uploadLanded(run, f); });

@@ -14,9 +14,11 @@ namespace wendle {
 // the share pool; the count, the set and the link check live on the owner's
 // thread. The first upload that fails gives up the others at once (their
 // stop flag) and, once they have ended, fails the task with its error; so
-// does a file whose size is no longer the one it was made with. When
-// the link goes off meanwhile, the uploads under way finish, no more start and
-// the task ends well: the send checks the link again before its page goes.
+// does a file whose size or bytes are no longer those it was made with
+// (`ShareWork::CopyChanged`; its share-cache file is removed, so the next send
+// makes it again). When the link goes off meanwhile, the uploads under way
+// finish, no more start and the task ends well: the send checks the link again
+// before its page goes.
 class MissingUpload {
 public:
     static constexpr int kAtOnce = 4;

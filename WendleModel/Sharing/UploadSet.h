@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace wendle {
 
@@ -56,6 +57,12 @@ struct BoardGone : std::exception {
 };
 // A send refused so: a task failed with BoardGone.
 Tasks::Task boardGone();
+// A web copy read to be sent is no longer the file it was made as (its size or
+// its bytes changed since): nothing of it went, and its share-cache file was
+// removed, so the next send makes it again.
+struct CopyChanged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 }  // namespace ShareWork
 
 }  // namespace wendle

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 
 #include "WendleUI/Canvas/BoxChrome.h"
+#include "WendleUI/Canvas/BulletWords.h"
 #include "WendleUI/Canvas/FittedWords.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
@@ -21,14 +22,13 @@ namespace wendle {
 namespace {
 
 constexpr double kIndent = 5;
-constexpr double kBulletRowGap = 4;
-constexpr double kTextBulletGap = 7;
 
 }  // namespace
 
 SectionTextItem::SectionTextItem(const QString& key, Hooks hooks, SectionItem* section, bool box)
     : QGraphicsItem(box ? nullptr : section), key_(key), hooks_(std::move(hooks)), section_(section), box_(box),
-      clip_(new QGraphicsRectItem(this)), fitted_(std::make_unique<FittedWords>()) {
+      clip_(new QGraphicsRectItem(this)), fitted_(std::make_unique<FittedWords>()),
+      bullets_(std::make_unique<BulletWords>()) {
     clip_->setPen(Qt::NoPen);
     clip_->setFlag(ItemHasNoContents);
     clip_->setFlag(ItemClipsChildrenToShape);
@@ -200,19 +200,7 @@ void SectionTextItem::paintReadOnly(QPainter& p, const QRectF& inside, const Can
     const QPointF at = wordsAt() + QPointF(kIndent, 0);
     const QSizeF room = QRectF(at, inside.bottomRight()).size();
     if (!shown_.place.bullets) return fitted_->draw(p, SectionPlaces::trimmedWords(shown_.place.text), at, room, look.ink());
-    const QFontMetricsF metrics(SectionPlaces::wordsFont());
-    const double bullet = metrics.horizontalAdvance(QStringLiteral("•")) + kTextBulletGap;
-    double y = at.y();
-    p.setFont(SectionPlaces::wordsFont());
-    p.setPen(look.ink());
-    for (const QString& line : SectionPlaces::bulletLines(shown_.place.text)) {
-        p.drawText(QPointF(at.x(), y + metrics.ascent()), QStringLiteral("•"));
-        // A long line wraps under itself.
-        const double width = room.width() - bullet;
-        const std::unique_ptr<QTextDocument> doc = FittedWords::layOut(line, width, 1.0, look.ink());
-        FittedWords::drawLaidOut(p, *doc, QPointF(at.x() + bullet, y), 1.0, QSizeF(width, at.y() + room.height() - y));
-        y += doc->size().height() + kBulletRowGap;
-    }
+    bullets_->draw(p, shown_.place.text, at, room, look.ink());
 }
 
 }  // namespace wendle

@@ -10,6 +10,7 @@
 namespace wendle {
 
 class BoxChrome;
+class BulletWords;
 class FittedWords;
 class SectionItem;
 class SectionTextEditor;
@@ -102,6 +103,7 @@ private:
     std::optional<QRectF> live_;
     // The read-only words as last laid out.
     std::unique_ptr<FittedWords> fitted_;
+    std::unique_ptr<BulletWords> bullets_;
 };
 
 }  // namespace wendle

@@ -218,12 +218,7 @@ TEST_F(ShareSendTest, AVideoCopyNamedThroughALinkedHomeMakesThePagesVideo) {
 }
 
 TEST_F(ShareSendTest, ABoardWithEverythingOnTheServiceAsksOnceAndUploadsNothing) {
-    const QString photo = storedPicture(400, 300, qRgb(20, 90, 200));
-    model->update(id(1), [&](Board& b) {
-        FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
-        picture.media = MediaItem(id(21), photo, 4.0 / 3, std::nullopt, false);
-        b.free = {picture};
-    });
+    boardWithOnePicture();
     ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
     standIn->forget();
     ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);

@@ -6,10 +6,14 @@
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleModel/Sharing/MissingUpload.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -156,6 +160,49 @@ TEST_F(MediaUploadTest, AFileThatChangedSizeOrIsTooBigIsNeverSent) {
     const UploadFile big{QByteArray(), fileWith(QStringLiteral("big.mp4"), huge), QStringLiteral("video/mp4"), huge};
     EXPECT_EQ(failure(big, QByteArray("big")), ShareServer::Problem(UploadProblemKind::tooBig).message());
     EXPECT_TRUE(sent("PUT", "/api/media/").empty());
+}
+
+// A picture's kept web copy rewritten at its size between its making and its
+// upload (its time set back, so that only its bytes tell) is never sent under
+// the fingerprint it no longer has: the send fails with nothing of it sent,
+// and the next send makes it again and sends it.
+TEST_F(MediaUploadTest, AKeptCopyRewrittenBeforeItsUploadIsMadeAgainNotSent) {
+    boardWithOnePicture();
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The send made the copy and waits for the service's answer.
+    standIn->hold("POST", "/api/media/missing");
+    const Tasks::Task first = model->sharing().shareNow(id(1), {}, false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    const QFileInfoList kept = QDir(store->shareCacheFolder()).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString path = kept.front().filePath();
+    const std::string hash = kept.front().completeBaseName().toStdString();
+    const QByteArray made = bytesOf(path);
+    ASSERT_EQ(WebFingerprint::of(made).text().toStdString(), hash);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(QByteArray(made.size(), 'x')), made.size());
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    standIn->release();
+
+    ASSERT_TRUE(waitFor([&] { return first.isFinished(); }));
+    EXPECT_THROW(QFuture<void>(first).waitForFinished(), ShareWork::CopyChanged);
+    EXPECT_TRUE(sent("PUT", "/api/media/" + hash).empty());
+    EXPECT_TRUE(sent("PUT", "/api/boards/").empty());
+
+    standIn->forget();
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), {}, false)), std::nullopt);
+    EXPECT_EQ(sent("PUT", "/api/media/" + hash).size(), 1u);
+    EXPECT_TRUE(standIn->hasMedia(hash));
+    EXPECT_EQ(bytesOf(path), made);
 }
 
 }  // namespace

@@ -65,6 +65,16 @@ QString ShareSendTest::storedPicture(int w, int h, QRgb colour) {
     return store->saveMedia(PictureFiles::encoded(PictureFiles::flat(w, h, colour), "JPEG"), QStringLiteral("jpg"));
 }
 
+QString ShareSendTest::boardWithOnePicture() {
+    const QString photo = storedPicture(400, 300, qRgb(20, 90, 200));
+    model->update(id(1), [&](Board& b) {
+        FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
+        picture.media = MediaItem(id(21), photo, 4.0 / 3, std::nullopt, false);
+        b.free = {picture};
+    });
+    return photo;
+}
+
 QString ShareSendTest::movie(const QString& name, double seconds) {
     const QString path = movies.path() + u'/' + name;
     QProcess ffmpeg;

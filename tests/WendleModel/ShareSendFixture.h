@@ -31,6 +31,8 @@ protected:
     std::vector<shareStandIn::Recorded> sent(const std::string& method, const std::string& prefix = "") const;
     // A stored picture of one colour, its file name.
     QString storedPicture(int w, int h, QRgb colour);
+    // Board 1 showing a stored picture of 400 by 300 alone, its file name.
+    QString boardWithOnePicture();
     // A small movie made with ffmpeg, seconds long.
     QString movie(const QString& name, double seconds = 2);
 

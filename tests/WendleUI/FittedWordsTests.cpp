@@ -1,7 +1,9 @@
-// A section's read-only words keep their layout between paints: each paint
-// draws what a fresh layout of the words, room and ink given would draw.
+// A section's read-only words, shrunk to fit or as bullets, keep their
+// layout between paints: each paint draws what a fresh layout of the words,
+// room and ink given would draw.
 #include "PlanningFixture.h"
 
+#include "WendleUI/Canvas/BulletWords.h"
 #include "WendleUI/Canvas/FittedWords.h"
 
 #include <QImage>
@@ -11,7 +13,8 @@ using namespace wendle;
 
 namespace {
 
-QImage drawn(FittedWords& words, const QString& text, QSizeF room, const QColor& ink) {
+template <class Words>
+QImage drawn(Words& words, const QString& text, QSizeF room, const QColor& ink) {
     QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -86,5 +89,42 @@ TEST(FittedWords, TheFirstPaintFindsTheFittingScaleInOneOrTwoLayouts) {
         drawn(words, c.text, room, Qt::black);
         EXPECT_NEAR(words.scale(), largest, 1e-9);
         EXPECT_LE(words.layouts(), 2);
+    }
+}
+
+// Bullets: the same words lay nothing out again, and an edit shows.
+TEST(BulletWords, TheSameWordsAreLaidOutOnceAndAnEditShows) {
+    const QString list =
+        QStringLiteral("Two cameras\n\nA drone over the harbour at first light, weather allowing\nLights");
+    const QString edited = QString(list).replace(QStringLiteral("Two"), QStringLiteral("Three"));
+    struct Step {
+        const char* what;
+        QString text;
+        QSizeF room;
+        QColor ink;
+        int laidOut;  // the lines laid out by this paint
+    };
+    const std::vector<Step> steps{
+        {"the list", list, {300, 200}, Qt::black, 3},
+        {"the same again", list, {300, 200}, Qt::black, 0},
+        {"a taller room", list, {300, 230}, Qt::black, 0},
+        {"a line edited", edited, {300, 230}, Qt::black, 3},
+        {"a narrower room", edited, {200, 230}, Qt::black, 3},
+        {"another ink", edited, {200, 230}, Qt::darkRed, 3},
+        {"a line more", list + QStringLiteral("\nSound"), {200, 230}, Qt::darkRed, 4},
+    };
+    BulletWords kept;
+    QImage before;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int layouts = kept.layouts();
+        BulletWords fresh;
+        const QImage shown = drawn(kept, s.text, s.room, s.ink);
+        EXPECT_EQ(kept.layouts() - layouts, s.laidOut);
+        EXPECT_EQ(shown, drawn(fresh, s.text, s.room, s.ink));
+        if (!before.isNull() && s.laidOut > 0) {
+            EXPECT_NE(shown, before);
+        }
+        before = shown;
     }
 }
