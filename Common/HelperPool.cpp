@@ -289,7 +289,7 @@ bool HelperPool::send(Helper& h, const QByteArray& request) {
 }
 
 HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon,
-                                  const std::function<bool(const QByteArray&)>& interim) {
+                                  const std::function<Heard(const QByteArray&)>& interim) {
     Reply reply;
     std::unique_ptr<Helper> h;
     // A helper that ended while idle (killed from outside) is replaced once.
@@ -308,8 +308,16 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
     }
 
     Wait wait;
-    do wait = nextLine(*h, timeLimit_, abandon, reply.line);
-    while (wait == Wait::line && interim && interim(reply.line));
+    Heard heard = Heard::answer;
+    do {
+        wait = nextLine(*h, timeLimit_, abandon, reply.line);
+        heard = wait == Wait::line && interim ? interim(reply.line) : Heard::answer;
+    } while (heard == Heard::news);
+    if (heard == Heard::broken) {
+        // The rest of the answer would be taken for the next request's.
+        reply.line.clear();
+        wait = Wait::late;
+    }
     switch (wait) {
     case Wait::line:
         // Bytes after the answer would be taken for the next request's answer,

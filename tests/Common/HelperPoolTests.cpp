@@ -73,9 +73,9 @@ TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
         SCOPED_TRACE(c.request);
         std::vector<QByteArray> pieces;
         const HelperPool::Reply reply = pool.ask(QByteArray(c.request) + '\n', {}, [&](const QByteArray& line) {
-            if (!line.startsWith('=')) return false;
+            if (!line.startsWith('=')) return HelperPool::Heard::answer;
             pieces.push_back(line);
-            return true;
+            return HelperPool::Heard::news;
         });
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(pieces, c.pieces);
