@@ -89,9 +89,15 @@ private:
     // The whole request written within the time limit.
     bool send(Helper& helper, const QByteArray& request);
     // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.
+    int reap(std::unique_ptr<Helper> helper, bool kill);
+    // A helper's place is free.
+    void release();
+    // Reaps the helper and frees its place; its exit status.
     int end(std::unique_ptr<Helper> helper, bool kill);
-    // The helper ready for a request, after its ready line; none with `refusal` said.
-    std::unique_ptr<Helper> readyHelper(const std::function<bool()>& abandon, Reply& refusal);
+    // Kills the helper and starts a fresh one in its place; none with `refusal` said.
+    std::unique_ptr<Helper> replace(std::unique_ptr<Helper> helper, Reply& refusal);
+    // The helper `h` ready for a request, after its ready line; none with `refusal` said.
+    std::unique_ptr<Helper> awaitReady(std::unique_ptr<Helper> h, const std::function<bool()>& abandon, Reply& refusal);
 
     QString program_;
     QByteArray readyLine_;

@@ -3,7 +3,8 @@
 // it; a piece announced past the limit, or cut short by the helper's end, is
 // no answer, and a fresh copy takes the next request. A line past the pool's
 // longest answer is no answer either; a pool made for longer ones takes it. A
-// helper that says more than its answer is out of step and is ended.
+// helper that says more than its answer, or is killed while idle, is out of
+// step and is ended.
 #include "Common/HelperPool.h"
 
 #include <QDeadlineTimer>
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,7 +34,8 @@ while read request; do
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
     twice) printf 'one\ntwo\n' ;;
     later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
-    hold) : >"$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
+    hold) echo $$ >"$0.new"; mv "$0.new" "$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
+    pid) printf '%s\n' "$$" ;;
     *) printf 'heard %s\n' "$request" ;;
     esac
 done
@@ -131,8 +135,38 @@ TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
     HelperPool pool(noisy.fileName(), "ready\n", 10, 1);
     const HelperPool::Reply reply = pool.ask("first\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
-    EXPECT_FALSE(reply.detail.isEmpty());
+    EXPECT_TRUE(reply.detail.contains(QStringLiteral("out of step"))) << reply.detail.toStdString();
     EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+}
+
+// Idle copies killed from outside are out of step: the one a request takes is
+// replaced by a fresh copy, never by another idle one that may be dead too.
+TEST_F(HelperPoolInStep, IdleCopiesKilledFromOutsideAreReplacedByAFreshOne) {
+    HelperPool pool(program_, "ready\n", 60, 2);
+    // Two copies at once: one holds the first request while the other answers.
+    HelperPool::Reply held;
+    std::thread holder([&] { held = pool.ask("hold\n"); });
+    const QDeadlineTimer limit(20'000);
+    while (!QFile::exists(program_ + ".holding") && !limit.hasExpired()) QThread::msleep(5);
+    const HelperPool::Reply other = pool.ask("pid\n");
+    QFile holding(program_ + ".holding");
+    EXPECT_TRUE(holding.open(QIODevice::ReadOnly)) << "the first copy took the first request";
+    const std::vector<pid_t> pids = {pid_t(holding.readAll().trimmed().toInt()), pid_t(other.line.toInt())};
+    EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    holder.join();
+    ASSERT_EQ(held.line, QByteArray("held"));
+    ASSERT_EQ(pool.started(), 2);
+
+    for (const pid_t pid : pids) {
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        siginfo_t gone{};
+        ASSERT_EQ(::waitid(P_PID, id_t(pid), &gone, WEXITED | WNOWAIT), 0) << "left for the pool to reap";
+    }
+    const HelperPool::Reply reply = pool.ask("next\n");
+    EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered) << reply.detail.toStdString();
+    EXPECT_EQ(reply.line, QByteArray("heard next"));
+    EXPECT_EQ(pool.started(), 3);
 }
 
 // A request that waits for a free helper, all of them being busy, is given up
