@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -173,6 +175,16 @@ TEST_F(HelperPoolInStep, IdleCopiesKilledFromOutsideAreReplacedByAFreshOne) {
 // as soon as its caller says so, while the busy one goes on with its own.
 TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
     HelperPool pool(program_, "ready\n", 60, 1);
+    // Should the wait not be given up, the busy helper is let go after a
+    // while, and the wait ends with an answer instead of never.
+    std::mutex watched;
+    std::condition_variable overCalled;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock l(watched);
+        if (!overCalled.wait_for(l, std::chrono::seconds(30), [&] { return over; }))
+            QFile(program_ + ".go").open(QIODevice::WriteOnly);
+    });
     std::atomic<bool> heldDone = false;
     HelperPool::Reply held;
     std::thread holder([&] {
@@ -188,6 +200,12 @@ TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
     EXPECT_FALSE(heldDone) << "the wait ended only once the busy helper was done";
 
     EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    {
+        std::lock_guard l(watched);
+        over = true;
+    }
+    overCalled.notify_one();
+    watchdog.join();
     holder.join();
     EXPECT_EQ(held.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(held.line, QByteArray("held"));
