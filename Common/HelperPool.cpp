@@ -108,11 +108,7 @@ std::unique_ptr<HelperPool::Helper> HelperPool::take(const std::function<bool()>
         }
     }
     auto h = start(refusal);
-    if (!h) {
-        std::lock_guard l(lock_);
-        --running_;
-        freed_.notify_one();
-    }
+    if (!h) release();
     return h;
 }
 
@@ -177,7 +173,7 @@ void HelperPool::giveBack(std::unique_ptr<Helper> helper) {
     freed_.notify_one();
 }
 
-int HelperPool::end(std::unique_ptr<Helper> helper, bool kill) {
+int HelperPool::reap(std::unique_ptr<Helper> helper, bool kill) {
     ::close(helper->fd);
     int status = 0;
     if (!kill) {
@@ -195,10 +191,26 @@ int HelperPool::end(std::unique_ptr<Helper> helper, bool kill) {
         while (::waitpid(helper->pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    return status;
+}
+
+void HelperPool::release() {
     std::lock_guard l(lock_);
     --running_;
     freed_.notify_one();
+}
+
+int HelperPool::end(std::unique_ptr<Helper> helper, bool kill) {
+    const int status = reap(std::move(helper), kill);
+    release();
     return status;
+}
+
+std::unique_ptr<HelperPool::Helper> HelperPool::replace(std::unique_ptr<Helper> helper, Reply& refusal) {
+    reap(std::move(helper), true);
+    auto fresh = start(refusal);
+    if (!fresh) release();
+    return fresh;
 }
 
 HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::function<bool()>& abandon,
@@ -246,8 +258,8 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
     }
 }
 
-std::unique_ptr<HelperPool::Helper> HelperPool::readyHelper(const std::function<bool()>& abandon, Reply& refusal) {
-    auto h = take(abandon, refusal);
+std::unique_ptr<HelperPool::Helper> HelperPool::awaitReady(std::unique_ptr<Helper> h, const std::function<bool()>& abandon,
+                                                     Reply& refusal) {
     if (!h || h->ready) return h;
     QByteArray line;
     const Wait wait = nextLine(*h, startLimitSeconds, abandon, line);
@@ -289,27 +301,35 @@ bool HelperPool::send(Helper& h, const QByteArray& request) {
 }
 
 HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon,
-                                  const std::function<bool(const QByteArray&)>& interim) {
+                                  const std::function<Heard(const QByteArray&)>& interim) {
     Reply reply;
-    std::unique_ptr<Helper> h;
-    // A helper that ended while idle (killed from outside) is replaced once.
-    for (int attempt = 0; attempt < 2 && !h; ++attempt) {
-        h = readyHelper(abandon, reply);
+    std::unique_ptr<Helper> h = awaitReady(take(abandon, reply), abandon, reply);
+    if (!h) return reply;
+    // One that ended while idle (killed from outside), or wrote more after its
+    // last answer while it waited, is out of step: a fresh one takes its place, once.
+    if (outOfStep(*h) || !send(*h, request)) {
+        h = awaitReady(replace(std::move(h), reply), abandon, reply);
         if (!h) return reply;
-        // One that wrote more after its last answer while it waited is out of step too.
-        if (!outOfStep(*h) && send(*h, request)) break;
-        const int status = end(std::move(h), true);
-        if (attempt == 1) {
-            // The fresh one too: it is no helper for this request, and says how it ended.
-            reply.detail = describeStatus(status);
+        if (outOfStep(*h) || !send(*h, request)) {
+            // The fresh one too: it is no helper for this request.
+            end(std::move(h), true);
+            reply.detail = QStringLiteral("out of step with its requests, so ended by the pool");
             reply.outcome = Outcome::stopped;
             return reply;
         }
     }
 
     Wait wait;
-    do wait = nextLine(*h, timeLimit_, abandon, reply.line);
-    while (wait == Wait::line && interim && interim(reply.line));
+    Heard heard = Heard::answer;
+    do {
+        wait = nextLine(*h, timeLimit_, abandon, reply.line);
+        heard = wait == Wait::line && interim ? interim(reply.line) : Heard::answer;
+    } while (heard == Heard::news);
+    if (heard == Heard::broken) {
+        // The rest of the answer would be taken for the next request's.
+        reply.line.clear();
+        wait = Wait::late;
+    }
     switch (wait) {
     case Wait::line:
         // Bytes after the answer would be taken for the next request's answer,

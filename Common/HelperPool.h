@@ -39,7 +39,7 @@ public:
     enum class Outcome {
         answered,     // `line` holds the helper's answer
         stopped,      // the helper ended while working (a crash); it is replaced on the next request
-        tooLong,      // over the time limit, or an answer longer than the pool takes: the helper was ended
+        tooLong,      // over the time limit, or an answer longer than the pool or its caller takes: the helper was ended
         abandoned,    // the caller gave up waiting: the helper was ended at once
         unavailable,  // no helper could be started, or it did not say it was ready
     };
@@ -51,14 +51,19 @@ public:
         bool notReady = false;      // unavailable: the helper started but never said it was ready
     };
 
+    // What a line is to the caller that sees it on the way to the answer.
+    enum class Heard {
+        answer,  // the answer itself
+        news,    // news on the way to it (progress, a part of a long answer); the time limit starts again
+        broken,  // past anything the caller takes: the answer is cut off, and the helper is ended (tooLong)
+    };
+
     // Sends the request (its bytes as they are) to a free helper and waits for
     // its answer. `abandon`, asked every few hundredths of a second while
     // waiting (for a free helper too), ends the wait (and the helper) when it
-    // says true. `interim`, when given, sees every line first: a line it takes
-    // (true) is news on the way to the answer (progress, a part of a long
-    // answer), and the time limit starts again from it.
+    // says true. `interim`, when given, sees every line first and says what it is.
     Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {},
-              const std::function<bool(const QByteArray&)>& interim = {});
+              const std::function<Heard(const QByteArray&)>& interim = {});
 
     const QString& program() const { return program_; }
     double timeLimit() const { return timeLimit_; }
@@ -84,9 +89,15 @@ private:
     // The whole request written within the time limit.
     bool send(Helper& helper, const QByteArray& request);
     // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.
+    int reap(std::unique_ptr<Helper> helper, bool kill);
+    // A helper's place is free.
+    void release();
+    // Reaps the helper and frees its place; its exit status.
     int end(std::unique_ptr<Helper> helper, bool kill);
-    // The helper ready for a request, after its ready line; none with `refusal` said.
-    std::unique_ptr<Helper> readyHelper(const std::function<bool()>& abandon, Reply& refusal);
+    // Kills the helper and starts a fresh one in its place; none with `refusal` said.
+    std::unique_ptr<Helper> replace(std::unique_ptr<Helper> helper, Reply& refusal);
+    // The helper `h` ready for a request, after its ready line; none with `refusal` said.
+    std::unique_ptr<Helper> awaitReady(std::unique_ptr<Helper> h, const std::function<bool()>& abandon, Reply& refusal);
 
     QString program_;
     QByteArray readyLine_;

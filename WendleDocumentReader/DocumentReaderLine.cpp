@@ -145,6 +145,11 @@ bool Answer::take(const QByteArray& line) {
     return true;
 }
 
+HelperPool::Heard Answer::hear(const QByteArray& line) {
+    if (take(line)) return HelperPool::Heard::news;
+    return broken_ ? HelperPool::Heard::broken : HelperPool::Heard::answer;
+}
+
 QByteArray Answer::payload() const {
     QByteArray joined;
     joined.reserve(size_);

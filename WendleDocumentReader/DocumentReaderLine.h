@@ -1,4 +1,6 @@
 #pragma once
+#include "Common/HelperPool.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRectF>
@@ -68,6 +70,9 @@ QByteArray pageAnswer(const std::optional<QImage>& page);
 class Answer {
 public:
     bool take(const QByteArray& line);
+    // `take` as the pool's interim check: a broken answer ends the reader, whose
+    // rest of it would be taken for the next request's answer.
+    HelperPool::Heard hear(const QByteArray& line);
     // The pieces joined.
     QByteArray payload() const;
     qsizetype size() const { return size_; }

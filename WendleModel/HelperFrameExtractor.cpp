@@ -136,16 +136,16 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
     std::vector<SceneLine::Found> found;
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
-        if (!heard) return false;
+        if (!heard) return HelperPool::Heard::answer;
         if (const auto* p = std::get_if<SceneLine::Progress>(&*heard)) {
             if (progress) progress(p->fraction);
-            return true;
+            return HelperPool::Heard::news;
         }
         if (const auto* f = std::get_if<SceneLine::Found>(&*heard)) {
             found.push_back(*f);
-            return true;
+            return HelperPool::Heard::news;
         }
-        return false;  // the closing line
+        return HelperPool::Heard::answer;  // the closing line
     };
     const SceneLine::ScenesRequest request{movie, std::clamp(maxFrames, 1, SceneLine::kMostScenes),
                                            std::clamp(frameWidth, 16, 4096)};
@@ -195,9 +195,9 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
     std::vector<QByteArray> pictures;
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
-        if (!heard || !std::holds_alternative<SceneLine::Found>(*heard)) return false;
+        if (!heard || !std::holds_alternative<SceneLine::Found>(*heard)) return HelperPool::Heard::answer;
         pictures.push_back(std::get<SceneLine::Found>(*heard).jpeg);
-        return true;
+        return HelperPool::Heard::news;
     };
     const SceneLine::LoopRequest request{movie, std::max(0.0, start), seconds, fps, std::clamp(width, 16, 4096)};
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);

@@ -28,7 +28,7 @@ std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine:
     const HelperPool::Reply reply =
         helpers_.ask(DocumentReaderLine::request(request), giveUp, [&](const QByteArray& line) {
             if (!rest) rest = QDeadlineTimer(qint64(helpers_.timeLimit() * 1000));
-            return pieces.take(line);
+            return pieces.hear(line);
         });
     switch (reply.outcome) {
     case HelperPool::Outcome::answered:

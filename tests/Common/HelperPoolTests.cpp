@@ -3,7 +3,8 @@
 // it; a piece announced past the limit, or cut short by the helper's end, is
 // no answer, and a fresh copy takes the next request. A line past the pool's
 // longest answer is no answer either; a pool made for longer ones takes it. A
-// helper that says more than its answer is out of step and is ended.
+// helper that says more than its answer, or is killed while idle, is out of
+// step and is ended.
 #include "Common/HelperPool.h"
 
 #include <QDeadlineTimer>
@@ -13,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,7 +36,8 @@ while read request; do
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
     twice) printf 'one\ntwo\n' ;;
     later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
-    hold) : >"$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
+    hold) echo $$ >"$0.new"; mv "$0.new" "$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
+    pid) printf '%s\n' "$$" ;;
     *) printf 'heard %s\n' "$request" ;;
     esac
 done
@@ -73,9 +79,9 @@ TEST_F(HelperPoolRawPieces, ArriveWholeAndBrokenOnesGiveNoAnswer) {
         SCOPED_TRACE(c.request);
         std::vector<QByteArray> pieces;
         const HelperPool::Reply reply = pool.ask(QByteArray(c.request) + '\n', {}, [&](const QByteArray& line) {
-            if (!line.startsWith('=')) return false;
+            if (!line.startsWith('=')) return HelperPool::Heard::answer;
             pieces.push_back(line);
-            return true;
+            return HelperPool::Heard::news;
         });
         EXPECT_EQ(reply.outcome, c.outcome);
         EXPECT_EQ(pieces, c.pieces);
@@ -131,14 +137,54 @@ TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
     HelperPool pool(noisy.fileName(), "ready\n", 10, 1);
     const HelperPool::Reply reply = pool.ask("first\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
-    EXPECT_FALSE(reply.detail.isEmpty());
+    EXPECT_TRUE(reply.detail.contains(QStringLiteral("out of step"))) << reply.detail.toStdString();
     EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+}
+
+// Idle copies killed from outside are out of step: the one a request takes is
+// replaced by a fresh copy, never by another idle one that may be dead too.
+TEST_F(HelperPoolInStep, IdleCopiesKilledFromOutsideAreReplacedByAFreshOne) {
+    HelperPool pool(program_, "ready\n", 60, 2);
+    // Two copies at once: one holds the first request while the other answers.
+    HelperPool::Reply held;
+    std::thread holder([&] { held = pool.ask("hold\n"); });
+    const QDeadlineTimer limit(20'000);
+    while (!QFile::exists(program_ + ".holding") && !limit.hasExpired()) QThread::msleep(5);
+    const HelperPool::Reply other = pool.ask("pid\n");
+    QFile holding(program_ + ".holding");
+    EXPECT_TRUE(holding.open(QIODevice::ReadOnly)) << "the first copy took the first request";
+    const std::vector<pid_t> pids = {pid_t(holding.readAll().trimmed().toInt()), pid_t(other.line.toInt())};
+    EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    holder.join();
+    ASSERT_EQ(held.line, QByteArray("held"));
+    ASSERT_EQ(pool.started(), 2);
+
+    for (const pid_t pid : pids) {
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        siginfo_t gone{};
+        ASSERT_EQ(::waitid(P_PID, id_t(pid), &gone, WEXITED | WNOWAIT), 0) << "left for the pool to reap";
+    }
+    const HelperPool::Reply reply = pool.ask("next\n");
+    EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered) << reply.detail.toStdString();
+    EXPECT_EQ(reply.line, QByteArray("heard next"));
+    EXPECT_EQ(pool.started(), 3);
 }
 
 // A request that waits for a free helper, all of them being busy, is given up
 // as soon as its caller says so, while the busy one goes on with its own.
 TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
     HelperPool pool(program_, "ready\n", 60, 1);
+    // Should the wait not be given up, the busy helper is let go after a
+    // while, and the wait ends with an answer instead of never.
+    std::mutex watched;
+    std::condition_variable overCalled;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock l(watched);
+        if (!overCalled.wait_for(l, std::chrono::seconds(30), [&] { return over; }))
+            QFile(program_ + ".go").open(QIODevice::WriteOnly);
+    });
     std::atomic<bool> heldDone = false;
     HelperPool::Reply held;
     std::thread holder([&] {
@@ -154,6 +200,12 @@ TEST_F(HelperPoolBusy, AWaitForAFreeHelperIsGivenUp) {
     EXPECT_FALSE(heldDone) << "the wait ended only once the busy helper was done";
 
     EXPECT_TRUE(QFile(program_ + ".go").open(QIODevice::WriteOnly));
+    {
+        std::lock_guard l(watched);
+        over = true;
+    }
+    overCalled.notify_one();
+    watchdog.join();
     holder.join();
     EXPECT_EQ(held.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(held.line, QByteArray("held"));

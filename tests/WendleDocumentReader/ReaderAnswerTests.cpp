@@ -1,7 +1,7 @@
 // The reader's answers as the planning area takes them, over the pool, from a
 // stand-in reader (a shell script) that answers wrongly: an answer that never
-// stops sending pieces ends, is no answer, and a fresh copy takes the next
-// request. A text answer longer than the reader ever sends is no answer.
+// stops sending pieces, or sends more than any, ends, is no answer, and a
+// fresh copy takes the next request. A text answer longer than the reader ever sends is no answer.
 #include "Common/HelperPool.h"
 #include "WendleDocumentReader/DocumentReaderLine.h"
 
@@ -19,6 +19,11 @@ printf '{"ready":"documents"}\n'
 while read request; do
     case "$request" in
     *endless*) while :; do printf '=0\n'; done ;;
+    *broken*)
+        # One piece more than any answer holds, then the rest of the answer
+        # only once the next request is in.
+        i=0; while [ $i -lt 1026 ]; do printf '=0\n'; i=$((i+1)); done
+        read next; printf '{"text":true}\n' ;;
     *) printf '{"text":null}\n' ;;
     esac
 done
@@ -42,7 +47,7 @@ protected:
         const QDeadlineTimer minute(60'000);
         const HelperPool::Reply reply =
             pool.ask(request({Request::Kind::text, path}), [&] { return minute.hasExpired(); },
-                     [&pieces](const QByteArray& line) { return pieces.take(line); });
+                     [&pieces](const QByteArray& line) { return pieces.hear(line); });
         gaveUp = reply.outcome == HelperPool::Outcome::abandoned;
         if (reply.outcome != HelperPool::Outcome::answered) return {};
         return parseText(reply.line, pieces);
@@ -87,6 +92,22 @@ TEST(ReaderTextAnswers, TextPastTheReadersLimitIsNoAnswer) {
         EXPECT_FALSE(text.wellFormed) << over.size();
         EXPECT_FALSE(text.value);
     }
+}
+
+// The rest of a broken answer is never taken for the next request's answer:
+// the copy is ended, and a fresh one answers the next request.
+TEST_F(ReaderAnswers, TheRestOfABrokenAnswerIsNotTheNextAnswer) {
+    HelperPool pool(program_, readyLine(), 10, 1);
+    bool gaveUp = false;
+    const Parsed<QString> broken = text(pool, QStringLiteral("/brief/broken.pdf"), gaveUp);
+    EXPECT_FALSE(gaveUp);
+    EXPECT_FALSE(broken.wellFormed);
+
+    const Parsed<QString> next = text(pool, QStringLiteral("/brief/plain.pdf"), gaveUp);
+    EXPECT_FALSE(gaveUp);
+    EXPECT_TRUE(next.wellFormed);
+    EXPECT_FALSE(next.value) << "the answer is the plain document's own";
+    EXPECT_EQ(pool.started(), 2) << "the copy whose answer broke was ended";
 }
 
 }  // namespace
