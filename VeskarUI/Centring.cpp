@@ -93,19 +93,22 @@ namespace {
 // Maximised or full screen: the window system gave the window its frame, and
 // gives back the one it had before when the window is restored.
 bool framedBySystem(Qt::WindowStates states) { return states & (Qt::WindowMaximized | Qt::WindowFullScreen); }
+
+qint64 area(const QSize& size) { return qint64(size.width()) * size.height(); }
 }  // namespace
 
 void KeepCentred::noteFrame() {
     lastFrame_ = window_->frameGeometry();
-    lastFramedBySystem_ = framedBySystem(window_->windowState());
+    systemSizeDue_ = false;
 }
 
 void KeepCentred::keepCentreAfterResize() {
     const QRect now = window_->frameGeometry();
+    const bool framed = framedBySystem(window_->windowState());
     // A size change while a mouse button is held is the user dragging an edge;
     // one into or out of a maximised or full-screen frame is the window
     // system's, which puts a restored window back where it was.
-    const bool bySystem = framedBySystem(window_->windowState()) || lastFramedBySystem_;
+    const bool bySystem = framed || systemSizeDue_;
     if (QGuiApplication::mouseButtons() == Qt::NoButton && !bySystem && now.size() != lastFrame_.size() && canPlace()) {
         QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         if (screen) {
@@ -115,7 +118,20 @@ void KeepCentred::keepCentreAfterResize() {
             window_->move(Centring::place(visible, now.size(), proposed));
         }
     }
+    // Still maximised or full screen, a smaller frame is the window system
+    // restoring the window ahead of telling it so.
+    if (framed && area(now.size()) < area(lastFrame_.size())) restoredEarly_ = true;
     noteFrame();
+}
+
+void KeepCentred::stateChanged(Qt::WindowStates old) {
+    const bool was = framedBySystem(old), is = framedBySystem(window_->windowState());
+    if (is && !was) restoredEarly_ = false;
+    // Restored: the size that goes with it is the window system's, unless it came first.
+    if (was && !is) {
+        systemSizeDue_ = !restoredEarly_;
+        restoredEarly_ = false;
+    }
 }
 
 bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
@@ -124,16 +140,10 @@ bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
             if (window_->isVisible()) keepCentreAfterResize();
             break;
-        // Going into or out of a maximised frame, the size that follows is the
-        // window system's, whichever of the move and the size change comes first.
-        case QEvent::Move:
-            lastFrame_ = window_->frameGeometry();
-            lastFramedBySystem_ |= framedBySystem(window_->windowState());
-            break;
-        case QEvent::WindowStateChange:
-            lastFramedBySystem_ |= framedBySystem(static_cast<QWindowStateChangeEvent*>(event)->oldState()) ||
-                                   framedBySystem(window_->windowState());
-            break;
+        case QEvent::Move: lastFrame_ = window_->frameGeometry(); break;
+        // The window system tells a window it was maximised or restored either
+        // before or after it gives it the frame that goes with it.
+        case QEvent::WindowStateChange: stateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState()); break;
         case QEvent::Close: reopening_ = true; break;
         case QEvent::WindowActivate:
             if (reopening_) {

@@ -53,9 +53,11 @@ private:
     void centre();
     void keepCentreAfterResize();
     void noteFrame();
+    void stateChanged(Qt::WindowStates old);
 
     QWidget* window_;
     bool reopening_ = true;
     QRect lastFrame_;
-    bool lastFramedBySystem_ = false;  // lastFrame_ was a maximised or full-screen frame
+    bool systemSizeDue_ = false;  // restored, and the window system's size for it is still to come
+    bool restoredEarly_ = false;  // still maximised or full screen, the window system gave back a smaller frame
 };

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
 using Volume = TestVolumes::Volume;
 
 // The private volumes other tests rely on: each mounts with the file system it
@@ -43,5 +47,22 @@ TEST(PrivateTestVolumes, MountUnmountAndLeaveNothingBehind) {
             EXPECT_FALSE(!backedBy.isEmpty() && backedBy.startsWith(work + "/"))
                 << device.toStdString() << " is still attached to " << backedBy.toStdString();
         }
+    }
+}
+
+// A volume the code under test unmounted itself (an eject): unmounting it
+// again finds it gone at once, and it still leaves nothing behind.
+TEST(PrivateTestVolumes, AVolumeEjectedElsewhereIsGoneAlready) {
+    for (const Volume::Type type : {Volume::Type::tmpfs, Volume::Type::ext4, Volume::Type::exfat}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        QString work;
+        {
+            Volume v(type, {.name = "FAKE_EJECTED", .sizeMiB = 8});
+            if (!v.ok()) GTEST_SKIP() << v.skipReason().toStdString();
+            work = QFileInfo(v.mountPoint()).path();
+            ASSERT_EQ(::umount2(v.mountPoint().toLocal8Bit().constData(), 0), 0) << std::strerror(errno);
+            EXPECT_TRUE(v.unmount());
+        }
+        EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
     }
 }

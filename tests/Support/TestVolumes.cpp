@@ -1,5 +1,7 @@
 #include "Support/TestVolumes.h"
 
+#include "Platform/Volumes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,8 +188,13 @@ bool Volume::unmount() {
     const int daemon = fuseDaemon();
     // Every test program watching drives sees a FAKE volume appear and may be
     // reading it at this moment: the volume is busy until it has let go.
+    // A test's own eject may have unmounted it already: then there is nothing to wait for.
     Run last;
     for (int attempt = 0; attempt < 300 && mounted_; ++attempt) {
+        if (!Platform::mountAt(mountPoint_)) {
+            mounted_ = false;
+            break;
+        }
         last = run("umount", {mountPoint_});
         if (last.ok) {
             mounted_ = false;

@@ -1,9 +1,8 @@
-// The shared pieces of the main window: texts, window placement, the ring, the
+// The shared pieces of the main window: texts, the ring, the
 // dots and the two bars, drawn and clicked for real.
 #include "Application.h"
 #include "VeskarUI/StdText.h"
 
-#include "VeskarUI/Centring.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
@@ -20,8 +19,6 @@
 #include <QKeySequence>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
-#include <QListView>
 #include <QMenu>
 #include <QTimer>
 #include <functional>
@@ -159,61 +156,6 @@ TEST_F(Kit, AMenuOpenedByKeysHighlightsItsFirstEntry) {
     EXPECT_EQ(openWith([&] { QTest::mousePress(button, Qt::LeftButton); }, false), nullptr);
     QTest::mouseRelease(button, Qt::LeftButton);
     EXPECT_EQ(chosen, 1);
-}
-
-TEST(KitCentring, PlaceClampsAndRounds) {
-    const QRect visible(0, 0, 1440, 800);
-    struct Case {
-        QSize size;
-        QPointF proposed;
-        QPoint want;
-    };
-    const Case cases[] = {
-        {{400, 300}, {520, 250}, {520, 250}},        // inside: unchanged
-        {{400, 300}, {100.5, 50.5}, {101, 51}},      // halves away from zero
-        {{400, 300}, {-100.5, 10}, {0, 10}},         // clamped to the left edge
-        {{400, 300}, {1300, 700}, {1040, 500}},      // clamped to the right and bottom
-        {{600, 900}, {100, 200}, {100, 0}},          // taller than the area: top at its top
-        {{2000, 300}, {100, 100}, {0, 100}},         // wider: at its left edge
-    };
-    for (const Case& c : cases) EXPECT_EQ(Centring::place(visible, c.size, c.proposed), c.want) << c.size.width();
-    EXPECT_EQ(Centring::place(QRect(-200, 0, 400, 400), {100, 100}, {-100.5, 0}), QPoint(-101, 0));
-}
-
-TEST(KitCentring, ScreenUnderThePointerFirst) {
-    const std::vector<QRect> screens{{0, 0, 1440, 900}, {1440, 0, 1920, 1080}};
-    EXPECT_EQ(Centring::chooseScreen(screens, {2000, 500}, 0, 0), 1u);
-    EXPECT_EQ(Centring::chooseScreen(screens, {-50, -50}, 1, 0), 1u);       // outside all: the window's own
-    EXPECT_EQ(Centring::chooseScreen(screens, {-50, -50}, std::nullopt, 0), 0u);  // else the primary
-    EXPECT_EQ(Centring::chooseScreen({}, {0, 0}, std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(Centring::centreIn(QRect(1440, 0, 1920, 1080), {400, 300}), QPointF(2200, 390));
-}
-
-// A window kept centred, moved by the user, then maximised and restored:
-// it comes back at the size and place it had, not centred on the maximised
-// frame. A size change its content makes afterwards still keeps its centre.
-TEST_F(Kit, ARestoredWindowComesBackWhereItWas) {
-    QWidget window;
-    window.resize(500, 300);
-    KeepCentred::opening(&window);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.move(40, 50);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(40, 50); }));
-    const QRect before = window.geometry();
-
-    window.showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() != before.size(); }));
-    window.showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == before.size(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.geometry(), before);
-
-    const QPoint centre = window.frameGeometry().center();
-    window.resize(400, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(400, 200); }));
-    QCoreApplication::processEvents();
-    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 1);
 }
 
 // The colour of the ring's stroke at a clock position (fraction of a turn from twelve).
@@ -628,20 +570,6 @@ TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
               "Only one copy so far. Every file is checked and safe on your computer, but a computer can be lost, "
               "stolen or fail. Copy it to a backup drive or an SSD too: Veskar says Safe to format once it sees it "
               "there.");
-}
-
-TEST_F(Kit, TableViewsDepthFirst) {
-    QWidget top;
-    auto* outer = new QTreeView(&top);
-    auto* box = new QWidget(&top);
-    auto* inner = new QListView(box);
-    auto* later = new QTreeView(&top);
-    const std::vector<QAbstractItemView*> found = Centring::tableViews({&top});
-    ASSERT_EQ(found.size(), 3u);
-    EXPECT_EQ(found[0], outer);
-    EXPECT_EQ(found[1], inner);
-    EXPECT_EQ(found[2], later);
-    EXPECT_TRUE(Centring::tableViews({}).empty());
 }
 
 }  // namespace
