@@ -96,6 +96,18 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
 
 void DrivesGone::stopWorkOn(const QString& id) {
     if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
+    // A card's check reading copies on this drive stops (a read of a volume
+    // being ejected fails, and its file would pass for one whose copy cannot
+    // be read); it checks again once the drive is taken back, or against the
+    // drives left once it went.
+    QStringList reading;
+    for (const auto& [card, against] : cards_.values(&CardSession::verifyingAgainst)) {
+        if (card != id && against.contains(id) && cards_.has(card, &CardSession::verifyJob)) reading << card;
+    }
+    for (const QString& card : reading) {
+        cards_.session(card)->stopSettling();
+        if (!settlesStopped_[id].contains(card)) settlesStopped_[id] << card;
+    }
     if (const auto at = sessions_.find(id); at != sessions_.end()) {
         at->second->cancelJobs();
         at->second->stopWatching();
@@ -139,6 +151,7 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
         host_.stopFlags().clear(id);
         // A copy of the card still waiting for its turn runs after all.
         if (cards_.has(id, &CardSession::copyQueued)) cards_.open(id).setCopyWork(WorkContext());
+        againstTheDriveBack(id);
         const std::optional<DriveRecord> record = host_.drive(id);
         if (!record) continue;
         // A card whose read was asked for and never listed it (skipped in its
@@ -158,6 +171,16 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
         } else if (record->role == DriveRole::backup)
             fingerprintAgain(id, mountPoint);
         letGoEnds(id);
+    }
+}
+
+void DrivesGone::againstTheDriveBack(const QString& id) {
+    const auto at = settlesStopped_.find(id);
+    if (at == settlesStopped_.end()) return;
+    const QStringList cards = at->second;
+    settlesStopped_.erase(at);
+    for (const QString& card : cards) {
+        if (cards_.session(card) && mounts().contains(card)) host_.startSettling(card);
     }
 }
 
@@ -261,7 +284,12 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
         }
         host_.endCardSession(id, session != cards_.end() && session->second->ejecting());
     }
-    for (const QString& id : gone) letGoEnds(id);
+    for (const QString& id : gone) {
+        // The cards checked against a drive that went are checked again
+        // against the drives left (below).
+        settlesStopped_.erase(id);
+        letGoEnds(id);
+    }
     QStringList stamped;
     for (const QString& id : gone) {
         const std::optional<DriveRole> role = roleOf(id);

@@ -56,8 +56,9 @@ public:
     // them itself until it is over).
     Tasks::Task unmountStarted(const QString& mountPoint);
     // The work on one drive stops at once, as when its volume is about to
-    // leave: its card check, its drive jobs and watcher, its work in the
-    // chain, its card's copy, and the backups to it and from it.
+    // leave: its card check, the card checks reading copies on it, its drive
+    // jobs and watcher, its work in the chain, its card's copy, and the
+    // backups to it and from it.
     void stopWorkOn(const QString& id);
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the
@@ -104,6 +105,8 @@ private:
     // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
     void stampLastSeen(const QStringList& drives, Date seen);
     QStringList targetKey(const QString& card) const;
+    // The card checks the drive's let-go stopped run again, now that it stayed.
+    void againstTheDriveBack(const QString& id);
     // A card's targets went: its preview is read again, and taken while it still has none.
     Tasks::Task previewAgain(const QString& card);
 
@@ -117,6 +120,7 @@ private:
     VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
     std::map<QString, Tasks::Promise> lettingGo_;  // the drives being let go, each until its let-go is over
+    std::map<QString, QStringList> settlesStopped_;  // the cards whose checks a drive's let-go stopped, by drive
     double followUpSeconds_ = 10;
     std::function<void()> followedUp_;
 };

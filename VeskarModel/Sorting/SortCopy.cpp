@@ -59,6 +59,18 @@ void SortSession::copy(bool skipClashes) {
     for (const SortDownloads::Download& d : pickedDownloads()) files << d.path;
     if (files.isEmpty()) return;
     editState([](SortState& s) { s.problem.reset(); });
+    // A drive being ejected is no drive to write to (not even its Assets
+    // folder): the copy waits for the eject to be over, and is planned then
+    // if the drive stayed, or told as not made if it went.
+    if (const Tasks::Task letGo = model_.letGoOver(to->drive.uuid); !letGo.isFinished()) {
+        preparing_ = true;
+        Tasks::afterDone(this, letGo, [this, skipClashes, drive = to->drive] {
+            preparing_ = false;
+            if (model_.mountOf(drive.uuid)) return copy(skipClashes);
+            editState([&](SortState& s) { s.problem = VerifiedCopy::workingDriveNotPluggedIn(drive.name); });
+        });
+        return;
+    }
 
     QStringList allowed;
     for (const SortDownloads::Source s : SortDownloads::allSources)

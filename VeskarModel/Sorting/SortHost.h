@@ -58,6 +58,9 @@ public:
     // The stop keys the copies look at from their own thread: a copy into a
     // drive stops once another volume carries its id (StopFlags::twinKey).
     virtual StopFlags& stopFlags() = 0;
+    // Ends once no let-go of the drive (an eject under way, or refused and not
+    // yet followed up) is under way: at once when none is.
+    virtual Task letGoOver(const QString& id) const = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
     virtual Task refreshOffThread(std::function<void()> then = {}) = 0;
 

@@ -3,9 +3,12 @@
 #include "VeskarCore/Files/Fingerprint.h"
 #include "Support/LogCatcher.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarModel/Drives/DrivesGone.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // Settling a card's look-alike files on the model's clock: how often its
@@ -395,3 +398,79 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
 }
 
 }  // namespace
+
+// A card settling against its working drive when the drive is ejected: the
+// settle stops (its reads of the leaving drive would fail, and each file would
+// pass for one whose copy cannot be read), and checks the card again once the
+// drive stayed, or against what is left once it went. No file is ever marked
+// as one whose copy cannot be checked.
+class SettleAcrossAnEject : public CardSettling {
+protected:
+    // The settle under way, a file done; the drive's eject refused (a file on
+    // it held open for writing), its let-go held until the test takes it back.
+    void settleThenRefuseTheEject() {
+        beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
+        AppModel& m = startQuiet();
+        settlePace = 0.2;
+        forgetFingerprints(m);
+        m.openCard(cardId).recheck();
+        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 1; }, 30000));
+        {
+            QFile busy(work->mountPoint() + "/open.MOV");
+            ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
+        }
+        ASSERT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+        ASSERT_TRUE(m.stopFlags().shouldStop(workId));
+        EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the settle goes on reading the drive being ejected";
+        m.messages().dismiss();
+        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) < 0; }, 30000));
+        ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+        expectNoneUncheckable(m);
+    }
+
+    // How many files the card's settle has done; -1 when it does not settle.
+    qsizetype doneOfSettle(AppModel& m) const {
+        const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+        return reading == m.cards().values(&CardSession::reading).end() ? -1 : reading->second.done;
+    }
+
+    void expectNoneUncheckable(AppModel& m) const {
+        const auto uncheckable = m.cards().value(cardId, &CardSession::uncheckable);
+        EXPECT_TRUE(!uncheckable || uncheckable->isEmpty())
+            << QStringList(uncheckable->values()).join(", ").toStdString();
+    }
+};
+
+// The drive stays: taken back, the card settles again, whole.
+TEST_F(SettleAcrossAnEject, SettlesAgainOnceTheDriveStays) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    ASSERT_NO_FATAL_FAILURE(settleThenRefuseTheEject());
+    AppModel& m = model();
+    m.gone().setFollowUp(0.1, {});
+    ASSERT_TRUE(finished(m.volumeWillUnmount(work->mountPoint())));
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(workId); })) << "taken back";
+    ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 0; }, 30000)) << "settles again";
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    expectNoneUncheckable(m);
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0);
+    for (const FileRecord& f : m.catalog().files(workId)) {
+        if (f.path.startsWith("Copies/")) {
+            EXPECT_TRUE(f.hash) << f.path.toStdString();
+        }
+    }
+}
+
+// The drive is ejected again and goes: nothing of the stopped settle lands.
+TEST_F(SettleAcrossAnEject, MarksNothingOnceTheDriveWent) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    ASSERT_NO_FATAL_FAILURE(settleThenRefuseTheEject());
+    AppModel& m = model();
+    ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    expectNoneUncheckable(m);
+    EXPECT_EQ(doneOfSettle(m), -1);
+}
