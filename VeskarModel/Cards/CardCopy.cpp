@@ -288,9 +288,10 @@ void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card
         return FlowNext::go;
     });
     // An eject of the card or of the drive, begun before its turn, is seen
-    // out first: the eject's stop holds the copy's work until the volume
-    // stays (then the copy runs as planned again below), and one that went
-    // leaves the copy nothing to run (it is withdrawn and told, below).
+    // out first: these waits hold the copy until the let-go is over (an eject
+    // of the card also stops the copy's work until the volume stays); then it
+    // runs as planned again below, or, where the volume went, is withdrawn and
+    // told. An eject begun during the plan again below is not waited for.
     flow.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
         .await([m, working](CardCopyRun&) { return m->letGoOver(working); });
     // The copy before this one, or whatever happened while the drive was let

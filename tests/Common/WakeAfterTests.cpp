@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
@@ -45,9 +46,13 @@ TEST(WakeAfter, AWaitPastWhatATimerHoldsIsTakenInLegsAndNeverWarns) {
     EXPECT_FALSE(woken);
 
     // The same, with legs short enough to see through: five legs, then the wake.
+    // Timers never fire early, so the wake after all five legs is 50 ms on.
     int wakes = 0;
+    QElapsedTimer since;
+    since.start();
     WakeAfter::wake(&context, 0.05, [&wakes] { ++wakes; }, 0.01);
     EXPECT_TRUE(runUntil([&wakes] { return wakes == 1; }));
+    EXPECT_GE(since.elapsed(), 50);
     EXPECT_FALSE(woken);
 }
 
