@@ -72,7 +72,8 @@ struct ResultOf<QFuture<T>> {
 //   on. `when` is a named branch: the steps its second argument adds run only
 //   while its condition holds when the flow comes to it, else the flow goes on
 //   past them. `together` starts several tasks at once (they read different
-//   things) and goes on once every one has finished.
+//   things) and goes on once every one has finished. `repeat` runs the steps
+//   it adds again while its condition holds once they have all landed.
 // - One cancel path: the flow stops before its next step or landing once its
 //   work context is asked to stop (`stopWith`, the stop key) or its task is
 //   cancelled; the end step then runs with `cancelled`. Once the owner is gone
@@ -173,6 +174,21 @@ public:
             if (!condition(run->state)) run->at = past;
             run->proceed(FlowNext::go);
         };
+        return *this;
+    }
+
+    // A loop: the steps `body(Flow&)` adds run, and run again from the first of
+    // them while `again(S&)`, asked on the owner's thread once the last of them
+    // has landed, holds; then the flow goes on after them. A step of the body
+    // that ends the flow ends the loop with it.
+    template <class Body, class Again>
+    Flow& repeat(Body body, Again again) {
+        const size_t first = run_->steps.size();
+        body(*this);
+        run_->steps.push_back([again = std::move(again), first](const std::shared_ptr<Run>& run) mutable {
+            if (again(run->state)) run->at = first;
+            run->proceed(FlowNext::go);
+        });
         return *this;
     }
 

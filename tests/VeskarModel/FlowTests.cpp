@@ -1,7 +1,8 @@
 // A flow of three steps, each with work off the owner's thread and a landing
 // on it: the value goes from step to step, a failing step ends the flow with
 // its kind and is logged once, a step may end the flow, a branch runs only
-// while its condition holds, a group of tasks runs at once, and
+// while its condition holds, a loop runs again while its condition holds, a
+// group of tasks runs at once, and
 // one cancel path (the owner gone, the stop key) lets nothing land afterwards.
 #include "Harness.h"
 
@@ -165,6 +166,48 @@ TEST_F(FlowSteps, ABranchRunsItsStepsOnlyWhileItsConditionHolds) {
                                   inner.now([&](int&) { ran << "inner"; });
                               });
                       })
+                .now([&](int&) { ran << "after"; })
+                .start([&](int&, const FlowResult& r) { result = r; });
+        ASSERT_TRUE(finished(task));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->done());
+        EXPECT_EQ(ran, c.ran);
+    }
+}
+
+// A loop runs its steps once, then again from its first while its condition,
+// asked once its last step has landed (it reads what that step left), holds;
+// the flow goes on after it. A step of it that ends the flow ends the loop.
+TEST_F(FlowSteps, ALoopRunsItsStepsAgainWhileItsConditionHolds) {
+    struct Case {
+        const char* name;
+        int rounds;  // the loop's condition holds until its work has run this often
+        bool endInThird;
+        QStringList ran;
+    };
+    const Case cases[] = {
+        {"once", 1, false, {"before", "work 1", "land 1", "after"}},
+        {"three times", 3, false, {"before", "work 1", "land 1", "work 2", "land 2", "work 3", "land 3", "after"}},
+        {"ended in its third round", 5, true, {"before", "work 1", "land 1", "work 2", "land 2", "work 3", "land 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowOwner owner;
+        QStringList ran;
+        std::optional<FlowResult> result;
+        const Tasks::Task task =
+            Flow<int>(&owner, pool, QStringLiteral("looping"))
+                .now([&](int&) { ran << "before"; })
+                .repeat(
+                    [&](auto& body) {
+                        body.step([](int& s, const WorkContext&) { return s + 1; },
+                                  [&](int& s, int value) {
+                                      s = value;
+                                      ran << QStringLiteral("work %1").arg(s) << QStringLiteral("land %1").arg(s);
+                                      return c.endInThird && s == 3 ? FlowNext::end : FlowNext::go;
+                                  });
+                    },
+                    [&](const int& s) { return s < c.rounds; })
                 .now([&](int&) { ran << "after"; })
                 .start([&](int&, const FlowResult& r) { result = r; });
         ASSERT_TRUE(finished(task));
