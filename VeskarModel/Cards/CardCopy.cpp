@@ -33,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -134,6 +135,12 @@ bool stillFits(const std::optional<VerifiedCopy::Plan>& plan, const QString& mou
 // is neither accepted nor started from it: it would read the card as it goes.
 bool beingEjected(CardServices* m, const QString& card) {
     return m->cardSessions().has(card, &CardSession::ejecting) || m->stopFlags().shouldStop(card);
+}
+
+// Whether the card or its working drive is being let go: an eject under way,
+// or refused and not yet followed up. A copy waits for that to be over.
+bool lettingGo(CardServices* m, const QString& card, const QString& working) {
+    return !m->letGoOver(card).isFinished() || !m->letGoOver(working).isFinished();
 }
 
 // Why the card's copy cannot run for want of its card or of its working
@@ -266,48 +273,22 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     // A drive being ejected (its volume leaving, or staying after an eject
     // refused until the follow-up has looked) is no drive to start writing to:
     // the copy waits for the eject to be over, as one waiting its turn does.
-    const bool queued = previous || !m->letGoOver(card).isFinished() || !m->letGoOver(working).isFinished();
+    const bool queued = previous || lettingGo(m, card, working);
     if (queued) m->cardSessions().open(card).setCopyQueued(true);
     m->copyTurns().take(working,
                         runCardCopy(m, card, plan, check, skipClashes, generation, previous, queued, std::move(twins)));
 }
 
-// A copy accepted to wait (for the copy ahead of it to the same drive, or for
-// an eject of its card or its drive to be over) is planned again once it no
-// longer waits, and is withdrawn when it can no longer start.
-void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card, const QString& working,
-                   int64_t generation, bool skipClashes) {
-    const auto stillThisCopy = [m, card, generation] {
-        return m->cardSessions().has(card, &CardSession::copyGeneration) &&
-               *m->cardSessions().value(card, &CardSession::copyGeneration) == generation;
-    };
-    // It waits for no copy any more: what it may still wait for is an eject.
-    flow.now([m, card, stillThisCopy](CardCopyRun&) {
-        if (!stillThisCopy()) return FlowNext::end;
-        if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
-        return FlowNext::go;
-    });
-    // An eject of the card or of the drive, begun before its turn, is seen
-    // out first: these waits hold the copy until the let-go is over (an eject
-    // of the card also stops the copy's work until the volume stays); then it
-    // runs as planned again below, or, where the volume went, is withdrawn and
-    // told. An eject begun during the plan again below is not waited for.
-    flow.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
-        .await([m, working](CardCopyRun&) { return m->letGoOver(working); });
-    // The copy before this one, or whatever happened while the drive was let
-    // go, changed the drive: what clashes and what fits is judged again, off
-    // this thread.
-    const auto abandon = [m, card] {
-        m->cardSessions().drop(card, &CardSession::dropCopyWork);
-        m->cardSessions().drop(card, &CardSession::dropCopying);
-        m->cardChanged(card, CardPart::copying);
-        m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
-        m->trackJob([m, card] { return m->cardSessions().open(card).replan(); });
-        return FlowNext::end;
-    };
-    flow.now([m, card, stillThisCopy, abandon](CardCopyRun& run) {
+// The steps of a waiting copy, once it waits for no copy: the let-go of its
+// card and of its drive seen out, then its plan made again. A copy withdrawn
+// meanwhile goes no further; one that can no longer start is withdrawn.
+void planAfterTheLetGo(Flow<CardCopyRun>& wait, CardServices* m, const QString& card, const QString& working,
+                       const std::function<bool()>& stillThisCopy, const std::function<FlowNext()>& abandon) {
+    wait.await([m, card](CardCopyRun&) { return m->letGoOver(card); })
+        .await([m, working](CardCopyRun&) { return m->letGoOver(working); })
+        .now([m, card, stillThisCopy, abandon](CardCopyRun& run) {
             if (!stillThisCopy()) return FlowNext::end;
-            m->cardSessions().drop(card, &CardSession::dropCopyQueued);
+            run.again.reset();
             run.inputs = planInputsOf(m, card);
             if (run.inputs) return FlowNext::go;
             // Its card or its drive went meanwhile: the user is told, as a
@@ -317,36 +298,78 @@ void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card
             return abandon();
         })
         .await([m, card](CardCopyRun& run) { return planCardCopyOffThread(m, card, *run.inputs); },
-               [m, card](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+               [m, card, stillThisCopy, abandon](CardCopyRun& run, const QFuture<std::optional<VerifiedCopy::Plan>>& f) {
+                   if (!stillThisCopy()) return FlowNext::end;
                    try {
                        run.again = f.result();
                    } catch (const std::exception&) {
-                       // The copy is withdrawn (below) and the user told why it did not start.
+                       // The copy is withdrawn and the user told why it did not start.
                        const std::exception_ptr error = std::current_exception();
                        m->tellFailure(error,
                                       QStringLiteral("planning the copy of the card ") + card + QStringLiteral(" again"),
                                       ModelMessage::failed(error, m->nameForMessages(card)));
+                       return abandon();
                    }
-               })
-        .now([m, card, skipClashes, abandon](CardCopyRun& run) {
-            const std::optional<VerifiedCopy::Plan>& again = run.again;
-            if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
-                planInputsOf(m, card) == run.inputs) {
-                m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-                m->cardSessions().open(card).setCopying(copyStartOf(*again));
-                m->cardChanged(card, CardPart::copying);
-                run.plan = *again;
-                run.check = run.inputs->check;
-                return FlowNext::go;
-            }
-            if (again && !again->problems.empty()) {
-                m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
-            } else if (again) {
-                m->cardSessions().open(card).holdPlan(*again, *run.inputs);
-                m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, *again});
-            }
-            return abandon();
-        });
+                   return FlowNext::go;
+               });
+}
+
+// A copy accepted to wait (for the copy ahead of it to the same drive, or for
+// an eject of its card or its drive to be over) is planned again once it no
+// longer waits, and is withdrawn when it can no longer start.
+void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card, const QString& working,
+                   int64_t generation, bool skipClashes) {
+    const std::function<bool()> stillThisCopy = [m, card, generation] {
+        return m->cardSessions().has(card, &CardSession::copyGeneration) &&
+               *m->cardSessions().value(card, &CardSession::copyGeneration) == generation;
+    };
+    // It waits for no copy any more: what it may still wait for is an eject.
+    flow.now([m, card, stillThisCopy](CardCopyRun&) {
+        if (!stillThisCopy()) return FlowNext::end;
+        m->cardSessions().open(card).setCopyQueued(true);
+        if (m->cardSessions().drop(card, &CardSession::dropCopyWaiting)) m->cardChanged(card, CardPart::copyWaiting);
+        return FlowNext::go;
+    });
+    const std::function<FlowNext()> abandon = [m, card] {
+        m->cardSessions().drop(card, &CardSession::dropCopyQueued);
+        m->cardSessions().drop(card, &CardSession::dropCopyWork);
+        m->cardSessions().drop(card, &CardSession::dropCopying);
+        m->cardChanged(card, CardPart::copying);
+        m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
+        m->trackJob([m, card] { return m->cardSessions().open(card).replan(); });
+        return FlowNext::end;
+    };
+    // An eject of the card or of the drive is seen out first: these waits hold
+    // the copy until the let-go is over (an eject of the card also stops the
+    // copy's work until the volume stays). The copy before this one, or
+    // whatever happened while the drive was let go, changed the drive: what
+    // clashes and what fits is judged again, off this thread. An eject begun
+    // while that plan was made is seen out in turn and the copy planned again
+    // after it, until neither volume is being let go: the copy runs on volumes
+    // that stay, or, where one went, is withdrawn and told. Until then it
+    // waits, and a stop withdraws it at once.
+    flow.repeat([&](Flow<CardCopyRun>& wait) { planAfterTheLetGo(wait, m, card, working, stillThisCopy, abandon); },
+                [m, card, working](const CardCopyRun&) { return lettingGo(m, card, working); });
+    flow.now([m, card, skipClashes, abandon](CardCopyRun& run) {
+        const std::optional<VerifiedCopy::Plan>& again = run.again;
+        if (again && again->problems.empty() && (again->clashes.empty() || skipClashes) &&
+            planInputsOf(m, card) == run.inputs) {
+            m->cardSessions().drop(card, &CardSession::dropCopyQueued);
+            m->cardSessions().open(card).holdPlan(*again, *run.inputs);
+            m->cardSessions().open(card).setCopying(copyStartOf(*again));
+            m->cardChanged(card, CardPart::copying);
+            run.plan = *again;
+            run.check = run.inputs->check;
+            return FlowNext::go;
+        }
+        if (again && !again->problems.empty()) {
+            m->setMessage(ModelMessage::notice(again->problemTexts().join(u' '), m->nameForMessages(card)));
+        } else if (again) {
+            m->cardSessions().open(card).holdPlan(*again, *run.inputs);
+            m->copyOutcomes().setClashes(CopyOutcomes::CopyAsk{card, *again});
+        }
+        return abandon();
+    });
 }
 
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
@@ -354,9 +377,13 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
                         std::shared_ptr<const TwinWatch> twins) {
     Flow<CardCopyRun> flow(m->landing(), m->copyPool(), QStringLiteral("copying the card ") + card,
                            CardCopyRun{.plan = plan, .check = check, .twins = std::move(twins)});
-    // Its turn: after the copy before it to the same drive.
-    flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); });
-    if (queued) seeOutTheWait(flow, m, card, plan.target.uuid, generation, skipClashes);
+    // Its turn: after the copy before it to the same drive. A copy that
+    // waited sees the wait out; so does one whose card or drive began to be
+    // let go since it was accepted.
+    const QString working = plan.target.uuid;
+    flow.await([previous](CardCopyRun&) { return previous.value_or(Tasks::done()); })
+        .when([m, card, working, queued](const CardCopyRun&) { return queued || lettingGo(m, card, working); },
+              [&](Flow<CardCopyRun>& wait) { seeOutTheWait(wait, m, card, working, generation, skipClashes); });
     return flow
         .await([m, card, skipClashes](CardCopyRun& run) {
                    return startCardVerifiedCopy(m, card, run.plan, skipClashes, run.twins);

@@ -344,7 +344,7 @@ public:
     bool dropCopyWaiting() { return std::exchange(copyWaiting_, std::nullopt).has_value(); }
     // Its copy was accepted and its turn has not come: it waits for the copy
     // ahead of it to the same drive, or for an eject of its card or its drive
-    // to be over. A stop withdraws it at once.
+    // to be over, and is planned again after that. A stop withdraws it at once.
     bool copyQueued() const { return copyQueued_; }
     void setCopyQueued(bool on) { copyQueued_ = on; }
     bool dropCopyQueued() { return std::exchange(copyQueued_, false); }

@@ -38,10 +38,10 @@ void expectWaitingForTheEject(AppModel& m, const QString& card, const QString& f
     EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
 }
 
-// One card and its working drive, each card's folder remembered; the drive's
-// eject refused (a file on it held open for writing), its let-go still under
-// way, and the card's copy asked for then.
-class CopyToADriveBeingEjected : public Cards {
+// One card and its working drive, each card's folder remembered, the card
+// planned into its folder; an eject's let-go lasts until the test takes the
+// volume back.
+class CardAndItsDrive : public Cards {
 protected:
     void SetUp() override {
         Cards::SetUp();
@@ -52,8 +52,59 @@ protected:
         s = catalogueCardsToOneDrive({&*card}, *work);
         folder = work->mountPoint() + u'/' + s.dest + "/Card 0";
         beforeStart = holdEjectFollowUps;
-        AppModel& m = start();
-        ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
+        ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(start(), s));
+    }
+    void TearDown() override {
+        if (started()) {
+            EXPECT_TRUE(runUntil([&] { return !model().copyRunning(); }, 60000));
+        }
+        card.reset();
+        work.reset();
+        Cards::TearDown();
+    }
+
+    // Once the volume let go is taken back, the copy runs, whole.
+    void expectRunsOnceTakenBack(const QString& id, const QString& mountPoint) {
+        AppModel& m = model();
+        ASSERT_NO_FATAL_FAILURE(takeBack(m, id, mountPoint));
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+        ASSERT_TRUE(finished(m.idle(), 60000));
+        EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+        EXPECT_EQ(headlineOf(m, s.cards[0]), QString("Safe to format"));
+        EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
+        EXPECT_FALSE(m.messages().sentence()) << messageShown(m);
+        EXPECT_FALSE(m.copyRunning());
+    }
+
+    // The drive is ejected again, and goes: the copy is withdrawn and the user
+    // told, and nothing was written where the drive was mounted.
+    void expectToldOnceTheDriveWent() {
+        AppModel& m = model();
+        ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.work); }));
+        ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+        ASSERT_TRUE(finished(m.idle(), 60000));
+        EXPECT_EQ(m.messages().sentence(), "FAKE-WORK isn't plugged in as your working drive. Nothing was copied.");
+        EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
+        EXPECT_NE(headlineOf(m, s.cards[0]), QString("Safe to format"));
+        EXPECT_FALSE(busyLine(m, s.cards[0]).has_value());
+        EXPECT_TRUE(filesUnder(work->mountPoint()).isEmpty()) << "written where the drive was mounted";
+        EXPECT_FALSE(m.copyRunning());
+    }
+
+    std::optional<MountedVolume> card, work;
+    CardsToOneDrive s;
+    QString folder;  // the card's folder on the drive
+};
+
+// The drive's eject refused (a file on it held open for writing), its let-go
+// still under way, and the card's copy asked for then.
+class CopyToADriveBeingEjected : public CardAndItsDrive {
+protected:
+    void SetUp() override {
+        CardAndItsDrive::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        AppModel& m = model();
         {
             QFile busy(work->mountPoint() + "/open.MOV");
             ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
@@ -65,50 +116,96 @@ protected:
         m.card(s.cards[0])->copy(false);
         ASSERT_TRUE(runUntil([&] { return !m.cards().has(s.cards[0], &CardSession::copyPlanning); }));
     }
-    void TearDown() override {
-        if (started()) {
-            EXPECT_TRUE(runUntil([&] { return !model().copyRunning(); }, 60000));
-        }
-        card.reset();
-        work.reset();
-        Cards::TearDown();
-    }
-
-    std::optional<MountedVolume> card, work;
-    CardsToOneDrive s;
-    QString folder;  // the card's folder on the drive
 };
+
+// The drive begins to be let go (its unmount under way) in the turn the
+// card's copy is accepted, before the copy's first step: the copy waits for
+// that let-go too, and runs once the drive stayed.
+TEST_F(CardAndItsDrive, ACopyAcceptedAsItsDriveBeginsToBeLetGoWaitsForIt) {
+    AppModel& m = model();
+    const QString id = s.cards[0];
+    bool asked = false;
+    const QMetaObject::Connection accepted = QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field field) {
+        if (asked || field != AppModel::Field::copying || !m.cards().values(&CardSession::copying).contains(id)) return;
+        asked = true;
+        // Queued now, it runs before the copy's first step lands.
+        QMetaObject::invokeMethod(&m, [&m, this] { (void)m.volumeWillUnmount(work->mountPoint()); }, Qt::QueuedConnection);
+    });
+    m.card(id)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return asked && m.stopFlags().shouldStop(s.work); })) << "the copy was never accepted";
+    QObject::disconnect(accepted);
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
+    ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(s.work, work->mountPoint()));
+}
 
 // The drive stays: the copy runs once it is taken back, whole.
 TEST_F(CopyToADriveBeingEjected, RunsOnceTheDriveStays) {
-    AppModel& m = model();
-    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, s.cards[0], folder));
-    ASSERT_NO_FATAL_FAILURE(takeBack(m, s.work, work->mountPoint()));
-    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
-    ASSERT_TRUE(finished(m.idle(), 60000));
-    EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    EXPECT_EQ(headlineOf(m, s.cards[0]), QString("Safe to format"));
-    EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
-    EXPECT_FALSE(m.messages().sentence()) << messageShown(m);
-    EXPECT_FALSE(m.copyRunning());
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(model(), s.cards[0], folder));
+    ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(s.work, work->mountPoint()));
 }
 
-// The drive is ejected again, and goes: the copy is withdrawn and the user
-// told, and nothing was written where the drive was mounted.
+// The drive goes: the copy is withdrawn and the user told.
 TEST_F(CopyToADriveBeingEjected, IsWithdrawnAndToldOnceTheDriveWent) {
-    AppModel& m = model();
-    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, s.cards[0], folder));
-    ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
-    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.work); }));
-    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
-    ASSERT_TRUE(finished(m.idle(), 60000));
-    EXPECT_EQ(m.messages().sentence(), "FAKE-WORK isn't plugged in as your working drive. Nothing was copied.");
-    EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
-    EXPECT_NE(headlineOf(m, s.cards[0]), QString("Safe to format"));
-    EXPECT_FALSE(busyLine(m, s.cards[0]).has_value());
-    EXPECT_TRUE(filesUnder(work->mountPoint()).isEmpty()) << "written where the drive was mounted";
-    EXPECT_FALSE(m.copyRunning());
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(model(), s.cards[0], folder));
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceTheDriveWent());
 }
+
+// The drive is taken back, and the card or the drive is ejected (and refused,
+// its follow-up held) while the copy is planned again after its wait, held
+// there: the copy waits for that let-go too, and starts on neither volume
+// while it lasts; it runs once the volume stayed, or is told once the drive went.
+struct EjectDuringThePlan {
+    const char* name;
+    bool ejectTheCard;
+    bool driveGoes;  // else the volume let go is taken back
+};
+
+class EjectWhileTheCopyIsPlannedAgain : public CopyToADriveBeingEjected,
+                                        public testing::WithParamInterface<EjectDuringThePlan> {};
+
+TEST_P(EjectWhileTheCopyIsPlannedAgain, IsSeenOutBeforeTheCopyStarts) {
+    AppModel& m = model();
+    const EjectDuringThePlan& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, s.cards[0], folder));
+    // Shared with the planning thread, which may outlive a failed step here.
+    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    cardPlanned = [planned, goOn](const QString&) {
+        if (planned->isOpen()) return;
+        planned->open();
+        goOn->wait(60000);
+    };
+    ASSERT_NO_FATAL_FAILURE(takeBack(m, s.work, work->mountPoint()));
+    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 60000)) << "the copy was never planned again";
+
+    const QString ejected = c.ejectTheCard ? s.cards[0] : s.work;
+    const QString mountPoint = c.ejectTheCard ? card->mountPoint() : work->mountPoint();
+    m.gone().setFollowUp(3600, {});
+    {
+        QFile busy(mountPoint + "/open.MOV");
+        ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(finished(m.plugged(ejected)->eject(), 20000));
+    }
+    ASSERT_TRUE(m.messages().sentence().value_or(QString()).startsWith("Couldn't eject ")) << messageShown(m);
+    ASSERT_TRUE(m.stopFlags().shouldStop(ejected));
+    m.messages().dismiss();
+    goOn->open();
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated), 60000)) << "the plan never ended";
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, s.cards[0], folder));
+    cardPlanned = {};
+
+    if (c.driveGoes) {
+        ASSERT_NO_FATAL_FAILURE(expectToldOnceTheDriveWent());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(ejected, mountPoint));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CardOrDrive, EjectWhileTheCopyIsPlannedAgain,
+                         testing::Values(EjectDuringThePlan{"TheDriveStays", false, false},
+                                         EjectDuringThePlan{"TheDriveGoes", false, true},
+                                         EjectDuringThePlan{"TheCardStays", true, false}),
+                         [](const testing::TestParamInfo<EjectDuringThePlan>& info) { return info.param.name; });
 
 // A copy waiting behind another copy to the same drive whose card's or
 // drive's eject was refused, and whose turn came before the follow-up took the
