@@ -95,7 +95,11 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
 }
 
 void DrivesGone::stopWorkOn(const QString& id) {
-    if (CardSession* card = cards_.session(id)) card->cancelVerifyJob();
+    // The card's own settle stops as a stop of it does: nothing of it lands
+    // (its end would settle the card again, and the reads of the card being
+    // ejected are refused: each file would pass for one the card cannot read).
+    // It settles again once the card is taken back.
+    if (CardSession* card = cards_.session(id)) card->stopSettling();
     // A card's check reading copies on this drive stops (a read of a volume
     // being ejected fails, and its file would pass for one whose copy cannot
     // be read); it checks again once the drive is taken back, or against the

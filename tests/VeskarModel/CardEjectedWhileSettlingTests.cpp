@@ -1,0 +1,107 @@
+#include "CardFixture.h"
+#include "VeskarModel/Drives/DrivesGone.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
+
+#include <QFile>
+
+// A card settling (its look-alike files on the working drive read and
+// compared) when the card itself is ejected: the settle stops, and nothing of
+// it, nor a settle of the card started again after it, reads the card while
+// the eject is under way (its reads are refused then, and each file would pass
+// for one the card cannot read). Once the card stayed it settles again, whole.
+
+namespace {
+
+constexpr int clipCount = 6;
+
+class CardEjectedWhileSettling : public Cards {
+protected:
+    // A card whose clips' look-alikes (same names, sizes and bytes) are on the
+    // working drive.
+    void SetUp() override {
+        Cards::SetUp();
+        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
+        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
+        if (!card->volume->ok() || !work->volume->ok()) return;
+        for (int i = 1; i <= clipCount; ++i) {
+            const QByteArray clip = bytes(20000 + i, quint32(i));
+            write(card->mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), clip);
+            write(work->mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), clip);
+        }
+        Catalog c(space.catalogPath());
+        cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
+        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+    }
+    void TearDown() override {
+        card.reset();
+        work.reset();
+        Cards::TearDown();
+    }
+
+    // How many files the card's settle has done; -1 when it does not settle.
+    qsizetype doneOfSettle(AppModel& m) const {
+        const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+        return reading == m.cards().values(&CardSession::reading).end() ? -1 : reading->second.done;
+    }
+
+    // How many of the card's files its check still compares; -1 without a check.
+    qsizetype checking(AppModel& m) const {
+        const auto check = m.cards().values(&CardSession::check1).find(cardId);
+        return check == m.cards().values(&CardSession::check1).end() ? -1 : qsizetype(check->second.checkingCount());
+    }
+
+    void expectNoneUnreadable(AppModel& m) const {
+        const auto unreadable = m.cards().value(cardId, &CardSession::unreadable);
+        EXPECT_TRUE(!unreadable || unreadable->isEmpty()) << QStringList(unreadable->values()).join(", ").toStdString();
+    }
+
+    std::unique_ptr<MountedVolume> card, work;
+    QString cardId, workId;
+};
+
+TEST_F(CardEjectedWhileSettling, StopsAndSettlesAgainOnceTheCardStays) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    // The eject's follow-up is held until the test takes the card back.
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    stopWatchingDrive(m, workId);
+    // The settle's wait before its first file (asked as the run starts) holds
+    // it there; a settle started after it goes at once.
+    settlePace = 3600;
+    for (const QString& drive : {cardId, workId})
+        for (const FileRecord& f : m.catalog().files(drive)) m.catalog().clearHash(drive, f.path);
+    m.openCard(cardId).recheck();
+    ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) == 0; }, 30000)) << "the card never settled";
+    settlePace = 0;
+
+    // The card's eject is refused (a file on it held open for writing).
+    {
+        QFile busy(card->mountPoint() + "/open.MOV");
+        ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(finished(m.plugged(cardId)->eject(), 20000));
+    }
+    ASSERT_EQ(m.messages().sentence(), "Couldn't eject FAKE-CARD: Device or resource busy");
+    ASSERT_TRUE(m.stopFlags().shouldStop(cardId));
+    m.messages().dismiss();
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+    EXPECT_EQ(doneOfSettle(m), -1);
+    EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the card settles while it is being ejected";
+    expectNoneUnreadable(m);
+
+    // Taken back: it settles again, whole.
+    m.gone().setFollowUp(0.1, {});
+    ASSERT_TRUE(finished(m.volumeWillUnmount(card->mountPoint())));
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(cardId); })) << "taken back";
+    ASSERT_TRUE(runUntil([&] { return checking(m) == 0; }, 30000)) << "never settled again";
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    expectNoneUnreadable(m);
+    EXPECT_EQ(checking(m), 0);
+}
+
+}  // namespace
