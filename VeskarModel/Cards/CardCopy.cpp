@@ -323,7 +323,8 @@ void seeOutTheWait(Flow<CardCopyRun>& flow, CardServices* m, const QString& card
         return m->cardSessions().has(card, &CardSession::copyGeneration) &&
                *m->cardSessions().value(card, &CardSession::copyGeneration) == generation;
     };
-    // It waits for no copy any more: what it may still wait for is an eject.
+    // It waits for no copy any more: what it may still wait for is an eject
+    // (a copy accepted with no wait waits from here on, as a queued one does).
     flow.now([m, card, stillThisCopy](CardCopyRun&) {
         if (!stillThisCopy()) return FlowNext::end;
         m->cardSessions().open(card).setCopyQueued(true);
