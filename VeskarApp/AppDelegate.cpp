@@ -69,6 +69,9 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     QGuiApplication::setWindowIcon(programIcon());
     // Ctrl+Q quits from any window, the main window made or not, as the Quit item does.
     new ProgramKey(quitKey, [this] { requestQuit(true); }, this);
+    // Ctrl+Comma opens what the Settings… item opens, from any window, the
+    // main window made or not (the set-up window of a first start).
+    new ProgramKey(settingsKey, [this] { openSettingsFromMenu(); }, this);
 }
 
 AppDelegate::~AppDelegate() {

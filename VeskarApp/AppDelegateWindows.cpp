@@ -149,7 +149,7 @@ void AppDelegate::openSettingsFromMenu() {
         return;
     }
     for (QAction* item : appMenu_->actions()) {
-        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Comma)) {
+        if (item->shortcut() == QKeySequence(settingsKey)) {
             item->trigger();
             return;
         }

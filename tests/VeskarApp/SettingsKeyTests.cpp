@@ -101,6 +101,19 @@ TEST_F(SettingsKey, TheKeyOpensTheSettingsOfWhatIsInFront) {
     }
 }
 
+// A first start shows the set-up window alone, no main window made: the key
+// there opens the offload area's settings, as it does in the offload area.
+TEST_F(SettingsKey, TheKeyOpensTheSettingsBeforeTheMainWindowIsMade) {
+    introDone(false);
+    launch();
+    ASSERT_EQ(delegate->mainWindow(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return shown(delegate->setupWindow()); }));
+    QWidget* setup = delegate->setupWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(setup));
+    EXPECT_EQ(press(*setup, Qt::ControlModifier), Opens::offload);
+    EXPECT_EQ(delegate->mainWindow(), nullptr);
+}
+
 // Pressed again from the main window, the key shows the same planning settings window.
 TEST_F(SettingsKey, ThePlanningSettingsAreOneWindow) {
     QMainWindow& window = started(Wendle::Area::wendle);
