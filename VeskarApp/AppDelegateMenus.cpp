@@ -23,14 +23,11 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
     settings->setShortcut(settingsKey);
-    // The one Settings… for every window of the program: the planning area's
-    // settings while that area is in front of the active main window, else
-    // the offload area's. Its key also works where the item cannot (see the constructor).
+    // The offload area's settings, chosen in the menu or by its key in every
+    // window of the program; the key alone means the planning settings while
+    // that area is in front (see the constructor).
     settings->setShortcutContext(Qt::ApplicationShortcut);
-    connect(settings, &QAction::triggered, this, [this] {
-        if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
-        else showSettingsWindow();
-    });
+    connect(settings, &QAction::triggered, this, [this] { showSettingsWindow(); });
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {
