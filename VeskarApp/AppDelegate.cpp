@@ -69,6 +69,14 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
     QGuiApplication::setWindowIcon(programIcon());
     // Ctrl+Q quits from any window, the main window made or not, as the Quit item does.
     new ProgramKey(quitKey, [this] { requestQuit(true); }, this);
+    // Ctrl+Comma opens the planning settings while the planning area is in
+    // front of the active main window; everywhere else, the main window made
+    // or not (the set-up window of a first start), what the Settings… item opens.
+    auto* settings = new ProgramKey(settingsKey, [this] {
+        if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
+        else openSettingsFromMenu();
+    }, this);
+    settings->takeOverShortcutWhen([this] { return wendle_->settingsKeyIsOurs(); });
 }
 
 AppDelegate::~AppDelegate() {

@@ -124,6 +124,8 @@ public:
     void requestQuit(bool ask = true);
     // The Quit item's key, the same in every window of the program.
     static constexpr QKeyCombination quitKey = Qt::CTRL | Qt::Key_Q;
+    // The Settings… item's key, also the same in every window of the program.
+    static constexpr QKeyCombination settingsKey = Qt::CTRL | Qt::Key_Comma;
     QMessageBox* quitAlert() const { return quitAlert_; }
     QMessageBox* unsavedBoardsAlert() const { return unsavedAlert_; }
     bool quitting() const { return stopStarted_.has_value(); }

@@ -1,7 +1,6 @@
 // The main window's menus.
 #include "VeskarApp/AppDelegate.h"
 
-#include "VeskarApp/ProgramKey.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "WendleUI/RootView/WendleMenus.h"
 
@@ -23,17 +22,12 @@ void AppDelegate::buildMenus(QMainWindow* window) {
     appMenu_->addSeparator();
     QAction* settings = appMenu_->addAction(QStringLiteral("Settings…"));
     settings->setObjectName(QStringLiteral("settings"));
-    const QKeyCombination settingsKey = Qt::CTRL | Qt::Key_Comma;
     settings->setShortcut(settingsKey);
-    // The one Settings… for every window of the program: the planning area's
-    // settings while that area is in front of the active main window, else
-    // the offload area's.
+    // The offload area's settings, chosen in the menu or by its key in every
+    // window of the program; the key alone means the planning settings while
+    // that area is in front (see the constructor).
     settings->setShortcutContext(Qt::ApplicationShortcut);
-    connect(settings, &QAction::triggered, this, [this] {
-        if (wendle_->settingsKeyIsOurs()) wendle_->openSettings();
-        else showSettingsWindow();
-    });
-    new ProgramKey(settingsKey, [settings] { if (settings->isEnabled()) settings->trigger(); }, settings);
+    connect(settings, &QAction::triggered, this, [this] { showSettingsWindow(); });
     QAction* backups = appMenu_->addAction(QStringLiteral("Set up backup drives…"));
     backups->setObjectName(QStringLiteral("setUpBackups"));
     connect(backups, &QAction::triggered, this, [this] {

@@ -65,7 +65,9 @@ void AppDelegate::showMainWindow() {
     }
     KeepCentred::opening(window_);
     window_->show();
-    if (window_->isMinimized()) window_->showNormal();
+    // Back from the taskbar as it went there: a maximised or full-screen window stays so.
+    if (window_->isMinimized())
+        window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window_->raise();
     window_->activateWindow();
 }
@@ -147,7 +149,7 @@ void AppDelegate::openSettingsFromMenu() {
         return;
     }
     for (QAction* item : appMenu_->actions()) {
-        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Comma)) {
+        if (item->shortcut() == QKeySequence(settingsKey)) {
             item->trigger();
             return;
         }

@@ -14,6 +14,9 @@ class ProgramKey final : public QObject {
 public:
     ProgramKey(QKeyCombination key, std::function<void()> pressed, QObject* parent = nullptr);
     ~ProgramKey() override;
+    // While `when` answers true the key is this one's in every window, also
+    // where a menu item's shortcut of the same key would take it.
+    void takeOverShortcutWhen(std::function<bool()> when);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,4 +24,5 @@ protected:
 private:
     QKeyCombination key_;
     std::function<void()> pressed_;
+    std::function<bool()> takeOver_;
 };

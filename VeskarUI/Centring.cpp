@@ -95,7 +95,18 @@ namespace {
 bool framedBySystem(Qt::WindowStates states) { return states & (Qt::WindowMaximized | Qt::WindowFullScreen); }
 
 qint64 area(const QSize& size) { return qint64(size.width()) * size.height(); }
+
+// How much smaller than its screen's free area a frame the window system gave
+// may be: the window system's own panels and borders.
+constexpr int framedSlack = 64;
 }  // namespace
+
+bool KeepCentred::hasSystemFrame() const {
+    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    const QSize frame = window_->frameGeometry().size(), free = screen->availableGeometry().size();
+    return frame.width() >= free.width() - framedSlack && frame.height() >= free.height() - framedSlack;
+}
 
 void KeepCentred::noteFrame() {
     lastFrame_ = window_->frameGeometry();
@@ -127,9 +138,10 @@ void KeepCentred::keepCentreAfterResize() {
 void KeepCentred::stateChanged(Qt::WindowStates old) {
     const bool was = framedBySystem(old), is = framedBySystem(window_->windowState());
     if (is && !was) restoredEarly_ = false;
-    // Restored: the size that goes with it is the window system's, unless it came first.
+    // Restored: the size that goes with it is the window system's, unless it
+    // came first, or the window never left its own size (no size is to come).
     if (was && !is) {
-        systemSizeDue_ = !restoredEarly_;
+        systemSizeDue_ = !restoredEarly_ && hasSystemFrame();
         restoredEarly_ = false;
     }
 }

@@ -54,6 +54,8 @@ private:
     void keepCentreAfterResize();
     void noteFrame();
     void stateChanged(Qt::WindowStates old);
+    // The window still has about its screen's size, as maximised or full screen.
+    bool hasSystemFrame() const;
 
     QWidget* window_;
     bool reopening_ = true;

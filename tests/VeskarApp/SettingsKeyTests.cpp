@@ -1,6 +1,7 @@
 // Ctrl+Comma, pressed anywhere in the program, opens the planning settings
 // only while the planning area is in front of the active main window with no
-// dialog open over it; everywhere else it opens the offload area's settings.
+// dialog open over it; everywhere else, and the Settings… item chosen in the
+// menu always, it opens the offload area's settings.
 #include "ShellFixture.h"
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
@@ -99,6 +100,30 @@ TEST_F(SettingsKey, TheKeyOpensTheSettingsOfWhatIsInFront) {
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(press(*front, c.modifiers), c.opens);
     }
+}
+
+// Chosen in the menu, the item opens the offload area's settings also while
+// the planning area is in front: only the key means the planning settings there.
+TEST_F(SettingsKey, TheItemChosenInTheMenuOpensTheOffloadSettings) {
+    QMainWindow& window = started(Wendle::Area::wendle);
+    QAction* settings = window.menuBar()->findChild<QAction*>(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    EXPECT_TRUE(shown(delegate->settingsWindow()));
+    EXPECT_FALSE(shown(delegate->wendle().settingsWindow()));
+}
+
+// A first start shows the set-up window alone, no main window made: the key
+// there opens the offload area's settings, as it does in the offload area.
+TEST_F(SettingsKey, TheKeyOpensTheSettingsBeforeTheMainWindowIsMade) {
+    introDone(false);
+    launch();
+    ASSERT_EQ(delegate->mainWindow(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return shown(delegate->setupWindow()); }));
+    QWidget* setup = delegate->setupWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(setup));
+    EXPECT_EQ(press(*setup, Qt::ControlModifier), Opens::offload);
+    EXPECT_EQ(delegate->mainWindow(), nullptr);
 }
 
 // Pressed again from the main window, the key shows the same planning settings window.

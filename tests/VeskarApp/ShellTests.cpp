@@ -158,6 +158,21 @@ TEST_F(Shell, MainWindowIsMadeOnceAndKeepsItsFrame) {
     EXPECT_EQ(again.mainWindow()->size(), QSize(1000, 600));
 }
 
+// A maximised main window put away by "Minimise" comes back maximised when
+// the program shows it again (the tray, a second start, a card).
+TEST_F(Shell, AMinimisedWindowComesBackAsItWent) {
+    introDone(true);
+    AppDelegate& d = launch();
+    QMainWindow* window = d.mainWindow();
+    ASSERT_TRUE(visible(window));
+    window->showMaximized();
+    d.action("minimise")->trigger();
+    ASSERT_TRUE(window->isMinimized());
+    d.model().hooks().windows.showWindow();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isMaximized());
+}
+
 // The set-up window is made once; its close reaches the model once, whether
 // the user closed it or the model's closeSetup hook did.
 TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {

@@ -127,6 +127,24 @@ TEST_F(KitCentring, ARestoredWindowKeepsItsCentreWhicheverTheWindowSystemTellsFi
     }
 }
 
+// A window told it was maximised or full screen and then restored, without
+// the window system ever giving it another frame (a window manager that did
+// not act on it): no size is to come, and the next size change its content
+// makes keeps its centre.
+TEST_F(KitCentring, ARestoreThatKeptTheSizeLeavesTheNextResizeCentred) {
+    for (const Qt::WindowState framed : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(framed == Qt::WindowMaximized ? "maximised" : "full screen");
+        QWidget window;
+        ASSERT_NO_FATAL_FAILURE(showMoved(window));
+        const QRect before = window.geometry();
+        window.overrideWindowState(framed);
+        window.overrideWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry(), before);
+        expectAResizeKeepsItsCentre(window);
+    }
+}
+
 TEST_F(KitCentring, TableViewsDepthFirst) {
     QWidget top;
     auto* outer = new QTreeView(&top);
