@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int clipCount = 6;
+constexpr int clipsOnTheCard = 6;
 
 class CardEjectedWhileSettling : public Cards {
 protected:
@@ -24,7 +24,7 @@ protected:
         card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
         work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
         if (!card->volume->ok() || !work->volume->ok()) return;
-        for (int i = 1; i <= clipCount; ++i) {
+        for (int i = 1; i <= clipsOnTheCard; ++i) {
             const QByteArray clip = bytes(20000 + i, quint32(i));
             write(card->mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), clip);
             write(work->mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), clip);
