@@ -203,8 +203,11 @@ private:
         }
         const double length = lastTime_ + interval_;
         {
+            // Told: a cut file's pass is shorter than its header says.
             std::lock_guard hold(shared_->lock);
+            const bool learnt = std::abs(shared_->passLength - length) > kSameTime;
             shared_->passLength = length;
+            if (learnt) shared_->tell(true);
         }
         passOffset_ += length;
         // The next pass starts a picture after it, never at the same time.

@@ -107,7 +107,9 @@ std::optional<Unplayable> LoopPlayer::unplayable() const {
 
 double LoopPlayer::duration() const {
     std::lock_guard hold(shared_->lock);
-    return shared_->duration;
+    // A cut file plays less than its header says: what plays is its length.
+    const double claimed = shared_->duration, played = shared_->passLength;
+    return claimed > 0 && played > 0 && played < claimed ? played : claimed;
 }
 
 double LoopPlayer::clockNow() const { return options_.clock(); }

@@ -49,7 +49,8 @@ public:
     void open();
     bool isOpen() const;
     std::optional<Unplayable> unplayable() const;
-    // The file's own length in seconds; 0 while unknown or when the file does not say.
+    // The file's own length in seconds, or that of a pass as played once one
+    // has ended short of it (a cut file); 0 while unknown or when the file does not say.
     double duration() const;
 
     void play();
@@ -90,7 +91,7 @@ public:
     Stats stats() const;
 
 signals:
-    // Opened (the length learnt) or unplayable.
+    // Opened, the length learnt (again, once a pass has ended) or unplayable.
     void changed();
     // A newer picture is due: frame() gives it. Said once for each frame()
     // (and after the open, play() and a seek), never while paused with none due.
