@@ -116,6 +116,8 @@ void PlayingVideoItem::show(Shown shown) {
 }
 
 void PlayingVideoItem::open() {
+    // A drag under way ends first: its pause is not the user's wish, and the bar goes.
+    if (bar_) bar_->endDrag();
     std::optional<std::pair<bool, bool>> wish;  // playing, muted
     if (control_ && !control_->unplayable()) wish = std::pair{control_->playing(), control_->muted()};
     delete bar_;

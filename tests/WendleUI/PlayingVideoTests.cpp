@@ -212,6 +212,45 @@ TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
     EXPECT_FALSE(item->control()->playing());
 }
 
+// A drag that ends without its release, because the player was made again
+// for another file (the video's copy landed) or the press was lost, ends as a
+// release does: the video plays on as it did before the drag, and the
+// overlays follow the pointer again.
+TEST_F(PlayingVideoTest, ADragCutShortEndsAsItsReleaseWould) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "cut.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    const QPoint away = at(canvas, *item, QPointF(-200, -200));
+    const QString copy = dir.filePath("cut-copy.mp4");
+    ASSERT_TRUE(QFile::copy(item->shown().file, copy));
+
+    for (const bool newFile : {true, false}) {
+        SCOPED_TRACE(newFile ? "the player made again for another file" : "the press lost");
+        hover(canvas, at(canvas, *item, item->boundingRect().center()));
+        ASSERT_TRUE(item->control()->playing());
+        VideoBarItem* bar = item->bar();
+        QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, bar->trackRect().center()));
+        ASSERT_TRUE(bar->scrubbing());
+        ASSERT_FALSE(item->control()->playing());
+        if (newFile) {
+            PlayingVideoItem::Shown shown = item->shown();
+            shown.file = copy;
+            item->show(shown);
+            ASSERT_EQ(item->control()->file(), copy);
+        } else {
+            bar->ungrabMouse();
+            EXPECT_FALSE(bar->scrubbing());
+        }
+        EXPECT_TRUE(item->control()->playing());
+        QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, away);
+        hover(canvas, away);
+        EXPECT_FALSE(item->bar()->isVisible());
+        EXPECT_TRUE(item->soundButton()->isVisible());
+        EXPECT_TRUE(item->pill()->isVisible());
+    }
+}
+
 // The board's own input passes through a playing video: a wheel pans, a
 // press-drag on a card's picture moves the card, a pinch zooms, and Space
 // with the video picked pauses and plays it.
