@@ -480,6 +480,41 @@ TEST_F(PlayingVideoTest, ThePosterShowsUntilTheFirstPicture) {
     }
 }
 
+// A movie cut short whose index survived loops what is left, and once a pass
+// has played the bar's length is what plays, not what the index claims.
+TEST_F(PlayingVideoTest, ACutMoviesBarComesToItsPlayedLength) {
+    QFile whole(numberedMovie(dir, "index-first.mp4", {"-movflags", "+faststart"}));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype pictures = bytes.indexOf("mdat");
+    ASSERT_GT(pictures, 0);
+    QFile cut(dir.filePath("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(pictures + (bytes.size() - pictures) / 2));
+    cut.close();
+
+    QGraphicsScene scene;
+    auto* item = new PlayingVideoItem(nullptr, nullptr);
+    scene.addItem(item);
+    PlayingVideoItem::Shown shown;
+    shown.file = cut.fileName();
+    shown.length = 2;
+    shown.size = QSizeF(160, 90);
+    item->show(shown);
+    ASSERT_TRUE(item->control() && item->control()->player());
+    ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
+    EXPECT_TRUE(waitFor([&] { return item->control()->player()->isOpen(); }));
+    EXPECT_DOUBLE_EQ(item->control()->clock().length, 2);
+    // The hand clock runs on until the first pass has ended and the control has heard.
+    EXPECT_TRUE(waitFor([&] {
+        clock.now += 0.04;
+        return item->control()->clock().length < 1.9;
+    }));
+    EXPECT_NEAR(item->control()->clock().length, item->control()->player()->duration(), 1e-9);
+    EXPECT_GT(item->control()->clock().length, 0.2);
+    EXPECT_FALSE(item->control()->unplayable());
+}
+
 // A video card's picture is its poster until the player draws, and a video
 // card inside a column plays as one on the board does.
 TEST_F(PlayingVideoTest, VideoCardsShowTheirPostersAndPlayInsideColumns) {
