@@ -28,6 +28,8 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     samples_->setFixedHeight(150);
     samples_->setPlaceholderText(SettingsWords::samplesPlaceholder());
     samples_->setAccessibleName(SettingsWords::thingsWritten());
+    // Tab goes on to the switch and the fields below; pasted samples keep their own tabs.
+    samples_->setTabChangesFocus(true);
     connect(samples_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = samples_->toPlainText();
         model_.studio().updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });

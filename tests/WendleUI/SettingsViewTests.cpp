@@ -14,6 +14,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WriterStandIn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -192,6 +193,29 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     QTest::mouseClick(writing->header()->backButton(), Qt::LeftButton);
     EXPECT_EQ(view.page(), SettingsPage::main);
     EXPECT_EQ(view.mainPage()->voiceText(), "Learns from 2 samples");
+}
+
+// Tab leads out of the samples to the switch and the fields below them, and
+// Shift+Tab back into the samples.
+TEST_F(SettingsViewTest, TabLeadsThroughTheWritingPage) {
+    WendleModel& m = makeModel();
+    SettingsView view(m, SettingsPage::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    writing->samples()->setFocus();
+    QTest::keyClicks(writing->samples(), "First");
+    QTest::keyClick(writing->samples(), Qt::Key_Tab);
+    EXPECT_EQ(writing->samples()->toPlainText(), "First");
+    EXPECT_TRUE(writing->learnSwitch()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(writing->avoidField()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(writing->serverField()->hasFocus());
+    QTest::keyClick(writing->serverField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(writing->samples()->hasFocus());
+    EXPECT_EQ(stored().voiceSamples, "First");
 }
 
 TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswers) {
