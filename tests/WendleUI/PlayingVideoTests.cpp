@@ -101,7 +101,10 @@ protected:
         const QPointF scene = item.mapToScene(local);
         return canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint();
     }
+    // By way of the point beside it: a move to where the pointer already is (an
+    // earlier test may have left it there) is no move, and no hover follows it.
     void hover(BoardCanvas& canvas, QPoint point) {
+        QTest::mouseMove(canvas.viewport(), point + QPoint(1, 1));
         QTest::mouseMove(canvas.viewport(), point);
         settle();
     }
@@ -230,6 +233,7 @@ TEST_F(PlayingVideoTest, ADragCutShortEndsAsItsReleaseWould) {
         hover(canvas, at(canvas, *item, item->boundingRect().center()));
         ASSERT_TRUE(item->control()->playing());
         VideoBarItem* bar = item->bar();
+        ASSERT_TRUE(bar->isVisible());
         QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, bar->trackRect().center()));
         ASSERT_TRUE(bar->scrubbing());
         ASSERT_FALSE(item->control()->playing());
