@@ -100,6 +100,11 @@ bool LoopPlayer::isOpen() const {
     return shared_->opened && !shared_->trouble;
 }
 
+bool LoopPlayer::ended() const {
+    std::lock_guard hold(shared_->lock);
+    return !thread_.joinable() || shared_->finished;
+}
+
 std::optional<Unplayable> LoopPlayer::unplayable() const {
     std::lock_guard hold(shared_->lock);
     return shared_->trouble;

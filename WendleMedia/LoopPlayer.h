@@ -48,6 +48,9 @@ public:
     // Starts the decoding thread, which opens the file; once only.
     void open();
     bool isOpen() const;
+    // The decoding thread has ended (or never began). One given up on while a
+    // read sticks (a stalled mount) ends only when the read returns.
+    bool ended() const;
     std::optional<Unplayable> unplayable() const;
     // The file's own length in seconds, or that of a pass as played once one
     // has ended short of it (a cut file); 0 while unknown or when the file does not say.

@@ -2,6 +2,7 @@
 
 #include "Support/LoopMovies.h"
 #include "Support/ScriptedFrames.h"
+#include "Support/TestVolumes.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoControl.h"
@@ -25,6 +26,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <chrono>
+#include <csignal>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -385,6 +389,53 @@ TEST_F(PlayingVideoTest, MissingAndDamagedFilesSaySo) {
     ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->isOpen(); }));
     EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
+}
+
+// A video on a mount whose FUSE daemon stopped answering shows as missing and
+// is not tried again while the last try's read still sticks (each try would
+// leave one more thread stuck, and letting its player go waits on the window's
+// thread); once the read has returned, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString movie = volume.mountPoint() + "/stalled.mp4";
+    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalled.mp4", 2), movie));
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+    ::sync();
+    PlayingVideoItem::setMaking([this](const QString& file, double length) {
+        made << file;
+        LoopPlayer::Options options = handOptions(clock, &sound);
+        options.openLimit = std::chrono::milliseconds(300);
+        return VideoControl::make(file, length, options);
+    });
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Resume {
+        int daemon;
+        ~Resume() { ::kill(daemon, SIGCONT); }
+    } resume{daemon};
+
+    QGraphicsScene scene;
+    auto* item = new PlayingVideoItem(nullptr, nullptr);
+    scene.addItem(item);
+    PlayingVideoItem::Shown shown;
+    shown.file = movie;
+    shown.length = 2;
+    shown.size = QSizeF(160, 90);
+    item->show(shown);
+    ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
+    ASSERT_EQ(made.size(), 1);
+    item->retry();
+    item->setVisible(false);
+    item->setVisible(true);
+    EXPECT_EQ(made.size(), 1);
+
+    ::kill(daemon, SIGCONT);
+    ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+    item->retry();
+    EXPECT_EQ(made.size(), 2);
+    ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
+    EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
 }
 
 // Printing: black with the still, or black alone; no player is ever made.
