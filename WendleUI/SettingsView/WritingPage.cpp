@@ -16,6 +16,21 @@
 
 namespace wendle {
 
+namespace {
+
+// The system red of either appearance, for a writer that cannot write.
+const AppearanceColour& writerTrouble() {
+    static const AppearanceColour red = [] {
+        QPalette light, dark;
+        light.setColor(QPalette::Window, Qt::white);
+        dark.setColor(QPalette::Window, Qt::black);
+        return appearanceColour(Planning::systemRed(light), Planning::systemRed(dark));
+    }();
+    return red;
+}
+
+}  // namespace
+
 WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("settingsWriting"));
     auto* column = SettingsForm::column(this);
@@ -95,6 +110,7 @@ void WritingPage::showEvent(QShowEvent* event) {
 void WritingPage::showWriter() {
     const WritingSetup& writing = model_.writing();
     status_->setText(writing.statusMessage());
+    status_->setColour(writing.status() == WriterStatus::ready ? Planning::inkSoft() : writerTrouble());
     serverProblem_->setVisible(writing.serverNotKept());
     // Only once what was typed is kept, and only when the value differs, so
     // the caret stays where the user types and what was not kept stays there.

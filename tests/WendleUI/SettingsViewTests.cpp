@@ -228,10 +228,16 @@ TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswer
     EXPECT_EQ(field->placeholderText(), "http://127.0.0.1:8080");
     EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
     EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
+    // A writer that can't write says so in red; a ready one in the page's grey.
+    auto* status = writing->findChild<PlanningLabel*>(QStringLiteral("writerStatus"));
+    ASSERT_TRUE(status);
+    const auto statusColour = [&] { return status->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(statusColour(), Planning::systemRed(status->palette()));
 
     field->setFocus();
     QTest::keyClicks(field, server.address());
     EXPECT_TRUE(waitFor([&] { return writing->statusText() == "Ready"; })) << writing->statusText().toStdString();
+    EXPECT_EQ(statusColour(), Planning::inkSoft().in(status));
     EXPECT_EQ(m.writing().server(), server.address());
     EXPECT_EQ(QSettings(dir.filePath(QStringLiteral("writer.ini")), QSettings::IniFormat).value("writerServer").toString(),
               server.address());
