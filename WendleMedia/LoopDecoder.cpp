@@ -176,6 +176,10 @@ private:
     // The end of the stream (or of what can be read of it): the pictures still
     // in the decoder come out, and the next pass starts where this one ends.
     bool endOfPass() {
+        // The last pass's tail waits for this pass's first picture; when this
+        // pass gave none before its end (a movie of fewer pictures than the
+        // decoder holds back) it goes now, or no picture would ever be shown.
+        queueTail();
         endingPass_ = true;
         avcodec_send_packet(video_.get(), nullptr);
         drainPictures();
@@ -199,8 +203,11 @@ private:
         }
         const double length = lastTime_ + interval_;
         {
+            // Told: a cut file's pass is shorter than its header says.
             std::lock_guard hold(shared_->lock);
+            const bool learnt = std::abs(shared_->passLength - length) > kSameTime;
             shared_->passLength = length;
+            if (learnt) shared_->tell(true);
         }
         passOffset_ += length;
         // The next pass starts a picture after it, never at the same time.

@@ -100,6 +100,11 @@ bool LoopPlayer::isOpen() const {
     return shared_->opened && !shared_->trouble;
 }
 
+bool LoopPlayer::ended() const {
+    std::lock_guard hold(shared_->lock);
+    return !thread_.joinable() || shared_->finished;
+}
+
 std::optional<Unplayable> LoopPlayer::unplayable() const {
     std::lock_guard hold(shared_->lock);
     return shared_->trouble;
@@ -107,7 +112,9 @@ std::optional<Unplayable> LoopPlayer::unplayable() const {
 
 double LoopPlayer::duration() const {
     std::lock_guard hold(shared_->lock);
-    return shared_->duration;
+    // A cut file plays less than its header says: what plays is its length.
+    const double claimed = shared_->duration, played = shared_->passLength;
+    return claimed > 0 && played > 0 && played < claimed ? played : claimed;
 }
 
 double LoopPlayer::clockNow() const { return options_.clock(); }

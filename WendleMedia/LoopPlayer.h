@@ -48,8 +48,12 @@ public:
     // Starts the decoding thread, which opens the file; once only.
     void open();
     bool isOpen() const;
+    // The decoding thread has ended (or never began). One given up on while a
+    // read sticks (a stalled mount) ends only when the read returns.
+    bool ended() const;
     std::optional<Unplayable> unplayable() const;
-    // The file's own length in seconds; 0 while unknown or when the file does not say.
+    // The file's own length in seconds, or that of a pass as played once one
+    // has ended short of it (a cut file); 0 while unknown or when the file does not say.
     double duration() const;
 
     void play();
@@ -90,7 +94,7 @@ public:
     Stats stats() const;
 
 signals:
-    // Opened (the length learnt) or unplayable.
+    // Opened, the length learnt (again, once a pass has ended) or unplayable.
     void changed();
     // A newer picture is due: frame() gives it. Said once for each frame()
     // (and after the open, play() and a seek), never while paused with none due.

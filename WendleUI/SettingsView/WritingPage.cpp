@@ -16,6 +16,21 @@
 
 namespace wendle {
 
+namespace {
+
+// The system red of either appearance, for a writer that cannot write.
+const AppearanceColour& writerTrouble() {
+    static const AppearanceColour red = [] {
+        QPalette light, dark;
+        light.setColor(QPalette::Window, Qt::white);
+        dark.setColor(QPalette::Window, Qt::black);
+        return appearanceColour(Planning::systemRed(light), Planning::systemRed(dark));
+    }();
+    return red;
+}
+
+}  // namespace
+
 WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("settingsWriting"));
     auto* column = SettingsForm::column(this);
@@ -28,6 +43,8 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     samples_->setFixedHeight(150);
     samples_->setPlaceholderText(SettingsWords::samplesPlaceholder());
     samples_->setAccessibleName(SettingsWords::thingsWritten());
+    // Tab goes on to the switch and the fields below; pasted samples keep their own tabs.
+    samples_->setTabChangesFocus(true);
     connect(samples_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = samples_->toPlainText();
         model_.studio().updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });
@@ -93,6 +110,7 @@ void WritingPage::showEvent(QShowEvent* event) {
 void WritingPage::showWriter() {
     const WritingSetup& writing = model_.writing();
     status_->setText(writing.statusMessage());
+    status_->setColour(writing.status() == WriterStatus::ready ? Planning::inkSoft() : writerTrouble());
     serverProblem_->setVisible(writing.serverNotKept());
     // Only once what was typed is kept, and only when the value differs, so
     // the caret stays where the user types and what was not kept stays there.

@@ -93,7 +93,8 @@ PlayingVideoItem::PlayingVideoItem(QGraphicsItem* parent, const PictureSharpness
     retry_.setSingleShot(true);
     retry_.setInterval(static_cast<int>(kRetrySeconds * 1000));
     connect(&retry_, &QTimer::timeout, this, [this] {
-        if (face() == Face::missing && isVisible() && scene()) open();
+        if (face() != Face::missing || !isVisible() || !scene()) return;
+        if (!tryAgain()) retry_.start();
     });
     if (sharpness_) connect(sharpness_, &PictureSharpness::changed, this, &PlayingVideoItem::followReach);
 }
@@ -116,6 +117,8 @@ void PlayingVideoItem::show(Shown shown) {
 }
 
 void PlayingVideoItem::open() {
+    // A drag under way ends first: its pause is not the user's wish, and the bar goes.
+    if (bar_) bar_->endDrag();
     std::optional<std::pair<bool, bool>> wish;  // playing, muted
     if (control_ && !control_->unplayable()) wish = std::pair{control_->playing(), control_->muted()};
     delete bar_;
@@ -156,7 +159,15 @@ void PlayingVideoItem::open() {
 }
 
 void PlayingVideoItem::retry() {
-    if (face() == Face::missing) open();
+    if (face() == Face::missing) tryAgain();
+}
+
+bool PlayingVideoItem::tryAgain() {
+    // Another try would only add one more thread stuck in the same read, and
+    // letting the stuck player go waits on this thread.
+    if (LoopPlayer* player = control_ ? control_->player() : nullptr; player && !player->ended()) return false;
+    open();
+    return true;
 }
 
 PlayingVideoItem::Face PlayingVideoItem::face() const {
@@ -232,8 +243,7 @@ QVariant PlayingVideoItem::itemChange(GraphicsItemChange change, const QVariant&
     if (change == ItemVisibleHasChanged || change == ItemSceneHasChanged) {
         // Shown again: a missing file may be back.
         const bool shownAgain = change == ItemVisibleHasChanged ? value.toBool() : scene() != nullptr;
-        if (shownAgain && face() == Face::missing) open();
-        else follow();
+        if (!(shownAgain && face() == Face::missing && tryAgain())) follow();
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -56,7 +56,8 @@ public:
     VideoControl* control() const { return control_.get(); }
     bool over() const { return over_; }
     bool resting() const { return far_; }
-    // The board was shown again: a file that was missing is tried again.
+    // The board was shown again: a file that was missing is tried again, once
+    // the last try has ended (a read stuck on a stalled mount has not).
     void retry();
 
     VideoButtonItem* playButton() const { return play_; }
@@ -73,6 +74,8 @@ public:
 
 private:
     void open();
+    // A missing file is opened again, unless the last try still sticks in a read.
+    bool tryAgain();
     void follow();
     void layOut();
     void tick();

@@ -159,15 +159,27 @@ void VideoBarItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     event->accept();
     const QPointF at = event->pos();
     if (trackPressed_) {
-        trackPressed_ = false;
-        at_.reset();
-        if (told_) told_(false);
-        if (wasPlaying_ && !control_.playing()) control_.togglePlay();
-        update();
+        endDrag();
         return;
     }
     if (playRect().contains(at)) control_.togglePlay();
     else if (soundRect().contains(at)) control_.setMuted(!control_.muted());
+}
+
+// The press is lost without its release (the bar hidden, another window took
+// the pointer): the drag ends all the same.
+bool VideoBarItem::sceneEvent(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse) endDrag();
+    return QGraphicsObject::sceneEvent(event);
+}
+
+void VideoBarItem::endDrag() {
+    trackPressed_ = false;
+    if (!at_) return;
+    at_.reset();
+    if (told_) told_(false);
+    if (wasPlaying_ && !control_.playing()) control_.togglePlay();
+    update();
 }
 
 }  // namespace wendle

@@ -26,6 +26,8 @@ public:
     bool scrubbing() const { return at_.has_value(); }
     // The time dragged to; none when no drag is under way.
     std::optional<double> draggedTo() const { return at_; }
+    // Ends a drag under way as its release would: the video plays again when it played before.
+    void endDrag();
 
     // In the bar's coordinates.
     QRectF playRect() const;
@@ -42,6 +44,7 @@ private:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    bool sceneEvent(QEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void dragTo(double x);
     double timeTextWidth() const;

@@ -269,6 +269,66 @@ QString writtenFile(const QTemporaryDir& dir, const QString& name, const QByteAr
 
 }  // namespace
 
+// A movie cut short whose index survived (written index first) plays what is
+// left over and over; once a pass has ended its length is what plays, not
+// what the index claims, and a seek stops at it.
+TEST(LoopPlayer, ACutMovieLoopsWhatIsLeftAndItsLengthIsWhatPlays) {
+    QTemporaryDir dir;
+    QFile whole(numberedMovie(dir, "index-first.mp4", {"-movflags", "+faststart"}));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype pictures = bytes.indexOf("mdat");
+    ASSERT_GT(pictures, 0);
+    HandClock clock;
+    LoopPlayer player(writtenFile(dir, "cut.mp4", bytes.left(pictures + (bytes.size() - pictures) / 2)), handOptions(clock));
+    player.open();
+    ASSERT_TRUE(player.waitUntilOpened(20));
+    ASSERT_TRUE(player.isOpen());
+    EXPECT_DOUBLE_EQ(player.duration(), 2.0);  // the index's claim, until a pass has been played
+
+    int last = -1;
+    double time = 0;
+    for (int shown = shownAt(player, clock, time); shown >= last; shown = shownAt(player, clock, time += 0.04)) last = shown;
+    ASSERT_GT(last, 0);
+    ASSERT_LT(last, 49);
+    EXPECT_NEAR(player.duration(), (last + 1) * 0.04, 1e-6);
+    EXPECT_FALSE(player.unplayable());
+    player.seek(1.9);
+    EXPECT_EQ(shownAt(player, clock, time), last);
+}
+
+// A movie whose every picture comes out of the decoder only at the end of the
+// pass (fewer pictures than the decoder holds back: a single picture, or a
+// sample table flipped so one is read) shows them, pass after pass, rather
+// than opening and showing nothing for ever.
+TEST(LoopPlayer, PicturesThatAllComeAtThePassesEndAreShown) {
+    QTemporaryDir dir;
+    QFile whole(numberedMovie(dir, "index-first.mp4", {"-movflags", "+faststart"}));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray flipped = whole.readAll();
+    const qsizetype times = flipped.indexOf("stts");
+    ASSERT_GT(times, 0);
+    // The first entry's picture length (after the version, the entry count and the picture count).
+    flipped[times + 16] = static_cast<char>(~flipped[times + 16]);
+
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"a movie of one picture", numberedMovie(dir, "one.mp4", {"-frames:v", "1"})},
+        {"a flipped picture length", writtenFile(dir, "flipped.mp4", flipped)},
+    };
+    for (const auto& [what, path] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(path.isEmpty());
+        HandClock clock;
+        LoopPlayer player(path, handOptions(clock));
+        player.open();
+        ASSERT_TRUE(player.waitUntilOpened(20));
+        ASSERT_TRUE(player.isOpen());
+        ASSERT_TRUE(player.waitForDue(20));
+        EXPECT_EQ(pictureNumber(player.frame()), 0);
+        EXPECT_FALSE(player.unplayable());
+    }
+}
+
 // Hostile files: each gives its kind of trouble, within its time, and nothing
 // reaches past the player.
 TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {

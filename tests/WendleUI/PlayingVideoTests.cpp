@@ -2,6 +2,7 @@
 
 #include "Support/LoopMovies.h"
 #include "Support/ScriptedFrames.h"
+#include "Support/TestVolumes.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoControl.h"
@@ -25,6 +26,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <chrono>
+#include <csignal>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -101,7 +105,10 @@ protected:
         const QPointF scene = item.mapToScene(local);
         return canvas.viewportPoint(Point{scene.x(), scene.y()}).toPoint();
     }
+    // By way of the point beside it: a move to where the pointer already is (an
+    // earlier test may have left it there) is no move, and no hover follows it.
     void hover(BoardCanvas& canvas, QPoint point) {
+        QTest::mouseMove(canvas.viewport(), point + QPoint(1, 1));
         QTest::mouseMove(canvas.viewport(), point);
         settle();
     }
@@ -210,6 +217,46 @@ TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
     item->control()->togglePlay();
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, track.center()));
     EXPECT_FALSE(item->control()->playing());
+}
+
+// A drag that ends without its release, because the player was made again
+// for another file (the video's copy landed) or the press was lost, ends as a
+// release does: the video plays on as it did before the drag, and the
+// overlays follow the pointer again.
+TEST_F(PlayingVideoTest, ADragCutShortEndsAsItsReleaseWould) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "cut.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    const QPoint away = at(canvas, *item, QPointF(-200, -200));
+    const QString copy = dir.filePath("cut-copy.mp4");
+    ASSERT_TRUE(QFile::copy(item->shown().file, copy));
+
+    for (const bool newFile : {true, false}) {
+        SCOPED_TRACE(newFile ? "the player made again for another file" : "the press lost");
+        hover(canvas, at(canvas, *item, item->boundingRect().center()));
+        ASSERT_TRUE(item->control()->playing());
+        VideoBarItem* bar = item->bar();
+        ASSERT_TRUE(bar->isVisible());
+        QTest::mousePress(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, bar->trackRect().center()));
+        ASSERT_TRUE(bar->scrubbing());
+        ASSERT_FALSE(item->control()->playing());
+        if (newFile) {
+            PlayingVideoItem::Shown shown = item->shown();
+            shown.file = copy;
+            item->show(shown);
+            ASSERT_EQ(item->control()->file(), copy);
+        } else {
+            bar->ungrabMouse();
+            EXPECT_FALSE(bar->scrubbing());
+        }
+        EXPECT_TRUE(item->control()->playing());
+        QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, {}, away);
+        hover(canvas, away);
+        EXPECT_FALSE(item->bar()->isVisible());
+        EXPECT_TRUE(item->soundButton()->isVisible());
+        EXPECT_TRUE(item->pill()->isVisible());
+    }
 }
 
 // The board's own input passes through a playing video: a wheel pans, a
@@ -344,6 +391,53 @@ TEST_F(PlayingVideoTest, MissingAndDamagedFilesSaySo) {
     EXPECT_EQ(item->face(), PlayingVideoItem::Face::live);
 }
 
+// A video on a mount whose FUSE daemon stopped answering shows as missing and
+// is not tried again while the last try's read still sticks (each try would
+// leave one more thread stuck, and letting its player go waits on the window's
+// thread); once the read has returned, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString movie = volume.mountPoint() + "/stalled.mp4";
+    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalled.mp4", 2), movie));
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+    ::sync();
+    PlayingVideoItem::setMaking([this](const QString& file, double length) {
+        made << file;
+        LoopPlayer::Options options = handOptions(clock, &sound);
+        options.openLimit = std::chrono::milliseconds(300);
+        return VideoControl::make(file, length, options);
+    });
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Resume {
+        int daemon;
+        ~Resume() { ::kill(daemon, SIGCONT); }
+    } resume{daemon};
+
+    QGraphicsScene scene;
+    auto* item = new PlayingVideoItem(nullptr, nullptr);
+    scene.addItem(item);
+    PlayingVideoItem::Shown shown;
+    shown.file = movie;
+    shown.length = 2;
+    shown.size = QSizeF(160, 90);
+    item->show(shown);
+    ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
+    ASSERT_EQ(made.size(), 1);
+    item->retry();
+    item->setVisible(false);
+    item->setVisible(true);
+    EXPECT_EQ(made.size(), 1);
+
+    ::kill(daemon, SIGCONT);
+    ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+    item->retry();
+    EXPECT_EQ(made.size(), 2);
+    ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
+    EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
+}
+
 // Printing: black with the still, or black alone; no player is ever made.
 TEST_F(PlayingVideoTest, PrintingDrawsStillsAndOpensNoPlayer) {
     QGraphicsScene scene;
@@ -439,6 +533,41 @@ TEST_F(PlayingVideoTest, ThePosterShowsUntilTheFirstPicture) {
             return c.red() < 40 && std::abs(c.green() - 128) < 24;
         })) << middle().name().toStdString();
     }
+}
+
+// A movie cut short whose index survived loops what is left, and once a pass
+// has played the bar's length is what plays, not what the index claims.
+TEST_F(PlayingVideoTest, ACutMoviesBarComesToItsPlayedLength) {
+    QFile whole(numberedMovie(dir, "index-first.mp4", {"-movflags", "+faststart"}));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype pictures = bytes.indexOf("mdat");
+    ASSERT_GT(pictures, 0);
+    QFile cut(dir.filePath("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(pictures + (bytes.size() - pictures) / 2));
+    cut.close();
+
+    QGraphicsScene scene;
+    auto* item = new PlayingVideoItem(nullptr, nullptr);
+    scene.addItem(item);
+    PlayingVideoItem::Shown shown;
+    shown.file = cut.fileName();
+    shown.length = 2;
+    shown.size = QSizeF(160, 90);
+    item->show(shown);
+    ASSERT_TRUE(item->control() && item->control()->player());
+    ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
+    EXPECT_TRUE(waitFor([&] { return item->control()->player()->isOpen(); }));
+    EXPECT_DOUBLE_EQ(item->control()->clock().length, 2);
+    // The hand clock runs on until the first pass has ended and the control has heard.
+    EXPECT_TRUE(waitFor([&] {
+        clock.now += 0.04;
+        return item->control()->clock().length < 1.9;
+    }));
+    EXPECT_NEAR(item->control()->clock().length, item->control()->player()->duration(), 1e-9);
+    EXPECT_GT(item->control()->clock().length, 0.2);
+    EXPECT_FALSE(item->control()->unplayable());
 }
 
 // A video card's picture is its poster until the player draws, and a video

@@ -14,6 +14,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WriterStandIn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -194,6 +195,29 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     EXPECT_EQ(view.mainPage()->voiceText(), "Learns from 2 samples");
 }
 
+// Tab leads out of the samples to the switch and the fields below them, and
+// Shift+Tab back into the samples.
+TEST_F(SettingsViewTest, TabLeadsThroughTheWritingPage) {
+    WendleModel& m = makeModel();
+    SettingsView view(m, SettingsPage::writing);
+    showAt(view, {500, 620});
+    WritingPage* writing = view.writingPage();
+    writing->samples()->setFocus();
+    QTest::keyClicks(writing->samples(), "First");
+    QTest::keyClick(writing->samples(), Qt::Key_Tab);
+    EXPECT_EQ(writing->samples()->toPlainText(), "First");
+    EXPECT_TRUE(writing->learnSwitch()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(writing->avoidField()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(writing->serverField()->hasFocus());
+    QTest::keyClick(writing->serverField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(writing->samples()->hasFocus());
+    EXPECT_EQ(stored().voiceSamples, "First");
+}
+
 TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswers) {
     writerStandIn::StandIn server;
     WendleModel& m = makeModel();
@@ -204,10 +228,16 @@ TEST_F(SettingsViewTest, TheWritingPageShowsWhetherTheServerOnThisComputerAnswer
     EXPECT_EQ(field->placeholderText(), "http://127.0.0.1:8080");
     EXPECT_EQ(writing->statusText(), message(WriterStatus::notSetUp));
     EXPECT_FALSE(view.mainPage()->writerWarning()->isHidden());
+    // A writer that can't write says so in red; a ready one in the page's grey.
+    auto* status = writing->findChild<PlanningLabel*>(QStringLiteral("writerStatus"));
+    ASSERT_TRUE(status);
+    const auto statusColour = [&] { return status->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(statusColour(), Planning::systemRed(status->palette()));
 
     field->setFocus();
     QTest::keyClicks(field, server.address());
     EXPECT_TRUE(waitFor([&] { return writing->statusText() == "Ready"; })) << writing->statusText().toStdString();
+    EXPECT_EQ(statusColour(), Planning::inkSoft().in(status));
     EXPECT_EQ(m.writing().server(), server.address());
     EXPECT_EQ(QSettings(dir.filePath(QStringLiteral("writer.ini")), QSettings::IniFormat).value("writerServer").toString(),
               server.address());
