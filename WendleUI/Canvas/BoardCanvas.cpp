@@ -381,10 +381,17 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         const QUrl url = QUrl::fromUserInput(data->text().trimmed());
         if (url.isLocalFile()) urls << url;
     }
-    if (urls.isEmpty() && items.images.isEmpty()) return;
-    if (const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
-        heroSection && !urls.isEmpty()) {
+    const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
+    if (heroSection && !urls.isEmpty()) {
         model_.drops().dropURLs(urls, board(), *heroSection);  // a movie on a hero box is a hero video
+        return;
+    }
+    if (urls.isEmpty() && items.images.isEmpty()) {
+        // Nothing a board can keep. A hero box takes web addresses too, to say
+        // how a link gets on the board; a picture section lets it go in silence;
+        // the board itself says what it takes.
+        if (heroSection && data->hasUrls()) model_.drops().dropURLs(data->urls(), board(), *heroSection);
+        else if (!mosaicAt(event->position().toPoint())) model_.drops().dropOnCanvas({}, {}, at, board());
         return;
     }
     model_.drops().dropOnCanvas(urls, items.images, at, board());
