@@ -367,14 +367,15 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     else if (dropOnShotGrid(items.urls, event)) return;
     // Files from elsewhere, not a picture dragged out of its tile.
     if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) return;
-    if (dropPictures(items, event->position().toPoint())) return;
-    if (dropOnWell(items, event)) return;
-    if (dropOnMosaic(items, event->position().toPoint())) return;
+    // A tool or preset is applied where it is let go, over a picture too.
     const Point at = boardPoint(event->position());
     if (items.urls.isEmpty() && items.images.isEmpty() && items.tool) {
         if (toolDrop_) toolDrop_(*items.tool, at);
         return;
     }
+    if (dropPictures(items, event->position().toPoint())) return;
+    if (dropOnWell(items, event)) return;
+    if (dropOnMosaic(items, event->position().toPoint())) return;
     QList<QUrl> urls = items.urls;
     if (urls.isEmpty() && items.images.isEmpty() && data->hasText()) {
         // Text naming a file is taken as the file; other text makes no card here.
