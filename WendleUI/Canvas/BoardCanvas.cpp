@@ -19,6 +19,7 @@
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RichText/RichTextView.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -320,7 +321,10 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
         scene_->dragState().setPicture(moved);
     }
     PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
-    targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
+    // A tool or preset goes on the board under the picture, not into it.
+    const QMimeData* offer = event->mimeData();
+    const bool tool = tile && !offer->hasUrls() && offer->hasText() && offer->text().startsWith(ToolButton::kPayloadPrefix);
+    targetTile(tile && !tool && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
     targetWell(!dragged_ && event->mimeData()->hasUrls() ? photoWellAt(point) : nullptr);
     const bool offered = event->mimeData()->hasUrls() || event->mimeData()->hasImage();
     targetMosaic(!dragged_ && !tile && offered ? mosaicAt(point) : nullptr);

@@ -166,6 +166,16 @@ TEST_F(AddBarTest, AToolLetGoOverAPictureIsAppliedThere) {
     const QPoint at = view->canvas()->viewportPoint(Point{middle.x(), middle.y()}).toPoint();
     ASSERT_EQ(view->canvas()->tileAt(at), tile);
     const Point point = view->canvas()->boardPoint(QPointF(at));
+    // Over the picture the tool does not light it as a place to drop into.
+    QMimeData tool;
+    tool.setText(QStringLiteral("veskar-wendle-tool:note"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &tool, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->canvas()->viewport(), &enter);
+    QDragMoveEvent over(at, Qt::CopyAction, &tool, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->canvas()->viewport(), &over);
+    EXPECT_FALSE(tile->targeted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->canvas()->viewport(), &leave);
     drop(QStringLiteral("veskar-wendle-tool:note"), at);
     ASSERT_EQ(shown().free.size(), 1u);
     EXPECT_EQ(shown().free[0].kind, FreeKind::note);
