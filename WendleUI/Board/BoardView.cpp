@@ -53,6 +53,15 @@ constexpr int kAddColumnWidth = 76;
 // The search panel's space below the canvas's top edge.
 constexpr int kSearchTop = 60;
 
+// A picture of the board, wherever it lies (a section, a card).
+std::optional<MediaItem> boardPicture(const WendleModel& model, const QUuid& picture, const QUuid& board) {
+    const WendleModel::BoardHandle shown = model.boardHandle(board);
+    if (!shown) return std::nullopt;
+    for (const MediaItem& item : shown->allMedia())
+        if (item.id == picture) return item;
+    return std::nullopt;
+}
+
 // The column beside the main area, with its hairline along the trailing edge.
 class AddColumn final : public QWidget {
 public:
@@ -125,6 +134,9 @@ void BoardView::connectTools() {
     hooks.viewPicture = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.shots().setViewer(Viewer{board, shown->media->id});
     };
+    hooks.makeShot = [this](const QUuid& card, const QUuid& board) {
+        if (const auto shown = pictureCard(card, board)) model_.shots().makeShot(*shown->media, board);
+    };
     hooks.cropPicture = [this](const QUuid& card, const QUuid& board) {
         if (const auto shown = pictureCard(card, board)) model_.pictures().cropPicture(shown->media->id, board);
     };
@@ -156,13 +168,11 @@ void BoardView::connectTools() {
     tiles.cropPicture = [this](const QUuid& picture, const QUuid& board) { model_.pictures().cropPicture(picture, board); };
     tiles.viewPicture = [this](const QUuid& picture, const QUuid& board) { model_.shots().setViewer(Viewer{board, picture}); };
     tiles.takeColours = [this](const QUuid& picture, const QUuid& board) {
-        const WendleModel::BoardHandle shown = model_.boardHandle(board);
-        if (!shown) return;
-        for (const MediaItem& item : shown->allMedia())
-            if (item.id == picture) {
-                model_.colours().takeColours(item, std::nullopt, board);
-                return;
-            }
+        if (const auto item = boardPicture(model_, picture, board)) model_.colours().takeColours(*item, std::nullopt, board);
+    };
+    // A shot at the end of the shot list, framed by a copy of the picture.
+    tiles.makeShot = [this](const QUuid& picture, const QUuid& board) {
+        if (const auto item = boardPicture(model_, picture, board)) model_.shots().makeShot(*item, board);
     };
     canvas_->setTileHooks(tiles);
     ToolUse::Reach reach;

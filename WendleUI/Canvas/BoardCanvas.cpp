@@ -19,6 +19,7 @@
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RichText/RichTextView.h"
+#include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -320,7 +321,10 @@ void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
         scene_->dragState().setPicture(moved);
     }
     PictureTile* tile = model_.isAway(board()) ? nullptr : tileAt(point);
-    targetTile(tile && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
+    // A tool or preset goes on the board under the picture, not into it.
+    const QMimeData* offer = event->mimeData();
+    const bool tool = tile && !offer->hasUrls() && offer->hasText() && offer->text().startsWith(ToolButton::kPayloadPrefix);
+    targetTile(tile && !tool && (!dragged_ || tile->item().id != *dragged_) ? tile : nullptr);
     targetWell(!dragged_ && event->mimeData()->hasUrls() ? photoWellAt(point) : nullptr);
     const bool offered = event->mimeData()->hasUrls() || event->mimeData()->hasImage();
     targetMosaic(!dragged_ && !tile && offered ? mosaicAt(point) : nullptr);
@@ -367,24 +371,32 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
     else if (dropOnShotGrid(items.urls, event)) return;
     // Files from elsewhere, not a picture dragged out of its tile.
     if (!dragged_ && !items.picture && dropOnBudgetRow(items.urls, event->position().toPoint())) return;
-    if (dropPictures(items, event->position().toPoint())) return;
-    if (dropOnWell(items, event)) return;
-    if (dropOnMosaic(items, event->position().toPoint())) return;
+    // A tool or preset is applied where it is let go, over a picture too.
     const Point at = boardPoint(event->position());
     if (items.urls.isEmpty() && items.images.isEmpty() && items.tool) {
         if (toolDrop_) toolDrop_(*items.tool, at);
         return;
     }
+    if (dropPictures(items, event->position().toPoint())) return;
+    if (dropOnWell(items, event)) return;
+    if (dropOnMosaic(items, event->position().toPoint())) return;
     QList<QUrl> urls = items.urls;
     if (urls.isEmpty() && items.images.isEmpty() && data->hasText()) {
         // Text naming a file is taken as the file; other text makes no card here.
         const QUrl url = QUrl::fromUserInput(data->text().trimmed());
         if (url.isLocalFile()) urls << url;
     }
-    if (urls.isEmpty() && items.images.isEmpty()) return;
-    if (const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
-        heroSection && !urls.isEmpty()) {
+    const auto heroSection = scene_->heroBoxes().sectionAt(mapToScene(event->position().toPoint()));
+    if (heroSection && !urls.isEmpty()) {
         model_.drops().dropURLs(urls, board(), *heroSection);  // a movie on a hero box is a hero video
+        return;
+    }
+    if (urls.isEmpty() && items.images.isEmpty()) {
+        // Nothing a board can keep. A hero box takes web addresses too, to say
+        // how a link gets on the board; a picture section lets it go in silence;
+        // the board itself says what it takes.
+        if (heroSection && data->hasUrls()) model_.drops().dropURLs(data->urls(), board(), *heroSection);
+        else if (!mosaicAt(event->position().toPoint())) model_.drops().dropOnCanvas({}, {}, at, board());
         return;
     }
     model_.drops().dropOnCanvas(urls, items.images, at, board());

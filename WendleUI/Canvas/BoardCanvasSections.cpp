@@ -18,6 +18,7 @@
 #include "WendleUI/Small/MovieChooser.h"
 
 #include <QContextMenuEvent>
+#include <QLineF>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -139,6 +140,13 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     }
     if (PictureTile* tile = tileAt(event->pos()); tile && openTileMenu(tile->item().id, event->globalPos())) return;
     if (openShotGridMenu(event->pos(), event->globalPos())) return;
+    // The board's add items come where it was clicked, even when the board
+    // moved under a mouse that stood still (a scroll, a zoom, keys). A click
+    // where the pointer rests keeps the point it hovered (the click's is in
+    // whole pixels).
+    if (!thing && event->reason() == QContextMenuEvent::Mouse &&
+        QLineF(viewportPoint(model_.viewport().pointer()), QPointF(event->pos())).length() > 1)
+        model_.viewport().setPointer(boardPoint(QPointF(event->pos())));
     if (!thing && openBoardMenu(event->pos())) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.

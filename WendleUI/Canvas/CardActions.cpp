@@ -79,9 +79,8 @@ void CardActions::colour(const std::set<QUuid>& cards, const std::optional<QStri
 
 std::vector<CardActions::Tool> CardActions::pillTools(const FreeCard& card) const {
     std::vector<Tool> tools;
-    // A card linked to a shot shows the shot's frame, which the shot list keeps;
-    // until that list is built nothing could take the photo, so none is offered.
-    if (takesPastedPhoto(card.kind) && !card.shot && hooks_.pastePhoto) tools.push_back(Tool::pastePhoto);
+    // On a card linked to a shot the photo becomes the shot's frame, which its face shows.
+    if (takesPastedPhoto(card.kind) && hooks_.pastePhoto) tools.push_back(Tool::pastePhoto);
     // A document card has nothing to type in: Type would only leave it "being
     // written", the pill gone and Delete unheard, until Escape.
     if (card.kind != FreeKind::file) tools.push_back(Tool::type);

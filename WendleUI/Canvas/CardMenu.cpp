@@ -88,9 +88,8 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
         if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);
         if (hooks.sampleColour) hook(CardWords::sampleScreen(), hooks.sampleColour);
     }
-    // Not on a card linked to a shot: its frame belongs to the shot list.
-    if (CardActions::takesPastedPhoto(card.kind) && !card.shot && hooks.pastePhoto)
-        hook(CardWords::pastePhoto(), hooks.pastePhoto);
+    // On a card linked to a shot it frames the shot, as the pill's does.
+    if (CardActions::takesPastedPhoto(card.kind) && hooks.pastePhoto) hook(CardWords::pastePhoto(), hooks.pastePhoto);
     if (card.kind == FreeKind::image && card.media) {
         if (hooks.viewPicture) hook(CardWords::viewFullSize(), hooks.viewPicture);
         if (hooks.makeShot) hook(CardWords::makeShot(), hooks.makeShot);

@@ -33,8 +33,10 @@ std::optional<StripTarget> StripTarget::of(const WendleModel& model, const QUuid
                 return target;
             }
     }
+    // Only cards that take a colour: a picture, a video or a swatch keeps the
+    // tools in view, where the strip's colours would change nothing.
     if (const std::optional<QUuid>& editing = model.editing())
-        if (const FreeCard* card = findCard(*shown, *editing)) {
+        if (const FreeCard* card = findCard(*shown, *editing); card && Fills::isFillable(card->kind)) {
             target.cards = {*card};
             target.typing = true;
             return target;
@@ -42,7 +44,7 @@ std::optional<StripTarget> StripTarget::of(const WendleModel& model, const QUuid
     std::set<QUuid> picked = model.marked();
     if (model.selection()) picked.insert(*model.selection());
     for (const FreeCard& card : shown->free)
-        if (picked.count(card.id)) target.cards.push_back(card);
+        if (picked.count(card.id) && Fills::isFillable(card.kind)) target.cards.push_back(card);
     if (target.cards.empty()) return std::nullopt;
     return target;
 }

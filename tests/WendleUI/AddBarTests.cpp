@@ -7,6 +7,8 @@
 #include "WendleUI/Board/PresetsPanel.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/PictureTile.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -146,6 +148,40 @@ TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     ASSERT_TRUE(model->videos().video());
     EXPECT_EQ(model->videos().video()->at, point);
     model->videos().setVideo(std::nullopt);
+}
+
+// A tool let go over a picture of a section is applied there too: the
+// picture is left as it was and the card comes at the point.
+TEST_F(AddBarTest, AToolLetGoOverAPictureIsAppliedThere) {
+    BoardSection moodboard(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"),
+                           {MediaItem(id(61), QStringLiteral("still.jpg"), 1.5, std::nullopt, false)});
+    moodboard.x = 100;
+    moodboard.y = 100;
+    moodboard.width = 600;
+    moodboard.height = 400;
+    open({moodboard});
+    PictureTile* tile = view->canvas()->boardScene().pictureTile(id(61));
+    ASSERT_NE(tile, nullptr);
+    const QPointF middle = tile->mapToScene(tile->boundingRect().center());
+    const QPoint at = view->canvas()->viewportPoint(Point{middle.x(), middle.y()}).toPoint();
+    ASSERT_EQ(view->canvas()->tileAt(at), tile);
+    const Point point = view->canvas()->boardPoint(QPointF(at));
+    // Over the picture the tool does not light it as a place to drop into.
+    QMimeData tool;
+    tool.setText(QStringLiteral("veskar-wendle-tool:note"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &tool, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->canvas()->viewport(), &enter);
+    QDragMoveEvent over(at, Qt::CopyAction, &tool, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->canvas()->viewport(), &over);
+    EXPECT_FALSE(tile->targeted());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->canvas()->viewport(), &leave);
+    drop(QStringLiteral("veskar-wendle-tool:note"), at);
+    ASSERT_EQ(shown().free.size(), 1u);
+    EXPECT_EQ(shown().free[0].kind, FreeKind::note);
+    EXPECT_NEAR(shown().free[0].x, point.x - 120, 1e-6);
+    EXPECT_EQ(shown().sections[0].items.size(), 1u);
+    EXPECT_EQ(shown().sections[0].items[0].file, QStringLiteral("still.jpg"));
 }
 
 TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {

@@ -6,9 +6,12 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
@@ -17,6 +20,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+#include <functional>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -117,6 +121,66 @@ TEST_F(CanvasTest, RealFilesDropped) {
     const FreeCard& made = shown().free.front();
     EXPECT_EQ(made.kind, FreeKind::image);
     EXPECT_NEAR(made.x + made.width / 2, 900, 1);  // centred under the drop point (800 + 100)
+}
+
+// A drop that holds nothing a board can keep (a browser's web link, plain
+// text) says why where the board says anything: on the board itself what it
+// takes, on a hero box how a link gets on the board; a picture section lets
+// it go without a word.
+TEST_F(CanvasTest, ADropOfNothingUsableSaysWhy) {
+    Board b = blankBoard();
+    b.sections = {BoardSection(id(51), SectionKind::hero, QStringLiteral("Hero video")),
+                  BoardSection(id(52), SectionKind::moodboard, QStringLiteral("Moodboard"))};
+    for (std::size_t i = 0; i < b.sections.size(); ++i) {
+        b.sections[i].x = 100 + 700.0 * double(i);
+        b.sections[i].y = 100;
+        b.sections[i].width = 600;
+        b.sections[i].height = 400;
+    }
+    BoardCanvas& c = open(b);
+    model->setZoom(0.5);
+    model->setCamera({700, 400});
+    settle();
+    HeroVideoBox* hero = c.boardScene().heroBoxes().box(QStringLiteral("video"));
+    ASSERT_NE(hero, nullptr);
+    const QPointF heroMiddle = hero->mapToScene(hero->boundingRect().center());
+    const QPointF mosaicMiddle = c.boardScene().sectionItem(id(52))->frame().center() + QPointF(0, 40);
+    const auto onScreen = [&](QPointF scene) { return c.viewportPoint(Point{scene.x(), scene.y()}); };
+    const QUrl link(QStringLiteral("https://example.com/look.html"));
+    const QString onBoard = QStringLiteral("Drop photos, a video (MP4 or MOV) or a document (PDF, Word or text).");
+    const QString webLink =
+        QStringLiteral("That's a web link. Copy it and paste it on the board (Ctrl+V) to make a link card.");
+    const struct {
+        const char* what;
+        QPointF at;
+        std::function<void(QMimeData&)> offer;
+        std::optional<QString> said;
+    } cases[] = {
+        {"a web link on the board", onScreen({700, 800}), [&](QMimeData& d) { d.setUrls({link}); }, onBoard},
+        {"a browser's link and its text on the board", onScreen({700, 800}),
+         [&](QMimeData& d) {
+             d.setUrls({link});
+             d.setText(link.toString());
+         },
+         onBoard},
+        {"words on the board", onScreen({700, 800}), [](QMimeData& d) { d.setText(QStringLiteral("golden hour")); }, onBoard},
+        {"a web link on the hero box", onScreen(heroMiddle), [&](QMimeData& d) { d.setUrls({link}); }, webLink},
+        {"a web link on the moodboard", onScreen(mosaicMiddle), [&](QMimeData& d) { d.setUrls({link}); }, std::nullopt},
+    };
+    for (const auto& k : cases) {
+        model->setProblem(std::nullopt);
+        QMimeData data;
+        k.offer(data);
+        QDragEnterEvent enter(k.at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted()) << k.what;
+        QDropEvent drop(k.at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.viewport(), &drop);
+        settle();
+        EXPECT_EQ(model->problem(), k.said) << k.what;
+        EXPECT_TRUE(shown().free.empty()) << k.what;
+        EXPECT_FALSE(model->videos().video()) << k.what;
+    }
 }
 
 TEST_F(CanvasTest, ClicksRubberBandAndDoubleClicksOnTheEmptyBoard) {

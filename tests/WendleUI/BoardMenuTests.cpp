@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+#include <algorithm>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -158,6 +159,21 @@ TEST_F(BoardMenuTest, AddNoteLandsAtThePointer) {
         model->setEditing(std::nullopt);
         settle();
     }
+}
+
+// The board scrolled under a mouse that stood still: the note comes where
+// the secondary click was, not where the board lay under the mouse before.
+TEST_F(BoardMenuTest, AddNoteLandsWhereTheBoardWasClickedAfterItMoved) {
+    open();
+    model->viewport().setPointer(Point{1500, 1200});
+    const QPoint click(400, 300);
+    const Point under = canvas().boardPoint(QPointF(click));
+    QMenu* menu = rightClick(click);
+    ASSERT_NE(menu, nullptr);
+    choose(*menu, {"Add Note"});
+    ASSERT_EQ(shown().free.size(), 1u);
+    EXPECT_DOUBLE_EQ(shown().free.back().x, std::max(under.x - 120, 20.0));
+    EXPECT_DOUBLE_EQ(shown().free.back().y, std::max(under.y - 30, 20.0));
 }
 
 TEST_F(BoardMenuTest, TheMenuKeyOpensTheBoardMenuWhenNothingIsPicked) {

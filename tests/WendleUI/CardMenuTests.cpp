@@ -81,7 +81,7 @@ TEST_F(FreeCardTest, DeleteRemovesTheCardActedOnAndTheMarkedOnesOnlyWithIt) {
 TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
     FreeCard loop = freeCard(4, FreeKind::image, 100, 400);
     loop.media = MediaItem(QUuid::createUuid(), QStringLiteral("a.gif"), 1.5, std::nullopt, true);
-    // A shot card linked to a shot: its frame is the shot list's, so no photo is offered.
+    // A shot card linked to a shot: the photo it takes frames the shot.
     FreeCard linked = freeCard(6, FreeKind::shot, 700, 400);
     linked.shot = QUuid::createUuid();
     open({freeCard(1, FreeKind::note, 100, 100), freeCard(2, FreeKind::note, 400, 100), freeCard(3, FreeKind::note, 700, 100),
@@ -96,7 +96,7 @@ TEST_F(FreeCardTest, MenusByKindAndColoursForThisCardOrTheMarkedOnes) {
     EXPECT_EQ(menuOf(4), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("Make shot"), QStringLiteral("—"),
                                       QStringLiteral("Delete")}));
     EXPECT_EQ(menuOf(5), (QStringList{QStringLiteral("Paste photo"), QStringLiteral("—"), QStringLiteral("Delete")}));
-    EXPECT_FALSE(menuOf(6).contains(QStringLiteral("Paste photo")));
+    EXPECT_TRUE(menuOf(6).contains(QStringLiteral("Paste photo")));
     EXPECT_TRUE(menuOf(7).contains(QStringLiteral("Paste photo")));
     EXPECT_EQ(menuOf(1), (QStringList{QStringLiteral("—"), QStringLiteral("Card colour"), QStringLiteral("—"), QStringLiteral("Delete")}));
     model->setMarked({id(1), id(2)});

@@ -1,8 +1,10 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardActions.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
@@ -132,5 +134,45 @@ TEST_F(CardPhotoViewTest, TheMenusPastePhotoTakesTheClipboardsPicture) {
     ASSERT_TRUE(waitFor([&] { return card().media.has_value(); }));
     EXPECT_DOUBLE_EQ(card().media->aspect, 2.0);
     EXPECT_EQ(card().width, 300);
+    QApplication::clipboard()->clear();
+}
+
+// A shot card made on the board is linked to its shot: its menu's and its
+// pill's "Paste photo" give the clipboard's picture to the shot as its frame,
+// which the card shows, and the card itself keeps no picture.
+TEST_F(CardPhotoViewTest, AShotCardsPastePhotoFramesItsShot) {
+    const QUuid made = model->cards().addCard(FreeKind::shot, Point{700, 300}, id(1));
+    model->setEditing(std::nullopt);
+    settle();
+    const auto shotCard = [&] {
+        const auto shown = model->board(id(1));
+        for (const FreeCard& c : shown->free)
+            if (c.id == made) return c;
+        ADD_FAILURE() << "the shot card is gone";
+        return shown->free.at(0);
+    };
+    ASSERT_TRUE(shotCard().shot);
+    const QUuid shot = *shotCard().shot;
+    const auto frame = [&]() -> std::optional<MediaItem> {
+        const auto shown = model->board(id(1));
+        for (const Shot& s : shown->shots())
+            if (s.id == shot) return s.frame;
+        return std::nullopt;
+    };
+    ASSERT_FALSE(frame());
+    EXPECT_TRUE(view->canvas()->cardActions().pillTools(shotCard()).front() == CardActions::Tool::pastePhoto);
+    std::unique_ptr<QMenu> menu(view->canvas()->cardMenu(made, view->canvas()));
+    ASSERT_TRUE(menu);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Paste photo")) paste = a;
+    ASSERT_NE(paste, nullptr);
+    QImage wide(800, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    QApplication::clipboard()->setImage(wide);
+    paste->trigger();
+    ASSERT_TRUE(waitFor([&] { return frame().has_value(); }));
+    EXPECT_DOUBLE_EQ(frame()->aspect, 2.0);
+    EXPECT_FALSE(shotCard().media);
     QApplication::clipboard()->clear();
 }

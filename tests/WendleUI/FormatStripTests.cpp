@@ -119,10 +119,17 @@ protected:
 // with none of them the tools come back.
 TEST_F(FormatStripTest, TheStripFollowsWhatIsWorkedOnInItsOrder) {
     EXPECT_FALSE(stripShown());
-    pick({id(10), id(14)});
+    // A picture takes no colour: picked or being worked on, it keeps the tools.
+    pick({id(14)});
+    EXPECT_FALSE(stripShown());
+    model->setEditing(id(14));
+    settle();
+    EXPECT_FALSE(stripShown());
+    model->setEditing(std::nullopt);
+    pick({id(10), id(13)});
     ASSERT_TRUE(stripShown());
     EXPECT_EQ(strip().title(), "2 CARDS");
-    EXPECT_TRUE(strip().tools().empty()) << "an image among them: no text tools";
+    EXPECT_TRUE(strip().tools().empty()) << "a heading among them: no text tools";
     EXPECT_EQ(strip().fillWheel()->text(), "Any colour");
     EXPECT_EQ(strip().doneButton()->toolTip(), "Back to the tools");
 
@@ -164,6 +171,7 @@ TEST_F(FormatStripTest, TheStripFollowsWhatIsWorkedOnInItsOrder) {
 TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
     pick({id(10), id(14)});
     ASSERT_TRUE(stripShown());
+    EXPECT_EQ(strip().title(), "CARD") << "the picture is not the strip's";
     const auto& fills = strip().fills();
     ASSERT_EQ(fills.size(), Palette::fills().size() + 2);
     EXPECT_TRUE(fills.front()->isChecked()) << "no fill: White is the one";
@@ -175,7 +183,7 @@ TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
     settle();
     EXPECT_EQ(card(10).fill, "sage");
     EXPECT_EQ(card(14).fill, std::nullopt) << "pictures keep theirs";
-    EXPECT_FALSE(strip().fills()[sage]->isChecked()) << "the image has no fill: the cards differ";
+    EXPECT_TRUE(strip().fills()[sage]->isChecked()) << "the note's fill, the picture not counted";
     QTest::mouseClick(strip().fills().back(), Qt::LeftButton);
     settle();
     EXPECT_EQ(card(10).fill, Palette::noCard);

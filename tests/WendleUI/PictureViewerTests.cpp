@@ -17,10 +17,12 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace wendle;
@@ -210,6 +212,34 @@ TEST_F(PictureViewerTest, MakeShotSaysSoUntilAnotherPictureIsShown) {
     key(Qt::Key_Left);
     EXPECT_EQ(viewer->makeShotButton()->text(), "Make shot");
     EXPECT_TRUE(viewer->makeShotButton()->isEnabled());
+}
+
+// The board screen's own menus of a section's picture and of an image card
+// offer "Make shot", and it adds a shot framed by a copy of that picture.
+TEST_F(PictureViewerTest, TheMenusOfASectionsPictureAndOfAnImageCardMakeAShot) {
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(waitFor([&] { return canvas->boardScene().pictureTile(id(61)) && canvas->boardScene().cardItem(id(167)); }));
+    const struct {
+        const char* what;
+        std::function<QMenu*()> menu;
+        int picture;
+    } cases[] = {{"a section's picture", [&] { return canvas->tileMenu(id(61), canvas); }, 61},
+                 {"an image card", [&] { return canvas->cardMenu(id(167), canvas); }, 67}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QMenu> menu(c.menu());
+        ASSERT_NE(menu, nullptr) << c.what;
+        QAction* make = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Make shot")) make = action;
+        ASSERT_NE(make, nullptr) << c.what;
+        const std::size_t before = model->boardHandle(id(1))->shots().size();
+        make->trigger();
+        ASSERT_TRUE(waitFor([&] { return model->boardHandle(id(1))->shots().size() == before + 1; })) << c.what;
+        const Shot made = model->boardHandle(id(1))->shots().back();
+        ASSERT_TRUE(made.frame.has_value()) << c.what;
+        EXPECT_NE(made.frame->id, id(c.picture)) << c.what << ": a copy, not the picture itself";
+    }
 }
 
 TEST_F(PictureViewerTest, ClosesByEscapeTheBackdropTheCloseButtonAndThePictureLeavingItsBoard) {
