@@ -133,12 +133,53 @@ QFuture<bool> CardSettle::settle() {
     }
     const std::optional<QString> mount = m.mountOf(card);
     if (targets.empty() || !mount) return QtFuture::makeReadyFuture(false);
+    // A volume being ejected is not read (its reads fail, and each file would
+    // pass for one whose card or copy cannot be read): the settle waits for
+    // the eject to be over, as one under way when it began does, and settles
+    // then against the drives left.
+    if (const std::optional<Task> letGo = letGoUnderWay(targets)) return settleOnceOver(*letGo);
     m.cardSessions().open(card).setVerifyingAgainst(sorted);
     const int64_t generation = m.cardSessions().open(card).newVerifyGeneration();
     return settleStartRun(&m, card, *mount, targets, generation);
 }
 
+std::optional<Tasks::Task> CardSettle::letGoUnderWay(const std::vector<Check1::Target>& targets) const {
+    QStringList read{id_};
+    for (const Check1::Target& t : targets) {
+        if (t.mount) read << t.uuid;
+    }
+    for (const QString& id : read) {
+        if (const Task letGo = services_.letGoOver(id); !letGo.isFinished()) return letGo;
+    }
+    return std::nullopt;
+}
+
+QFuture<bool> CardSettle::settleOnceOver(const Task& letGo) {
+    if (waiting_) return waiting_->future();
+    waiting_ = std::make_shared<QPromise<bool>>();
+    waiting_->start();
+    // The wait lands only while it is this settle's: a stop withdraws it, and
+    // it goes with the card's session (only this object holds it, so while it
+    // is there, so is this object).
+    Tasks::afterDone(services_.landing(), letGo, [this, wait = std::weak_ptr(waiting_)] {
+        const std::shared_ptr<QPromise<bool>> waited = wait.lock();
+        if (!waited) return;
+        waiting_.reset();
+        const QFuture<bool> again = services_.asleep() ? QtFuture::makeReadyFuture(false) : settle();
+        Tasks::whenFinished<bool>(services_.landing(), again, [waited](const QFuture<bool>& begun) {
+            waited->addResult(begun.resultCount() > 0 && begun.result());
+            waited->finish();
+        });
+    });
+    return waiting_->future();
+}
+
 void CardSettle::stopSettling() {
+    if (waiting_) {
+        waiting_->addResult(false);
+        waiting_->finish();
+        waiting_.reset();
+    }
     if (!session_.verifyJob()) return;
     session_.cancelVerifyJob();
     session_.dropVerifyJob();

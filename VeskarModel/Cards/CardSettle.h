@@ -1,7 +1,13 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarCore/Media/Check1Result.h"
+
 #include <QFuture>
+#include <QPromise>
 #include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class CardServices;
 class CardSession;
@@ -21,7 +27,14 @@ public:
     void stopSettling();
 
 private:
+    // The eject of a drive the settle would read (the card's, or one it is
+    // checked against), when one is under way.
+    std::optional<Task> letGoUnderWay(const std::vector<Check1::Target>& targets) const;
+    // Settles once the eject is over; the future tells, as settle's does, whether a settle runs then.
+    QFuture<bool> settleOnceOver(const Task& letGo);
+
     CardSession& session_;
     CardServices& services_;
     QString id_;  // the card's
+    std::shared_ptr<QPromise<bool>> waiting_;  // a settle waiting for an eject to be over, while one does
 };

@@ -56,16 +56,26 @@ void SortSession::copy(bool skipClashes) {
     const std::optional<SortTarget> to = route->target;
     const std::optional<QString> from = route->from;
     QStringList files;
-    for (const SortDownloads::Download& d : pickedDownloads()) files << d.path;
+    int64_t bytes = 0;
+    for (const SortDownloads::Download& d : pickedDownloads()) {
+        files << d.path;
+        bytes += d.size;
+    }
     if (files.isEmpty()) return;
     editState([](SortState& s) { s.problem.reset(); });
     // A drive being ejected is no drive to write to (not even its Assets
     // folder): the copy waits for the eject to be over, and is planned then
-    // if the drive stayed, or told as not made if it went.
+    // if the drive stayed, or told as not made if it went. Meanwhile it shows
+    // as a copy whose first file has not started, and a stop withdraws it.
     if (const Tasks::Task letGo = model_.letGoOver(to->drive.uuid); !letGo.isFinished()) {
+        const int64_t wait = ++waitIds_;
+        waiting_ = wait;
         preparing_ = true;
-        Tasks::afterDone(this, letGo, [this, skipClashes, drive = to->drive] {
-            preparing_ = false;
+        progress_ = VerifiedCopy::Progress{0, static_cast<int>(files.size()), {}, 0, bytes};
+        model_.sortChanged(SortHost::SortPart::progress);
+        Tasks::afterDone(this, letGo, [this, skipClashes, drive = to->drive, wait] {
+            if (waiting_ != wait) return;
+            endTheWait();
             if (model_.mountOf(drive.uuid)) return copy(skipClashes);
             editState([&](SortState& s) { s.problem = VerifiedCopy::workingDriveNotPluggedIn(drive.name); });
         });
@@ -205,7 +215,18 @@ Tasks::Task SortSession::finishCopy(const VerifiedCopy::Plan& plan, const Verifi
     });
 }
 
-void SortSession::stopCopy() { copyWork_.requestStop(); }
+void SortSession::endTheWait() {
+    waiting_ = 0;
+    preparing_ = false;
+    progress_.reset();
+    model_.sortChanged(SortHost::SortPart::progress);
+}
+
+void SortSession::stopCopy() {
+    // A copy still waiting for its drive's eject to be over has made nothing yet: it is withdrawn.
+    if (waiting_ != 0) return endTheWait();
+    copyWork_.requestStop();
+}
 
 void SortSession::cancelClashes() {
     editState([](SortState& s) { s.clashes.reset(); });

@@ -234,6 +234,8 @@ void SortSession::close() {
 }
 
 void SortSession::windowClosed() {
+    // A copy still waiting for an eject of its drive (nothing of it made yet) goes with the sort.
+    if (waiting_ != 0) endTheWait();
     if (!progress_) publishDone(std::nullopt);
     ++loadGeneration_;  // a reload still running lands nowhere
     publishState(std::nullopt);

@@ -37,7 +37,8 @@ public:
 
     const std::optional<SortState>& state() const { return state_; }
     const std::optional<SortDone>& done() const { return done_; }
-    // The running copy's progress; none while no copy runs.
+    // The running copy's progress (its first file not started while it waits
+    // for an eject of its drive to be over); none while no copy runs.
     const std::optional<VerifiedCopy::Progress>& progress() const { return progress_; }
 
     // ---- The window and its data (SortSession.cpp) ----
@@ -120,6 +121,8 @@ private:
     void runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
                  SortDownloads::Source source);
     Tasks::Task finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
+    // The copy waiting for an eject of its drive waits no longer: its progress goes.
+    void endTheWait();
 
     SortHost& model_;
     std::optional<VerifiedCopy::Progress> progress_;
@@ -128,7 +131,9 @@ private:
     int64_t loadGeneration_ = 0;
     int64_t doneIds_ = 0;
     std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks
-    bool preparing_ = false;  // a copy's Assets folder and plan are being made
+    bool preparing_ = false;  // a copy's Assets folder and plan are being made, or it waits for an eject
+    int64_t waitIds_ = 0;  // numbers the copies that wait for an eject
+    int64_t waiting_ = 0;  // the copy waiting for an eject of its drive to be over (its number); 0: none
     Tasks::Task loading_ = Tasks::done();
     Tasks::Task copying_ = Tasks::done();
     WorkContext copyWork_;  // the running (or last) copy's: stopCopy stops it

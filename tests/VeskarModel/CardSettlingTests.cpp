@@ -402,19 +402,49 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
 // A card settling against its working drive when the drive is ejected: the
 // settle stops (its reads of the leaving drive would fail, and each file would
 // pass for one whose copy cannot be read), and checks the card again once the
-// drive stayed, or against what is left once it went. No file is ever marked
-// as one whose copy cannot be checked.
+// drive stayed, or against what is left once it went. A settle begun while the
+// drive is being ejected waits the same way. No file is ever marked as one
+// whose copy cannot be checked.
 class SettleAcrossAnEject : public CardSettling {
 protected:
-    // The settle under way, a file done; the drive's eject refused (a file on
-    // it held open for writing), its let-go held until the test takes it back.
+    // The settle under way, a file done; then the drive's eject refused.
     void settleThenRefuseTheEject() {
+        AppModel& m = startSettlingSlowly();
+        m.openCard(cardId).recheck();
+        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 1; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(refuseTheEject(m));
+        EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the settle goes on reading the drive being ejected";
+        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) < 0; }, 30000));
+        ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+        expectNoneUncheckable(m);
+    }
+
+    // The drive's eject refused first; then the card is checked again, which settles it.
+    void refuseTheEjectThenSettle() {
+        AppModel& m = startSettlingSlowly();
+        ASSERT_NO_FATAL_FAILURE(refuseTheEject(m));
+        m.openCard(cardId).recheck();
+        // The chain's next job runs once the check (and the settle it starts) has.
+        ASSERT_TRUE(finished(m.addToChain([] { return Tasks::done(); }), 30000));
+        EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the settle reads the drive being ejected";
+        // What such a settle would have marked shows once it is over.
+        ASSERT_TRUE(runUntil([&] { return !m.cards().has(cardId, &CardSession::verifyJob); }, 30000));
+        ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+        EXPECT_EQ(doneOfSettle(m), -1);
+        expectNoneUncheckable(m);
+    }
+
+    // The eject's follow-up waits longer than any test: the let-go is held until the test takes the drive back.
+    AppModel& startSettlingSlowly() {
         beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
         AppModel& m = startQuiet();
         settlePace = 0.2;
         forgetFingerprints(m);
-        m.openCard(cardId).recheck();
-        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 1; }, 30000));
+        return m;
+    }
+
+    // Refused, as a file on the drive is held open for writing.
+    void refuseTheEject(AppModel& m) {
         {
             QFile busy(work->mountPoint() + "/open.MOV");
             ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
@@ -422,11 +452,37 @@ protected:
         }
         ASSERT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
         ASSERT_TRUE(m.stopFlags().shouldStop(workId));
-        EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the settle goes on reading the drive being ejected";
         m.messages().dismiss();
-        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) < 0; }, 30000));
-        ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+    }
+
+    // The drive stays: taken back, the card settles again, whole.
+    void takeBackAndSettleWhole() {
+        AppModel& m = model();
+        m.gone().setFollowUp(0.1, {});
+        ASSERT_TRUE(finished(m.volumeWillUnmount(work->mountPoint())));
+        ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(workId); })) << "taken back";
+        ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 0; }, 30000)) << "settles again";
+        ASSERT_TRUE(finished(m.idle(), 60000));
         expectNoneUncheckable(m);
+        EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0);
+        for (const FileRecord& f : m.catalog().files(workId)) {
+            if (f.path.startsWith("Copies/")) {
+                EXPECT_TRUE(f.hash) << f.path.toStdString();
+            }
+        }
+    }
+
+    // The drive is ejected again and goes: nothing of the settle lands.
+    void ejectAndMarkNothing() {
+        AppModel& m = model();
+        ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
+        ASSERT_TRUE(finished(m.gone().letGoOver(workId), 30000));
+        // What the let-go's end set off has landed, and what it started has run.
+        ASSERT_TRUE(finished(m.idle(), 60000) && drained());
+        ASSERT_TRUE(finished(m.idle(), 60000));
+        expectNoneUncheckable(m);
+        EXPECT_EQ(doneOfSettle(m), -1);
     }
 
     // How many files the card's settle has done; -1 when it does not settle.
@@ -442,35 +498,30 @@ protected:
     }
 };
 
-// The drive stays: taken back, the card settles again, whole.
 TEST_F(SettleAcrossAnEject, SettlesAgainOnceTheDriveStays) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     ASSERT_NO_FATAL_FAILURE(settleThenRefuseTheEject());
-    AppModel& m = model();
-    m.gone().setFollowUp(0.1, {});
-    ASSERT_TRUE(finished(m.volumeWillUnmount(work->mountPoint())));
-    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(workId); })) << "taken back";
-    ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 0; }, 30000)) << "settles again";
-    ASSERT_TRUE(finished(m.idle(), 60000));
-    expectNoneUncheckable(m);
-    EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0);
-    for (const FileRecord& f : m.catalog().files(workId)) {
-        if (f.path.startsWith("Copies/")) {
-            EXPECT_TRUE(f.hash) << f.path.toStdString();
-        }
-    }
+    takeBackAndSettleWhole();
 }
 
-// The drive is ejected again and goes: nothing of the stopped settle lands.
 TEST_F(SettleAcrossAnEject, MarksNothingOnceTheDriveWent) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     ASSERT_NO_FATAL_FAILURE(settleThenRefuseTheEject());
-    AppModel& m = model();
-    ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
-    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
-    ASSERT_TRUE(finished(m.idle(), 60000));
-    expectNoneUncheckable(m);
-    EXPECT_EQ(doneOfSettle(m), -1);
+    ejectAndMarkNothing();
+}
+
+TEST_F(SettleAcrossAnEject, BegunDuringTheEjectSettlesOnceTheDriveStays) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    ASSERT_NO_FATAL_FAILURE(refuseTheEjectThenSettle());
+    takeBackAndSettleWhole();
+}
+
+TEST_F(SettleAcrossAnEject, BegunDuringTheEjectMarksNothingOnceTheDriveWent) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    ASSERT_NO_FATAL_FAILURE(refuseTheEjectThenSettle());
+    ejectAndMarkNothing();
 }

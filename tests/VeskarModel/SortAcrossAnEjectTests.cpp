@@ -9,7 +9,9 @@
 // A sort copy asked for while its working drive is being ejected (the eject
 // refused, its follow-up not yet come): it waits for the eject to be over, and
 // runs once the drive stayed, or says it was not made once the drive went.
-// Nothing is written to the drive meanwhile, not even the Assets folder.
+// Nothing is written to the drive meanwhile, not even the Assets folder. It
+// shows meanwhile as a copy whose first file has not started, and a stop
+// withdraws it.
 
 namespace {
 
@@ -37,7 +39,9 @@ protected:
         m.messages().dismiss();
         m.sorting().copy(false);
         ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
-        EXPECT_FALSE(m.sorting().progress()) << "the copy started";
+        ASSERT_TRUE(m.sorting().progress()) << "the waiting copy shows nothing";
+        EXPECT_EQ(m.sorting().progress()->file, 0) << "the copy started";
+        EXPECT_EQ(m.sorting().progress()->files, 1);
         EXPECT_FALSE(m.sorting().done());
         EXPECT_FALSE(QDir(assets()).exists()) << "written to the drive being ejected";
     }
@@ -67,8 +71,28 @@ TEST_F(SortToADriveBeingEjected, IsToldNotMadeOnceTheDriveWent) {
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }));
     ASSERT_TRUE(runUntil([&] { return m.sorting().state() && m.sorting().state()->problem; }, 30000));
     EXPECT_EQ(m.sorting().state()->problem, "FAKE-WORK isn't plugged in as your working drive. Nothing was copied.");
+    EXPECT_FALSE(m.sorting().progress());
     EXPECT_FALSE(m.sorting().done());
     EXPECT_FALSE(QDir(mount + "/" + shoot + "/Assets").exists()) << "written where the drive was mounted";
+}
+
+// Stopped while it waits: it goes at once, and nothing of it comes once the drive stays.
+TEST_F(SortToADriveBeingEjected, StopWithdrawsIt) {
+    AppModel& m = model();
+    m.sorting().stopCopy();
+    EXPECT_FALSE(m.sorting().progress()) << "still shown as copying";
+    m.gone().setFollowUp(0.1, {});
+    ASSERT_TRUE(finished(m.volumeWillUnmount(mountOf())));
+    ASSERT_TRUE(finished(m.gone().letGoOver(workId), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000) && drained());
+    EXPECT_FALSE(m.sorting().progress());
+    EXPECT_FALSE(m.sorting().done()) << "copied after it was stopped";
+    EXPECT_FALSE(m.sorting().state()->problem);
+    EXPECT_FALSE(QDir(assets()).exists()) << "written to the drive after the stop";
+    // It is a copy like any other once stopped: asked for again, it runs.
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "SortFixture.h"
 
 #include "VeskarCore/Copy/Tidy.h"
+#include "VeskarModel/Drives/DrivesGone.h"
+#include "VeskarModel/StopFlags.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Sorting/DestinationBox.h"
@@ -463,6 +465,43 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     EXPECT_FALSE(view(w).done()->allGood());
     EXPECT_FALSE(view(w).done()->summaryLines().empty());
     EXPECT_TRUE(view(w).columns()->isEnabled());
+}
+
+// A copy asked for while its drive's eject was refused (its follow-up not yet
+// come) waits for the eject to be over: the footer shows it as a copy not
+// under way yet, and its Stop withdraws it with nothing made on the drive.
+TEST_F(SortWindowTest, ACopyWaitingForAnEjectShowsAndStops) {
+    const QString workId = workingDrive("FAKE-WORK", copySpace);
+    REQUIRE_VOLUME(*volumes.back());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    download("song.wav", "RIFF song bytes");
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    m.sorting().selectAll();
+    {
+        QFile busy(mountOf() + "/open.MOV");
+        ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(finished(m.plugged(workId)->eject(), 20000));
+    }
+    ASSERT_TRUE(m.stopFlags().shouldStop(workId)) << "the eject's let-go is over";
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+    EXPECT_TRUE(shown(footer.copyingRow()));
+    EXPECT_FALSE(shown(footer.normalRow()));
+    EXPECT_EQ(footer.progressLine()->text(), "Starting…");
+    ASSERT_TRUE(shown(footer.stopButton()));
+    QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown(footer.normalRow()));
+    EXPECT_FALSE(shown(footer.copyingRow()));
+    m.gone().setFollowUp(0.1, {});
+    ASSERT_TRUE(finished(m.volumeWillUnmount(mountOf())));
+    ASSERT_TRUE(finished(m.gone().letGoOver(workId), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000) && drained());
+    EXPECT_TRUE(shown(footer.normalRow()));
+    EXPECT_FALSE(view(w).done()) << "copied after it was stopped";
+    EXPECT_FALSE(QDir(mountOf() + "/" + shoot + "/Assets").exists()) << "written to the drive";
 }
 
 // Closing the window, by the user or by the model, forgets the sort once.
