@@ -1,6 +1,5 @@
 #include "NoteWritingTest.h"
 
-#include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTextLayout>
@@ -72,19 +71,10 @@ TEST_F(NoteWritingTest, StoredCharactersTheEditorUsesForItselfComeBackAsStored) 
 TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
     const auto byKey = [&] { key(Qt::Key_V, Qt::ControlModifier); };
     const auto byMenu = [&] {
-        // The text's own menu, as the item is asked for it (the canvas gives
-        // a secondary click on a note to the card's menu).
+        // The text's own menu, from a secondary click on the words.
         RichEditor* editor = editorNow();
         ASSERT_TRUE(editor);
-        const QPointF at = editor->mapFromScene(QPointF(110, 120));
-        QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
-        ask.setPos(at);
-        ask.setScenePos(editor->mapToScene(at));
-        ask.setScreenPos(canvas->viewport()->mapToGlobal(canvas->mapFromScene(ask.scenePos())));
-        ask.setReason(QGraphicsSceneContextMenuEvent::Mouse);
-        ask.setWidget(canvas->viewport());
-        canvas->scene()->sendEvent(editor, &ask);
-        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
         ASSERT_TRUE(menu) << "the text's menu opens";
         const QList<QAction*> actions = menu->actions();
         const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {

@@ -16,6 +16,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QMenu>
 #include <QTextCursor>
 #include <QMimeData>
 #include <QSet>
@@ -55,10 +56,13 @@ protected:
         model->setCamera({300, 250});
         settle();
         const QPoint at = canvas->mapFromScene(QPointF(110, 120));
+        // Each release names its button, as the window system's do (one
+        // without it leaves the canvas holding the press, dragging the card
+        // at the pointer's next move).
         mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
         mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
         EXPECT_EQ(model->editing(), id(10));
         RichEditor* editor = editorNow();
         EXPECT_NE(editor, nullptr);
@@ -73,6 +77,13 @@ protected:
         QApplication::sendEvent(canvas->viewport(), &event);
     }
     void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
+    // A secondary click at a scene point, as the window system gives it; the menu it opened.
+    QMenu* rightClick(QPointF scenePoint) {
+        QWidget* port = canvas->viewport();
+        const QPoint at = port->mapTo(port->window(), canvas->mapFromScene(scenePoint));
+        QTest::mouseClick(port->window()->windowHandle(), Qt::RightButton, {}, at);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
     const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
     RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
