@@ -327,13 +327,18 @@ void RichTextView::paintColour(const QString& hex) {
     }();
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
-        // Every colour of one run of the wheel over one selection is one undo step.
+        // Every colour of one run of the wheel over one selection is one undo
+        // step: each takes the place of the one before while that step is the
+        // last (the same characters changed again and again in one step would
+        // put the caret Undo leaves past the end of the text).
         const Range range = selection();
-        if (wheelStart_ == range) cursor.joinPreviousEditBlock();
-        else cursor.beginEditBlock();
-        wheelStart_ = range;
+        if (wheelStart_ == range && wheelStep_ == document()->availableUndoSteps() && document()->availableRedoSteps() == 0)
+            document()->undo();
+        cursor.beginEditBlock();
         cursor.mergeCharFormat(colour);
         cursor.endEditBlock();
+        wheelStart_ = range;
+        wheelStep_ = document()->availableUndoSteps();
     } else {
         cursor.mergeCharFormat(colour);
         setTextCursor(cursor);

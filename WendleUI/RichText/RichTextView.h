@@ -81,6 +81,8 @@ private:
     static QPointer<RichTextView> current_;
     RichInk ink_ = RichInk::forAppearance(false);
     std::optional<Range> wheelStart_;
+    // The document's undo steps once the wheel's last colour went on.
+    int wheelStep_ = -1;
     std::optional<Range> lastSelection_;
 };
 

@@ -2,6 +2,7 @@
 // Writing in a note: a blank board with one note on a canvas in a window,
 // the note being written, and the keys, clicks and drops of the user.
 #include "PlanningFixture.h"
+#include "Support/LogCatcher.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -35,6 +36,11 @@ inline wendle::RichText::Run plain(const QString& t) { return wendle::RichText::
 // A blank board with one note, on a canvas in a window, the note being written.
 class NoteWritingTest : public PlanningTest {
 protected:
+    // The text machinery's warnings (a cursor put past the text, say) are faults.
+    void TearDown() override {
+        for (const LogCatcher::Message& m : log.messages())
+            if (m.type == QtWarningMsg && m.text.startsWith(QLatin1String("QText"))) ADD_FAILURE() << m.text.toStdString();
+    }
     RichEditor& write(const QString& text, std::optional<RichText> rich = std::nullopt) {
         canvas.reset();
         model.reset();
@@ -89,6 +95,7 @@ protected:
     RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
 
     std::unique_ptr<BoardCanvas> canvas;
+    LogCatcher log;
 };
 
 }  // namespace PlanningFixture
