@@ -17,6 +17,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTextCursor>
 #include <QMimeData>
@@ -83,6 +84,14 @@ protected:
         QApplication::sendEvent(canvas->viewport(), &event);
     }
     void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
+    // What an input method sends for a word: the word as it is being composed, then committed.
+    void commit(const QString& text) {
+        QInputMethodEvent composing(text, {});
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &committed);
+    }
     // A secondary click at a scene point, as the window system gives it; the menu it opened.
     QMenu* rightClick(QPointF scenePoint) {
         QWidget* port = canvas->viewport();
