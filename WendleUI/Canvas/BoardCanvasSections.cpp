@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
@@ -129,6 +130,10 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
 }
 
 void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    // A secondary click on the words of the note being written is theirs: the
+    // text's own menu (cut, copy, paste...); around them the card's.
+    if (event->reason() == QContextMenuEvent::Mouse && scene_->notes().writingAt(mapToScene(event->pos())))
+        return QGraphicsView::contextMenuEvent(event);
     const std::optional<QUuid> thing = thingAt(event->pos());
     if (thing && scene_->cardItem(*thing) && openCardMenu(thing, event->globalPos())) return;
     if (thing && scene_->lineItem(*thing)) {

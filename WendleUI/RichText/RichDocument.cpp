@@ -177,6 +177,37 @@ QTextCharFormat typingFormat(QTextCharFormat format) {
     return format;
 }
 
+namespace {
+
+// The looks of the character at `position`.
+QTextCharFormat formatOf(const QTextDocument& document, int position) {
+    QTextCursor at(document.findBlock(position));
+    at.setPosition(position + 1);
+    return at.charFormat();
+}
+
+}  // namespace
+
+QTextCharFormat writingFormat(const QTextDocument& document, int position, const QTextCharFormat& coming) {
+    if (!coming.hasProperty(keptKey)) return coming;
+    const QTextBlock block = document.findBlock(position);
+    for (int at = position - 1; at >= block.position(); --at)
+        if (QTextCharFormat looks = formatOf(document, at); !looks.hasProperty(keptKey)) return looks;
+    return typingFormat(coming);
+}
+
+void unmarkWritten(QTextCursor& step, int from, int to) {
+    const QTextDocument& document = *step.document();
+    for (int at = std::max(from, 0); at < to; ++at) {
+        if (document.characterAt(at) == QChar::ParagraphSeparator) continue;
+        const QTextCharFormat came = formatOf(document, at);
+        if (!came.hasProperty(keptKey)) continue;
+        step.setPosition(at);
+        step.setPosition(at + 1, QTextCursor::KeepAnchor);
+        step.setCharFormat(writingFormat(document, from, came));
+    }
+}
+
 QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old) {
     if (old.hasProperty(keptKey)) looks.setProperty(keptKey, old.property(keptKey));
     return looks;

@@ -51,6 +51,15 @@ RichText::Para::Size sizedOf(const QTextFormat& format);
 void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format, QChar after = QChar());
 // Looks to type in: a stand-in's mark is not passed on to what is typed after it.
 QTextCharFormat typingFormat(QTextCharFormat format);
+// Looks for words written at `position` that would come in `coming`: a
+// stand-in's looks (words in them would read back as its character) give way
+// to those of the words before the stand-ins there in the paragraph, or, with
+// none before them, to the stand-in's own without its mark.
+QTextCharFormat writingFormat(const QTextDocument& document, int position, const QTextCharFormat& coming);
+// After words were written from `from` to `to`, inside the edit's step (`step`
+// has it open): those that came in with a stand-in's mark take the looks words
+// written there take.
+void unmarkWritten(QTextCursor& step, int from, int to);
 // New looks for characters that had `old`: a stand-in stays one.
 QTextCharFormat restyled(QTextCharFormat looks, const QTextCharFormat& old);
 // Whether the paragraphs from `from` to `to` hold a stored carriage return.

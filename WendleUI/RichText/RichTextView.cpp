@@ -12,6 +12,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyleOptionGraphicsItem>
@@ -80,31 +81,52 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     // What is typed right after a stand-in for a stored character is typed as itself.
     if (QTextCursor caret = textCursor(); !caret.hasSelection() && caret.charFormat().hasProperty(RichDocument::keptKey)) {
-        caret.setCharFormat(RichDocument::typingFormat(caret.charFormat()));
+        caret.setCharFormat(RichDocument::writingFormat(*document(), caret.position(), caret.charFormat()));
         setTextCursor(caret);
     }
     if (event->key() == Qt::Key_Escape) {
         escape();
         return;
     }
-    // A key that changes a paragraph holding a stored carriage return (or
-    // joins one to it) sets the return's stand-in right in its own step; an
-    // undone or redone step is as it was.
+    // An undone or redone step is as it was; a paste picks its own looks (and
+    // brings stand-ins of its own).
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) takeKey(event);
+    else if (event->matches(QKeySequence::Paste)) writeIn([&] { takeKey(event); }, QTextCharFormat());
+    // A key writes in the caret's looks: over a selection, those before its moving end.
+    else writeIn([&] { takeKey(event); }, textCursor().charFormat());
+    selectionMoved();
+}
+
+void RichTextView::inputMethodEvent(QInputMethodEvent* event) {
+    // An input method writes over the selection in the looks before its start.
+    QTextCursor start(document());
+    start.setPosition(textCursor().selectionStart());
+    writeIn([&] { QGraphicsTextItem::inputMethodEvent(event); }, start.charFormat());
+    selectionMoved();
+}
+
+void RichTextView::writeIn(const std::function<void()>& edit, const QTextCharFormat& coming) {
+    // Words that would come in a stand-in's looks take the looks words take
+    // there, and a change of a paragraph holding a stored carriage return (or
+    // joining one to it) sets the return's stand-in, right in the edit's own step.
     const QTextCursor before = textCursor();
+    const bool marked = coming.hasProperty(RichDocument::keptKey);
     const QTextBlock block = document()->findBlock(before.selectionStart());
     const int from = block.previous().isValid() ? block.previous().position() : block.position();
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-        !RichDocument::holdsKeptReturns(*document(), from, before.selectionEnd())) {
-        takeKey(event);
-    } else {
-        QTextCursor step(document());
-        step.beginEditBlock();
-        takeKey(event);
-        const int caret = textCursor().position();
-        RichDocument::settleStandIns(step, std::min(from, caret), std::max(caret, before.selectionEnd()));
-        step.endEditBlock();
-    }
-    selectionMoved();
+    const bool keptReturns = RichDocument::holdsKeptReturns(*document(), from, before.selectionEnd());
+    if (!marked && !keptReturns) return edit();
+    // What was written ends at the caret: as many characters as the text grew
+    // by, beside what the selection held.
+    const QString text = document()->toRawText();
+    const int kept = int(text.size()) - (before.selectionEnd() - before.selectionStart());
+    QTextCursor step(document());
+    step.beginEditBlock();
+    edit();
+    const int caret = textCursor().position();
+    if (marked && document()->toRawText() != text)
+        RichDocument::unmarkWritten(step, caret - (int(document()->toRawText().size()) - kept), caret);
+    if (keptReturns) RichDocument::settleStandIns(step, std::min(from, caret), std::max(caret, before.selectionEnd()));
+    step.endEditBlock();
 }
 
 void RichTextView::takeKey(QKeyEvent* event) {
@@ -294,8 +316,8 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     text.remove(QChar::ObjectReplacementCharacter);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    const QTextCharFormat looks = RichDocument::typingFormat(cursor.charFormat());
     const int start = cursor.position();
+    const QTextCharFormat looks = RichDocument::writingFormat(*document(), start, cursor.charFormat());
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) cursor.insertBlock();
@@ -327,13 +349,18 @@ void RichTextView::paintColour(const QString& hex) {
     }();
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
-        // Every colour of one run of the wheel over one selection is one undo step.
+        // Every colour of one run of the wheel over one selection is one undo
+        // step: each takes the place of the one before while that step is the
+        // last (the same characters changed again and again in one step would
+        // put the caret Undo leaves past the end of the text).
         const Range range = selection();
-        if (wheelStart_ == range) cursor.joinPreviousEditBlock();
-        else cursor.beginEditBlock();
-        wheelStart_ = range;
+        if (wheelStart_ == range && wheelStep_ == document()->availableUndoSteps() && document()->availableRedoSteps() == 0)
+            document()->undo();
+        cursor.beginEditBlock();
         cursor.mergeCharFormat(colour);
         cursor.endEditBlock();
+        wheelStart_ = range;
+        wheelStep_ = document()->availableUndoSteps();
     } else {
         cursor.mergeCharFormat(colour);
         setTextCursor(cursor);

@@ -48,6 +48,7 @@ public:
 protected:
     bool sceneEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
@@ -60,6 +61,9 @@ private:
         bool operator==(const Range&) const = default;
     };
 
+    // Words written by a key or an input method (`edit`), which would come in
+    // the looks `coming`.
+    void writeIn(const std::function<void()>& edit, const QTextCharFormat& coming);
     // A key's own work, once the view has it.
     void takeKey(QKeyEvent* event);
     void insertNewline();
@@ -81,6 +85,8 @@ private:
     static QPointer<RichTextView> current_;
     RichInk ink_ = RichInk::forAppearance(false);
     std::optional<Range> wheelStart_;
+    // The document's undo steps once the wheel's last colour went on.
+    int wheelStep_ = -1;
     std::optional<Range> lastSelection_;
 };
 

@@ -1,6 +1,5 @@
 #include "NoteWritingTest.h"
 
-#include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTextLayout>
@@ -72,19 +71,10 @@ TEST_F(NoteWritingTest, StoredCharactersTheEditorUsesForItselfComeBackAsStored) 
 TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
     const auto byKey = [&] { key(Qt::Key_V, Qt::ControlModifier); };
     const auto byMenu = [&] {
-        // The text's own menu, as the item is asked for it (the canvas gives
-        // a secondary click on a note to the card's menu).
+        // The text's own menu, from a secondary click on the words.
         RichEditor* editor = editorNow();
         ASSERT_TRUE(editor);
-        const QPointF at = editor->mapFromScene(QPointF(110, 120));
-        QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
-        ask.setPos(at);
-        ask.setScenePos(editor->mapToScene(at));
-        ask.setScreenPos(canvas->viewport()->mapToGlobal(canvas->mapFromScene(ask.scenePos())));
-        ask.setReason(QGraphicsSceneContextMenuEvent::Mouse);
-        ask.setWidget(canvas->viewport());
-        canvas->scene()->sendEvent(editor, &ask);
-        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
         ASSERT_TRUE(menu) << "the text's menu opens";
         const QList<QAction*> actions = menu->actions();
         const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
@@ -110,23 +100,32 @@ TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
 }
 
 // A carriage return that ends its paragraph shows as nothing, and as a line
-// break once something follows it in the paragraph: typed after it, or left
-// after it as what followed goes; as the note would show loaded anew.
+// break once something follows it in the paragraph: typed after it (by the
+// keys or an input method), or left after it as what followed goes; as the
+// note would show loaded anew.
 TEST_F(NoteWritingTest, ACarriageReturnBreaksTheLineOnlyBeforeSomething) {
     const auto lines = [&](RichEditor& editor) {
         QTextBlock first = editor.document()->begin();
         editor.document()->documentLayout()->blockBoundingRect(first);
         return first.layout()->lineCount();
     };
-    RichEditor& typedAfter = write(QStringLiteral("take\r"));
-    ASSERT_EQ(lines(typedAfter), 1);
-    type("x");
-    EXPECT_EQ(note().text, QStringLiteral("take\rx"));
-    EXPECT_EQ(lines(typedAfter), 2);
-    // One Undo takes the typing back, and the line break with it.
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(note().text, QStringLiteral("take\r"));
-    EXPECT_EQ(lines(typedAfter), 1);
+    const struct {
+        const char* way;
+        std::function<void()> write;
+    } ways[] = {{"typed", [&] { type("x"); }}, {"from an input method", [&] { commit("x"); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        RichEditor& typedAfter = write(QStringLiteral("take\r"));
+        ASSERT_EQ(lines(typedAfter), 1);
+        w.write();
+        EXPECT_EQ(note().text, QStringLiteral("take\rx"));
+        EXPECT_EQ(lines(typedAfter), 2);
+        // One Undo takes the words back, and the line break with them.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(note().text, QStringLiteral("take\r"));
+        EXPECT_EQ(lines(typedAfter), 1);
+        EXPECT_EQ(editorNow()->reloads(), 0);
+    }
 
     RichEditor& leftAtTheEnd = write(QStringLiteral("take\rtwo"));
     ASSERT_EQ(lines(leftAtTheEnd), 2);
@@ -134,4 +133,48 @@ TEST_F(NoteWritingTest, ACarriageReturnBreaksTheLineOnlyBeforeSomething) {
     EXPECT_EQ(note().text, QStringLiteral("take\r"));
     EXPECT_EQ(lines(leftAtTheEnd), 1);
     EXPECT_EQ(editorNow()->reloads(), 0) << "shown so without loading the note again";
+}
+
+// Words written right after a stand-in (at the caret there, or over a
+// selection that ends there), by the keys or an input method, take the looks
+// of the words before it, never the stand-in's: in a stand-in's looks they
+// would read back as its stored character, or show as it.
+TEST_F(NoteWritingTest, WordsWrittenRightAfterAStandInAreTheirOwn) {
+    const TextRun see(QStringLiteral("see "), {}, {}, {}, {}, QStringLiteral("rust"), {});
+    const TextRun picture(QStringLiteral("\uFFFC"), true, {}, {}, {}, {}, {});
+    const RichText pictured({Para({}, {}, {see, picture})});
+    const auto inRustAfter = [&](const QString& words) {
+        return RichText({Para({}, {}, {see, picture, TextRun(words, {}, {}, {}, {}, QStringLiteral("rust"), {})})});
+    };
+    struct Case {
+        const char* what;
+        RichText note;
+        int from, to;  // the selection, a caret where they are equal
+        RichText after;
+    };
+    const std::vector<Case> cases{
+        {"a kept carriage return picked with the letter before it", RichText::fromPlain(QStringLiteral("take\rtwo")), 3, 5,
+         RichText::fromPlain(QStringLiteral("takxytwo"))},
+        {"the caret right after a kept carriage return", RichText::fromPlain(QStringLiteral("take\rtwo")), 5, 5,
+         RichText::fromPlain(QStringLiteral("take\rxytwo"))},
+        {"a picture's stand-in picked", pictured, 4, 5, inRust(QStringLiteral("see xy"))},
+        {"the caret right after a picture's stand-in", pictured, 5, 5, inRustAfter(QStringLiteral("xy"))},
+    };
+    const struct {
+        const char* way;
+        std::function<void(const QString&)> write;
+    } ways[] = {{"typed", [&](const QString& words) { type(words); }},
+                {"from an input method", [&](const QString& words) { commit(words); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            write(c.note.plain(), c.note);
+            key(Qt::Key_Home);
+            for (int i = 0; i < c.to; ++i) key(Qt::Key_Right, i < c.from ? Qt::NoModifier : Qt::ShiftModifier);
+            w.write(QStringLiteral("x"));
+            type("y");
+            EXPECT_EQ(stored(), c.after) << note().text.toStdString();
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // Writing in a note: a blank board with one note on a canvas in a window,
 // the note being written, and the keys, clicks and drops of the user.
 #include "PlanningFixture.h"
+#include "Support/LogCatcher.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -16,6 +17,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QTextCursor>
 #include <QMimeData>
 #include <QSet>
@@ -34,6 +37,11 @@ inline wendle::RichText::Run plain(const QString& t) { return wendle::RichText::
 // A blank board with one note, on a canvas in a window, the note being written.
 class NoteWritingTest : public PlanningTest {
 protected:
+    // The text machinery's warnings (a cursor put past the text, say) are faults.
+    void TearDown() override {
+        for (const LogCatcher::Message& m : log.messages())
+            if (m.type == QtWarningMsg && m.text.startsWith(QLatin1String("QText"))) ADD_FAILURE() << m.text.toStdString();
+    }
     RichEditor& write(const QString& text, std::optional<RichText> rich = std::nullopt) {
         canvas.reset();
         model.reset();
@@ -55,10 +63,13 @@ protected:
         model->setCamera({300, 250});
         settle();
         const QPoint at = canvas->mapFromScene(QPointF(110, 120));
+        // Each release names its button, as the window system's do (one
+        // without it leaves the canvas holding the press, dragging the card
+        // at the pointer's next move).
         mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
         mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
         EXPECT_EQ(model->editing(), id(10));
         RichEditor* editor = editorNow();
         EXPECT_NE(editor, nullptr);
@@ -73,11 +84,27 @@ protected:
         QApplication::sendEvent(canvas->viewport(), &event);
     }
     void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
+    // What an input method sends for a word: the word as it is being composed, then committed.
+    void commit(const QString& text) {
+        QInputMethodEvent composing(text, {});
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &committed);
+    }
+    // A secondary click at a scene point, as the window system gives it; the menu it opened.
+    QMenu* rightClick(QPointF scenePoint) {
+        QWidget* port = canvas->viewport();
+        const QPoint at = port->mapTo(port->window(), canvas->mapFromScene(scenePoint));
+        QTest::mouseClick(port->window()->windowHandle(), Qt::RightButton, {}, at);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
     const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
     RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
 
     std::unique_ptr<BoardCanvas> canvas;
+    LogCatcher log;
 };
 
 }  // namespace PlanningFixture

@@ -5,6 +5,8 @@
 #include "WendleUI/Colours/DesktopColours.h"
 
 #include <QColorDialog>
+#include <QPointer>
+#include <algorithm>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -193,6 +195,39 @@ TEST_F(NoteWritingTest, AClickPlacesTheCaretAndADoubleClickPicksTheWord) {
         EXPECT_EQ(editorNow()->textCursor().selectedText(), QString::fromUtf8(c.picked));
         EXPECT_EQ(stored(), text) << "placing the caret changes nothing";
     }
+}
+
+// A secondary click on the words being written opens their own menu (cut,
+// copy, paste...), wherever the caret was; one on the card around them, the
+// card's menu, as on a note not being written.
+TEST_F(NoteWritingTest, ASecondaryClickOnTheWordsOpensTheirOwnMenu) {
+    const auto names = [](QMenu* menu) {
+        QStringList names;
+        for (const QAction* action : menu->actions()) names << action->objectName();
+        return names;
+    };
+    const auto cardMenu = [](QMenu* menu) {
+        const QList<QAction*> actions = menu->actions();
+        return std::any_of(actions.begin(), actions.end(),
+                           [](const QAction* a) { return a->objectName().isEmpty() && a->text() == QLatin1String("Delete"); });
+    };
+    RichEditor& editor = write("Fog at dawn");
+    const QPointF words = editor.mapToScene(QPointF(20, editor.boundingRect().height() / 2));
+    QPointer<QMenu> menu = rightClick(words);
+    ASSERT_TRUE(menu) << "a menu opens on the words";
+    EXPECT_TRUE(names(menu).contains(QStringLiteral("edit-copy"))) << names(menu).join(u' ').toStdString();
+    EXPECT_TRUE(names(menu).contains(QStringLiteral("edit-paste")));
+    EXPECT_FALSE(cardMenu(menu));
+    menu->close();
+    settle();
+    EXPECT_EQ(editorNow(), &editor) << "the writing goes on";
+
+    menu = rightClick(QPointF(104, 104));
+    ASSERT_TRUE(menu) << "a menu opens on the card around the words";
+    EXPECT_TRUE(cardMenu(menu));
+    EXPECT_FALSE(names(menu).contains(QStringLiteral("edit-paste")));
+    menu->close();
+    settle();
 }
 
 // Looks from the keys and from the model's Format commands, on a selection
