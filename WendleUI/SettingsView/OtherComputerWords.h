@@ -10,7 +10,7 @@ namespace OtherComputerWords {
 QString section();
 QString notSetUp();
 QString setUp();
-// The key file is there and gives no key.
+// The key file is there and gives no key (the model's sentence, which a move also says).
 QString keyUnreadable();
 QString note();
 QString makeKey();

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleUI/SettingsView/ForgetKeyAlert.h"
@@ -129,7 +130,8 @@ TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes)
 
 // A key file that is there and gives no key (kept while no keyring answers,
 // then damaged, or a link put in its place) is told as such, never as no key,
-// and left as it was; once it reads again the key is the one kept.
+// in the settings and by a move of a project, and left as it was; once it
+// reads again the key is the one kept.
 TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
     onComputer(first_);
     const QString key = HandoffKey::make();
@@ -137,7 +139,7 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
     const QString file = first_.path() + "/veskar/wendle-handoff.key";
     const QString aside = first_.path() + "/aside.key";
     ASSERT_TRUE(QFile::copy(file, aside));
-    WendleModel& m = makeModel();
+    WendleModel& m = makeModel({board(1, QStringLiteral("Project"))});
     SettingsView view(m);
     showAt(view, {500, 620});
     OtherComputerSection* section = view.mainPage()->otherComputer();
@@ -167,11 +169,16 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
         const QByteArray before = inPlace();
         m.handoff().lookAtKey();
         ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::unreadable; }));
-        EXPECT_EQ(section->stateText(), OtherComputerWords::keyUnreadable());
+        EXPECT_EQ(section->stateText(), HandoffWords::keyUnreadable());
         EXPECT_TRUE(section->makeButton()->isVisible());
         EXPECT_TRUE(section->useButton()->isVisible());
         EXPECT_FALSE(section->forgetButton()->isVisible());
         EXPECT_FALSE(m.handoff().handoffLock());
+        m.setProblem(std::nullopt);
+        const Tasks::Task sent = m.handoff().sendToOtherMac(id(1));
+        ASSERT_TRUE(waitFor([&] { return sent.isFinished(); }));
+        EXPECT_EQ(m.problem(), HandoffWords::keyUnreadable()) << "a move says so too, in the same words";
+        EXPECT_FALSE(m.board(id(1))->away);
         EXPECT_EQ(inPlace(), before) << "the file is left as it was";
 
         ASSERT_TRUE(QFile::remove(file) && QFile::copy(aside, file));
