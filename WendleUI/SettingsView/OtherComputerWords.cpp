@@ -37,5 +37,11 @@ QString forgetMessage() {
                           "it up again.");
 }
 QString forgetButton() { return QStringLiteral("Forget Key"); }
+QString replaceTitle() { return QStringLiteral("Replace the key file?"); }
+QString replaceMessage() {
+    return QStringLiteral("The key file on this computer couldn't be read, but it may still hold the only copy of "
+                          "the key your computers share. A new key takes its place for good.");
+}
+QString replaceButton() { return QStringLiteral("Replace Key"); }
 
 }  // namespace wendle::OtherComputerWords

@@ -32,6 +32,10 @@ QString cancel();
 QString forgetTitle();
 QString forgetMessage();
 QString forgetButton();
+// The question before a new key takes the place of a key file that cannot be read.
+QString replaceTitle();
+QString replaceMessage();
+QString replaceButton();
 
 }  // namespace OtherComputerWords
 

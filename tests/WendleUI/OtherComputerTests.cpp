@@ -8,6 +8,7 @@
 #include "WendleUI/SettingsView/NewKeyDialog.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
+#include "WendleUI/SettingsView/ReplaceKeyAlert.h"
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/UseKeyDialog.h"
@@ -186,5 +187,85 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
         ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::kept; }));
         EXPECT_EQ(section->stateText(), OtherComputerWords::setUp());
         EXPECT_EQ(HandoffKey::kept(), key);
+    }
+}
+
+// While the key file cannot be read, making a key or using the other
+// computer's asks first: the file may hold the only copy of the key. Cancel
+// leaves the file as it was and opens nothing; Replace Key goes on, and the
+// new key is the one kept.
+TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsReplacedOnlyOnceTheUserSaysSo) {
+    onComputer(first_);
+    ASSERT_TRUE(HandoffKey::keep(HandoffKey::make()));
+    const QString file = first_.path() + "/veskar/wendle-handoff.key";
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    OtherComputerSection* section = view.mainPage()->otherComputer();
+    const auto contents = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("nothing readable");
+    };
+    const auto anyVisible = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<NewKeyDialog*>(w) || qobject_cast<UseKeyDialog*>(w) ||
+                                   qobject_cast<ReplaceKeyAlert*>(w)))
+                return true;
+        return false;
+    };
+    const QString other = HandoffKey::make();
+    const struct {
+        const char* what;
+        QPushButton* button;
+        // Goes on from the key's own dialog; the key it kept.
+        std::function<QString()> goOn;
+    } cases[] = {
+        {"Make a key", section->makeButton(),
+         [&] {
+             NewKeyDialog* shown = opened<NewKeyDialog>();
+             if (!shown) return QString();
+             const QString made = shown->keyField()->text();
+             QTest::mouseClick(shown->doneButton(), Qt::LeftButton);
+             return made;
+         }},
+        {"Use a key", section->useButton(),
+         [&] {
+             UseKeyDialog* pasting = opened<UseKeyDialog>();
+             if (!pasting) return QString();
+             QTest::keyClicks(pasting->keyField(), other);
+             QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+             return other;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("not a key\n") == 10);
+        }
+        m.handoff().lookAtKey();
+        ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::unreadable; }));
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ReplaceKeyAlert* asked = opened<ReplaceKeyAlert>();
+        ASSERT_TRUE(asked) << "asked first";
+        EXPECT_EQ(asked->text(), OtherComputerWords::replaceTitle());
+        EXPECT_EQ(asked->informativeText(), OtherComputerWords::replaceMessage());
+        EXPECT_EQ(asked->replaceButton()->text(), OtherComputerWords::replaceButton());
+        QTest::mouseClick(asked->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !anyVisible(); })) << "Cancel opens nothing";
+        settle();
+        EXPECT_FALSE(anyVisible());
+        EXPECT_EQ(contents(), QByteArray("not a key\n")) << "the file is left as it was";
+        EXPECT_EQ(m.handoff().keyState(), BoardHandoff::KeyState::unreadable);
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        asked = opened<ReplaceKeyAlert>();
+        ASSERT_TRUE(asked);
+        QTest::mouseClick(asked->replaceButton(), Qt::LeftButton);
+        const QString kept = c.goOn();
+        ASSERT_EQ(kept.size(), 43);
+        ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::setUp(); }));
+        EXPECT_EQ(HandoffKey::kept(), kept);
     }
 }
