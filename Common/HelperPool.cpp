@@ -311,9 +311,11 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
         h = awaitReady(replace(std::move(h), reply), abandon, reply);
         if (!h) return reply;
         if (outOfStep(*h) || !send(*h, request)) {
-            // The fresh one too: it is no helper for this request.
-            end(std::move(h), true);
-            reply.detail = QStringLiteral("out of step with its requests, so ended by the pool");
+            // The fresh one too: it is no helper for this request. Its socket
+            // closed, it is given its moment to end as it would (one that
+            // refused the request has ended already), and said as it ended.
+            const int status = end(std::move(h), false);
+            reply.detail = describeStatus(status) + QStringLiteral(", out of step with its requests");
             reply.outcome = Outcome::stopped;
             return reply;
         }

@@ -79,6 +79,13 @@ QByteArray progressLine(double fraction) {
     return jsonLine(j);
 }
 
+int mostFound(const ScenesRequest& request) { return std::max(request.scenes, 0); }
+
+int mostFound(const LoopRequest& request) {
+    const double product = request.seconds * request.fps;
+    return std::isfinite(product) && product > 0 && request.fps > 0 ? static_cast<int>(std::min(product, 1e9)) : 0;
+}
+
 QByteArray foundLine(const Found& found) {
     Json f = Json::object();
     f["time"] = std::max(0.0, finiteOr0(found.time));

@@ -78,8 +78,16 @@ inline constexpr int kMostScenes = 240;
 // The longest line: a found frame is as large as the largest frame answer, a
 // picture of the largest side at the finest quantiser, in base64.
 inline constexpr qsizetype kLongestLine = FrameLine::kLongestAnswer;
+// The most a search's or a loop's found pictures hold together, as coded; an
+// answer past it, or with more pictures than its request can give, is none.
+inline constexpr qsizetype kMostFoundBytes = qsizetype(512) << 20;
 // How long the reader may go without a line before the planning area ends it.
 inline constexpr double kQuietLimitSeconds = 60;
+
+// The most pictures an answer to the request holds: one for each scene, or
+// the loop's pictures, `seconds` × `fps` of them.
+int mostFound(const ScenesRequest& request);
+int mostFound(const LoopRequest& request);
 
 QByteArray requestLine(const ScenesRequest& request);
 QByteArray requestLine(const LoopRequest& request);

@@ -108,9 +108,8 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
 SceneLine::LoopEnd loop(const SceneLine::LoopRequest& request, double timeLimitSeconds,
                         const std::function<void(const QByteArray&)>& say) {
     setUp();
-    const double product = request.seconds * request.fps;
-    const int count = std::isfinite(product) && product > 0 ? static_cast<int>(product) : 0;
-    if (count == 0 || !(request.fps > 0)) return {};
+    const int count = SceneLine::mostFound(request);
+    if (count == 0) return {};
     std::optional<OpenedMovie> opened = openMovie(request.path, timeLimitSeconds);
     if (!opened) return {};
     FrameGrabber grabber(*opened);

@@ -49,6 +49,34 @@ QByteArray answeredLine(const HelperPool& pool, const HelperPool::Reply& reply, 
     throw FrameExtractor::Problem(ProblemKind::unreadable);
 }
 
+// Room for the pictures of a search's or a loop's answer: no more of them than
+// its request can give, nor more bytes together than `bytes`. A picture past
+// either ends the answer broken, so that a hostile movie cannot make the
+// reader send, and the program hold, pictures without end.
+class FoundRoom {
+public:
+    FoundRoom(int most, qsizetype bytes) : most_(most), room_(bytes) {}
+    bool take(const QByteArray& jpeg) {
+        if (count_ >= most_ || jpeg.size() > room_ - held_) return false;
+        ++count_;
+        held_ += jpeg.size();
+        return true;
+    }
+
+private:
+    int most_;
+    qsizetype room_;
+    int count_ = 0;
+    qsizetype held_ = 0;
+};
+
+HelperPool::Heard overflowed(const char* what) {
+    qCWarning(lcModel).noquote() << QString::fromLatin1(what) +
+                                        ": the media reader sent more pictures than asked for, or more bytes than "
+                                        "any answer holds; it was ended.";
+    return HelperPool::Heard::broken;
+}
+
 std::function<bool()> stopAsked(const FrameExtractor::Stop& stop) {
     if (!stop) return {};
     return [stop] { return stop->load(); };
@@ -108,8 +136,8 @@ QString HelperFrameExtractor::programPath() {
     return HelperPool::besideProgram("VESKAR_MEDIA_READER", QStringLiteral("veskar-media-reader"));
 }
 
-HelperFrameExtractor::HelperFrameExtractor(QString program, int copies)
-    : program_(program),
+HelperFrameExtractor::HelperFrameExtractor(QString program, int copies, qsizetype mostFoundBytes)
+    : program_(program), mostFoundBytes_(mostFoundBytes),
       helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies, FrameLine::kLongestAnswer),
       searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1, SceneLine::kLongestLine) {}
 
@@ -133,7 +161,10 @@ FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
 
 FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int maxFrames, int frameWidth,
                                                      const Progress& progress, const Stop& stop) {
+    const SceneLine::ScenesRequest request{movie, std::clamp(maxFrames, 1, SceneLine::kMostScenes),
+                                           std::clamp(frameWidth, 16, 4096)};
     std::vector<SceneLine::Found> found;
+    FoundRoom room(SceneLine::mostFound(request), mostFoundBytes_);
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
         if (!heard) return HelperPool::Heard::answer;
@@ -142,13 +173,12 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
             return HelperPool::Heard::news;
         }
         if (const auto* f = std::get_if<SceneLine::Found>(&*heard)) {
+            if (!room.take(f->jpeg)) return overflowed("Frame search");
             found.push_back(*f);
             return HelperPool::Heard::news;
         }
         return HelperPool::Heard::answer;  // the closing line
     };
-    const SceneLine::ScenesRequest request{movie, std::clamp(maxFrames, 1, SceneLine::kMostScenes),
-                                           std::clamp(frameWidth, 16, 4096)};
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
     const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Frame search"));
     const auto* end = heard ? std::get_if<SceneLine::ScenesEnd>(&*heard) : nullptr;
@@ -192,14 +222,17 @@ QByteArray HelperFrameExtractor::frameAt(const QString& movie, double seconds, i
 
 std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, double start, double seconds, double fps,
                                                      int width, const Stop& stop) {
+    const SceneLine::LoopRequest request{movie, std::max(0.0, start), seconds, fps, std::clamp(width, 16, 4096)};
     std::vector<QByteArray> pictures;
+    FoundRoom room(SceneLine::mostFound(request), mostFoundBytes_);
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
         if (!heard || !std::holds_alternative<SceneLine::Found>(*heard)) return HelperPool::Heard::answer;
-        pictures.push_back(std::get<SceneLine::Found>(*heard).jpeg);
+        const QByteArray& jpeg = std::get<SceneLine::Found>(*heard).jpeg;
+        if (!room.take(jpeg)) return overflowed("Video loop");
+        pictures.push_back(jpeg);
         return HelperPool::Heard::news;
     };
-    const SceneLine::LoopRequest request{movie, std::max(0.0, start), seconds, fps, std::clamp(width, 16, 4096)};
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
     const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Video loop"));
     const auto* end = heard ? std::get_if<SceneLine::LoopEnd>(&*heard) : nullptr;

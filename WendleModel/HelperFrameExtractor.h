@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/HelperPool.h"
+#include "VeskarMediaReader/SceneLine.h"
 #include "WendleModel/FrameExtractor.h"
 
 namespace wendle {
@@ -7,7 +8,8 @@ namespace wendle {
 // Movie facts, posters, frame searches and loops read by a few copies of the
 // media reader (veskar-media-reader), the helper that also reads card files'
 // facts. A copy that crashes or passes the time limit is ended and a fresh
-// one takes the next movie; a search or loop that is stopped ends its copy.
+// one takes the next movie; a search or loop that is stopped ends its copy,
+// and so does one that sends more pictures than its request can give.
 class HelperFrameExtractor final : public FrameExtractor {
 public:
     static constexpr int kCopies = 2;
@@ -17,7 +19,9 @@ public:
     // $VESKAR_MEDIA_READER when set, else veskar-media-reader beside the program.
     static QString programPath();
 
-    explicit HelperFrameExtractor(QString program, int copies = kCopies);
+    // `mostFoundBytes`: what the pictures of one search or loop may hold together.
+    explicit HelperFrameExtractor(QString program, int copies = kCopies,
+                                  qsizetype mostFoundBytes = SceneLine::kMostFoundBytes);
     Info info(const QString& movie) override;
     Report analyse(const QString& movie, int maxFrames, int frameWidth, const Progress& progress,
                    const Stop& stop) override;
@@ -38,6 +42,7 @@ public:
 
 private:
     QString program_;
+    qsizetype mostFoundBytes_;
     HelperPool helpers_;
     // Searches and loops: one at a time, each line of news restarting the time limit.
     HelperPool searches_;

@@ -40,6 +40,8 @@ std::optional<QString> fromPasted(const QString& text) {
 
 std::optional<QString> kept() { return look().key; }
 
+const char* Unreadable::what() const noexcept { return "the key file cannot be read"; }
+
 Kept look() {
     const KeptSecret::Found found = keptHandoffKey().look(isKeyText);
     if (!found.secret) return {std::nullopt, found.fileUnusable};

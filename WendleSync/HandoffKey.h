@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace wendle {
@@ -31,6 +32,12 @@ struct Kept {
     bool unreadable = false;
 };
 Kept look();
+// Thrown where the key is needed and the key file is there but gives none:
+// it may be the only copy of the key, so it is neither no key nor replaced.
+class Unreadable : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
 // Keeps the key in place of any other; false when it could not be kept.
 bool keep(const QString& key);
 // This computer keeps no key any more; false when one is still kept.

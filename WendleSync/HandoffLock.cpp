@@ -55,9 +55,10 @@ HandoffLock::~HandoffLock() {
 }
 
 std::optional<HandoffLock> HandoffLock::current() {
-    const std::optional<QString> key = HandoffKey::kept();
-    if (!key) return std::nullopt;
-    return HandoffLock(*key);
+    const HandoffKey::Kept found = HandoffKey::look();
+    if (found.unreadable) throw HandoffKey::Unreadable();
+    if (!found.key) return std::nullopt;
+    return HandoffLock(*found.key);
 }
 
 QByteArray HandoffLock::hkdfSha256(QByteArrayView material, QByteArrayView salt, QByteArrayView info, int length) {

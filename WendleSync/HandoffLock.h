@@ -45,6 +45,7 @@ public:
     ~HandoffLock();
 
     // The lock of the key this computer keeps, derived anew; none without one.
+    // Throws HandoffKey::Unreadable when a key file is there and gives no key.
     static std::optional<HandoffLock> current();
 
     // Throws std::runtime_error only when the cipher itself fails.

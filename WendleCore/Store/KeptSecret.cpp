@@ -64,13 +64,7 @@ KeptSecret::Found KeptSecret::fromFile(const Check& usable) const {
 std::optional<QByteArray> KeptSecret::read(const Check& usable) const { return look(usable).secret; }
 
 KeptSecret::Found KeptSecret::look(const Check& usable) const {
-    bool marked = false;
-    return lookNotingMark(usable, marked);
-}
-
-KeptSecret::Found KeptSecret::lookNotingMark(const Check& usable, bool& marked) const {
-    marked = QFileInfo::exists(staleMarkPath());
-    if (marked) {
+    if (QFileInfo::exists(staleMarkPath())) {
         // Kept or forgotten here while the keyring was away: the file says
         // what is kept, and the keyring follows once it answers.
         Found kept = fromFile(usable);
@@ -108,11 +102,11 @@ bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
 }
 
 KeptSecret::Found KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
-    bool marked = false;
-    Found kept = lookNotingMark(usable, marked);
-    // The file holds the secret kept last: a new one in the keyring would
-    // take its place, and the mark would go with it.
-    if (kept.secret || (marked && kept.fileUnusable)) return kept;
+    Found kept = look(usable);
+    // A file that gives no secret may hold the only copy of one: the one kept
+    // last (marked), or one made while the keyring was away. A new one would
+    // take its place for good.
+    if (kept.secret || kept.fileUnusable) return kept;
     const QByteArray fresh = make();
     if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) {
         QFile::remove(staleMarkPath());

@@ -42,9 +42,11 @@ public:
     // The kept secret, or `make`'s kept in its place (the keyring when it
     // answers and keeps it, else the file, never replacing one another run
     // made meanwhile: that one is read instead). Nothing when it cannot be
-    // kept. A file that holds the secret kept last (kept while the keyring
-    // was away) and cannot be used now is never replaced: what it sealed
-    // would be lost for good. Then nothing is made, and `fileUnusable` says so.
+    // kept. A key file that is there and cannot be used now is never
+    // replaced, whether it holds the secret kept last (kept while the keyring
+    // was away) or one made while the keyring was away: it may be the only
+    // copy, and what it sealed would be lost for good. Then nothing is made,
+    // and `fileUnusable` says so.
     Found readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
     // Every kept secret that passes the check, the one `read` gives first. A
     // secret made while the keyring was away stays in the file beside the
@@ -65,9 +67,6 @@ private:
     // The file's secret; none when there is no file, or when the file is there
     // and cannot be read or holds damaged text (`fileUnusable`, logged).
     Found fromFile(const Check& usable) const;
-    // As `look`; `marked` tells whether the file was the one to read (the
-    // keyring's is older).
-    Found lookNotingMark(const Check& usable, bool& marked) const;
     // Writes the file under a hidden name and links or renames it into place.
     bool writeFile(const QByteArray& secret, bool replace) const;
     // Beside the file: what the keyring holds is older than the file (or than

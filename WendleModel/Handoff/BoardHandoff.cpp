@@ -2,6 +2,7 @@
 
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Handoff/ProjectSend.h"
+#include "WendleSync/HandoffKey.h"
 
 namespace wendle {
 
@@ -15,7 +16,13 @@ BoardHandoff::~BoardHandoff() { stop_->stop(); }
 
 QString BoardHandoff::handoffMessage(const std::exception_ptr& error) { return HandoffWords::message(error); }
 
-std::optional<HandoffLock> BoardHandoff::handoffLock() const { return lock_(); }
+std::optional<HandoffLock> BoardHandoff::handoffLock() const {
+    try {
+        return lock_();
+    } catch (const HandoffKey::Unreadable&) {
+        return std::nullopt;
+    }
+}
 
 Tasks::Task BoardHandoff::sendToOtherMac(const QUuid& board) { return send_->sendToOtherMac(board); }
 

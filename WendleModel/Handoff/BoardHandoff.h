@@ -41,7 +41,8 @@ class BoardHandoff final : public QObject {
 
 public:
     // The sealing lock of the key this computer keeps, asked at the start of
-    // every move and check; none without a key.
+    // every move and check; none without a key; throws HandoffKey::Unreadable
+    // when a key file is there and gives no key (a move then says so).
     using LockSource = std::function<std::optional<HandoffLock>()>;
 
     enum class Field { waitingBoards, handoffProgress, askSendAway, askTakeBack, keyState };
@@ -67,6 +68,7 @@ public:
 
     // The text for any failure of a move (HandoffWords).
     static QString handoffMessage(const std::exception_ptr& error);
+    // None also for a key file that gives no key.
     std::optional<HandoffLock> handoffLock() const;
     // The source itself, for asking it off the GUI thread.
     const LockSource& lockSource() const { return lock_; }
@@ -99,8 +101,8 @@ public:
     // ---- From the other computer ----
     // Refreshes waitingBoards from the service's listing (CheckingOtherMac.cpp):
     // nothing while a refresh runs, an empty list without a key, the list left
-    // as it is while sharing is off or the service cannot be asked. Never
-    // tells the user anything.
+    // as it is while sharing is off, the service cannot be asked or the key
+    // file gives no key. Never tells the user anything.
     Tasks::Task checkOtherMac();
     bool checkingOtherMac() const { return checkingOtherMac_; }
     // Fetches the project waiting on the service, writes its files into the

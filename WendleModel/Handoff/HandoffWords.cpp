@@ -1,5 +1,6 @@
 #include "WendleModel/Handoff/HandoffWords.h"
 
+#include "WendleSync/HandoffKey.h"
 #include "WendleSync/ShareServer.h"
 
 #include <QFileInfo>
@@ -31,6 +32,10 @@ QString keyNotKept() {
     return QStringLiteral("Couldn't keep the key on this computer, so nothing changed. Try again.");
 }
 
+QString keyUnreadable() {
+    return QStringLiteral("The key file on this computer couldn't be read, so nothing was changed.");
+}
+
 QString linkPasswordUnread(const QString& title) {
     return QStringLiteral("The client link of \u201c%1\u201d has a password this computer can't read, so the board "
                           "stayed here: your other computer would open the link to anyone. Type the password again "
@@ -53,6 +58,8 @@ QString message(const std::exception_ptr& error) {
         return p.message();
     } catch (const HandoffProblem& p) {
         return message(p);
+    } catch (const HandoffKey::Unreadable&) {
+        return keyUnreadable();
     } catch (const ShareServer::DataProblem& p) {
         return p.message();
     } catch (const std::exception& e) {

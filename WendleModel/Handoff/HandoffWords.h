@@ -13,6 +13,8 @@ QString message(const std::exception_ptr& error);
 QString message(const HandoffProblem& problem);
 // The key for the other computer could not be kept, or forgotten.
 QString keyNotKept();
+// The key file is there and gives no key (HandoffKey::Unreadable).
+QString keyUnreadable();
 // A board of the project has a client link whose password this computer
 // cannot read (`title`: the board's, as the user sees it).
 QString linkPasswordUnread(const QString& title);

@@ -9,6 +9,7 @@
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleSync/HandoffKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,8 +79,11 @@ Tasks::Task ProjectSend::sendToOtherMac(const QUuid& board) {
 
 void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<HandoffLock>>& fetched) {
     if (!current(run)) return;
+    bool unreadable = false;
     try {
-        run->lock = fetched.result();
+        run->lock = Tasks::resultOf(fetched);
+    } catch (const HandoffKey::Unreadable&) {
+        unreadable = true;
     } catch (...) {
         Log::passedOver(lcModel(), QStringLiteral("reading the key for the other computer"));
     }
@@ -87,7 +91,8 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
     const FeatureHost::BoardHandle projectBoard = host_.boardHandle(run->project);
     if (!projectBoard || projectBoard->away || handoff_.handoffProgress().count(run->project)) return end(run);
     if (!run->lock) {
-        host_.setProblem(HandoffWords::message(HandoffProblem(HandoffProblem::Kind::noKey)));
+        host_.setProblem(unreadable ? HandoffWords::keyUnreadable()
+                                    : HandoffWords::message(HandoffProblem(HandoffProblem::Kind::noKey)));
         return end(run);
     }
     if (!run->server.online()) {

@@ -3,6 +3,7 @@
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffListing.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -26,7 +27,15 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
     const QFuture<TakeBackWay> asked = QtConcurrent::run(
         &ShareWork::servicePool(),
         [lockSource = lock_, server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackWay {
-            if (!server.online() || !lockSource()) return TakeBackWay::clearMark;
+            if (!server.online()) return TakeBackWay::clearMark;
+            try {
+                if (!lockSource()) return TakeBackWay::clearMark;
+            } catch (const HandoffKey::Unreadable&) {
+                // As without a key: nothing of the service is asked.
+                qCInfo(lcModel).noquote() << "Taking a board back without the service -"
+                                          << HandoffWords::keyUnreadable();
+                return TakeBackWay::clearMark;
+            }
             std::vector<HandoffListing> listings;
             try {
                 listings = server.handoffs();

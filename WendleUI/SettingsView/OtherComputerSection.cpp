@@ -5,10 +5,12 @@
 #include "WendleUI/SettingsView/ForgetKeyAlert.h"
 #include "WendleUI/SettingsView/NewKeyDialog.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
+#include "WendleUI/SettingsView/ReplaceKeyAlert.h"
 #include "WendleUI/SettingsView/UseKeyDialog.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,8 +37,9 @@ OtherComputerSection::OtherComputerSection(WendleModel& model, QWidget* parent) 
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    connect(make_, &QPushButton::clicked, this, &OtherComputerSection::makeKey);
-    connect(use_, &QPushButton::clicked, this, [this] { (new UseKeyDialog(model_, window()))->open(); });
+    connect(make_, &QPushButton::clicked, this, [this] { askFirst([this] { makeKey(); }); });
+    connect(use_, &QPushButton::clicked, this,
+            [this] { askFirst([this] { (new UseKeyDialog(model_, window()))->open(); }); });
     connect(forget_, &QPushButton::clicked, this, [this] { (new ForgetKeyAlert(model_, window()))->open(); });
     connect(&model_.handoff(), &BoardHandoff::changed, this, [this](BoardHandoff::Field field) {
         if (field == BoardHandoff::Field::keyState) showState();
@@ -73,6 +76,15 @@ void OtherComputerSection::showState() {
     make_->setVisible(known && !kept);
     use_->setVisible(known && !kept);
     forget_->setVisible(kept);
+}
+
+void OtherComputerSection::askFirst(const std::function<void()>& replace) {
+    // A key file that cannot be read may hold the only copy of the key.
+    if (model_.handoff().keyState() != BoardHandoff::KeyState::unreadable) return replace();
+    const QPointer<OtherComputerSection> self(this);
+    (new ReplaceKeyAlert(window(), [self, replace] {
+        if (self) replace();
+    }))->open();
 }
 
 void OtherComputerSection::makeKey() {

@@ -2,6 +2,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 
@@ -11,7 +12,8 @@ class PlanningLabel;
 
 // The settings row for the user's other computer: whether this computer holds
 // the key both share, and the buttons that make one, take one from the other
-// computer, or forget it. It asks the model to look at the key each time it
+// computer, or forget it; a key file that cannot be read is replaced only
+// once the user says so. It asks the model to look at the key each time it
 // comes on screen.
 class OtherComputerSection : public QWidget {
     Q_OBJECT
@@ -27,6 +29,9 @@ protected:
 
 private:
     void showState();
+    // Runs `replace` at once, or, while the key file cannot be read, once the
+    // user says a new key may take its place.
+    void askFirst(const std::function<void()>& replace);
     void makeKey();
 
     WendleModel& model_;

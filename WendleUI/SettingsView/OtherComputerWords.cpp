@@ -1,13 +1,13 @@
 #include "WendleUI/SettingsView/OtherComputerWords.h"
 
+#include "WendleModel/Handoff/HandoffWords.h"
+
 namespace wendle::OtherComputerWords {
 
 QString section() { return QStringLiteral("Your other computer"); }
 QString notSetUp() { return QStringLiteral("Not set up"); }
 QString setUp() { return QStringLiteral("Set up"); }
-QString keyUnreadable() {
-    return QStringLiteral("The key file on this computer couldn't be read, so nothing was changed.");
-}
+QString keyUnreadable() { return HandoffWords::keyUnreadable(); }
 QString note() {
     return QStringLiteral("Both computers need the same key to move boards between them. The share server only ever "
                           "holds what the key has sealed.");
@@ -37,5 +37,11 @@ QString forgetMessage() {
                           "it up again.");
 }
 QString forgetButton() { return QStringLiteral("Forget Key"); }
+QString replaceTitle() { return QStringLiteral("Replace the key file?"); }
+QString replaceMessage() {
+    return QStringLiteral("The key file on this computer couldn't be read, but it may still hold the only copy of "
+                          "the key your computers share. A new key takes its place for good.");
+}
+QString replaceButton() { return QStringLiteral("Replace Key"); }
 
 }  // namespace wendle::OtherComputerWords

@@ -10,7 +10,7 @@ namespace OtherComputerWords {
 QString section();
 QString notSetUp();
 QString setUp();
-// The key file is there and gives no key.
+// The key file is there and gives no key (the model's sentence, which a move also says).
 QString keyUnreadable();
 QString note();
 QString makeKey();
@@ -32,6 +32,10 @@ QString cancel();
 QString forgetTitle();
 QString forgetMessage();
 QString forgetButton();
+// The question before a new key takes the place of a key file that cannot be read.
+QString replaceTitle();
+QString replaceMessage();
+QString replaceButton();
 
 }  // namespace OtherComputerWords
 

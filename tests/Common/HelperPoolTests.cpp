@@ -126,19 +126,32 @@ TEST_F(HelperPoolInStep, AHelperThatSaysMoreThanItsAnswerIsEnded) {
 }
 
 // A helper that says more than its ready line, each time one is started, is
-// no helper for the request: the reply says it stopped and how, for the
-// caller to log, rather than coming back with nothing to say.
+// no helper for the request: the reply says it stopped and how it ended (as
+// it ends once its socket closes, or as it refused the request and left), for
+// the caller to log, rather than coming back with nothing to say.
 TEST_F(HelperPoolInStep, AHelperOutOfStepFromItsStartSaysHowItEnded) {
-    QFile noisy(program_ + "-noisy");
-    ASSERT_TRUE(noisy.open(QIODevice::WriteOnly));
-    noisy.write("#!/bin/sh\nprintf 'ready\\nnoise\\n'\nwhile read request; do :; done\n");
-    noisy.close();
-    ASSERT_TRUE(noisy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    HelperPool pool(noisy.fileName(), "ready\n", 10, 1);
-    const HelperPool::Reply reply = pool.ask("first\n");
-    EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
-    EXPECT_TRUE(reply.detail.contains(QStringLiteral("out of step"))) << reply.detail.toStdString();
-    EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+    const struct {
+        const char* name;
+        const char* script;
+        const char* ended;
+    } cases[] = {
+        {"noisy", "#!/bin/sh\nprintf 'ready\\nnoise\\n'\nwhile read request; do :; done\n", "exit status 0"},
+        {"refusing", "#!/bin/sh\nprintf 'ready\\nno\\n'\nexit 3\n", "exit status 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile helper(program_ + "-" + c.name);
+        ASSERT_TRUE(helper.open(QIODevice::WriteOnly));
+        helper.write(c.script);
+        helper.close();
+        ASSERT_TRUE(helper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        HelperPool pool(helper.fileName(), "ready\n", 10, 1);
+        const HelperPool::Reply reply = pool.ask("first\n");
+        EXPECT_EQ(reply.outcome, HelperPool::Outcome::stopped);
+        EXPECT_TRUE(reply.detail.contains(QStringLiteral("out of step"))) << reply.detail.toStdString();
+        EXPECT_TRUE(reply.detail.startsWith(QLatin1String(c.ended))) << reply.detail.toStdString();
+        EXPECT_EQ(pool.started(), 2) << "an ended copy is replaced once, then the request gives up";
+    }
 }
 
 // Idle copies killed from outside are out of step: the one a request takes is

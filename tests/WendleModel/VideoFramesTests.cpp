@@ -1,11 +1,12 @@
 // A video job's frame search and what it adds: the best twelve ticked, the
 // search's progress and failure, late results of a closed job dropped and its
 // work stopped, stills and loops stored and put in the references section in
-// one step; the frame arithmetic and encoders; and the search and loops of a
-// real movie through the media reader.
+// one step; the frame arithmetic and encoders; the search and loops of a
+// real movie through the media reader, and answers past any answer's size.
 #include "Harness.h"
 #include "Support/ScriptedFrames.h"
 
+#include "VeskarMediaReader/SceneLine.h"
 #include "WendleMedia/JpegData.h"
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
@@ -455,4 +456,68 @@ TEST(HelperFrames, AGrainyFoundFrameComesWhole) {
     ASSERT_EQ(report.frames.size(), 1u);
     EXPECT_EQ(report.frames[0].image.size(), QSize(960, 960));
     EXPECT_EQ(frames.started(), 2) << "one reader for the frame, one for the search, neither ended";
+}
+
+// A hostile movie may make the reader send pictures without end: a search or
+// a loop whose answer holds more pictures than its request can give, or more
+// bytes together than any answer, ends the reader there (too long) rather
+// than being held; an answer within both is taken. The reader here is a
+// stand-in that answers every request with the lines the test wrote.
+TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("reader");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' '" + FrameLine::readyLine() +
+                     "'\nwhile read request; do cat \"$0.answer\"; done\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && picture.save(&out, "JPEG"));
+    const qsizetype both = 2 * jpeg.size();
+    const auto found = [&](int count) {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i) lines += SceneLine::foundLine({0.5 + i, 10, std::min(i, 1), jpeg});
+        return lines;
+    };
+    const QByteArray scenesEnd = SceneLine::scenesLine(SceneLine::Scenes{64, 36, 0, 2, {{0, 1}, {1, 2}}});
+    const struct {
+        const char* what;
+        bool loop;
+        int pictures;
+        qsizetype room;
+        std::optional<FrameExtractor::Problem::Kind> problem;
+    } cases[] = {
+        {"a search with as many as it asked for", false, 2, both, std::nullopt},
+        {"a search with more than it asked for", false, 3, 100 * both, FrameExtractor::Problem::Kind::tooLong},
+        {"a search with more bytes than any answer", false, 2, both - 1, FrameExtractor::Problem::Kind::tooLong},
+        {"a loop with as many as it asked for", true, 2, both, std::nullopt},
+        {"a loop with more than it asked for", true, 3, 100 * both, FrameExtractor::Problem::Kind::tooLong},
+        {"a loop with more bytes than any answer", true, 2, both - 1, FrameExtractor::Problem::Kind::tooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile answer(program + ".answer");
+            ASSERT_TRUE(answer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            answer.write(found(c.pictures) + (c.loop ? SceneLine::loopLine({0, c.pictures}) : scenesEnd));
+        }
+        HelperFrameExtractor frames(program, 1, c.room);
+        std::optional<FrameExtractor::Problem::Kind> problem;
+        std::size_t taken = 0;
+        try {
+            // Two scenes asked for; a loop of 0.25 s at 8 pictures a second.
+            taken = c.loop ? frames.loopFrames("take.mov", 0, 0.25, 8, 64, nullptr).size()
+                           : frames.analyse("take.mov", 2, 64, {}, nullptr).frames.size();
+        } catch (const FrameExtractor::Problem& p) {
+            problem = p.kind;
+        }
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(taken, c.problem ? 0u : 2u);
+    }
 }

@@ -246,6 +246,8 @@ TEST_F(HandoffKeyHome, WithoutAKeyringTheKeyIsAPrivateFileThatForgetRemoves) {
     EXPECT_FALSE(HandoffLock::current());
 }
 
+// A damaged key file gives no key, and no lock: the lock says the file
+// could not be read rather than that there is no key, so a move says so too.
 TEST_F(HandoffKeyHome, ADamagedKeyFileIsNoKey) {
     QDir().mkpath(QFileInfo(keyFile()).path());
     QFile f(keyFile());
@@ -253,5 +255,6 @@ TEST_F(HandoffKeyHome, ADamagedKeyFileIsNoKey) {
     f.write("not a key\n");
     f.close();
     EXPECT_EQ(HandoffKey::kept(), std::nullopt);
-    EXPECT_FALSE(HandoffLock::current());
+    EXPECT_TRUE(HandoffKey::look().unreadable);
+    EXPECT_THROW(HandoffLock::current(), HandoffKey::Unreadable);
 }

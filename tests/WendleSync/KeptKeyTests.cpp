@@ -211,6 +211,56 @@ TEST_F(KeyringKeyHome, AKeptKeyWhoseFileGivesNoKeyIsNeverReplacedByANewOne) {
     }
 }
 
+// A key made while the keyring was away lives only in its file, with no mark
+// beside it: once that file gives no key, with the keyring empty (answering
+// or away), it is still never replaced by a new one, which would take the
+// only copy's place. Nothing is made and the file stays as it was; once it
+// reads again its key is the key.
+TEST_F(KeyringKeyHome, AKeyMadeWhileTheKeyringWasAwayIsNeverReplacedOnceItsFileGivesNone) {
+    const auto usable = [](const QByteArray& text) { return QByteArray::fromBase64(text).size() == 32; };
+    const KeptSecret kept(QStringLiteral("wendle-test-key"), QStringLiteral("Test key"), QStringLiteral("test.key"));
+    const QString file = kept.filePath();
+    int made = 0;
+    const auto fresh = [&made] {
+        ++made;
+        return QByteArray(32, char('a' + made)).toBase64();
+    };
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "the keyring away" : "the keyring answering");
+        keyring().clear();
+        QFile::remove(file);
+        keyring().setAway(true);
+        made = 0;
+        const std::optional<QByteArray> only = kept.readOrMake(fresh, usable).secret;
+        ASSERT_TRUE(only);
+        ASSERT_TRUE(QFile::exists(file));
+        ASSERT_FALSE(QFile::exists(file + QStringLiteral(".keyring-stale"))) << "made, not kept over another";
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("not a key\n") == 10);
+        }
+
+        keyring().setAway(away);
+        made = 0;
+        const KeptSecret::Found found = kept.readOrMake(fresh, usable);
+        EXPECT_EQ(found.secret, std::nullopt);
+        EXPECT_TRUE(found.fileUnusable) << "said as a file that gives no key";
+        EXPECT_EQ(made, 0) << "no new key";
+        keyring().setAway(false);
+        EXPECT_TRUE(inKeyring().empty()) << "nothing new in the keyring";
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), QByteArray("not a key\n")) << "the file is left as it was";
+        in.close();
+
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(*only + '\n') > 0);
+        out.close();
+        EXPECT_EQ(kept.readOrMake(fresh, usable).secret, only) << "the key made while it was away, once the file reads";
+        EXPECT_EQ(made, 0);
+    }
+}
+
 // The link passwords' key made while the keyring is away (no key file yet)
 // lives in the file; once the keyring answers again with its older key, the
 // passwords sealed with either still open.

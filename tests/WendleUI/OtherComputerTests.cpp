@@ -1,12 +1,14 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffLock.h"
 #include "WendleUI/SettingsView/ForgetKeyAlert.h"
 #include "WendleUI/SettingsView/NewKeyDialog.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
+#include "WendleUI/SettingsView/ReplaceKeyAlert.h"
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/UseKeyDialog.h"
@@ -129,7 +131,8 @@ TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes)
 
 // A key file that is there and gives no key (kept while no keyring answers,
 // then damaged, or a link put in its place) is told as such, never as no key,
-// and left as it was; once it reads again the key is the one kept.
+// in the settings and by a move of a project, and left as it was; once it
+// reads again the key is the one kept.
 TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
     onComputer(first_);
     const QString key = HandoffKey::make();
@@ -137,7 +140,7 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
     const QString file = first_.path() + "/veskar/wendle-handoff.key";
     const QString aside = first_.path() + "/aside.key";
     ASSERT_TRUE(QFile::copy(file, aside));
-    WendleModel& m = makeModel();
+    WendleModel& m = makeModel({board(1, QStringLiteral("Project"))});
     SettingsView view(m);
     showAt(view, {500, 620});
     OtherComputerSection* section = view.mainPage()->otherComputer();
@@ -167,11 +170,16 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
         const QByteArray before = inPlace();
         m.handoff().lookAtKey();
         ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::unreadable; }));
-        EXPECT_EQ(section->stateText(), OtherComputerWords::keyUnreadable());
+        EXPECT_EQ(section->stateText(), HandoffWords::keyUnreadable());
         EXPECT_TRUE(section->makeButton()->isVisible());
         EXPECT_TRUE(section->useButton()->isVisible());
         EXPECT_FALSE(section->forgetButton()->isVisible());
         EXPECT_FALSE(m.handoff().handoffLock());
+        m.setProblem(std::nullopt);
+        const Tasks::Task sent = m.handoff().sendToOtherMac(id(1));
+        ASSERT_TRUE(waitFor([&] { return sent.isFinished(); }));
+        EXPECT_EQ(m.problem(), HandoffWords::keyUnreadable()) << "a move says so too, in the same words";
+        EXPECT_FALSE(m.board(id(1))->away);
         EXPECT_EQ(inPlace(), before) << "the file is left as it was";
 
         ASSERT_TRUE(QFile::remove(file) && QFile::copy(aside, file));
@@ -179,5 +187,85 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
         ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::kept; }));
         EXPECT_EQ(section->stateText(), OtherComputerWords::setUp());
         EXPECT_EQ(HandoffKey::kept(), key);
+    }
+}
+
+// While the key file cannot be read, making a key or using the other
+// computer's asks first: the file may hold the only copy of the key. Cancel
+// leaves the file as it was and opens nothing; Replace Key goes on, and the
+// new key is the one kept.
+TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsReplacedOnlyOnceTheUserSaysSo) {
+    onComputer(first_);
+    ASSERT_TRUE(HandoffKey::keep(HandoffKey::make()));
+    const QString file = first_.path() + "/veskar/wendle-handoff.key";
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    OtherComputerSection* section = view.mainPage()->otherComputer();
+    const auto contents = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("nothing readable");
+    };
+    const auto anyVisible = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<NewKeyDialog*>(w) || qobject_cast<UseKeyDialog*>(w) ||
+                                   qobject_cast<ReplaceKeyAlert*>(w)))
+                return true;
+        return false;
+    };
+    const QString other = HandoffKey::make();
+    const struct {
+        const char* what;
+        QPushButton* button;
+        // Goes on from the key's own dialog; the key it kept.
+        std::function<QString()> goOn;
+    } cases[] = {
+        {"Make a key", section->makeButton(),
+         [&] {
+             NewKeyDialog* shown = opened<NewKeyDialog>();
+             if (!shown) return QString();
+             const QString made = shown->keyField()->text();
+             QTest::mouseClick(shown->doneButton(), Qt::LeftButton);
+             return made;
+         }},
+        {"Use a key", section->useButton(),
+         [&] {
+             UseKeyDialog* pasting = opened<UseKeyDialog>();
+             if (!pasting) return QString();
+             QTest::keyClicks(pasting->keyField(), other);
+             QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+             return other;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("not a key\n") == 10);
+        }
+        m.handoff().lookAtKey();
+        ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::unreadable; }));
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ReplaceKeyAlert* asked = opened<ReplaceKeyAlert>();
+        ASSERT_TRUE(asked) << "asked first";
+        EXPECT_EQ(asked->text(), OtherComputerWords::replaceTitle());
+        EXPECT_EQ(asked->informativeText(), OtherComputerWords::replaceMessage());
+        EXPECT_EQ(asked->replaceButton()->text(), OtherComputerWords::replaceButton());
+        QTest::mouseClick(asked->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !anyVisible(); })) << "Cancel opens nothing";
+        settle();
+        EXPECT_FALSE(anyVisible());
+        EXPECT_EQ(contents(), QByteArray("not a key\n")) << "the file is left as it was";
+        EXPECT_EQ(m.handoff().keyState(), BoardHandoff::KeyState::unreadable);
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        asked = opened<ReplaceKeyAlert>();
+        ASSERT_TRUE(asked);
+        QTest::mouseClick(asked->replaceButton(), Qt::LeftButton);
+        const QString kept = c.goOn();
+        ASSERT_EQ(kept.size(), 43);
+        ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::setUp(); }));
+        EXPECT_EQ(HandoffKey::kept(), kept);
     }
 }
