@@ -158,19 +158,29 @@ QFuture<bool> CardSettle::settleOnceOver(const Task& letGo) {
     if (waiting_) return waiting_->future();
     waiting_ = std::make_shared<QPromise<bool>>();
     waiting_->start();
-    // The wait lands only while it is this settle's: a stop withdraws it, and
-    // it goes with the card's session (only this object holds it, so while it
-    // is there, so is this object).
-    Tasks::afterDone(services_.landing(), letGo, [this, wait = std::weak_ptr(waiting_)] {
-        const std::shared_ptr<QPromise<bool>> waited = wait.lock();
-        if (!waited) return;
-        waiting_.reset();
-        const QFuture<bool> again = services_.asleep() ? QtFuture::makeReadyFuture(false) : settle();
-        Tasks::whenFinished<bool>(services_.landing(), again, [waited](const QFuture<bool>& begun) {
-            waited->addResult(begun.resultCount() > 0 && begun.result());
-            waited->finish();
-        });
-    });
+    struct Wait {
+        std::shared_ptr<QPromise<bool>> waited;
+        QFuture<bool> again;
+    };
+    // The wait goes on only while it is this settle's: a stop withdraws it,
+    // and it goes with the card's session (only this object holds it, so
+    // while it is there, so is this object).
+    Flow<Wait>(services_.landing(), services_.checkPool(), QStringLiteral("settling the card ") + id_ +
+                                                              QStringLiteral(" once an eject is over"))
+        .await([letGo](Wait&) { return letGo; })
+        .now([this, wait = std::weak_ptr(waiting_)](Wait& w) {
+            w.waited = wait.lock();
+            if (!w.waited) return FlowNext::end;
+            waiting_.reset();
+            w.again = services_.asleep() ? QtFuture::makeReadyFuture(false) : settle();
+            return FlowNext::go;
+        })
+        .await([](Wait& w) { return w.again; },
+               [](Wait& w, const QFuture<bool>& begun) {
+                   w.waited->addResult(begun.resultCount() > 0 && begun.result());
+                   w.waited->finish();
+               })
+        .start();
     return waiting_->future();
 }
 
