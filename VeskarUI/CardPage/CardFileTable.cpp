@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -114,14 +115,28 @@ public:
     CardTreeView(std::function<QMenu*()> menu, QWidget* parent) : QTreeView(parent), menu_(std::move(menu)) {}
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        if (QMenu* menu = menu_()) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(event->globalPos());
+    void contextMenuEvent(QContextMenuEvent* event) override { popUp(event->globalPos()); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        // Shift+F10, for keyboards without a menu key: the selected row's menu, beside it.
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            const QModelIndex at = currentIndex();
+            if (at.isValid()) scrollTo(at);
+            popUp(viewport()->mapToGlobal(at.isValid() ? visualRect(at).center() : QPoint(0, 0)));
+            event->accept();
+            return;
         }
+        QTreeView::keyPressEvent(event);
     }
 
 private:
+    void popUp(const QPoint& at) {
+        if (QMenu* menu = menu_()) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        }
+    }
+
     std::function<QMenu*()> menu_;
 };
 

@@ -45,6 +45,11 @@ void CopyClashSheet::refresh() {
     ask_ = model_.copyOutcomes().clashes();
     const VerifiedCopy::Plan& plan = ask_->plan;
     heading_->setText(ShootTexts::clashHeading(plan.clashes.size()));
+    // Replaced in place, the sheet's window keeps the count its heading says.
+    if (QWidget* sheet = window(); sheet != this) {
+        sheet->setWindowTitle(heading_->text());
+        sheet->setAccessibleName(heading_->text());
+    }
     while (QLayoutItem* item = lines_->takeAt(0)) {
         delete item->widget();  // plain labels: gone at once, so a replaced result never shows old lines
         delete item;

@@ -48,6 +48,11 @@ void CopyResultSheet::refresh() {
     const QColor tone = stopped ? Look::statusRed() : Look::ink(palette());
     icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
     heading_->setText(stopped ? ShootTexts::copyStopped : ShootTexts::copyLeftOut);
+    // The sheet's window is named as its heading: a stopped copy is never called finished.
+    if (QWidget* sheet = window(); sheet != this) {
+        sheet->setWindowTitle(heading_->text());
+        sheet->setAccessibleName(heading_->text());
+    }
     heading_->setProperty("stopped", stopped);
     SheetParts::colour(heading_, tone);
     while (QLayoutItem* item = lines_->takeAt(0)) {
@@ -60,6 +65,8 @@ void CopyResultSheet::refresh() {
         lines_->addWidget(l);
     }
 }
+
+QString CopyResultSheet::title() const { return heading_->text(); }
 
 void CopyResultSheet::ok() { model_.copyOutcomes().setResult(std::nullopt); }
 

@@ -14,6 +14,8 @@ class CopyResultSheet : public QWidget {
 public:
     CopyResultSheet(AppModel& model, QWidget* parent = nullptr);
     const std::optional<CopyOutcomes::CopyResult>& shown() const { return result_; }
+    // What the sheet says happened: "Copy stopped", or finished with files left out.
+    QString title() const;
 
     void ok();
     void openBoth();

@@ -53,7 +53,8 @@ void install() {
                         [](AppModel& m) { return m.copyOutcomes().result().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return m.copyOutcomes().result()->card; },
                         [](AppModel& m, QWidget* parent) -> QDialog* {
-                            return new SheetDialog(new CopyResultSheet(m), ShootTexts::copyLeftOut, parent);
+                            auto* sheet = new CopyResultSheet(m);
+                            return new SheetDialog(sheet, sheet->title(), parent);
                         },
                         [](AppModel& m) { m.copyOutcomes().setResult(std::nullopt); }});
 }

@@ -218,6 +218,29 @@ TEST_F(CardFileTableTest, RowMenuChoicesReachTheModel) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// Keyboards without a menu key: Shift+F10 opens the selected row's menu.
+TEST_F(CardFileTableTest, ShiftF10OpensTheSelectedRowsMenu) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    show(table);
+    QTreeView* t = table.table();
+    t->setFocus();
+    clickRow(t, indexOf(table, "group|Cam A|2024-05-03|photo"));
+    QTest::keyClick(t, Qt::Key_Down);
+    ASSERT_EQ(table.selected(), QString("group|Unknown camera|2024-05-03|video")) << "picked by the keyboard";
+    QTest::keyClick(t, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = table.findChild<QMenu*>("cardRowMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(runUntil([&] { return menu->isVisible(); }));
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator()) texts << a->text();
+    }
+    EXPECT_EQ(texts, (QStringList{"Open both in File Manager (this group)", "Don't count .MOV files like this…"}));
+    menu->close();
+}
+
 // The table has no action of its own for Return: with a row picked, the key
 // still reaches the page's default button.
 TEST_F(CardFileTableTest, ReturnOnTheTableReachesThePage) {

@@ -10,6 +10,7 @@
 #include "VeskarUI/ShootSheets/CopyClashSheet.h"
 #include "VeskarUI/ShootSheets/CopyResultSheet.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/ShootSheets/ShootTexts.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QLabel>
@@ -92,6 +93,23 @@ TEST_F(CopySheets, EscapeCancelsTheClashAndReturnOnlyPressesAnEnabledCopy) {
     EXPECT_EQ(sheet->shown()->plan, plan) << "a closing sheet keeps what it showed";
 }
 
+// A new ask for the same card replaces the open sheet in place: its window's
+// title counts the new clashes as its heading does.
+TEST_F(CopySheets, AClashSheetReplacedInPlaceRetitlesItsWindow) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.clashes = {item("C.MOV", "V")};
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
+    auto* sheet = new CopyClashSheet(m);
+    SheetDialog dialog(sheet, ShootTexts::clashHeading(1), nullptr);
+    dialog.show();
+    plan.clashes.push_back(item("D.MOV", "V"));
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
+    EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), "2 files are already in the folder");
+    EXPECT_EQ(dialog.windowTitle(), "2 files are already in the folder");
+    EXPECT_EQ(dialog.accessibleName(), "2 files are already in the folder");
+}
+
 TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     AppModel& m = start();
     m.setSelection(std::nullopt);
@@ -114,6 +132,8 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     QWidget* sheet = dialog->content();
     auto* heading = sheet->findChild<QLabel*>("heading");
     EXPECT_EQ(heading->text(), "Copy stopped");
+    EXPECT_EQ(dialog->windowTitle(), "Copy stopped") << "a stopped copy is never called finished";
+    EXPECT_EQ(dialog->accessibleName(), "Copy stopped");
     EXPECT_TRUE(heading->property("stopped").toBool());
     EXPECT_EQ(labels(*sheet, "summaryLine"), stopped.lines());
     EXPECT_EQ(labels(*sheet, "summaryLine").value(0), "The card was unplugged.") << "the reason comes first";
@@ -123,9 +143,23 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
         auto* d = qobject_cast<SheetDialog*>(view.presented());
         return d && d->content()->findChild<QLabel*>("heading")->text() == "Copy finished, with files left out";
     })) << "the second result follows the first";
-    sheet = qobject_cast<SheetDialog*>(view.presented())->content();
+    dialog = qobject_cast<SheetDialog*>(view.presented());
+    sheet = dialog->content();
+    EXPECT_EQ(dialog->windowTitle(), "Copy finished, with files left out");
     EXPECT_FALSE(sheet->findChild<QLabel*>("heading")->property("stopped").toBool());
     EXPECT_EQ(labels(*sheet, "summaryLine"), leftOut.lines());
+
+    // The same card's next copy stopped: the open sheet says so in place, its title too.
+    CopyOutcomes::CopyResult stoppedAgain{"CARD-B", plan, {}};
+    stoppedAgain.report.stopped = QString("The card was unplugged.");
+    m.copyOutcomes().setResult(stoppedAgain);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(runUntil([&] {
+        auto* d = qobject_cast<SheetDialog*>(view.presented());
+        return d && d->content()->findChild<QLabel*>("heading")->text() == "Copy stopped";
+    }));
+    EXPECT_EQ(view.presented()->windowTitle(), "Copy stopped");
+    EXPECT_EQ(view.presented()->accessibleName(), "Copy stopped");
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_FALSE(m.copyOutcomes().result());
