@@ -1,8 +1,13 @@
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/Phones/PhoneTicks.h"
 
@@ -124,10 +129,12 @@ void WendleModel::openCropJob(const CropJob& job) {
 std::optional<QUuid> WendleModel::boardInFront() const {
     onModelThread();
     if (screen_.kind != Screen::Kind::board || tab_ != BoardTab::board) return std::nullopt;
-    // The add-shot sheet is in front of the board: menu commands never reach behind it.
-    if (shots_->addShot()) return std::nullopt;
-    // So is the client preview, which lies over the whole window.
-    if (printing_->clientPreview()) return std::nullopt;
+    // What lies over the board (the picture viewer and the client preview over
+    // the whole window; the video, write-up, brief and add-shot sheets; an
+    // opened document): menu commands never reach behind it.
+    if (shots_->viewer() || printing_->clientPreview() || videos_->video() || writeUps_->writeUp() ||
+        briefs_->briefJob() || shots_->addShot() || documentCards_->openFile())
+        return std::nullopt;
     return screen_.id;
 }
 

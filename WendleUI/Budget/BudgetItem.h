@@ -65,6 +65,9 @@ public:
     bool hasPictures() const { return bool(pictures_); }
     // The rows' photo receipts drawn again (a copy came in).
     void redrawPictures();
+    // What an empty line's paperclip asks for its receipt with; none: it takes none.
+    void setAskForReceipt(BudgetRowItem::AskForReceipt ask) { askForReceipt_ = std::move(ask); }
+    const BudgetRowItem::AskForReceipt& askForReceipt() const { return askForReceipt_; }
     // Whether the parts above and below the rows are kept as pictures now.
     bool keepsPictures() const { return head_.kept() || foot_.kept(); }
 
@@ -112,6 +115,7 @@ private:
     std::vector<BudgetRowItem*> order_;  // the rows top to bottom
     double rowsTop_ = -1;                // the first row's top; none below 0
     BudgetRowItem::Pictures pictures_;
+    BudgetRowItem::AskForReceipt askForReceipt_;
     double height_ = 0, tableHeight_ = 0;
     std::size_t shownCount_ = 0;
     QString spentText_, taxText_;

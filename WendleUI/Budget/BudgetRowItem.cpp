@@ -2,7 +2,6 @@
 #include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleModel/Budgets/BoardBudgets.h"
-#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetTextCell.h"
 #include "WendleUI/Budget/BudgetWords.h"
@@ -11,16 +10,17 @@
 #include "WendleUI/Small/SteadyPicture.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -401,15 +401,33 @@ bool BudgetRowItem::workReceipt() {
         table_.receipts->viewReceipt(line_.id, table_.section, table_.board);
         return true;
     }
-    if (table_.readOnly || !table_.budgets || line_.receipt) return false;
-    // The row may go while the chooser is up: the file goes to what it showed.
+    const auto* block = dynamic_cast<const BudgetItem*>(parentItem());
+    if (table_.readOnly || !table_.budgets || line_.receipt || !block || !block->askForReceipt()) return false;
+    // The row (its block too) may go while the chooser is up: the file goes to
+    // what it showed, and the keyboard, if the cell had it, back to the cell.
     const Table table = table_;
     const QUuid line = line_.id;
-    const QString file =
-        QFileDialog::getOpenFileName(nullptr, BudgetWords::chooseReceipt(), QString(),
-                                     QStringLiteral("Photos and PDFs (%1 *.pdf)").arg(PhotoIntake::chooserPatterns()));
+    const bool hadKeys = hasFocus();
+    const QPointer<QGraphicsScene> shownIn = scene();
+    const AskForReceipt ask = block->askForReceipt();
+    const QString file = ask();
     if (!file.isEmpty()) table.budgets->setReceipt(file, line, table.section, table.board);
+    if (hadKeys && shownIn) giveReceiptKeysBack(*shownIn, table.section, line);
     return true;
+}
+
+void BudgetRowItem::giveReceiptKeysBack(QGraphicsScene& scene, const QUuid& section, const QUuid& line) {
+    for (QGraphicsItem* item : scene.items()) {
+        auto* row = dynamic_cast<BudgetRowItem*>(item);
+        if (!row || row->section() != section || row->line().id != line) continue;
+        // The chooser gone, its window may not give the keyboard back by itself.
+        if (const QList<QGraphicsView*> views = scene.views(); !views.isEmpty()) {
+            views.front()->activateWindow();
+            views.front()->setFocus(Qt::OtherFocusReason);
+        }
+        row->typeInto(row->receiptKeyColumn());
+        return;
+    }
 }
 
 // ---- The cell typed in ----

@@ -35,6 +35,8 @@ public:
     // The picture of a receipt for a spot of the board (scene points) at this
     // pixel ratio; null while no copy is kept.
     using Pictures = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
+    // The file the user chooses for a receipt; empty: cancelled.
+    using AskForReceipt = std::function<QString()>;
 
     // What every row of one table shares.
     struct Table {
@@ -141,8 +143,10 @@ private:
     // The receipt column Tab reaches; empty where none does.
     QString receiptKeyColumn() const;
     // The receipt cell worked: a kept receipt opens, an editable line's
-    // paperclip asks for a file; false where it does nothing.
+    // paperclip asks its block for a file; false where it does nothing.
     bool workReceipt();
+    // The receipt cell of this line, if its row is still in the scene, has the keyboard again.
+    static void giveReceiptKeysBack(QGraphicsScene& scene, const QUuid& section, const QUuid& line);
     // The editor follows the line, or goes when its column is no longer typed in.
     void followEditor();
     QGraphicsTextItem* makeEditor(const Cell& cell);

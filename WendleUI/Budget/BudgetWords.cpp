@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <cmath>
 #include "WendleCore/Share/SharePageWords.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 
 namespace wendle::BudgetWords {
 
@@ -38,6 +39,7 @@ QString chooseReceipt() {
     return QStringLiteral(
         "Choose a photo or PDF of the receipt. Veskar Wendle keeps its own copy; yours is only read.");
 }
+QString receiptKinds() { return QStringLiteral("Photos and PDFs (%1 *.pdf)").arg(PhotoIntake::chooserPatterns()); }
 QString totalLine() { return SharePageWords::totalLine(); }
 QString taxLine() { return QStringLiteral("Tax"); }
 QString seeTheReceipt() { return QStringLiteral("See the receipt"); }

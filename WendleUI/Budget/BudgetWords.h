@@ -27,8 +27,9 @@ QString cellHint(BudgetColumn::Kind kind);
 QString addACostBelow();
 QString removeReceipt();
 QString deleteThisCost();
-// The receipt chooser's caption.
+// The receipt chooser's caption, and the kinds of file it offers.
 QString chooseReceipt();
+QString receiptKinds();
 // The total lines below the table.
 QString totalLine();
 QString taxLine();

@@ -53,6 +53,7 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     setAccessibleDescription(CanvasWords::canvasHelp());
     scene_ = new BoardScene(model, this);
     scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
+    scene_->setAskForReceipt([this] { return askForReceipt(); });
     setScene(scene_);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -76,6 +76,10 @@ public:
     // empty: cancelled. A file dialog for images unless set.
     void setPhotoChooser(std::function<QString(const QString&)> choose) { choosePhoto_ = std::move(choose); }
     QString askForPhoto(const QString& message);
+    // Asks for a budget line's receipt (a photo or PDF); empty: cancelled. A
+    // file dialog over the window unless set.
+    void setReceiptChooser(std::function<QString()> choose) { chooseReceipt_ = std::move(choose); }
+    QString askForReceipt();
 
     // The menu of a section's title strip; none for an unknown section, or on a
     // board away on the other computer, which is only read.
@@ -247,6 +251,7 @@ private:
     std::optional<LineEndDrag> lineEnd_;
     std::function<QString()> chooseMovie_;
     std::function<QString(const QString&)> choosePhoto_;
+    std::function<QString()> chooseReceipt_;
     CardHooks hooks_;
     CardActions actions_;
     std::function<void(const QString&, Point)> toolDrop_;

@@ -1,14 +1,21 @@
-// Presses on the budget blocks of budget sections, and files dropped on their rows.
+// Presses on the budget blocks of budget sections, files dropped on their rows and the receipt chooser.
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetItem.h"
+#include "WendleUI/Budget/BudgetWords.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/SectionItem.h"
 
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QUrl>
 
 namespace wendle {
+
+QString BoardCanvas::askForReceipt() {
+    if (chooseReceipt_) return chooseReceipt_();
+    return QFileDialog::getOpenFileName(window(), BudgetWords::chooseReceipt(), QString(), BudgetWords::receiptKinds());
+}
 
 bool BoardCanvas::pressBudget(QMouseEvent* event) {
     const QList<QGraphicsItem*> hit = items(event->position().toPoint());

@@ -397,6 +397,7 @@ void BoardScene::followBudget(SectionItem& item, const BoardSection& section, co
                                             forClients() ? nullptr : &model_.budgets(), board.id);
     BudgetCustomiseButton::follow(budget, readOnly ? nullptr : &model_, board.id, section.id);
     if (budget && !budget->hasPictures()) budget->setPictures(pictures());
+    if (budget && !budget->askForReceipt()) budget->setAskForReceipt(askForReceipt_);
 }
 
 void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) {

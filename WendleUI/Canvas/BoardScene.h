@@ -99,6 +99,8 @@ public:
     void setCanSample(bool can);
     // The pill's buttons for a card (none set: no pill).
     void setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools);
+    // What the budget blocks' paperclips ask for a receipt with (none set: they take none).
+    void setAskForReceipt(std::function<QString()> ask) { askForReceipt_ = std::move(ask); }
     // The empty board's hint and hero-video card; hidden once the board holds a section or card.
     HeroHintItem* heroHint() const { return hint_; }
     // Sections by board order, then the top-level cards top to bottom, left to
@@ -246,6 +248,7 @@ private:
     std::vector<FieldEditor*> editors_;
     QUuid editedCard_;
     std::function<std::vector<CardActions::Tool>(const FreeCard&)> pillTools_;
+    std::function<QString()> askForReceipt_;
     CardHeights heights_;
     QSizeF extent_;
     std::unique_ptr<NoteEditing> notes_;

@@ -1,10 +1,14 @@
 #include "WendleUI/RootView/WendleMenus.h"
 
 #include "WendleUI/Following/ModelFields.h"
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
@@ -15,8 +19,10 @@
 #include "WendleUI/Menus/MenuWords.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <type_traits>
 
 namespace wendle {
 
@@ -36,13 +42,20 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     build();
     ModelFields::follow(root_.model(), this, {WendleModel::Field::screen}, [this] { follow(); });
     // The board command follows the board in front: its screen and tab, its
-    // away mark (a change of the boards), and what lies over it (the client
-    // preview, the add-shot sheet).
-    ModelFields::follow(root_.model(), this,
-                        {WendleModel::Field::screen, WendleModel::Field::tab, WendleModel::Field::boards},
+    // away mark (a change of the boards), and what lies over it (the viewer,
+    // the client preview, a sheet the model asked for, an opened document).
+    WendleModel& model = root_.model();
+    ModelFields::follow(model, this, {WendleModel::Field::screen, WendleModel::Field::tab, WendleModel::Field::boards},
                         [this] { followBoardCommand(); });
-    connect(&root_.model().printing(), &BoardPrinting::changed, this, [this] { followBoardCommand(); });
-    connect(&root_.model().shots(), &BoardShots::changed, this, [this] { followBoardCommand(); });
+    const auto follows = [this](auto* feature) {
+        connect(feature, &std::remove_pointer_t<decltype(feature)>::changed, this, [this] { followBoardCommand(); });
+    };
+    follows(&model.printing());
+    follows(&model.shots());
+    follows(&model.videos());
+    follows(&model.writeUps());
+    follows(&model.briefs());
+    follows(&model.documents());
 }
 
 WendleMenus::~WendleMenus() {
@@ -84,7 +97,7 @@ void WendleMenus::addFile() {
     move_ = add(file_, HandoffViewWords::moveItem(), std::nullopt, [this] {
         WendleModel& model = root_.model();
         const std::optional<QUuid> front = model.boardInFront();
-        if (!front) return;
+        if (!front || underSheet()) return;
         const QUuid project = model.handoff().projectID(*front);
         if (model.isAway(*front)) return model.handoff().setAskTakeBack(project);
         if (BoardView* view = root_.boardView()) view->endTyping();
@@ -119,11 +132,11 @@ void WendleMenus::addEdit() {
 
 void WendleMenus::addFormat() {
     WendleModel& model = root_.model();
-    const auto format = [&model](RichFormatCommand command) {
-        return [&model, command] {
+    const auto format = [this, &model](RichFormatCommand command) {
+        return [this, &model, command] {
             // The keyboard on a tool of the format strip, away from the words being typed.
             if (FormatStrip* strip = FormatStrip::withKeyboard()) return strip->format(command);
-            model.formatting().format(command);
+            if (!underSheet()) model.formatting().format(command);
         };
     };
     using F = RichFormatCommand;
@@ -166,9 +179,15 @@ void WendleMenus::addArrange() {
 void WendleMenus::addView() {
     WendleModel& model = root_.model();
     // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
-    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [&model] { model.viewport().zoomIn(); });
-    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [&model] { model.viewport().zoomOut(); });
-    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [&model] { model.viewport().zoomToFit(); });
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [this, &model] {
+        if (!underSheet()) model.viewport().zoomIn();
+    });
+    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [this, &model] {
+        if (!underSheet()) model.viewport().zoomOut();
+    });
+    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [this, &model] {
+        if (!underSheet()) model.viewport().zoomToFit();
+    });
     zoomItems_ = {zoomIn, zoomOut, fit};
 }
 
@@ -225,7 +244,18 @@ void WendleMenus::followBoardCommand() {
 
 BoardView* WendleMenus::board() const {
     BoardView* view = root_.boardView();
-    return view && root_.model().boardInFront() ? view : nullptr;
+    return view && root_.model().boardInFront() && !underSheet() ? view : nullptr;
+}
+
+bool WendleMenus::underSheet() const {
+    const QWidget* window = root_.window();
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible()) continue;
+        const Qt::WindowModality modality = top->windowModality();
+        if (modality == Qt::ApplicationModal) return true;
+        if (modality == Qt::WindowModal && top->parentWidget() && top->parentWidget()->window() == window) return true;
+    }
+    return false;
 }
 
 void WendleMenus::routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard) {
@@ -244,7 +274,7 @@ void WendleMenus::routeUndo(bool redo) {
         return;
     }
     if (BoardView* view = board()) view->run(int(redo ? Command::redo : Command::undo));
-    else redo ? root_.model().redo() : root_.model().undo();
+    else if (!underSheet()) redo ? root_.model().redo() : root_.model().undo();
 }
 
 }  // namespace wendle

@@ -21,7 +21,8 @@ class WendleRootView;
 // taking it back), the Edit items, a Format and an Arrange menu, the View
 // menu's zoom and the keyboard shortcuts under Help. They are in the bar only while the planning area is
 // in front; their keys come from the binding table. Text being typed in takes
-// the edit items and Undo before the board does.
+// the edit items and Undo before the board does; under a dialog over the
+// window the board takes none of them.
 class WendleMenus final : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +51,12 @@ private:
     void followBoardCommand();
     void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
     void routeUndo(bool redo);
+    // The board view while its board is in front, with no dialog over the window.
     BoardView* board() const;
+    // A modal dialog is up over the window (a sheet, an alert, a chooser): the
+    // board and the view beneath take no command; text typed in it still takes
+    // the edit items and Undo.
+    bool underSheet() const;
 
     WendleRootView& root_;
     QPointer<QMenuBar> bar_;

@@ -1,8 +1,16 @@
 // The board clipboard over a real model and store: copy, cut and paste, Select
-// All, clips that keep columns, shots and section pictures, and the real
-// clipboard on the offscreen platform.
+// All, only on the board in front, clips that keep columns, shots and section
+// pictures, and the real clipboard on the offscreen platform.
 #include "ClipboardTest.h"
+#include "WendleModel/Briefs/BoardBriefs.h"
+#include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Printing/BoardPrinting.h"
+#include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
+
+#include <functional>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -186,6 +194,43 @@ TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     model->clipboard().selectAllCards(id(1));
     EXPECT_FALSE(model->selection());
     EXPECT_EQ(model->marked().size(), 2u);
+}
+
+// Nothing over the board is the board in front: the picture viewer, the
+// client preview, a video, write-up, brief or add-shot sheet and an opened
+// document each keep the commands from the board beneath; gone, it takes them.
+TEST_F(ClipboardTest, NoCommandReachesABoardWithSomethingOverIt) {
+    Board b = board(1);
+    b.free = {note(2, "", "")};
+    start(b);
+    // The thing laid over the board while `on`, gone otherwise.
+    const auto when = [](bool on, auto over) { return on ? std::optional(std::move(over)) : std::nullopt; };
+    const WriteUpJob writeUp{QUuid::createUuid(), id(1), {}, QStringLiteral("goal"),
+                             HouseStyle::field(QStringLiteral("goal"), SectionKind::brief), QStringLiteral("8am")};
+    struct Case {
+        const char* what;
+        std::function<void(bool)> over;
+    };
+    const Case cases[] = {
+        {"the picture viewer", [&](bool on) { model->shots().setViewer(when(on, Viewer(id(1), id(2)))); }},
+        {"the client preview", [&](bool on) { model->printing().setClientPreview(when(on, id(1))); }},
+        {"a video", [&](bool on) { model->videos().setVideo(when(on, VideoJob{QUuid::createUuid(), id(1)})); }},
+        {"a write-up", [&](bool on) { model->writeUps().setWriteUp(when(on, writeUp)); }},
+        {"a brief", [&](bool on) { model->briefs().setBriefJob(when(on, BriefJob{QUuid::createUuid(), id(1)})); }},
+        {"the add-shot sheet", [&](bool on) { model->shots().setAddShot(when(on, AddShotDraft(id(1), 0))); }},
+        {"an opened document", [&](bool on) { model->documents().setOpenFile(when(on, OpenFile{id(1), id(2)})); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.over(true);
+        EXPECT_EQ(model->boardInFront(), std::nullopt);
+        EXPECT_FALSE(model->clipboard().command(Command::selectAll, pasteboard));
+        EXPECT_EQ(model->selection(), std::nullopt);
+        c.over(false);
+        EXPECT_EQ(model->boardInFront(), id(1));
+    }
+    EXPECT_TRUE(model->clipboard().command(Command::selectAll, pasteboard));
+    EXPECT_EQ(model->selection(), b.free.front().id);
 }
 
 // What Select All and Duplicate pick is what Delete takes next: a section or

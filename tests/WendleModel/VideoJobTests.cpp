@@ -107,6 +107,8 @@ TEST_F(VideoJobTest, DropsAndPastesOfMoviesStartTheJob) {
     EXPECT_EQ(model->videos().video()->at, (Point{640, 480}));
     EXPECT_EQ(model->videos().video()->place, VideoPlace::board);
 
+    // Its sheet closed first: no paste reaches a board under it.
+    model->videos().setVideo(std::nullopt);
     FakePasteboard clipboard;
     clipboard.files = {QUrl::fromLocalFile(dir.filePath("in/note.txt")), QUrl::fromLocalFile(take)};
     model->setScreen(WendleModel::Screen::board(id(1)));

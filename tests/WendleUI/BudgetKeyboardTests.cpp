@@ -14,13 +14,13 @@
 #include "WendleUI/Canvas/BoardScene.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
-#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace wendle;
@@ -142,7 +142,8 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
 }
 
 // A line's receipt cell reached with Tab: Space asks for a file, as the
-// paperclip does, and the file chosen becomes that line's receipt.
+// paperclip does, and the file chosen becomes that line's receipt. Once the
+// chooser has gone, chosen or cancelled, the cell has the keyboard again.
 TEST_F(BudgetKeyboardTest, AReceiptIsAttachedFromTheKeyboard) {
     Budget budget = Budget::starting();
     budget.lines.resize(2);
@@ -152,16 +153,22 @@ TEST_F(BudgetKeyboardTest, AReceiptIsAttachedFromTheKeyboard) {
     QFile file(dir.filePath(QStringLiteral("fuel.pdf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
     file.close();
+    // In the chooser's place: a window over the board's that has the keyboard
+    // while it is up, as the file dialog does, then gives its answer.
     int choosers = 0;
-    QTimer chooser;
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            ++choosers;
-            dialog->selectFile(file.fileName());
-            static_cast<QDialog*>(dialog)->accept();
-        }
+    QString answer;
+    canvas->setReceiptChooser([&] {
+        ++choosers;
+        QDialog chooser(canvas->window());
+        chooser.setWindowModality(Qt::WindowModal);
+        auto* name = new QLineEdit(&chooser);
+        chooser.show();
+        chooser.activateWindow();
+        EXPECT_TRUE(waitFor([&] { return name->hasFocus(); })) << "the chooser has the keyboard";
+        EXPECT_FALSE(canvas->hasFocus());
+        chooser.hide();
+        return answer;
     });
-    chooser.start(10);
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
     for (int i = 0; i < 5; ++i) press(Qt::Key_Tab);
@@ -170,11 +177,22 @@ TEST_F(BudgetKeyboardTest, AReceiptIsAttachedFromTheKeyboard) {
     ASSERT_TRUE(row(0)->receiptHasKeys());
     EXPECT_EQ(row(1)->editor(), nullptr);
 
-    press(Qt::Key_Space);
-    ASSERT_TRUE(waitFor([&] { return choosers == 1; }));
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        answer = chosen ? file.fileName() : QString();
+        press(Qt::Key_Space);
+        EXPECT_EQ(choosers, chosen ? 2 : 1);
+        ASSERT_TRUE(waitFor([&] { return canvas->hasFocus() && row(0)->receiptHasKeys(); }))
+            << "the keyboard back on the cell the chooser was opened from";
+        EXPECT_EQ(focused(), row(0));
+    }
     ASSERT_TRUE(waitFor([&] { return stored().lines[0].receipt.has_value(); }));
     EXPECT_EQ(stored().lines[0].receipt->caption, QStringLiteral("fuel.pdf"));
     EXPECT_FALSE(stored().lines[1].receipt.has_value()) << "only the line whose cell had the keyboard";
+    // Tab goes on from the cell.
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(row(0)->receiptHasKeys());
+    EXPECT_TRUE(row(1)->editor() && row(1)->editor()->hasFocus());
 }
 
 // Each control shows it has the keyboard: drawn while it has it, its right

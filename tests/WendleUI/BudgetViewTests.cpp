@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QHelpEvent>
@@ -28,7 +27,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -586,14 +584,10 @@ TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
         return canvas->mapFromScene(row(n)->mapToScene(row(n)->receiptRect().center()));
     };
     int choosers = 0;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            ++choosers;
-            chooser->reject();
-        }
+    canvas->setReceiptChooser([&] {
+        ++choosers;
+        return QString();
     });
-    closer.start(10);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(0));
         QTest::mouseClick(canvas->viewport(), button, Qt::NoModifier, receiptAt(1));
@@ -603,7 +597,7 @@ TEST_F(BudgetViewTest, OnlyTheLeftButtonWorksTheReceiptCell) {
     EXPECT_FALSE(model->budgets().viewingReceipt().has_value());
 
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(0));
-    ASSERT_TRUE(waitFor([&] { return choosers == 1; }));
+    EXPECT_EQ(choosers, 1);
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, receiptAt(1));
     ASSERT_TRUE(waitFor([&] { return model->budgets().viewingReceipt().has_value(); }));
     EXPECT_EQ(model->budgets().viewingReceipt()->line, stored().lines[1].id);

@@ -2,6 +2,8 @@
 
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Trash/BoardTrash.h"
+#include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
@@ -227,6 +229,65 @@ TEST_F(PlanningMenusTest, TheBoardCommandWaitsUnderTheClientPreview) {
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() != nullptr; }));
     QTest::keyClick(root->presenter().presented(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+}
+
+// A sheet over the window, one the model asked for or not, keeps the board
+// beneath from the menus: Select All, Undo, the zoom, Bold and the File
+// menu's board command, from the menus or their keys, leave it as it was.
+// Once the sheet has gone the board takes them again.
+TEST_F(PlanningMenusTest, NoMenuCommandReachesTheBoardUnderASheet) {
+    menus->setActive(true);
+    openBoard();
+    model->update(id(1), [](Board& b) { b.title = QStringLiteral("Renamed"); });
+    model->setSelection(id(10));
+    const double zoom = model->zoom();
+    const auto title = [&] { return model->boardHandle(id(1))->title; };
+    const auto sheetUp = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && QApplication::activeWindow() == modal;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Case cases[] = {
+        {"the trash sheet", [&] { model->trash().setTrashFor(id(1)); }, [&] { model->trash().setTrashFor(std::nullopt); }},
+        {"a write-up", [&] {
+             model->writeUps().setWriteUp(WriteUpJob{QUuid::createUuid(), id(1), QUuid(), QStringLiteral("goal"),
+                                                     HouseStyle::field(QStringLiteral("goal"), SectionKind::brief),
+                                                     QStringLiteral("8am shoot"), QStringLiteral("We shoot at eight."),
+                                                     false, std::nullopt});
+         }, [&] { model->writeUps().setWriteUp(std::nullopt); }},
+        {"the shortcuts sheet", [&] { boardView().openShortcuts(); },
+         [&] { QApplication::activeModalWidget()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(waitFor(sheetUp));
+        for (const char* title : {"Select All", "Undo", "Zoom In", "Bold", "Move to Another Computer\u2026"}) {
+            SCOPED_TRACE(title);
+            ASSERT_NE(item(QString::fromUtf8(title)), nullptr);
+            item(QString::fromUtf8(title))->trigger();
+        }
+        for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_A),
+                                            QKeyCombination(Qt::ControlModifier, Qt::Key_Z)})
+            press(keys);
+        settle();
+        EXPECT_EQ(model->selection(), id(10));
+        EXPECT_TRUE(model->marked().empty());
+        EXPECT_EQ(title(), QStringLiteral("Renamed"));
+        EXPECT_DOUBLE_EQ(model->zoom(), zoom);
+        EXPECT_FALSE(model->handoff().askSendAway().has_value());
+        c.close();
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    item(QStringLiteral("Select All"))->trigger();
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)}));
+    item(QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(title(), QStringLiteral("Launch film"));
 }
 
 // Search This Board opens the board's search panel, and only over a board.
