@@ -64,6 +64,12 @@ SortDownloadsView::SortDownloadsView(AppModel& model, Options options, QWidget* 
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, isDefault] {
+            // Return presses the button the user moved the keyboard's focus
+            // to; away from every button, the footer's or the result's own.
+            if (QAbstractButton* focused = isDefault ? focusedButton(this) : nullptr) {
+                if (focused->isEnabled()) focused->click();
+                return;
+            }
             if (done_) {
                 if (isDefault) done_->pressDefault();
                 return;

@@ -15,7 +15,8 @@ class SortFooter;
 // The sort window's content, 660 px wide: the title row ("Ctrl+Alt+B" beside
 // it while the program holds that key), then the two picking columns above
 // the footer, or the result once a sort copy has finished. The columns take no
-// clicks while a copy runs; the footer does. Return and Escape go to the
+// clicks while a copy runs; the footer does. Return presses the button the
+// keyboard's focus was moved to; elsewhere Return and Escape go to the
 // footer's or the result's buttons.
 class SortDownloadsView : public QWidget {
     Q_OBJECT

@@ -327,6 +327,41 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_FALSE(m.sorting().done());
 }
 
+// Return presses the button the keyboard's focus was moved to, not the
+// window's default: "Unselect all" unticks rather than copies, and "Sort
+// more" goes back to the columns rather than closing the window.
+TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    const auto tabTo = [](QWidget* target) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    w.activateWindow();
+    col.list()->setFocus();
+    m.sorting().toggle(song);
+    ASSERT_TRUE(tabTo(col.unselectAllButton()));
+    QTest::keyClick(col.unselectAllButton(), Qt::Key_Return);
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
+    EXPECT_FALSE(m.sorting().progress());
+    EXPECT_FALSE(m.sorting().done());
+
+    m.sorting().toggle(song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    SortDoneView* done = view(w).done();
+    ASSERT_TRUE(tabTo(done->sortMoreButton()));
+    QTest::keyClick(done->sortMoreButton(), Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(m.sorting().done());
+    EXPECT_TRUE(m.sorting().state());
+}
+
 // A desktop whose Bin empties itself after 30 days (its privacy settings, in
 // the store this program's settings read); kept again afterwards.
 class SortWindowBinEmptiesItself : public SortWindowTest {
