@@ -1,3 +1,4 @@
+#include "BackupRunnerProbe.h"
 #include "CopyShown.h"
 #include "SecondCopyWaits.h"
 
@@ -76,11 +77,12 @@ protected:
         EXPECT_FALSE(m.copyRunning());
     }
 
-    // The drive is ejected again, and goes: the copy is withdrawn and the user
-    // told, and nothing was written where the drive was mounted.
-    void expectToldOnceTheDriveWent() {
+    // The drive is ejected again (unless its eject is under way already), and
+    // goes: the copy is withdrawn and the user told, and nothing was written
+    // where the drive was mounted.
+    void expectToldOnceTheDriveWent(std::optional<AppModel::Task> ejecting = std::nullopt) {
         AppModel& m = model();
-        ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
+        ASSERT_TRUE(finished(ejecting ? *ejecting : m.plugged(s.work)->eject(), 20000));
         ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.work); }));
         ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m.idle(), 60000));
@@ -136,6 +138,28 @@ TEST_F(CardAndItsDrive, ACopyAcceptedAsItsDriveBeginsToBeLetGoWaitsForIt) {
     QObject::disconnect(accepted);
     ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
     ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(s.work, work->mountPoint()));
+}
+
+// The drive's eject asked for while a backup of it is still stopping (the
+// stop held open): a copy accepted then, before the drive's volume is let go,
+// waits for the eject as one accepted during the let-go does; once the backup
+// has stopped the drive goes, and the copy is withdrawn and told.
+TEST_F(CardAndItsDrive, ACopyAcceptedWhileTheEjectStopsTheBackupsWaitsForIt) {
+    AppModel& m = model();
+    const QString id = s.cards[0];
+    // A backup of the drive runs, and its stop ends only when the test ends it.
+    auto& backups = BackupRunnerProbe::running(m.backupRunner());
+    const Tasks::Promise backupEnds = backups[s.work].done;
+    const AppModel::Task ejecting = m.plugged(s.work)->eject();
+    m.card(id)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return !m.cards().has(id, &CardSession::copyPlanning); }));
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
+    EXPECT_FALSE(m.stopFlags().shouldStop(s.work)) << "the drive's volume was let go before its backups stopped";
+    EXPECT_FALSE(ejecting.isFinished());
+
+    backups.erase(s.work);
+    backupEnds->finish();
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceTheDriveWent(ejecting));
 }
 
 // The drive stays: the copy runs once it is taken back, whole.
