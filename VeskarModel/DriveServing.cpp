@@ -52,6 +52,7 @@ void ModelCore::ejectUnderway(const QString& drive, bool underway) {
         stopFlags_.hold(drive);
     else
         stopFlags_.release(drive);
+    gone_.holdLetGo(drive, underway);
 }
 
 void ModelCore::cardEjecting(const QString& card, bool ejecting) {

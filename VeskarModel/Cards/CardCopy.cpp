@@ -67,6 +67,12 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
 Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Plan& plan, const Check1Result& check,
                         bool skipClashes, int64_t generation, const std::optional<Tasks::Task>& previous, bool queued,
                         std::shared_ptr<const TwinWatch> twins);
+// The copy's turn on its drive, which the next copy to the drive waits for:
+// over once the copy has ended, or once a stop withdrew it while it waited and
+// the turn it waited for is over (a copy withdrawn writes nothing, however long
+// what it waited for still lasts).
+Tasks::Task turnOf(CardServices* m, const QString& card, const Tasks::Task& copy,
+                   const std::optional<Tasks::Task>& ahead);
 QFuture<VerifiedCopy::Report> startCardVerifiedCopy(CardServices* m, const QString& card,
                                                     const VerifiedCopy::Plan& plan, bool skipClashes,
                                                     std::shared_ptr<const TwinWatch> twins);
@@ -230,6 +236,7 @@ void CardCopy::stopCopy() {
     // that the card's other work waiting in the chain (its read) still runs.
     if (session_.copyWork()) session_.copyWork()->requestStop();
     if (!session_.dropCopyQueued()) return;
+    if (const std::function<void()> giveUp = session_.takeGiveUpCopyTurn()) giveUp();
     if (session_.dropCopyWaiting()) services_.cardChanged(id_, CardPart::copyWaiting);
     session_.newCopyGeneration();
     session_.dropCopying();
@@ -275,8 +282,21 @@ void acceptCardCopy(CardServices* m, const QString& card, const VerifiedCopy::Pl
     // the copy waits for the eject to be over, as one waiting its turn does.
     const bool queued = previous || lettingGo(m, card, working);
     if (queued) m->cardSessions().open(card).setCopyQueued(true);
-    m->copyTurns().take(working,
-                        runCardCopy(m, card, plan, check, skipClashes, generation, previous, queued, std::move(twins)));
+    const Tasks::Task copy = runCardCopy(m, card, plan, check, skipClashes, generation, previous, queued, std::move(twins));
+    m->copyTurns().take(working, turnOf(m, card, copy, previous));
+}
+
+Tasks::Task turnOf(CardServices* m, const QString& card, const Tasks::Task& copy,
+                   const std::optional<Tasks::Task>& ahead) {
+    const Tasks::Promise turn = Tasks::startedPromise();
+    const auto over = [turn] {
+        if (!turn->future().isFinished()) turn->finish();
+    };
+    Tasks::afterDone(m->landing(), copy, over);
+    m->cardSessions().open(card).setGiveUpCopyTurn([landing = m->landing(), ahead, over] {
+        Tasks::afterDone(landing, ahead.value_or(Tasks::done()), over);
+    });
+    return turn->future();
 }
 
 // The steps of a waiting copy, once it waits for no copy: the let-go of its

@@ -348,6 +348,10 @@ public:
     bool copyQueued() const { return copyQueued_; }
     void setCopyQueued(bool on) { copyQueued_ = on; }
     bool dropCopyQueued() { return std::exchange(copyQueued_, false); }
+    // How its queued copy gives up its turn on the drive when a stop withdraws
+    // it: the next copy to the drive then waits for no wait of the one withdrawn.
+    void setGiveUpCopyTurn(std::function<void()> giveUp) { giveUpCopyTurn_ = std::move(giveUp); }
+    std::function<void()> takeGiveUpCopyTurn() { return std::exchange(giveUpCopyTurn_, {}); }
     const std::optional<int64_t>& copyGeneration() const { return copyGeneration_; }
     int64_t newCopyGeneration() { return *(copyGeneration_ = copyGeneration_.value_or(firstGeneration_) + 1); }
     const std::optional<VerifiedCopy::Plan>& copyPlan() const { return copyPlan_; }
@@ -463,6 +467,7 @@ private:
     std::optional<IdSet> uncopyable_;
     bool copyInFlight_ = false;
     bool copyQueued_ = false;
+    std::function<void()> giveUpCopyTurn_;
     bool copyPlanning_ = false;
     std::optional<CardFacts> facts_;
     std::optional<int64_t> factsGeneration_;

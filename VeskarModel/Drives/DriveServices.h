@@ -106,7 +106,9 @@ public:
     // A card ejected from here keeps its finished check once it has gone (ejecting: false, it stayed).
     virtual void cardEjecting(const QString& card, bool ejecting) = 0;
     // The drive's eject began (underway) or is over: while it goes on, work
-    // asked for the drive is accepted without taking back the eject's stop.
+    // asked for the drive is accepted without taking back the eject's stop,
+    // and the drive counts as being let go (a copy to it or from it waits for
+    // that to be over) from the ask on, before its backups have stopped.
     virtual void ejectUnderway(const QString& drive, bool underway) = 0;
 
     // ---- The backup check, and what the user is told ----

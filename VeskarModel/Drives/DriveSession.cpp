@@ -175,7 +175,9 @@ DriveSession::Task DriveSession::eject() {
     m->cardEjecting(id_, true);
     // Work asked for the drive from here until the eject is over (a role
     // change, the volume seen again) leaves the eject's stop in place: it
-    // would hold the volume's files open, and the eject would fail.
+    // would hold the volume's files open, and the eject would fail. A copy
+    // accepted from here on, even while the backups are still stopping,
+    // waits for the eject to be over rather than start writing to the drive.
     m->ejectUnderway(id_, true);
     // Nothing on Linux announces an unmount beforehand: the backups to the
     // drive and from it stop and end first (their jobs stay queued, and none

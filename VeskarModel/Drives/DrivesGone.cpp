@@ -59,6 +59,7 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     }
     for (const QString& id : ids) {
         if (!lettingGo_.contains(id)) lettingGo_.emplace(id, Tasks::startedPromise());
+        volumeLetGo_.insert(id);
     }
     // Held before they are stopped, so that no pump of the queue starts them again meanwhile.
     if (holdBackups) {
@@ -193,7 +194,25 @@ Tasks::Task DrivesGone::letGoOver(const QString& id) const {
     return at == lettingGo_.end() ? Tasks::done() : at->second->future();
 }
 
+void DrivesGone::holdLetGo(const QString& id, bool held) {
+    if (held) {
+        ++letGoHeld_[id];
+        if (!lettingGo_.contains(id)) lettingGo_.emplace(id, Tasks::startedPromise());
+        return;
+    }
+    const auto at = letGoHeld_.find(id);
+    if (at == letGoHeld_.end() || --at->second > 0) return;
+    letGoHeld_.erase(at);
+    endLetGoUnlessHeld(id);
+}
+
 void DrivesGone::letGoEnds(const QString& id) {
+    volumeLetGo_.remove(id);
+    endLetGoUnlessHeld(id);
+}
+
+void DrivesGone::endLetGoUnlessHeld(const QString& id) {
+    if (volumeLetGo_.contains(id) || letGoHeld_.contains(id)) return;
     const auto at = lettingGo_.find(id);
     if (at == lettingGo_.end()) return;
     const Tasks::Promise ended = at->second;

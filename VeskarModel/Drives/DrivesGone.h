@@ -5,6 +5,7 @@
 #include "VeskarModel/Drives/GoneAsk.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -72,6 +73,12 @@ public:
     // its volume stayed and was taken back, or it went and what the model held
     // for it was cleaned up, or at the latest once its follow-up has looked.
     Tasks::Task letGoOver(const QString& id) const;
+    // An eject of the drive was asked for from here (held), or is over. Its
+    // volume is let go only once the backups to it and from it have stopped,
+    // but its let-go counts as under way from the ask on: letGoOver waits for
+    // it, and ends no earlier than the eject (an earlier let-go's follow-up
+    // meanwhile leaves it in place).
+    void holdLetGo(const QString& id, bool held);
     // Checks switched off: every watcher and drive job stops, and so do the
     // cards' settle jobs and reads.
     void stopAllWork();
@@ -90,8 +97,10 @@ private:
     void followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld);
     // The volume stayed after its eject: its drives' work goes on.
     void takeBack(const QString& mountPoint, const QStringList& drives);
-    // The let-go of the drive is over (letGoOver ends).
+    // The let-go of the drive's volume is over: letGoOver ends, unless an eject asked for holds it.
     void letGoEnds(const QString& id);
+    // letGoOver ends once neither the let-go of the drive's volume nor an eject asked for holds it.
+    void endLetGoUnlessHeld(const QString& id);
     // A backup drive taken back is fingerprinted on, once a run still ending has ended.
     void fingerprintAgain(const QString& id, const QString& mountPoint);
     // The clean-up after the drives of `before` (ids in id order) that are no longer mounted.
@@ -120,6 +129,8 @@ private:
     VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
     std::map<QString, Tasks::Promise> lettingGo_;  // the drives being let go, each until its let-go is over
+    QSet<QString> volumeLetGo_;                    // those whose volume's let-go is under way
+    std::map<QString, int> letGoHeld_;             // those with ejects asked for from here, as many as are not over
     std::map<QString, QStringList> settlesStopped_;  // the cards whose checks a drive's let-go stopped, by drive
     double followUpSeconds_ = 10;
     std::function<void()> followedUp_;

@@ -1,3 +1,4 @@
+#include "BackupRunnerProbe.h"
 #include "CopyShown.h"
 #include "SecondCopyWaits.h"
 
@@ -23,6 +24,22 @@ void takeBack(AppModel& m, const QString& id, const QString& mountPoint) {
     m.gone().setFollowUp(0.1, {});
     ASSERT_TRUE(finished(m.volumeWillUnmount(mountPoint)));
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+}
+
+// The card's copy is asked for, and the volume begins to be let go (its
+// unmount under way) in the turn the copy is accepted, before the copy's first step.
+void copyAsAVolumeBeginsToBeLetGo(AppModel& m, const QString& card, const QString& letGo, const QString& mountPoint) {
+    bool asked = false;
+    const QMetaObject::Connection accepted = QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field field) {
+        if (asked || field != AppModel::Field::copying || !m.cards().values(&CardSession::copying).contains(card)) return;
+        asked = true;
+        // Queued now, it runs before the copy's first step lands.
+        QMetaObject::invokeMethod(&m, [&m, mountPoint] { (void)m.volumeWillUnmount(mountPoint); }, Qt::QueuedConnection);
+    });
+    m.card(card)->copy(false);
+    const bool letGoBegun = runUntil([&] { return asked && m.stopFlags().shouldStop(letGo); });
+    QObject::disconnect(accepted);
+    ASSERT_TRUE(letGoBegun) << "the copy was never accepted";
 }
 
 // The card's copy was accepted and waits, not started: shown as getting
@@ -76,11 +93,12 @@ protected:
         EXPECT_FALSE(m.copyRunning());
     }
 
-    // The drive is ejected again, and goes: the copy is withdrawn and the user
-    // told, and nothing was written where the drive was mounted.
-    void expectToldOnceTheDriveWent() {
+    // The drive is ejected again (unless its eject is under way already), and
+    // goes: the copy is withdrawn and the user told, and nothing was written
+    // where the drive was mounted.
+    void expectToldOnceTheDriveWent(std::optional<AppModel::Task> ejecting = std::nullopt) {
         AppModel& m = model();
-        ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
+        ASSERT_TRUE(finished(ejecting ? *ejecting : m.plugged(s.work)->eject(), 20000));
         ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.work); }));
         ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
         ASSERT_TRUE(finished(m.idle(), 60000));
@@ -124,18 +142,31 @@ protected:
 TEST_F(CardAndItsDrive, ACopyAcceptedAsItsDriveBeginsToBeLetGoWaitsForIt) {
     AppModel& m = model();
     const QString id = s.cards[0];
-    bool asked = false;
-    const QMetaObject::Connection accepted = QObject::connect(&m, &AppModel::changed, &m, [&](AppModel::Field field) {
-        if (asked || field != AppModel::Field::copying || !m.cards().values(&CardSession::copying).contains(id)) return;
-        asked = true;
-        // Queued now, it runs before the copy's first step lands.
-        QMetaObject::invokeMethod(&m, [&m, this] { (void)m.volumeWillUnmount(work->mountPoint()); }, Qt::QueuedConnection);
-    });
-    m.card(id)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return asked && m.stopFlags().shouldStop(s.work); })) << "the copy was never accepted";
-    QObject::disconnect(accepted);
+    ASSERT_NO_FATAL_FAILURE(copyAsAVolumeBeginsToBeLetGo(m, id, s.work, work->mountPoint()));
     ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
     ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(s.work, work->mountPoint()));
+}
+
+// The drive's eject asked for while a backup of it is still stopping (the
+// stop held open): a copy accepted then, before the drive's volume is let go,
+// waits for the eject as one accepted during the let-go does; once the backup
+// has stopped the drive goes, and the copy is withdrawn and told.
+TEST_F(CardAndItsDrive, ACopyAcceptedWhileTheEjectStopsTheBackupsWaitsForIt) {
+    AppModel& m = model();
+    const QString id = s.cards[0];
+    // A backup of the drive runs, and its stop ends only when the test ends it.
+    auto& backups = BackupRunnerProbe::running(m.backupRunner());
+    const Tasks::Promise backupEnds = backups[s.work].done;
+    const AppModel::Task ejecting = m.plugged(s.work)->eject();
+    m.card(id)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return !m.cards().has(id, &CardSession::copyPlanning); }));
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
+    EXPECT_FALSE(m.stopFlags().shouldStop(s.work)) << "the drive's volume was let go before its backups stopped";
+    EXPECT_FALSE(ejecting.isFinished());
+
+    backups.erase(s.work);
+    backupEnds->finish();
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceTheDriveWent(ejecting));
 }
 
 // The drive stays: the copy runs once it is taken back, whole.
@@ -206,6 +237,45 @@ INSTANTIATE_TEST_SUITE_P(CardOrDrive, EjectWhileTheCopyIsPlannedAgain,
                                          EjectDuringThePlan{"TheDriveGoes", false, true},
                                          EjectDuringThePlan{"TheCardStays", true, false}),
                          [](const testing::TestParamInfo<EjectDuringThePlan>& info) { return info.param.name; });
+
+// Two cards' copies to one drive: the first waits for the let-go of its card
+// (its unmount began as the copy was accepted; the follow-up held), the second
+// for the first. A stop withdraws the first, and the second runs at once,
+// whole, though the first card's let-go still lasts; the first card taken
+// back, its copy stays withdrawn.
+class TwoCopiesToOneDrive : public TwoCardsToOneDrive {
+protected:
+    void SetUp() override {
+        beforeStart = holdEjectFollowUps;
+        TwoCardsToOneDrive::SetUp();
+    }
+};
+
+TEST_F(TwoCopiesToOneDrive, AStopOfTheFirstWhileItsCardIsLetGoHoldsUpNoCopy) {
+    AppModel& m = model();
+    const QString first = s.cards[0], second = s.cards[1];
+    ASSERT_NO_FATAL_FAILURE(copyAsAVolumeBeginsToBeLetGo(m, first, first, a->mountPoint()));
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, first, folderOf(0)));
+    m.card(second)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyWaiting).contains(second); }))
+        << "the second copy does not wait for the first";
+    m.card(first)->stopCopy();
+    EXPECT_FALSE(m.cards().has(first, &CardSession::copying)) << "the stop did not withdraw the copy";
+
+    ASSERT_TRUE(runUntil([&] { return !m.cards().has(second, &CardSession::copying); }, 60000))
+        << "the second copy waits for the one withdrawn";
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_EQ(filesUnder(folderOf(1)), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(headlineOf(m, second), QString("Safe to format"));
+    EXPECT_TRUE(m.stopFlags().shouldStop(first)) << "the first card's let-go is over";
+
+    ASSERT_NO_FATAL_FAILURE(takeBack(m, first, a->mountPoint()));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_TRUE(filesUnder(folderOf(0)).isEmpty()) << "the copy stopped ran once its card was taken back";
+    EXPECT_FALSE(m.cards().has(first, &CardSession::copying));
+    EXPECT_FALSE(m.copyOutcomes().result()) << resultShown(m);
+    EXPECT_FALSE(m.messages().sentence()) << messageShown(m);
+}
 
 // A copy waiting behind another copy to the same drive whose card's or
 // drive's eject was refused, and whose turn came before the follow-up took the

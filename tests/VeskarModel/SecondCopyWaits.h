@@ -1,6 +1,6 @@
 #pragma once
-#include "CardFixture.h"
 #include "HoldBeforeItem.h"
+#include "TwoCardsToOneDrive.h"
 
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarModel/CardSummary.h"
@@ -9,19 +9,12 @@
 
 // Two cards copied to one drive: the first card's copy held through a seam
 // before its second clip, the second card's copy waiting for its turn behind it.
-class SecondCopyWaits : public Cards {
+class SecondCopyWaits : public TwoCardsToOneDrive {
 protected:
     void SetUp() override {
-        Cards::SetUp();
-        a.emplace(space.volumeRoot(), "FAKE-CARD-A");
-        b.emplace(space.volumeRoot(), "FAKE-CARD-B");
-        work.emplace(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
-        REQUIRE_VOLUME(*a);
-        REQUIRE_VOLUME(*b);
-        REQUIRE_VOLUME(*work);
-        s = catalogueCardsToOneDrive({&*a, &*b}, *work);
-        AppModel& m = start();
-        ASSERT_NO_FATAL_FAILURE(planEachToItsFolder(m, s));
+        TwoCardsToOneDrive::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        AppModel& m = model();
         installed.emplace(hold);
         m.card(s.cards[0])->copy(false);
         ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the first copy never reached its second clip";
@@ -33,13 +26,7 @@ protected:
     void TearDown() override {
         hold.letGo();
         installed.reset();
-        if (started()) {
-            EXPECT_TRUE(runUntil([&] { return !model().copyRunning(); }, 60000));
-        }
-        a.reset();
-        b.reset();
-        work.reset();
-        Cards::TearDown();
+        TwoCardsToOneDrive::TearDown();
     }
 
     // Lets the first copy go on; once every copy has ended and the model is
@@ -58,8 +45,6 @@ protected:
 
     HoldBeforeItem hold{1};
     std::optional<VerifiedCopy::Seam::Install> installed;
-    std::optional<MountedVolume> a, b, work;
-    CardsToOneDrive s;
     std::optional<AppModel::Task> firstTurn;  // the first copy's turn on the drive: the second's comes once it ends
 };
 
