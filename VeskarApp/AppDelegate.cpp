@@ -128,6 +128,9 @@ void AppDelegate::launch() {
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
                            [weak] { if (weak) weak->sideBySide().openBothShortcut(); });
     hotKeys_->set(!m.asleep());
+    hooks.windows.sortKeyHeld = [self = QPointer<AppDelegate>(this)] {
+        return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort);
+    };
     hooks.windows.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
         if (self->hotKeys_) self->hotKeys_->set(!asleep);
@@ -272,7 +275,7 @@ void AppDelegate::fillWindowHooks() {
     BackupWindow::install(*model_);
     // The sort window; its title shows Ctrl+Alt+B while the program holds that key.
     SortDownloadsView::Options sortOptions;
-    sortOptions.shortcutHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->on(); };
+    sortOptions.shortcutHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort); };
     SortWindow::install(*model_, sortOptions);
 }
 

@@ -130,9 +130,9 @@ void AppDelegate::showSettingsWindow() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSizeConstraint(QLayout::SetFixedSize);
         SettingsView::Options options;
-        options.shortcutsHeld = [self = QPointer<AppDelegate>(this)] {
-            return self && self->hotKeys_ && self->hotKeys_->on();
-        };
+        const QPointer<AppDelegate> self(this);
+        options.openBothKeyHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::openBoth); };
+        options.sortKeyHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort); };
         layout->addWidget(new SettingsView(*model_, SettingsPage::main(), std::move(options), window));
         settingsWindow_ = window;
     }

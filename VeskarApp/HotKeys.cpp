@@ -107,9 +107,14 @@ void HotKeys::set(bool on) {
     grab(on);
 }
 
+bool HotKeys::held(Key key) const {
+    const auto i = size_t(key);
+    return on_ && i < keys_.size() && keys_[i].held;
+}
+
 void HotKeys::lookUp() {
     numLock_ = numLockMask(connection_);
-    for (Key& key : keys_) key.code = keycodeFor(connection_, key.keysym);
+    for (Grab& key : keys_) key.code = keycodeFor(connection_, key.keysym);
 }
 
 void HotKeys::remapSoon() {
@@ -127,17 +132,20 @@ void HotKeys::remapSoon() {
 void HotKeys::grab(bool on) {
     if (!connection_) return;
     const uint16_t extras[] = {0, XCB_MOD_MASK_LOCK, numLock_, uint16_t(XCB_MOD_MASK_LOCK | numLock_)};
-    for (const Key& key : keys_) {
+    for (Grab& key : keys_) {
+        key.held = on && key.code;
         if (!key.code) continue;
         for (const uint16_t extra : extras) {
             const uint16_t mods = ctrlAlt | extra;
             // A refused grab (another program holds the key) answers with an
-            // error that is dropped here: the key then simply does not fire.
+            // error: the key then does not fire, and is not held.
             const xcb_void_cookie_t cookie =
                 on ? xcb_grab_key_checked(connection_, 1, root_, mods, key.code, XCB_GRAB_MODE_ASYNC,
                                           XCB_GRAB_MODE_ASYNC)
                    : xcb_ungrab_key_checked(connection_, key.code, root_, mods);
-            std::free(xcb_request_check(connection_, cookie));
+            xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+            if (error && on) key.held = false;
+            std::free(error);
         }
     }
     xcb_flush(connection_);
@@ -157,11 +165,11 @@ bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
     if (press->root != root_ || press->event != root_) return false;
     const uint16_t mods = press->state & ~(XCB_MOD_MASK_LOCK | numLock_) & 0xff;
     if (mods != ctrlAlt) return false;
-    for (const Key& key : keys_) {
+    for (const Grab& key : keys_) {
         if (key.code && key.code == press->detail) {
             // Queued: the action runs once this event has been handled.
             QMetaObject::invokeMethod(this, [this, code = key.code] {
-                for (const Key& k : keys_)
+                for (const Grab& k : keys_)
                     if (k.code == code && on_ && k.action) k.action();
             }, Qt::QueuedConnection);
             return true;

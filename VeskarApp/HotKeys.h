@@ -11,7 +11,7 @@ struct xcb_connection_t;
 // Ctrl+Alt+O. On X11 each is grabbed on the root window, also with Caps Lock
 // and Num Lock on; a key press reaches its action queued, after the event that
 // carried it. A combination another program holds is refused by the X server
-// and simply does not fire. When the keyboard map changes (another layout),
+// and simply does not fire: held() says which keys the server gave us. When the keyboard map changes (another layout),
 // the keys are looked up again and grabbed where they now are. Without X11
 // (Wayland, offscreen) nothing is grabbed: there `veskar --sort` and
 // `veskar --open-both` do the same through the running program, for the user
@@ -19,20 +19,27 @@ struct xcb_connection_t;
 class HotKeys : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
+    enum class Key { sort, openBoth };
+
     HotKeys(std::function<void()> sort, std::function<void()> openBoth, QObject* parent = nullptr);
     ~HotKeys() override;
 
     // On: grabs both keys unless they are grabbed already. Off: lets both go.
     void set(bool on);
+    // Whether the keys are switched on (checks on), held or not.
     bool on() const { return on_; }
+    // Whether `key` works now: switched on and every one of its grabs taken by
+    // the X server. Never without X11 or with the key held by another program.
+    bool held(Key key) const;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    struct Key {
+    struct Grab {
         uint32_t keysym = 0;
         uint8_t code = 0;  // where the key map puts the keysym now; 0: nowhere
         std::function<void()> action;
+        bool held = false;  // the server took every grab of it
     };
     // The key codes and the Num Lock modifier, from the key map as it is now.
     void lookUp();
@@ -45,6 +52,6 @@ private:
     uint16_t numLock_ = 0;
     uint8_t xkbEvent_ = 0;  // the keyboard extension's first event code; 0: no extension
     bool remapQueued_ = false;
-    std::vector<Key> keys_;
+    std::vector<Grab> keys_;  // in the order of Key
     bool on_ = false;
 };

@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -168,9 +169,11 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
         checks_ = new BackupChecksButton(model_, this);
         group->addWidget(checks_);
     }
-    const QString sortKeys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     sort_ = headerButton(QStringLiteral("sortDownloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("Sort downloads"),
-                         QStringLiteral("Sort downloads (") + sortKeys + QStringLiteral(" from anywhere)"), this);
+                         sortTip(), this);
+    // The key may be taken or let go with nothing in the model changing: the
+    // tip is made again as it comes up.
+    sort_->installEventFilter(this);
     connect(sort_, &QToolButton::clicked, this, [this] { model_.openSort(); });
     group->addWidget(sort_);
     const QString settingsKeys = QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText);
@@ -188,8 +191,21 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     apply();
 }
 
+QString HeaderBar::sortTip() const {
+    const std::function<bool()>& held = model_.hooks().windows.sortKeyHeld;
+    if (!held || !held()) return QStringLiteral("Sort downloads");
+    const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
+    return QStringLiteral("Sort downloads (") + keys + QStringLiteral(" from anywhere)");
+}
+
+bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sort_ && event->type() == QEvent::ToolTip) sort_->setToolTip(Look::plainTip(sortTip()));
+    return QWidget::eventFilter(watched, event);
+}
+
 void HeaderBar::apply() {
     const bool asleep = model_.asleep();
+    sort_->setToolTip(Look::plainTip(sortTip()));
     history_->setVisible(!asleep);
     sort_->setVisible(!asleep);
     settings_->setVisible(!Look::settingsInSidebar);

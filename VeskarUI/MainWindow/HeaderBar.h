@@ -37,7 +37,13 @@ public:
     explicit HeaderBar(AppModel& model, QWidget* parent = nullptr);
     void apply();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The sort button's tip: its key only while the program holds it.
+    QString sortTip() const;
+
     AppModel& model_;
     QWidget* history_;
     QToolButton *back_, *forward_, *sort_, *settings_;

@@ -27,6 +27,9 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
     return s;
 }
 
+// What a global key's answer says; no answer: the key is not held.
+bool held(const std::function<bool()>& answer) { return answer && answer(); }
+
 }  // namespace
 
 bool SettingsView::loginWarningShows() { return model_.openAtLogin().openAtLoginWaiting(); }
@@ -41,7 +44,7 @@ QString SettingsView::mainKey() {
                     QString::number(model_.driveList().hasBackupDrives()),
                     QString::number(model_.driveList().hasBackupDrives() &&
                                     !model_.backupChoicesKeeping().targets().empty()),
-                    QString::number(options_.shortcutsHeld && options_.shortcutsHeld()),
+                    QString::number(held(options_.openBothKeyHeld)), QString::number(held(options_.sortKeyHeld)),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.quietUpdates().autoUpdatesOn())};
@@ -149,8 +152,8 @@ void SettingsView::addDrives(QVBoxLayout* page) {
 
 void SettingsView::addShortcuts(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Keyboard shortcuts"));
-    const bool held = options_.shortcutsHeld && options_.shortcutsHeld();
-    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(held), SettingsTexts::sortShortcut(held)})
+    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(held(options_.openBothKeyHeld)),
+                                             SettingsTexts::sortShortcut(held(options_.sortKeyHeld))})
         section->add(SettingsRows::shortcutRow(s.title, s.keys, s.help, section));
     page->addWidget(section);
 }

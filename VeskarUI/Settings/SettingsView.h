@@ -26,8 +26,8 @@ public:
     struct Options {
         // Without it the view is 500 × 620; with it only the width is fixed.
         bool fullLength = false;
-        // Whether the program holds the two global keys now; none: it does not.
-        std::function<bool()> shortcutsHeld;
+        // Whether the program holds each global key now; none: it does not.
+        std::function<bool()> openBothKeyHeld, sortKeyHeld;
         // Runs `then` after `ms`; none: a single-shot timer of the view.
         std::function<void(int ms, std::function<void()> then)> after;
         // The kernel's version for the drive notes; none: the running kernel's.

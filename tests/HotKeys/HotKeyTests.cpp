@@ -28,7 +28,12 @@ public:
     Keyboard() : c_(xcb_connect(nullptr, nullptr)) {
         if (ok()) root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
-    ~Keyboard() { xcb_disconnect(c_); }
+    // Lets go of the keys it holds, answered before the next test grabs any.
+    ~Keyboard() {
+        for (const uint8_t held : held_)
+            std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, held, root_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)));
+        xcb_disconnect(c_);
+    }
     bool ok() const { return !xcb_connection_has_error(c_); }
 
     uint8_t code(uint32_t keysym) {
@@ -79,6 +84,7 @@ public:
                                                  code(uint32_t(letter)), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(c_, cookie);
         std::free(error);
+        if (!error) held_.push_back(code(uint32_t(letter)));
         return !error;
     }
 
@@ -86,6 +92,7 @@ private:
     void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
+    std::vector<uint8_t> held_;  // the keys it grabbed
 };
 
 bool runUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -231,18 +238,33 @@ TEST_F(HotKeysOnX, TheKeysFollowTheKeyboardMap) {
     EXPECT_EQ(sorts, 1);
 }
 
-// A key another program holds is refused silently: that key never fires,
-// the other one does.
+// A key another program holds is refused: that key never fires and is not
+// held, the other one does and is; switched off, neither is held.
 TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
     Keyboard other;
     ASSERT_TRUE(other.grab('b'));
     HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    EXPECT_FALSE(keys.held(HotKeys::Key::openBoth)) << "not switched on yet";
     keys.set(true);
+    EXPECT_TRUE(keys.on());
+    EXPECT_FALSE(keys.held(HotKeys::Key::sort));
+    EXPECT_TRUE(keys.held(HotKeys::Key::openBoth));
     keyboard.chord('b');
     keyboard.chord('o');
     ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
     ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 0);
+    keys.set(false);
+    EXPECT_FALSE(keys.held(HotKeys::Key::sort));
+    EXPECT_FALSE(keys.held(HotKeys::Key::openBoth));
+}
+
+// With both keys free, switched on, both are held.
+TEST_F(HotKeysOnX, FreeKeysAreHeldOnceSwitchedOn) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    keys.set(true);
+    EXPECT_TRUE(keys.held(HotKeys::Key::sort));
+    EXPECT_TRUE(keys.held(HotKeys::Key::openBoth));
 }
 
 // The user's idle time comes from the X server: a key pressed just now makes it

@@ -29,7 +29,8 @@ struct SettingsScene {
 
 SettingsView::Options options() {
     SettingsView::Options o;
-    o.shortcutsHeld = [] { return true; };
+    o.openBothKeyHeld = [] { return true; };
+    o.sortKeyHeld = [] { return true; };
     o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
     o.fullLength = true;
     return o;

@@ -7,7 +7,12 @@ OtherProgram::OtherProgram(const std::string& display) : c_(xcb_connect(display.
     if (ok()) screen_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
 }
 
-OtherProgram::~OtherProgram() { xcb_disconnect(c_); }
+OtherProgram::~OtherProgram() {
+    // The keys it held let go of, answered before the next test grabs any.
+    for (const uint8_t key : heldKeys_)
+        std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, key, screen_->root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)));
+    xcb_disconnect(c_);
+}
 
 uint32_t OtherProgram::openWindow(const QRect& frame) {
     const uint32_t w = xcb_generate_id(c_);
@@ -57,6 +62,16 @@ void OtherProgram::tap(uint32_t keysym, bool shift) {
     fake(XCB_KEY_RELEASE, code(keysym));
     if (shift) fake(XCB_KEY_RELEASE, code(shiftL));
     sync();
+}
+
+bool OtherProgram::holdKey(char letter) {
+    const xcb_void_cookie_t cookie =
+        xcb_grab_key_checked(c_, 1, screen_->root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, code(uint32_t(letter)),
+                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(c_, cookie);
+    std::free(error);
+    if (!error) heldKeys_.push_back(code(uint32_t(letter)));
+    return !error;
 }
 
 uint8_t OtherProgram::code(uint32_t keysym) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 class OtherProgram {
@@ -25,6 +26,9 @@ public:
     // The key presses the program's windows have got since the last call.
     int keysReceived();
 
+    // Holds Ctrl+Alt+`letter` as a global key of its own: whether the X server gave it.
+    bool holdKey(char letter);
+
     // The user's mouse: moves there, presses and lets go of the first button.
     void click(const QPoint& where);
     // The user's keyboard: presses and lets go of the key giving `keysym`,
@@ -39,4 +43,5 @@ private:
     xcb_connection_t* c_;
     xcb_screen_t* screen_ = nullptr;
     int keys_ = 0;
+    std::vector<uint8_t> heldKeys_;  // the keys holdKey took
 };

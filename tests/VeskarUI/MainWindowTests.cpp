@@ -3,6 +3,10 @@
 // at for real (offscreen, fixed locale, scale 1).
 #include "MainWindowTest.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <memory>
+
 namespace main_window_tests {
 namespace {
 
@@ -108,11 +112,34 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
     EXPECT_EQ(m.dontCountRules().ignoredExtensions(), QStringList{"LRV"}) << "only the confirmed prompt adds the rule";
 }
 
+// The sort button's tip names Ctrl+Alt+B only while the program holds that
+// key, as things are when the tip comes up.
+TEST_F(Window, TheSortTipNamesItsKeyOnlyWhileHeld) {
+    AppModel& m = startWith({});
+    const auto held = std::make_shared<bool>(false);
+    m.hooks().windows.sortKeyHeld = [held] { return *held; };
+    HeaderBar header(m);
+    header.show();
+    auto* sort = header.findChild<QToolButton*>("sortDownloads");
+    const auto hover = [sort] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), sort->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(sort, &event);
+        QToolTip::hideText();
+        return sort->toolTip();
+    };
+    EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads"));
+    *held = true;
+    EXPECT_EQ(hover(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
+    *held = false;
+    EXPECT_EQ(hover(), Look::plainTip("Sort downloads"));
+}
+
 TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
     AppModel& m = startWith({{"C1", "FAKE Cam", DriveRole::card},
                              {"W1", "FAKE Work", DriveRole::working},
                              {"B1", "FAKE Back", DriveRole::backup},
                              {"I1", "FAKE Ign", DriveRole::ignore}});
+    m.hooks().windows.sortKeyHeld = [] { return true; };
     HeaderBar header(m);
     header.show();
     auto* back = header.findChild<QToolButton*>("back");

@@ -41,7 +41,8 @@ protected:
         SettingsView::Options o;
         o.after = [this](int ms, std::function<void()> then) { timers.push_back({ms, std::move(then)}); };
         o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
-        o.shortcutsHeld = [this] { return held; };
+        o.openBothKeyHeld = [this] { return openBothHeld; };
+        o.sortKeyHeld = [this] { return sortHeld; };
         view = std::make_unique<SettingsView>(m, page, std::move(o));
         view->show();
         return *view;
@@ -91,6 +92,6 @@ protected:
         std::function<void()> then;
     };
     std::vector<Timer> timers;
-    bool held = true;
+    bool openBothHeld = true, sortHeld = true;  // the global keys
     std::unique_ptr<SettingsView> view;
 };

@@ -380,16 +380,25 @@ TEST_F(Settings, VersionSectionFollowsTheUpdateHooks) {
     EXPECT_TRUE(find<KitSwitch>("autoUpdateSwitch")->toolTip().contains("Veskar downloads each update"));
 }
 
-// Shortcut rows name the keys while the program holds them, else how to bind them.
+// Shortcut rows name the keys while the program holds them, else how to bind
+// them: each row by its own key.
 TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
     AppModel& m = start();
+    const auto caps = [&] {
+        QStringList texts;
+        for (QLabel* l : view->findChildren<QLabel*>("keyCap")) texts << l->text();
+        return texts;
+    };
     open(m);
-    QStringList caps;
-    for (QLabel* l : view->findChildren<QLabel*>("keyCap")) caps << l->text();
-    EXPECT_EQ(caps, (QStringList{"Ctrl+Alt+O", "Ctrl+Alt+B"}));
-    held = false;
+    EXPECT_EQ(caps(), (QStringList{"Ctrl+Alt+O", "Ctrl+Alt+B"}));
+    sortHeld = false;
     view.reset();
     open(m);
+    EXPECT_EQ(caps(), (QStringList{"Ctrl+Alt+O", "Not set"}));
+    openBothHeld = false;
+    view.reset();
+    open(m);
+    EXPECT_EQ(caps(), (QStringList{"Not set", "Not set"}));
     QStringList tips;
     for (QLabel* l : view->findChildren<QLabel*>("keyCap")) tips << l->parentWidget()->toolTip();
     ASSERT_EQ(tips.size(), 2);
