@@ -61,7 +61,10 @@ std::unique_ptr<LoopSource> LoopSource::open(const QString& path, std::chrono::m
     SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData(),
                                                          {.links = SafeFiles::Links::follow});
     if (opened.error != 0) {
-        trouble = Unplayable::unreadable;
+        // A folder, a FIFO or a file we may not read is there, only refused;
+        // anything else (nothing under the name, a drive gone) is not found.
+        const int e = opened.error;
+        trouble = e == EISDIR || e == EINVAL || e == EACCES || e == EPERM ? Unplayable::refused : Unplayable::unreadable;
         return nullptr;
     }
     source->fd_ = std::move(opened.fd);

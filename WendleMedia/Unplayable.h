@@ -9,7 +9,8 @@ enum class Unplayable {
     noVideo,     // a movie without a picture track
     damaged,     // recognised, but its header or its pictures cannot be read
     tooLarge,    // a picture wider or taller than 8192
-    unreadable,  // not a regular file, cannot be opened, or reading it stalled
+    unreadable,  // nothing under its name (or a drive gone), or reading it failed or stalled
+    refused,     // something is there that is not a file we may read: a folder, a FIFO, a device, no permission
 };
 
 }  // namespace wendle

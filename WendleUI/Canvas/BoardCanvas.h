@@ -162,6 +162,9 @@ private:
     bool typingAt(QPoint viewportPoint) const;
     bool openCardMenu(const std::optional<QUuid>& card, QPoint globalPoint);
     bool takeMenuKey(QKeyEvent* event);
+    // What the Menu key opens when the window system asks for a menu from the
+    // keyboard; false when nothing opened.
+    bool openKeyboardMenu();
     // Tab stops and the controls the keyboard reaches in sections (BoardCanvasTabStops.cpp).
     std::vector<QGraphicsItem*> tabStops() const;
     // A button on the board that takes Space and Return itself once Tab stopped on it.

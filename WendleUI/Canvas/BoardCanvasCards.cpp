@@ -134,6 +134,14 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
     return openBoardMenu(middle);
 }
 
+bool BoardCanvas::openKeyboardMenu() {
+    // The note being written: the words' own menu, at the caret, as the key opens it there.
+    if (RichEditor* note = scene_->notes().editor(); note && note->hasFocus()) return note->openMenuAtCaret();
+    if (standsAside(this)) return false;
+    QKeyEvent menuKey(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+    return takeKey(&menuKey);
+}
+
 bool BoardCanvas::pressCard(QMouseEvent* event, const std::optional<QUuid>& thing) {
     if (model_.isAway(board())) return pressOpenLink(event, thing);
     // A field or note being typed in takes its own clicks.

@@ -130,6 +130,9 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
 }
 
 void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    // The window system asks for a menu from the keyboard as the Menu key goes
+    // down, before the key itself, which then goes to the menu it opened.
+    if (event->reason() == QContextMenuEvent::Keyboard && openKeyboardMenu()) return;
     // A secondary click on the words of the note being written is theirs: the
     // text's own menu (cut, copy, paste...); around them the card's.
     if (event->reason() == QContextMenuEvent::Mouse && scene_->notes().writingAt(mapToScene(event->pos())))

@@ -11,6 +11,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -28,6 +29,10 @@ namespace {
 
 const QString kOpenBox = QStringLiteral("\u2610");
 const QString kTickedBox = QStringLiteral("\u2611");
+
+bool isMenuKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier));
+}
 
 bool isReturn(const QKeyEvent* event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -79,6 +84,10 @@ void RichTextView::focusInEvent(QFocusEvent* event) {
 
 void RichTextView::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    if (isMenuKey(event)) {
+        openMenuAtCaret();
+        return;
+    }
     // What is typed right after a stand-in for a stored character is typed as itself.
     if (QTextCursor caret = textCursor(); !caret.hasSelection() && caret.charFormat().hasProperty(RichDocument::keptKey)) {
         caret.setCharFormat(RichDocument::writingFormat(*document(), caret.position(), caret.charFormat()));
@@ -217,6 +226,23 @@ void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
             selectionMoved();
         });
     }
+}
+
+bool RichTextView::openMenuAtCaret() {
+    QGraphicsScene* canvas = scene();
+    const QList<QGraphicsView*> views = canvas ? canvas->views() : QList<QGraphicsView*>();
+    const auto typing = std::find_if(views.begin(), views.end(), [](const QGraphicsView* v) { return v->hasFocus(); });
+    if (!hasFocus() || typing == views.end()) return false;
+    QGraphicsView& view = **typing;
+    const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
+    ask.setPos(caret.bottomLeft());
+    ask.setScenePos(mapToScene(ask.pos()));
+    ask.setScreenPos(view.viewport()->mapToGlobal(view.mapFromScene(ask.scenePos())));
+    ask.setReason(QGraphicsSceneContextMenuEvent::Keyboard);
+    ask.setWidget(view.viewport());
+    canvas->sendEvent(this, &ask);
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 void RichTextView::insertNewline() {

@@ -16,8 +16,9 @@ namespace wendle {
 // item), turns "# ", "## ", "- " and "[ ] " typed at the start of a paragraph
 // into a title, a heading, a bullet and a tick box, ticks a box on a click
 // without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
-// Ctrl+U, pastes only plain text in the typing looks (by key, by its menu or
-// by a middle click, all one way), and collects a colour
+// Ctrl+U, opens its own menu (cut, copy, paste...) at the caret on the Menu
+// key and Shift+F10, pastes only plain text in the typing looks (by key, by
+// its menu or by a middle click, all one way), and collects a colour
 // wheel's stream of colours over one selection into one undo step. Undo while
 // typing is the document's own.
 class RichTextView : public QGraphicsTextItem {
@@ -40,6 +41,9 @@ public:
     void apply(const RichEdit& edit);
     // Tells the looks at the typing point to `TextLooks` when this view is current.
     void publishLooks();
+    // The text's own menu, below the caret, as the keyboard opens it; false
+    // when none opened (the view is on no canvas, or has not the keyboard).
+    bool openMenuAtCaret();
 
 public:
     // The text alone: no dashed frame while it has the keyboard.

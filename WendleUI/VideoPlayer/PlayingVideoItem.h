@@ -23,9 +23,10 @@ class VideoPillItem;
 // with the pointer away, and the scrub bar while the pointer is over it, it is
 // paused or the bar is dragged. A muted video rests (its player paused, its
 // `playing` kept) while it lies outside the canvas's reach. A file the player
-// cannot open shows the missing-video notice and is tried again every five
-// seconds while shown; one it cannot play says so. Printing, it draws black
-// with the video's still and opens nothing.
+// cannot find or reach shows the missing-video notice and is tried again every
+// five seconds while shown; one it cannot play (a folder or a FIFO in its
+// place among them) says so. Printing, it draws black with the video's still
+// and opens nothing.
 class PlayingVideoItem final : public QGraphicsObject {
     Q_OBJECT
 public:

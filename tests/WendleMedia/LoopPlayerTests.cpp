@@ -343,6 +343,8 @@ TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {
     const QString voice = ffmpegMovie(dir, "voice.m4a", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"});
     const QString fifo = dir.filePath("fifo.mp4");
     ASSERT_TRUE(SpecialFiles::make(fifo, SpecialFiles::Kind::fifo));
+    const QString folder = dir.filePath("folder.mp4");
+    ASSERT_TRUE(SpecialFiles::make(folder, SpecialFiles::Kind::folder));
 
     struct Case {
         const char* what;
@@ -353,7 +355,8 @@ TEST(LoopPlayer, HostileFilesAreUnplayableWithTheirKind) {
         {"a movie cut in half", writtenFile(dir, "half.mp4", wholeBytes.left(wholeBytes.size() / 2)), Unplayable::damaged},
         {"random bytes named .mp4", writtenFile(dir, "noise.mp4", noise), Unplayable::notAMovie},
         {"an empty file", writtenFile(dir, "empty.mp4", {}), Unplayable::notAMovie},
-        {"a FIFO", fifo, Unplayable::unreadable},
+        {"a FIFO", fifo, Unplayable::refused},
+        {"a folder", folder, Unplayable::refused},
         {"no such file", dir.filePath("gone.mp4"), Unplayable::unreadable},
         {"sound only", voice, Unplayable::noVideo},
         {"a header claiming 100,000 × 100,000", hugeHeader(dir), Unplayable::tooLarge},

@@ -5,14 +5,36 @@
 #include "WendleUI/Colours/DesktopColours.h"
 
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace wendle;
 using namespace PlanningFixture;
 using Size = RichText::Para::Size;
 using TextRun = RichText::Run;
 using Para = RichText::Para;
+
+namespace {
+
+// The object names of a menu's actions: the text's own are "edit-copy", "edit-paste"...
+QStringList actionNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* action : menu->actions()) names << action->objectName();
+    return names;
+}
+
+// Whether a menu is a card's: its Delete has no object name.
+bool isCardMenu(const QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const QAction* a) { return a->objectName().isEmpty() && a->text() == QLatin1String("Delete"); });
+}
+
+}  // namespace
 
 // "# ", "## ", "- " and "[ ] " at the start of a paragraph; a space anywhere
 // else is a space.
@@ -201,33 +223,88 @@ TEST_F(NoteWritingTest, AClickPlacesTheCaretAndADoubleClickPicksTheWord) {
 // copy, paste...), wherever the caret was; one on the card around them, the
 // card's menu, as on a note not being written.
 TEST_F(NoteWritingTest, ASecondaryClickOnTheWordsOpensTheirOwnMenu) {
-    const auto names = [](QMenu* menu) {
-        QStringList names;
-        for (const QAction* action : menu->actions()) names << action->objectName();
-        return names;
-    };
-    const auto cardMenu = [](QMenu* menu) {
-        const QList<QAction*> actions = menu->actions();
-        return std::any_of(actions.begin(), actions.end(),
-                           [](const QAction* a) { return a->objectName().isEmpty() && a->text() == QLatin1String("Delete"); });
-    };
     RichEditor& editor = write("Fog at dawn");
     const QPointF words = editor.mapToScene(QPointF(20, editor.boundingRect().height() / 2));
     QPointer<QMenu> menu = rightClick(words);
     ASSERT_TRUE(menu) << "a menu opens on the words";
-    EXPECT_TRUE(names(menu).contains(QStringLiteral("edit-copy"))) << names(menu).join(u' ').toStdString();
-    EXPECT_TRUE(names(menu).contains(QStringLiteral("edit-paste")));
-    EXPECT_FALSE(cardMenu(menu));
+    EXPECT_TRUE(actionNames(menu).contains(QStringLiteral("edit-copy"))) << actionNames(menu).join(u' ').toStdString();
+    EXPECT_TRUE(actionNames(menu).contains(QStringLiteral("edit-paste")));
+    EXPECT_FALSE(isCardMenu(menu));
     menu->close();
     settle();
     EXPECT_EQ(editorNow(), &editor) << "the writing goes on";
 
     menu = rightClick(QPointF(104, 104));
     ASSERT_TRUE(menu) << "a menu opens on the card around the words";
-    EXPECT_TRUE(cardMenu(menu));
-    EXPECT_FALSE(names(menu).contains(QStringLiteral("edit-paste")));
+    EXPECT_TRUE(isCardMenu(menu));
+    EXPECT_FALSE(actionNames(menu).contains(QStringLiteral("edit-paste")));
     menu->close();
     settle();
+}
+
+// The Menu key and Shift+F10 open the words' own menu below the caret while
+// they are written, wherever the pointer rests, also as the window system
+// gives the Menu key (a menu asked of the keyboard, then the key, which goes
+// to the menu open by then); once the writing has ended, the card's menu.
+TEST_F(NoteWritingTest, TheMenuKeysOpenTheWordsOwnMenuAtTheCaret) {
+    RichEditor& editor = write("Fog at dawn");
+    key(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Right);
+    QWindow* window = canvas->window()->windowHandle();
+    const auto asTheWindowSystemGivesIt = [&] {
+        const QPoint pointer = canvas->viewport()->mapTo(canvas->window(), canvas->mapFromScene(QPointF(600, 450)));
+        QContextMenuEvent ask(QContextMenuEvent::Keyboard, pointer, window->mapToGlobal(pointer));
+        QGuiApplication::sendEvent(window, &ask);
+        QTest::keyClick(window, Qt::Key_Menu);
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> press;
+    };
+    const std::vector<Way> ways{
+        {"the Menu key", [&] { key(Qt::Key_Menu); }},
+        {"Shift+F10", [&] { key(Qt::Key_F10, Qt::ShiftModifier); }},
+        {"the Menu key from the window system", asTheWindowSystemGivesIt},
+    };
+    const auto menuNow = [] { return QPointer<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget())); };
+    const auto closeMenu = [&](QMenu* menu) {
+        menu->close();
+        settle();
+        // The offscreen windows hand activation to a menu and keep it: the window takes it back.
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const QRectF caret = canvas->scene()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        ASSERT_FALSE(caret.isNull());
+        const QPoint below = canvas->viewport()->mapToGlobal(canvas->mapFromScene(caret.bottomLeft()));
+        way.press();
+        QPointer<QMenu> menu = menuNow();
+        ASSERT_TRUE(menu) << "a menu opens";
+        EXPECT_TRUE(actionNames(menu).contains(QStringLiteral("edit-paste"))) << actionNames(menu).join(u' ').toStdString();
+        EXPECT_FALSE(isCardMenu(menu));
+        EXPECT_LE((menu->pos() - below).manhattanLength(), 2)
+            << menu->pos().x() << "," << menu->pos().y() << " for " << below.x() << "," << below.y();
+        closeMenu(menu);
+        EXPECT_FALSE(menuNow()) << "one menu, closed";
+        EXPECT_EQ(editorNow(), &editor) << "the writing goes on";
+        EXPECT_EQ(editor.textCursor().position(), 3);
+        EXPECT_EQ(note().text, QStringLiteral("Fog at dawn"));
+    }
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model->editing());
+    model->setSelection(id(10));
+    settle();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.press();
+        QPointer<QMenu> menu = menuNow();
+        ASSERT_TRUE(menu) << "a menu opens";
+        EXPECT_TRUE(isCardMenu(menu)) << actionNames(menu).join(u' ').toStdString();
+        closeMenu(menu);
+    }
 }
 
 // Looks from the keys and from the model's Format commands, on a selection

@@ -2,6 +2,7 @@
 
 #include "Support/LoopMovies.h"
 #include "Support/ScriptedFrames.h"
+#include "Support/SpecialFiles.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Viewport.h"
 #include "WendleModel/Videos/BoardVideos.h"
@@ -26,8 +27,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace wendle;
@@ -355,6 +358,35 @@ TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {
         EXPECT_EQ(player.isPlaying(), !c.paused);
     }
     item->control()->setMuted(true);
+}
+
+// Something that is there under the video's name but cannot be read (a FIFO,
+// a folder) is a video that can't be played, not one that can't be found, and
+// is not tried again; the FIFO is never held open, so nothing waits on it.
+TEST_F(PlayingVideoTest, AVideoThatIsThereButCannotBeReadCannotBePlayed) {
+    const QString fifo = dir.filePath("fifo.mp4");
+    const QString folder = dir.filePath("folder.mp4");
+    ASSERT_TRUE(SpecialFiles::make(fifo, SpecialFiles::Kind::fifo));
+    ASSERT_TRUE(SpecialFiles::make(folder, SpecialFiles::Kind::folder));
+    const HeroVideo hero = heroVideo(fifo, 2);
+    BoardCanvas& canvas = open(videoBoard(hero, heroVideo(folder, 2)));
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    PlayingVideoItem* card = cardVideo(canvas, id(20));
+    ASSERT_TRUE(tile && card);
+    using Face = PlayingVideoItem::Face;
+    EXPECT_TRUE(waitFor([&] { return tile->face() == Face::unplayable; })) << int(tile->face());
+    EXPECT_TRUE(waitFor([&] { return card->face() == Face::unplayable; })) << int(card->face());
+
+    // A writer that will not wait finds no reader on the FIFO.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    EXPECT_EQ(writer, -1);
+    EXPECT_EQ(error, ENXIO);
+    if (writer >= 0) ::close(writer);
+    const qsizetype players = made.size();
+    tile->retry();
+    card->retry();
+    EXPECT_EQ(made.size(), players);
 }
 
 // A missing file shows the notice and plays once it is back and the board is
