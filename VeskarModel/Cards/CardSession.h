@@ -342,9 +342,13 @@ public:
     const std::optional<QString>& copyWaiting() const { return copyWaiting_; }
     void setCopyWaiting(QString value) { copyWaiting_ = std::move(value); }
     bool dropCopyWaiting() { return std::exchange(copyWaiting_, std::nullopt).has_value(); }
-    // Its copy was accepted and its turn has not come: it waits for the copy
-    // ahead of it to the same drive, or for an eject of its card or its drive
-    // to be over, and is planned again after that. A stop withdraws it at once.
+    // Its copy was accepted and has not started: it waits for the copy ahead
+    // of it to the same drive, or for an eject of its card or its drive to be
+    // over. Set as a copy is accepted to wait, and as its turn comes for one
+    // accepted with no wait whose card or drive began to be let go since; it
+    // is held after the turn came, through each eject seen out and the new
+    // plan made after it, until the copy starts or is withdrawn (a stop
+    // withdraws it at once).
     bool copyQueued() const { return copyQueued_; }
     void setCopyQueued(bool on) { copyQueued_ = on; }
     bool dropCopyQueued() { return std::exchange(copyQueued_, false); }
