@@ -80,6 +80,10 @@ AppDelegate::AppDelegate(Options options, QObject* parent) : QObject(parent), op
 }
 
 AppDelegate::~AppDelegate() {
+    // The program's keys go first: they answer a key pressed in any window by
+    // reaching the main window's menu, the model and the planning area, which
+    // all go below (as children they would outlive them all).
+    qDeleteAll(findChildren<ProgramKey*>(Qt::FindDirectChildrenOnly));
     if (window_) {
         ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
         delete window_;

@@ -292,10 +292,17 @@ Tasks::Task turnOf(CardServices* m, const QString& card, const Tasks::Task& copy
     const auto over = [turn] {
         if (!turn->future().isFinished()) turn->finish();
     };
-    Tasks::afterDone(m->landing(), copy, over);
-    m->cardSessions().open(card).setGiveUpCopyTurn([landing = m->landing(), ahead, over] {
-        Tasks::afterDone(landing, ahead.value_or(Tasks::done()), over);
-    });
+    // The turn is over once the copy ends, or, once a stop withdrew the copy,
+    // as soon as the turn ahead of it is.
+    const auto overAfter = [m, card, over](const Tasks::Task& task) {
+        struct TurnWait {};
+        Flow<TurnWait>(m->landing(), m->copyPool(), QStringLiteral("handing on the copy turn of the card ") + card)
+            .await([task](TurnWait&) { return task; })
+            .now([over](TurnWait&) { over(); })
+            .start();
+    };
+    overAfter(copy);
+    m->cardSessions().open(card).setGiveUpCopyTurn([overAfter, ahead] { overAfter(ahead.value_or(Tasks::done())); });
     return turn->future();
 }
 

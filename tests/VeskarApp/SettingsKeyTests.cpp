@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -139,6 +140,29 @@ TEST_F(SettingsKey, ThePlanningSettingsAreOneWindow) {
     ASSERT_EQ(press(window, Qt::ControlModifier), Opens::planning);
     EXPECT_EQ(delegate->wendle().settingsWindow(), settings);
     EXPECT_EQ(delegate->settingsWindow(), nullptr);
+}
+
+// The program's keys (this one and Quit's) go before what they reach: a key
+// pressed while the program is being taken down (here as its model goes,
+// after the main window and its menu went) is no key of the program's, and
+// reaches the widget it was pressed on.
+TEST_F(SettingsKey, TheKeysGoBeforeWhatTheyReach) {
+    started(Wendle::Area::veskar);
+    struct Elsewhere : QWidget {
+        int presses = 0;
+        void keyPressEvent(QKeyEvent* e) override {
+            ++presses;
+            e->ignore();
+        }
+    } elsewhere;
+    QObject::connect(&delegate->model(), &QObject::destroyed, &elsewhere, [&elsewhere] {
+        for (const QKeyCombination key : {AppDelegate::settingsKey, AppDelegate::quitKey}) {
+            QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+            QCoreApplication::sendEvent(&elsewhere, &press);
+        }
+    });
+    delegate.reset();
+    EXPECT_EQ(elsewhere.presses, 2);
 }
 
 }  // namespace

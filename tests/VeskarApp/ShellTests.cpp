@@ -158,19 +158,28 @@ TEST_F(Shell, MainWindowIsMadeOnceAndKeepsItsFrame) {
     EXPECT_EQ(again.mainWindow()->size(), QSize(1000, 600));
 }
 
-// A maximised main window put away by "Minimise" comes back maximised when
-// the program shows it again (the tray, a second start, a card).
+// A maximised or full-screen main window put away by "Minimise" comes back
+// as it went when the program shows it again (the tray, a second start, a card).
 TEST_F(Shell, AMinimisedWindowComesBackAsItWent) {
     introDone(true);
     AppDelegate& d = launch();
     QMainWindow* window = d.mainWindow();
     ASSERT_TRUE(visible(window));
-    window->showMaximized();
-    d.action("minimise")->trigger();
-    ASSERT_TRUE(window->isMinimized());
-    d.model().hooks().windows.showWindow();
-    EXPECT_FALSE(window->isMinimized());
-    EXPECT_TRUE(window->isMaximized());
+    const struct {
+        const char* name;
+        Qt::WindowState state;
+    } cases[] = {{"maximised", Qt::WindowMaximized}, {"full screen", Qt::WindowFullScreen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->showNormal();
+        window->setWindowState(c.state);
+        ASSERT_EQ(window->windowState(), c.state);
+        d.action("minimise")->trigger();
+        ASSERT_TRUE(window->isMinimized());
+        d.model().hooks().windows.showWindow();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(window->windowState() & ~Qt::WindowActive, c.state);
+    }
 }
 
 // The set-up window is made once; its close reaches the model once, whether
