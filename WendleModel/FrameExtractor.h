@@ -48,6 +48,7 @@ public:
             noReader,       // the helper program could not be started
             readerStopped,  // the helper ended while reading it (a crash)
             tooLong,        // over the time limit: the helper was ended
+            tooBig,         // an answer past what any holds (pictures or bytes): the helper was ended
             stopped,        // the caller stopped the work
         };
         Kind kind;

@@ -27,12 +27,14 @@ std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn) {
 }
 
 // The reply's line when the helper answered; else throws the problem, logged
-// with its kind where it is ours to know about.
+// with its kind where it is ours to know about. `overflowed`: the answer was
+// cut off for holding too much (the pool ends it as over time).
 QByteArray answeredLine(const HelperPool& pool, const HelperPool::Reply& reply, const FrameExtractor::Stop& stop,
-                        const char* what) {
+                        const char* what, bool overflowed = false) {
     switch (reply.outcome) {
     case HelperPool::Outcome::answered: return reply.line;
-    case HelperPool::Outcome::tooLong: throw FrameExtractor::Problem(ProblemKind::tooLong);
+    case HelperPool::Outcome::tooLong:
+        throw FrameExtractor::Problem(overflowed ? ProblemKind::tooBig : ProblemKind::tooLong);
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader stopped (" + reply.detail +
                                             ") while reading a movie.";
@@ -57,13 +59,19 @@ class FoundRoom {
 public:
     FoundRoom(int most, qsizetype bytes) : most_(most), room_(bytes) {}
     bool take(const QByteArray& jpeg) {
-        if (count_ >= most_ || jpeg.size() > room_ - held_) return false;
+        if (count_ >= most_ || jpeg.size() > room_ - held_) {
+            full_ = true;
+            return false;
+        }
         ++count_;
         held_ += jpeg.size();
         return true;
     }
+    // A picture found no room: the answer was ended for it.
+    bool full() const { return full_; }
 
 private:
+    bool full_ = false;
     int most_;
     qsizetype room_;
     int count_ = 0;
@@ -91,6 +99,7 @@ const char* FrameExtractor::Problem::what() const noexcept {
     case ProblemKind::noReader: return "the media reader could not be started";
     case ProblemKind::readerStopped: return "the media reader stopped while reading the movie";
     case ProblemKind::tooLong: return "reading the movie took too long";
+    case ProblemKind::tooBig: return "the media reader's answer was too big";
     case ProblemKind::stopped: return "the work was stopped";
     }
     return "the movie could not be read";
@@ -180,7 +189,7 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
         return HelperPool::Heard::answer;  // the closing line
     };
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
-    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Frame search"));
+    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Frame search", room.full()));
     const auto* end = heard ? std::get_if<SceneLine::ScenesEnd>(&*heard) : nullptr;
     if (!end) {
         qCWarning(lcModel) << "Frame search: the media reader gave an answer that is not one.";
@@ -234,7 +243,7 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
         return HelperPool::Heard::news;
     };
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
-    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Video loop"));
+    const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Video loop", room.full()));
     const auto* end = heard ? std::get_if<SceneLine::LoopEnd>(&*heard) : nullptr;
     if (!end || !end->turn) throw Problem(ProblemKind::unreadable);
     std::vector<QImage> shown;

@@ -101,14 +101,18 @@ bool KeptSecret::writeFile(const QByteArray& secret, bool replace) const {
     return named;
 }
 
-KeptSecret::Found KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable) const {
+KeptSecret::Found KeptSecret::readOrMake(const std::function<QByteArray()>& make, const Check& usable,
+                                         bool besideUnusable) const {
+    const bool marked = QFileInfo::exists(staleMarkPath());
     Found kept = look(usable);
     // A file that gives no secret may hold the only copy of one: the one kept
     // last (marked), or one made while the keyring was away. A new one would
-    // take its place for good.
-    if (kept.secret || kept.fileUnusable) return kept;
+    // take its place for good; one in the keyring beside it leaves it be.
+    if (kept.secret) return kept;
+    const bool answered = Platform::Keyring::lookup(use_).answered;
+    if (kept.fileUnusable && (!besideUnusable || marked || !answered)) return kept;
     const QByteArray fresh = make();
-    if (Platform::Keyring::lookup(use_).answered && Platform::Keyring::store(use_, label_, fresh)) {
+    if (answered && Platform::Keyring::store(use_, label_, fresh)) {
         QFile::remove(staleMarkPath());
         return {fresh};
     }

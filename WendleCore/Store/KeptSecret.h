@@ -46,8 +46,12 @@ public:
     // replaced, whether it holds the secret kept last (kept while the keyring
     // was away) or one made while the keyring was away: it may be the only
     // copy, and what it sealed would be lost for good. Then nothing is made,
-    // and `fileUnusable` says so.
-    Found readOrMake(const std::function<QByteArray()>& make, const Check& usable = {}) const;
+    // and `fileUnusable` says so, unless `besideUnusable`: then a new one
+    // goes into the keyring beside the file (left as it is, and read again by
+    // `readAll` once it reads), except when the file holds the secret kept
+    // last; with the keyring away nothing is made.
+    Found readOrMake(const std::function<QByteArray()>& make, const Check& usable = {},
+                     bool besideUnusable = false) const;
     // Every kept secret that passes the check, the one `read` gives first. A
     // secret made while the keyring was away stays in the file beside the
     // keyring's older one: what either sealed must still open.

@@ -38,7 +38,10 @@ std::shared_ptr<PasswordSeal> PasswordSeal::standard() {
 
     const KeptSecret kept(kKeyringUse, kKeyringLabel, QStringLiteral("wendle-passwords.key"));
     std::optional<QByteArray> key;
-    const KeptSecret::Found found = kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey);
+    // Nothing but link passwords is sealed with it, and a damaged key file is
+    // read again beside the keyring's key: a new key need not wait for it.
+    const KeptSecret::Found found =
+        kept.readOrMake([] { return randomBytes(kKeyBytes).toBase64(); }, usablePasswordKey, true);
     if (found.secret) key = QByteArray::fromBase64(*found.secret);
     else if (found.fileUnusable)
         qCWarning(lcStore) << "the link passwords' key file gives no key and is left as it is: new passwords are "

@@ -494,11 +494,11 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
         std::optional<FrameExtractor::Problem::Kind> problem;
     } cases[] = {
         {"a search with as many as it asked for", false, 2, both, std::nullopt},
-        {"a search with more than it asked for", false, 3, 100 * both, FrameExtractor::Problem::Kind::tooLong},
-        {"a search with more bytes than any answer", false, 2, both - 1, FrameExtractor::Problem::Kind::tooLong},
+        {"a search with more than it asked for", false, 3, 100 * both, FrameExtractor::Problem::Kind::tooBig},
+        {"a search with more bytes than any answer", false, 2, both - 1, FrameExtractor::Problem::Kind::tooBig},
         {"a loop with as many as it asked for", true, 2, both, std::nullopt},
-        {"a loop with more than it asked for", true, 3, 100 * both, FrameExtractor::Problem::Kind::tooLong},
-        {"a loop with more bytes than any answer", true, 2, both - 1, FrameExtractor::Problem::Kind::tooLong},
+        {"a loop with more than it asked for", true, 3, 100 * both, FrameExtractor::Problem::Kind::tooBig},
+        {"a loop with more bytes than any answer", true, 2, both - 1, FrameExtractor::Problem::Kind::tooBig},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -509,6 +509,7 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
         }
         HelperFrameExtractor frames(program, 1, c.room);
         std::optional<FrameExtractor::Problem::Kind> problem;
+        std::string said;
         std::size_t taken = 0;
         try {
             // Two scenes asked for; a loop of 0.25 s at 8 pictures a second.
@@ -516,8 +517,10 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
                            : frames.analyse("take.mov", 2, 64, {}, nullptr).frames.size();
         } catch (const FrameExtractor::Problem& p) {
             problem = p.kind;
+            said = p.what();
         }
         EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(said, c.problem ? "the media reader's answer was too big" : "");
         EXPECT_EQ(taken, c.problem ? 0u : 2u);
     }
 }

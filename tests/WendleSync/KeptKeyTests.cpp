@@ -278,4 +278,27 @@ TEST_F(KeyringKeyHome, PasswordsSealedWhileTheKeyringWasAwayStillOpenOnceItAnswe
     EXPECT_EQ(seal->open(seal->seal(QStringLiteral("new"))), QStringLiteral("new"));
 }
 
+
+// A damaged key file of the link passwords, the keyring answering and empty:
+// the new key is kept in the keyring and lasts past this run; the file is left
+// as it was.
+TEST_F(KeyringKeyHome, PasswordsSealedBesideADamagedKeyFileStillOpenNextRun) {
+    const QString file = data_.path() + QStringLiteral("/veskar/wendle-passwords.key");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("not a key\n") == 10);
+    }
+    QString sealed;
+    {
+        const std::shared_ptr<PasswordSeal> seal = PasswordSeal::standard();
+        sealed = seal->seal(QStringLiteral("kept past this run"));
+    }
+    EXPECT_EQ(inKeyring().size(), 1u) << "the new key is in the keyring";
+    EXPECT_EQ(PasswordSeal::standard()->open(sealed), QStringLiteral("kept past this run"));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("not a key\n")) << "the file is left as it was";
+}
+
 }  // namespace
