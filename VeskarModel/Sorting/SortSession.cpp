@@ -2,6 +2,7 @@
 
 #include "Platform/HomeFolders.h"
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Folders/DateStyle.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/ShootDays.h"
@@ -22,6 +23,7 @@ struct SortSession::Load {
     std::optional<QString> drive;
     std::optional<QString> mount;
     std::optional<QString> shoot;
+    QStringList plugged;  // the working drives plugged in, for their "Last used for" lines
     Settle settle = Settle::firstUnlessOffered;
     Date now;
 };
@@ -34,6 +36,7 @@ struct SortSession::Loaded {
     std::optional<QString> shoot;
     QString assetsName = SortDownloads::assetsName;
     bool assetsExists = false;
+    std::map<QString, QString> lastUsed;
 };
 
 namespace {
@@ -47,6 +50,17 @@ QStringList cataloguedFolders(Catalog& catalog, const QString& drive) {
         ModelFailure::passedOver(QStringLiteral("reading the catalogued folders of ") + drive);
         return {};
     }
+}
+
+// The folder holding the project last worked on, from a drive's history.
+std::optional<QString> lastUsedFolder(const std::map<QString, Date>& worked) {
+    const std::pair<const QString, Date>* best = nullptr;
+    for (const auto& entry : worked)
+        if (!best || entry.second > best->second) best = &entry;
+    if (!best) return std::nullopt;
+    const QStringList pieces = ShootListing::pieces(best->first);
+    if (pieces.size() < 2) return std::nullopt;
+    return pieces[pieces.size() - 2];
 }
 
 // A new window's state: the only working drive plugged in is chosen.
@@ -110,14 +124,11 @@ std::optional<SortTarget> SortSession::target() const {
 }
 
 std::optional<QString> SortSession::lastUsed(const QString& drive) const {
-    const std::map<QString, Date> worked = ShootHistory::worked(model_.catalog(), drive);
-    const std::pair<const QString, Date>* best = nullptr;
-    for (const auto& entry : worked)
-        if (!best || entry.second > best->second) best = &entry;
-    if (!best) return std::nullopt;
-    const QStringList pieces = ShootListing::pieces(best->first);
-    if (pieces.size() < 2) return std::nullopt;
-    return pieces[pieces.size() - 2];
+    const CatalogThreadGuard::Forbid noCatalog;
+    if (!state_) return std::nullopt;
+    const auto found = state_->lastUsed.find(drive);
+    if (found == state_->lastUsed.end()) return std::nullopt;
+    return found->second;
 }
 
 void SortSession::open() {
@@ -161,6 +172,7 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
         if (const std::optional<QString> mount = model_.mountOf(*drive)) in.mount = *mount;
     }
     in.shoot = shoot;
+    for (const DriveRecord& d : drives()) in.plugged << d.uuid;
     in.settle = settle;
     in.now = model_.now();
     editState([](SortState& s) { s.loading = true; });
@@ -174,6 +186,9 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
             out.keepPicks = keepPicks;
             out.drive = in.drive;
             if (in.folder) out.downloads = SortDownloads::recent(*in.folder, sessionRecentDays, in.everything, in.now);
+            for (const QString& uuid : in.plugged)
+                if (const std::optional<QString> folder = lastUsedFolder(ShootHistory::worked(*catalog, uuid)))
+                    out.lastUsed[uuid] = *folder;
             if (!in.drive) return out;
             const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, *catalog);
             const NewShoot::DateStyle style =
@@ -212,6 +227,7 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
         s.shoots = loaded.shoots;
         s.assetsName = loaded.assetsName;
         s.assetsExists = loaded.assetsExists;
+        s.lastUsed = loaded.lastUsed;
         // Without a drive the project stays as it was, for the drive's return.
         if (loaded.drive) s.shoot = loaded.shoot;
     });

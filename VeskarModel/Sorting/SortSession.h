@@ -53,6 +53,8 @@ public:
     std::vector<DriveRecord> drives() const;
     std::vector<SortDownloads::Shoot> shoots(const QString& drive) const;
     std::optional<SortTarget> target() const;
+    // The folder of the project last worked on on a drive, as the last reload
+    // read it; none for a drive that reload didn't see plugged in.
     std::optional<QString> lastUsed(const QString& drive) const;
     void followShoot(const QString& shoot, const QString& drive);
     // Ends once the latest reload asked for has landed (at once when none runs).

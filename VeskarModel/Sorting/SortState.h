@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct SortState {
     std::vector<SortDownloads::Shoot> shoots;
     QString assetsName = SortDownloads::assetsName;
     bool assetsExists = false;
+    // For each working drive plugged in at the last reload (its uuid), the
+    // folder holding the project last worked on there: the drive list's
+    // "Last used for" line. A drive with no worked project has none.
+    std::map<QString, QString> lastUsed;
     // A reload is under way; its result replaces the fields it reads.
     bool loading = false;
 

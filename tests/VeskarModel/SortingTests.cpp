@@ -1,6 +1,7 @@
 #include "SortFixture.h"
 #include "HoldBeforeItem.h"
 
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/ChecksOff.h"
 
@@ -209,6 +210,39 @@ TEST_F(Sorting, OpeningChoosesTheOnlyWorkingDrive) {
     EXPECT_EQ(m.sorting().state()->drive, std::nullopt);
     EXPECT_EQ(m.sorting().state()->shoot, std::nullopt);
     EXPECT_EQ(m.sorting().target(), std::nullopt);
+}
+
+// With two drives plugged in, each row's "Last used for" line comes from the
+// load that lands off the GUI thread: the row reads only the sort state.
+TEST_F(Sorting, LastUsedLinesComeWithTheLoad) {
+    const QString idA = workingDrive("FAKE-A");
+    ASSERT_FALSE(idA.isEmpty());
+    const QString idB = workingDrive("FAKE-B");
+    ASSERT_FALSE(idB.isEmpty());
+    const QString older = project(day(2025, 1, 1), "One", 0, "Acme");
+    const QString newer = project(day(2025, 1, 2), "Two", 0, "Bolt");
+    project(day(2025, 2, 2), "Three", 1, "Crane");  // never worked on: no line
+    {
+        Catalog c(space.catalogPath());
+        ShootHistory::touch(newer, c, idA, day(2025, 3, 1));
+        ShootHistory::touch(older, c, idA, day(2025, 3, 5));  // the latest worked on, though older
+    }
+    AppModel& m = startSorting();
+    int changes = 0;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f == AppModel::Field::sort) ++changes;
+    });
+    m.openSort();
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state() && !m.sorting().state()->loading; }, 30000));
+    EXPECT_GT(changes, 0);
+    ASSERT_EQ(m.sorting().state()->drive, std::nullopt) << "the drive list shows";
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        EXPECT_EQ(m.sorting().lastUsed(idA), "Acme");
+        EXPECT_EQ(m.sorting().lastUsed(idB), std::nullopt);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "the drive rows read the catalog on the GUI thread";
 }
 
 // Reloads: picks of files still listed stay; a new source starts with none; a
