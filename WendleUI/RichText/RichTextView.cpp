@@ -60,6 +60,9 @@ RichTextView::RichTextView(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
     document()->setDocumentMargin(0);
     document()->setDefaultFont(RichDocument::baseFont(RichText::Para::Size::body));
     document()->setUndoRedoEnabled(true);
+    // Any edit after the wheel's colour (one the wheel did not see coming, as
+    // after an Undo from the menu) ends its run.
+    QObject::connect(document(), &QTextDocument::undoCommandAdded, this, [this] { wheelLast_ = false; });
     // Other programs' HTML (fonts, tables, pictures) has no place in a note:
     // the text control's own paste (its menu) takes plain text too.
     keepPastesPlain(*this);
@@ -380,11 +383,13 @@ void RichTextView::paintColour(const QString& hex) {
         // last (the same characters changed again and again in one step would
         // put the caret Undo leaves past the end of the text).
         const Range range = selection();
-        if (wheelStart_ == range && wheelStep_ == document()->availableUndoSteps() && document()->availableRedoSteps() == 0)
+        if (wheelLast_ && wheelStart_ == range && wheelStep_ == document()->availableUndoSteps() &&
+            document()->availableRedoSteps() == 0)
             document()->undo();
         cursor.beginEditBlock();
         cursor.mergeCharFormat(colour);
         cursor.endEditBlock();
+        wheelLast_ = true;
         wheelStart_ = range;
         wheelStep_ = document()->availableUndoSteps();
     } else {

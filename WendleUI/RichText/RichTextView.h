@@ -91,6 +91,8 @@ private:
     std::optional<Range> wheelStart_;
     // The document's undo steps once the wheel's last colour went on.
     int wheelStep_ = -1;
+    // No undo step was added since the wheel's last colour.
+    bool wheelLast_ = false;
     std::optional<Range> lastSelection_;
 };
 

@@ -390,6 +390,30 @@ TEST_F(NoteWritingTest, ColourWheelIsOneUndoStep) {
     EXPECT_EQ(stored().paras.front().runs, (std::vector<TextRun>{TextRun("shot", {}, {}, {}, {}, QString("#0000FF"), {})}));
 }
 
+// An Undo from the words' menu ends the wheel's run: bold put on after it
+// stays when the wheel gives the same selection its next colour.
+TEST_F(NoteWritingTest, AnEditAfterAMenuUndoIsNotTakenForTheWheelsStep) {
+    RichEditor& editor = write("shot");
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    editor.paintColour("#FF0000");
+    QPointer<QMenu> menu = rightClick(editor.mapToScene(QPointF(10, editor.boundingRect().height() / 2)));
+    ASSERT_TRUE(menu);
+    QAction* undo = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-undo")) undo = action;
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    if (menu) menu->close();
+    settle();
+    ASSERT_EQ(stored().paras.front().runs, (std::vector<TextRun>{plain("shot")})) << "the colour undone";
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_B, Qt::ControlModifier);
+    editor.paintColour("#00FF00");
+    EXPECT_EQ(stored().paras.front().runs,
+              (std::vector<TextRun>{TextRun("shot", true, {}, {}, {}, QString("#00FF00"), {})}))
+        << "still bold, in the second colour";
+}
+
 // Typing goes out without coming back in; only a text that differs from the
 // one sent reloads the editor, with the caret kept inside the text.
 TEST_F(NoteWritingTest, NoReloadEcho) {
