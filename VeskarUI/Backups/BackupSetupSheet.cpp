@@ -6,6 +6,7 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -112,16 +113,22 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
                                  w->devicePixelRatioF()));
     icon->setFixedWidth(16);
     row->addWidget(icon);
-    QLabel* name = plainLabel(r.name, Look::font(12), 1.0, w);
+    // Beside its status a long name has little room: it wraps onto a second
+    // line, then ends in "…" (whole in its tip); the status stays whole.
+    auto* name = new LineLimitedLabel(2, w);
+    name->setFont(Look::font(12));
+    name->setText(r.name);
     name->setObjectName(QStringLiteral("setupRowName"));
-    row->addWidget(name);
-    row->addStretch(1);
+    row->addWidget(name, 1);
     if (r.ready) {
         auto* status = new StatusLabel(Status::green, r.status, w);
+        status->setSizePolicy(QSizePolicy::Fixed, status->sizePolicy().verticalPolicy());
         row->addWidget(status);
     } else {
         if (r.spinning) row->addWidget(new Spinner(10, w));
-        row->addWidget(plainLabel(r.status, Look::font(12), Look::secondary, w));
+        QLabel* status = plainLabel(r.status, Look::font(12), Look::secondary, w);
+        status->setSizePolicy(QSizePolicy::Fixed, status->sizePolicy().verticalPolicy());
+        row->addWidget(status);
     }
     w->setAccessibleName(r.name + QStringLiteral(", ") + r.status);
     return w;
@@ -152,12 +159,19 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
     setWindowTitle(Words::title);
     setAccessibleName(Words::title);
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* column = new QVBoxLayout(this);
+    // The sheet is as wide as its body, and as tall as the body's texts wrap
+    // to at that width: a long name or status never widens it.
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("setupBody"));
+    body->setFixedWidth(sheetWidth);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addWidget(body);
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);

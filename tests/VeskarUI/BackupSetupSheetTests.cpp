@@ -13,6 +13,7 @@
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include <QFile>
 #include <QLabel>
@@ -130,6 +131,31 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
     EXPECT_FALSE(m.backupSetupOffer().shown());
     ASSERT_TRUE(finished(m.idle()));  // written off the GUI thread
     EXPECT_EQ(m.catalog().setting("setup.backupsOffered"), QString("yes"));
+}
+
+// A long drive name beside a long status fits the sheet's fixed width: it
+// wraps, then ends in "…" with the whole name in its tip; the status stays whole.
+TEST_F(BackupSetup, ALongDriveNameFitsBesideItsStatus) {
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+    EXPECT_EQ(sheet.width(), BackupSetupSheet::sheetWidth);
+    DriveRecord d;
+    d.uuid = "B";
+    d.name = "FAKE Vault of the whole summer season of weddings, portraits and the launch films, kept twice";
+    d.role = DriveRole::backup;
+    d.filesTotal = 1000;
+    d.filesHashed = 400;
+    StandInDrives::records(m) = {d};
+    StandInDrives::mounts(m).clear();
+    m.standInChanged(AppModel::Field::drives);
+    settle();
+    ASSERT_EQ(sheetIn(view), &sheet);
+    ASSERT_EQ(shownRows(sheet).size(), 1);
+    EXPECT_EQ(sheet.width(), BackupSetupSheet::sheetWidth);
+    EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
 }
 
 // The switch shows and sets the backup checks; Tab reaches it and Space flips it.
