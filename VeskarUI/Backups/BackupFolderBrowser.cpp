@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +67,31 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QStyledItemDelegate::sizeHint(option, index) + QSize(16, 8);
     }
+};
+
+// A crumb of the path bar: its name whole, or cut with "…" to the width the
+// bar gives it (whole in its tip).
+class Crumb : public QToolButton {
+public:
+    Crumb(const QString& name, const QFont& font, QWidget* parent) : QToolButton(parent), name_(name) {
+        setFont(font);
+        setAutoRaise(true);
+        setText(Texts::titleText(name));
+        setAccessibleName(name);
+        whole_ = QToolButton::sizeHint().width();
+        frame_ = whole_ - fontMetrics().horizontalAdvance(name);
+    }
+    int wholeWidth() const { return whole_; }
+    void fit(int width) {
+        const QString shown = width >= whole_ ? name_ : fontMetrics().elidedText(name_, Qt::ElideRight, width - frame_);
+        setText(Texts::titleText(shown));
+        setToolTip(shown == name_ ? QString() : Look::plainTip(name_));
+    }
+
+private:
+    QString name_;
+    int whole_ = 0;
+    int frame_ = 0;
 };
 
 }  // namespace
@@ -192,12 +218,8 @@ void BackupFolderBrowser::rebuildBar() {
     barRow_->addWidget(back);
 
     auto crumb = [&](const QString& name, const QString& target, bool primary) {
-        auto* b = new QToolButton(bar_);
+        auto* b = new Crumb(name, font, bar_);
         b->setObjectName(QStringLiteral("crumb"));
-        b->setAutoRaise(true);
-        b->setFont(font);
-        b->setText(Texts::titleText(name));
-        b->setAccessibleName(name);
         ink(b, primary ? 1.0 : Look::secondary);
         connect(b, &QToolButton::clicked, this, [this, target] { go(target); });
         barRow_->addWidget(b);
@@ -211,10 +233,45 @@ void BackupFolderBrowser::rebuildBar() {
         crumb(p[i], p.mid(0, i + 1).join(u'/'), i == p.size() - 1);
     }
     barRow_->addStretch(1);
+    fitCrumbs();
     // Shown now, not on the next turn of the event loop: a click may follow at once.
     for (QWidget* w : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (barRow_->indexOf(w) >= 0) w->setVisible(true);
     }
+}
+
+void BackupFolderBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitCrumbs();
+}
+
+void BackupFolderBrowser::fitCrumbs() {
+    // The bar's width less what is not a crumb; the crumbs share the rest, the
+    // short ones whole and the long ones cut to one width.
+    std::vector<Crumb*> crumbs;
+    int room = width();
+    for (int i = 0; i < barRow_->count(); ++i) {
+        QWidget* w = barRow_->itemAt(i)->widget();
+        if (!w) continue;
+        if (auto* c = dynamic_cast<Crumb*>(w)) crumbs.push_back(c);
+        else room -= w->sizeHint().width();
+        if (i > 0) room -= barRow_->spacing();
+    }
+    if (crumbs.empty()) return;
+    std::vector<int> wholes;
+    for (Crumb* c : crumbs) wholes.push_back(c->wholeWidth());
+    std::sort(wholes.begin(), wholes.end());
+    int cap = wholes.back();
+    int left = room;
+    for (size_t i = 0; i < wholes.size(); ++i) {
+        const int share = left / int(wholes.size() - i);
+        if (wholes[i] > share) {
+            cap = share;
+            break;
+        }
+        left -= wholes[i];
+    }
+    for (Crumb* c : crumbs) c->fit(std::max(cap, 24));
 }
 
 void BackupFolderBrowser::showSubs() {

@@ -35,8 +35,13 @@ public:
 signals:
     void folderChanged(const QString& folder);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void go(const QString& folder);
+    // Cuts the crumbs' names with "…" so the path bar keeps the browser's width.
+    void fitCrumbs();
     void redraw();
     void rebuildBar();
     void relist();

@@ -18,7 +18,6 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
       use_(new KitButton(KitButton::Kind::primary, QStringLiteral("Use this folder"), this)) {
     setObjectName(QStringLiteral("backupFolderSheet"));
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
     QString name = QStringLiteral("the backup drive");
     for (const DriveRecord& d : model_.driveList().all()) {
         if (d.uuid == backup) {
@@ -29,7 +28,15 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     const QString heading = QStringLiteral("Where should backups go on ") + name + QStringLiteral("?");
     setWindowTitle(heading);
     setAccessibleName(heading);
-    auto* column = new QVBoxLayout(this);
+    // As wide as its body and as tall as the body's texts wrap to: the caption
+    // may take more lines after a click into a long-named folder.
+    auto* body = new QWidget(this);
+    body->setFixedWidth(sheetWidth);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addWidget(body);
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     QLabel* title = plainLabel(heading, Look::font(13, QFont::DemiBold), 1.0, this);

@@ -15,6 +15,8 @@
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
 
+#include "Screenshots/LayoutCheck.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -166,6 +168,20 @@ TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
 // back and the rows; hidden and linked folders never listed; both empty
 // texts; a listing that lands after the user moved on is never shown; an
 // unplugged drive lists nothing.
+// A place a few long names deep: the where page keeps its width and every
+// crumb of the path bar reads from its start, cut with "…" when it must be.
+TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
+    const QString deep = "Backups of the whole summer season/Weddings at the old harbour hall/Second camera and the drone";
+    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/" + deep + "/Inside"));
+    placeInside(deep);
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, true);
+    ASSERT_TRUE(planShown(s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->width(), BackUpSheet::whereWidth);
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     placeInside("Backups/Acme");
     AppModel& m = checked();

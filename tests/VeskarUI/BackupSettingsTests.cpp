@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CardFixture.h"
 #include "WheelOver.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
@@ -200,6 +201,46 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
+}
+
+// A folder a few long names deep: the folder sheet keeps its width, each
+// crumb reads from its start and ends in "…" (whole in its tip), and the
+// caption, wrapping onto more lines after a click deeper, stays under the list.
+TEST_F(BackupSettingsPage, DeepLongFoldersFitTheFolderSheet) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    const QString deep = "Backups of the whole summer season/Weddings at the old harbour hall/Second camera and the drone";
+    const QString inside = "Inside a folder with a name as long as a sentence, kept for the second drone";
+    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/" + deep + "/" + inside));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    BackupSettings page(m);
+    page.show();
+    m.backupChoicesKeeping().setPlace(id, BackupTo::Place::inside(deep));
+    pick(page.wherePicker(id), "choose");
+    BackupFolderSheet* sheet = page.folderSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown() == QStringList{inside}; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->width(), BackupFolderSheet::sheetWidth);
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+    QStringList tips;
+    for (QToolButton* crumb : sheet->browser()->findChildren<QToolButton*>("crumb")) {
+        if (crumb->isVisible() && !crumb->toolTip().isEmpty()) tips << crumb->accessibleName();
+    }
+    EXPECT_FALSE(tips.isEmpty()) << "a cut crumb gives its whole name in its tip";
+
+    QListWidget* list = sheet->browser()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(sheet->browser()->folder(), deep + "/" + inside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->width(), BackupFolderSheet::sheetWidth);
+    EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
 }
 
 // The page reads and writes through the model alone: built, clicked and
