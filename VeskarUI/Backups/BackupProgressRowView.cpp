@@ -48,7 +48,10 @@ BackupProgressRowView::BackupProgressRowView(std::function<void()> pause, std::f
 }
 
 void BackupProgressRowView::showRow(const BackupProgressRow& row, bool paused) {
-    title_->setText(row.title);
+    if (titleWhole_ != row.title) {
+        titleWhole_ = row.title;
+        elideTitle();
+    }
     if (detail_ != row.detail) {
         detail_ = row.detail;
         elideDetail();
@@ -72,12 +75,20 @@ void BackupProgressRowView::showRow(const BackupProgressRow& row, bool paused) {
 
 void BackupProgressRowView::setDivider(bool on) { divider_->setVisible(on); }
 
-QString BackupProgressRowView::titleText() const { return title_->text(); }
+QString BackupProgressRowView::titleText() const { return titleWhole_; }
 QString BackupProgressRowView::amountText() const { return amount_->text(); }
 
 void BackupProgressRowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    elideTitle();
     elideDetail();
+}
+
+void BackupProgressRowView::elideTitle() {
+    const int width = std::max(40, title_->width());
+    const QString shown = QFontMetrics(title_->font()).elidedText(titleWhole_, Qt::ElideRight, width);
+    title_->setText(shown);
+    title_->setToolTip(shown == titleWhole_ ? QString() : Look::plainTip(titleWhole_));
 }
 
 void BackupProgressRowView::elideDetail() {

@@ -34,11 +34,14 @@ protected:
 
 private:
     void elideDetail();
+    // The title on its one line, its end cut with "…" (whole in its tip) when the drive's name is long.
+    void elideTitle();
 
     QFrame* divider_;
     QLabel* title_;
     QLabel* detailLabel_;
     QString detail_;
+    QString titleWhole_;
     QProgressBar* bar_;
     QToolButton* pause_;
     QToolButton* stop_;

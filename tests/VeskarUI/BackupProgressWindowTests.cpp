@@ -14,6 +14,7 @@
 #include "VeskarUI/Backups/BackupWaitingRow.h"
 #include "VeskarUI/Backups/BackupWindow.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 
@@ -82,6 +83,38 @@ TEST_F(BackupWindowTest, RowsKeepTheWholeWidth) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+}
+
+// A backup drive with a long name: its row's one-line title ends in "…" and
+// is given whole in its tip; the waiting row's words wrap.
+TEST_F(BackupWindowTest, LongNamesAreCutWithAnEllipsis) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "Vault of the whole summer season of weddings and launch films", DriveRole::backup);
+    }
+    AppModel& m = start();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    const BackupJob waiting = job("B1", "31.05.25 Wedding of the Year at the Old Harbour Hall");
+    const QString label = "A001 Sony of the Summer Wedding Season Film Crew Two";
+    BackupRunnerProbe::jobs(r) = {job("B1", label), waiting};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = label, .file = 14, .files = 212, .bytesDone = 18'400'000'000,
+                                            .bytesTotal = 61'000'000'000, .secondsLeft = 1260};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025", "2025/Client work of the whole summer season"};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    const QString title = "Backing up to Vault of the whole summer season of weddings and launch films";
+    EXPECT_EQ(view.progressRows().front()->titleText(), title);
+    QLabel* shown = nullptr;
+    for (QLabel* l : view.progressRows().front()->findChildren<QLabel*>()) {
+        if (l->text().startsWith("Backing up to")) shown = l;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->text().endsWith("\u2026")) << shown->text().toStdString();
+    EXPECT_EQ(shown->toolTip(), Look::plainTip(title));
 }
 
 // Running rows first, then waiting ones with their dividers and words; rows
