@@ -126,6 +126,9 @@ void CardBackupNote::build(const BackupRunner::CardState& s, const QString& work
         button_ = new KitButton(KitButton::Kind::primary, Texts::titleText(makeTitle(s)), this);
         button_->setObjectName(QStringLiteral("make"));
         button_->setAccessibleName(makeTitle(s));
+        // Its title names the backup drive: a long name ends in "…" rather than widen the panel.
+        button_->setShrinks(true);
+        button_->setSizePolicy(QSizePolicy::Preferred, button_->sizePolicy().verticalPolicy());
         const QUuid job = s.job;
         connect(button_, &QAbstractButton::clicked, this, [this, job] { runner_.makeFolders(job); });
         row->addWidget(button_);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include "Screenshots/LayoutCheck.h"
 
 namespace {
 
@@ -192,6 +193,39 @@ TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
 }
 
 // Each runner state's words, and the make button's call, on the note alone.
+// A backup drive with a long name, in a panel as narrow as the menu-bar
+// popover's: every state fits, the make button's title ending in "…" (whole in
+// its tip) rather than widening the panel past its room.
+TEST_F(CardBackupViews, NotesFitANarrowPanelWhateverTheDrivesName) {
+    AppModel& m = start();
+    using Case = BackupRunner::CardState::Case;
+    const QString name = "FAKE Vault of the whole summer season of weddings and launch films";
+    const struct {
+        const char* what;
+        BackupRunner::CardState state;
+    } cases[] = {
+        {"running", {.kind = Case::running, .backup = name, .file = 3, .files = 212, .fraction = 0.2, .detail = "About 4 min left"}},
+        {"unplugged", {.kind = Case::unplugged, .backup = name}},
+        {"folders to make", {.kind = Case::needsFolders, .backup = name, .folders = {"2025", "2025/Client work"}}},
+        {"done", {.kind = Case::done, .backups = {name, name + " two"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget panel;
+        panel.setFixedWidth(320);
+        auto* column = new QVBoxLayout(&panel);
+        auto* note = new CardBackupNote(m.backupRunner(), &panel);
+        column->addWidget(note);
+        note->present(c.state, "FAKE-WORK");
+        // As tall as the panel's texts wrap to at its width, as the page and the popover lay it out.
+        panel.setFixedHeight(panel.heightForWidth(320));
+        panel.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(note->minimumSizeHint().width(), 320 - 2 * column->contentsMargins().left());
+        EXPECT_EQ(LayoutCheck::problems(panel), QStringList());
+    }
+}
+
 TEST_F(CardBackupViews, NoteWordsForEachState) {
     AppModel& m = start();
     using Case = BackupRunner::CardState::Case;
