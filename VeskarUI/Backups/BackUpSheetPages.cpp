@@ -265,7 +265,8 @@ QWidget* BackUpSheet::buildStatusLines() {
     countRow->addStretch(1);
     workingColumn->addWidget(counting_);
     statusColumn->addWidget(working_);
-    amountLine_ = plainLabel({}, Look::digitsFont(11), Look::secondary, status);
+    // The first status line wraps: it names the backup drive, of any length.
+    amountLine_ = wrapped({}, Look::digitsFont(11), Look::secondary, status);
     amountLine_->setObjectName(QStringLiteral("amountLine"));
     statusColumn->addWidget(amountLine_);
     timeLine_ = plainLabel({}, Look::font(11), Look::secondary, status);

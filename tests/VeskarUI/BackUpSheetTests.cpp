@@ -182,6 +182,23 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
     EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
 }
 
+// A backup drive with a long name: the plan page's first status line, which
+// names it, wraps whole under the sheet's width instead of being cut.
+TEST_F(BackUpSheets, TheAmountLineWrapsALongDriveName) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    const QString name = "FAKE Vault of the whole summer season of weddings and launch films";
+    for (DriveRecord& d : StandInDrives::records(m))
+        if (d.uuid == vaultId) d.name = name;
+    m.standInChanged(AppModel::Field::drives);
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(text(s, "amountLine").endsWith(" free on " + name)) << text(s, "amountLine").toStdString();
+    EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     placeInside("Backups/Acme");
     AppModel& m = checked();
