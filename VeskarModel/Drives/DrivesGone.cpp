@@ -39,6 +39,10 @@ DrivesGone::DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions&
 void DrivesGone::setFollowUp(double seconds, std::function<void()> followedUp) {
     followUpSeconds_ = seconds;
     followedUp_ = std::move(followedUp);
+    const int wait = qRound(seconds * 1000);
+    for (const auto& [number, letGo] : letGos_) {
+        if (letGo.followUp && letGo.followUp->remainingTime() > wait) letGo.followUp->start(wait);
+    }
 }
 
 SessionValues<QString> DrivesGone::mounts() const { return {sessions_, &DriveSession::mount}; }
@@ -59,8 +63,11 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     }
     for (const QString& id : ids) {
         if (!lettingGo_.contains(id)) lettingGo_.emplace(id, Tasks::startedPromise());
-        volumeLetGo_.insert(id);
     }
+    // Each let-go is under way until its own follow-up has looked, however
+    // many others of the volume were asked for before it or after it.
+    const int number = ++lastLetGo_;
+    letGos_.emplace(number, LetGo{mountPoint, ids});
     // Held before they are stopped, so that no pump of the queue starts them again meanwhile.
     if (holdBackups) {
         for (const QString& id : ids) host_.holdBackups(id, true);
@@ -88,11 +95,11 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
                     return false;
                 }
             },
-            [this, name, mountPoint, ids, holdBackups](DrivesGoneSteps&, bool closed) {
+            [this, name](DrivesGoneSteps&, bool closed) {
                 if (!closed) host_.setMessage(ModelMessage::notice("Still reading " + name + ". Try ejecting again in a moment."));
-                followUp(mountPoint, ids, holdBackups);
             })
-        .start();
+        // Followed up however the wait ended: the let-go is under way until then.
+        .start([this, number, ids, holdBackups](DrivesGoneSteps&, const FlowResult&) { followUp(number, ids, holdBackups); });
 }
 
 void DrivesGone::stopWorkOn(const QString& id) {
@@ -122,27 +129,61 @@ void DrivesGone::stopWorkOn(const QString& id) {
     host_.backupsLeave(id);
 }
 
-void DrivesGone::followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld) {
-    QTimer::singleShot(qRound(followUpSeconds_ * 1000), this, [this, mountPoint, drives, backupsHeld] {
-        // Released in every case: the let-go may have run after the unmount's own
-        // release, and a volume of that name must be readable when it comes back.
-        ReadOnlyFile::volumeReleased(mountPoint);
+void DrivesGone::followUp(int letGo, const QStringList& drives, bool backupsHeld) {
+    LetGo& waiting = letGos_.at(letGo);
+    waiting.followUp = new QTimer(this);
+    waiting.followUp->setObjectName(QStringLiteral("follow-up %1").arg(letGo));
+    waiting.followUp->setSingleShot(true);
+    connect(waiting.followUp, &QTimer::timeout, this, [this, letGo, drives, backupsHeld] {
+        LetGo& looking = letGos_.at(letGo);
+        looking.followUp->deleteLater();
+        looking.followUp = nullptr;
+        const QString mountPoint = looking.mountPoint;
         // Whether it is still there is looked at off this thread.
+        const auto there = std::make_shared<bool>(false);
         Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
             .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
-                  [this, mountPoint, drives](DrivesGoneSteps&, bool there) {
-                      if (there) takeBack(mountPoint, drives);
-                  })
-            .start([this, drives, backupsHeld](DrivesGoneSteps&, const FlowResult&) {
-                // Whether the volume stayed or went, its backups are free again
-                // (a drive that went is not mounted to start one).
-                if (backupsHeld) {
-                    for (const QString& id : drives) host_.holdBackups(id, false);
-                }
-                for (const QString& id : drives) letGoEnds(id);
-                if (followedUp_) followedUp_();
+                  [there](DrivesGoneSteps&, bool stayed) { *there = stayed; })
+            .start([this, letGo, drives, backupsHeld, there](DrivesGoneSteps&, const FlowResult&) {
+                followedUp(letGo, drives, backupsHeld, *there);
             });
     });
+    waiting.followUp->start(qRound(followUpSeconds_ * 1000));
+}
+
+void DrivesGone::followedUp(int letGo, const QStringList& drives, bool backupsHeld, bool there) {
+    const auto at = letGos_.find(letGo);
+    if (at == letGos_.end()) return;
+    const QString mountPoint = at->second.mountPoint;
+    const QStringList stillHere = at->second.drives;
+    letGos_.erase(at);
+    // What another let-go of the volume still holds stays let go: its own
+    // follow-up releases it, and takes it back.
+    QStringList free;
+    for (const QString& id : stillHere) {
+        if (!letGoOfDrive(id)) free << id;
+    }
+    // Released by the last let-go of it, whether it stayed or went: the let-go
+    // may have run after the unmount's own release, and a volume of that name
+    // must be readable when it comes back.
+    if (!letGoOfMount(mountPoint)) ReadOnlyFile::volumeReleased(mountPoint);
+    if (there) takeBack(mountPoint, free);
+    // Whether the volume stayed or went, its backups are free again once
+    // nothing else holds them (a drive that went is not mounted to start one).
+    if (backupsHeld) {
+        for (const QString& id : drives) host_.holdBackups(id, false);
+    }
+    for (const QString& id : free) endLetGoUnlessHeld(id);
+    if (followedUp_) followedUp_();
+}
+
+bool DrivesGone::letGoOfMount(const QString& mountPoint) const {
+    return std::any_of(letGos_.begin(), letGos_.end(),
+                       [&](const auto& entry) { return entry.second.mountPoint == mountPoint; });
+}
+
+bool DrivesGone::letGoOfDrive(const QString& id) const {
+    return std::any_of(letGos_.begin(), letGos_.end(), [&](const auto& entry) { return entry.second.drives.contains(id); });
 }
 
 void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) {
@@ -175,7 +216,7 @@ void DrivesGone::takeBack(const QString& mountPoint, const QStringList& drives) 
             sessions_.at(id)->getToKnow(mountPoint);
         } else if (record->role == DriveRole::backup)
             fingerprintAgain(id, mountPoint);
-        letGoEnds(id);
+        endLetGoUnlessHeld(id);
     }
 }
 
@@ -206,13 +247,13 @@ void DrivesGone::holdLetGo(const QString& id, bool held) {
     endLetGoUnlessHeld(id);
 }
 
-void DrivesGone::letGoEnds(const QString& id) {
-    volumeLetGo_.remove(id);
+void DrivesGone::driveWent(const QString& id) {
+    for (auto& [number, letGo] : letGos_) letGo.drives.removeAll(id);
     endLetGoUnlessHeld(id);
 }
 
 void DrivesGone::endLetGoUnlessHeld(const QString& id) {
-    if (volumeLetGo_.contains(id) || letGoHeld_.contains(id)) return;
+    if (letGoOfDrive(id) || letGoHeld_.contains(id)) return;
     const auto at = lettingGo_.find(id);
     if (at == lettingGo_.end()) return;
     const Tasks::Promise ended = at->second;
@@ -311,7 +352,7 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
         // The cards checked against a drive that went are checked again
         // against the drives left (below).
         settlesStopped_.erase(id);
-        letGoEnds(id);
+        driveWent(id);
     }
     QStringList stamped;
     for (const QString& id : gone) {

@@ -5,7 +5,6 @@
 #include "VeskarModel/Drives/GoneAsk.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +16,7 @@ class CardSessions;
 class DriveList;
 class DrivesGoneHost;
 class KnownDrives;
+class QTimer;
 class RoleQuestions;
 class VolumeJudging;
 class VolumeMarks;
@@ -44,6 +44,9 @@ public:
 
     // How long the follow-up of an eject waits before it takes back a volume
     // that stayed, and who hears that a follow-up ended (on this thread).
+    // Follow-ups already waiting longer than that look once it has passed.
+    // Each waits on a timer child of this object named "follow-up N", N
+    // counting the let-gos from 1 (tests start one of them early).
     void setFollowUp(double seconds, std::function<void()> followedUp);
 
     // A volume is about to leave: its drives' jobs are cancelled, their watchers
@@ -71,7 +74,8 @@ public:
     void drivesLanded(const std::map<QString, QString>& before);
     // Ends once no let-go of the drive is under way (at once when none is):
     // its volume stayed and was taken back, or it went and what the model held
-    // for it was cleaned up, or at the latest once its follow-up has looked.
+    // for it was cleaned up, or at the latest once the follow-up of every
+    // let-go of it has looked (one let-go's follow-up ends only that let-go).
     Tasks::Task letGoOver(const QString& id) const;
     // An eject of the drive was asked for from here (held), or is over. Its
     // volume is let go only once the backups to it and from it have stopped,
@@ -92,14 +96,27 @@ private:
     SessionValues<QString> mounts() const;
     // Whether the drive's session says its volume shares its id with another.
     bool twin(const QString& id) const;
+    // One let-go of a volume, from its ask until its follow-up has looked.
+    struct LetGo {
+        QString mountPoint;
+        QStringList drives;          // those mounted there as it began, until they went
+        QTimer* followUp = nullptr;  // the follow-up's wait, once the reads have ended
+    };
+
     // The let-go of a volume; with holdBackups, the backups of its drives wait for its follow-up.
     Tasks::Task letGo(const QString& mountPoint, bool holdBackups);
-    void followUp(const QString& mountPoint, const QStringList& drives, bool backupsHeld);
+    void followUp(int letGo, const QStringList& drives, bool backupsHeld);
+    // The follow-up of the let-go looked: it is over, and what no other let-go
+    // still holds is released (and taken back when the volume stayed).
+    void followedUp(int letGo, const QStringList& drives, bool backupsHeld, bool there);
+    // Whether a let-go is under way of the mount point, or of the drive.
+    bool letGoOfMount(const QString& mountPoint) const;
+    bool letGoOfDrive(const QString& id) const;
     // The volume stayed after its eject: its drives' work goes on.
     void takeBack(const QString& mountPoint, const QStringList& drives);
-    // The let-go of the drive's volume is over: letGoOver ends, unless an eject asked for holds it.
-    void letGoEnds(const QString& id);
-    // letGoOver ends once neither the let-go of the drive's volume nor an eject asked for holds it.
+    // The drive went: no let-go of it is under way any more; letGoOver ends, unless an eject asked for holds it.
+    void driveWent(const QString& id);
+    // letGoOver ends once neither a let-go of the drive's volume nor an eject asked for holds it.
     void endLetGoUnlessHeld(const QString& id);
     // A backup drive taken back is fingerprinted on, once a run still ending has ended.
     void fingerprintAgain(const QString& id, const QString& mountPoint);
@@ -129,7 +146,8 @@ private:
     VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
     std::map<QString, Tasks::Promise> lettingGo_;  // the drives being let go, each until its let-go is over
-    QSet<QString> volumeLetGo_;                    // those whose volume's let-go is under way
+    std::map<int, LetGo> letGos_;                  // the let-gos under way, by their number
+    int lastLetGo_ = 0;
     std::map<QString, int> letGoHeld_;             // those with ejects asked for from here, as many as are not over
     std::map<QString, QStringList> settlesStopped_;  // the cards whose checks a drive's let-go stopped, by drive
     double followUpSeconds_ = 10;

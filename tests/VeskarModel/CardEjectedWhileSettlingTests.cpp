@@ -1,6 +1,5 @@
-#include "CardFixture.h"
+#include "CardWithLookAlikes.h"
 #include "VeskarModel/Drives/DrivesGone.h"
-#include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
 #include <QFile>
@@ -15,29 +14,14 @@ namespace {
 
 constexpr int clipsOnTheCard = 6;
 
-class CardEjectedWhileSettling : public Cards {
+class CardEjectedWhileSettling : public CardWithLookAlikes {
 protected:
-    // A card whose clips' look-alikes (same names, sizes and bytes) are on the
-    // working drive.
-    void SetUp() override {
-        Cards::SetUp();
-        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
-        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
-        if (!card->volume->ok() || !work->volume->ok()) return;
-        for (int i = 1; i <= clipsOnTheCard; ++i) {
-            const QByteArray clip = bytes(20000 + i, quint32(i));
-            write(card->mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), clip);
-            write(work->mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), clip);
-        }
-        Catalog c(space.catalogPath());
-        cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
-        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
-        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
-    }
+    CardEjectedWhileSettling() : CardWithLookAlikes(clipsOnTheCard) {}
+
     void TearDown() override {
         card.reset();
         work.reset();
-        Cards::TearDown();
+        CardWithLookAlikes::TearDown();
     }
 
     // How many files the card's settle has done; -1 when it does not settle.
@@ -111,8 +95,6 @@ protected:
         expectNoneUnreadable(m);
     }
 
-    std::unique_ptr<MountedVolume> card, work;
-    QString cardId, workId;
     AppModel* model = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "CardFixture.h"
+#include "CardWithLookAlikes.h"
 #include "StalledDrive.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "Support/LogCatcher.h"
@@ -20,26 +20,12 @@ namespace {
 
 constexpr int clipCount = 10;
 
-class CardSettling : public Cards {
+class CardSettling : public CardWithLookAlikes {
 protected:
-    // A card of ten clips whose look-alikes (same names, sizes and bytes) are on
-    // the working drive; the model started on the test's clock and quiet, the
-    // working drive no longer watched (the tests play its changes).
-    void SetUp() override {
-        Cards::SetUp();
-        card = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-CARD");
-        work = std::make_unique<MountedVolume>(space.volumeRoot(), "FAKE-WORK", QString(), roomy);
-        if (!card->volume->ok() || !work->volume->ok()) return;
-        for (int i = 1; i <= clipCount; ++i) {
-            const QByteArray clip = bytes(20000 + i, quint32(i));
-            write(card->mountPoint() + QStringLiteral("/DCIM/100TEST/CLIP%1.MOV").arg(i), clip);
-            write(work->mountPoint() + QStringLiteral("/Copies/CLIP%1.MOV").arg(i), clip);
-        }
-        Catalog c(space.catalogPath());
-        cardId = catalogueVolume(c, card->mountPoint(), DriveRole::card).uuid;
-        c.setSetting(RoleKeeping::cardAnswerKey(cardId), "1");
-        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
-    }
+    // A card of ten clips whose look-alikes are on the working drive; the
+    // model started on the test's clock and quiet, the working drive no longer
+    // watched (the tests play its changes).
+    CardSettling() : CardWithLookAlikes(clipCount) {}
 
     AppModel& startQuiet() {
         AppModel& m = start([this] { return clock; });
@@ -59,8 +45,6 @@ protected:
 
     int readsOfWork() const { return record->of("volumeInfo").filter(work->mountPoint()).size(); }
 
-    std::unique_ptr<MountedVolume> card, work;
-    QString cardId, workId;
     Date clock = Date::fromReference(1000000);
 };
 

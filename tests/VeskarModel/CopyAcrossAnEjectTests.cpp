@@ -2,10 +2,12 @@
 #include "CopyShown.h"
 #include "SecondCopyWaits.h"
 
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/Drives/DrivesGone.h"
 #include "VeskarModel/Messages.h"
 
 #include <QFile>
+#include <QTimer>
 
 // A card's copy and an eject of its working drive, or of a card or drive a
 // waiting copy needs, crossing: the copy waits for the eject to be over, and
@@ -16,14 +18,29 @@ namespace {
 std::string messageShown(AppModel& m) { return m.messages().sentence().value_or(QString()).toStdString(); }
 
 // The eject's follow-up waits longer than any test, so its let-go of the
-// volume stays under way until the test has another let-go of the volume,
-// that stays too, take it back.
+// volume stays under way until the test shortens the wait; another let-go of
+// the volume, that stays too, is followed up then as well, and the last of
+// them to look takes the volume back.
 void holdEjectFollowUps(AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; }
 
 void takeBack(AppModel& m, const QString& id, const QString& mountPoint) {
     m.gone().setFollowUp(0.1, {});
     ASSERT_TRUE(finished(m.volumeWillUnmount(mountPoint)));
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+}
+
+// The wait of the follow-up of the let-go asked for first among those whose
+// follow-ups still wait (each a timer named "follow-up N", N counting the let-gos).
+QTimer* firstFollowUpWaiting(DrivesGone& gone) {
+    QTimer* first = nullptr;
+    int firstNumber = 0;
+    for (QTimer* wait : gone.findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        const int number = wait->objectName().section(u' ', 1).toInt();
+        if (!wait->isActive() || (first && number >= firstNumber)) continue;
+        first = wait;
+        firstNumber = number;
+    }
+    return first;
 }
 
 // The card's copy is asked for, and the volume begins to be let go (its
@@ -167,6 +184,40 @@ TEST_F(CardAndItsDrive, ACopyAcceptedWhileTheEjectStopsTheBackupsWaitsForIt) {
     backups.erase(s.work);
     backupEnds->finish();
     ASSERT_NO_FATAL_FAILURE(expectToldOnceTheDriveWent(ejecting));
+}
+
+// Two ejects of the drive, both refused (a file on it held open for writing),
+// the second asked before the first's follow-up has looked. The first's
+// follow-up, looking first, ends only its own let-go: the drive is still let
+// go by the second, and a copy accepted then waits for it, and runs once the
+// second's follow-up has taken the drive back.
+TEST_F(CardAndItsDrive, ACopyWaitsForTheSecondOfTwoEjectsOfItsDrive) {
+    AppModel& m = model();
+    const QString id = s.cards[0];
+    const QString busyFile = work->mountPoint() + "/open.MOV";
+    {
+        QFile busy(busyFile);
+        ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
+        ASSERT_TRUE(finished(m.plugged(s.work)->eject(), 20000));
+    }
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+    m.messages().dismiss();
+    const auto followedUp = std::make_shared<int>(0);
+    m.gone().setFollowUp(3600, [followedUp] { ++*followedUp; });
+    QTimer* first = firstFollowUpWaiting(m.gone());
+    ASSERT_TRUE(first) << "no follow-up waits";
+    first->start(0);
+    ASSERT_TRUE(runUntil([&] { return *followedUp == 1; })) << "the first follow-up never looked";
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(m.stopFlags().shouldStop(s.work)) << "taken back while the second eject's let-go is under way";
+    EXPECT_FALSE(m.gone().letGoOver(s.work).isFinished());
+    EXPECT_THROW(ReadOnlyFile::Reader{busyFile}, ReadOnlyFile::ReadError) << "its files can be read again";
+
+    m.card(id)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return !m.cards().has(id, &CardSession::copyPlanning); }));
+    ASSERT_NO_FATAL_FAILURE(expectWaitingForTheEject(m, id, folder));
+    ASSERT_NO_FATAL_FAILURE(expectRunsOnceTakenBack(s.work, work->mountPoint()));
 }
 
 // The drive stays: the copy runs once it is taken back, whole.

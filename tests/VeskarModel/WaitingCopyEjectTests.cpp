@@ -15,14 +15,15 @@
 namespace {
 
 // The eject's follow-up waits longer than any test: the eject's stop stays in
-// place until the test lets another let-go of the volume, that stays too, take it back.
+// place until the test shortens the wait and lets the volume, that stays, be taken back.
 class SecondCopyWaitsForAnEject : public SecondCopyWaits {
 protected:
     void SetUp() override {
         beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
         SecondCopyWaits::SetUp();
     }
-    // Another let-go of the volume, followed up at once; it stays, and is taken back.
+    // The eject's follow-up, and another let-go of the volume, followed up at
+    // once; it stays, and is taken back.
     void takeBack(const QString& id, const QString& mountPoint) {
         AppModel& m = model();
         m.gone().setFollowUp(0.1, {});
