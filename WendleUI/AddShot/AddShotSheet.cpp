@@ -7,6 +7,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/FlowChip.h"
 #include "WendleUI/Small/FlowChips.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     titleBlock->addWidget(subtitle_);
     column->addLayout(titleBlock);
 
-    summary_ = new QLineEdit(d_.summary, this);
+    summary_ = new WordsAsCopy<QLineEdit>(d_.summary, this);
     summary_->setObjectName(QStringLiteral("addShotSummary"));
     summary_->setPlaceholderText(AddShotWords::summaryPlaceholder());
     summary_->setFont(planningFont(14));

@@ -5,6 +5,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -79,7 +80,7 @@ BriefProposalRow::BriefProposalRow(BriefTarget target, QWidget* parent) : QWidge
     caption->addStretch(1);
     column->addLayout(caption);
 
-    editor_ = new QTextEdit(this);
+    editor_ = new WordsAsCopy<QTextEdit>(this);
     editor_->setObjectName(QStringLiteral("briefProposalText"));
     editor_->setAcceptRichText(false);
     editor_->setFrameShape(QFrame::NoFrame);

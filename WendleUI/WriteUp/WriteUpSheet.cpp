@@ -8,6 +8,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/CardPanel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 #include "WendleUI/WriteUp/WriteUpWords.h"
 
 #include <QEvent>
@@ -45,9 +46,10 @@ void spaceWriteUpLines(QTextEdit& edit) {
     all.mergeBlockFormat(spaced);
 }
 
-// A text area on the card: no frame, the card showing through.
+// A text area on the card: no frame, the card showing through; words from
+// another program come in as a copy.
 QTextEdit* writeUpTextArea(const QString& name, QWidget* parent) {
-    auto* edit = new QTextEdit(parent);
+    auto* edit = new WordsAsCopy<QTextEdit>(parent);
     edit->setObjectName(name);
     edit->setAcceptRichText(false);
     edit->setFrameShape(QFrame::NoFrame);

@@ -345,3 +345,19 @@ TEST_F(AddShotSheetTest, BoardCommandsWaitWhileTheSheetIsUp) {
     EXPECT_EQ(model->boardInFront(), id(1));
     EXPECT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard)) << "once it has gone, the board takes it";
 }
+
+// Words dragged in from another program come into the description as a copy
+// (told of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(AddShotSheetTest, WordsFromAnotherProgramComeInAsACopy) {
+    openBoard({QStringLiteral("Arrival")}, 0);
+    AddShotSheet& sheet = open();
+    EXPECT_EQ(dropWordsFromAnotherProgram(*sheet.summaryField(), QStringLiteral("Runner at the kerb"),
+                                          Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(sheet.summaryField()->text(), QStringLiteral("Runner at the kerb"));
+    EXPECT_EQ(sheet.draft().summary, QStringLiteral("Runner at the kerb"));
+    EXPECT_EQ(dropWordsFromAnotherProgram(*sheet.summaryField(), QStringLiteral("Moved"), Qt::MoveAction, {}),
+              Qt::IgnoreAction);
+    EXPECT_EQ(sheet.summaryField()->text(), QStringLiteral("Runner at the kerb"));
+}

@@ -378,6 +378,28 @@ TEST_F(BriefSheetTest, TheReviewListTicksCountsAndGoesBackToTheBrief) {
     EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
 }
 
+// Words dragged in from another program come into a proposal as a copy (told
+// of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(BriefSheetTest, WordsFromAnotherProgramComeIntoAProposalAsACopy) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"location", "Laneway kitchen"}}));
+    BriefProposalRow* location = proposal(*s, HouseStyle::field("location", SectionKind::logistics).label);
+    ASSERT_TRUE(location);
+    location->editor()->clear();
+    QWidget& port = *location->editor()->viewport();
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("The bakery's back room"), Qt::CopyAction | Qt::MoveAction,
+                                          Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("Moved"), Qt::MoveAction, {}), Qt::IgnoreAction);
+    EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
+}
+
 // What is typed into a box right after the brief's text is added is an undo
 // step of its own: Ctrl+Z takes back the typing and leaves what was added.
 TEST_F(BriefSheetTest, TypingRightAfterAddingIsAStepOfItsOwn) {

@@ -112,6 +112,14 @@ protected:
         if (!words.isEmpty()) QTest::keyClicks(sheet.editor(), words);
     }
     bool writtenShown(WriteUpSheet& sheet) { return waitFor([&] { return sheet.shownFace() == sheet.editor(); }); }
+    // The goal's sheet, its editor holding the scripted writer's `answer`; none when it never showed it.
+    WriteUpSheet* writtenUp(const QString& answer) {
+        useScriptedWriter();
+        scripted->answer(answer);
+        open();
+        WriteUpSheet* s = writeUp();
+        return s && writtenShown(*s) ? s : nullptr;
+    }
 
     std::shared_ptr<ScriptedWriter> scripted;
     std::unique_ptr<WendleRootView> root;
@@ -297,4 +305,21 @@ TEST_F(WriteUpSheetTest, AGoalBoxIsWrittenUpByTheServerOnThisComputerAndUsed) {
     ASSERT_TRUE(closed());
     EXPECT_EQ(text(62, kWriteUpGoal), written.trimmed());
     EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), written.trimmed());
+}
+
+// Words dragged in from another program come into the editor as a copy (told
+// of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(WriteUpSheetTest, WordsFromAnotherProgramComeInAsACopy) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    retype(*s, QString());
+    QWidget& port = *s->editor()->viewport();
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("With the bakers."), Qt::CopyAction | Qt::MoveAction,
+                                          Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
+    EXPECT_EQ(s->edited(), QStringLiteral("With the bakers."));
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("Moved"), Qt::MoveAction, {}), Qt::IgnoreAction);
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
 }
