@@ -400,6 +400,32 @@ TEST_F(BriefSheetTest, WordsFromAnotherProgramComeIntoAProposalAsACopy) {
     EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
 }
 
+// A proposal with many numbers the brief never gave has a long check note: it
+// wraps within its card, and every card lies whole inside the review area,
+// its text in sight.
+TEST_F(BriefSheetTest, ALongCheckNoteWrapsWithinItsCard) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"goal", "Films of 60s, 30s, 15s and 6s, 12 stills, 4 posters, 3 reels, 2 teasers, 90s, 45s, "
+                                   "20s and 10s cuts, 8 loops, 7 banners, 11 cards, 13 tiles, 14 ads, 16 clips, 17 frames."},
+                          {"location", "Laneway kitchen"}}));
+    BriefProposalRow* goal = proposal(*s, QStringLiteral("Goal"));
+    ASSERT_TRUE(goal);
+    ASSERT_TRUE(goal->check()->isVisible());
+    ASSERT_TRUE(goal->replaceNote()->isVisible());
+    settle();
+    QWidget* port = s->reviewArea()->viewport();
+    EXPECT_LE(s->reviewList()->width(), port->width());
+    for (BriefProposalRow* row : s->reviewList()->proposals()) {
+        const QRect shown(row->mapTo(port, QPoint(0, 0)), row->size());
+        EXPECT_LE(shown.right(), port->rect().right()) << row->target().field.label.toStdString();
+    }
+    EXPECT_GE(goal->check()->height(), goal->check()->heightForWidth(goal->check()->width())) << "the whole note shows";
+}
+
 // What is typed into a box right after the brief's text is added is an undo
 // step of its own: Ctrl+Z takes back the typing and leaves what was added.
 TEST_F(BriefSheetTest, TypingRightAfterAddingIsAStepOfItsOwn) {
