@@ -104,7 +104,6 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     showEdited();
     connect(&model_.writeUps(), &BoardWriteUps::changed, this, &WriteUpSheet::follow);
     follow();
-    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
 QWidget* WriteUpSheet::notesColumn() {
@@ -168,11 +167,13 @@ QWidget* WriteUpSheet::controlsRow() {
     noteLine->setSpacing(5);
     noteMark_ = new QLabel(noteRow_);
     noteMark_->setFixedSize(kNoteMark, kNoteMark);
-    noteLine->addWidget(noteMark_);
+    noteLine->addWidget(noteMark_, 0, Qt::AlignTop);
     note_ = new QLabel(noteRow_);
     note_->setObjectName(QStringLiteral("writeUpNote"));
     note_->setTextFormat(Qt::PlainText);
     note_->setFont(planningFont(12));
+    // A long list of numbers the notes never gave wraps beside the buttons, never cut off.
+    note_->setWordWrap(true);
     noteLine->addWidget(note_);
     line->addWidget(noteRow_);
     line->addStretch(1);
@@ -232,6 +233,12 @@ void WriteUpSheet::follow() {
     again_->setEnabled(!shown.working);
     use_->setEnabled(!shown.working && !failed && !edited_.trimmed().isEmpty());
     followNote();
+    fitHeight();
+}
+
+void WriteUpSheet::fitHeight() {
+    layout()->invalidate();
+    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
 void WriteUpSheet::followNote() {

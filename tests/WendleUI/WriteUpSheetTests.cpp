@@ -323,3 +323,26 @@ TEST_F(WriteUpSheetTest, WordsFromAnotherProgramComeInAsACopy) {
     EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("Moved"), Qt::MoveAction, {}), Qt::IgnoreAction);
     EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
 }
+
+// A text with many numbers the notes never gave has a long check: it wraps
+// beside the buttons and shows whole, and the sheet keeps its width with the
+// buttons in it.
+TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    retype(*s, QStringLiteral("Shoots on 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 "
+                              "and 30 June, with 9:30 calls."));
+    settle();
+    QLabel* note = s->note();
+    ASSERT_TRUE(note->isVisible());
+    ASSERT_TRUE(note->text().endsWith(QStringLiteral("aren't in your notes")));
+    EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
+    EXPECT_GE(note->width(), note->minimumSizeHint().width()) << "not cut at its end";
+    if (note->wordWrap()) {
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    }
+    for (QWidget* b : {static_cast<QWidget*>(s->keepButton()), static_cast<QWidget*>(s->againButton()),
+                       static_cast<QWidget*>(s->useButton())}) {
+        EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    }
+}
