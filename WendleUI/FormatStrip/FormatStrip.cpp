@@ -371,6 +371,8 @@ void FormatStrip::refresh() {
     for (std::size_t i = 0; i < fills_.size(); ++i) fills_[i]->setChecked(fill && *fill == fillKeys_[i].value_or(QString()));
     static_cast<WheelFace*>(fillWheel_)->setShown(fill && fill->startsWith(u'#') ? fill : std::nullopt);
     done_->setToolTip(target_.typing || target_.box ? StripWords::stopTypingHelp() : StripWords::backToToolsHelp());
+    // Always on: the toggle of the click that pressed it is put back.
+    done_->setChecked(true);
     const std::vector<TextTool>& table = textTools();
     for (std::size_t i = 0; i < tools_.size(); ++i) tools_[i]->setChecked(target_.typing && isOn(table[i].edit, looks));
     if (wordsWheel_) {

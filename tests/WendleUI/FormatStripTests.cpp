@@ -166,6 +166,15 @@ TEST_F(FormatStripTest, TheStripFollowsWhatIsWorkedOnInItsOrder) {
     EXPECT_FALSE(stripShown());
     EXPECT_TRUE(model->marked().empty());
     EXPECT_TRUE(view->addBar()->tool(QStringLiteral("note"))->isVisible());
+    // Done is always on: the strip shown again for the same card does not keep the press's toggle.
+    pick({id(10)});
+    ASSERT_TRUE(stripShown());
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(stripShown());
+    pick({id(10)});
+    ASSERT_TRUE(stripShown());
+    EXPECT_TRUE(strip().doneButton()->isChecked());
 }
 
 TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
