@@ -268,6 +268,28 @@ TEST_F(BriefSheetTest, DroppedAndChosenFilesReplaceTheBriefWhenTheyHaveText) {
     EXPECT_EQ(job().fileName, QStringLiteral("second.md"));
 }
 
+// A brief written on Windows (its lines ending in CR LF) is read as it is; the
+// paste box shows it once, and what the user does next (the keep box here)
+// leaves the caret where it was.
+TEST_F(BriefSheetTest, ABriefWithWindowsLineEndsStaysWhereTheUserIs) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    const QByteArray lines = "Ferro Bakery launch film.\r\nShoot the bakers at dawn.\r\nLaneway kitchen, Monday.\r\n";
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(file(QStringLiteral("windows.txt"), lines))}));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(job().text, QString::fromLatin1(lines));
+    BriefPasteEditor* editor = s->pasteBox()->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    const int end = editor->textCursor().position();
+    ASSERT_GT(end, 0);
+    QTest::mouseClick(s->keepBox(), Qt::LeftButton);
+    ASSERT_FALSE(job().keepFile);
+    EXPECT_EQ(editor->textCursor().position(), end);
+}
+
 // A file's name is the sender's: where the note is cut short, its tooltip
 // shows the whole name as written, markup and all, never as markup.
 TEST_F(BriefSheetTest, AFileNameCutShortShowsWhole) {
