@@ -49,6 +49,8 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     titleBlock->addWidget(new PlanningLabel(AddShotWords::title(), planningFont(22, QFont::Black, -0.8), Planning::ink(), this));
     subtitle_ = new PlanningLabel(QString(), planningFont(12.5), Planning::inkSoft(), this);
     subtitle_->setObjectName(QStringLiteral("addShotSubtitle"));
+    // The scene's title is the user's, of any length: it wraps, never cut off.
+    subtitle_->setWordWrap(true);
     titleBlock->addWidget(subtitle_);
     column->addLayout(titleBlock);
 

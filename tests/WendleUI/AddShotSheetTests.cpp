@@ -154,6 +154,25 @@ TEST_F(AddShotSheetTest, OneSceneShowsNoSceneRow) {
     EXPECT_EQ(sheet.subtitle()->text(), "To Scene 1 · Only");
 }
 
+// A scene title longer than the sheet is wide wraps: the subtitle shows whole
+// and the sheet keeps its width.
+TEST_F(AddShotSheetTest, ALongSceneTitleShowsWhole) {
+    const QString title = QStringLiteral(
+        "The bakers arrive before dawn, unlock the laneway door, switch on the ovens and start the first dough of the "
+        "day while the street outside is still dark and empty");
+    openBoard({title}, 0);
+    AddShotSheet& sheet = open();
+    QLabel* subtitle = sheet.subtitle();
+    ASSERT_EQ(subtitle->text(), QStringLiteral("To Scene 1 · ") + title);
+    EXPECT_EQ(sheet.width(), AddShotSheet::kWidth);
+    EXPECT_GE(subtitle->width(), subtitle->minimumSizeHint().width()) << "not cut at its end";
+    if (subtitle->wordWrap()) {
+        EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width()));
+    }
+    const QRect add(sheet.addButton()->mapTo(&sheet, QPoint(0, 0)), sheet.addButton()->size());
+    EXPECT_TRUE(sheet.rect().contains(add));
+}
+
 // A new draft's choices, and the footer following the chips as they are picked.
 TEST_F(AddShotSheetTest, ChipsPickFramingAndMovement) {
     openBoard({QStringLiteral("Opening")}, 0);
