@@ -1,5 +1,6 @@
 #include "WendleUI/FormatStrip/FormatStrip.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/WendleModel.h"
@@ -120,7 +121,8 @@ public:
         setAccessibleName(text);
         const QStringList lines = fitLines(text, font(), kColumn, 2);
         setText(lines.join(u'\n'));
-        setToolTip(lines.join(u' ') == text ? QString() : text);
+        // A section's title is the user's: shown whole as written, never read as markup.
+        setToolTip(lines.join(u' ') == text ? QString() : Look::plainTip(text));
         setFixedHeight(int(std::ceil(QFontMetricsF(font()).lineSpacing() * double(std::max<qsizetype>(1, lines.size())))) + 2);
     }
 };
