@@ -7,6 +7,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/FlowChip.h"
 #include "WendleUI/Small/FlowChips.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -48,10 +49,12 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     titleBlock->addWidget(new PlanningLabel(AddShotWords::title(), planningFont(22, QFont::Black, -0.8), Planning::ink(), this));
     subtitle_ = new PlanningLabel(QString(), planningFont(12.5), Planning::inkSoft(), this);
     subtitle_->setObjectName(QStringLiteral("addShotSubtitle"));
+    // The scene's title is the user's, of any length: it wraps, never cut off.
+    subtitle_->setWordWrap(true);
     titleBlock->addWidget(subtitle_);
     column->addLayout(titleBlock);
 
-    summary_ = new QLineEdit(d_.summary, this);
+    summary_ = new WordsAsCopy<QLineEdit>(d_.summary, this);
     summary_->setObjectName(QStringLiteral("addShotSummary"));
     summary_->setPlaceholderText(AddShotWords::summaryPlaceholder());
     summary_->setFont(planningFont(14));

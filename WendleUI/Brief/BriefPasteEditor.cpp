@@ -11,19 +11,6 @@ namespace wendle {
 
 BriefPasteEditor::BriefPasteEditor(QWidget* parent) : QPlainTextEdit(parent) { setAcceptDrops(true); }
 
-namespace {
-
-// Words from another program, taken by the editor itself, are a copy too: a
-// drop that offers none changes nothing, and one taken is never a move.
-template <class Event, class Base>
-void wordsAsCopy(Event* event, Base&& base) {
-    if (!event->source() && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
-    base();
-    if (!event->source() && event->isAccepted()) event->setDropAction(Qt::CopyAction);
-}
-
-}  // namespace
-
 void BriefPasteEditor::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls()) {
         wordsAsCopy(event, [&] { QPlainTextEdit::dragEnterEvent(event); });

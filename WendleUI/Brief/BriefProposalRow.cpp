@@ -5,6 +5,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -64,11 +65,13 @@ BriefProposalRow::BriefProposalRow(BriefTarget target, QWidget* parent) : QWidge
     checkLine->setSpacing(4);
     checkMark_ = new QLabel(checkRow_);
     checkMark_->setFixedSize(kProposalMark, kProposalMark);
-    checkLine->addWidget(checkMark_);
+    checkLine->addWidget(checkMark_, 0, Qt::AlignTop);
     check_ = new QLabel(checkRow_);
     check_->setObjectName(QStringLiteral("briefCheck"));
     check_->setTextFormat(Qt::PlainText);
     check_->setFont(planningFont(11));
+    // A long list of numbers the brief never gave wraps within the card, never past the list's edge.
+    check_->setWordWrap(true);
     checkLine->addWidget(check_);
     caption->addWidget(checkRow_);
     replace_ = new QLabel(this);
@@ -79,7 +82,7 @@ BriefProposalRow::BriefProposalRow(BriefTarget target, QWidget* parent) : QWidge
     caption->addStretch(1);
     column->addLayout(caption);
 
-    editor_ = new QTextEdit(this);
+    editor_ = new WordsAsCopy<QTextEdit>(this);
     editor_->setObjectName(QStringLiteral("briefProposalText"));
     editor_->setAcceptRichText(false);
     editor_->setFrameShape(QFrame::NoFrame);

@@ -225,9 +225,15 @@ void BriefSheet::follow() {
     const bool reading = live && briefs.readingFile();
 
     BriefPasteEditor* editor = paste_->editor();
-    if (editor->toPlainText() != job.text) {
-        const QSignalBlocker quiet(editor);
-        editor->setPlainText(job.text);
+    // Only a text changed from outside the box (a file read) goes back into it:
+    // the box holds its own form of it (a Windows file's line ends as plain
+    // ones), and no other change moves the caret or the scroll.
+    if (job.text != pasted_) {
+        pasted_ = job.text;
+        if (editor->toPlainText() != job.text) {
+            const QSignalBlocker quiet(editor);
+            editor->setPlainText(job.text);
+        }
     }
     fileNoteText_ = job.fileName ? BriefSheetWords::readFrom(*job.fileName) : BriefSheetWords::fileKinds();
     fitFileNote();

@@ -90,6 +90,8 @@ private:
     QPushButton* fill_ = nullptr;
     QPushButton* add_ = nullptr;
     QString fileNoteText_;
+    // The job's text as the paste box was last given it or wrote it.
+    QString pasted_;
     bool reviewing_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "WendleUI/FormatStrip/FormatStrip.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/WendleModel.h"
@@ -120,7 +121,8 @@ public:
         setAccessibleName(text);
         const QStringList lines = fitLines(text, font(), kColumn, 2);
         setText(lines.join(u'\n'));
-        setToolTip(lines.join(u' ') == text ? QString() : text);
+        // A section's title is the user's: shown whole as written, never read as markup.
+        setToolTip(lines.join(u' ') == text ? QString() : Look::plainTip(text));
         setFixedHeight(int(std::ceil(QFontMetricsF(font()).lineSpacing() * double(std::max<qsizetype>(1, lines.size())))) + 2);
     }
 };
@@ -371,6 +373,8 @@ void FormatStrip::refresh() {
     for (std::size_t i = 0; i < fills_.size(); ++i) fills_[i]->setChecked(fill && *fill == fillKeys_[i].value_or(QString()));
     static_cast<WheelFace*>(fillWheel_)->setShown(fill && fill->startsWith(u'#') ? fill : std::nullopt);
     done_->setToolTip(target_.typing || target_.box ? StripWords::stopTypingHelp() : StripWords::backToToolsHelp());
+    // Always on: the toggle of the click that pressed it is put back.
+    done_->setChecked(true);
     const std::vector<TextTool>& table = textTools();
     for (std::size_t i = 0; i < tools_.size(); ++i) tools_[i]->setChecked(target_.typing && isOn(table[i].edit, looks));
     if (wordsWheel_) {

@@ -24,4 +24,14 @@ bool acceptAsCopy(Event* event) {
     return true;
 }
 
+// An editor's own handling of a drag of words (`base`), taken as a copy when
+// the words come from another program: a drag that offers none changes
+// nothing, and one taken is never a move.
+template <class Event, class Base>
+void wordsAsCopy(Event* event, Base&& base) {
+    if (!event->source() && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
+    base();
+    if (!event->source() && event->isAccepted()) event->setDropAction(Qt::CopyAction);
+}
+
 }  // namespace wendle

@@ -8,6 +8,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/CardPanel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/WordsAsCopy.h"
 #include "WendleUI/WriteUp/WriteUpWords.h"
 
 #include <QEvent>
@@ -45,9 +46,10 @@ void spaceWriteUpLines(QTextEdit& edit) {
     all.mergeBlockFormat(spaced);
 }
 
-// A text area on the card: no frame, the card showing through.
+// A text area on the card: no frame, the card showing through; words from
+// another program come in as a copy.
 QTextEdit* writeUpTextArea(const QString& name, QWidget* parent) {
-    auto* edit = new QTextEdit(parent);
+    auto* edit = new WordsAsCopy<QTextEdit>(parent);
     edit->setObjectName(name);
     edit->setAcceptRichText(false);
     edit->setFrameShape(QFrame::NoFrame);
@@ -102,7 +104,6 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     showEdited();
     connect(&model_.writeUps(), &BoardWriteUps::changed, this, &WriteUpSheet::follow);
     follow();
-    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
 QWidget* WriteUpSheet::notesColumn() {
@@ -166,11 +167,13 @@ QWidget* WriteUpSheet::controlsRow() {
     noteLine->setSpacing(5);
     noteMark_ = new QLabel(noteRow_);
     noteMark_->setFixedSize(kNoteMark, kNoteMark);
-    noteLine->addWidget(noteMark_);
+    noteLine->addWidget(noteMark_, 0, Qt::AlignTop);
     note_ = new QLabel(noteRow_);
     note_->setObjectName(QStringLiteral("writeUpNote"));
     note_->setTextFormat(Qt::PlainText);
     note_->setFont(planningFont(12));
+    // A long list of numbers the notes never gave wraps beside the buttons, never cut off.
+    note_->setWordWrap(true);
     noteLine->addWidget(note_);
     line->addWidget(noteRow_);
     line->addStretch(1);
@@ -230,6 +233,12 @@ void WriteUpSheet::follow() {
     again_->setEnabled(!shown.working);
     use_->setEnabled(!shown.working && !failed && !edited_.trimmed().isEmpty());
     followNote();
+    fitHeight();
+}
+
+void WriteUpSheet::fitHeight() {
+    layout()->invalidate();
+    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
 void WriteUpSheet::followNote() {

@@ -60,6 +60,8 @@ private:
     void follow();
     void showEdited();
     void followNote();
+    // As tall as its rows need at its width (a long check wraps).
+    void fitHeight();
 
     WendleModel& model_;
     WriteUpJob shown_;

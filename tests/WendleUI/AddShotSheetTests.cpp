@@ -154,6 +154,25 @@ TEST_F(AddShotSheetTest, OneSceneShowsNoSceneRow) {
     EXPECT_EQ(sheet.subtitle()->text(), "To Scene 1 · Only");
 }
 
+// A scene title longer than the sheet is wide wraps: the subtitle shows whole
+// and the sheet keeps its width.
+TEST_F(AddShotSheetTest, ALongSceneTitleShowsWhole) {
+    const QString title = QStringLiteral(
+        "The bakers arrive before dawn, unlock the laneway door, switch on the ovens and start the first dough of the "
+        "day while the street outside is still dark and empty");
+    openBoard({title}, 0);
+    AddShotSheet& sheet = open();
+    QLabel* subtitle = sheet.subtitle();
+    ASSERT_EQ(subtitle->text(), QStringLiteral("To Scene 1 · ") + title);
+    EXPECT_EQ(sheet.width(), AddShotSheet::kWidth);
+    EXPECT_GE(subtitle->width(), subtitle->minimumSizeHint().width()) << "not cut at its end";
+    if (subtitle->wordWrap()) {
+        EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width()));
+    }
+    const QRect add(sheet.addButton()->mapTo(&sheet, QPoint(0, 0)), sheet.addButton()->size());
+    EXPECT_TRUE(sheet.rect().contains(add));
+}
+
 // A new draft's choices, and the footer following the chips as they are picked.
 TEST_F(AddShotSheetTest, ChipsPickFramingAndMovement) {
     openBoard({QStringLiteral("Opening")}, 0);
@@ -344,4 +363,20 @@ TEST_F(AddShotSheetTest, BoardCommandsWaitWhileTheSheetIsUp) {
     ASSERT_TRUE(waitFor([&] { return closed(); }));
     EXPECT_EQ(model->boardInFront(), id(1));
     EXPECT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard)) << "once it has gone, the board takes it";
+}
+
+// Words dragged in from another program come into the description as a copy
+// (told of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(AddShotSheetTest, WordsFromAnotherProgramComeInAsACopy) {
+    openBoard({QStringLiteral("Arrival")}, 0);
+    AddShotSheet& sheet = open();
+    EXPECT_EQ(dropWordsFromAnotherProgram(*sheet.summaryField(), QStringLiteral("Runner at the kerb"),
+                                          Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(sheet.summaryField()->text(), QStringLiteral("Runner at the kerb"));
+    EXPECT_EQ(sheet.draft().summary, QStringLiteral("Runner at the kerb"));
+    EXPECT_EQ(dropWordsFromAnotherProgram(*sheet.summaryField(), QStringLiteral("Moved"), Qt::MoveAction, {}),
+              Qt::IgnoreAction);
+    EXPECT_EQ(sheet.summaryField()->text(), QStringLiteral("Runner at the kerb"));
 }

@@ -268,6 +268,28 @@ TEST_F(BriefSheetTest, DroppedAndChosenFilesReplaceTheBriefWhenTheyHaveText) {
     EXPECT_EQ(job().fileName, QStringLiteral("second.md"));
 }
 
+// A brief written on Windows (its lines ending in CR LF) is read as it is; the
+// paste box shows it once, and what the user does next (the keep box here)
+// leaves the caret where it was.
+TEST_F(BriefSheetTest, ABriefWithWindowsLineEndsStaysWhereTheUserIs) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    const QByteArray lines = "Ferro Bakery launch film.\r\nShoot the bakers at dawn.\r\nLaneway kitchen, Monday.\r\n";
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(file(QStringLiteral("windows.txt"), lines))}));
+    ASSERT_TRUE(read());
+    EXPECT_EQ(job().text, QString::fromLatin1(lines));
+    BriefPasteEditor* editor = s->pasteBox()->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    const int end = editor->textCursor().position();
+    ASSERT_GT(end, 0);
+    QTest::mouseClick(s->keepBox(), Qt::LeftButton);
+    ASSERT_FALSE(job().keepFile);
+    EXPECT_EQ(editor->textCursor().position(), end);
+}
+
 // A file's name is the sender's: where the note is cut short, its tooltip
 // shows the whole name as written, markup and all, never as markup.
 TEST_F(BriefSheetTest, AFileNameCutShortShowsWhole) {
@@ -376,6 +398,54 @@ TEST_F(BriefSheetTest, TheReviewListTicksCountsAndGoesBackToTheBrief) {
     ASSERT_TRUE(closed());
     EXPECT_EQ(text(63, QStringLiteral("kit")), QString());
     EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+}
+
+// Words dragged in from another program come into a proposal as a copy (told
+// of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(BriefSheetTest, WordsFromAnotherProgramComeIntoAProposalAsACopy) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"location", "Laneway kitchen"}}));
+    BriefProposalRow* location = proposal(*s, HouseStyle::field("location", SectionKind::logistics).label);
+    ASSERT_TRUE(location);
+    location->editor()->clear();
+    QWidget& port = *location->editor()->viewport();
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("The bakery's back room"), Qt::CopyAction | Qt::MoveAction,
+                                          Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("Moved"), Qt::MoveAction, {}), Qt::IgnoreAction);
+    EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
+}
+
+// A proposal with many numbers the brief never gave has a long check note: it
+// wraps within its card, and every card lies whole inside the review area,
+// its text in sight.
+TEST_F(BriefSheetTest, ALongCheckNoteWrapsWithinItsCard) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"goal", "Films of 60s, 30s, 15s and 6s, 12 stills, 4 posters, 3 reels, 2 teasers, 90s, 45s, "
+                                   "20s and 10s cuts, 8 loops, 7 banners, 11 cards, 13 tiles, 14 ads, 16 clips, 17 frames."},
+                          {"location", "Laneway kitchen"}}));
+    BriefProposalRow* goal = proposal(*s, QStringLiteral("Goal"));
+    ASSERT_TRUE(goal);
+    ASSERT_TRUE(goal->check()->isVisible());
+    ASSERT_TRUE(goal->replaceNote()->isVisible());
+    settle();
+    QWidget* port = s->reviewArea()->viewport();
+    EXPECT_LE(s->reviewList()->width(), port->width());
+    for (BriefProposalRow* row : s->reviewList()->proposals()) {
+        const QRect shown(row->mapTo(port, QPoint(0, 0)), row->size());
+        EXPECT_LE(shown.right(), port->rect().right()) << row->target().field.label.toStdString();
+    }
+    EXPECT_GE(goal->check()->height(), goal->check()->heightForWidth(goal->check()->width())) << "the whole note shows";
 }
 
 // What is typed into a box right after the brief's text is added is an undo

@@ -166,6 +166,15 @@ TEST_F(FormatStripTest, TheStripFollowsWhatIsWorkedOnInItsOrder) {
     EXPECT_FALSE(stripShown());
     EXPECT_TRUE(model->marked().empty());
     EXPECT_TRUE(view->addBar()->tool(QStringLiteral("note"))->isVisible());
+    // Done is always on: the strip shown again for the same card does not keep the press's toggle.
+    pick({id(10)});
+    ASSERT_TRUE(stripShown());
+    QTest::mouseClick(strip().doneButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(stripShown());
+    pick({id(10)});
+    ASSERT_TRUE(stripShown());
+    EXPECT_TRUE(strip().doneButton()->isChecked());
 }
 
 TEST_F(FormatStripTest, FillsGoToTheFillableCardsAsOneStepEach) {
@@ -470,6 +479,23 @@ TEST_F(FormatStripTest, TypingInANoteLeadsWithTheTextSection) {
     pick({id(10), id(11)});
     ASSERT_FALSE(strip().target().typing);
     EXPECT_LT(topOf(strip(), strip().fills().back()), topOf(strip(), strip().tools().front()));
+}
+
+// A box's title too long for two lines is cut short; its tooltip shows the
+// whole title as it is written, never read as markup.
+TEST_F(FormatStripTest, ATitleCutShortShowsWholeInItsTooltip) {
+    const QString title = QStringLiteral("Kit <b>and</b> crew call sheet for the second shoot day");
+    model->update(id(1), [&](Board& b) { b.sections[1].title = title; });
+    model->setActiveBox(ActiveBox{kSheet, QStringLiteral("crew"), false});
+    settle();
+    ASSERT_TRUE(stripShown());
+    ASSERT_EQ(strip().title(), title.toUpper());
+    QLabel* header = nullptr;
+    for (QLabel* l : strip().findChildren<QLabel*>())
+        if (l->isVisible() && l->accessibleName() == strip().title()) header = l;
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->text().simplified(), title.toUpper()) << "cut short";
+    EXPECT_EQ(tipAsShown(header->toolTip()), title.toUpper());
 }
 
 // In a short window the strip for a note runs past the bottom: the wheel

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +27,21 @@ QString tipAsShown(const QString& tip) {
     if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
     else shown.setPlainText(tip);
     return shown.toPlainText();
+}
+
+Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words, Qt::DropActions offered,
+                                           Qt::KeyboardModifiers keys) {
+    QMimeData data;
+    data.setText(words);
+    const QPoint at = target.rect().center();
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) return Qt::IgnoreAction;
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&target, &move);
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {

@@ -37,6 +37,13 @@ int unlikeAFreshDrawing(QAbstractScrollArea& view);
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);
 
+// Words dragged from another program (no source here) and let go in the middle
+// of `target` (an editor, or a text edit's viewport) with the actions offered
+// and the keys held (Shift proposes a move): the action the drop told that
+// program, or none when it was refused.
+Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words, Qt::DropActions offered,
+                                           Qt::KeyboardModifiers keys);
+
 // A real store in a temporary folder and a model over it; the boards given
 // are stored before the model reads them.
 class PlanningTest : public ::testing::Test {

@@ -112,6 +112,14 @@ protected:
         if (!words.isEmpty()) QTest::keyClicks(sheet.editor(), words);
     }
     bool writtenShown(WriteUpSheet& sheet) { return waitFor([&] { return sheet.shownFace() == sheet.editor(); }); }
+    // The goal's sheet, its editor holding the scripted writer's `answer`; none when it never showed it.
+    WriteUpSheet* writtenUp(const QString& answer) {
+        useScriptedWriter();
+        scripted->answer(answer);
+        open();
+        WriteUpSheet* s = writeUp();
+        return s && writtenShown(*s) ? s : nullptr;
+    }
 
     std::shared_ptr<ScriptedWriter> scripted;
     std::unique_ptr<WendleRootView> root;
@@ -297,4 +305,44 @@ TEST_F(WriteUpSheetTest, AGoalBoxIsWrittenUpByTheServerOnThisComputerAndUsed) {
     ASSERT_TRUE(closed());
     EXPECT_EQ(text(62, kWriteUpGoal), written.trimmed());
     EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), written.trimmed());
+}
+
+// Words dragged in from another program come into the editor as a copy (told
+// of a move, that program would remove them); a drag that offers no copy
+// changes nothing.
+TEST_F(WriteUpSheetTest, WordsFromAnotherProgramComeInAsACopy) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    retype(*s, QString());
+    QWidget& port = *s->editor()->viewport();
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("With the bakers."), Qt::CopyAction | Qt::MoveAction,
+                                          Qt::ShiftModifier),
+              Qt::CopyAction);
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
+    EXPECT_EQ(s->edited(), QStringLiteral("With the bakers."));
+    EXPECT_EQ(dropWordsFromAnotherProgram(port, QStringLiteral("Moved"), Qt::MoveAction, {}), Qt::IgnoreAction);
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
+}
+
+// A text with many numbers the notes never gave has a long check: it wraps
+// beside the buttons and shows whole, and the sheet keeps its width with the
+// buttons in it.
+TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    retype(*s, QStringLiteral("Shoots on 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 "
+                              "and 30 June, with 9:30 calls."));
+    settle();
+    QLabel* note = s->note();
+    ASSERT_TRUE(note->isVisible());
+    ASSERT_TRUE(note->text().endsWith(QStringLiteral("aren't in your notes")));
+    EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
+    EXPECT_GE(note->width(), note->minimumSizeHint().width()) << "not cut at its end";
+    if (note->wordWrap()) {
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    }
+    for (QWidget* b : {static_cast<QWidget*>(s->keepButton()), static_cast<QWidget*>(s->againButton()),
+                       static_cast<QWidget*>(s->useButton())}) {
+        EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    }
 }
