@@ -283,6 +283,8 @@ bool BoardCanvas::dropIntoNote(const QDropEvent& event) const {
     return !items.picture && !items.tool;
 }
 
+bool BoardCanvas::fromThisProgram(const QDropEvent& event) const { return event.source() || dragSource_; }
+
 void BoardCanvas::leaveNote() {
     if (!std::exchange(overNote_, false)) return;
     QDragLeaveEvent leave;
@@ -393,9 +395,11 @@ void BoardCanvas::dropEvent(QDropEvent* event) {
         return;
     }
     if (urls.isEmpty() && items.images.isEmpty()) {
-        // Nothing a board can keep. A hero box takes web addresses too, to say
-        // how a link gets on the board; a picture section lets it go in silence;
-        // the board itself says what it takes.
+        // Nothing a board can keep. A drag begun here (words out of a note) is
+        // let go in silence: what follows tells another program's user. A hero
+        // box takes web addresses too, to say how a link gets on the board; a
+        // picture section lets it go in silence; the board itself says what it takes.
+        if (fromThisProgram(*event)) return;
         if (heroSection && data->hasUrls()) model_.drops().dropURLs(data->urls(), board(), *heroSection);
         else if (!mosaicAt(event->position().toPoint())) model_.drops().dropOnCanvas({}, {}, at, board());
         return;

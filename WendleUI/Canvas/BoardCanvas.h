@@ -106,6 +106,9 @@ public:
     CaptionPopup* captionPopup() const;
     // Runs a picture tile's drag; by default the desktop's drag and drop.
     void setDragRunner(std::function<void(QDrag&)> run) { runDrag_ = std::move(run); }
+    // Where the drag being let go began, for a stand-in of the desktop's drag
+    // (which alone tells a drop where its drag began); none: the desktop tells.
+    void setDragSource(QObject* source) { dragSource_ = source; }
     // The tile under a viewport point.
     PictureTile* tileAt(QPoint viewportPoint) const;
     // The menu of the empty board, made fresh for each opening; unset: none.
@@ -301,6 +304,7 @@ private:
     QUuid targeted_;
     TileHooks tileHooks_;
     std::function<void(QDrag&)> runDrag_;
+    QPointer<QObject> dragSource_;
     QPointer<CaptionPopup> caption_;
     // The window's button the user last moved the keyboard to with Tab, while it has it.
     QPointer<QObject> tabbedButton_;
@@ -336,6 +340,9 @@ private:
     // Text alone (no files, pictures or board payloads) over the note being
     // written: the note's own drop, which inserts it where it is let go.
     bool dropIntoNote(const QDropEvent& event) const;
+    // Whether the drag let go began in this program (words out of a note, a
+    // tool, a picture out of its tile) rather than in another.
+    bool fromThisProgram(const QDropEvent& event) const;
     // The note stops showing where a drag would land, when it did.
     void leaveNote();
     // The tinted row, by its section and line: a row may go while a drag is over it.

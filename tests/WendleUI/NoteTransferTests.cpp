@@ -1,10 +1,35 @@
 #include "NoteWritingTest.h"
 
+#include <QDrag>
+#include <QPointer>
+#include <QWindow>
+
 using namespace wendle;
 using namespace PlanningFixture;
 using Size = RichText::Para::Size;
 using TextRun = RichText::Run;
 using Para = RichText::Para;
+
+namespace {
+
+// The drags begun by a widget: what the last offered and where it began, read
+// as it goes (the drag is deleted once it ends).
+struct DragCatcher : QObject {
+    explicit DragCatcher(QObject* from) { from->installEventFilter(this); }
+    QMimeData offered;
+    QPointer<QObject> source;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        const auto* drag = event->type() == QEvent::DeferredDelete ? qobject_cast<QDrag*>(watched) : nullptr;
+        if (drag && drag->mimeData()) {
+            for (const QString& format : drag->mimeData()->formats()) offered.setData(format, drag->mimeData()->data(format));
+            source = drag->source();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 // Another program's HTML (a picture named by a local path, a table, a font)
 // lands as plain text in the typing looks.
@@ -85,4 +110,48 @@ TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteMove) {
     // After the last word.
     drop(QPointF(line.right() - 2, line.top() + 4));
     EXPECT_EQ(note().text, QStringLiteral("Hello worldbig "));
+}
+
+// Words picked in the note and dragged out of it, let go on the empty board:
+// the board makes nothing of them and says nothing; its sentence of what it
+// takes is for other programs' drops. The drag is the note's own, started by
+// a press on the picked words and a move; the desktop's part (offscreen it
+// ends at once) is stood in for.
+TEST_F(NoteWritingTest, WordsDraggedOutOfTheNoteOntoTheBoardRaiseNoSentence) {
+    RichEditor& editor = write("Hello big world");
+    QTextCursor picked(editor.document());
+    picked.setPosition(6);
+    picked.setPosition(9, QTextCursor::KeepAnchor);
+    editor.setTextCursor(picked);
+    QWindow* window = canvas->window()->windowHandle();
+    const QTextLine first = editor.document()->firstBlock().layout()->lineAt(0);
+    const QPointF onBig = editor.mapToScene(QPointF(first.cursorToX(7), first.y() + first.height() / 2));
+    const QPoint pressAt = canvas->viewport()->mapTo(canvas->window(), canvas->mapFromScene(onBig));
+    DragCatcher drag(canvas->viewport());
+    QTest::mousePress(window, Qt::LeftButton, {}, pressAt);
+    QTest::mouseMove(window, pressAt + QPoint(0, 40));
+    settle();
+    ASSERT_TRUE(drag.source);
+    ASSERT_EQ(drag.offered.text(), QStringLiteral("big"));
+    QMimeData& data = drag.offered;
+    const QPoint onBoard = canvas->mapFromScene(QPointF(600, 500));
+    const auto letGo = [&](QObject* source) {
+        canvas->setDragSource(source);
+        QDragEnterEvent enter(onBoard, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &enter);
+        QDragMoveEvent move(onBoard, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &move);
+        QDropEvent drop(QPointF(onBoard), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &drop);
+        canvas->setDragSource(nullptr);
+        settle();
+    };
+    letGo(drag.source);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, canvas->viewport()->mapTo(canvas->window(), onBoard));
+    EXPECT_FALSE(model->problem()) << model->problem()->toStdString();
+    EXPECT_EQ(note().text, QStringLiteral("Hello big world"));
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), 1u);
+    // The same words from another program.
+    letGo(nullptr);
+    EXPECT_EQ(model->problem(), QStringLiteral("Drop photos, a video (MP4 or MOV) or a document (PDF, Word or text)."));
 }
