@@ -12,6 +12,7 @@
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -180,6 +181,42 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
         // Each address taken has the shares checked against the service's host,
         // which keeps that host over the one kept.
         EXPECT_EQ(m.sharing().keptServerHost() == QStringLiteral("elsewhere"), c.refused);
+    }
+}
+
+// A good address the settings file cannot take is said not kept, and only
+// what was typed wrong is called no address.
+TEST_F(ShareScreenTest, AnAddressTheSettingsFileCannotKeepIsSaidNotKeptNotWrong) {
+    WendleModel& m = makeModel({});
+    // The settings' folder cannot be made: a file has its name.
+    QFile taken(dir.path() + QStringLiteral("/taken"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m.sharing().setSettingsFile(taken.fileName() + QStringLiteral("/share.ini"));
+    SettingsMainPage page(m, [](SettingsView::Page) {});
+    showAt(page, {700, 900});
+    QLineEdit* field = page.shareServer()->field();
+    PlanningLabel* problem = page.shareServer()->problem();
+    const struct {
+        const char* typed;
+        QString said;
+    } cases[] = {
+        {"https://share.example.com", ShareWords::addressNotKept()},
+        {"http://share.example.com", ShareWords::notAnAddress()},
+        {"https://share.example.com", ShareWords::addressNotKept()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !m.sharing().keepingServer(); }));
+        settle();
+        EXPECT_TRUE(problem->isVisibleTo(&page));
+        EXPECT_EQ(problem->text(), c.said);
+        EXPECT_EQ(m.sharing().serverAddress(), QString());
     }
 }
 
