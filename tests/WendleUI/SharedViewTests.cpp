@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -130,6 +131,41 @@ TEST_F(SharedScreenTest, AReplyAtNoRealMomentIsShownWithoutAWhen) {
     const QStringList detail = view.detailTexts();
     ASSERT_GE(detail.size(), 2);
     EXPECT_EQ(detail[1], QStringLiteral("Commented \u00B7 Ann"));
+}
+
+// The replies say when they came against one moment of the model's clock,
+// and move on when the clock passes the first of their next steps.
+TEST_F(SharedScreenTest, RepliesSayWhenTheyCameByTheModelsClockAndMoveOn) {
+    // Hours behind the computer's time, which the screen never reads.
+    DrivenClock& clock = driveTheModelsClock(Date::now().addingSeconds(-5 * 3600));
+    Board one = sharedBoard(1, "Harbour", 790'000'000);
+    one.share->link->replies = {
+        ShareReply(ShareReply::Kind::comment, QStringLiteral("Ann"), QString(), clock.now.addingSeconds(-7200)),
+        ShareReply(ShareReply::Kind::approved, QStringLiteral("Bo"), QString(), clock.now.addingSeconds(-310))};
+    SharedView& view = showAfterAFailedRefresh(one);
+    ASSERT_EQ(view.rows().size(), 1u);
+    click(view.rows()[0]);
+    const auto said = [&] {
+        QStringList out{view.rows()[0]->texts().value(4)};
+        out << view.detailTexts().mid(1, 2);
+        return out;
+    };
+    EXPECT_EQ(said(), (QStringList{"Approved \u00B7 5 minutes ago", "Approved \u00B7 Bo \u00B7 5 minutes ago",
+                                   "Commented \u00B7 Ann \u00B7 2 hours ago"}));
+    // The wake asked last: each look at the boards asks again, the ones before dropped.
+    const auto lastWake = [&](double seconds) {
+        for (auto w = clock.wakes.rbegin(); w != clock.wakes.rend(); ++w)
+            if (std::abs(w->first - seconds) < 1e-3) return w->second;
+        return std::function<void()>();
+    };
+    const std::function<void()> wake = lastWake(50);
+    ASSERT_TRUE(wake) << "the first step, 50 s on";
+    clock.now = clock.now.addingSeconds(55);
+    wake();
+    settle();
+    EXPECT_EQ(said(), (QStringList{"Approved \u00B7 6 minutes ago", "Approved \u00B7 Bo \u00B7 6 minutes ago",
+                                   "Commented \u00B7 Ann \u00B7 2 hours ago"}));
+    EXPECT_TRUE(lastWake(55)) << "and the one after it";
 }
 
 TEST_F(SharedScreenTest, WithNoBoardSharedTheScreenSaysHowToShareOne) {
