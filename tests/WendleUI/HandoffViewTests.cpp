@@ -218,6 +218,51 @@ TEST_F(HandoffViewTest, WhatWaitsSaysWhenItWasSentByTheModelsClock) {
     EXPECT_TRUE(clock.wakeAfter(55)) << "and the one after it";
 }
 
+// A row stays the widget it was while its board waits and its bringing
+// neither starts nor ends: a change elsewhere leaves the keyboard where it is.
+TEST_F(HandoffViewTest, WhatWaitsKeepsItsRowsAndTheKeyboardThroughOtherChanges) {
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    BoardHandoff& handoff = model->handoff();
+    const Date now = Date::now();
+    handoff.setWaitingBoards({{id(8), "First", 10, now.addingSeconds(-600)}, {id(9), "Second", 10, now.addingSeconds(-60)}});
+    settle();
+    ASSERT_EQ(block.rows().size(), 2u);
+    QWidget* second = block.rows()[1].button;
+    ASSERT_NE(second, nullptr);
+    second->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int firstBar;  // the first row's bar; -1: none
+    } changes[] = {
+        {"a board changes", [&] { model->update(id(4), [](Board& b) { b.title = QStringLiteral("Other, renamed"); }); }, -1},
+        {"the first is being brought here",
+         [&] { handoff.setHandoffProgress(id(8), SendProgress{"Bringing it here", 1, 4}); }, 250},
+        {"its progress moves", [&] { handoff.setHandoffProgress(id(8), SendProgress{"Bringing it here", 3, 4}); }, 750},
+        {"the first has come", [&] { handoff.setWaitingBoards({{id(9), "Second", 10, now.addingSeconds(-60)}}); }, -1},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        settle();
+        const auto row = std::find_if(block.rows().begin(), block.rows().end(), [](const auto& r) { return r.id == id(9); });
+        ASSERT_NE(row, block.rows().end());
+        EXPECT_EQ(row->button, second);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        if (c.firstBar >= 0) {
+            ASSERT_NE(block.rows()[0].bar, nullptr);
+            EXPECT_EQ(block.rows()[0].bar->value(), c.firstBar);
+            EXPECT_EQ(block.rows()[0].progress, SendProgress({"Bringing it here", 0, 4}).text());
+        }
+    }
+    EXPECT_EQ(block.rows().size(), 1u);
+}
+
 TEST_F(HandoffViewTest, SizesAreWrittenInDecimalUnits) {
     const struct {
         qint64 bytes;
