@@ -117,6 +117,7 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_TRUE(banner.text().startsWith("On your other computer since ")) << banner.text().toStdString();
     EXPECT_TRUE(banner.text().endsWith(". View only here, so nothing clashes."));
     EXPECT_EQ(banner.button()->text(), "Take It Back\u2026");
+    EXPECT_FALSE(banner.button()->isDefault());
     QTest::mouseClick(banner.button(), Qt::LeftButton);
     EXPECT_EQ(handoff.askTakeBack(), id(1)) << "the question is for the project";
     handoff.setAskTakeBack(std::nullopt);
@@ -126,6 +127,12 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_EQ(banner.form(), AwayBanner::Form::back);
     EXPECT_EQ(banner.text(), "It's back from your other computer.");
     EXPECT_EQ(banner.button()->text(), "Bring It Here");
+    EXPECT_TRUE(banner.button()->isDefault());
+    // The listing gone again: the way back is the plain button once more.
+    handoff.setWaitingBoards({});
+    EXPECT_EQ(banner.form(), AwayBanner::Form::away);
+    EXPECT_FALSE(banner.button()->isDefault());
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::fromReference(800'000'100)}});
 
     const struct {
         qint64 done, total;
