@@ -245,6 +245,8 @@ void BoardView::follow() {
     bar_->follow();
     banner_->setBoard(board_);
     const bool away = model_.isAway(board_);
+    // A board on the other computer is not shared from here: an open share panel goes with its button.
+    if (away) setShareOpen(false);
     addColumn_->setEnabled(!away);
     // The Shot list tab leaves the column empty.
     addBar_->setVisible(tab == Tab::board);

@@ -81,8 +81,9 @@ void AwayBanner::follow() {
         lead_->setText(HandoffViewWords::backHere());
         rest_->setText(QString());
         button_->setText(HandoffViewWords::bringHere());
-        button_->setDefault(true);
     }
+    // Only "Bring It Here" is the prominent one.
+    button_->setDefault(form_ == Form::back);
     lead_->setVisible(!lead_->text().isEmpty());
     bar_->setVisible(form_ == Form::progress);
     button_->setVisible(form_ != Form::progress);

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace wendle {
 
@@ -53,53 +55,81 @@ FromOtherMac::FromOtherMac(WendleModel& model, QWidget* parent)
 }
 
 void FromOtherMac::follow() {
+    written_.take();
+    const BoardHandoff& handoff = model_.handoff();
+    std::vector<Row> before = std::move(rows_);
+    rows_.clear();
+    for (const WaitingBoard& w : handoff.waitingBoards()) {
+        const bool bringing = handoff.handoffProgress().count(w.id) > 0;
+        const auto kept = std::find_if(before.begin(), before.end(), [&](const Row& r) {
+            return r.row && r.id == w.id && (r.button == nullptr) == bringing;
+        });
+        Row shown = kept != before.end() ? std::exchange(*kept, Row{}) : makeRow(w, bringing);
+        showRow(shown, w);
+        rows_.push_back(std::move(shown));
+    }
     // A row may be going from inside its own button's click: it leaves the
     // list now and is deleted once that is over.
-    for (Row& r : rows_) {
+    for (Row& r : before) {
+        if (!r.row) continue;
         list_->removeWidget(r.row);
         r.row->hide();
         r.row->deleteLater();
     }
-    rows_.clear();
-    written_.take();
-    const BoardHandoff& handoff = model_.handoff();
-    for (const WaitingBoard& w : handoff.waitingBoards()) {
-        Row shown{w.id, w.title, subtitleOf(w), new WaitingRow(this)};
-        auto* line = new QHBoxLayout(shown.row);
-        line->setContentsMargins(14, 10, 14, 10);
-        line->setSpacing(12);
-        line->addWidget(new LaptopMark(16, 22, shown.row));
-        auto* titles = new QVBoxLayout;
-        titles->setSpacing(2);
-        titles->addWidget(new PlanningLabel(w.title, planningFont(14, QFont::DemiBold), Planning::ink(), shown.row));
-        shown.subtitleLabel = new PlanningLabel(shown.subtitle, planningFont(12), Planning::inkSoft(), shown.row);
-        titles->addWidget(shown.subtitleLabel);
-        line->addLayout(titles, 1);
-        line->addSpacing(12);
-        const auto progress = handoff.handoffProgress().find(w.id);
-        if (progress != handoff.handoffProgress().end()) {
-            shown.progress = progress->second.text();
-            line->addWidget(new PlanningLabel(shown.progress, planningFont(12), Planning::inkSoft(), shown.row));
-            auto* bar = new QProgressBar(shown.row);
-            bar->setFixedWidth(110);
-            bar->setRange(0, 1000);
-            bar->setTextVisible(false);
-            bar->setValue(int(progress->second.fraction() * 1000));
-            line->addWidget(bar);
-        } else {
-            auto* bring = new QPushButton(HandoffViewWords::bringHere(), shown.row);
-            bring->setObjectName(QStringLiteral("bringHere"));
-            bring->setDefault(true);
-            connect(bring, &QPushButton::clicked, this, [this, id = w.id] { model_.handoff().bringHere(id); });
-            line->addWidget(bring);
-            shown.button = bring;
-        }
-        list_->addWidget(shown.row);
-        shown.row->show();  // at once, not once the layout gets to it
-        rows_.push_back(std::move(shown));
+    // The rows in the list's order; one kept stays the widget it was.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (list_->indexOf(rows_[i].row) == int(i)) continue;
+        list_->removeWidget(rows_[i].row);
+        list_->insertWidget(int(i), rows_[i].row);
     }
+    for (const Row& r : rows_) r.row->show();  // at once, not once the layout gets to it
     setVisible(!rows_.empty());
     wakeAtTheNextStep();
+}
+
+FromOtherMac::Row FromOtherMac::makeRow(const WaitingBoard& w, bool bringing) {
+    Row shown{w.id, w.title, QString(), new WaitingRow(this)};
+    auto* line = new QHBoxLayout(shown.row);
+    line->setContentsMargins(14, 10, 14, 10);
+    line->setSpacing(12);
+    line->addWidget(new LaptopMark(16, 22, shown.row));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    shown.titleLabel = new PlanningLabel(QString(), planningFont(14, QFont::DemiBold), Planning::ink(), shown.row);
+    titles->addWidget(shown.titleLabel);
+    shown.subtitleLabel = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), shown.row);
+    titles->addWidget(shown.subtitleLabel);
+    line->addLayout(titles, 1);
+    line->addSpacing(12);
+    if (bringing) {
+        shown.progressLabel = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), shown.row);
+        line->addWidget(shown.progressLabel);
+        shown.bar = new QProgressBar(shown.row);
+        shown.bar->setFixedWidth(110);
+        shown.bar->setRange(0, 1000);
+        shown.bar->setTextVisible(false);
+        line->addWidget(shown.bar);
+    } else {
+        auto* bring = new QPushButton(HandoffViewWords::bringHere(), shown.row);
+        bring->setObjectName(QStringLiteral("bringHere"));
+        bring->setDefault(true);
+        connect(bring, &QPushButton::clicked, this, [this, id = w.id] { model_.handoff().bringHere(id); });
+        line->addWidget(bring);
+        shown.button = bring;
+    }
+    return shown;
+}
+
+void FromOtherMac::showRow(Row& shown, const WaitingBoard& w) {
+    shown.title = w.title;
+    shown.subtitle = subtitleOf(w);
+    if (shown.titleLabel->text() != shown.title) shown.titleLabel->setText(shown.title);
+    if (shown.subtitleLabel->text() != shown.subtitle) shown.subtitleLabel->setText(shown.subtitle);
+    const auto progress = model_.handoff().handoffProgress().find(w.id);
+    if (progress == model_.handoff().handoffProgress().end() || !shown.bar) return;
+    shown.progress = progress->second.text();
+    shown.progressLabel->setText(shown.progress);
+    shown.bar->setValue(int(progress->second.fraction() * 1000));
 }
 
 QString FromOtherMac::subtitleOf(const WaitingBoard& board) const {

@@ -47,7 +47,11 @@ void ShareServerField::take() {
 
 void ShareServerField::showProblem() {
     const BoardSharing& sharing = model_.sharing();
-    problem_->setVisible(refused_ || (!sharing.keepingServer() && sharing.serverNotKept()));
+    const bool notKept = !sharing.keepingServer() && sharing.serverNotKept();
+    // What was typed last tells which: an address refused, or a good one the file could not keep.
+    if (refused_) problem_->setText(ShareWords::notAnAddress());
+    else if (notKept) problem_->setText(ShareWords::addressNotKept());
+    problem_->setVisible(refused_ || notKept);
 }
 
 }  // namespace wendle

@@ -12,7 +12,7 @@ class PlanningLabel;
 // The settings' row for the share service's address: an https address with
 // only a host is kept (empty switches sharing off); anything else is refused
 // with a line that says what is wanted, the address kept before staying, and
-// so is one the settings file cannot keep.
+// so is one the settings file cannot keep, with a line that says so.
 class ShareServerField final : public QWidget {
     Q_OBJECT
 public:

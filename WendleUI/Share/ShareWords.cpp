@@ -108,5 +108,9 @@ QString notAnAddress() {
     return QStringLiteral("That isn't a share service address. Use an https address with only a host, such as "
                           "https://share.example.com.");
 }
+QString addressNotKept() {
+    return QStringLiteral("That address couldn't be kept: the settings file can't be written. Sharing still uses the "
+                          "one before.");
+}
 
 }  // namespace wendle::ShareWords

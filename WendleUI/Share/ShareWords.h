@@ -70,5 +70,7 @@ QString serviceTitle();
 QString servicePlaceholder();
 QString serviceNote();
 QString notAnAddress();
+// A good address the settings file could not keep.
+QString addressNotKept();
 
 }  // namespace wendle::ShareWords

@@ -56,7 +56,8 @@ PlanningLabel* sharedLine(const QString& text, double size, QFont::Weight weight
 
 }  // namespace
 
-SharedView::SharedView(WendleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+SharedView::SharedView(WendleModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), written_(model.clock()) {
     setObjectName(QStringLiteral("sharedView"));
     setAccessibleName(ShareWords::sharedTitle());
     auto* outer = new QVBoxLayout(this);
@@ -122,7 +123,9 @@ void SharedView::follow() {
         connect(row, &QAbstractButton::clicked, this, [this, row] { pick(row->board()); });
         rows_.push_back(row);
     }
-    const Date now = Date::now();
+    written_.take();
+    const Date now = written_.at();
+    std::vector<Date> written;
     const std::map<QString, SendProgress>& sending = model_.sharing().sending();
     bool pickedListed = false;
     for (std::size_t i = 0; i < boards.size(); ++i) {
@@ -136,8 +139,10 @@ void SharedView::follow() {
                       : b.share->published                          ? ShareWords::live()
                                                                     : ShareWords::notOnlineYet();
         facts.opened = ShareWords::opened(qsizetype(link.allOpenings().size()));
-        if (const ShareReply* reply = newestReply(link))
+        if (const ShareReply* reply = newestReply(link)) {
             facts.reply = withWhen(ShareWords::replyKind(reply->kind), reply->at, now);
+            written.push_back(reply->at);
+        }
         rows_[i]->showFacts(facts);
         const bool isPicked = picked_ && *picked_ == b.id;
         pickedListed = pickedListed || isPicked;
@@ -153,6 +158,9 @@ void SharedView::follow() {
     }
     empty_->setVisible(boards.empty());
     showDetail();
+    if (const WendleModel::BoardHandle board = picked_ ? model_.boardHandle(*picked_) : nullptr)
+        for (const ShareReply& reply : board->share->link->replies) written.push_back(reply.at);
+    written_.wakeAtTheNextStep(written, [this] { follow(); });
 }
 
 void SharedView::pick(std::optional<QUuid> board) {
@@ -176,7 +184,7 @@ void SharedView::showDetail() {
     }
     detail_->setVisible(true);
     const ShareLink& link = *board->share->link;
-    const Date now = Date::now();
+    const Date now = written_.at();
     detailColumn_->addWidget(sharedLine(ShareWords::replies(), 15, QFont::DemiBold, Planning::ink(), detail_));
     std::vector<ShareReply> replies = link.replies;
     std::stable_sort(replies.begin(), replies.end(), [](const ShareReply& a, const ShareReply& b) { return b.at < a.at; });

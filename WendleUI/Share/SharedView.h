@@ -1,5 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Small/WrittenMoment.h"
 
 #include <QWidget>
 #include <optional>
@@ -16,7 +17,9 @@ class SharedRow;
 // The "Shared with clients" screen: a row for each board whose client link is
 // on, the newest published first, and for the picked row (none at first) its
 // replies and its openings by device. Each time it shows it asks the service
-// for the listed boards' activity; what comes back lands in the boards.
+// for the listed boards' activity; what comes back lands in the boards. Its
+// "… ago" are written against one moment of the model's clock and move on
+// together when the first of them would read differently.
 class SharedView final : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ private:
     void showDetail();
 
     WendleModel& model_;
+    WrittenMoment written_;
     PlanningLabel* empty_;
     QVBoxLayout* list_;
     QButtonGroup* group_;

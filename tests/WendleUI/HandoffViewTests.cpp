@@ -117,6 +117,7 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_TRUE(banner.text().startsWith("On your other computer since ")) << banner.text().toStdString();
     EXPECT_TRUE(banner.text().endsWith(". View only here, so nothing clashes."));
     EXPECT_EQ(banner.button()->text(), "Take It Back\u2026");
+    EXPECT_FALSE(banner.button()->isDefault());
     QTest::mouseClick(banner.button(), Qt::LeftButton);
     EXPECT_EQ(handoff.askTakeBack(), id(1)) << "the question is for the project";
     handoff.setAskTakeBack(std::nullopt);
@@ -126,6 +127,12 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_EQ(banner.form(), AwayBanner::Form::back);
     EXPECT_EQ(banner.text(), "It's back from your other computer.");
     EXPECT_EQ(banner.button()->text(), "Bring It Here");
+    EXPECT_TRUE(banner.button()->isDefault());
+    // The listing gone again: the way back is the plain button once more.
+    handoff.setWaitingBoards({});
+    EXPECT_EQ(banner.form(), AwayBanner::Form::away);
+    EXPECT_FALSE(banner.button()->isDefault());
+    handoff.setWaitingBoards({{id(1), "Spring", 10, Date::fromReference(800'000'100)}});
 
     const struct {
         qint64 done, total;
@@ -216,6 +223,51 @@ TEST_F(HandoffViewTest, WhatWaitsSaysWhenItWasSentByTheModelsClock) {
                                         "Sent 6 minutes ago \u00B7 under 1 MB|Sent 6 minutes ago \u00B7 under 1 MB"}));
     EXPECT_EQ(block.rows()[1].button, button) << "the row is the one shown before";
     EXPECT_TRUE(clock.wakeAfter(55)) << "and the one after it";
+}
+
+// A row stays the widget it was while its board waits and its bringing
+// neither starts nor ends: a change elsewhere leaves the keyboard where it is.
+TEST_F(HandoffViewTest, WhatWaitsKeepsItsRowsAndTheKeyboardThroughOtherChanges) {
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    BoardHandoff& handoff = model->handoff();
+    const Date now = Date::now();
+    handoff.setWaitingBoards({{id(8), "First", 10, now.addingSeconds(-600)}, {id(9), "Second", 10, now.addingSeconds(-60)}});
+    settle();
+    ASSERT_EQ(block.rows().size(), 2u);
+    QWidget* second = block.rows()[1].button;
+    ASSERT_NE(second, nullptr);
+    second->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int firstBar;  // the first row's bar; -1: none
+    } changes[] = {
+        {"a board changes", [&] { model->update(id(4), [](Board& b) { b.title = QStringLiteral("Other, renamed"); }); }, -1},
+        {"the first is being brought here",
+         [&] { handoff.setHandoffProgress(id(8), SendProgress{"Bringing it here", 1, 4}); }, 250},
+        {"its progress moves", [&] { handoff.setHandoffProgress(id(8), SendProgress{"Bringing it here", 3, 4}); }, 750},
+        {"the first has come", [&] { handoff.setWaitingBoards({{id(9), "Second", 10, now.addingSeconds(-60)}}); }, -1},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        settle();
+        const auto row = std::find_if(block.rows().begin(), block.rows().end(), [](const auto& r) { return r.id == id(9); });
+        ASSERT_NE(row, block.rows().end());
+        EXPECT_EQ(row->button, second);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        if (c.firstBar >= 0) {
+            ASSERT_NE(block.rows()[0].bar, nullptr);
+            EXPECT_EQ(block.rows()[0].bar->value(), c.firstBar);
+            EXPECT_EQ(block.rows()[0].progress, SendProgress({"Bringing it here", 0, 4}).text());
+        }
+    }
+    EXPECT_EQ(block.rows().size(), 1u);
 }
 
 TEST_F(HandoffViewTest, SizesAreWrittenInDecimalUnits) {

@@ -277,9 +277,14 @@ TEST_F(ShareScreenTest, TheButtonAClickOutsideAndATabChangeCloseThePanel) {
     click(boardView().topBar()->boardTab());
     EXPECT_TRUE(share->isEnabled());
     // A board on the other computer is not shared from here.
+    // Nor does a panel left open stay: its board moving away closes it.
+    click(share);
+    ASSERT_TRUE(boardView().shareOpen());
     model->updateQuietly(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
     settle();
     EXPECT_FALSE(share->isEnabled());
+    EXPECT_FALSE(boardView().shareOpen());
+    EXPECT_EQ(boardView().sharePanel(), nullptr);
 }
 
 }  // namespace

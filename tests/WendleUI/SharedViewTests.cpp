@@ -12,8 +12,10 @@
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -131,6 +133,41 @@ TEST_F(SharedScreenTest, AReplyAtNoRealMomentIsShownWithoutAWhen) {
     EXPECT_EQ(detail[1], QStringLiteral("Commented \u00B7 Ann"));
 }
 
+// The replies say when they came against one moment of the model's clock,
+// and move on when the clock passes the first of their next steps.
+TEST_F(SharedScreenTest, RepliesSayWhenTheyCameByTheModelsClockAndMoveOn) {
+    // Hours behind the computer's time, which the screen never reads.
+    DrivenClock& clock = driveTheModelsClock(Date::now().addingSeconds(-5 * 3600));
+    Board one = sharedBoard(1, "Harbour", 790'000'000);
+    one.share->link->replies = {
+        ShareReply(ShareReply::Kind::comment, QStringLiteral("Ann"), QString(), clock.now.addingSeconds(-7200)),
+        ShareReply(ShareReply::Kind::approved, QStringLiteral("Bo"), QString(), clock.now.addingSeconds(-310))};
+    SharedView& view = showAfterAFailedRefresh(one);
+    ASSERT_EQ(view.rows().size(), 1u);
+    click(view.rows()[0]);
+    const auto said = [&] {
+        QStringList out{view.rows()[0]->texts().value(4)};
+        out << view.detailTexts().mid(1, 2);
+        return out;
+    };
+    EXPECT_EQ(said(), (QStringList{"Approved \u00B7 5 minutes ago", "Approved \u00B7 Bo \u00B7 5 minutes ago",
+                                   "Commented \u00B7 Ann \u00B7 2 hours ago"}));
+    // The wake asked last: each look at the boards asks again, the ones before dropped.
+    const auto lastWake = [&](double seconds) {
+        for (auto w = clock.wakes.rbegin(); w != clock.wakes.rend(); ++w)
+            if (std::abs(w->first - seconds) < 1e-3) return w->second;
+        return std::function<void()>();
+    };
+    const std::function<void()> wake = lastWake(50);
+    ASSERT_TRUE(wake) << "the first step, 50 s on";
+    clock.now = clock.now.addingSeconds(55);
+    wake();
+    settle();
+    EXPECT_EQ(said(), (QStringList{"Approved \u00B7 6 minutes ago", "Approved \u00B7 Bo \u00B7 6 minutes ago",
+                                   "Commented \u00B7 Ann \u00B7 2 hours ago"}));
+    EXPECT_TRUE(lastWake(55)) << "and the one after it";
+}
+
 TEST_F(SharedScreenTest, WithNoBoardSharedTheScreenSaysHowToShareOne) {
     Board off = sharedBoard(1, "Switched off", 800'000'000);
     off.share->link->revoked = Date::fromReference(800'000'100);
@@ -180,6 +217,42 @@ TEST_F(ShareScreenTest, TheSettingsKeepAShareServiceAddressOnlyWhenItIsAnHttpsHo
         // Each address taken has the shares checked against the service's host,
         // which keeps that host over the one kept.
         EXPECT_EQ(m.sharing().keptServerHost() == QStringLiteral("elsewhere"), c.refused);
+    }
+}
+
+// A good address the settings file cannot take is said not kept, and only
+// what was typed wrong is called no address.
+TEST_F(ShareScreenTest, AnAddressTheSettingsFileCannotKeepIsSaidNotKeptNotWrong) {
+    WendleModel& m = makeModel({});
+    // The settings' folder cannot be made: a file has its name.
+    QFile taken(dir.path() + QStringLiteral("/taken"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m.sharing().setSettingsFile(taken.fileName() + QStringLiteral("/share.ini"));
+    SettingsMainPage page(m, [](SettingsView::Page) {});
+    showAt(page, {700, 900});
+    QLineEdit* field = page.shareServer()->field();
+    PlanningLabel* problem = page.shareServer()->problem();
+    const struct {
+        const char* typed;
+        QString said;
+    } cases[] = {
+        {"https://share.example.com", ShareWords::addressNotKept()},
+        {"http://share.example.com", ShareWords::notAnAddress()},
+        {"https://share.example.com", ShareWords::addressNotKept()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !m.sharing().keepingServer(); }));
+        settle();
+        EXPECT_TRUE(problem->isVisibleTo(&page));
+        EXPECT_EQ(problem->text(), c.said);
+        EXPECT_EQ(m.sharing().serverAddress(), QString());
     }
 }
 
