@@ -131,10 +131,12 @@ void AppDelegate::launch() {
     QPointer<AppModel> weak(&m);
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
                            [weak] { if (weak) weak->sideBySide().openBothShortcut(); });
+    // Every text that names a key reads the model's holds, told at each change.
+    connect(hotKeys_, &HotKeys::changed, &m, [keys = hotKeys_, model = &m] {
+        for (const HotKeys::Key key : {HotKeys::Key::sort, HotKeys::Key::openBoth})
+            model->globalKeys().setHeld(key, keys->held(key));
+    });
     hotKeys_->set(!m.asleep());
-    hooks.windows.sortKeyHeld = [self = QPointer<AppDelegate>(this)] {
-        return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort);
-    };
     hooks.windows.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
         if (self->hotKeys_) self->hotKeys_->set(!asleep);
@@ -277,10 +279,8 @@ void AppDelegate::fillWindowHooks() {
     BackupSetupSheetRow::install();
     // The backup progress window the runner shows and closes.
     BackupWindow::install(*model_);
-    // The sort window; its title shows Ctrl+Alt+B while the program holds that key.
-    SortDownloadsView::Options sortOptions;
-    sortOptions.shortcutHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort); };
-    SortWindow::install(*model_, sortOptions);
+    // The sort window.
+    SortWindow::install(*model_);
 }
 
 void AppDelegate::wireUpdates() {

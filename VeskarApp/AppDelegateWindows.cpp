@@ -2,7 +2,6 @@
 #include "VeskarApp/AppDelegate.h"
 #include "Common/ProgramSettings.h"
 
-#include "VeskarApp/HotKeys.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarUI/Centring.h"
 #include "VeskarUI/Settings/SettingsView.h"
@@ -130,9 +129,6 @@ void AppDelegate::showSettingsWindow() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSizeConstraint(QLayout::SetFixedSize);
         SettingsView::Options options;
-        const QPointer<AppDelegate> self(this);
-        options.openBothKeyHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::openBoth); };
-        options.sortKeyHeld = [self] { return self && self->hotKeys_ && self->hotKeys_->held(HotKeys::Key::sort); };
         layout->addWidget(new SettingsView(*model_, SettingsPage::main(), std::move(options), window));
         settingsWindow_ = window;
     }

@@ -103,13 +103,21 @@ HotKeys::~HotKeys() {
 
 void HotKeys::set(bool on) {
     if (on == on_) return;
+    const std::array<bool, 2> before = holds();
     on_ = on;
     grab(on);
+    announce(before);
 }
 
 bool HotKeys::held(Key key) const {
     const auto i = size_t(key);
     return on_ && i < keys_.size() && keys_[i].held;
+}
+
+std::array<bool, 2> HotKeys::holds() const { return {held(Key::sort), held(Key::openBoth)}; }
+
+void HotKeys::announce(const std::array<bool, 2>& before) {
+    if (holds() != before) emit changed();
 }
 
 void HotKeys::lookUp() {
@@ -123,32 +131,45 @@ void HotKeys::remapSoon() {
     remapQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         remapQueued_ = false;
+        const std::array<bool, 2> before = holds();
         if (on_) grab(false);
         lookUp();
         if (on_) grab(true);
+        announce(before);
     }, Qt::QueuedConnection);
 }
 
 void HotKeys::grab(bool on) {
     if (!connection_) return;
-    const uint16_t extras[] = {0, XCB_MOD_MASK_LOCK, numLock_, uint16_t(XCB_MOD_MASK_LOCK | numLock_)};
+    const uint16_t locks[] = {XCB_MOD_MASK_LOCK, numLock_, uint16_t(XCB_MOD_MASK_LOCK | numLock_)};
     for (Grab& key : keys_) {
-        key.held = on && key.code;
-        if (!key.code) continue;
-        for (const uint16_t extra : extras) {
-            const uint16_t mods = ctrlAlt | extra;
-            // A refused grab (another program holds the key) answers with an
-            // error: the key then does not fire, and is not held.
-            const xcb_void_cookie_t cookie =
-                on ? xcb_grab_key_checked(connection_, 1, root_, mods, key.code, XCB_GRAB_MODE_ASYNC,
-                                          XCB_GRAB_MODE_ASYNC)
-                   : xcb_ungrab_key_checked(connection_, key.code, root_, mods);
-            xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
-            if (error && on) key.held = false;
-            std::free(error);
+        if (!on) {
+            if (key.code) {
+                for (const uint16_t mods : {uint16_t(0), locks[0], locks[1], locks[2]})
+                    std::free(xcb_request_check(
+                        connection_, xcb_ungrab_key_checked(connection_, key.code, root_, uint16_t(ctrlAlt | mods))));
+            }
+            key.held = false;
+            continue;
         }
+        // The plain combination first: refused, the key is another program's
+        // and none of its lock combinations is taken either, so it never
+        // fires for us. Given, a lock combination another program holds stays
+        // its own: the key still fires with that lock off.
+        key.held = key.code && take(key.code, ctrlAlt);
+        if (!key.held) continue;
+        for (const uint16_t mods : locks)
+            if (mods) take(key.code, uint16_t(ctrlAlt | mods));
     }
     xcb_flush(connection_);
+}
+
+bool HotKeys::take(uint8_t code, uint16_t mods) {
+    const xcb_void_cookie_t cookie =
+        xcb_grab_key_checked(connection_, 1, root_, mods, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+    std::free(error);
+    return !error;
 }
 
 bool HotKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {

@@ -169,6 +169,7 @@ bool AppModel::introDone() const { return core().introDone(); }
 BackupSetupOffer& AppModel::backupSetupOffer() { return core().backupSetupOffer(); }
 
 SettingsHelpAsk& AppModel::settingsHelp() { return core().settingsHelp(); }
+GlobalKeys& AppModel::globalKeys() { return core().globalKeys(); }
 
 BackupChoicesKeeping& AppModel::backupChoicesKeeping() { return core().backupChoicesKeeping(); }
 

@@ -31,6 +31,7 @@
 #include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Drives/VolumeJudging.h"
 #include "VeskarModel/Drives/VolumeMarks.h"
+#include "VeskarModel/GlobalKeys.h"
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/JobChain.h"
 #include "VeskarModel/Messages.h"
@@ -325,6 +326,8 @@ public:
     // ---- The backup set-up sheet offered, the settings' help page asked for (Backups/, Settings/) ----
     BackupSetupOffer& backupSetupOffer();
     SettingsHelpAsk& settingsHelp();
+    // Which global keys the program holds now, as the shell says (GlobalKeys).
+    GlobalKeys& globalKeys();
 
     // ---- Where backups go and when, as kept in memory (Backups/BackupChoicesKeeping; Field::backupChoices) ----
     BackupChoicesKeeping& backupChoicesKeeping();

@@ -39,8 +39,6 @@ struct ModelHooks {
         std::function<void()> closeSetup = [] {};
         std::function<void()> showSort = [] {};
         std::function<void()> closeSort = [] {};
-        // Whether the program holds Ctrl+Alt+B, the global key that opens the sort window.
-        std::function<bool()> sortKeyHeld = [] { return false; };
         std::function<void()> showSortPrompt = [] {};
         std::function<void(bool openedSort)> hideSortPrompt = [](bool) {};
         std::function<void()> showBackupProgress = [] {};

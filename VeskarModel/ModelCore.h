@@ -197,6 +197,7 @@ public:
     // ---- The backup set-up sheet, the settings' help page, where backups go and when ----
     BackupSetupOffer& backupSetupOffer() { return backupSetupOffer_; }
     SettingsHelpAsk& settingsHelp() { return settingsHelp_; }
+    GlobalKeys& globalKeys() { return globalKeys_; }
     BackupChoicesKeeping& backupChoicesKeeping() { return backupChoicesKeeping_; }
     const BackupChoicesKeeping& backupChoicesKeeping() const { return backupChoicesKeeping_; }
 
@@ -559,6 +560,7 @@ private:
     // Backups, sidebar and settings.
     BackupSetupOffer backupSetupOffer_{static_cast<CopyOptionsHost&>(*this)};
     SettingsHelpAsk settingsHelp_;
+    GlobalKeys globalKeys_;
     ChecksOff checksOff_{static_cast<ChecksOffHost&>(*this)};  // the mode: read at start-up, then kept as switched
     KeptSettings kept_;         // read at start-up, then kept as changed
     LastChecks lastChecks_{static_cast<CardServices&>(*this), kept_.lastChecks};

@@ -168,7 +168,7 @@ Piece ejectButton(AppModel& model, const QString& u, Piece::Kind kind) {
 Piece openBoth(AppModel& model, const DriveRecord& card, bool enabled) {
     AppModel* m = &model;
     return Piece::make(Piece::Kind::secondary, QStringLiteral("openBoth"), CardTargets::openBothText,
-                       [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip);
+                       [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, enabled, CardTargets::openBothTip(model));
 }
 
 // A copy running: its ring, its file and byte counts, and its buttons.

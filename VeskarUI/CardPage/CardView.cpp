@@ -204,6 +204,7 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     stack_->addWidget(other_);
 
     connect(&model_, &AppModel::changed, this, &CardView::follow);
+    connect(&model_.globalKeys(), &GlobalKeys::changed, this, &CardView::refreshHeader);  // the open-both tip
     connect(&model_, &AppModel::cardOpened, this, [this](const QString& card) {
         if (card == drive_.uuid) listenToCard();
     });

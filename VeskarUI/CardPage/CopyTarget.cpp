@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -126,7 +127,7 @@ std::vector<Piece> withPlan(AppModel& model, const DriveRecord& card, const Bloc
                                   if (CardSession* session = m->card(id)) session->copy(false);
                               }, plugged && in.plan->problems.empty()));
     out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
-                              [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip));
+                              [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip(model)));
     return out;
 }
 
@@ -161,6 +162,18 @@ std::vector<Piece> copyTargetBlock(AppModel& model, const DriveRecord& card, con
     if (live && !in.plan) return withoutPlan(model, card, in, plugged);
     if (live) return withPlan(model, card, in, plugged);
     return rememberedResult(model, card, in, plugged);
+}
+
+QString openBothTip(AppModel& model) {
+    if (!model.globalKeys().held(GlobalKeys::Key::openBoth)) return {};
+    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O).toString(QKeySequence::NativeText) +
+           QStringLiteral(" from any app");
+}
+
+QString openBothSideBySideTip(AppModel& model) {
+    const QString tip = QStringLiteral("Open the card and the folder side by side in the file manager");
+    const QString key = openBothTip(model);
+    return key.isEmpty() ? tip : tip + QStringLiteral(" (") + key + u')';
 }
 
 QString waitingLabel(const AppModel::WaitingShoot& shoot) {

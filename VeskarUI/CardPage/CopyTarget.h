@@ -48,9 +48,12 @@ struct Piece {
     }
 };
 
-// The button that opens the card and its destination side by side, and its tip.
+// The button that opens the card and its destination side by side, and its
+// tip: it names Ctrl+Alt+O while the program holds that key, else is empty.
 inline const QString openBothText = QStringLiteral("Open both in File Manager");
-inline const QString openBothTip = QStringLiteral("Ctrl+Alt+O from any app");
+QString openBothTip(AppModel& model);
+// The longer tip of the popover's button, the key in brackets while it is held.
+QString openBothSideBySideTip(AppModel& model);
 
 // What the copy target block is given besides the model and the card.
 struct BlockInputs {

@@ -12,7 +12,6 @@
 #include "VeskarUI/Kit/ToggleSwitch.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,11 +36,15 @@ QWidget* greenWord(const QString& word, QWidget* parent) {
 }
 
 // A row of the panel: title and explanation on the left, the control on the right.
-QHBoxLayout* accessRow(const QString& title, const QString& explanation, QWidget* control, QWidget* parent) {
+// `said`, when given, gets the explanation's label.
+QHBoxLayout* accessRow(const QString& title, const QString& explanation, QWidget* control, QWidget* parent,
+                       QLabel** said = nullptr) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(inkLabel(title, Look::font(13.5, QFont::Medium), Look::ink(parent->palette()), parent));
-    texts->addWidget(inkLabel(explanation, Look::font(12), Look::ink(parent->palette(), Look::secondary), parent));
+    QLabel* line = inkLabel(explanation, Look::font(12), Look::ink(parent->palette(), Look::secondary), parent);
+    texts->addWidget(line);
+    if (said) *said = line;
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 12, 0, 12);
     row->setSpacing(10);
@@ -89,12 +92,10 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
         const QSignalBlocker quiet(sort_);
         sort_->setChecked(model_.sortSettings().popsUp());
     });
-    const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
-    panel->column()->addLayout(accessRow(
-        QStringLiteral("Sort downloads"),
-        QStringLiteral("Music, LUTs and fonts you download, copied into the project's Assets folder. Press ") + keys +
-            QStringLiteral(" any time."),
-        sort_, panel));
+    panel->column()->addLayout(accessRow(QStringLiteral("Sort downloads"), QString(), sort_, panel, &sortLine_));
+    sortLine_->setObjectName(QStringLiteral("sortLine"));
+    connect(&model_.globalKeys(), &GlobalKeys::changed, this, &AccessStep::showSortLine);
+    showSortLine();
     column->addWidget(panel);
     noServer_ = inkLabel(IntroTexts::noNotificationServer, Look::font(12), Look::ink(palette(), Look::secondary), this);
     noServer_->setObjectName(QStringLiteral("noNotificationServer"));
@@ -115,6 +116,10 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
     buttons_ = new IntroButtons(model, 2, QStringLiteral("Continue"), this);
     column->addWidget(buttons_);
     refresh(AppModel::Field::notificationsOK);
+}
+
+void AccessStep::showSortLine() {
+    sortLine_->setText(IntroTexts::sortExplanation(model_.globalKeys().held(GlobalKeys::Key::sort)));
 }
 
 void AccessStep::refresh(AppModel::Field field) {

@@ -21,13 +21,18 @@ public:
     QLabel* lockLine() const { return lock_; }
     // Why "Allow" got nothing: no notification server answers; shown once the answer was no.
     QLabel* noServerLine() const { return noServer_; }
+    // The line under the sort switch.
+    QLabel* sortLine() const { return sortLine_; }
 
 private:
+    void showSortLine();
+
     AppModel& model_;
     IntroButtons* buttons_;
     QWidget* allowed_;
     KitButton* allow_;
     ToggleSwitch* sort_;
     QLabel* lock_;
+    QLabel* sortLine_ = nullptr;
     QLabel* noServer_;
 };

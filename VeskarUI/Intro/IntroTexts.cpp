@@ -3,6 +3,8 @@
 #include "Common/PlatformWords.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QKeySequence>
+
 namespace IntroTexts {
 
 QString useDrive(const QString& name) {
@@ -20,6 +22,13 @@ QString lockLine(bool online) {
                         QStringLiteral(".")
                   : QStringLiteral("Cards are only ever read. Nothing leaves your ") + PlatformWords::computer +
                         QStringLiteral(".");
+}
+
+QString sortExplanation(bool keyHeld) {
+    const QString text = QStringLiteral("Music, LUTs and fonts you download, copied into the project's Assets folder.");
+    if (!keyHeld) return text;
+    const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
+    return text + QStringLiteral(" Press ") + keys + QStringLiteral(" any time.");
 }
 
 QString allSetSubtitle(const std::optional<QString>& driveName) {

@@ -12,6 +12,9 @@ QString useDrive(const QString& name);
 QString computerOptionDetail(const std::optional<int64_t>& freeBytes);
 // The access page's privacy line: it changes once the planning area goes online.
 QString lockLine(bool online);
+// The access page's line under "Sort downloads": it names Ctrl+Alt+B only
+// while the program holds that key.
+QString sortExplanation(bool keyHeld);
 // The access page's answer when no notification server answers on the desktop.
 inline const QString noNotificationServer = QStringLiteral(
     "No notification service answers on this desktop, so Veskar can't post alerts. Its window and its system "

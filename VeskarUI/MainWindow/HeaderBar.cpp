@@ -188,12 +188,12 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (headerField(f)) apply();
     });
+    connect(&model_.globalKeys(), &GlobalKeys::changed, this, [this] { sort_->setToolTip(Look::plainTip(sortTip())); });
     apply();
 }
 
 QString HeaderBar::sortTip() const {
-    const std::function<bool()>& held = model_.hooks().windows.sortKeyHeld;
-    if (!held || !held()) return QStringLiteral("Sort downloads");
+    if (!model_.globalKeys().held(GlobalKeys::Key::sort)) return QStringLiteral("Sort downloads");
     const QString keys = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B).toString(QKeySequence::NativeText);
     return QStringLiteral("Sort downloads (") + keys + QStringLiteral(" from anywhere)");
 }

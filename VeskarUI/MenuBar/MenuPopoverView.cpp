@@ -90,6 +90,7 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     later->setInterval(0);
     connect(later, &QTimer::timeout, this, &MenuPopoverView::refresh);
     connect(&model_, &AppModel::modelChanged, later, qOverload<>(&QTimer::start));
+    connect(&model_.globalKeys(), &GlobalKeys::changed, later, qOverload<>(&QTimer::start));  // the open-both tips
     refresh();
 }
 

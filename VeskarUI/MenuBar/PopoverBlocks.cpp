@@ -87,7 +87,8 @@ void PopoverActions::copyProgress(const DriveRecord& card) {
         close();
         if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
     });
-    open->setToolTip(Look::plainTip(CardTargets::openBothTip));
+    const QString tip = CardTargets::openBothTip(model_);
+    open->setToolTip(tip.isEmpty() ? QString() : Look::plainTip(tip));
     foot->addWidget(open);
     foot->addWidget(button(false, QStringLiteral("Stop"), QStringLiteral("stop"), [m, c] {
         if (CardSession* session = m->card(c.uuid)) session->stopCopy();
@@ -227,8 +228,7 @@ void PopoverActions::copy(const DriveRecord& card) {
                                        close();
                                        if (CardSession* session = m->card(c.uuid)) session->openBoth(std::nullopt);
                                    });
-    open->setToolTip(Look::plainTip(QStringLiteral("Open the card and the folder side by side in the file manager (") +
-                                    CardTargets::openBothTip + u')'));
+    open->setToolTip(Look::plainTip(CardTargets::openBothSideBySideTip(model_)));
     row->addWidget(open);
     QAbstractButton* go = button(true, QStringLiteral("Copy"), QStringLiteral("copy"), [m, id] {
         if (CardSession* session = m->card(id)) session->copy(false);

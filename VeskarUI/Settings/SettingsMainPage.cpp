@@ -27,10 +27,9 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
     return s;
 }
 
-// What a global key's answer says; no answer: the key is not held.
-bool held(const std::function<bool()>& answer) { return answer && answer(); }
-
 }  // namespace
+
+bool SettingsView::keyHeld(GlobalKeys::Key key) { return model_.globalKeys().held(key); }
 
 bool SettingsView::loginWarningShows() { return model_.openAtLogin().openAtLoginWaiting(); }
 
@@ -44,7 +43,7 @@ QString SettingsView::mainKey() {
                     QString::number(model_.driveList().hasBackupDrives()),
                     QString::number(model_.driveList().hasBackupDrives() &&
                                     !model_.backupChoicesKeeping().targets().empty()),
-                    QString::number(held(options_.openBothKeyHeld)), QString::number(held(options_.sortKeyHeld)),
+                    QString::number(keyHeld(GlobalKeys::Key::openBoth)), QString::number(keyHeld(GlobalKeys::Key::sort)),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.quietUpdates().autoUpdatesOn())};
@@ -83,7 +82,8 @@ void SettingsView::addOptions(QVBoxLayout* page) {
     KitSwitch* xml = optionSwitch(QStringLiteral("xmlSwitch"), SettingsTexts::xmlSwitch, SettingsTexts::xmlHelp,
                                   model_.copyOptions().copiesXML(), section);
     connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.copyOptions().setCopiesXML(on); });
-    KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch, SettingsTexts::sortHelp(),
+    KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch,
+                                   SettingsTexts::sortHelp(keyHeld(GlobalKeys::Key::sort)),
                                    model_.sortSettings().popsUp(), section);
     connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.sortSettings().setPopsUp(on); });
     KitSwitch* backups = optionSwitch(QStringLiteral("backupSwitch"), SettingsTexts::backupSwitch,
@@ -152,8 +152,8 @@ void SettingsView::addDrives(QVBoxLayout* page) {
 
 void SettingsView::addShortcuts(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Keyboard shortcuts"));
-    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(held(options_.openBothKeyHeld)),
-                                             SettingsTexts::sortShortcut(held(options_.sortKeyHeld))})
+    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(keyHeld(GlobalKeys::Key::openBoth)),
+                                             SettingsTexts::sortShortcut(keyHeld(GlobalKeys::Key::sort))})
         section->add(SettingsRows::shortcutRow(s.title, s.keys, s.help, section));
     page->addWidget(section);
 }

@@ -48,13 +48,13 @@ std::vector<std::pair<QString, QUrl>> SettingsTexts::legalPages() {
             {QStringLiteral("Refunds"), page("refunds")}};
 }
 
-const QString& SettingsTexts::sortHelp() {
-    static const QString text =
+QString SettingsTexts::sortHelp(bool held) {
+    const QString text =
         QStringLiteral("When music, video, voiceovers, LUTs, fonts or templates finish downloading, a small orb drops "
                        "into the top-right corner of the screen while a working drive is plugged in. Click it to copy "
-                       "the download into a project. ") +
-        keys(Qt::CTRL | Qt::ALT | Qt::Key_B) + QStringLiteral(" opens Sort downloads any time.");
-    return text;
+                       "the download into a project.");
+    if (!held) return text;
+    return text + u' ' + keys(Qt::CTRL | Qt::ALT | Qt::Key_B) + QStringLiteral(" opens Sort downloads any time.");
 }
 
 QString SettingsTexts::versionHelp(bool updater) {

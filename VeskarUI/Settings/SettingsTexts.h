@@ -39,7 +39,8 @@ public:
         "Sony and other cameras save a small XML beside each clip, with its timecode, lens and look details. Some "
         "editing apps read them. Veskar copies them into the same folder as their clips. They never change whether a "
         "card is safe to format.");
-    static const QString& sortHelp();
+    // Names Ctrl+Alt+B only while the program holds it.
+    static QString sortHelp(bool held);
     static inline const QString backupHelp = QStringLiteral(
         "Your working drives show whether each project is on a backup drive, even with the backup unplugged. Backup "
         "drives are only ever read, unless you back up to one. The same switch is Backup checks, at the top of the "

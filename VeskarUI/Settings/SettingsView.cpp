@@ -68,6 +68,8 @@ SettingsView::SettingsView(AppModel& model, SettingsPage page, Options options, 
     });
     connect(&model_, &AppModel::modelChanged, this, &SettingsView::followModel);
     connect(&model_.openAtLogin(), &OpenAtLogin::changed, this, &SettingsView::followModel);
+    // Each key's row and the sort switch's help name a key only while it is held.
+    connect(&model_.globalKeys(), &GlobalKeys::changed, this, &SettingsView::followModel);
     rebuild();
 }
 

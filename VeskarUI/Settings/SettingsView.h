@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarModel/GlobalKeys.h"
 #include "VeskarUI/Settings/SettingsPage.h"
 
 #include <optional>
@@ -26,8 +27,6 @@ public:
     struct Options {
         // Without it the view is 500 × 620; with it only the width is fixed.
         bool fullLength = false;
-        // Whether the program holds each global key now; none: it does not.
-        std::function<bool()> openBothKeyHeld, sortKeyHeld;
         // Runs `then` after `ms`; none: a single-shot timer of the view.
         std::function<void(int ms, std::function<void()> then)> after;
         // The kernel's version for the drive notes; none: the running kernel's.
@@ -72,6 +71,7 @@ private:
     void addShortcuts(QVBoxLayout* page);
     void addAbout(QVBoxLayout* page);
     bool loginWarningShows();
+    bool keyHeld(GlobalKeys::Key key);
     // A drive's page (SettingsDrivePage.cpp).
     void buildDrive(const DriveRecord& drive, QVBoxLayout* page);
     QString driveKey(const DriveRecord& drive);

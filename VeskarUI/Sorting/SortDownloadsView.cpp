@@ -88,13 +88,16 @@ SortDownloadsView::SortDownloadsView(AppModel& model, Options options, QWidget* 
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (f == AppModel::Field::sortDone || f == AppModel::Field::sortProgress) refresh();
     });
+    connect(&model_.globalKeys(), &GlobalKeys::changed, this, &SortDownloadsView::showKey);
     refresh();
 }
+
+void SortDownloadsView::showKey() { shortcut_->setVisible(model_.globalKeys().held(GlobalKeys::Key::sort)); }
 
 SortDoneView* SortDownloadsView::done() const { return done_.data(); }
 
 void SortDownloadsView::refresh() {
-    shortcut_->setVisible(options_.shortcutHeld());
+    showKey();
     columns_->setEnabled(!model_.sorting().progress());
     const std::optional<SortDone>& done = model_.sorting().done();
     if (done_) {

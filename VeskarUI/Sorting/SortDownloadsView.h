@@ -22,7 +22,6 @@ class SortDownloadsView : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        std::function<bool()> shortcutHeld = [] { return false; };
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     };
     static constexpr int width = 660;
@@ -39,6 +38,9 @@ public:
     SortDoneView* done() const;
 
 private:
+    // The title's key, shown while the program holds it.
+    void showKey();
+
     AppModel& model_;
     Options options_;
     QLabel* shortcut_;

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -30,8 +31,7 @@ public:
     }
     // Lets go of the keys it holds, answered before the next test grabs any.
     ~Keyboard() {
-        for (const uint8_t held : held_)
-            std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, held, root_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)));
+        for (const auto& [key, mods] : held_) std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, key, root_, mods)));
         xcb_disconnect(c_);
     }
     bool ok() const { return !xcb_connection_has_error(c_); }
@@ -78,13 +78,15 @@ public:
         key(code(controlL), false);
         xcb_aux_sync();
     }
-    // Holds Ctrl+Alt+letter as another program's global key.
-    bool grab(char letter) {
-        const auto cookie = xcb_grab_key_checked(c_, 1, root_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
-                                                 code(uint32_t(letter)), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    // Holds Ctrl+Alt+letter as another program's global key, with the
+    // `locks` modifiers on too (Caps Lock, say).
+    bool grab(char letter, uint16_t locks = 0) {
+        const auto mods = uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks);
+        const auto cookie = xcb_grab_key_checked(c_, 1, root_, mods, code(uint32_t(letter)), XCB_GRAB_MODE_ASYNC,
+                                                 XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(c_, cookie);
         std::free(error);
-        if (!error) held_.push_back(code(uint32_t(letter)));
+        if (!error) held_.push_back({code(uint32_t(letter)), mods});
         return !error;
     }
 
@@ -92,7 +94,26 @@ private:
     void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
-    std::vector<uint8_t> held_;  // the keys it grabbed
+    std::vector<std::pair<uint8_t, uint16_t>> held_;  // the keys it grabbed, with their modifiers
+};
+
+// Two keys swapped in the server's map, as another layout would have them,
+// and put back at the end.
+struct Swapped {
+    Swapped(Keyboard& k, uint8_t one, uint8_t other)
+        : keyboard(k), a(one), b(other), symsA(k.symsOf(one)), symsB(k.symsOf(other)) {
+        keyboard.setSyms(a, symsB);
+        keyboard.setSyms(b, symsA);
+    }
+    ~Swapped() {  // the server's map as the other tests know it
+        keyboard.setSyms(a, symsA);
+        keyboard.setSyms(b, symsB);
+    }
+    Swapped(const Swapped&) = delete;
+    Swapped& operator=(const Swapped&) = delete;
+    Keyboard& keyboard;
+    uint8_t a, b;
+    std::vector<xcb_keysym_t> symsA, symsB;
 };
 
 bool runUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -211,20 +232,7 @@ TEST_F(HotKeysOnX, TheKeysFollowTheKeyboardMap) {
     const uint8_t wasB = keyboard.code('b'), wasQ = keyboard.code('q');
     ASSERT_NE(wasB, 0);
     ASSERT_NE(wasQ, 0);
-    struct Swapped {
-        Swapped(Keyboard& k, uint8_t one, uint8_t other)
-            : keyboard(k), a(one), b(other), symsA(k.symsOf(one)), symsB(k.symsOf(other)) {
-            keyboard.setSyms(a, symsB);
-            keyboard.setSyms(b, symsA);
-        }
-        ~Swapped() {  // the server's map as the other tests know it
-            keyboard.setSyms(a, symsA);
-            keyboard.setSyms(b, symsB);
-        }
-        Keyboard& keyboard;
-        uint8_t a, b;
-        std::vector<xcb_keysym_t> symsA, symsB;
-    } swapped(keyboard, wasB, wasQ);
+    const Swapped swapped(keyboard, wasB, wasQ);
     ASSERT_EQ(keyboard.code('b'), wasQ);
     // The program has heard of the new map: its notice came ahead of the test's key.
     ASSERT_TRUE(keysHandled());
@@ -257,6 +265,63 @@ TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
     keys.set(false);
     EXPECT_FALSE(keys.held(HotKeys::Key::sort));
     EXPECT_FALSE(keys.held(HotKeys::Key::openBoth));
+}
+
+// The plain combination decides. Another program holding Ctrl+Alt+B only
+// with Caps Lock on leaves the key ours: held, and it fires without the lock.
+// One holding the plain combination makes it the other's: not held, and none
+// of its lock combinations is taken either, so it fires for us in no way.
+TEST_F(HotKeysOnX, ThePlainCombinationDecidesWhetherAKeyIsHeld) {
+    const struct {
+        uint16_t othersLocks;
+        bool held;
+    } cases[] = {{XCB_MOD_MASK_LOCK, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held ? "held elsewhere with Caps Lock" : "held elsewhere plain");
+        sorts = 0;
+        Keyboard other;
+        ASSERT_TRUE(other.grab('b', c.othersLocks));
+        HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+        keys.set(true);
+        EXPECT_EQ(keys.held(HotKeys::Key::sort), c.held);
+        keyboard.chord('b');
+        keyboard.tap(capsLock);
+        keyboard.chord('b');
+        keyboard.tap(capsLock);
+        ASSERT_TRUE(keysHandled());
+        EXPECT_EQ(sorts, c.held ? 1 : 0) << "only the plain press, and only while held";
+        if (!c.held) {
+            EXPECT_TRUE(other.grab('b', XCB_MOD_MASK_LOCK)) << "the Caps Lock combination was left free";
+        }
+    }
+}
+
+// `changed` tells each change of a hold, and only those: switched on and off,
+// and a new key map that moves B off the key another program holds.
+TEST_F(HotKeysOnX, ChangedTellsEachChangeOfAHold) {
+    Keyboard other;
+    ASSERT_TRUE(other.grab('b'));
+    std::vector<std::pair<bool, bool>> told;  // (sort, open both) as each change left them
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    QObject::connect(&keys, &HotKeys::changed, [&] {
+        told.emplace_back(keys.held(HotKeys::Key::sort), keys.held(HotKeys::Key::openBoth));
+    });
+    keys.set(true);
+    keys.set(true);
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    keys.set(false);
+    EXPECT_EQ(told.back(), std::make_pair(false, false));
+    keys.set(true);
+    ASSERT_EQ(told.size(), 3u);
+
+    const uint8_t wasB = keyboard.code('b'), wasQ = keyboard.code('q');
+    const Swapped swapped(keyboard, wasB, wasQ);  // B now on a key no one holds
+    ASSERT_TRUE(keysHandled());
+    ASSERT_TRUE(runUntil([&] { return told.size() == 4; }));
+    EXPECT_EQ(told.back(), std::make_pair(true, true));
+    EXPECT_TRUE(keys.held(HotKeys::Key::sort));
+    keyboard.chord('b');
+    EXPECT_TRUE(runUntil([&] { return sorts == 1; }));
 }
 
 // With both keys free, switched on, both are held.

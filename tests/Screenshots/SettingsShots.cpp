@@ -24,13 +24,13 @@ struct SettingsScene {
         }
         model = shotModel(space);
         model->hooks().loginAndUpdates.appVersion = QStringLiteral("1.21");
+        model->globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+        model->globalKeys().setHeld(GlobalKeys::Key::sort, true);
     }
 };
 
 SettingsView::Options options() {
     SettingsView::Options o;
-    o.openBothKeyHeld = [] { return true; };
-    o.sortKeyHeld = [] { return true; };
     o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
     o.fullLength = true;
     return o;

@@ -8,10 +8,15 @@ OtherProgram::OtherProgram(const std::string& display) : c_(xcb_connect(display.
 }
 
 OtherProgram::~OtherProgram() {
-    // The keys it held let go of, answered before the next test grabs any.
-    for (const uint8_t key : heldKeys_)
-        std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, key, screen_->root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)));
+    letGoOfKeys();
     xcb_disconnect(c_);
+}
+
+void OtherProgram::letGoOfKeys() {
+    // Answered before anyone grabs them next.
+    for (const HeldKey& key : heldKeys_)
+        std::free(xcb_request_check(c_, xcb_ungrab_key_checked(c_, key.code, screen_->root, key.mods)));
+    heldKeys_.clear();
 }
 
 uint32_t OtherProgram::openWindow(const QRect& frame) {
@@ -64,13 +69,14 @@ void OtherProgram::tap(uint32_t keysym, bool shift) {
     sync();
 }
 
-bool OtherProgram::holdKey(char letter) {
+bool OtherProgram::holdKey(char letter, uint16_t locks) {
+    const uint8_t key = code(uint32_t(letter));
+    const auto mods = uint16_t(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | locks);
     const xcb_void_cookie_t cookie =
-        xcb_grab_key_checked(c_, 1, screen_->root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, code(uint32_t(letter)),
-                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_grab_key_checked(c_, 1, screen_->root, mods, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_generic_error_t* error = xcb_request_check(c_, cookie);
     std::free(error);
-    if (!error) heldKeys_.push_back(code(uint32_t(letter)));
+    if (!error) heldKeys_.push_back({key, mods});
     return !error;
 }
 

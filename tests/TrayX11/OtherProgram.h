@@ -26,8 +26,11 @@ public:
     // The key presses the program's windows have got since the last call.
     int keysReceived();
 
-    // Holds Ctrl+Alt+`letter` as a global key of its own: whether the X server gave it.
-    bool holdKey(char letter);
+    // Holds Ctrl+Alt+`letter` as a global key of its own, with the `locks`
+    // modifiers on too (Caps Lock, say): whether the X server gave it.
+    bool holdKey(char letter, uint16_t locks = 0);
+    // Lets go of every key it holds.
+    void letGoOfKeys();
 
     // The user's mouse: moves there, presses and lets go of the first button.
     void click(const QPoint& where);
@@ -43,5 +46,9 @@ private:
     xcb_connection_t* c_;
     xcb_screen_t* screen_ = nullptr;
     int keys_ = 0;
-    std::vector<uint8_t> heldKeys_;  // the keys holdKey took
+    struct HeldKey {
+        uint8_t code;
+        uint16_t mods;
+    };
+    std::vector<HeldKey> heldKeys_;  // the keys holdKey took
 };

@@ -5,6 +5,7 @@
 #include "CardPageTest.h"
 
 #include "VeskarCore/Files/WorkContext.h"
+#include "VeskarUI/Kit/Look.h"
 
 namespace {
 
@@ -136,8 +137,10 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
         EXPECT_EQ(h.content.detail, detail + " · each file checked against the card");
         EXPECT_EQ(pieceNames(h.pieces),
                   QStringList({"progress:progress", "secondary:Open both in File Manager", "secondary:Stop"}));
-        EXPECT_EQ(h.pieces[1].tip, "Ctrl+Alt+O from any app");
+        EXPECT_EQ(h.pieces[1].tip, "") << "no key named while the program does not hold it";
     }
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+    EXPECT_EQ(header().pieces[1].tip, "Ctrl+Alt+O from any app");
     const WorkContext work;
     m.openCard("C1").setCopyWork(work);
     header().pieces[2].act();
@@ -209,6 +212,31 @@ TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
     EXPECT_EQ(bar(one), 500);
     m.openCard("C1").previewCopyProgress(std::nullopt);
     m.openCard("C2").previewCopyProgress(std::nullopt);
+}
+
+// The open page's "Open both" names Ctrl+Alt+O only while the program holds
+// it, following each change of the hold; the focused button stays.
+TEST_F(CardPageTest, OpenBothTipFollowsTheKeysHold) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    check(halfCopied());
+    m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", 0, 1000});
+    CardView page(m, card());
+    page.resize(900, 600);
+    page.show();
+    QApplication::processEvents();
+    KitButton* open = button(&page, "openBoth");
+    ASSERT_NE(open, nullptr);
+    open->setFocus();
+    EXPECT_EQ(open->toolTip(), "");
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+    EXPECT_EQ(button(&page, "openBoth"), open);
+    EXPECT_EQ(open->toolTip(), Look::plainTip("Ctrl+Alt+O from any app"));
+    EXPECT_TRUE(open->hasFocus());
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    EXPECT_EQ(open->toolTip(), "");
+    m.openCard("C1").previewCopyProgress(std::nullopt);
 }
 
 // The widget keeps what did not change: the focused button survives a copy's

@@ -65,6 +65,13 @@ protected:
         m.hooks().loginAndUpdates.setOpenAtLogin = recordingOpenAtLogin(record);
         return m;
     }
+    // Started, with the intro on its access page.
+    AppModel& atAccess() {
+        AppModel& m = started();
+        m.introFlow().startIntro(false);
+        m.introFlow().introNext();
+        return m;
+    }
     static IntroView* intro(const SetupWindow& w) { return qobject_cast<IntroView*>(w.view->shownWidget()); }
     template <class T>
     static T* page(const SetupWindow& w) {

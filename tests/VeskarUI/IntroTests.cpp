@@ -165,9 +165,7 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
 // With the keyboard moved onto "Back" (by Tab), Return presses "Back", not
 // the forward button; on the page made next, Return goes forward again.
 TEST_F(IntroPages, ReturnPressesTheButtonTabbedTo) {
-    AppModel& m = started();
-    m.introFlow().startIntro(false);
-    m.introFlow().introNext();
+    AppModel& m = atAccess();
     SetupWindow w(m);
     auto* access = page<AccessStep>(w);
     ASSERT_TRUE(access);
@@ -236,6 +234,23 @@ TEST_F(IntroPages, AccessNotificationsSwitchAndLockLine) {
     EXPECT_EQ(page<AccessStep>(w)->lockLine()->text(), "Cards are only ever read. Your footage never leaves this computer.");
     click(page<AccessStep>(w)->buttons()->back());
     EXPECT_EQ(m.introFlow().intro(), TourStep::welcome);
+}
+
+// The line under the sort switch names Ctrl+Alt+B only while the program
+// holds it, following each change with the page open.
+TEST_F(IntroPages, TheSortLineNamesItsKeyOnlyWhileHeld) {
+    AppModel& m = atAccess();
+    SetupWindow w(m);
+    auto* access = page<AccessStep>(w);
+    ASSERT_TRUE(access);
+    const QString plain = "Music, LUTs and fonts you download, copied into the project's Assets folder.";
+    EXPECT_EQ(access->sortLine()->text(), plain);
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    EXPECT_EQ(access->sortLine()->text(), plain + " Press Ctrl+Alt+B any time.");
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);  // not the sort's key
+    EXPECT_EQ(access->sortLine()->text(), plain + " Press Ctrl+Alt+B any time.");
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    EXPECT_EQ(access->sortLine()->text(), plain);
 }
 
 // The all-set page with and without a drive, with no tray, with a backup drive,

@@ -113,11 +113,9 @@ TEST_F(Window, DontCountQuestionNamesTheCard) {
 }
 
 // The sort button's tip names Ctrl+Alt+B only while the program holds that
-// key, as things are when the tip comes up.
+// key: told of each change, the tip follows at once and on hover.
 TEST_F(Window, TheSortTipNamesItsKeyOnlyWhileHeld) {
     AppModel& m = startWith({});
-    const auto held = std::make_shared<bool>(false);
-    m.hooks().windows.sortKeyHeld = [held] { return *held; };
     HeaderBar header(m);
     header.show();
     auto* sort = header.findChild<QToolButton*>("sortDownloads");
@@ -128,10 +126,13 @@ TEST_F(Window, TheSortTipNamesItsKeyOnlyWhileHeld) {
         return sort->toolTip();
     };
     EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads"));
-    *held = true;
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
     EXPECT_EQ(hover(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
-    *held = false;
-    EXPECT_EQ(hover(), Look::plainTip("Sort downloads"));
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);  // the other key leaves it alone
+    EXPECT_EQ(hover(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads"));
 }
 
 TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
@@ -139,7 +140,7 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
                              {"W1", "FAKE Work", DriveRole::working},
                              {"B1", "FAKE Back", DriveRole::backup},
                              {"I1", "FAKE Ign", DriveRole::ignore}});
-    m.hooks().windows.sortKeyHeld = [] { return true; };
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
     HeaderBar header(m);
     header.show();
     auto* back = header.findChild<QToolButton*>("back");

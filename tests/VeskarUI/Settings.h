@@ -41,8 +41,8 @@ protected:
         SettingsView::Options o;
         o.after = [this](int ms, std::function<void()> then) { timers.push_back({ms, std::move(then)}); };
         o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
-        o.openBothKeyHeld = [this] { return openBothHeld; };
-        o.sortKeyHeld = [this] { return sortHeld; };
+        m.globalKeys().setHeld(GlobalKeys::Key::openBoth, openBothHeld);
+        m.globalKeys().setHeld(GlobalKeys::Key::sort, sortHeld);
         view = std::make_unique<SettingsView>(m, page, std::move(o));
         view->show();
         return *view;
@@ -92,6 +92,6 @@ protected:
         std::function<void()> then;
     };
     std::vector<Timer> timers;
-    bool openBothHeld = true, sortHeld = true;  // the global keys
+    bool openBothHeld = true, sortHeld = true;  // the global keys, as the view opens
     std::unique_ptr<SettingsView> view;
 };

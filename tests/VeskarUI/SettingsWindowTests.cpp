@@ -381,7 +381,8 @@ TEST_F(Settings, VersionSectionFollowsTheUpdateHooks) {
 }
 
 // Shortcut rows name the keys while the program holds them, else how to bind
-// them: each row by its own key.
+// them: each row by its own key, and the sort switch's help names Ctrl+Alt+B
+// only while it is held. The open page follows each change of a hold.
 TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
     AppModel& m = start();
     const auto caps = [&] {
@@ -389,21 +390,27 @@ TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
         for (QLabel* l : view->findChildren<QLabel*>("keyCap")) texts << l->text();
         return texts;
     };
+    const auto sortHelp = [&] {
+        auto* sort = view->findChild<KitSwitch*>("sortSwitch");
+        return sort ? sort->toolTip() : QString("(none)");
+    };
     open(m);
     EXPECT_EQ(caps(), (QStringList{"Ctrl+Alt+O", "Ctrl+Alt+B"}));
-    sortHeld = false;
-    view.reset();
-    open(m);
-    EXPECT_EQ(caps(), (QStringList{"Ctrl+Alt+O", "Not set"}));
-    openBothHeld = false;
-    view.reset();
-    open(m);
-    EXPECT_EQ(caps(), (QStringList{"Not set", "Not set"}));
+    EXPECT_TRUE(sortHelp().contains("Ctrl+Alt+B opens Sort downloads any time.")) << s(sortHelp());
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Ctrl+Alt+O", "Not set"}; })) << s(caps().join(','));
+    EXPECT_FALSE(sortHelp().contains("Ctrl+Alt+B")) << s(sortHelp());
+    EXPECT_TRUE(sortHelp().contains("Click it to copy the download into a project.")) << s(sortHelp());
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Not set", "Not set"}; })) << s(caps().join(','));
     QStringList tips;
     for (QLabel* l : view->findChildren<QLabel*>("keyCap")) tips << l->parentWidget()->toolTip();
     ASSERT_EQ(tips.size(), 2);
     EXPECT_TRUE(tips[0].contains("veskar --open-both")) << s(tips[0]);
     EXPECT_TRUE(tips[1].contains("veskar --sort")) << s(tips[1]);
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Not set", "Ctrl+Alt+B"}; })) << s(caps().join(','));
+    EXPECT_TRUE(sortHelp().contains("Ctrl+Alt+B opens Sort downloads any time.")) << s(sortHelp());
 }
 
 }  // namespace

@@ -212,13 +212,16 @@ TEST_F(SortWindowTest, OneDriveIsChosenAndNamedWithoutABackLink) {
     EXPECT_EQ(put.rows().rows().size(), 3u);
     EXPECT_FALSE(shown(put.anotherLink()));
     EXPECT_TRUE(shown(put.hint()));
-    // The title row names the key only while the program holds it.
+    // The title row names the key only while the program holds it, told of
+    // each change with the window open.
     EXPECT_FALSE(shown(view(w).shortcut()));
-    SortDownloadsView::Options held;
-    held.shortcutHeld = [] { return true; };
-    SortDownloadsView heldView(m, held);
-    EXPECT_TRUE(heldView.shortcut()->isVisibleTo(&heldView));
-    EXPECT_EQ(heldView.shortcut()->text(), "Ctrl+Alt+B");
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    EXPECT_TRUE(shown(view(w).shortcut()));
+    EXPECT_EQ(view(w).shortcut()->text(), "Ctrl+Alt+B");
+    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    EXPECT_TRUE(shown(view(w).shortcut()));
+    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    EXPECT_FALSE(shown(view(w).shortcut()));
 }
 
 // ---- The footer, the copy, the result and the Bin ----
