@@ -46,6 +46,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     studioRow_ = new PageRow(SettingsWords::studio(), 14, this);
     studioRow_->setToolTip(SettingsWords::studioRowTip());
     tile_ = new QLabel;
+    tile_->setObjectName(QStringLiteral("studioTile"));
     tile_->setFixedSize(kTile, kTile);
     studioRow_->add(tile_);
     auto* names = new QWidget;
@@ -131,6 +132,10 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::settings) apply();
     });
+    // A stored logo is read off the GUI thread when the tile first asks for it.
+    connect(&model_.pictures(), &BoardPictures::changed, this, [this] {
+        if (model_.settings().logo) showTile();
+    });
     apply();
 }
 
@@ -156,7 +161,11 @@ void SettingsMainPage::apply() {
         boxes_[i]->setChecked(s.*(switches()[i].field));
     }
     voice_->setText(SettingsWords::voiceSummary(s.voiceSamples, s.learnFromBoards));
+    showTile();
+}
 
+void SettingsMainPage::showTile() {
+    const StudioSettings& s = model_.settings();
     // The studio tile: the badge on ink without a logo, on the well with one.
     const qreal ratio = devicePixelRatioF();
     QPixmap tile(QSize(kTile, kTile) * ratio);

@@ -42,6 +42,8 @@ public:
 
 private:
     void apply();
+    // The studio tile, drawn again whenever the settings or the logo's picture come in.
+    void showTile();
     // The warning before the writing row while the writer can't write.
     void showWriter();
 

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -172,6 +173,29 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_FALSE(studio->removeButton()->isVisible());
     QTest::mouseClick(studio->header()->backButton(), Qt::LeftButton);
     EXPECT_EQ(view.page(), SettingsPage::main);
+}
+
+// A logo kept from before is not in memory when the main page is made: the
+// studio row's tile shows it once its picture has been read.
+TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
+    WendleModel& m = makeModel();
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString file = dir.path() + "/logo.png";
+    ASSERT_TRUE(logo.save(file));
+    m.studio().setLogo(file);
+    ASSERT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
+    const MediaItem kept = *m.settings().logo;
+    ASSERT_FALSE(m.pictures().keptImage(kept.file, kept.edits));
+
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(waitFor([&] { return m.pictures().keptImage(kept.file, kept.edits).has_value(); }));
+    settle();
+    const QImage shown = tile->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkBlue));
 }
 
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
