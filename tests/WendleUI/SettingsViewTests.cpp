@@ -198,6 +198,47 @@ TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkBlue));
 }
 
+// In the settings window's fixed size every control of each page is whole,
+// and Tab brings each one into sight.
+TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
+    WendleModel& m = makeModel();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::main, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const std::pair<SettingsPage, QWidget*> pages[] = {
+        {SettingsPage::main, view->mainPage()}, {SettingsPage::studio, view->studioPage()}, {SettingsPage::writing, view->writingPage()}};
+    for (const auto& [page, shown] : pages) {
+        view->setPage(page);
+        settle();
+        QWidget* first = shown->nextInFocusChain();
+        while (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisibleTo(shown)) first = first->nextInFocusChain();
+        first->setFocus(Qt::TabFocusReason);
+        int reached = 0;
+        int inPage = 0;
+        for (QWidget* at = first; reached < 80; ++reached) {
+            settle();
+            if (shown->isAncestorOf(at)) {
+                ++inPage;
+                SCOPED_TRACE(at->metaObject()->className() + (" " + at->objectName().toStdString()));
+                EXPECT_GE(at->height(), at->minimumSizeHint().height());
+                const QRect inWindow(at->mapTo(&window, QPoint()), at->size());
+                EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.y() << "+" << inWindow.height();
+            }
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            if (!at || at == first) break;
+        }
+        EXPECT_GE(inPage, 3);
+    }
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
