@@ -6,6 +6,7 @@
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/Share/ShareServerField.h"
 #include "WendleUI/Share/ShareWords.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
@@ -54,6 +55,9 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(3);
     studioName_ = new PlanningLabel(QString(), planningFont(15, QFont::DemiBold), Planning::ink(), names);
+    // One line, cut to the row's room: a long name never widens the page.
+    studioName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    studioName_->installEventFilter(this);
     nameColumn->addWidget(studioName_);
     nameColumn->addWidget(new PlanningLabel(SettingsWords::studioRowLine(), planningFont(12), Planning::inkSoft(), names));
     studioRow_->add(names, 1);
@@ -140,6 +144,17 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
 }
 
 QString SettingsMainPage::studioTitle() const { return studioName_->text(); }
+
+bool SettingsMainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == studioName_ && event->type() == QEvent::Resize) showStudioName();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsMainPage::showStudioName() {
+    const QString& name = model_.settings().studioName;
+    studioName_->setText(
+        FittedText::elidedLine(name.isEmpty() ? SettingsWords::yourStudio() : name, studioName_->font(), studioName_->width()));
+}
 QString SettingsMainPage::voiceText() const { return voice_->text(); }
 
 void SettingsMainPage::showWriter() {
@@ -155,7 +170,7 @@ void SettingsMainPage::showStorage(std::optional<qint64> bytes) {
 
 void SettingsMainPage::apply() {
     const StudioSettings& s = model_.settings();
-    studioName_->setText(s.studioName.isEmpty() ? SettingsWords::yourStudio() : s.studioName);
+    showStudioName();
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(s.*(switches()[i].field));

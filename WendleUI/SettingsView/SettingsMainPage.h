@@ -40,8 +40,13 @@ public:
     OtherComputerSection* otherComputer() const { return otherComputer_; }
     ShareServerField* shareServer() const { return shareServer_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply();
+    // The name, or "Your studio", cut to the room of its line.
+    void showStudioName();
     // The studio tile, drawn again whenever the settings or the logo's picture come in.
     void showTile();
     // The warning before the writing row while the writer can't write.

@@ -239,6 +239,35 @@ TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
     }
 }
 
+// A studio name longer than the window is wide is cut with "…" on its one
+// line; the page keeps the window's width, and the row its chevron.
+TEST_F(SettingsViewTest, ALongStudioNameIsCutInTheStudioRow) {
+    WendleModel& m = makeModel();
+    const QString name = QString("North Light Pictures ").repeated(8).trimmed();
+    m.studio().updateSettings([&](StudioSettings& s) { s.studioName = name; });
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::main, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    SettingsMainPage* main = view->mainPage();
+    EXPECT_LE(main->width(), window.width());
+    const QString shown = main->studioTitle();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    const QRect row(main->studioRow()->mapTo(&window, QPoint()), main->studioRow()->size());
+    EXPECT_TRUE(window.rect().contains(row)) << row.x() << "+" << row.width();
+
+    // Short again: whole.
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = "  Kin"; });
+    settle();
+    EXPECT_EQ(main->studioTitle(), "  Kin");
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
