@@ -268,6 +268,28 @@ TEST_F(SettingsViewTest, ALongStudioNameIsCutInTheStudioRow) {
     EXPECT_EQ(main->studioTitle(), "  Kin");
 }
 
+// On the studio page the preview keeps a long name's mark whole inside its
+// card, cut at the card's edge; the fields and buttons below stay in the window.
+TEST_F(SettingsViewTest, ALongStudioNameLeavesTheStudioPageItsWidth) {
+    WendleModel& m = makeModel();
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = QString("North Light Pictures ").repeated(8); });
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::studio, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    StudioPage* studio = view->studioPage();
+    EXPECT_LE(studio->width(), window.width());
+    for (QWidget* control : {static_cast<QWidget*>(studio->nameField()), static_cast<QWidget*>(studio->chooseButton())}) {
+        const QRect at(control->mapTo(&window, QPoint()), control->size());
+        EXPECT_TRUE(window.rect().contains(at)) << at.x() << "+" << at.width();
+    }
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
