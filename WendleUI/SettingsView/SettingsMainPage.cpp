@@ -87,8 +87,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     // While the writer can't write, the row says so before its summary.
     writerWarning_ = new QLabel;
     writerWarning_->setObjectName(QStringLiteral("writerWarning"));
-    writerWarning_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"),
-                                           Planning::systemOrange(palette()), 14, devicePixelRatioF()));
+    tintWarning();
     writingRow_->add(writerWarning_);
     connect(&model_.writing(), &WritingSetup::changed, this, &SettingsMainPage::showWriter);
     showWriter();
@@ -144,6 +143,19 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
 }
 
 QString SettingsMainPage::studioTitle() const { return studioName_->text(); }
+
+void SettingsMainPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !tile_ || !writerWarning_) return;
+    // The drawn pieces take the colours of the appearance now in force.
+    showTile();
+    tintWarning();
+}
+
+void SettingsMainPage::tintWarning() {
+    writerWarning_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"),
+                                           Planning::systemOrange(palette()), 14, devicePixelRatioF()));
+}
 
 bool SettingsMainPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == studioName_ && event->type() == QEvent::Resize) showStudioName();

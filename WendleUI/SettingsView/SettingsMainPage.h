@@ -41,6 +41,7 @@ public:
     ShareServerField* shareServer() const { return shareServer_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -51,14 +52,15 @@ private:
     void showTile();
     // The warning before the writing row while the writer can't write.
     void showWriter();
+    void tintWarning();
 
     WendleModel& model_;
     PageRow* studioRow_;
-    QLabel* tile_;
+    QLabel* tile_ = nullptr;
     PlanningLabel* studioName_;
     std::vector<QCheckBox*> boxes_;
     PageRow* writingRow_;
-    QLabel* writerWarning_;
+    QLabel* writerWarning_ = nullptr;
     PlanningLabel* voice_;
     PlanningLabel* storage_;
     OtherComputerSection* otherComputer_;

@@ -290,6 +290,31 @@ TEST_F(SettingsViewTest, ALongStudioNameLeavesTheStudioPageItsWidth) {
     }
 }
 
+// The studio tile takes the other appearance's ink when the window's palette
+// turns dark, and back, without the page being made again.
+TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    const auto windowed = [](const QColor& window) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        return p;
+    };
+    view.setPalette(windowed(QColor(236, 236, 236)));
+    showAt(view, {500, 620});
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    // Above the badge, inside the rounded corners.
+    const auto fill = [&] { return tile->pixmap().toImage().pixelColor(24, 3).rgb(); };
+    EXPECT_EQ(fill(), Planning::ink().light.rgb());
+    view.setPalette(windowed(QColor(30, 30, 30)));
+    settle();
+    EXPECT_EQ(fill(), Planning::ink().dark.rgb());
+    view.setPalette(windowed(QColor(236, 236, 236)));
+    settle();
+    EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
