@@ -121,7 +121,10 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         link->setFont(planningFont(11));
-        link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
+        // Framed only while it has the keyboard's focus, as the rows above show theirs.
+        link->setFocusPolicy(Qt::TabFocus);
+        link->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; padding: 0; color: palette(link); }"
+                                           "QPushButton:focus { border-color: palette(highlight); }"));
         const QUrl address = page.address;
         connect(link, &QPushButton::clicked, this, [address] {
             if (address.scheme() == QLatin1String("https")) QDesktopServices::openUrl(address);

@@ -14,6 +14,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WriterStandIn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -313,6 +314,29 @@ TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
     view.setPalette(windowed(QColor(236, 236, 236)));
     settle();
     EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// Tab shows where it is on each footer link, as on the rows above them.
+TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (const SettingsView::LegalPage& page : SettingsView::legalPages()) {
+        SCOPED_TRACE(page.title.toStdString());
+        QAbstractButton* link = nullptr;
+        for (QAbstractButton* b : view.mainPage()->findChildren<QAbstractButton*>())
+            if (b->text() == page.title) link = b;
+        ASSERT_TRUE(link);
+        view.mainPage()->studioRow()->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage idle = link->grab().toImage();
+        link->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(link->hasFocus());
+        EXPECT_NE(link->grab().toImage(), idle);
+    }
 }
 
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
