@@ -339,6 +339,30 @@ TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
     }
 }
 
+// A row's chevron takes the other appearance's faint ink when the palette
+// turns dark, without the row being made again.
+TEST_F(SettingsViewTest, ARowsChevronFollowsTheAppearance) {
+    PageRow row(QStringLiteral("Studio"), 14);
+    const auto windowed = [](const QColor& window) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        return p;
+    };
+    const auto inked = [&] {
+        auto* chevron = row.findChild<QLabel*>("chevron");
+        EXPECT_TRUE(chevron);
+        const QImage image = chevron ? chevron->pixmap().toImage() : QImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() == 255) return image.pixelColor(x, y).rgb();
+        return QRgb(0);
+    };
+    row.setPalette(windowed(QColor(236, 236, 236)));
+    EXPECT_EQ(inked(), Planning::inkFaint().light.rgb());
+    row.setPalette(windowed(QColor(30, 30, 30)));
+    EXPECT_EQ(inked(), Planning::inkFaint().dark.rgb());
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
