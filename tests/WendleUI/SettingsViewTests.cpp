@@ -4,6 +4,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/LogoTile.h"
+#include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/PageRow.h"
 #include "WendleUI/SettingsView/SettingsMainPage.h"
@@ -213,6 +214,8 @@ TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The other computer's row has looked at the key: its buttons are in.
+    ASSERT_TRUE(waitFor([&] { return view->mainPage()->otherComputer()->makeButton()->isVisible(); }));
     const std::pair<SettingsPage, QWidget*> pages[] = {
         {SettingsPage::main, view->mainPage()}, {SettingsPage::studio, view->studioPage()}, {SettingsPage::writing, view->writingPage()}};
     for (const auto& [page, shown] : pages) {
