@@ -33,6 +33,8 @@ SettingsView::SettingsView(WendleModel& model, Page page, QWidget* parent) : QWi
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
+        // No Tab stop of its own: Tab goes from the page's last control to its first.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(shown);
         pages_->addWidget(scroll);
     }

@@ -228,6 +228,8 @@ TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
         int inPage = 0;
         for (QWidget* at = first; reached < 80; ++reached) {
             settle();
+            // Every stop of Tab is a control of the page shown.
+            EXPECT_TRUE(shown->isAncestorOf(at)) << at->metaObject()->className();
             if (shown->isAncestorOf(at)) {
                 ++inPage;
                 SCOPED_TRACE(at->metaObject()->className() + (" " + at->objectName().toStdString()));
