@@ -17,10 +17,21 @@ PageRow::PageRow(const QString& name, int spacing, QWidget* parent) : QAbstractB
     row_->setContentsMargins(2, 6, 2, 6);
     row_->setSpacing(spacing);
     auto* chevron = new QLabel(this);
-    chevron->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Planning::inkFaint().in(this), 11, devicePixelRatioF()));
+    chevron->setObjectName(QStringLiteral("chevron"));
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     chevron_ = chevron;
+    tintChevron();
     row_->addWidget(chevron_);
+}
+
+void PageRow::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && chevron_) tintChevron();
+}
+
+void PageRow::tintChevron() {
+    static_cast<QLabel*>(chevron_)->setPixmap(
+        Look::tinted(QStringLiteral("chevron.right"), Planning::inkFaint().in(this), 11, devicePixelRatioF()));
 }
 
 void PageRow::add(QWidget* piece, int stretch) {

@@ -17,11 +17,15 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // In the faint ink of the appearance in force.
+    void tintChevron();
+
     QHBoxLayout* row_;
-    QWidget* chevron_;
+    QWidget* chevron_ = nullptr;
 };
 
 }  // namespace wendle

@@ -6,6 +6,7 @@
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/Share/ShareServerField.h"
 #include "WendleUI/Share/ShareWords.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
@@ -46,6 +47,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     studioRow_ = new PageRow(SettingsWords::studio(), 14, this);
     studioRow_->setToolTip(SettingsWords::studioRowTip());
     tile_ = new QLabel;
+    tile_->setObjectName(QStringLiteral("studioTile"));
     tile_->setFixedSize(kTile, kTile);
     studioRow_->add(tile_);
     auto* names = new QWidget;
@@ -53,6 +55,9 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(3);
     studioName_ = new PlanningLabel(QString(), planningFont(15, QFont::DemiBold), Planning::ink(), names);
+    // One line, cut to the row's room: a long name never widens the page.
+    studioName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    studioName_->installEventFilter(this);
     nameColumn->addWidget(studioName_);
     nameColumn->addWidget(new PlanningLabel(SettingsWords::studioRowLine(), planningFont(12), Planning::inkSoft(), names));
     studioRow_->add(names, 1);
@@ -82,8 +87,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     // While the writer can't write, the row says so before its summary.
     writerWarning_ = new QLabel;
     writerWarning_->setObjectName(QStringLiteral("writerWarning"));
-    writerWarning_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"),
-                                           Planning::systemOrange(palette()), 14, devicePixelRatioF()));
+    tintWarning();
     writingRow_->add(writerWarning_);
     connect(&model_.writing(), &WritingSetup::changed, this, &SettingsMainPage::showWriter);
     showWriter();
@@ -117,7 +121,10 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         link->setFont(planningFont(11));
-        link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
+        // Framed only while it has the keyboard's focus, as the rows above show theirs.
+        link->setFocusPolicy(Qt::TabFocus);
+        link->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; padding: 0; color: palette(link); }"
+                                           "QPushButton:focus { border-color: palette(highlight); }"));
         const QUrl address = page.address;
         connect(link, &QPushButton::clicked, this, [address] {
             if (address.scheme() == QLatin1String("https")) QDesktopServices::openUrl(address);
@@ -131,10 +138,38 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
     connect(&model_, &WendleModel::changed, this, [this](WendleModel::Field field) {
         if (field == WendleModel::Field::settings) apply();
     });
+    // A stored logo is read off the GUI thread when the tile first asks for it.
+    connect(&model_.pictures(), &BoardPictures::changed, this, [this] {
+        if (model_.settings().logo) showTile();
+    });
     apply();
 }
 
 QString SettingsMainPage::studioTitle() const { return studioName_->text(); }
+
+void SettingsMainPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !tile_ || !writerWarning_) return;
+    // The drawn pieces take the colours of the appearance now in force.
+    showTile();
+    tintWarning();
+}
+
+void SettingsMainPage::tintWarning() {
+    writerWarning_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"),
+                                           Planning::systemOrange(palette()), 14, devicePixelRatioF()));
+}
+
+bool SettingsMainPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == studioName_ && event->type() == QEvent::Resize) showStudioName();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsMainPage::showStudioName() {
+    const QString& name = model_.settings().studioName;
+    studioName_->setText(
+        FittedText::elidedLine(name.isEmpty() ? SettingsWords::yourStudio() : name, studioName_->font(), studioName_->width()));
+}
 QString SettingsMainPage::voiceText() const { return voice_->text(); }
 
 void SettingsMainPage::showWriter() {
@@ -150,13 +185,17 @@ void SettingsMainPage::showStorage(std::optional<qint64> bytes) {
 
 void SettingsMainPage::apply() {
     const StudioSettings& s = model_.settings();
-    studioName_->setText(s.studioName.isEmpty() ? SettingsWords::yourStudio() : s.studioName);
+    showStudioName();
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const QSignalBlocker quiet(boxes_[i]);
         boxes_[i]->setChecked(s.*(switches()[i].field));
     }
     voice_->setText(SettingsWords::voiceSummary(s.voiceSamples, s.learnFromBoards));
+    showTile();
+}
 
+void SettingsMainPage::showTile() {
+    const StudioSettings& s = model_.settings();
     // The studio tile: the badge on ink without a logo, on the well with one.
     const qreal ratio = devicePixelRatioF();
     QPixmap tile(QSize(kTile, kTile) * ratio);

@@ -40,18 +40,27 @@ public:
     OtherComputerSection* otherComputer() const { return otherComputer_; }
     ShareServerField* shareServer() const { return shareServer_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void apply();
+    // The name, or "Your studio", cut to the room of its line.
+    void showStudioName();
+    // The studio tile, drawn again whenever the settings or the logo's picture come in.
+    void showTile();
     // The warning before the writing row while the writer can't write.
     void showWriter();
+    void tintWarning();
 
     WendleModel& model_;
     PageRow* studioRow_;
-    QLabel* tile_;
+    QLabel* tile_ = nullptr;
     PlanningLabel* studioName_;
     std::vector<QCheckBox*> boxes_;
     PageRow* writingRow_;
-    QLabel* writerWarning_;
+    QLabel* writerWarning_ = nullptr;
     PlanningLabel* voice_;
     PlanningLabel* storage_;
     OtherComputerSection* otherComputer_;

@@ -5,6 +5,7 @@
 #include "WendleUI/SettingsView/StudioPage.h"
 #include "WendleUI/SettingsView/WritingPage.h"
 
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,18 +26,24 @@ SettingsView::SettingsView(WendleModel& model, Page page, QWidget* parent) : QWi
     main_ = new SettingsMainPage(model, [this](Page p) { setPage(p); }, this);
     studio_ = new StudioPage(model, [this] { setPage(Page::main); }, this);
     writing_ = new WritingPage(model, [this] { setPage(Page::main); }, this);
-    pages_->addWidget(main_);
-    pages_->addWidget(studio_);
-    pages_->addWidget(writing_);
+    // Each page scrolls within the window's fixed size, in the order of Page.
+    for (QWidget* shown : {static_cast<QWidget*>(main_), static_cast<QWidget*>(studio_), static_cast<QWidget*>(writing_)}) {
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        // No Tab stop of its own: Tab goes from the page's last control to its first.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidget(shown);
+        pages_->addWidget(scroll);
+    }
     setPage(page);
 }
 
 void SettingsView::setPage(Page page) {
     page_ = page;
-    QWidget* shown = page == Page::main ? static_cast<QWidget*>(main_)
-                     : page == Page::studio ? static_cast<QWidget*>(studio_)
-                                            : static_cast<QWidget*>(writing_);
-    pages_->setCurrentWidget(shown);
+    pages_->setCurrentIndex(static_cast<int>(page));
 }
 
 void SettingsView::setLogoChooser(LogoChooser choose) { studio_->setLogoChooser(std::move(choose)); }

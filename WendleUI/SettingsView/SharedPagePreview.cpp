@@ -34,6 +34,8 @@ SharedPagePreview::SharedPagePreview(WendleModel& model, QWidget* parent) : QWid
     column->addLayout(top);
     column->addStretch(1);  // the rule and the wells, painted
     setFixedHeight(16 + 22 + 14 + 1 + 14 + 54 + 16);
+    // The page's width, whatever the mark's: a long name is cut at the card's edge.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     // A faint shadow below, as a printed page lying on the window.
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.07));

@@ -100,10 +100,13 @@ StudioBadge StudioBadge::of(const StudioSettings& settings, bool logoLoaded) {
         badge.kind = Kind::logo;
         return badge;
     }
-    for (const QChar c : settings.studioName) {
-        if (c == u' ' || c == u'\t') continue;
+    const QString& name = settings.studioName;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u' ' || name[i] == u'\t') continue;
+        // The whole character, both halves of a surrogate pair.
+        const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
         badge.kind = Kind::letter;
-        badge.letter = QString(c).toUpper();
+        badge.letter = name.mid(i, length).toUpper();
         return badge;
     }
     return badge;

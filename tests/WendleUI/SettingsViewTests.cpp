@@ -4,6 +4,7 @@
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/Writing/WritingSetup.h"
 #include "WendleUI/SettingsView/LogoTile.h"
+#include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/PageHeader.h"
 #include "WendleUI/SettingsView/PageRow.h"
 #include "WendleUI/SettingsView/SettingsMainPage.h"
@@ -14,6 +15,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WriterStandIn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,6 +32,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -172,6 +175,197 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_FALSE(studio->removeButton()->isVisible());
     QTest::mouseClick(studio->header()->backButton(), Qt::LeftButton);
     EXPECT_EQ(view.page(), SettingsPage::main);
+}
+
+// A logo kept from before is not in memory when the main page is made: the
+// studio row's tile shows it once its picture has been read.
+TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
+    WendleModel& m = makeModel();
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString file = dir.path() + "/logo.png";
+    ASSERT_TRUE(logo.save(file));
+    m.studio().setLogo(file);
+    ASSERT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
+    const MediaItem kept = *m.settings().logo;
+    ASSERT_FALSE(m.pictures().keptImage(kept.file, kept.edits));
+
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(waitFor([&] { return m.pictures().keptImage(kept.file, kept.edits).has_value(); }));
+    settle();
+    const QImage shown = tile->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkBlue));
+}
+
+// In the settings window's fixed size every control of each page is whole,
+// and Tab brings each one into sight.
+TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
+    WendleModel& m = makeModel();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::main, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The other computer's row has looked at the key: its buttons are in.
+    ASSERT_TRUE(waitFor([&] { return view->mainPage()->otherComputer()->makeButton()->isVisible(); }));
+    const std::pair<SettingsPage, QWidget*> pages[] = {
+        {SettingsPage::main, view->mainPage()}, {SettingsPage::studio, view->studioPage()}, {SettingsPage::writing, view->writingPage()}};
+    for (const auto& [page, shown] : pages) {
+        view->setPage(page);
+        settle();
+        QWidget* first = shown->nextInFocusChain();
+        while (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisibleTo(shown)) first = first->nextInFocusChain();
+        first->setFocus(Qt::TabFocusReason);
+        int reached = 0;
+        int inPage = 0;
+        for (QWidget* at = first; reached < 80; ++reached) {
+            settle();
+            // Every stop of Tab is a control of the page shown.
+            EXPECT_TRUE(shown->isAncestorOf(at)) << at->metaObject()->className();
+            if (shown->isAncestorOf(at)) {
+                ++inPage;
+                SCOPED_TRACE(at->metaObject()->className() + (" " + at->objectName().toStdString()));
+                EXPECT_GE(at->height(), at->minimumSizeHint().height());
+                const QRect inWindow(at->mapTo(&window, QPoint()), at->size());
+                EXPECT_TRUE(window.rect().contains(inWindow)) << inWindow.y() << "+" << inWindow.height();
+            }
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            if (!at || at == first) break;
+        }
+        EXPECT_GE(inPage, 3);
+    }
+}
+
+// A studio name longer than the window is wide is cut with "…" on its one
+// line; the page keeps the window's width, and the row its chevron.
+TEST_F(SettingsViewTest, ALongStudioNameIsCutInTheStudioRow) {
+    WendleModel& m = makeModel();
+    const QString name = QString("North Light Pictures ").repeated(8).trimmed();
+    m.studio().updateSettings([&](StudioSettings& s) { s.studioName = name; });
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::main, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    SettingsMainPage* main = view->mainPage();
+    EXPECT_LE(main->width(), window.width());
+    const QString shown = main->studioTitle();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+    const QRect row(main->studioRow()->mapTo(&window, QPoint()), main->studioRow()->size());
+    EXPECT_TRUE(window.rect().contains(row)) << row.x() << "+" << row.width();
+
+    // Short again: whole.
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = "  Kin"; });
+    settle();
+    EXPECT_EQ(main->studioTitle(), "  Kin");
+}
+
+// On the studio page the preview keeps a long name's mark whole inside its
+// card, cut at the card's edge; the fields and buttons below stay in the window.
+TEST_F(SettingsViewTest, ALongStudioNameLeavesTheStudioPageItsWidth) {
+    WendleModel& m = makeModel();
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = QString("North Light Pictures ").repeated(8); });
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(m, SettingsPage::studio, &window);
+    column->addWidget(view);
+    window.setFixedSize(500, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    StudioPage* studio = view->studioPage();
+    EXPECT_LE(studio->width(), window.width());
+    for (QWidget* control : {static_cast<QWidget*>(studio->nameField()), static_cast<QWidget*>(studio->chooseButton())}) {
+        const QRect at(control->mapTo(&window, QPoint()), control->size());
+        EXPECT_TRUE(window.rect().contains(at)) << at.x() << "+" << at.width();
+    }
+}
+
+// The studio tile takes the other appearance's ink when the window's palette
+// turns dark, and back, without the page being made again.
+TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    const auto windowed = [](const QColor& window) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        return p;
+    };
+    view.setPalette(windowed(QColor(236, 236, 236)));
+    showAt(view, {500, 620});
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    // Above the badge, inside the rounded corners.
+    const auto fill = [&] { return tile->pixmap().toImage().pixelColor(24, 3).rgb(); };
+    EXPECT_EQ(fill(), Planning::ink().light.rgb());
+    view.setPalette(windowed(QColor(30, 30, 30)));
+    settle();
+    EXPECT_EQ(fill(), Planning::ink().dark.rgb());
+    view.setPalette(windowed(QColor(236, 236, 236)));
+    settle();
+    EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// Tab shows where it is on each footer link, as on the rows above them.
+TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (const SettingsView::LegalPage& page : SettingsView::legalPages()) {
+        SCOPED_TRACE(page.title.toStdString());
+        QAbstractButton* link = nullptr;
+        for (QAbstractButton* b : view.mainPage()->findChildren<QAbstractButton*>())
+            if (b->text() == page.title) link = b;
+        ASSERT_TRUE(link);
+        view.mainPage()->studioRow()->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage idle = link->grab().toImage();
+        link->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(link->hasFocus());
+        EXPECT_NE(link->grab().toImage(), idle);
+    }
+}
+
+// A row's chevron takes the other appearance's faint ink when the palette
+// turns dark, without the row being made again.
+TEST_F(SettingsViewTest, ARowsChevronFollowsTheAppearance) {
+    PageRow row(QStringLiteral("Studio"), 14);
+    const auto windowed = [](const QColor& window) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        return p;
+    };
+    const auto inked = [&] {
+        auto* chevron = row.findChild<QLabel*>("chevron");
+        EXPECT_TRUE(chevron);
+        const QImage image = chevron ? chevron->pixmap().toImage() : QImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() == 255) return image.pixelColor(x, y).rgb();
+        return QRgb(0);
+    };
+    row.setPalette(windowed(QColor(236, 236, 236)));
+    EXPECT_EQ(inked(), Planning::inkFaint().light.rgb());
+    row.setPalette(windowed(QColor(30, 30, 30)));
+    EXPECT_EQ(inked(), Planning::inkFaint().dark.rgb());
 }
 
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {

@@ -84,7 +84,10 @@ TEST(StudioMark, SizesAndBadges) {
         QString letter;
     };
     for (const Badge& b : {Badge{"  \tnorth", StudioBadge::Kind::letter, "N"}, Badge{"   ", StudioBadge::Kind::symbol, ""},
-                           Badge{"", StudioBadge::Kind::symbol, ""}}) {
+                           Badge{"", StudioBadge::Kind::symbol, ""},
+                           // A character beyond the first plane is taken whole, upper-cased whole.
+                           Badge{"  \U0001F3AC Kin", StudioBadge::Kind::letter, "\U0001F3AC"},
+                           Badge{"\U00010428an", StudioBadge::Kind::letter, "\U00010400"}}) {
         settings.studioName = b.name;
         const StudioBadge badge = StudioBadge::of(settings, false);
         EXPECT_EQ(badge.kind, b.kind) << b.name.toStdString();
