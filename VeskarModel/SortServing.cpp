@@ -25,3 +25,11 @@ void ModelCore::sortChanged(SortPart part) {
     case SortPart::progress: return announce(Field::sortProgress);
     }
 }
+
+void ModelCore::hearDriveNews(QObject* listener, std::function<void()> heard) {
+    connect(&face_, &AppModel::changed, listener, [heard = std::move(heard)](Field field) {
+        if (field == Field::drives || field == Field::mounts) heard();
+    });
+}
+
+std::function<void()> ModelCore::sortLoading() const { return sortLoading_; }

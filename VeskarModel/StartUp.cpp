@@ -42,6 +42,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     cardPlanned_ = std::move(setup.cardPlanned);
     backupWalked_ = std::move(setup.backupWalked);
     beforeListening_ = std::move(setup.beforeListening);
+    sortLoading_ = std::move(setup.sortLoading);
     downloadsWatch_ = std::make_unique<DownloadsWatch>(static_cast<DownloadsHost&>(*this));
     connect(setup_.get(), &FolderSetupSession::changed, this, &ModelCore::setupChanged);
     connect(computerForm_.get(), &ComputerFolderForm::changed, this, &ModelCore::computerFormChanged);

@@ -86,4 +86,7 @@ struct ModelSetup {
     // first read are published and before the volume notices are listened to;
     // none: nothing. Tests mount a volume there.
     std::function<void()> beforeListening;
+    // Told on the load's thread as each load of the sort window starts, before
+    // it lists anything; none: nothing. Tests count the loads and hold one there.
+    std::function<void()> sortLoading;
 };

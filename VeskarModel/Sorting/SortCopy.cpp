@@ -8,6 +8,7 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/Cards/CopyTurns.h"
 #include "VeskarModel/Sorting/SortHost.h"
+#include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/RunReport.h"
@@ -82,9 +83,8 @@ void SortSession::copy(bool skipClashes) {
         return;
     }
 
-    QStringList allowed;
-    for (const SortDownloads::Source s : SortDownloads::allSources)
-        if (const auto f = folder(s)) allowed << *f;
+    const DriveScope scope = model_.scope();
+    const std::optional<QString> testHome = model_.sortSettings().home();
     Catalog* catalog = &model_.catalog();
     const QString working = to->drive.uuid;
     const QString workingMount = route->mount;
@@ -96,6 +96,10 @@ void SortSession::copy(bool skipClashes) {
         this, model_.checkPool(), QStringLiteral("planning the sort copy"),
         [=](const std::function<bool()>&) {
             Prepared out;
+            // Files are copied only from the folders a sort lists.
+            QStringList allowed;
+            for (const SortDownloads::Source s : SortDownloads::allSources)
+                if (const auto f = folderIn(s, scope, testHome)) allowed << *f;
             QString assets;
             try {
                 assets = AssetsFolder::make(shoot, workingMount, working, *catalog, true);

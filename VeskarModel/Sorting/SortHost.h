@@ -8,6 +8,7 @@
 #include "VeskarModel/Hooks.h"
 #include "VeskarModel/ModelMessage.h"
 
+#include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <exception>
@@ -63,6 +64,14 @@ public:
     virtual Task letGoOver(const QString& id) const = 0;
     // Reads the drives and mounts again off the GUI thread; `then` runs once they landed.
     virtual Task refreshOffThread(std::function<void()> then = {}) = 0;
+    // Calls `heard` on this thread, for as long as `listener` lives, each time
+    // the drives or where they are mounted change: a drive plugged in, mounted
+    // or let go, and the drives read again as every copy into a drive ends,
+    // once it has noted the projects it wrote into as worked on.
+    virtual void hearDriveNews(QObject* listener, std::function<void()> heard) = 0;
+    // Told on the load's thread as each load of the sort window starts
+    // (start-up's sortLoading; none: nothing).
+    virtual std::function<void()> sortLoading() const = 0;
 
     // ---- What the user is shown ----
     // The sort's window state, its result or its copy's progress changed: the listeners look again.

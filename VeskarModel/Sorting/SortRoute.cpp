@@ -9,7 +9,8 @@ std::optional<SortRoute> sortRoute(const SortSession& session, const SortHost& m
     if (!to) return std::nullopt;
     const std::optional<QString> mount = model.mountOf(to->drive.uuid);
     if (!mount) return std::nullopt;
-    std::optional<QString> from = session.folder(session.state()->source);
+    // The folder the listed downloads came from, as their load looked it up.
+    std::optional<QString> from = session.state()->folder;
     if (!from) return std::nullopt;
     return SortRoute{std::move(*to), *mount, std::move(*from)};
 }

@@ -9,16 +9,19 @@
 #include "VeskarCore/Shoots/ShootListing.h"
 #include "VeskarModel/Sorting/SortHost.h"
 #include "VeskarModel/Sorting/SortSettings.h"
-#include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/StoredDateStyle.h"
 
 #include <QDir>
+#include <QTimer>
 #include <algorithm>
 
 // What a reload reads off the model's thread, and what it found.
 struct SortSession::Load {
-    std::optional<QString> folder;
+    SortDownloads::Source source = SortDownloads::Source::downloads;
+    DriveScope scope = DriveScope::fake;
+    std::optional<QString> testHome;  // where the test scope's folders are
     bool everything = false;
     std::optional<QString> drive;
     std::optional<QString> mount;
@@ -26,10 +29,12 @@ struct SortSession::Load {
     QStringList plugged;  // the working drives plugged in, for their "Last used for" lines
     Settle settle = Settle::firstUnlessOffered;
     Date now;
+    std::function<void()> starting;  // start-up's sortLoading
 };
 
 struct SortSession::Loaded {
     bool keepPicks = false;
+    std::optional<QString> folder;
     std::optional<QString> drive;
     std::vector<SortDownloads::Download> downloads;
     std::vector<SortDownloads::Shoot> shoots;
@@ -72,7 +77,13 @@ SortState freshState(const std::vector<DriveRecord>& plugged) {
 
 }  // namespace
 
-SortSession::SortSession(SortHost& model) : model_(model) {}
+SortSession::SortSession(SortHost& model) : model_(model), news_(new QTimer(this)) {
+    // Changes that come together (the drives and their mounts of one read) make one reload.
+    news_->setSingleShot(true);
+    news_->setInterval(0);
+    connect(news_, &QTimer::timeout, this, [this] { reloadForNews(); });
+    model_.hearDriveNews(this, [this] { heardDriveNews(); });
+}
 
 // A copy still running stops at its next report; the model waits for it.
 SortSession::~SortSession() { copyWork_.requestStop(); }
@@ -87,16 +98,20 @@ void SortSession::publishDone(std::optional<SortDone> value) {
     model_.sortChanged(SortHost::SortPart::done);
 }
 
-std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
+std::optional<QString> SortSession::folderIn(SortDownloads::Source source, DriveScope scope,
+                                             const std::optional<QString>& testHome) {
     static const std::map<SortDownloads::Source, Platform::UserFolder> kinds{
         {SortDownloads::Source::downloads, Platform::UserFolder::downloads},
         {SortDownloads::Source::documents, Platform::UserFolder::documents},
         {SortDownloads::Source::desktop, Platform::UserFolder::desktop},
     };
-    if (model_.scope() != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
-    const std::optional<QString>& home = model_.sortSettings().home();
-    if (!home) return std::nullopt;
-    return Platform::userFolder(kinds.at(source), *home);
+    if (scope != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
+    if (!testHome) return std::nullopt;
+    return Platform::userFolder(kinds.at(source), *testHome);
+}
+
+std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
+    return folderIn(source, model_.scope(), model_.sortSettings().home());
 }
 
 std::vector<DriveRecord> SortSession::drives() const {
@@ -165,7 +180,9 @@ void SortSession::reload(bool keepPicks) {
 void SortSession::load(bool keepPicks, std::optional<QString> drive, std::optional<QString> shoot, Settle settle) {
     if (!state_) return;
     Load in;
-    in.folder = folder(state_->source);
+    in.source = state_->source;
+    in.scope = model_.scope();
+    in.testHome = model_.sortSettings().home();
     in.everything = state_->everything;
     in.drive = drive;
     if (drive) {
@@ -175,38 +192,43 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
     for (const DriveRecord& d : drives()) in.plugged << d.uuid;
     in.settle = settle;
     in.now = model_.now();
+    in.starting = model_.sortLoading();
+    startOwing();
     editState([](SortState& s) { s.loading = true; });
 
     const int64_t generation = ++loadGeneration_;
     Catalog* catalog = &model_.catalog();
-    loading_ = BackgroundJob::start<Loaded>(
-        this, model_.checkPool(), QStringLiteral("listing the downloads to sort"),
-        [in, keepPicks, catalog](const std::function<bool()>&) {
-            Loaded out;
-            out.keepPicks = keepPicks;
-            out.drive = in.drive;
-            if (in.folder) out.downloads = SortDownloads::recent(*in.folder, sessionRecentDays, in.everything, in.now);
-            for (const QString& uuid : in.plugged)
-                if (const std::optional<QString> folder = lastUsedFolder(ShootHistory::worked(*catalog, uuid)))
-                    out.lastUsed[uuid] = *folder;
-            if (!in.drive) return out;
-            const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, *catalog);
-            const NewShoot::DateStyle style =
-                storedDateStyle(*catalog, QStringLiteral("reading the date style for the sort"));
-            out.shoots = SortDownloads::shoots(in.mount, cataloguedFolders(*catalog, *in.drive), layout,
-                                               ShootHistory::worked(*catalog, *in.drive), style);
-            out.assetsName = layout.downloadsFolder();
-            out.shoot = in.shoot;
-            const bool offered = in.shoot && std::any_of(out.shoots.begin(), out.shoots.end(), [&](const auto& s) {
-                                     return s.path == *in.shoot;
-                                 });
-            if (in.settle == Settle::firstUnlessOffered && !offered)
-                out.shoot = out.shoots.empty() ? std::nullopt : std::optional<QString>(out.shoots.front().path);
-            if (in.mount && out.shoot)
-                out.assetsExists = NewShoot::existingName(out.assetsName, *in.mount + u'/' + *out.shoot).has_value();
-            return out;
-        },
-        [this, generation](Loaded loaded) { landLoad(generation, loaded); });
+    loading_ = Flow<Load>(this, model_.checkPool(), QStringLiteral("listing the downloads to sort"), std::move(in))
+                   .step([keepPicks, catalog](const Load& asked,
+                                              const WorkContext&) { return readLoad(asked, keepPicks, *catalog); },
+                         [this, generation](Load&, Loaded loaded) { landLoad(generation, loaded); })
+                   .start([this, generation](Load&, const FlowResult& result) { loadEnded(generation, result); });
+}
+
+SortSession::Loaded SortSession::readLoad(const Load& in, bool keepPicks, Catalog& catalog) {
+    if (in.starting) in.starting();
+    Loaded out;
+    out.keepPicks = keepPicks;
+    out.folder = folderIn(in.source, in.scope, in.testHome);
+    out.drive = in.drive;
+    if (out.folder) out.downloads = SortDownloads::recent(*out.folder, sessionRecentDays, in.everything, in.now);
+    for (const QString& uuid : in.plugged)
+        if (const std::optional<QString> folder = lastUsedFolder(ShootHistory::worked(catalog, uuid)))
+            out.lastUsed[uuid] = *folder;
+    if (!in.drive) return out;
+    const FolderTemplate layout = FolderTemplate::forDrive(*in.drive, catalog);
+    const NewShoot::DateStyle style = storedDateStyle(catalog, QStringLiteral("reading the date style for the sort"));
+    out.shoots = SortDownloads::shoots(in.mount, cataloguedFolders(catalog, *in.drive), layout,
+                                       ShootHistory::worked(catalog, *in.drive), style);
+    out.assetsName = layout.downloadsFolder();
+    out.shoot = in.shoot;
+    const bool offered = in.shoot && std::any_of(out.shoots.begin(), out.shoots.end(),
+                                                 [&](const SortDownloads::Shoot& s) { return s.path == *in.shoot; });
+    if (in.settle == Settle::firstUnlessOffered && !offered)
+        out.shoot = out.shoots.empty() ? std::nullopt : std::optional<QString>(out.shoots.front().path);
+    if (in.mount && out.shoot)
+        out.assetsExists = NewShoot::existingName(out.assetsName, *in.mount + u'/' + *out.shoot).has_value();
+    return out;
 }
 
 void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
@@ -214,6 +236,7 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
     const std::optional<QSet<QString>> tickOnLanding = std::exchange(tickOnLanding_, std::nullopt);
     editState([&](SortState& s) {
         s.loading = false;
+        s.folder = loaded.folder;
         s.downloads = loaded.downloads;
         QSet<QString> kept;
         if (loaded.keepPicks)
@@ -232,6 +255,40 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
         if (loaded.drive) s.shoot = loaded.shoot;
     });
 }
+
+// The latest load has ended, landed or not (a failure was logged, and what
+// the window showed stays); a change of the drives heard meanwhile reloads once more.
+void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
+    if (generation != loadGeneration_) return;
+    if (!result.done()) editState([](SortState& s) { s.loading = false; });
+    if (std::exchange(reloadAfter_, false)) return reload(true);
+    if (!news_->isActive()) stopOwing();
+}
+
+void SortSession::heardDriveNews() {
+    if (!state_) return;
+    startOwing();
+    news_->start();
+}
+
+void SortSession::reloadForNews() {
+    if (!state_) return stopOwing();
+    if (!loading_.isFinished()) {
+        reloadAfter_ = true;
+        return;
+    }
+    reload(true);
+}
+
+void SortSession::startOwing() {
+    if (!settling_) settling_ = Tasks::startedPromise();
+}
+
+void SortSession::stopOwing() {
+    if (settling_) std::exchange(settling_, nullptr)->finish();
+}
+
+Tasks::Task SortSession::settled() const { return settling_ ? settling_->future() : Tasks::done(); }
 
 void SortSession::followShoot(const QString& shoot, const QString& drive) {
     if (!state_ || state_->drive != drive) return;
@@ -254,5 +311,8 @@ void SortSession::windowClosed() {
     if (waiting_ != 0) endTheWait();
     if (!progress_) publishDone(std::nullopt);
     ++loadGeneration_;  // a reload still running lands nowhere
+    news_->stop();
+    reloadAfter_ = false;
+    stopOwing();
     publishState(std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/SortDownloads.h"
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarModel/Sorting/SortDone.h"
 #include "VeskarModel/Sorting/SortState.h"
@@ -14,7 +15,10 @@
 #include <optional>
 #include <vector>
 
+class Catalog;
+class QTimer;
 class SortHost;
+struct FlowResult;
 
 // Sorting downloads as the app model runs it: the sort window's state, the
 // picks and the destination, the verified copy into the project's Assets
@@ -28,6 +32,8 @@ class SortHost;
 // the copy itself (on one of the model's copy threads), the catalogue after it
 // (a job of the model's chain) and the binning. Each lands only while this
 // session exists; a binning lands only on the result it was started from.
+// While the window is open, a change of the drives or their mounts reloads it
+// (a burst of them, one reload; one heard while a reload runs, one more after it).
 class SortSession final : public QObject {
 public:
     explicit SortSession(SortHost& model);
@@ -49,6 +55,8 @@ public:
     void reload(bool keepPicks);
     void close();
     void windowClosed();
+    // The folder a source lists, looked up now (a reload looks it up itself,
+    // off the model's thread, and keeps it in the state).
     std::optional<QString> folder(SortDownloads::Source source) const;
     std::vector<DriveRecord> drives() const;
     std::vector<SortDownloads::Shoot> shoots(const QString& drive) const;
@@ -57,8 +65,9 @@ public:
     // read it; none for a drive that reload didn't see plugged in.
     std::optional<QString> lastUsed(const QString& drive) const;
     void followShoot(const QString& shoot, const QString& drive);
-    // Ends once the latest reload asked for has landed (at once when none runs).
-    Tasks::Task settled() const { return loading_; }
+    // Ends once every reload asked for has landed, those a change of the drives
+    // asked for included (at once when none is owed).
+    Tasks::Task settled() const;
 
     // ---- Picking (SortPicking.cpp) ----
     void setSource(SortDownloads::Source source);
@@ -117,8 +126,21 @@ private:
         edit(next);
         publishState(std::move(next));
     }
+    // The folder of a source in a scope (the test scope's in its test home); it
+    // may read the desktop's settings, so it runs off the model's thread.
+    static std::optional<QString> folderIn(SortDownloads::Source source, DriveScope scope,
+                                           const std::optional<QString>& testHome);
     void load(bool keepPicks, std::optional<QString> drive, std::optional<QString> shoot, Settle settle);
+    // What a load finds, off the model's thread.
+    static Loaded readLoad(const Load& in, bool keepPicks, Catalog& catalog);
     void landLoad(int64_t generation, const Loaded& loaded);
+    void loadEnded(int64_t generation, const FlowResult& result);
+    // A change of the drives was heard; the reload it asks for, once the burst is over.
+    void heardDriveNews();
+    void reloadForNews();
+    // A reload is owed (settled() waits), and none is any more.
+    void startOwing();
+    void stopOwing();
     void landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source, const Prepared& prepared);
     void runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
                  SortDownloads::Source source);
@@ -136,7 +158,10 @@ private:
     bool preparing_ = false;  // a copy's Assets folder and plan are being made, or it waits for an eject
     int64_t waitIds_ = 0;  // numbers the copies that wait for an eject
     int64_t waiting_ = 0;  // the copy waiting for an eject of its drive to be over (its number); 0: none
-    Tasks::Task loading_ = Tasks::done();
+    Tasks::Task loading_ = Tasks::done();  // the latest load's
+    QTimer* news_ = nullptr;               // runs out once a burst of drive changes is over
+    bool reloadAfter_ = false;             // a change heard while a load ran: one more once it lands
+    Tasks::Promise settling_;              // while a reload is owed: settled()'s
     Tasks::Task copying_ = Tasks::done();
     WorkContext copyWork_;  // the running (or last) copy's: stopCopy stops it
     Tasks::Task binning_ = Tasks::done();

@@ -24,6 +24,10 @@ struct SortState {
     std::optional<QStringList> clashes;              // names already in the Assets folder, awaiting an answer
     std::optional<QString> problem;                  // why the copy can't go ahead
 
+    // The folder the last reload listed, looked up with it off the model's
+    // thread; none in the test scope without a test home (and before the first
+    // reload has landed).
+    std::optional<QString> folder;
     // What the last reload read off the model's thread for the drive above: the
     // projects it offers (most recent first), the name of its Assets folders, and
     // whether the chosen project already has its Assets folder.

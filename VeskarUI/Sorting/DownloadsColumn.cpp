@@ -87,8 +87,7 @@ void DownloadsColumn::refresh() {
     everything_->setChecked(state.everything);
     const std::optional<QString> message = state.loading && state.downloads.empty()
                                                ? std::nullopt
-                                               : SortPickWording::listMessage(state.source,
-                                                                              model_.sorting().folder(state.source).has_value(),
+                                               : SortPickWording::listMessage(state.source, state.folder.has_value(),
                                                                               state.downloads.empty());
     message_->setVisible(message.has_value());
     message_->setText(message.value_or(QString()));

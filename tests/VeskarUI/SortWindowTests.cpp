@@ -6,7 +6,7 @@
 #include "Application.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
-#include "SortFixture.h"
+#include "SortWindowTest.h"
 
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarModel/Drives/DrivesGone.h"
@@ -32,44 +32,6 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-class SortWindowTest : public SortFixture {
-protected:
-    // A working drive a copy goes to: room for the files and the 100 MB every copy leaves free.
-    static constexpr int copySpace = 160;
-    void SetUp() override { ensureApplication(); }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        SortFixture::TearDown();
-    }
-
-    // Opens the real window on the model, as the shell does.
-    SortWindow& open(AppModel& m, SortDownloadsView::Options options = {}) {
-        SortWindow::install(m, std::move(options));
-        m.openSort();
-        EXPECT_TRUE(settled(m));
-        SortWindow* w = SortWindow::existing(m);
-        EXPECT_TRUE(w && w->isVisible());
-        return *w;
-    }
-    static SortDownloadsView& view(SortWindow& w) { return *w.view(); }
-
-    // Clicks a row of a list `atX` of the way across it (0.95: the empty space right of its texts).
-    static void clickRow(SortRowList* list, int row, double atX = 0.5) {
-        const QRect r = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + int(r.width() * atX), r.center().y()));
-    }
-    static QStringList titles(const PutColumn& put) {
-        QStringList out;
-        for (const auto& r : put.rows().rows()) out << r.title + (r.chosen ? " *" : "");
-        return out;
-    }
-    static bool shown(const QWidget* w) { return w->isVisibleTo(w->window()); }
-};
-
-}  // namespace
 
 // ---- The downloads column ----
 

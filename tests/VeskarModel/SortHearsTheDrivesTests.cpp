@@ -1,0 +1,131 @@
+#include "SortFixture.h"
+
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <atomic>
+#include <memory>
+
+// The open sort window hears of the drives: a change of them or of their
+// mounts reloads it off the GUI thread, a burst of changes once, and one
+// heard while a reload runs once more after it; a copy into a drive, once it
+// has ended, shows in the drive's "Last used for" line. Loads are counted,
+// and one held, where each starts (start-up's sortLoading).
+
+namespace {
+
+class SortHearsTheDrives : public SortFixture {
+protected:
+    void SetUp() override {
+        beforeStart = [loads = loads, gate = gate](AppModel::Setup& setup) {
+            setup.sortLoading = [loads, gate] {
+                ++loads->started;
+                if (!loads->holdNext.exchange(false)) return;
+                loads->held = true;
+                gate->wait(30000);
+            };
+        };
+    }
+
+    struct Loads {
+        std::atomic<int> started = 0;
+        std::atomic<bool> holdNext = false;  // the next load waits at the gate
+        std::atomic<bool> held = false;
+    };
+    std::shared_ptr<Loads> loads = std::make_shared<Loads>();
+    std::shared_ptr<Latch> gate = std::make_shared<Latch>();
+};
+
+}  // namespace
+
+// The drives and their mounts of one read make one reload; with the window
+// closed, none.
+TEST_F(SortHearsTheDrives, OneReadOfTheDrivesReloadsOnce) {
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    const int before = loads->started;
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(loads->started, before + 1);
+
+    m.sorting().windowClosed();
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(m.sorting().settled().isFinished());
+    EXPECT_EQ(loads->started, before + 1) << "a closed window was reloaded";
+}
+
+// Reads of the drives landing while a reload is held: once it has landed,
+// exactly one more reload runs, and the window settles after it.
+TEST_F(SortHearsTheDrives, ChangesHeardDuringAReloadMakeOneMore) {
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    const int before = loads->started;
+    loads->holdNext = true;
+    m.sorting().reload(true);
+    ASSERT_TRUE(runUntil([&] { return loads->held.load(); }, 30000));
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(loads->started, before + 1) << "a reload started beside the one held";
+    EXPECT_FALSE(m.sorting().settled().isFinished());
+    gate->open();
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(loads->started, before + 2);
+    EXPECT_FALSE(m.sorting().state()->loading);
+}
+
+// A sort copy into the drive notes the project as worked on; once the copy
+// has ended, the drive's line names the project's client without the user
+// reloading.
+TEST_F(SortHearsTheDrives, ACopyThatEndedShowsInTheLastUsedLine) {
+    const QString work = workingDrive("FAKE-WORK", 160);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch", 0, "Bolt");
+    download("song.wav", "RIFF song bytes");
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->drive, work);
+    EXPECT_EQ(m.sorting().lastUsed(work), std::nullopt);
+    m.sorting().selectAll();
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    EXPECT_EQ(m.sorting().lastUsed(work), "Bolt");
+}
+
+// The chosen drive let go while the window is open: the only drive left
+// becomes the destination, and the one that went has no line any more.
+TEST_F(SortHearsTheDrives, ADriveLetGoLeavesTheSort) {
+    const QString one = workingDrive("FAKE-ONE");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString two = workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString first = project(day(2025, 1, 1), "First", 0, "Acme");
+    const QString second = project(day(2025, 2, 1), "Second", 1, "Bolt");
+    {
+        Catalog c(space.catalogPath());
+        ShootHistory::touch(second, c, two, day(2025, 3, 1));
+    }
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->shoot, second);
+    EXPECT_EQ(m.sorting().lastUsed(two), "Bolt");
+
+    ASSERT_TRUE(finished(m.plugged(two)->eject(), 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, two); }, 30000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->drive, one);
+    EXPECT_EQ(m.sorting().state()->shoot, first);
+    ASSERT_TRUE(m.sorting().target());
+    EXPECT_EQ(m.sorting().target()->drive.uuid, one);
+    EXPECT_EQ(m.sorting().lastUsed(two), std::nullopt);
+}

@@ -1,0 +1,90 @@
+// The open sort window while its sources and drives change under it: a
+// working drive plugged in shows its own "Last used for" line, one let go
+// leaves the window, and the downloads column says what the load found of its
+// folder. Real volumes, a real window, real clicks; nobody reloads by hand.
+#include "SortWindowTest.h"
+
+#include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Sorting/DownloadsColumn.h"
+
+#include <QLabel>
+
+namespace {
+
+// The detail line of a drive's row in the put column; none when it has no row.
+std::optional<QString> detailOf(const PutColumn& put, const QString& drive) {
+    for (const auto& row : put.rows().rows())
+        if (row.title == drive) return row.detail;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(SortWindowTest, ADrivePluggedInWhileOpenShowsItsLastUsedLineAndGoesWhenLetGo) {
+    const QString one = workingDrive("FAKE-ONE");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString first = project(day(2025, 1, 1), "First", 0, "Acme");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    PutColumn& put = *view(w).put();
+    ASSERT_EQ(m.sorting().state()->drive, one);
+    EXPECT_EQ(put.driveName()->text(), "FAKE-ONE");
+
+    // A second working drive, last used for a project of Bolt's, plugged in.
+    const QString two = workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString second = project(day(2025, 2, 1), "Second", 1, "Bolt");
+    {
+        Catalog c(space.catalogPath());
+        ShootHistory::touch(second, c, two, day(2025, 3, 1));
+    }
+    emit events().mounted(mountOf(1));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().drives().size() == 2; }, 30000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->drive, one) << "the chosen drive stays";
+    ASSERT_TRUE(shown(put.backLink()));
+    QTest::mouseClick(put.backLink(), Qt::LeftButton);
+    EXPECT_EQ(put.title()->text(), "Put them on");
+    EXPECT_EQ(detailOf(put, "FAKE-ONE"), "Working drive");
+    EXPECT_EQ(detailOf(put, "FAKE-TWO"), "Last used for Bolt");
+
+    // Chosen, then let go: the drive left is no destination and no row.
+    clickRow(put.list(), titles(put).indexOf("FAKE-TWO"));
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->drive, two);
+    ASSERT_TRUE(finished(m.plugged(two)->eject(), 20000));
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, two); }, 30000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->drive, one);
+    EXPECT_EQ(m.sorting().state()->shoot, first);
+    EXPECT_TRUE(shown(put.driveName()));
+    EXPECT_EQ(put.driveName()->text(), "FAKE-ONE");
+    EXPECT_FALSE(shown(put.backLink()));
+    EXPECT_EQ(m.sorting().lastUsed(two), std::nullopt);
+}
+
+// The column's line about its folder comes from what the load found, not from
+// a look at the folder each time the column is drawn again.
+TEST_F(SortWindowTest, TheDownloadsColumnSaysWhatTheLoadFoundOfItsFolder) {
+    download("a.wav", "a");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    EXPECT_EQ(m.sorting().state()->folder, downloads());
+    ASSERT_EQ(col.list()->model()->rowCount(), 1);
+    EXPECT_FALSE(shown(col.message()));
+
+    // The test home goes; the listed file and the column stay as loaded.
+    m.sortSettings().setHome(std::nullopt);
+    clickRow(col.list(), 0, 0.95);
+    EXPECT_EQ(m.sorting().state()->picked.size(), 1);
+    EXPECT_FALSE(shown(col.message())) << col.message()->text().toStdString();
+
+    m.sorting().reload(false);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->folder, std::nullopt);
+    EXPECT_EQ(col.list()->model()->rowCount(), 0);
+    EXPECT_TRUE(shown(col.message()));
+    EXPECT_EQ(col.message()->text(), "Test mode: no fake Downloads folder.");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The sort window's fixture: a real model over a test home and working drives
+// on real volumes (SortFixture), the real window opened as the shell opens it,
+// and the clicks the tests give its lists.
+#include "Application.h"
+#include "SortFixture.h"
+
+#include "VeskarUI/Sorting/DestinationListModel.h"
+#include "VeskarUI/Sorting/PutColumn.h"
+#include "VeskarUI/Sorting/SortRowList.h"
+#include "VeskarUI/Sorting/SortWindow.h"
+
+#include <QApplication>
+#include <QTest>
+
+class SortWindowTest : public SortFixture {
+protected:
+    // A working drive a copy goes to: room for the files and the 100 MB every copy leaves free.
+    static constexpr int copySpace = 160;
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        SortFixture::TearDown();
+    }
+
+    // Opens the real window on the model, as the shell does.
+    SortWindow& open(AppModel& m, SortDownloadsView::Options options = {}) {
+        SortWindow::install(m, std::move(options));
+        m.openSort();
+        EXPECT_TRUE(settled(m));
+        SortWindow* w = SortWindow::existing(m);
+        EXPECT_TRUE(w && w->isVisible());
+        return *w;
+    }
+    static SortDownloadsView& view(SortWindow& w) { return *w.view(); }
+
+    // Clicks a row of a list `atX` of the way across it (0.95: the empty space right of its texts).
+    static void clickRow(SortRowList* list, int row, double atX = 0.5) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + int(r.width() * atX), r.center().y()));
+    }
+    static QStringList titles(const PutColumn& put) {
+        QStringList out;
+        for (const auto& r : put.rows().rows()) out << r.title + (r.chosen ? " *" : "");
+        return out;
+    }
+    static bool shown(const QWidget* w) { return w->isVisibleTo(w->window()); }
+};
+
