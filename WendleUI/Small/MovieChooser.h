@@ -10,6 +10,9 @@ namespace wendle {
 namespace MovieChooser {
 
 QString heroMessage();
+// The chooser's one filter: each kind in small letters and in capitals, as
+// cameras name their files (the desktop's chooser matches letter for letter).
+QString filter();
 QString ask(QWidget* parent, const QString& message);
 
 }  // namespace MovieChooser

@@ -1,11 +1,14 @@
 #include "PlanningFixture.h"
 
+#include "WendleUI/Small/MovieChooser.h"
 #include "WendleUI/Small/NoteEditor.h"
 #include "WendleUI/Small/NoteWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -39,6 +42,23 @@ TEST_F(SmallViewTest, NoteWordsAndTheEditorLineUp) {
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(typed, QString());
+}
+
+// Cameras write their names in capitals, and the desktop's own chooser
+// matches a pattern letter for letter: the files on a card are offered too.
+TEST(MovieChooser, OffersTheNamesCamerasWrite) {
+    const QString filter = MovieChooser::filter();
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("Videos (")) && filter.endsWith(u')')) << filter.toStdString();
+    const QStringList patterns = filter.section(u'(', 1).chopped(1).split(u' ');
+    const auto offered = [&patterns](const QString& name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&name](const QString& pattern) {
+            return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
+        });
+    };
+    for (const char* name : {"C0001.MP4", "MVI_0001.MOV", "GX010001.MP4", "00000.MTS", "A001.MKV", "cut.mov", "edit.mp4",
+                             "reel.m4v", "take.webm", "old.avi"})
+        EXPECT_TRUE(offered(QString::fromLatin1(name))) << name;
+    for (const char* name : {"notes.txt", "IMG_0001.JPG", "brief.pdf"}) EXPECT_FALSE(offered(QString::fromLatin1(name))) << name;
 }
 
 TEST(StudioMark, SizesAndBadges) {
