@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QTimer>
@@ -24,6 +25,12 @@ Presenter::Row Presenter::problemRow() {
         box->setTextFormat(Qt::PlainText);
         box->setText(HomeWords::alertTitle());
         box->setInformativeText(m.problem().value_or(QString()));
+        // The message reads as written, whatever a file name or a reason in it
+        // looks like: the box would take markup in it for rich text and links.
+        if (auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            line->setTextFormat(Qt::PlainText);
+            line->setOpenExternalLinks(false);
+        }
         box->setStandardButtons(QMessageBox::Ok);
         // Wide enough for its title beside a window manager's buttons (a box as
         // narrow as its words shows "Ve…le"), and for a sentence on one or two lines.

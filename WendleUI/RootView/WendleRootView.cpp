@@ -164,8 +164,9 @@ void WendleRootView::apply() {
     const WendleModel::Screen& screen = model_.screen();
     if (screen.kind != Kind::board) {
         QWidget* page = pageFor(screen.kind);
-        if (pages_->currentWidget() != page) {
-            // The settings screen always opens on its main page.
+        if (pages_->currentWidget() != page || content_->currentWidget() != listScreens_) {
+            // The settings screen always opens on its main page, coming from
+            // another page or from a board (which leaves the page beneath).
             if (auto* settings = qobject_cast<SettingsView*>(page)) settings->setPage(SettingsView::Page::main);
             pages_->setCurrentWidget(page);
         }

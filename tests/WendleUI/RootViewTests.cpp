@@ -18,6 +18,7 @@
 #include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -60,21 +61,26 @@ TEST_F(RootViewTest, TheScreenChoosesTheContent) {
 }
 
 TEST_F(RootViewTest, TheSettingsScreenOpensOnItsMainPage) {
-    WendleModel& m = makeModel();
+    WendleModel& m = makeModel({board(1, QStringLiteral("Launch film"))});
     WendleRootView view(m);
     showAt(view, {1100, 680});
-    m.setScreen({Kind::settings, {}});
-    settle();
-    auto* settings = qobject_cast<SettingsView*>(view.shownPage());
-    ASSERT_NE(settings, nullptr);
-    QTest::mouseClick(settings->mainPage()->writingRow(), Qt::LeftButton);
-    EXPECT_EQ(settings->page(), SettingsView::Page::writing);
-    m.setScreen(WendleModel::Screen::home());
-    settle();
-    m.setScreen({Kind::settings, {}});
-    settle();
-    EXPECT_EQ(view.shownPage(), settings);
-    EXPECT_EQ(settings->page(), SettingsView::Page::main);
+    // Away to another page, or to a board (which leaves the page beneath as it was).
+    for (const WendleModel::Screen away : {WendleModel::Screen::home(), WendleModel::Screen::board(id(1))}) {
+        SCOPED_TRACE(int(away.kind));
+        m.setScreen({Kind::settings, {}});
+        settle();
+        auto* settings = qobject_cast<SettingsView*>(view.shownPage());
+        ASSERT_NE(settings, nullptr);
+        QTest::mouseClick(settings->mainPage()->writingRow(), Qt::LeftButton);
+        EXPECT_EQ(settings->page(), SettingsView::Page::writing);
+        m.setScreen(away);
+        settle();
+        ASSERT_EQ(view.sidebarShown(), away.kind != Kind::board);
+        m.setScreen({Kind::settings, {}});
+        settle();
+        EXPECT_EQ(view.shownPage(), settings);
+        EXPECT_EQ(settings->page(), SettingsView::Page::main);
+    }
 }
 
 TEST_F(RootViewTest, TheBoardScreenNamesTheBoardAndLeadsBackHome) {
@@ -160,6 +166,24 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     EXPECT_FALSE(m.problem());
     settle();
     EXPECT_EQ(view.presenter().presented(), nullptr);
+
+    // A message that looks like markup (a file name, a reason) reads as written, with no link to follow.
+    const QString marked = QStringLiteral("Couldn't save: <b>Launch</b> <a href=\"https://example.com\">film</a>.pdf");
+    m.setProblem(marked);
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presentedName() == QStringLiteral("problem"); }));
+    alert = qobject_cast<QMessageBox*>(view.presenter().presented());
+    ASSERT_NE(alert, nullptr);
+    int lines = 0;
+    for (const QLabel* line : alert->findChildren<QLabel*>()) {
+        if (line->text() != marked) continue;
+        ++lines;
+        EXPECT_EQ(line->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(line->openExternalLinks());
+    }
+    EXPECT_EQ(lines, 1);
+    alert->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+    EXPECT_FALSE(m.problem());
 
     // Code clearing a request closes its dialog.
     m.layouts().setNewProject(NewProjectDraft{});
