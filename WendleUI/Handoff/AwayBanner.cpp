@@ -3,8 +3,10 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
+#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Handoff/LaptopMark.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@ AwayBanner::AwayBanner(WendleModel& model, QWidget* parent) : QWidget(parent), m
     rest_ = new PlanningLabel(QString(), planningFont(12.5), Planning::ink(), this);
     rest_->setMinimumWidth(0);
     rest_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rest_->installEventFilter(this);
     auto* words = new QHBoxLayout;
     words->setSpacing(0);
     words->addWidget(lead_);
@@ -54,7 +57,7 @@ void AwayBanner::setBoard(const QUuid& board) {
     follow();
 }
 
-QString AwayBanner::text() const { return lead_->text() + rest_->text(); }
+QString AwayBanner::text() const { return lead_->text() + restWhole_; }
 
 void AwayBanner::follow() {
     const BoardHandoff& handoff = model_.handoff();
@@ -69,26 +72,40 @@ void AwayBanner::follow() {
     if (progress != handoff.handoffProgress().end()) {
         form_ = Form::progress;
         lead_->setText(QString());
-        rest_->setText(progress->second.text());
+        restWhole_ = progress->second.text();
         bar_->setValue(int(progress->second.fraction() * 1000));
     } else if (!handoff.waiting(project_)) {
         form_ = Form::away;
         lead_->setText(HandoffViewWords::awayLead());
-        rest_->setText(HandoffViewWords::awaySince(HandoffViewWords::awayMoment(project->away->sentAt)));
+        restWhole_ = HandoffViewWords::awaySince(HandoffViewWords::awayMoment(project->away->sentAt));
         button_->setText(HandoffViewWords::takeBackItem());
     } else {
         form_ = Form::back;
         lead_->setText(HandoffViewWords::backHere());
-        rest_->setText(QString());
+        restWhole_.clear();
         button_->setText(HandoffViewWords::bringHere());
     }
     // Only "Bring It Here" is the prominent one.
     button_->setDefault(form_ == Form::back);
     lead_->setVisible(!lead_->text().isEmpty());
+    fitRest();
     bar_->setVisible(form_ == Form::progress);
     button_->setVisible(form_ != Form::progress);
     setVisible(true);
     update();
+}
+
+bool AwayBanner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rest_ && event->type() == QEvent::Resize) fitRest();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AwayBanner::fitRest() {
+    const QString shown = FittedText::elidedLine(restWhole_, rest_->font(), rest_->contentsRect().width());
+    if (rest_->text() != shown) rest_->setText(shown);
+    const QString tip = shown == restWhole_ ? QString() : Look::plainTip(text());
+    for (QLabel* words : {lead_, rest_})
+        if (words->toolTip() != tip) words->setToolTip(tip);
 }
 
 void AwayBanner::paintEvent(QPaintEvent*) {

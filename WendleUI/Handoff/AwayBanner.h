@@ -15,7 +15,8 @@ namespace wendle {
 // the user's other computer, or on its way: the move's progress, the way
 // back ("Take It Back…"), or, once the other computer sent it back, "Bring
 // It Here". It takes no room otherwise, and speaks for the whole project on
-// any of its boards.
+// any of its boards. On a narrow window the sentence ends in "…" where it is
+// cut, and its tip is the whole sentence.
 class AwayBanner : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +32,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow();
+    // The sentence's second part cut with "…" to its room, the whole sentence
+    // as the tip while it is cut.
+    void fitRest();
 
     WendleModel& model_;
     QUuid board_;
@@ -41,6 +46,7 @@ private:
     Form form_ = Form::none;
     QLabel* lead_;
     QLabel* rest_;
+    QString restWhole_;  // the second part as written, whatever is shown
     QProgressBar* bar_;
     QPushButton* button_;
 };

@@ -83,6 +83,18 @@ void FromOtherMac::follow() {
         list_->insertWidget(int(i), rows_[i].row);
     }
     for (const Row& r : rows_) r.row->show();  // at once, not once the layout gets to it
+    // Tab reaches the buttons as the rows are drawn, before what lies below
+    // the block: a row made later would come last of all. They follow the
+    // last control before the block (the block itself takes no focus, and an
+    // order set after such a widget is not kept).
+    QWidget* previous = previousInFocusChain();
+    while (previous != this && (!(previous->focusPolicy() & Qt::TabFocus) || isAncestorOf(previous)))
+        previous = previous->previousInFocusChain();
+    for (const Row& r : rows_) {
+        if (previous == this || !r.button) continue;
+        setTabOrder(previous, r.button);
+        previous = r.button;
+    }
     setVisible(!rows_.empty());
     wakeAtTheNextStep();
 }

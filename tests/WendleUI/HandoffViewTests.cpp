@@ -7,9 +7,12 @@
 #include "WendleUI/Handoff/FromOtherMac.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/HomeView/HomeView.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
 #include "WendleUI/HomeView/ProjectsPage.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -157,6 +160,37 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_FALSE(view->awayBanner()->isVisible());
 }
 
+// On a narrow window the banner's sentence is never cut without a mark: what
+// does not fit ends in "…" and the tip is the whole sentence; widened, the
+// whole sentence shows again and the tip goes.
+TEST_F(HandoffViewTest, ANarrowBannerCutsItsSentenceWithAMarkAndTipsItWhole) {
+    makeBoards(true);
+    AwayBanner banner(*model);
+    banner.setBoard(id(2));
+    const QString whole = banner.text();
+    ASSERT_TRUE(whole.endsWith(". View only here, so nothing clashes.")) << whole.toStdString();
+    const QList<PlanningLabel*> words = banner.findChildren<PlanningLabel*>();
+    ASSERT_EQ(words.size(), 2);  // the lead and the rest
+    PlanningLabel* rest = words[1];
+    const auto fits = [](QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(); };
+    for (const int width : {420, 1200}) {
+        SCOPED_TRACE(width);
+        showAt(banner, {width, AwayBanner::kHeight});
+        settle();
+        EXPECT_EQ(banner.text(), whole) << "the banner still says it whole";
+        EXPECT_TRUE(fits(rest)) << rest->text().toStdString();
+        const QString shown = words[0]->text() + rest->text();
+        if (width < 1000) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_EQ(rest->toolTip(), Look::plainTip(whole));
+            EXPECT_EQ(words[0]->toolTip(), Look::plainTip(whole));
+        } else {
+            EXPECT_EQ(shown, whole);
+            EXPECT_TRUE(rest->toolTip().isEmpty()) << rest->toolTip().toStdString();
+        }
+    }
+}
+
 TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
     makeBoards(true);
     HomeView home(*model, host);
@@ -188,6 +222,46 @@ TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
     ASSERT_TRUE(waitFor([&] { return model->handoff().handoffProgress().empty(); }));
     settle();
     EXPECT_NE(block.rows()[1].button, nullptr);
+}
+
+// Tab goes from "New Project" through the rows' buttons as they are drawn and
+// only then to the project cards below, also once a row is made again.
+TEST_F(HandoffViewTest, TabReachesTheWaitingRowsBeforeTheCards) {
+    makeBoards(false);
+    HomeView home(*model, host);
+    showAt(home, {1000, 700});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    auto* newProject = home.projectsPage()->findChild<QPushButton*>("newProject");
+    ASSERT_NE(newProject, nullptr);
+    const Date now = Date::now();
+    model->handoff().setWaitingBoards({{id(8), "First", 10, now.addingSeconds(-600)},
+                                       {id(9), "Second", 10, now.addingSeconds(-60)}});
+    settle();
+    const auto tabs = [&] {
+        newProject->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> reached;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+        }
+        return reached;
+    };
+    for (const char* when : {"made after the cards", "the second row made again"}) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(block.rows().size(), 2u);
+        ASSERT_NE(block.rows()[0].button, nullptr);
+        ASSERT_NE(block.rows()[1].button, nullptr);
+        const std::vector<QWidget*> reached = tabs();
+        EXPECT_EQ(reached[0], block.rows()[0].button);
+        EXPECT_EQ(reached[1], block.rows()[1].button);
+        EXPECT_EQ(reached[2], home.projectsPage()->findChild<ProjectGrid*>()) << "then the cards below";
+        // The second row is brought here and waits again: a new row.
+        model->handoff().setHandoffProgress(id(9), SendProgress{"Bringing it here", 1, 4});
+        settle();
+        model->handoff().setHandoffProgress(id(9), std::nullopt);
+        settle();
+    }
 }
 
 // The rows say when their boards were sent against one moment of the model's
