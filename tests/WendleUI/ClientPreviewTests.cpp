@@ -4,6 +4,7 @@
 // shot-list switch and choice, and its pictures asked at the sharpness of
 // zoom 2.
 #include "BoardScreenFixture.h"
+#include "TabRound.h"
 
 #include "Common/JsonKit.h"
 #include "WendleCore/Production/ShotList.h"
@@ -158,18 +159,13 @@ TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
     ASSERT_TRUE(shown.isVisible());
     for (const bool back : {false, true}) {
         SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
-        std::set<QWidget*> reached;
-        for (int i = 0; i < 24; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus && (focus == &shown || shown.isAncestorOf(focus)))
-                << "focus went to " << (focus ? focus->metaObject()->className() : "nothing");
-            reached.insert(focus);
-        }
+        QWidget* left = nullptr;
+        const std::optional<std::set<QWidget*>> reached = tabRound(shown, back, 24, &left);
+        ASSERT_TRUE(reached) << "focus went to " << (left ? left->metaObject()->className() : "nothing");
         // The choice is one stop, at its picked side; the arrows move within it.
         for (QWidget* control : std::initializer_list<QWidget*>{shown.shotListSwitch(), shown.boardChoice(),
                                                                 shown.doneButton(), shown.canvas()})
-            EXPECT_TRUE(reached.count(control)) << control->metaObject()->className();
+            EXPECT_TRUE(reached->count(control)) << control->metaObject()->className();
     }
     for (int i = 0; i < 24 && QApplication::focusWidget() != shown.boardChoice(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
