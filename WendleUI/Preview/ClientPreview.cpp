@@ -8,6 +8,7 @@
 #include "WendleUI/Preview/PreviewCanvas.h"
 #include "WendleUI/Preview/PreviewWords.h"
 #include "WendleUI/Preview/ShotListSheets.h"
+#include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 
@@ -208,20 +209,7 @@ void ClientPreview::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-bool ClientPreview::focusNextPrevChild(bool next) {
-    QWidget* const from = QApplication::focusWidget();
-    QWidget* at = from && isAncestorOf(from) ? from : this;
-    // The window's focus chain is a ring: once round it at most.
-    for (QWidget* start = at;;) {
-        at = next ? at->nextInFocusChain() : at->previousInFocusChain();
-        if (at == start) return false;
-        if (isAncestorOf(at) && at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) &&
-            !at->focusProxy()) {
-            at->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-}
+bool ClientPreview::focusNextPrevChild(bool next) { return FocusWithin::step(*this, next); }
 
 bool ClientPreview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_ && event->type() == QEvent::Resize) setGeometry(host_->rect());

@@ -74,7 +74,10 @@ ShotListSheets::ShotListSheets(WendleModel& model, QWidget* parent) : QScrollAre
 
 void ShotListSheets::showBoard(const QUuid& board) {
     const WendleModel::BoardHandle handle = model_.boardHandle(board);
-    pages_ = handle ? ShotListPages::plan(*handle) : std::vector<ShotListPages::Page>();
+    // The pages are always those of the print they are painted from: another
+    // board's print goes at once, this board's stays until its new one is in.
+    if (print_ && (!handle || print_->board->id != board)) print_.reset();
+    if (!print_) pages_ = handle ? ShotListPages::plan(*handle) : std::vector<ShotListPages::Page>();
     const int asked = ++asked_;
     Tasks::whenFinished<std::optional<ShotListPrint>>(
         this, ShotListPrint::gather(model_, board), [this, asked](const QFuture<std::optional<ShotListPrint>>& read) {

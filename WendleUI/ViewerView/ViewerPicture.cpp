@@ -66,6 +66,10 @@ void ViewerPicture::paintEvent(QPaintEvent*) {
     showedPicture_ = true;
 }
 
-void ViewerPicture::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ViewerPicture::mousePressEvent(QMouseEvent* event) {
+    // The room beside the picture is the backdrop's.
+    if (pictureRect().contains(event->position().toPoint())) event->accept();
+    else event->ignore();
+}
 
 }  // namespace wendle

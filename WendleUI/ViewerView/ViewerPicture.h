@@ -14,8 +14,8 @@ class WendleModel;
 // frame of the picture's own shape. Drawn from the model's scaled copy for the
 // frame's size in device pixels (made on the picture pool), a kept copy of
 // another size meanwhile, and the sunken fill before any; a loop plays in
-// the frame, its frames decoded at the frame's size. A click on it is its
-// own: it never reaches the backdrop.
+// the frame, its frames decoded at the frame's size. A click on the picture is
+// its own; beside it, it is the backdrop's.
 class ViewerPicture final : public QWidget {
     Q_OBJECT
 public:

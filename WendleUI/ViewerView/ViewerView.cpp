@@ -7,6 +7,7 @@
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/ViewerView/ViewerChevron.h"
 #include "WendleUI/ViewerView/ViewerPicture.h"
 #include "WendleUI/ViewerView/ViewerWords.h"
@@ -247,7 +248,7 @@ void ViewerView::refresh() {
     time_->setVisible(time.has_value());
     if (madeShot_) labelButton(makeShot_, ViewerWords::addedToTheShotList(), QStringLiteral("checkmark"));
     else labelButton(makeShot_, ViewerWords::makeShot(), QStringLiteral("film.stack"));
-    makeShot_->setEnabled(!madeShot_);
+    makeShot_->setEnabled(!madeShot_ && !makingShots_.count(item.id));
     const bool isCover = board->cover == item.id;
     if (isCover) labelButton(cover_, ViewerWords::theCover(), QStringLiteral("checkmark"));
     else labelButton(cover_, ViewerWords::setAsCover(), QStringLiteral("photo"));
@@ -307,9 +308,20 @@ bool ViewerView::viewerKey(int key) {
     }
 }
 
+bool ViewerView::focusNextPrevChild(bool next) { return FocusWithin::step(*this, next); }
+
+bool ViewerView::onBackdrop(QPoint at) const {
+    // Qt hands a press on a control out of use (a dim chevron, "The cover")
+    // and on a text on to the viewer: they are no backdrop all the same.
+    QWidget* const under = childAt(at);
+    if (!under || under == column_) return true;
+    if (under == picture_) return !picture_->pictureRect().contains(picture_->mapFrom(this, at));
+    return false;
+}
+
 void ViewerView::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    close();
+    if (onBackdrop(event->position().toPoint())) close();
 }
 
 void ViewerView::paintEvent(QPaintEvent*) {
@@ -333,13 +345,16 @@ void ViewerView::makeShot() {
     const std::optional<std::size_t> at = index();
     if (!at || madeShot_) return;
     const MediaItem item = pictures()[*at];
+    // One shot a click: the button waits while the picture is copied.
+    if (!makingShots_.insert(item.id).second) return;
+    makeShot_->setEnabled(false);
     const int opening = opening_;
     const QFuture<std::optional<QUuid>> made = model_.shots().makeShot(item, shown_->boardID);
     Tasks::whenFinished<std::optional<QUuid>>(this, made, [this, opening, picture = item.id](const auto& done) {
-        // Only for the picture still on show, in the same opening.
-        if (!done.isValid() || done.resultCount() == 0 || !done.result()) return;
-        if (!shown_ || opening != opening_ || shown_->item != picture) return;
-        madeShot_ = true;
+        makingShots_.erase(picture);
+        if (!shown_ || shown_->item != picture) return;
+        // Said only in the opening it was made in.
+        if (opening == opening_ && done.isValid() && done.resultCount() && done.result()) madeShot_ = true;
         refresh();
     });
 }

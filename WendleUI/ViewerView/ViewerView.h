@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QKeyEvent;
@@ -54,11 +55,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab go round the viewer's own controls, never beneath it.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Whether a press here is on the backdrop: not on anything the rows show.
+    bool onBackdrop(QPoint at) const;
     // The request read again: opened, followed, or closed.
     void follow();
     void fadeTo(bool shown);
@@ -77,6 +82,7 @@ private:
     std::optional<Viewer> shown_;  // the request on show, none while closed
     bool indexKnown_ = false;
     bool madeShot_ = false;
+    std::set<QUuid> makingShots_;  // the pictures whose shot is being made
     bool removing_ = false;
     int opening_ = 0;  // counts openings, so a late shot lands only on its own
     QGraphicsOpacityEffect* fade_ = nullptr;

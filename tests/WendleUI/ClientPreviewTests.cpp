@@ -4,6 +4,7 @@
 // shot-list switch and choice, and its pictures asked at the sharpness of
 // zoom 2.
 #include "BoardScreenFixture.h"
+#include "TabRound.h"
 
 #include "Common/JsonKit.h"
 #include "WendleCore/Production/ShotList.h"
@@ -21,6 +22,7 @@
 #include "WendleUI/Preview/ShotListSheets.h"
 #include "WendleUI/Printing/ReadOnlyBoard.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleModel/HeldPicturePool.h"
 #include "Support/DoubleClick.h"
 
 #include <QApplication>
@@ -157,18 +159,13 @@ TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
     ASSERT_TRUE(shown.isVisible());
     for (const bool back : {false, true}) {
         SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
-        std::set<QWidget*> reached;
-        for (int i = 0; i < 24; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus && (focus == &shown || shown.isAncestorOf(focus)))
-                << "focus went to " << (focus ? focus->metaObject()->className() : "nothing");
-            reached.insert(focus);
-        }
+        QWidget* left = nullptr;
+        const std::optional<std::set<QWidget*>> reached = tabRound(shown, back, 24, &left);
+        ASSERT_TRUE(reached) << "focus went to " << (left ? left->metaObject()->className() : "nothing");
         // The choice is one stop, at its picked side; the arrows move within it.
         for (QWidget* control : std::initializer_list<QWidget*>{shown.shotListSwitch(), shown.boardChoice(),
                                                                 shown.doneButton(), shown.canvas()})
-            EXPECT_TRUE(reached.count(control)) << control->metaObject()->className();
+            EXPECT_TRUE(reached->count(control)) << control->metaObject()->className();
     }
     for (int i = 0; i < 24 && QApplication::focusWidget() != shown.boardChoice(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -242,6 +239,42 @@ TEST_F(ClientPreviewTest, TheShotListChoiceNeedsTheClientSwitchAndAShotWithConte
     settle();
     EXPECT_TRUE(shown.shotListSwitch()->isChecked());
     EXPECT_FALSE(shown.shotListChoice()->isVisible());
+}
+
+// The shot list's pages drawn while the board changes under them (an undo,
+// ticks from the phones) are those of the print they were read with until
+// the new print is in: never the changed board's rows over the old print.
+TEST_F(ClientPreviewTest, TheShotListPagesFollowTheirOwnPrintWhileTheBoardChanges) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    b.showShotList = true;
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    QTest::mouseClick(shown.shotListChoice(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown.sheets()->print().has_value(); }));
+    ASSERT_EQ(shown.sheets()->print()->board->scenes.size(), 1u);
+
+    {
+        // The new print is read while the pages are drawn again.
+        WendleHarness::HeldPicturePool held;
+        model->update(b.id, [](Board& board) {
+            for (int n = 0; n < 3; ++n) {
+                ShotScene scene;
+                scene.id = QUuid::createUuid();
+                Shot shot = Board::blankShot();
+                shot.summary = QStringLiteral("Deck wide %1").arg(n);
+                scene.shots.push_back(shot);
+                board.scenes.push_back(scene);
+            }
+            ShotList::renumber(board.scenes);
+        });
+        settle();
+        shown.sheets()->widget()->repaint();
+        ASSERT_EQ(shown.sheets()->print()->board->scenes.size(), 1u);
+    }
+    ASSERT_TRUE(waitFor([&] { return shown.sheets()->print()->board->scenes.size() == 4; }));
+    shown.sheets()->widget()->repaint();
+    EXPECT_EQ(shown.sheets()->pageCount(), 1);
 }
 
 // A board on the other computer is only viewed here: its switch shows the

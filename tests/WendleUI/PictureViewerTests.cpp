@@ -2,6 +2,8 @@
 // root view: stepping with real keys and clicks in the board's order, its
 // texts, and making a shot, the cover and removing, each one Undo from back.
 #include "PlanningFixture.h"
+#include "TabRound.h"
+#include "WendleModel/HeldPicturePool.h"
 
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -214,6 +217,25 @@ TEST_F(PictureViewerTest, MakeShotSaysSoUntilAnotherPictureIsShown) {
     EXPECT_TRUE(viewer->makeShotButton()->isEnabled());
 }
 
+// The shot is made off this thread: a second click (or key) meanwhile makes
+// no second shot; the button is out of use until the first is in.
+TEST_F(PictureViewerTest, MakeShotClickedTwiceWhileTheCopyIsMadeMakesOneShot) {
+    open(63);
+    const std::size_t shotsBefore = model->boardHandle(id(1))->shots().size();
+    {
+        WendleHarness::HeldPicturePool held;
+        QTest::mouseClick(viewer->makeShotButton(), Qt::LeftButton);
+        QTest::mouseClick(viewer->makeShotButton(), Qt::LeftButton);
+        QTest::keyClick(viewer->makeShotButton(), Qt::Key_Space);
+        EXPECT_FALSE(viewer->makeShotButton()->isEnabled());
+    }
+    ASSERT_TRUE(waitFor([&] { return viewer->makeShotButton()->text() == "Added to the shot list"; }));
+    settle();
+    PictureReading::pool().waitForDone();
+    settle();
+    EXPECT_EQ(model->boardHandle(id(1))->shots().size(), shotsBefore + 1);
+}
+
 // The board screen's own menus of a section's picture and of an image card
 // offer "Make shot", and it adds a shot framed by a copy of that picture.
 TEST_F(PictureViewerTest, TheMenusOfASectionsPictureAndOfAnImageCardMakeAShot) {
@@ -274,6 +296,55 @@ TEST_F(PictureViewerTest, ClosesByEscapeTheBackdropTheCloseButtonAndThePictureLe
     open(63);
     model->pictures().removePicture(id(63), id(1));
     EXPECT_TRUE(closed());
+}
+
+// A click on what the rows show is theirs, also on a control that is out of
+// use (the dim chevron at an end, "The cover"): only the backdrop closes.
+TEST_F(PictureViewerTest, AClickOnTheRowsOrOnADisabledControlNeverReachesTheBackdrop) {
+    open(62);
+    ASSERT_FALSE(viewer->coverButton()->isEnabled());
+    key(Qt::Key_Left);
+    ASSERT_FALSE(viewer->previousButton()->isEnabled());
+    QTest::mouseClick(viewer->previousButton(), Qt::LeftButton);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(onShow(), id(61));
+    QTest::mouseClick(viewer->positionLabel(), Qt::LeftButton, {}, viewer->positionLabel()->rect().center());
+    EXPECT_TRUE(viewer->isVisible());
+    key(Qt::Key_Right);
+    ASSERT_EQ(onShow(), id(62));
+    QTest::mouseClick(viewer->coverButton(), Qt::LeftButton);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(onShow(), id(62));
+    // Between the time and the buttons: the backdrop.
+    const QRect make = viewer->makeShotButton()->geometry();
+    QTest::mouseClick(viewer->column(), Qt::LeftButton, {}, QPoint(make.left() - 30, make.center().y()));
+    EXPECT_TRUE(closed());
+    // Beside a picture fitted into a wide window: the backdrop too.
+    root->resize(1600, 700);
+    open(62);
+    ViewerPicture& picture = *viewer->picture();
+    ASSERT_TRUE(waitFor([&] { return picture.pictureRect().left() > 40; }));
+    QTest::mouseClick(&picture, Qt::LeftButton, {}, QPoint(picture.pictureRect().left() / 2, picture.height() / 2));
+    EXPECT_TRUE(closed());
+}
+
+// Tab and Shift+Tab go round the viewer's own controls, each reached, and
+// never on to the board screen hidden beneath it.
+TEST_F(PictureViewerTest, TabGoesRoundTheViewerAndNeverBeneathIt) {
+    open(63);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+        QWidget* left = nullptr;
+        const std::optional<std::set<QWidget*>> reached = tabRound(*viewer, back, 16, &left);
+        ASSERT_TRUE(reached) << "focus went to " << (left ? left->metaObject()->className() : "nothing");
+        for (QWidget* control : std::initializer_list<QWidget*>{viewer->closeButton(), viewer->previousButton(),
+                                                                viewer->nextButton(), viewer->makeShotButton(),
+                                                                viewer->coverButton(), viewer->removeButton()})
+            EXPECT_TRUE(reached->count(control)) << control->objectName().toStdString();
+    }
+    // The viewer's keys still work wherever Tab left the focus.
+    key(Qt::Key_Right);
+    EXPECT_EQ(onShow(), id(64));
 }
 
 TEST_F(PictureViewerTest, ADoubleClickOnATileOpensTheViewerOnItsPicture) {
