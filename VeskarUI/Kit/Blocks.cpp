@@ -257,6 +257,11 @@ QSize KitButton::minimumSizeHint() const {
 
 void KitButton::setShrinks(bool shrinks) {
     shrinks_ = shrinks;
+    // A layout takes a widget below its size hint, down to its minimum size
+    // hint, only when its policy lets it shrink.
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(shrinks ? QSizePolicy::Preferred : QSizePolicy::Minimum);
+    setSizePolicy(policy);
     updateGeometry();
 }
 

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -519,6 +520,47 @@ TEST_F(Kit, ACutTextOrTitleIsGivenWholeAsItsTip) {
     link.resize(link.sizeHint());
     link.repaint();
     EXPECT_EQ(link.toolTip(), QString());
+}
+
+// A button that may shrink gives way in a row narrower than its title: the
+// row keeps the width it is given, the button stays inside it and ends its
+// title in "…". With room it is whole again; one that may not shrink holds the
+// row at its whole title.
+TEST_F(Kit, AButtonThatMayShrinkFitsANarrowRow) {
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(8);
+    auto* cancel = new KitButton(KitButton::Kind::secondary, "Cancel", &host);
+    auto* main = new KitButton(KitButton::Kind::primary,
+                               "Create Offsite Backup Western Digital 8TB Copy and Interviews Day Two", &host);
+    main->setShrinks(true);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    row->addWidget(main);
+    const int whole = row->sizeHint().width();
+    const int narrow = whole / 2;
+    ASSERT_GT(narrow, row->minimumSize().width()) << "the row may be as narrow as the test asks";
+    host.resize(narrow, row->sizeHint().height());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.width() == narrow; }, 2000)) << host.width() << " for " << narrow;
+    EXPECT_LE(main->geometry().right(), host.contentsRect().right());
+    EXPECT_GE(main->geometry().left(), cancel->geometry().right());
+    EXPECT_EQ(cancel->width(), cancel->sizeHint().width()) << "the short title stays whole";
+    main->repaint();
+    EXPECT_TRUE(main->shownTitle().endsWith(u'…')) << main->shownTitle().toStdString();
+    EXPECT_EQ(main->toolTip(), Look::plainTip(main->text()));
+
+    host.resize(whole, host.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->width() == main->sizeHint().width(); }, 2000));
+    main->repaint();
+    EXPECT_EQ(main->shownTitle(), main->text());
+    EXPECT_EQ(main->toolTip(), QString());
+
+    main->setShrinks(false);
+    row->activate();
+    EXPECT_EQ(row->minimumSize().width(), whole) << "a button that may not shrink is never narrower than its title";
 }
 
 // Buttons in a row go on in a second row where the width runs out, each whole.
