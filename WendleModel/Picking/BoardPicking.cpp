@@ -68,6 +68,7 @@ void BoardPicking::letGoOfOtherPicks() {
 
 void BoardPicking::moveMarked(double dx, double dy, const QUuid& boardId) {
     const std::set<QUuid> marked = host_.marked();
+    host_.clearLastRecord();
     host_.update(boardId, [&](Board& board) { GroupSteps::move(board, marked, {}, dx, dy); });
     host_.growIfNeeded(boardId);
 }

@@ -44,9 +44,13 @@ void FileRemovals::flush() {
     // The file may still name what memory no longer does.
     if (!storage || !reach_.boardsSaved()) return;
 
+    // A boards file set aside at start may name pictures the boards in memory
+    // let go: only the ones written this run, which it cannot name, may go.
+    const auto problem = storage->loadProblem();
+    const bool setAside = problem && problem->kind == Storage::LoadProblem::Kind::fileSetAside;
     const std::set<QString> used = mediaInUse();
-    std::set<QString> candidates = pending_;
-    candidates.merge(storage->savedThisSession());
+    std::set<QString> candidates = storage->savedThisSession();
+    if (!setAside) candidates.insert(pending_.begin(), pending_.end());
     for (const QString& name : candidates) {
         if (used.count(name) || storage->keptBoardsUse(name)) continue;
         try {
@@ -62,8 +66,7 @@ void FileRemovals::flush() {
     // Video copies are swept only when the boards in memory are all the boards:
     // after a load that set the file aside or could not read it, the boards on
     // disk may name copies these do not.
-    const auto problem = storage->loadProblem();
-    if (!reach_.boardsAllRead() || (problem && problem->kind == Storage::LoadProblem::Kind::fileSetAside)) return;
+    if (!reach_.boardsAllRead() || setAside) return;
     dropUnusedVideoCopies();
 }
 

@@ -26,7 +26,8 @@ struct RemovalsReach {
 // settings.json still names) is deleted with the pictures stored this session
 // and unused, and, when the boards in memory are all the boards, the unused
 // video copies. Nothing is deleted while the boards file may still name what
-// memory no longer does.
+// memory no longer does; after a boards file set aside at start, only the
+// unused pictures written this run go.
 class FileRemovals final : public QObject {
     Q_OBJECT
 

@@ -36,6 +36,7 @@ void SubBoards::deleteBoard(const QUuid& board) {
     const FeatureHost::BoardHandle target = host_.boardHandle(board);
     if (!target) return;
     const std::set<QUuid> ids = boardAndBelow(board, host_.boards());
+    host_.clearLastRecord();  // never folded into typing on the board
     if (!target->parent) host_.recordHomeUndo();
     else host_.recordUndo(board);
     for (const QUuid& id : ids) {

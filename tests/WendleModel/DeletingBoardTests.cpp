@@ -94,6 +94,27 @@ TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
     EXPECT_EQ(model->board(id(1))->free[0].link, id(2));
 }
 
+// Deleting a sub-board right after typing on it is a step of its own: undo
+// brings the board back as it was typed, and a second undo takes the typing.
+TEST_F(DeletingBoardTest, DeletingASubBoardNeverFoldsIntoTyping) {
+    Board parent = board(1);
+    FreeCard opener(id(610), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    parent.free = {opener};
+    startWith({parent, board(2, 1)});
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->setIsTyping([] { return true; });
+    model->update(id(2), [](Board& b) { b.title = QStringLiteral("Typed"); });
+    model->subBoards().deleteBoard(id(2));
+    ASSERT_FALSE(model->board(id(2)));
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->undo();
+    ASSERT_TRUE(model->board(id(2)));
+    EXPECT_EQ(model->board(id(2))->title, "Typed");
+    model->undo();
+    EXPECT_EQ(model->board(id(2))->title, "Board 2");
+}
+
 TEST_F(DeletingBoardTest, AnAwayBoardStays) {
     Board project = board(1);
     project.away = BoardAway{time.now};

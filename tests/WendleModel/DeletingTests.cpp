@@ -537,6 +537,8 @@ TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
     EXPECT_EQ(model->marked(), (std::set<QUuid>{id(601), id(602)}));
     model->picking().toggleMarked(id(603));
     model->picking().toggleMarked(id(700));
+    model->setIsTyping([] { return true; });
+    model->update(id(1), [](Board& x) { x.title = QStringLiteral("Typed"); });
     model->picking().moveMarked(5, -7, id(1));
     const Board after = one();
     EXPECT_EQ(after.free[0].x, 105);
@@ -544,6 +546,9 @@ TEST_F(DeletingTest, ShiftClickAndMovingTheMarked) {
     EXPECT_EQ(after.free[2].x, 10);  // inside a column: stays
     EXPECT_EQ(after.lines[0].x1, 55);
     EXPECT_EQ(after.lines[0].y2, 53);
+    model->undo();  // the move, a step of its own: the typing before it stays
+    EXPECT_EQ(one().title, "Typed");
+    EXPECT_EQ(one().free[0].x, 100);
 }
 
 // Space plays or pauses the picked hero video, else the selected video

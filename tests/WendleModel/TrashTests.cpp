@@ -288,3 +288,29 @@ TEST_F(TrashTest, ABoardCardComesBackWithoutTakingInItsAwayBoard) {
     EXPECT_EQ(model->board(id(2))->title, "Changed there");
     EXPECT_FALSE(model->board(id(2))->away);
 }
+
+// A damaged boards file set aside at start, the boards opened from the copy:
+// the file set aside may hold what this copy has in its trash, put back. The
+// start-up purge empties the old trash, but quitting deletes none of the
+// pictures it gave up; a picture written this run and used by nothing still goes.
+TEST_F(TrashTest, QuittingKeepsPicturesABoardsFileSetAsideMayName) {
+    TrashItem old = item(1);
+    old.picture = trashPicture(7);
+    old.deleted = time.now.addingSeconds(-31 * 86400.0);
+    Board b = board(1);
+    b.trash = std::vector<TrashItem>{old};
+    storeBoards({b});
+    writeFile("boards.json.bak", readFile("boards.json"));
+    writeFile("boards.json", "not json");
+
+    makeModel();
+    writeFile("media/P7.jpg", "x");
+    ASSERT_TRUE(store->loadProblem());
+    ASSERT_EQ(store->loadProblem()->kind, Storage::LoadProblem::Kind::fileSetAside);
+    EXPECT_FALSE(one().trash) << "purged";
+    EXPECT_TRUE(model->removals().pending().count("P7.jpg"));
+    const QString stray = store->saveMedia("bytes", "jpg");
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url("P7.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(store->url(stray)));
+}
