@@ -30,12 +30,7 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
     setAccessibleName(heading);
     // As wide as its body and as tall as the body's texts wrap to: the caption
     // may take more lines after a click into a long-named folder.
-    auto* body = new QWidget(this);
-    body->setFixedWidth(sheetWidth);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->addWidget(body);
+    QWidget* body = fixedWidthBody(this, sheetWidth);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);

@@ -162,13 +162,8 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
 
     // The sheet is as wide as its body, and as tall as the body's texts wrap
     // to at that width: a long name or status never widens it.
-    auto* body = new QWidget(this);
+    QWidget* body = fixedWidthBody(this, sheetWidth);
     body->setObjectName(QStringLiteral("setupBody"));
-    body->setFixedWidth(sheetWidth);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->addWidget(body);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);

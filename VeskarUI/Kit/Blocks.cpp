@@ -36,6 +36,16 @@ void emptyLayout(QLayout* layout) {
     }
 }
 
+QWidget* fixedWidthBody(QWidget* sheet, int width) {
+    auto* body = new QWidget(sheet);
+    body->setFixedWidth(width);
+    auto* outer = new QVBoxLayout(sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addWidget(body);
+    return body;
+}
+
 QFrame* divider(QWidget* parent, double opacity) {
     auto* l = new QFrame(parent);
     l->setFrameShape(QFrame::HLine);

@@ -41,6 +41,10 @@ void emptyLayout(QLayout* layout);
 // A thin line across a page, in the text colour at `opacity`.
 QFrame* divider(QWidget* parent, double opacity = 0.12);
 
+// The body of a sheet that is as wide as `width` and as tall as the body's
+// texts wrap to at that width: a long name never widens the sheet.
+QWidget* fixedWidthBody(QWidget* sheet, int width);
+
 // The centred secondary sentence of a page with nothing else to show.
 class Placeholder : public QWidget {
     Q_OBJECT
