@@ -91,6 +91,17 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !model->writingSettings(); }));
         return Storage(dir.path() + "/store", dir.path()).loadSettings();
     }
+    // `page` filling a shown window of the settings window's fixed size;
+    // null if the window never showed.
+    SettingsView* inSettingsWindow(QWidget& window, WendleModel& m, SettingsPage page) {
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* view = new SettingsView(m, page, &window);
+        column->addWidget(view);
+        window.setFixedSize(500, 620);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) ? view : nullptr;
+    }
 };
 
 TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
@@ -205,13 +216,8 @@ TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
 TEST_F(SettingsViewTest, TabBringsEveryControlOfEachPageIntoTheWindow) {
     WendleModel& m = makeModel();
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(m, SettingsPage::main, &window);
-    column->addWidget(view);
-    window.setFixedSize(500, 620);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SettingsView* view = inSettingsWindow(window, m, SettingsPage::main);
+    ASSERT_NE(view, nullptr);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // The other computer's row has looked at the key: its buttons are in.
@@ -252,13 +258,8 @@ TEST_F(SettingsViewTest, ALongStudioNameIsCutInTheStudioRow) {
     const QString name = QString("North Light Pictures ").repeated(8).trimmed();
     m.studio().updateSettings([&](StudioSettings& s) { s.studioName = name; });
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(m, SettingsPage::main, &window);
-    column->addWidget(view);
-    window.setFixedSize(500, 620);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SettingsView* view = inSettingsWindow(window, m, SettingsPage::main);
+    ASSERT_NE(view, nullptr);
     settle();
     SettingsMainPage* main = view->mainPage();
     EXPECT_LE(main->width(), window.width());
@@ -280,13 +281,8 @@ TEST_F(SettingsViewTest, ALongStudioNameLeavesTheStudioPageItsWidth) {
     WendleModel& m = makeModel();
     m.studio().updateSettings([](StudioSettings& s) { s.studioName = QString("North Light Pictures ").repeated(8); });
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(m, SettingsPage::studio, &window);
-    column->addWidget(view);
-    window.setFixedSize(500, 620);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SettingsView* view = inSettingsWindow(window, m, SettingsPage::studio);
+    ASSERT_NE(view, nullptr);
     settle();
     StudioPage* studio = view->studioPage();
     EXPECT_LE(studio->width(), window.width());
