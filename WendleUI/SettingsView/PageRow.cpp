@@ -2,7 +2,9 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Small/KeyboardFocus.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,6 +31,11 @@ void PageRow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && chevron_) tintChevron();
 }
 
+void PageRow::focusInEvent(QFocusEvent* event) {
+    byKeyboard_ = focusByKeyboard(event->reason(), byKeyboard_);
+    QAbstractButton::focusInEvent(event);
+}
+
 void PageRow::tintChevron() {
     static_cast<QLabel*>(chevron_)->setPixmap(
         Look::tinted(QStringLiteral("chevron.right"), Planning::inkFaint().in(this), 11, devicePixelRatioF()));
@@ -50,7 +57,7 @@ QSize PageRow::sizeHint() const { return row_->sizeHint(); }
 void PageRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isDown() || underMouse()) p.fillRect(rect(), Planning::well().in(this));
-    if (hasFocus()) {
+    if (hasFocus() && byKeyboard_) {
         p.setPen(QPen(Planning::systemBlue(palette()), 2));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }

@@ -18,6 +18,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
@@ -26,6 +27,8 @@ private:
 
     QHBoxLayout* row_;
     QWidget* chevron_ = nullptr;
+    // The focus was brought by the keyboard: only then is its frame drawn.
+    bool byKeyboard_ = false;
 };
 
 }  // namespace wendle

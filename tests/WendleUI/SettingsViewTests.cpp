@@ -364,6 +364,53 @@ TEST_F(SettingsViewTest, ARowsChevronFollowsTheAppearance) {
     EXPECT_EQ(inked(), Planning::inkFaint().dark.rgb());
 }
 
+// The row the window gives the focus to when it opens draws no frame; one
+// that Tab or Shift+Tab reaches does, and a click on the window leaves none.
+TEST_F(SettingsViewTest, ARowFramesOnlyTheKeyboardsFocus) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    PageRow* studio = view.mainPage()->studioRow();
+    ASSERT_EQ(QApplication::focusWidget(), studio) << "the window opens with its first row focused";
+    // On the frame's two-pixel line, halfway down the row's left edge.
+    const auto framed = [&](PageRow* row) {
+        return row->grab().toImage().pixelColor(1, row->height() / 2).rgb() ==
+               Planning::systemBlue(row->palette()).rgb();
+    };
+    EXPECT_FALSE(framed(studio));
+
+    QTest::keyClick(studio, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, studio);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), studio);
+    EXPECT_TRUE(framed(studio));
+    const QList<PageRow*> rows = view.mainPage()->findChildren<PageRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    PageRow* writing = rows[0] == studio ? rows[1] : rows[0];
+    writing->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(framed(writing));
+    EXPECT_FALSE(framed(studio));
+
+    // Leaving the window and coming back keeps the keyboard's frame.
+    QWidget other;
+    showAt(other, {200, 100});
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_EQ(QApplication::focusWidget(), writing);
+    EXPECT_TRUE(framed(writing));
+    // A click's focus (the row had let it go first) draws none.
+    writing->clearFocus();
+    writing->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), writing);
+    EXPECT_FALSE(framed(writing));
+}
+
 TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     WendleModel& m = makeModel();
     SettingsView view(m, SettingsPage::writing);
