@@ -26,6 +26,12 @@ SpellingHighlighter::~SpellingHighlighter() {
     }
 }
 
+void SpellingHighlighter::setWave(const QColor& wave) {
+    if (mark_.underlineColor() == wave) return;
+    mark_.setUnderlineColor(wave);
+    markAll();
+}
+
 void SpellingHighlighter::markAll() {
     if (QTextDocument* marked = document()) {
         const QSignalBlocker quiet(marked);

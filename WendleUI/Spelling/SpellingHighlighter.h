@@ -20,6 +20,9 @@ public:
     SpellingHighlighter(QTextDocument* document, SpellChecker& checker, const QColor& wave);
     ~SpellingHighlighter() override;
     SpellChecker& checker() const { return checker_; }
+    // Marks the words with a wave of this colour from now on (the appearance
+    // changed), the ones marked already too.
+    void setWave(const QColor& wave);
     // A cursor selecting the misspelt word at `position` of the document (the
     // caret inside it or right after it), or a null cursor.
     QTextCursor misspeltAt(int position) const;

@@ -102,11 +102,11 @@ bool SpellingWatcher::inWindow(const QWidget* widget) const {
 void SpellingWatcher::focusChanged(QWidget* now) {
     if (!watching_ || !inWindow(now)) return;
     if (auto* edit = qobject_cast<QTextEdit*>(now)) {
-        if (!edit->isReadOnly()) mark(edit, edit->document(), edit->palette(), {edit, edit->viewport()});
+        if (!edit->isReadOnly()) mark(edit, edit->document(), {edit, edit->viewport()});
         return;
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(now)) {
-        if (!plain->isReadOnly()) mark(plain, plain->document(), plain->palette(), {plain, plain->viewport()});
+        if (!plain->isReadOnly()) mark(plain, plain->document(), {plain, plain->viewport()});
         return;
     }
     auto* view = qobject_cast<QGraphicsView*>(now);
@@ -136,7 +136,7 @@ void SpellingWatcher::checkItem(QGraphicsScene* scene, QGraphicsItem* item) {
     const auto focused = std::find_if(views.begin(), views.end(), [this](QGraphicsView* view) {
         return view->hasFocus() && inWindow(view);
     });
-    if (focused != views.end()) mark(text, text->document(), (*focused)->palette(), {*focused, (*focused)->viewport()});
+    if (focused != views.end()) mark(text, text->document(), {*focused, (*focused)->viewport()});
 }
 
 SpellingHighlighter* SpellingWatcher::highlighterOf(const QObject* editor) const {
@@ -146,13 +146,13 @@ SpellingHighlighter* SpellingWatcher::highlighterOf(const QObject* editor) const
     return nullptr;
 }
 
-void SpellingWatcher::mark(QObject* editor, QTextDocument* document, const QPalette& palette,
-                           const QList<QWidget*>& menuWidgets) {
+void SpellingWatcher::mark(QObject* editor, QTextDocument* document, const QList<QWidget*>& menuWidgets) {
     if (highlighterOf(editor)) return;
     std::erase_if(marked_, [](const Marked& marked) { return !marked.editor || !marked.highlighter; });
     // Marked already (by another window's watcher) or highlighted by its owner.
     if (!document->findChildren<QSyntaxHighlighter*>(Qt::FindDirectChildrenOnly).isEmpty()) return;
-    marked_.push_back({editor, new SpellingHighlighter(document, checker_, Planning::systemRed(palette))});
+    QWidget* look = menuWidgets.front();
+    marked_.push_back({editor, new SpellingHighlighter(document, checker_, Planning::systemRed(look->palette())), look});
     for (QWidget* widget : menuWidgets) {
         if (std::find(filtered_.begin(), filtered_.end(), widget) != filtered_.end()) continue;
         widget->installEventFilter(this);
@@ -160,7 +160,15 @@ void SpellingWatcher::mark(QObject* editor, QTextDocument* document, const QPale
     }
 }
 
+void SpellingWatcher::followAppearance(QWidget* look) {
+    for (const Marked& marked : marked_) {
+        if (marked.look == look && marked.highlighter) marked.highlighter->setWave(Planning::systemRed(look->palette()));
+    }
+}
+
 bool SpellingWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && watching_ && watched->isWidgetType())
+        followAppearance(static_cast<QWidget*>(watched));
     if (event->type() != QEvent::ContextMenu || !watching_) return QObject::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* menuEvent = static_cast<QContextMenuEvent*>(event);

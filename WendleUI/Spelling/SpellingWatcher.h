@@ -9,7 +9,6 @@ class QGraphicsItem;
 class QGraphicsScene;
 class QGraphicsTextItem;
 class QGraphicsView;
-class QPalette;
 class QTextDocument;
 class QWidget;
 
@@ -25,7 +24,8 @@ class SpellingHighlighter;
 // there, and each text item being edited (its interaction flags hold
 // editing) that takes the focus of a focused QGraphicsView there, gets a
 // SpellingHighlighter; a right-click on a marked word (or the menu key with
-// the caret in it) offers the spelling menu. Read-only editors and documents
+// the caret in it) offers the spelling menu. The wave is the red of the
+// editor's appearance, and turns with it. Read-only editors and documents
 // that already have a highlighter are left alone. One-line fields cannot be
 // marked. Made watching; stop() (or the watcher going, with its host) takes
 // every mark and menu away from the editors it changed.
@@ -46,13 +46,17 @@ private:
     struct Marked {
         QPointer<QObject> editor;
         QPointer<SpellingHighlighter> highlighter;
+        // Whose palette gives the wave its red.
+        QPointer<QWidget> look;
     };
 
     void focusChanged(QWidget* now);
     void followScene(QGraphicsView* view);
     void checkItem(QGraphicsScene* scene, QGraphicsItem* item);
     bool inWindow(const QWidget* widget) const;
-    void mark(QObject* editor, QTextDocument* document, const QPalette& palette, const QList<QWidget*>& menuWidgets);
+    // `menuWidgets` take the spelling menu; the first one's palette gives the wave its red.
+    void mark(QObject* editor, QTextDocument* document, const QList<QWidget*>& menuWidgets);
+    void followAppearance(QWidget* look);
     SpellingHighlighter* highlighterOf(const QObject* editor) const;
     bool editorMenu(QWidget* editor, QWidget* watched, QContextMenuEvent* event);
     bool itemMenu(QGraphicsView* view, QWidget* watched, QContextMenuEvent* event);
@@ -64,7 +68,7 @@ private:
     std::vector<QMetaObject::Connection> scenes_;
     std::vector<QPointer<QGraphicsScene>> followed_;
     std::vector<Marked> marked_;
-    std::vector<QPointer<QWidget>> filtered_;  // whose context-menu events it takes
+    std::vector<QPointer<QWidget>> filtered_;  // whose context-menu and palette events it takes
 };
 
 }  // namespace wendle

@@ -2,6 +2,7 @@
 
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/RichTextView.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/WritingPage.h"
@@ -45,6 +46,18 @@ QStringList marked(const QTextDocument& document) {
         for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
             if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
                 out << block.text().mid(range.start, range.length);
+        }
+    }
+    return out;
+}
+
+// The colours of the red waves in a document, one for each marked word.
+std::vector<QRgb> waves(const QTextDocument& document) {
+    std::vector<QRgb> out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                out.push_back(range.format.underlineColor().rgb());
         }
     }
     return out;
@@ -524,6 +537,54 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     note->setPlainText(QStringLiteral("Came in: teh"));
     pick(*menu, QStringLiteral("the"));
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Came in: teh"));
+}
+
+// A switch to the dark appearance and back turns the waves already drawn,
+// in editors and in a text item being edited, to the red of the appearance.
+TEST_F(SpellingTest, TheWaveFollowsTheAppearance) {
+    QGraphicsScene scene(0, 0, 600, 200);
+    auto* note = scene.addText(QStringLiteral("Edited: teh call sheet"));
+    note->setTextInteractionFlags(Qt::TextEditorInteraction);
+    Page page;
+    auto* rich = page.add<QTextEdit>(QStringLiteral("Meet at teh pier"));
+    auto* plain = page.add<QPlainTextEdit>(QStringLiteral("Bring teh drone, teh"));
+    auto* view = page.add<QGraphicsView>(&scene);
+    const auto windowed = [](const QColor& window) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, window);
+        return p;
+    };
+    const QPalette light = windowed(QColor(236, 236, 236));
+    const QPalette dark = windowed(QColor(30, 30, 30));
+    page.setPalette(light);
+    showAt(page, {640, 520});
+    SpellingWatcher watcher(&page, *checker);
+    focus({rich, plain, view});
+    note->setFocus();
+    settle();
+    ASSERT_EQ(watcher.marking(), (QList<QObject*>{rich, plain, note}));
+    const std::pair<QTextDocument*, std::size_t> documents[] = {
+        {rich->document(), 1}, {plain->document(), 2}, {note->document(), 1}};
+    const auto allIn = [&](const QPalette& palette) {
+        const QRgb red = Planning::systemRed(palette).rgb();
+        for (const auto& [document, count] : documents)
+            EXPECT_EQ(waves(*document), std::vector<QRgb>(count, red)) << document->toPlainText().toStdString();
+    };
+    ASSERT_NE(Planning::systemRed(light).rgb(), Planning::systemRed(dark).rgb());
+    allIn(light);
+    QSignalSpy edits(plain, &QPlainTextEdit::textChanged);
+    page.setPalette(dark);
+    settle();
+    allIn(dark);
+    EXPECT_EQ(edits.count(), 0) << "turning the waves is no edit";
+    // Typed after the switch, in the new red too.
+    plain->moveCursor(QTextCursor::End);
+    QTest::keyClicks(plain, QStringLiteral(" recieve"));
+    settle();
+    EXPECT_EQ(waves(*plain->document()), std::vector<QRgb>(3, Planning::systemRed(dark).rgb()));
+    page.setPalette(light);
+    settle();
+    EXPECT_EQ(waves(*plain->document()), std::vector<QRgb>(3, Planning::systemRed(light).rgb()));
 }
 
 // In a note being written, a suggestion keeps the looks of the word it
