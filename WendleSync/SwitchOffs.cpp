@@ -111,9 +111,18 @@ void SwitchOffs::step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass,
             ended();
             return;
         }
-        self->switchOffOnce(entry, server, [self, entry, server, pass, index, finished, ended](bool yes) {
+        // Passes overlap: one that went before on this chain may have switched
+        // this entry off already, and the service is not asked twice.
+        if (std::find(self->switchingOff_.begin(), self->switchingOff_.end(), entry) == self->switchingOff_.end()) {
             ended();
-            if (!self) return;
+            if (self) self->step(pass, index + 1, server, finished);
+            return;
+        }
+        self->switchOffOnce(entry, server, [self, entry, server, pass, index, finished, ended](bool yes) {
+            if (!self) {
+                ended();
+                return;
+            }
             if (yes) {
                 // Only this very entry: one queued again meanwhile has a new `since`.
                 std::erase(self->switchingOff_, entry);
@@ -123,7 +132,8 @@ void SwitchOffs::step(std::shared_ptr<const std::vector<PendingSwitchOff>> pass,
             } else if (elsewhere(entry, server)) {
                 self->tellStillOpen(entry);
             }
-            self->step(pass, index + 1, server, finished);
+            ended();
+            if (self) self->step(pass, index + 1, server, finished);
         });
     });
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -321,6 +322,32 @@ TEST(SwitchOffs, ALinkOnTwoServersIsSwitchedOffOnBoth) {
         EXPECT_FALSE(service->linkTokenHash(upperId(link)));
     }
     EXPECT_TRUE(rig.problems.empty());
+}
+
+// Two links switched off one after the other (as deleting a board switches
+// off its client link and its phone link) start two passes; an entry the
+// first pass switched off is not sent again by the second.
+TEST(SwitchOffs, TwoSwitchOffsQueuedTogetherEachGoOnce) {
+    Rig rig;
+    const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
+    rig.service.putLinkState(upperId(link), "digest");
+    rig.start();
+    rig.offs->queueSwitchOff(client(link, board));
+    rig.offs->queueSwitchOff(phone(board));
+    const auto idle = [&] {
+        for (const auto& [key, busy] : rig.chains.busy)
+            if (busy || !rig.chains.waiting[key].empty()) return false;
+        return rig.offs->switchingOff().empty();
+    };
+    ASSERT_TRUE(waitUntil(idle));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil(idle));
+    std::vector<std::string> calls = rig.calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"DELETE /api/links/" + upperId(link),
+                                               "DELETE /api/shootdays/" + upperId(board)}));
+    EXPECT_TRUE(rig.waits.empty());
 }
 
 // Switched off, on and off again before the service heard: one entry, the
