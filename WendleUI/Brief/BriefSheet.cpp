@@ -76,6 +76,7 @@ BriefSheet::BriefSheet(WendleModel& model, BriefJob start, QWidget* parent)
     sheet->addWidget(review_);
     sheet->addWidget(failureRow());
     sheet->addWidget(buttonsRow());
+    tintButtons();
 
     connect(list_, &BriefReviewList::ticked, this, [this](const BriefTarget& target, bool on) {
         edit([&](BriefJob& j) {
@@ -108,8 +109,6 @@ QWidget* BriefSheet::entryFace() {
     choose_ = new QPushButton(BriefSheetWords::chooseFile(), entry_);
     choose_->setObjectName(QStringLiteral("briefChoose"));
     choose_->setAutoDefault(false);
-    choose_->setIcon(QIcon(Look::tinted(QStringLiteral("doc"), palette().color(QPalette::ButtonText), 14,
-                                        devicePixelRatioF())));
     row->addWidget(choose_);
     fileNote_ = new PlanningLabel(BriefSheetWords::fileKinds(), planningFont(12), Planning::inkSoft(), entry_);
     fileNote_->setObjectName(QStringLiteral("briefFileNote"));
@@ -169,8 +168,6 @@ QWidget* BriefSheet::buttonsRow() {
     back_ = new QPushButton(BriefSheetWords::backToBrief(), row);
     back_->setObjectName(QStringLiteral("briefBack"));
     back_->setAutoDefault(false);
-    back_->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), palette().color(QPalette::ButtonText), 12,
-                                      devicePixelRatioF())));
     line->addWidget(back_);
     line->addStretch(1);
     cancel_ = new QPushButton(BriefSheetWords::cancel(), row);
@@ -299,9 +296,18 @@ void BriefSheet::tintFailure() {
                                          kBriefFailureMark, devicePixelRatioF()));
 }
 
+// The buttons' symbols in the buttons' ink, again at each change of palette.
+void BriefSheet::tintButtons() {
+    const QColor ink = palette().color(QPalette::ButtonText);
+    choose_->setIcon(QIcon(Look::tinted(QStringLiteral("doc"), ink, 14, devicePixelRatioF())));
+    back_->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), ink, 12, devicePixelRatioF())));
+}
+
 void BriefSheet::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && failureMark_) tintFailure();
+    if (event->type() != QEvent::PaletteChange) return;
+    if (failureMark_) tintFailure();
+    if (choose_ && back_) tintButtons();
 }
 
 void BriefSheet::paintEvent(QPaintEvent*) {

@@ -67,6 +67,7 @@ private:
     void edit(const std::function<void(BriefJob&)>& change);
     void choose();
     void tintFailure();
+    void tintButtons();
     void fitHeight();
     // The file note cut with "…" to its room; the whole of it in its help.
     void fitFileNote();
