@@ -428,7 +428,7 @@ void ShotGrids::followEditor() {
             if (!m->activeBox() || m->activeBox()->key != key) return;
             m->setActiveBox(std::nullopt);
             if (!backTo.isNull()) focusTitle(section, backTo);
-        });
+        }, tile ? FieldEditor::Lines::many : FieldEditor::Lines::one);
         editor_->setParentItem(g);
         editorKey_ = active->key;
         editor_->follow(piece, at, value, colour);

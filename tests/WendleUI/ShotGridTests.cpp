@@ -3,6 +3,8 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
+#include <QTextCursor>
+
 using namespace wendle;
 using namespace PlanningFixture;
 
@@ -164,6 +166,24 @@ TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
     settle();
     EXPECT_EQ(scene().shotGrids().editor(), nullptr);
     EXPECT_FALSE(second->shown().typing);
+}
+
+// A description written on several lines in the Shots tab keeps its lines
+// when it is typed in on the board; a scene's title stays on one line.
+TEST_F(ShotGridTest, ADescriptionOfSeveralLinesKeepsThemWhenTypedInOnTheBoard) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands\nthen the cup")}), gridScene(90, "Hall", {})});
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("!"));
+    settle();
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("Close on hands\nthen the cup!"));
+
+    SceneHeadingItem* hall = grid()->headings().at(1);
+    clickAt(centreOf(*hall, hall->titleRect()));
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    scene().shotGrids().editor()->textCursor().insertText(QStringLiteral("\nway"));
+    settle();
+    EXPECT_EQ(shown().scenes[1].title, QStringLiteral("Hall way"));
 }
 
 TEST_F(ShotGridTest, ReturnEndsAHeadingsTitle) {
