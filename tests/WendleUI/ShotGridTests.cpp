@@ -25,6 +25,26 @@ TEST(ShotPictureLook, ACropShowsWholeAnUncroppedFrameFillsAndPressedButtonsAreDa
     EXPECT_EQ(QSizeF(FrameButtonStyle::kWidth, FrameButtonStyle::kHeight), QSizeF(24, 22));
 }
 
+// An untitled scene's heading prompts for a title on an editable board only:
+// read-only (for clients, on paper) it shows its label and line alone.
+TEST(SceneHeadingLook, AnUntitledSceneShowsNoPromptReadOnly) {
+    const auto drawn = [](const QString& title, bool readOnly) {
+        SceneHeadingItem heading(nullptr);
+        SceneHeadingItem::Shown shown;
+        shown.title = title;
+        shown.size = QSizeF(600, 24);
+        shown.readOnly = readOnly;
+        heading.show(shown);
+        QImage image(600, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        heading.paint(&p, nullptr, nullptr);
+        return image;
+    };
+    EXPECT_EQ(drawn(QString(), true), drawn(QStringLiteral("   "), true));
+    EXPECT_NE(drawn(QString(), false), drawn(QStringLiteral("   "), false)) << "editable, the prompt shows";
+}
+
 TEST_F(ShotGridTest, TheSummaryGivesWayToTilesPlacedByTheSharedGeometry) {
     open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands"), gridShot(82, "")})});
     ASSERT_NE(grid(), nullptr);
