@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -137,6 +138,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
         connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { use_->setEnabled(list_->selectionModel()->hasSelection()); });
         connect(list_, &QListView::doubleClicked, this, &ShotImagePickSheet::useChosen);
+        list_->viewport()->installEventFilter(this);
         loadThumbnails();
     }
 }
@@ -193,6 +195,19 @@ void ShotImagePickSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool ShotImagePickSheet::eventFilter(QObject* watched, QEvent* event) {
+    // One picture or none is chosen: a click on the chosen one lets it go.
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = list_->indexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && at.isValid() && list_->selectionModel()->isSelected(at)) {
+            list_->selectionModel()->clearSelection();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShotImagePickSheet::registerWith(SheetPresenter& presenter) {

@@ -49,6 +49,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on the chosen picture lets it go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void useChosen();

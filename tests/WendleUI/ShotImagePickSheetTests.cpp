@@ -95,6 +95,30 @@ TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
     EXPECT_FALSE(model->shots().shotImagePick().has_value());
 }
 
+// A click chooses a picture, a second click on it lets it go, and a click on
+// another moves the choice there: one picture or none is chosen.
+TEST_F(ShotImagePickSheetTest, AClickOnTheChosenPictureLetsItGo) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    QListView* list = sheet->pictures();
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+        settle();
+    };
+    click(0);
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0));
+    click(0);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    click(0);
+    click(1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+}
+
 TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEscapeCancels) {
     ShotImagePickSheet* sheet = openSheet(false);
     ASSERT_NE(sheet, nullptr);
