@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace wendle {
 
@@ -147,9 +148,16 @@ ShotImagePickSheet::~ShotImagePickSheet() = default;
 
 void ShotImagePickSheet::loadThumbnails() {
     // Each picture read on the picture pool, scaled to its cell there; a
-    // picture that cannot be read leaves its cell an empty well.
+    // picture that cannot be read leaves its cell an empty well. One cropped
+    // or turned is shown as the board shows it: the kept picture with its
+    // edits, once the model has read it.
     const QSize cell(PickCellDelegate::kCellWidth * 2, PickCellDelegate::kCellHeight * 2);
+    std::vector<int> edited;
     for (std::size_t i = 0; i < listed_.size(); ++i) {
+        if (listed_[i].edits && !listed_[i].edits->isNone()) {
+            edited.push_back(int(i));
+            continue;
+        }
         QFuture<QImage> read = model_.pictures().readSheetPicture(listed_[i]).then([cell](const QImage& image) {
             return image.isNull() ? image : image.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         });
@@ -162,6 +170,20 @@ void ShotImagePickSheet::loadThumbnails() {
         });
         watcher->setFuture(read);
     }
+    if (edited.empty()) return;
+    const auto showEdited = [this, cell, waiting = std::make_shared<std::vector<int>>(std::move(edited))] {
+        std::erase_if(*waiting, [&](int row) {
+            const MediaItem& item = listed_[std::size_t(row)];
+            const QImage shown = model_.pictures().cachedImage(item.file, item.edits);
+            if (shown.isNull()) return false;
+            if (QStandardItem* cellItem = cells_->item(row))
+                cellItem->setData(shown.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation),
+                                  Qt::DecorationRole);
+            return true;
+        });
+    };
+    connect(&model_.pictures(), &BoardPictures::changed, this, showEdited);
+    showEdited();
 }
 
 void ShotImagePickSheet::useChosen() {

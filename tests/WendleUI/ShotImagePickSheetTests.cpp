@@ -5,6 +5,7 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -43,8 +44,10 @@ protected:
         b.scenes[0].shots[0].number = QStringLiteral("07");
         return b;
     }
-    ShotImagePickSheet* openSheet(bool pictures = true) {
-        WendleModel& m = makeModel({pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), pictures)});
+    ShotImagePickSheet* openSheet(bool pictures = true, const std::function<void(Board&)>& change = {}) {
+        Board b = pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), pictures);
+        if (change) change(b);
+        WendleModel& m = makeModel({b});
         root = std::make_unique<WendleRootView>(m);
         showAt(*root, {1100, 760});
         m.setScreen(WendleModel::Screen::board(id(1)));
@@ -117,6 +120,27 @@ TEST_F(ShotImagePickSheetTest, AClickOnTheChosenPictureLetsItGo) {
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(1));
     EXPECT_TRUE(sheet->useButton()->isEnabled());
+}
+
+// A board picture shown turned on the board is shown turned in its cell too.
+TEST_F(ShotImagePickSheetTest, APictureTurnedOnTheBoardIsShownTurned) {
+    const QString media = dir.path() + QStringLiteral("/store/media");
+    ASSERT_TRUE(QDir().mkpath(media));
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    ASSERT_TRUE(wide.save(media + QStringLiteral("/wide.jpg"), "JPEG"));
+    ShotImagePickSheet* sheet = openSheet(true, [&](Board& b) {
+        MediaItem turned(id(61), QStringLiteral("wide.jpg"), 0.5, std::nullopt, false);
+        turned.edits = PictureEdits(1, false, std::nullopt);
+        b.sections[0].items[0] = turned;
+    });
+    ASSERT_NE(sheet, nullptr);
+    QImage shown;
+    ASSERT_TRUE(waitFor([&] {
+        shown = sheet->pictures()->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>();
+        return !shown.isNull();
+    }));
+    EXPECT_GT(shown.height(), shown.width()) << "turned a quarter, the wide picture stands";
 }
 
 TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEscapeCancels) {
