@@ -4,6 +4,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
 #include "WendleUI/ShotGrid/PickCellDelegate.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -53,27 +54,27 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
     const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
-    setWindowTitle(title(board.get(), pick_));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
-    auto* titleLabel = new QLabel(title(board.get(), pick_));
-    titleLabel->setObjectName(QStringLiteral("pickTitle"));
-    titleLabel->setFont(planningFont(22, QFont::Black, -0.8));
-    heading->addWidget(titleLabel);
-    if (const QString sub = subtitle(board.get(), pick_); !sub.isEmpty()) {
-        auto* subLabel = new QLabel(sub);
-        subLabel->setObjectName(QStringLiteral("pickSubtitle"));
-        subLabel->setFont(planningFont(12.5));
-        QPalette tone = subLabel->palette();
-        tone.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
-        subLabel->setPalette(tone);
-        heading->addWidget(subLabel);
-    }
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("pickTitle"));
+    title_->setFont(planningFont(22, QFont::Black, -0.8));
+    heading->addWidget(title_);
+    subtitle_ = new QLabel;
+    subtitle_->setObjectName(QStringLiteral("pickSubtitle"));
+    subtitle_->setFont(planningFont(12.5));
+    QPalette soft = subtitle_->palette();
+    soft.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
+    subtitle_->setPalette(soft);
+    heading->addWidget(subtitle_);
     column->addLayout(heading);
+    showTitles();
+    // A number, title or summary changed while the sheet is open shows at once.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { showTitles(); });
 
     if (board) listed_ = board->allMedia();
     if (listed_.empty()) {
@@ -145,6 +146,16 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
 }
 
 ShotImagePickSheet::~ShotImagePickSheet() = default;
+
+void ShotImagePickSheet::showTitles() {
+    const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
+    const QString shown = title(board.get(), pick_);
+    setWindowTitle(shown);
+    title_->setText(shown);
+    const QString sub = subtitle(board.get(), pick_);
+    subtitle_->setText(sub);
+    subtitle_->setVisible(!sub.isEmpty());
+}
 
 void ShotImagePickSheet::loadThumbnails() {
     // Each picture read on the picture pool, scaled to its cell there; a

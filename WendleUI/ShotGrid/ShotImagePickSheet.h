@@ -56,10 +56,14 @@ private:
     void useChosen();
     void uploadInstead();
     void loadThumbnails();
+    // The title and subtitle from the board as it is now.
+    void showTitles();
 
     WendleModel& model_;
     ShotImagePick pick_;
     std::vector<MediaItem> listed_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
     QListView* list_ = nullptr;
     QStandardItemModel* cells_ = nullptr;
     QPushButton* use_;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,21 @@ TEST_F(ShotImagePickSheetTest, TitlesNameTheShotAndItsScene) {
     const ShotImagePick gone(id(1), id(99), 1);
     EXPECT_EQ(ShotImagePickSheet::title(&named, gone), QStringLiteral("Choose an image"));
     EXPECT_EQ(ShotImagePickSheet::subtitle(&named, gone), QString());
+}
+
+// The sheet's title and subtitle follow the shot while it is open.
+TEST_F(ShotImagePickSheetTest, TheTitlesFollowTheShotWhileOpen) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto text = [&](const char* name) { return sheet->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Close on hands"));
+    model->shots().updateShot(id(81), id(1), [](Shot& s) {
+        s.summary = QStringLiteral("Wide");
+        s.number = QStringLiteral("12");
+    });
+    settle();
+    EXPECT_EQ(text("pickTitle"), QStringLiteral("Choose an image for shot 12"));
+    EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Wide"));
 }
 
 TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
