@@ -172,7 +172,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
 }
 
 // A shot's tile reached with Tab: Return or Space picks the shot (Delete then
-// takes it away), the menu key opens the menu of its picture.
+// takes it away) and Return again types in its description; the menu key
+// opens the menu of its picture.
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     if (!hasFocus() || model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
@@ -193,7 +194,11 @@ bool BoardCanvas::takeControlKey(QKeyEvent* event) {
         return true;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
-    if (!event->isAutoRepeat()) scene_->shotGrids().press(tile->shown().shot.id);
+    if (event->isAutoRepeat()) return true;
+    // Return on a picked shot types in its description, as Return on a picked card does.
+    const bool typeIn = key != Qt::Key_Space && tile->shown().picked;
+    if (typeIn) scene_->shotGrids().typeDescription(tile->shown().shot.id);
+    else scene_->shotGrids().press(tile->shown().shot.id);
     return true;
 }
 

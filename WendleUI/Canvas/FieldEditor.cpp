@@ -10,11 +10,11 @@
 namespace wendle {
 
 FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::function<void(const QString&)> write,
-                         std::function<void()> done)
+                         std::function<void()> done, Lines lines)
     : field_(piece.field), row_(piece.row), write_(std::move(write)), done_(std::move(done)) {
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
-    keepOnOneLine(*this);
+    if (lines == Lines::one) keepOnOneLine(*this);
     document()->setDocumentMargin(0);
     setFont(piece.font);
     setPlainText(value);

@@ -9,10 +9,13 @@ namespace wendle {
 // One card field typed in on the board while its card is edited: plain text
 // in the field's font and colour over the field's place on the face, every
 // change written through at once. Return ends the editing, as does Escape.
+// A field of one line turns line breaks into spaces; one of many lines keeps
+// those of its text (a shot's description written on several lines).
 class FieldEditor final : public QGraphicsTextItem {
 public:
+    enum class Lines { one, many };
     FieldEditor(const FacePiece& piece, const QString& value, std::function<void(const QString&)> write,
-                std::function<void()> done);
+                std::function<void()> done, Lines lines = Lines::one);
     const QString& field() const { return field_; }
     int row() const { return row_; }
     // Follows the face: its place, width, font and colour; the text only when it differs.

@@ -283,20 +283,28 @@ void ShotGrids::pressHeading(SceneHeadingItem& heading, QPointF scenePoint) {
     if (heading.titleRect().contains(local) && !shown.typing) {
         // A title the keyboard opened gets the keyboard back once its typing ends.
         const std::vector<QGraphicsItem*> stops = heading.keyStops();
-        titleFromKeys_ = !stops.empty() && scene_.focusItem() == stops.front() ? shown.scene : QUuid();
+        fromKeys_ = !stops.empty() && scene_.focusItem() == stops.front() ? shown.scene : QUuid();
         focusBox(shown.section, ShotGridKeys::sceneKey(shown.scene), true);
     }
 }
 
-void ShotGrids::focusTitle(const QUuid& section, const QUuid& sceneID) {
+void ShotGrids::focusBack(const QUuid& section, const QUuid& id) {
     ShotGridItem* g = grid(section);
     if (!g) return;
+    if (ShotTileItem* tile = g->tile(id)) return tile->setFocus(Qt::OtherFocusReason);
     for (SceneHeadingItem* h : g->headings()) {
-        if (h->shown().scene != sceneID) continue;
+        if (h->shown().scene != id) continue;
         const std::vector<QGraphicsItem*> stops = h->keyStops();
         if (!stops.empty()) stops.front()->setFocus(Qt::OtherFocusReason);
         return;
     }
+}
+
+void ShotGrids::typeDescription(const QUuid& shot) {
+    auto* tile = dynamic_cast<ShotTileItem*>(itemFor(shot));
+    if (scene_.readOnly() || !tile || tile->shown().readOnly || tile->shown().typing) return;
+    fromKeys_ = shot;
+    focusBox(tile->shown().section, ShotGridKeys::shotKey(shot), true);
 }
 
 void ShotGrids::addShotToGrid(const ShotGridItem& g) {
@@ -422,13 +430,14 @@ void ShotGrids::followEditor() {
             };
         const QString key = active->key;
         const QUuid section = active->section;
-        const QUuid backTo = heading && heading->shown().scene == titleFromKeys_ ? titleFromKeys_ : QUuid();
-        titleFromKeys_ = QUuid();
+        const QUuid typed = tile ? tile->shown().shot.id : heading->shown().scene;
+        const QUuid backTo = typed == fromKeys_ ? fromKeys_ : QUuid();
+        fromKeys_ = QUuid();
         editor_ = new FieldEditor(piece, value, std::move(write), [this, m, key, section, backTo] {
             if (!m->activeBox() || m->activeBox()->key != key) return;
             m->setActiveBox(std::nullopt);
-            if (!backTo.isNull()) focusTitle(section, backTo);
-        });
+            if (!backTo.isNull()) focusBack(section, backTo);
+        }, tile ? FieldEditor::Lines::many : FieldEditor::Lines::one);
         editor_->setParentItem(g);
         editorKey_ = active->key;
         editor_->follow(piece, at, value, colour);

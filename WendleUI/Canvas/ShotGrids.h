@@ -80,6 +80,10 @@ public:
     void setPopUp(PopUp popUp) { popUp_ = std::move(popUp); }
     // Ends typing in any text of the scene, then picks the shot.
     void pick(const QUuid& shot);
+    // The keyboard opens the description of the shot's editable tile for
+    // typing, as a click on it does; the tile gets the keyboard back once the
+    // typing ends.
+    void typeDescription(const QUuid& shot);
 
 private:
     ShotTileItem* editableTileAt(QPointF scenePoint) const;
@@ -87,8 +91,8 @@ private:
     void pressHeading(SceneHeadingItem& heading, QPointF scenePoint);
     void addShotToGrid(const ShotGridItem& grid);
     void focusBox(const QUuid& section, const QString& key, bool typing);
-    // The keyboard to a scene's title in its heading.
-    void focusTitle(const QUuid& section, const QUuid& sceneID);
+    // The keyboard back to a scene's title in its heading, or to a shot's tile.
+    void focusBack(const QUuid& section, const QUuid& id);
     void followEditor();
     void dropEditor();
 
@@ -97,7 +101,7 @@ private:
     // Held weakly: a section that goes takes its grid and the editor with it.
     QPointer<FieldEditor> editor_;
     QString editorKey_;
-    QUuid titleFromKeys_;  // the scene whose title the keyboard is opening for typing
+    QUuid fromKeys_;  // the scene whose title, or the shot whose description, the keyboard is opening for typing
     ShotImageMenu::AskForPhoto ask_;
     PopUp popUp_;
     QUuid lit_;  // the shot whose tile files are dragged over

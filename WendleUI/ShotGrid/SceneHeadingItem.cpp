@@ -82,9 +82,10 @@ void SceneHeadingItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     p.setFont(sceneLabelFont());
     p.setPen(shotGridTone(Planning::inkSoft(), look));
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, ShotGridWords::sceneLabel(shown_.index));
-    if (!shown_.typing || shown_.readOnly) {
-        // The editor stands over the title while it is typed in.
-        const bool empty = shown_.title.isEmpty();
+    const bool empty = shown_.title.isEmpty();
+    // The editor stands over the title while it is typed in; read-only an
+    // untitled scene shows no prompt for a title.
+    if ((!shown_.typing || shown_.readOnly) && !(empty && shown_.readOnly)) {
         p.setFont(titleFont());
         p.setPen(shotGridTone(empty ? Planning::inkFaint() : Planning::ink(), look));
         const QRectF title = titleRect();

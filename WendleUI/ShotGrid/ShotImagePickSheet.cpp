@@ -4,6 +4,7 @@
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
+#include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
 #include "WendleUI/ShotGrid/PickCellDelegate.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -14,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace wendle {
 
@@ -51,27 +54,27 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
     const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
-    setWindowTitle(title(board.get(), pick_));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
-    auto* titleLabel = new QLabel(title(board.get(), pick_));
-    titleLabel->setObjectName(QStringLiteral("pickTitle"));
-    titleLabel->setFont(planningFont(22, QFont::Black, -0.8));
-    heading->addWidget(titleLabel);
-    if (const QString sub = subtitle(board.get(), pick_); !sub.isEmpty()) {
-        auto* subLabel = new QLabel(sub);
-        subLabel->setObjectName(QStringLiteral("pickSubtitle"));
-        subLabel->setFont(planningFont(12.5));
-        QPalette tone = subLabel->palette();
-        tone.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
-        subLabel->setPalette(tone);
-        heading->addWidget(subLabel);
-    }
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("pickTitle"));
+    title_->setFont(planningFont(22, QFont::Black, -0.8));
+    heading->addWidget(title_);
+    subtitle_ = new QLabel;
+    subtitle_->setObjectName(QStringLiteral("pickSubtitle"));
+    subtitle_->setFont(planningFont(12.5));
+    QPalette soft = subtitle_->palette();
+    soft.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
+    subtitle_->setPalette(soft);
+    heading->addWidget(subtitle_);
     column->addLayout(heading);
+    showTitles();
+    // A number, title or summary changed while the sheet is open shows at once.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { showTitles(); });
 
     if (board) listed_ = board->allMedia();
     if (listed_.empty()) {
@@ -137,17 +140,35 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
         connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this] { use_->setEnabled(list_->selectionModel()->hasSelection()); });
         connect(list_, &QListView::doubleClicked, this, &ShotImagePickSheet::useChosen);
+        list_->viewport()->installEventFilter(this);
         loadThumbnails();
     }
 }
 
 ShotImagePickSheet::~ShotImagePickSheet() = default;
 
+void ShotImagePickSheet::showTitles() {
+    const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
+    const QString shown = title(board.get(), pick_);
+    setWindowTitle(shown);
+    title_->setText(shown);
+    const QString sub = subtitle(board.get(), pick_);
+    subtitle_->setText(sub);
+    subtitle_->setVisible(!sub.isEmpty());
+}
+
 void ShotImagePickSheet::loadThumbnails() {
     // Each picture read on the picture pool, scaled to its cell there; a
-    // picture that cannot be read leaves its cell an empty well.
+    // picture that cannot be read leaves its cell an empty well. One cropped
+    // or turned is shown as the board shows it: the kept picture with its
+    // edits, once the model has read it.
     const QSize cell(PickCellDelegate::kCellWidth * 2, PickCellDelegate::kCellHeight * 2);
+    std::vector<int> edited;
     for (std::size_t i = 0; i < listed_.size(); ++i) {
+        if (listed_[i].edits && !listed_[i].edits->isNone()) {
+            edited.push_back(int(i));
+            continue;
+        }
         QFuture<QImage> read = model_.pictures().readSheetPicture(listed_[i]).then([cell](const QImage& image) {
             return image.isNull() ? image : image.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         });
@@ -160,6 +181,20 @@ void ShotImagePickSheet::loadThumbnails() {
         });
         watcher->setFuture(read);
     }
+    if (edited.empty()) return;
+    const auto showEdited = [this, cell, waiting = std::make_shared<std::vector<int>>(std::move(edited))] {
+        std::erase_if(*waiting, [&](int row) {
+            const MediaItem& item = listed_[std::size_t(row)];
+            const QImage shown = model_.pictures().cachedImage(item.file, item.edits);
+            if (shown.isNull()) return false;
+            if (QStandardItem* cellItem = cells_->item(row))
+                cellItem->setData(shown.scaled(cell, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation),
+                                  Qt::DecorationRole);
+            return true;
+        });
+    };
+    connect(&model_.pictures(), &BoardPictures::changed, this, showEdited);
+    showEdited();
 }
 
 void ShotImagePickSheet::useChosen() {
@@ -193,6 +228,19 @@ void ShotImagePickSheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool ShotImagePickSheet::eventFilter(QObject* watched, QEvent* event) {
+    // One picture or none is chosen: a click on the chosen one lets it go.
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = list_->indexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && at.isValid() && list_->selectionModel()->isSelected(at)) {
+            list_->selectionModel()->clearSelection();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShotImagePickSheet::registerWith(SheetPresenter& presenter) {

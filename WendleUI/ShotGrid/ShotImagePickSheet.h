@@ -49,15 +49,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on the chosen picture lets it go.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void useChosen();
     void uploadInstead();
     void loadThumbnails();
+    // The title and subtitle from the board as it is now.
+    void showTitles();
 
     WendleModel& model_;
     ShotImagePick pick_;
     std::vector<MediaItem> listed_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
     QListView* list_ = nullptr;
     QStandardItemModel* cells_ = nullptr;
     QPushButton* use_;

@@ -84,6 +84,31 @@ TEST_F(ShotGridTest, TabReachesTheTilesWhichTakeTheirKeys) {
     EXPECT_EQ(model->shots().askDeleteShot(), std::optional<QUuid>(id(82)));
 }
 
+// Return on a tile picks its shot, and Return on the picked shot types in its
+// description, as a click there does; Return ends the typing and leaves the
+// keyboard on the tile.
+TEST_F(ShotGridTest, ReturnOnAPickedTileTypesInItsDescription) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands")})});
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(tile(81)->hasFocus());
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(81)));
+    press(Qt::Key_Return);
+    EXPECT_EQ(model->activeBox(), std::optional<ActiveBox>(ActiveBox{id(51), ShotGridKeys::shotKey(id(81)), true}));
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(", slowly"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("Close on hands, slowly"));
+    EXPECT_FALSE(model->activeBox().has_value());
+    EXPECT_TRUE(tile(81)->hasFocus()) << "the keyboard back on the tile";
+}
+
 // Tab reaches a scene's title and its "Add a shot" before the scene's tiles,
 // and the grid's "Add a shot" and "Add a scene" after the last tile. Each is
 // ringed; Return or Space does what a click does; the menu key on a title

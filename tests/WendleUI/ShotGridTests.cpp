@@ -3,6 +3,8 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
+#include <QTextCursor>
+
 using namespace wendle;
 using namespace PlanningFixture;
 
@@ -21,6 +23,26 @@ TEST(ShotPictureLook, ACropShowsWholeAnUncroppedFrameFillsAndPressedButtonsAreDa
     EXPECT_NEAR(FrameButtonStyle::fill(false).alphaF(), 0.55, 0.01);
     EXPECT_NEAR(FrameButtonStyle::fill(true).alphaF(), 0.75, 0.01);
     EXPECT_EQ(QSizeF(FrameButtonStyle::kWidth, FrameButtonStyle::kHeight), QSizeF(24, 22));
+}
+
+// An untitled scene's heading prompts for a title on an editable board only:
+// read-only (for clients, on paper) it shows its label and line alone.
+TEST(SceneHeadingLook, AnUntitledSceneShowsNoPromptReadOnly) {
+    const auto drawn = [](const QString& title, bool readOnly) {
+        SceneHeadingItem heading(nullptr);
+        SceneHeadingItem::Shown shown;
+        shown.title = title;
+        shown.size = QSizeF(600, 24);
+        shown.readOnly = readOnly;
+        heading.show(shown);
+        QImage image(600, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        heading.paint(&p, nullptr, nullptr);
+        return image;
+    };
+    EXPECT_EQ(drawn(QString(), true), drawn(QStringLiteral("   "), true));
+    EXPECT_NE(drawn(QString(), false), drawn(QStringLiteral("   "), false)) << "editable, the prompt shows";
 }
 
 TEST_F(ShotGridTest, TheSummaryGivesWayToTilesPlacedByTheSharedGeometry) {
@@ -164,6 +186,24 @@ TEST_F(ShotGridTest, ADescriptionClickOpensItsEditorAndTypingIsOneStep) {
     settle();
     EXPECT_EQ(scene().shotGrids().editor(), nullptr);
     EXPECT_FALSE(second->shown().typing);
+}
+
+// A description written on several lines in the Shots tab keeps its lines
+// when it is typed in on the board; a scene's title stays on one line.
+TEST_F(ShotGridTest, ADescriptionOfSeveralLinesKeepsThemWhenTypedInOnTheBoard) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Close on hands\nthen the cup")}), gridScene(90, "Hall", {})});
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("!"));
+    settle();
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("Close on hands\nthen the cup!"));
+
+    SceneHeadingItem* hall = grid()->headings().at(1);
+    clickAt(centreOf(*hall, hall->titleRect()));
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    scene().shotGrids().editor()->textCursor().insertText(QStringLiteral("\nway"));
+    settle();
+    EXPECT_EQ(shown().scenes[1].title, QStringLiteral("Hall way"));
 }
 
 TEST_F(ShotGridTest, ReturnEndsAHeadingsTitle) {

@@ -5,6 +5,8 @@
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -43,8 +45,10 @@ protected:
         b.scenes[0].shots[0].number = QStringLiteral("07");
         return b;
     }
-    ShotImagePickSheet* openSheet(bool pictures = true) {
-        WendleModel& m = makeModel({pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), pictures)});
+    ShotImagePickSheet* openSheet(bool pictures = true, const std::function<void(Board&)>& change = {}) {
+        Board b = pickBoard(QStringLiteral("Kitchen"), QStringLiteral("Close on hands"), pictures);
+        if (change) change(b);
+        WendleModel& m = makeModel({b});
         root = std::make_unique<WendleRootView>(m);
         showAt(*root, {1100, 760});
         m.setScreen(WendleModel::Screen::board(id(1)));
@@ -74,6 +78,21 @@ TEST_F(ShotImagePickSheetTest, TitlesNameTheShotAndItsScene) {
     EXPECT_EQ(ShotImagePickSheet::subtitle(&named, gone), QString());
 }
 
+// The sheet's title and subtitle follow the shot while it is open.
+TEST_F(ShotImagePickSheetTest, TheTitlesFollowTheShotWhileOpen) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto text = [&](const char* name) { return sheet->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Close on hands"));
+    model->shots().updateShot(id(81), id(1), [](Shot& s) {
+        s.summary = QStringLiteral("Wide");
+        s.number = QStringLiteral("12");
+    });
+    settle();
+    EXPECT_EQ(text("pickTitle"), QStringLiteral("Choose an image for shot 12"));
+    EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Wide"));
+}
+
 TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
     ShotImagePickSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
@@ -93,6 +112,51 @@ TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_EQ(*model->problem(), QStringLiteral("That picture couldn't be read."));
     EXPECT_FALSE(model->shots().shotImagePick().has_value());
+}
+
+// A click chooses a picture, a second click on it lets it go, and a click on
+// another moves the choice there: one picture or none is chosen.
+TEST_F(ShotImagePickSheetTest, AClickOnTheChosenPictureLetsItGo) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    QListView* list = sheet->pictures();
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+        settle();
+    };
+    click(0);
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0));
+    click(0);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    click(0);
+    click(1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1));
+    EXPECT_TRUE(sheet->useButton()->isEnabled());
+}
+
+// A board picture shown turned on the board is shown turned in its cell too.
+TEST_F(ShotImagePickSheetTest, APictureTurnedOnTheBoardIsShownTurned) {
+    const QString media = dir.path() + QStringLiteral("/store/media");
+    ASSERT_TRUE(QDir().mkpath(media));
+    QImage wide(400, 200, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    ASSERT_TRUE(wide.save(media + QStringLiteral("/wide.jpg"), "JPEG"));
+    ShotImagePickSheet* sheet = openSheet(true, [&](Board& b) {
+        MediaItem turned(id(61), QStringLiteral("wide.jpg"), 0.5, std::nullopt, false);
+        turned.edits = PictureEdits(1, false, std::nullopt);
+        b.sections[0].items[0] = turned;
+    });
+    ASSERT_NE(sheet, nullptr);
+    QImage shown;
+    ASSERT_TRUE(waitFor([&] {
+        shown = sheet->pictures()->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>();
+        return !shown.isNull();
+    }));
+    EXPECT_GT(shown.height(), shown.width()) << "turned a quarter, the wide picture stands";
 }
 
 TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEscapeCancels) {
