@@ -46,7 +46,9 @@ QString RichEdit::marker(std::size_t index) const {
 }
 
 RichText RichEdit::apply(const RichText& text) const {
-    RichText out = text;
+    // Tidied first: a run without text (as a file may hold one) has no look
+    // to count, and would keep a toggle from ever coming off.
+    RichText out = text.tidied();
     switch (kind) {
     case Kind::colour:
         eachRun(out, [&](RichText::Run& r) { r.colour = key; });

@@ -100,10 +100,10 @@ bool endsInWord(const QString& host) {
     if (!host.contains(QLatin1Char('.'))) return false;
     const QStringList labels = host.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (labels.isEmpty()) return false;
-    const QString& last = labels.back();
-    if (last.size() < 2) return false;
-    // Letters by code point, so a letter outside the basic plane counts too.
-    const QList<uint> points = last.toUcs4();
+    // Letters by code point, so a letter outside the basic plane counts too,
+    // and counts once.
+    const QList<uint> points = labels.back().toUcs4();
+    if (points.size() < 2) return false;
     return std::all_of(points.begin(), points.end(), [](uint c) { return QChar::isLetter(char32_t(c)); });
 }
 

@@ -1,5 +1,6 @@
 #include "WendleCore/Share/SharePageCards.h"
 
+#include "WendleCore/Board/WebAddress.h"
 #include "WendleCore/Production/TalentText.h"
 #include "WendleCore/Share/SharePageSections.h"
 
@@ -36,6 +37,10 @@ ShareElement cardElement(const FreeCard& card, double z, const CardHeights& heig
     case FreeKind::link:
         e.text = cardText(card.detail);
         e.url = webAddress(card.detail);
+        // An address typed without its scheme, or kept in the title, as the
+        // board's own card reads and opens it.
+        if (!e.url)
+            if (const std::optional<QUrl> address = WebAddress::of(card)) e.url = WebAddress::absolute(*address);
         break;
     case FreeKind::place: e.text = cardText(card.detail); break;
     case FreeKind::talent:

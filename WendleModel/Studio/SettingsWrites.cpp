@@ -54,6 +54,8 @@ void SettingsWrites::write(const StudioSettings& settings) {
     run_ = QtConcurrent::run(&SaveQueue::pool(), [storage = storage_, shared = shared_] { return writeAll(*storage, *shared); });
     Tasks::whenFinished<std::optional<QString>>(this, run_, [this](const QFuture<std::optional<QString>>& f) {
         --unlanded_;
+        // A write asked for since holds every change this one had: its own end tells.
+        if (unlanded_ > 0) return;
         const std::optional<QString> failure = f.resultCount() ? f.result() : std::nullopt;
         if (failure && failed_) failed_(*failure);
     });

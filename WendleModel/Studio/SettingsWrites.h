@@ -16,8 +16,9 @@ namespace wendle {
 // queue: one write after the other, each of the settings asked for last (the
 // changes of a burst of typing fold into the write that follows the one
 // running). A write that fails is handed back on the owner's thread with its
-// reason; a later write that succeeds holds every change. What the file names
-// as the logo is known as soon as it is written, from any thread.
+// reason, unless a later write was asked for meanwhile: that one holds every
+// change, and its end tells. What the file names as the logo is known as soon
+// as it is written, from any thread.
 class SettingsWrites final : public QObject {
     Q_OBJECT
 

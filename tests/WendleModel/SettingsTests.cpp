@@ -313,10 +313,16 @@ TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {
     EXPECT_FALSE(model->settings().logo);
     EXPECT_TRUE(model->removals().pending().empty());
 
+    // A write that fails and one asked for before its end landed, that has
+    // room: the later holds every change, so nothing is said.
+    model->setProblem(std::nullopt);
+    model->studio().updateSettings([](StudioSettings& s) { s.showShootDays = !s.showShootDays; });
+    SaveQueue::pool().waitForDone();
     filler.resize(0);
     filler.close();
     model->studio().updateSettings([](StudioSettings& s) { s.allowPDF = !s.allowPDF; });
     ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
+    EXPECT_FALSE(model->problem()) << model->problem()->toStdString();
     const StudioSettings stored = Storage(root, volume.mountPoint()).loadSettings();
     EXPECT_EQ(stored, model->settings());
     EXPECT_EQ(stored.studioName, "North Light");

@@ -28,6 +28,8 @@ TEST(WebAddress, ReadsOnlyWebAddressesFromTypedText) {
         {"@handle.com", nullptr},
         {"foo", nullptr},
         {"x.c", nullptr},
+        {"x.\U00010428", nullptr},  // one letter, two UTF-16 units
+        {"x.\U00010428\U00010429", "https://x.\U00010428\U00010429"},
         {"1.2.3.4", nullptr},
         {"a b.com", nullptr},
         {"x.co-m", nullptr},

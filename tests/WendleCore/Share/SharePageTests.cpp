@@ -247,6 +247,32 @@ TEST(SharePageWebAddress, OnlyWebAddressesWithAHostReachAClient) {
     for (const auto& [text, want] : table) EXPECT_EQ(SharePageCards::webAddress(text), want) << text.toStdString();
 }
 
+// A link card sends the client where the board's own card opens: an address
+// typed without its scheme, or kept in the title, as well as a whole one.
+TEST_F(SharePageTest, ALinkCardLinksWhereTheBoardsCardOpens) {
+    const std::vector<std::tuple<QString, QString, std::optional<QString>>> table{
+        {QString(), QStringLiteral("example.com"), QStringLiteral("https://example.com")},
+        {QString(), QStringLiteral("  www.example.com/menu  "), QStringLiteral("https://www.example.com/menu")},
+        {QStringLiteral("example.org"), QString(), QStringLiteral("https://example.org")},
+        {QStringLiteral("Title"), QStringLiteral("http://example.net/a"), QStringLiteral("http://example.net/a")},
+        {QStringLiteral("Title"), QStringLiteral("javascript:alert(1)"), std::nullopt},
+        {QStringLiteral("Notes"), QStringLiteral("no address here"), std::nullopt},
+    };
+    int n = 0;
+    for (const auto& [title, detail, want] : table) {
+        Board board = BoardParts::board(60);
+        FreeCard card = BoardParts::card(61 + n++, FreeKind::link, 0, 0, 240);
+        card.title = title;
+        card.detail = detail;
+        board.free = {card};
+        const ShareSnapshot page = SharePage::build(stored(board), studio(), {}, videos());
+        const auto element = std::find_if(page.elements.begin(), page.elements.end(),
+                                           [](const ShareElement& e) { return e.kind == ShareElement::Kind::card; });
+        ASSERT_NE(element, page.elements.end()) << detail.toStdString();
+        EXPECT_EQ(element->url, want) << title.toStdString() << " | " << detail.toStdString();
+    }
+}
+
 TEST(SharePageBudget, TheClientsBudgetHeightIsTheReadOnlyBlocks) {
     Budget budget = Budget::starting();
     budget.total = 900;
