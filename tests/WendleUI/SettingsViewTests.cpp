@@ -29,10 +29,14 @@
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -315,6 +319,33 @@ TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
     view.setPalette(windowed(QColor(236, 236, 236)));
     settle();
     EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// The pointer over a row shows the row's hover look in the window, and
+// going away takes it off, also under a style that gives buttons no hover
+// events of its own (Fusion does).
+TEST_F(SettingsViewTest, ARowShowsThePointerOverIt) {
+    WendleModel& m = makeModel();
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(plain);
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    settle();
+    PageRow* row = view.mainPage()->studioRow();
+    row->setStyle(plain.get());
+    QWindow* window = view.windowHandle();
+    // Inside the row's top margin, where none of its pieces draws.
+    const QPoint spot = row->mapTo(&view, QPoint(row->width() / 2, 3));
+    const QRgb well = Planning::well().in(row).rgb();
+    const auto shown = [&] { return view.screen()->grabWindow(view.winId()).toImage().pixelColor(spot).rgb(); };
+    const QPoint away = row->mapTo(&view, QPoint(row->width() / 2, row->height() + 40));
+    QTest::mouseMove(window, away);
+    settle();
+    ASSERT_NE(shown(), well);
+    QTest::mouseMove(window, row->mapTo(&view, row->rect().center()));
+    EXPECT_TRUE(waitFor([&] { return shown() == well; })) << "the row shows the pointer over it";
+    QTest::mouseMove(window, away);
+    EXPECT_TRUE(waitFor([&] { return shown() != well; })) << "and lets it go";
 }
 
 // Tab shows where it is on each footer link, as on the rows above them.
