@@ -6,6 +6,8 @@
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Colours/CardColourItems.h"
+#include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Small/PickedByKeys.h"
 #include "WendleUI/Styling/AlignItems.h"
 
 #include <QFontMetrics>
@@ -85,7 +87,15 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
     addOpenProfile(*menu, card);
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
-        if (hooks.chooseColour) hook(CardWords::chooseColour(), hooks.chooseColour);
+        if (hooks.chooseColour) {
+            // Picked with keys, the panel takes the keyboard.
+            PickedByKeys::follow(menu);
+            QObject::connect(menu->addAction(CardWords::chooseColour()), &QAction::triggered, menu,
+                             [menu, choose = hooks.chooseColour, id, board] {
+                                 const ColourPanel::ByKeyboard keys(PickedByKeys::picked(menu));
+                                 choose(id, board);
+                             });
+        }
         if (hooks.sampleColour) hook(CardWords::sampleScreen(), hooks.sampleColour);
     }
     // On a card linked to a shot it frames the shot, as the pill's does.

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Palette.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QKeyEvent>
 #include <QTimer>
@@ -14,6 +15,10 @@ ColourPanel& ColourPanel::shared() {
     static ColourPanel* panel = new ColourPanel;
     return *panel;
 }
+
+ColourPanel::ByKeyboard::ByKeyboard(bool keyboard) : before_(shared().byKeyboard_) { shared().byKeyboard_ = keyboard; }
+
+ColourPanel::ByKeyboard::~ByKeyboard() { shared().byKeyboard_ = before_; }
 
 QColorDialog* ColourPanel::dialog() {
     if (dialog_) return dialog_;
@@ -39,8 +44,34 @@ void ColourPanel::open(ColourRequest request) {
     panel->setCurrentColor(rgb ? QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b)) : QColor(Qt::white));
     noColourYet_ = !rgb;
     change_ = std::move(request.change);
+    // Where Esc gives the keyboard back, once the panel has it.
+    QWidget* had = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!had || had->window() != panel) {
+        returnTo_ = had;
+        returnWindow_ = had ? had->window() : nullptr;
+    }
     panel->show();
     panel->raise();
+    if (byKeyboard_) takeKeyboard();
+}
+
+void ColourPanel::takeKeyboard() {
+    dialog_->activateWindow();
+    // Each opening starts on the first control, as the dialog's Tab order has it.
+    for (QWidget* part = dialog_->nextInFocusChain(); part && part != dialog_; part = part->nextInFocusChain()) {
+        if ((part->focusPolicy() & Qt::TabFocus) && part->isVisibleTo(dialog_) && part->isEnabled()) {
+            part->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void ColourPanel::giveKeyboardBack() {
+    QWidget* window = returnTo_ && returnTo_->isVisible() ? returnTo_->window() : returnWindow_.data();
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    if (returnTo_ && returnTo_->isVisible() && window->focusWidget() != returnTo_)
+        returnTo_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void ColourPanel::close(const QString& target) {
@@ -53,7 +84,29 @@ void ColourPanel::close(const QString& target) {
     });
 }
 
+// Esc, the window's close or a close() while the panel holds the keyboard
+// (the keyboard's opening gave it, or a click in the panel) gives it back,
+// once the panel is hidden, so that the window system's own hand-over comes
+// first. The panel gives the keyboard up as it hides, before its hide event.
+void ColourPanel::followKeyboard(QEvent::Type type) {
+    switch (type) {
+    case QEvent::WindowActivate:
+        holdsKeyboard_ = true;
+        break;
+    case QEvent::WindowDeactivate:
+        if (!dialog_->testAttribute(Qt::WA_WState_Hidden)) holdsKeyboard_ = false;
+        break;
+    case QEvent::Hide:
+        if (holdsKeyboard_) QTimer::singleShot(0, this, &ColourPanel::giveKeyboardBack);
+        holdsKeyboard_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
 bool ColourPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dialog_) followKeyboard(event->type());
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     // The panel's buttons (a custom colour kept, the screen picker) choose no colour.
     const bool chosen = (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QAbstractButton*>(watched)) ||

@@ -304,7 +304,11 @@ void FormatStrip::buildColourColumn(QVBoxLayout& column) {
     column.addWidget(title_, 0, Qt::AlignHCenter);
     fillWheel_ = new WheelFace(target_.typing ? StripWords::cardColour() : StripWords::anyColour(),
                                StripWords::fillWheelHelp(), body_);
-    connect(fillWheel_, &QAbstractButton::clicked, this, [this] { openFillWheel(); });
+    // The panel takes the keyboard when the wheel has it (a click leaves it with the text).
+    connect(fillWheel_, &QAbstractButton::clicked, this, [this] {
+        const ColourPanel::ByKeyboard keys(fillWheel_->hasFocus());
+        openFillWheel();
+    });
     column.addWidget(fillWheel_, 0, Qt::AlignHCenter);
     auto* gridBox = new QWidget(body_);
     auto* grid = new QGridLayout(gridBox);
@@ -344,7 +348,10 @@ void FormatStrip::buildTextSection(QVBoxLayout& column) {
     column.addWidget(stripDivider(body_), 0, Qt::AlignHCenter);
     if (target_.typing) {
         wordsWheel_ = new WheelFace(StripWords::textColour(), StripWords::textColourHelp(), body_);
-        connect(wordsWheel_, &QAbstractButton::clicked, this, [this] { openWordsWheel(); });
+        connect(wordsWheel_, &QAbstractButton::clicked, this, [this] {
+            const ColourPanel::ByKeyboard keys(wordsWheel_->hasFocus());
+            openWordsWheel();
+        });
         column.addWidget(wordsWheel_, 0, Qt::AlignHCenter);
     }
     const auto picker = [this](std::vector<SwatchPicker::Item> items, bool marks) {

@@ -15,6 +15,7 @@ PageRow::PageRow(const QString& name, int spacing, QWidget* parent) : QAbstractB
     setAccessibleName(name);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    hoverToo();
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(2, 6, 2, 6);
     row_->setSpacing(spacing);
@@ -29,7 +30,13 @@ PageRow::PageRow(const QString& name, int spacing, QWidget* parent) : QAbstractB
 void PageRow::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && chevron_) tintChevron();
+    // A style taken off takes its hover events with it.
+    if (event->type() == QEvent::StyleChange) hoverToo();
 }
+
+// The pointer coming and going draws the row again, in its hover look and out
+// of it, whatever the style gives buttons.
+void PageRow::hoverToo() { setAttribute(Qt::WA_Hover); }
 
 void PageRow::focusInEvent(QFocusEvent* event) {
     byKeyboard_ = focusByKeyboard(event->reason(), byKeyboard_);

@@ -24,6 +24,7 @@ protected:
 private:
     // In the faint ink of the appearance in force.
     void tintChevron();
+    void hoverToo();
 
     QHBoxLayout* row_;
     QWidget* chevron_ = nullptr;

@@ -206,7 +206,7 @@ void SettingsMainPage::showTile() {
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, kTile, kTile), 0.23 * kTile, 0.23 * kTile);
     p.fillPath(rounded, (s.logo ? Planning::well() : Planning::ink()).in(this));
-    p.drawPixmap(0, 0, studioBadge(model_, kTile, palette()));
+    p.drawPixmap(0, 0, studioBadge(model_, kTile, palette(), ratio));
     p.end();
     tile_->setPixmap(tile);
 }

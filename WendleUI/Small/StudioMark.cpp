@@ -112,10 +112,11 @@ StudioBadge StudioBadge::of(const StudioSettings& settings, bool logoLoaded) {
     return badge;
 }
 
-QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette) {
+QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette, qreal ratio) {
     const QImage image = logoImage(model);
     const StudioBadge badge = StudioBadge::of(model.settings(), !image.isNull());
-    QPixmap out(QSizeF(size, size).toSize());
+    QPixmap out(QSizeF(size * ratio, size * ratio).toSize());
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -135,7 +136,7 @@ QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette) {
         break;
     case StudioBadge::Kind::symbol: {
         const int px = int(size * 0.5);
-        p.drawPixmap(QPointF((size - px) / 2, (size - px) / 2), Look::tinted(QStringLiteral("photo"), fill, px));
+        p.drawPixmap(QPointF((size - px) / 2, (size - px) / 2), Look::tinted(QStringLiteral("photo"), fill, px, ratio));
         break;
     }
     }

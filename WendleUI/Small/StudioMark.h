@@ -62,7 +62,8 @@ struct StudioBadge {
 };
 
 // The badge drawn `size` points square on transparent ground, in the card
-// fill colour of `palette` (the tile behind it is its owner's).
-QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette);
+// fill colour of `palette` (the tile behind it is its owner's), at `ratio`
+// device pixels to the point (the screen's, for a sharp badge).
+QPixmap studioBadge(WendleModel& model, double size, const QPalette& palette, qreal ratio);
 
 }  // namespace wendle

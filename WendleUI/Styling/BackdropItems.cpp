@@ -2,8 +2,10 @@
 
 #include "WendleModel/Colours/Backdrops.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/ColourWords.h"
 #include "WendleUI/Colours/SwatchDot.h"
+#include "WendleUI/Small/PickedByKeys.h"
 #include "WendleUI/Styling/StylingWords.h"
 
 #include <QMenu>
@@ -47,7 +49,12 @@ QMenu* addBackground(QMenu& menu, WendleModel& model, const QUuid& board) {
     sub->addSeparator();
     const bool own = current && current->startsWith(u'#');
     QAction* any = sub->addAction(dot(own ? *current : kOwnColourDot, *sub), marked(StylingWords::anyColour(), own));
-    QObject::connect(any, &QAction::triggered, sub, [m, board] { m->colours().chooseBackdrop(board); });
+    // Picked with keys, the panel takes the keyboard.
+    PickedByKeys::follow(sub);
+    QObject::connect(any, &QAction::triggered, sub, [m, board, sub] {
+        const ColourPanel::ByKeyboard keys(PickedByKeys::picked(sub));
+        m->colours().chooseBackdrop(board);
+    });
     return sub;
 }
 

@@ -4,9 +4,14 @@
 #include "FreeCardTest.h"
 
 #include "WendleModel/DocumentCards/BoardDocuments.h"
+#include "WendleUI/Colours/ColourPanel.h"
+#include "WendleUI/Colours/DesktopColours.h"
 
+#include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 #include <set>
 
 using namespace wendle;
@@ -339,4 +344,92 @@ TEST_F(FreeCardTest, TheMenuKeyOpensTheMenuOfTheMarkedThingsBeforeAPickedSection
     const QStringList cardMenu = secondaryClick(over(1));
     ASSERT_TRUE(cardMenu.contains(QStringLiteral("Align"))) << cardMenu.join('|').toStdString();
     EXPECT_EQ(menuKey(), cardMenu);
+}
+
+// The colour panel opened from a menu walked with keys takes the keyboard,
+// and Esc gives it back to the board; opened by a click on the item it floats
+// beside the board and leaves the keyboard alone. A swatch's "Choose a
+// colour", and the board's own "Any colour…" for its background.
+TEST_F(FreeCardTest, TheColourPanelFromAMenuWalkedWithKeysTakesTheKeyboard) {
+    open({freeCard(1, FreeKind::swatch, 100, 100)}, {}, false);
+    model->colours().setColourHooks(desktopColourHooks());
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    const auto putAway = qScopeGuard([panel] {
+        panel->hide();
+        settle();
+    });
+    QWindow* window = view->window()->windowHandle();
+    struct Case {
+        std::optional<int> picked;
+        QStringList path;  // the items down to the one that opens the panel
+    };
+    const Case cases[] = {{1, {QStringLiteral("Choose a colour")}},
+                          {std::nullopt, {QStringLiteral("Background"), QStringLiteral("Any colour\u2026")}}};
+    // The menu that opens from the Menu key, walked down the path: the
+    // item reached last, in the menu that holds it.
+    const auto walk = [&](const QStringList& path) -> std::pair<QMenu*, QAction*> {
+        QMenu* menu = nullptr;
+        for (const QString& item : path) {
+            if (!waitFor([&] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) && QApplication::activePopupWidget() != menu; }))
+                return {};
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            for (int press = 0; press < 40 && (!menu->activeAction() || menu->activeAction()->text() != item); ++press)
+                QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+            if (!menu->activeAction() || menu->activeAction()->text() != item) return {};
+            if (item != path.back()) QTest::keyClick(menu->windowHandle(), Qt::Key_Right);
+        }
+        return {menu, menu->activeAction()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.back().toStdString());
+        model->setSelection(c.picked ? std::optional<QUuid>(id(*c.picked)) : std::nullopt);
+        settle();
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        canvas().setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Menu);
+        const auto [menu, item] = walk(c.path);
+        ASSERT_TRUE(item);
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == panel);
+        QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << "the keyboard is back on the board";
+        EXPECT_EQ(QApplication::focusWidget(), &canvas());
+
+        // The same item clicked, twice: the offscreen platform makes every
+        // window it shows active (on a desktop the panel comes up without),
+        // and the panel, once shown, stays as the opening leaves it.
+        const QPoint at = c.picked ? over(*c.picked) : canvas().viewportPoint({600, 500}).toPoint();
+        const auto clickThrough = [&] {
+            QTest::mouseClick(window, Qt::RightButton, {}, canvas().viewport()->mapTo(view->window(), at));
+            QMenu* clicked = nullptr;
+            for (const QString& step : c.path) {
+                if (!waitFor([&] {
+                        return qobject_cast<QMenu*>(QApplication::activePopupWidget()) &&
+                               QApplication::activePopupWidget() != clicked;
+                    }))
+                    return false;
+                clicked = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QAction* action = nullptr;
+                for (QAction* a : clicked->actions())
+                    if (a->text() == step) action = a;
+                if (!action) return false;
+                QTest::mouseClick(clicked->windowHandle(), Qt::LeftButton, {}, clicked->actionGeometry(action).center());
+            }
+            return waitFor([&] { return panel->isVisible() && !QApplication::activePopupWidget(); });
+        };
+        ASSERT_TRUE(clickThrough());
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        canvas().setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(clickThrough());
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), view->window()) << "a click leaves the keyboard on the board";
+        panel->hide();
+        settle();
+    }
 }

@@ -22,6 +22,7 @@
 #include <QColorDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -339,6 +340,60 @@ TEST_F(FormatStripTest, TheStripWorksFromTheKeyboard) {
     EXPECT_TRUE(model->marked().empty());
     EXPECT_FALSE(model->selection());
     EXPECT_FALSE(stripShown());
+}
+
+// The wheel reached by Tab gives its panel the keyboard: its first control
+// has it, Tab walks the panel's controls, a colour typed in its hex field
+// fills the cards, and Esc closes it with the keyboard back on the wheel.
+// Clicked, the panel floats beside the board, which keeps the keyboard.
+TEST_F(FormatStripTest, AWheelOpenedFromTheKeyboardTakesTheKeyboard) {
+    pick({id(10), id(11)});
+    QWindow* window = view->window()->windowHandle();
+    QAbstractButton* wheel = strip().fillWheel();
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    const auto backToTheBoard = [&] {
+        view->window()->activateWindow();
+        return QTest::qWaitForWindowActive(view.get());
+    };
+    // The offscreen platform makes every window it shows active; on a desktop
+    // the panel comes up without. Once shown, it stays as the opening leaves it.
+    QTest::mouseClick(wheel, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }));
+    ASSERT_TRUE(backToTheBoard());
+    view->canvas()->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(wheel, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), view->window()) << "a click leaves the keyboard on the board";
+    EXPECT_EQ(QApplication::focusWidget(), view->canvas());
+
+    wheel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first && first->window() == panel) << "a control of the panel has the keyboard";
+    QWindow* panelWindow = panel->windowHandle();
+    QLineEdit* hex = nullptr;
+    std::set<QWidget*> reached;
+    for (int press = 0; press < 40 && !hex; ++press) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_TRUE(at && at->window() == panel) << "Tab stays in the panel";
+        reached.insert(at);
+        if (auto* field = qobject_cast<QLineEdit*>(at); field && field->text().startsWith(u'#')) hex = field;
+        else QTest::keyClick(panelWindow, Qt::Key_Tab);
+    }
+    EXPECT_GT(reached.size(), 3u);
+    ASSERT_TRUE(hex) << "Tab reaches the hex field";
+    QTest::keyClick(panelWindow, Qt::Key_A, Qt::ControlModifier);
+    for (const char c : std::string("#123456")) QTest::keyClick(panelWindow, c);
+    settle();
+    for (int n : {10, 11}) EXPECT_EQ(card(n).fill, "#123456") << n;
+
+    QTest::keyClick(panelWindow, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << "the keyboard is back on the board";
+    EXPECT_EQ(QApplication::focusWidget(), wheel);
+    EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)}));
 }
 
 // Typing in a note: the tools follow the looks at the caret and act on the

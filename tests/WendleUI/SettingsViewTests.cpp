@@ -12,7 +12,9 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/StudioPage.h"
 #include "WendleUI/SettingsView/WritingPage.h"
+#include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/StudioMark.h"
 #include "WriterStandIn.h"
 
 #include <QAbstractButton>
@@ -28,11 +30,16 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -315,6 +322,64 @@ TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
     view.setPalette(windowed(QColor(236, 236, 236)));
     settle();
     EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// The studio tile's badge is drawn at the screen's own pixels, not at one
+// pixel to the point and then stretched: without a name or a logo it is the
+// kit's photo symbol as the screen draws it (a ctest entry runs this at scale 2).
+TEST_F(SettingsViewTest, TheStudioBadgeIsDrawnAtTheScreensPixels) {
+    WendleModel& m = makeModel();
+    ASSERT_EQ(StudioBadge::of(m.settings(), false).kind, StudioBadge::Kind::symbol);
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    auto* tile = view.mainPage()->findChild<QLabel*>("studioTile");
+    ASSERT_TRUE(tile);
+    const qreal ratio = tile->devicePixelRatioF();
+    const QImage shown = tile->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), QSize(48, 48) * ratio);
+    // The symbol, half the tile, in its middle, on the tile's ink.
+    QImage expected(QSize(24, 24) * ratio, QImage::Format_ARGB32);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(Planning::ink().in(tile));
+    QPainter p(&expected);
+    p.drawPixmap(0, 0, Look::tinted(QStringLiteral("photo"), Planning::surface().in(tile->palette()), 24, ratio));
+    p.end();
+    const QImage middle = shown.copy(QRect(QPoint(12, 12) * ratio, expected.size()));
+    int differ = 0;
+    for (int y = 0; y < middle.height(); ++y)
+        for (int x = 0; x < middle.width(); ++x) {
+            const QColor a = middle.pixelColor(x, y), b = expected.pixelColor(x, y);
+            if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 8)
+                ++differ;
+        }
+    EXPECT_EQ(differ, 0) << "at " << ratio << " device pixels to the point";
+}
+
+// The pointer over a row shows the row's hover look in the window, and
+// going away takes it off, also under a style that gives buttons no hover
+// events of its own (Fusion does).
+TEST_F(SettingsViewTest, ARowShowsThePointerOverIt) {
+    WendleModel& m = makeModel();
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(plain);
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    settle();
+    PageRow* row = view.mainPage()->studioRow();
+    row->setStyle(plain.get());
+    QWindow* window = view.windowHandle();
+    // Inside the row's top margin, where none of its pieces draws.
+    const QPoint spot = row->mapTo(&view, QPoint(row->width() / 2, 3));
+    const QRgb well = Planning::well().in(row).rgb();
+    const auto shown = [&] { return view.screen()->grabWindow(view.winId()).toImage().pixelColor(spot).rgb(); };
+    const QPoint away = row->mapTo(&view, QPoint(row->width() / 2, row->height() + 40));
+    QTest::mouseMove(window, away);
+    settle();
+    ASSERT_NE(shown(), well);
+    QTest::mouseMove(window, row->mapTo(&view, row->rect().center()));
+    EXPECT_TRUE(waitFor([&] { return shown() == well; })) << "the row shows the pointer over it";
+    QTest::mouseMove(window, away);
+    EXPECT_TRUE(waitFor([&] { return shown() != well; })) << "and lets it go";
 }
 
 // Tab shows where it is on each footer link, as on the rows above them.
