@@ -130,6 +130,59 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
     return out;
 }
 
+// The link a card of a board kept as it is now takes back from the snapshot:
+// none when the card opens a board of the result, or when the snapshot's link
+// opens a board that is not in it.
+std::optional<std::optional<QUuid>> linkBack(const std::optional<QUuid>& now, const std::optional<QUuid>& then,
+                                             const std::set<QUuid>& result) {
+    const auto opensOne = [&](const std::optional<QUuid>& link) { return link && result.count(*link); };
+    if (now == then || opensOne(now) || (then && !opensOne(then))) return std::nullopt;
+    return then;
+}
+
+// The board `now` with the links of its cards (on it and in its trash) that
+// open no board of the result taken back from the board as the snapshot held
+// it; null when none changes.
+std::shared_ptr<const Board> linksTakenBack(const Board& now, const Board& then, const std::set<QUuid>& result) {
+    std::shared_ptr<Board> out;
+    const auto edited = [&]() -> Board& {
+        if (!out) out = std::make_shared<Board>(now);
+        return *out;
+    };
+    for (const FreeCard& was : then.free) {
+        const auto same = [&](const FreeCard& c) { return c.id == was.id; };
+        const FreeCard* card = now.free.firstWhere(same);
+        if (!card) continue;
+        if (const auto back = linkBack(card->link, was.link, result))
+            edited().free.editWhere(same, [&](FreeCard& c) { c.link = *back; });
+    }
+    if (!now.trash || !then.trash) return out;
+    for (const TrashItem& was : *then.trash) {
+        if (!was.card) continue;
+        for (std::size_t at = 0; at < now.trash->size(); ++at) {
+            const TrashItem& item = (*now.trash)[at];
+            if (item.id != was.id || !item.card) continue;
+            if (const auto back = linkBack(item.card->link, was.card->link, result)) (*edited().trash)[at].card->link = *back;
+        }
+    }
+    return out;
+}
+
+// Deleting a board unlinks the board cards of other projects that opened it;
+// the projects kept as they are now get those links back with the board, and
+// lose them again when the board goes on redo.
+void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present) {
+    const auto then = byId(snapshot);
+    const auto now = byId(present);
+    std::set<QUuid> result;
+    for (const auto& b : out) result.insert(b->id);
+    for (auto& b : out) {
+        const auto was = then.constFind(b->id);
+        if (was == then.constEnd() || now.value(b->id) != b) continue;  // new, or as the snapshot held it
+        if (auto back = linksTakenBack(*b, **was, result)) b = std::move(back);
+    }
+}
+
 Boards restoreHome(const Boards& snapshot, const Boards& present) {
     const auto presentById = byId(present);
     const ParentLinks now = parentLinks(present);
@@ -160,9 +213,18 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
         if (!b->parent && inSnapshot.count(b->id) && !placed.count(b->id)) appendProject(b->id, present, now);
     // A project made since the step that a board card of the boards kept still
     // opens (on its board or in its trash) was made below that board: it stays.
+    // One the card already opened in the step, which did not hold it, had gone
+    // by then: it goes again.
+    const auto thenById = byId(snapshot);
+    const auto openedThen = [&](const Board& opener, const QUuid& id) {
+        const auto was = thenById.constFind(opener.id);
+        return was != thenById.constEnd() && opens(**was, id);
+    };
     for (std::size_t at = 0; at < out.size(); ++at)
         for (const auto& b : present)
-            if (!b->parent && !placed.count(b->id) && opens(*out[at], b->id)) appendProject(b->id, present, now);
+            if (!b->parent && !placed.count(b->id) && opens(*out[at], b->id) && !openedThen(*out[at], b->id))
+                appendProject(b->id, present, now);
+    takeLinksBack(out, snapshot, present);
     return out;
 }
 

@@ -46,8 +46,9 @@ std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parent
 // (boards of other projects untouched), each keeping its present share and
 // phone links, and a board a restored card still opens (on its board or in
 // its trash) stays, a project of its own; home brings back the list and order
-// of projects, each project that still exists with its present boards, and
-// keeps a project marked away that the step had not seen.
+// of projects, each project that still exists with its present boards (their
+// board cards taking back the links to boards that come back or go with the
+// step), and keeps a project marked away that the step had not seen.
 Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present);
 
 }  // namespace UndoHistory

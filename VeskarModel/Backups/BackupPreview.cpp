@@ -23,9 +23,17 @@ QString sortedLines(QStringList list) {
     return list.join(u'\n');
 }
 
+BackupTo::Plan workedOut(const BackupPreview::Ask& ask, Catalog& catalog, Date now,
+                         const std::function<void(const BackupTo::Progress&)>& report, const WorkContext& work) {
+    QStringList paths;
+    for (const QString& folder : ask.folders) paths += BackupTo::files(folder, ask.working, catalog);
+    return BackupTo::plan(ask.working, ask.backup, paths, catalog, ask.keepBoth, ask.place, nullptr, now, ask.projects,
+                          report, work);
+}
+
 }  // namespace
 
-BackupPreview::BackupPreview(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+BackupPreview::BackupPreview(AppModel& model, QObject* parent) : QObject(parent), model_(model), planner_(workedOut) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, [work = work_] { work.requestStop(); });
     }
@@ -70,12 +78,9 @@ QFuture<BackupTo::Plan> BackupPreview::plan(const Ask& ask) {
         }, Qt::QueuedConnection);
     };
     QFuture<BackupTo::Plan> future =
-        QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated), [ask, catalog, now, work, report] {
-            QStringList paths;
-            for (const QString& folder : ask.folders) paths += BackupTo::files(folder, ask.working, *catalog);
+        QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated), [planner = planner_, ask, catalog, now, work, report] {
             try {
-                return BackupTo::plan(ask.working, ask.backup, paths, *catalog, ask.keepBoth, ask.place, nullptr,
-                                      now, ask.projects, report, work);
+                return planner(ask, *catalog, now, report, work);
             } catch (const WorkContext::Stopped&) {
                 // Only the model's going stops a preview; nobody is left to show it to.
                 return BackupTo::Plan{};
@@ -94,11 +99,13 @@ QFuture<BackupTo::Plan> BackupPreview::plan(const Ask& ask) {
             finished(k, f.result());
             handed->addResult(f.result());
         } else {
-            // The plan's error, with its kind: this runs outside any catch block.
-            ModelFailure::passedOver(ModelFailure::carried(QFuture<void>(f)),
-                                     QStringLiteral("working out a backup preview"));
+            // The plan's error, with its kind: this runs outside any catch
+            // block. Every asker gets it, to show the failure in place of the plan.
+            const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f));
+            ModelFailure::passedOver(error, QStringLiteral("working out a backup preview"));
             working_.erase(k);
             progress_.erase(k);
+            if (error) handed->setException(error);
             emit changed();
         }
         handed->finish();

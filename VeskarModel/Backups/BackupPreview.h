@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -22,7 +23,10 @@ class Catalog;
 //
 // Lives on the model's thread (BackupAsks::of(model).preview()). Askers wait on
 // the future (Tasks::whenFinished) and never cancel it: the computation belongs
-// to every asker of its key. The future finishes only once the plan is kept.
+// to every asker of its key. The future finishes only once the plan is kept,
+// or with the computation's error when it could not be worked out (the
+// catalogue could not be read): nothing is kept then, and the next ask
+// works it out again.
 class BackupPreview final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +43,12 @@ public:
     // Seconds a finished plan is handed out again.
     static constexpr double keepSeconds = 120;
 
+    // What works a plan out, off the model's thread: the request, the catalog,
+    // the moment, the progress reports and the stop. The tests' seam on the
+    // computation; the default reads the catalogue through BackupTo.
+    using Planner = std::function<BackupTo::Plan(const Ask&, Catalog&, Date,
+                                                 const std::function<void(const BackupTo::Progress&)>&, const WorkContext&)>;
+
     BackupPreview(AppModel& model, QObject* parent);
     ~BackupPreview() override;
 
@@ -49,8 +59,11 @@ public:
     QString keyFor(const Ask& ask) const;
     // The finished plan under that key, while it is younger than keepSeconds.
     std::optional<BackupTo::Plan> ready(const QString& key) const;
-    // The plan for the request: kept, under way, or started now. Never fails.
+    // The plan for the request: kept, under way, or started now; fails only
+    // with the error its computation threw.
     QFuture<BackupTo::Plan> plan(const Ask& ask);
+    // The computations started from now on run through `planner`.
+    void setPlanner(Planner planner) { planner_ = std::move(planner); }
     // The latest progress of each computation under way, by key.
     const std::map<QString, BackupTo::Progress>& progress() const { return progress_; }
     bool isWorking(const QString& key) const { return working_.contains(key); }
@@ -77,6 +90,7 @@ private:
     std::map<QString, QFuture<BackupTo::Plan>> working_;
     std::map<QString, BackupTo::Progress> progress_;
     int computations_ = 0;
+    Planner planner_;
     // Stopped when the application is about to quit or the preview goes, so a
     // plan under way ends at its next file.
     WorkContext work_;

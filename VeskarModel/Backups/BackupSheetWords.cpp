@@ -114,6 +114,11 @@ QString backUpTitle(bool checking, qsizetype ticked) {
     return QStringLiteral("Back up ") + Summary::number(ticked) + QStringLiteral(" projects");
 }
 
+QString previewFailed(const QString& backupName, const QString& detail) {
+    return QStringLiteral("Veskar couldn't work out what to back up to ") + backupName + QStringLiteral(". ") +
+           (detail.isEmpty() ? QStringLiteral("Unknown error") : detail);
+}
+
 QString workingOutLine(const std::optional<BackupTo::Progress>& progress, const QString& backupName) {
     if (progress && progress->step == BackupTo::Progress::Step::placing) {
         return QStringLiteral("Working out where each file goes on ") + backupName + Summary::ellipsis;

@@ -46,6 +46,9 @@ QString figureText(const Figures& figures);
 
 // The back-up button's title.
 QString backUpTitle(bool checking, qsizetype ticked);
+// In place of a plan that could not be worked out: what failed, then the
+// error's own text (ModelFailure::detail).
+QString previewFailed(const QString& backupName, const QString& detail);
 // The status lines.
 QString workingOutLine(const std::optional<BackupTo::Progress>& progress, const QString& backupName);
 QString countLine(int done, int total);

@@ -6,6 +6,8 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupSheetWords.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -150,13 +152,15 @@ void BackUpSheet::runPreview() {
         previewAhead_ = true;
     }
     workingOut_ = key;
+    failure_.reset();
     ++plansAsked_;
     const bool onPlanPage = !askingWhere_;
     const bool found = kept.has_value();
     Tasks::whenFinished<BackupTo::Plan>(this, previews.plan(request),
                                         [this, generation, onPlanPage, found](const QFuture<BackupTo::Plan>& f) {
                                             // A plan asked for before the latest change is dropped.
-                                            if (generation != generation_ || f.resultCount() == 0) return;
+                                            if (generation != generation_) return;
+                                            if (f.resultCount() == 0) return previewFailed(f, onPlanPage);
                                             if (onPlanPage) {
                                                 preview_ = f.result();
                                                 previewAhead_ = found;
@@ -166,6 +170,17 @@ void BackUpSheet::runPreview() {
                                             workingOut_.reset();
                                             refresh();
                                         });
+}
+
+void BackUpSheet::previewFailed(const QFuture<BackupTo::Plan>& answer, bool onPlanPage) {
+    // Without an error the preview went with the model: nobody is left to show it to.
+    const std::exception_ptr error = ModelFailure::carried(QFuture<void>(answer));
+    if (!error) return;
+    // Said in the plan's place; no plan for other choices stays on show to back up from.
+    failure_ = BackupSheetWords::previewFailed(backupName(), ModelFailure::detail(error));
+    if (onPlanPage) preview_.reset();
+    workingOut_.reset();
+    refresh();
 }
 
 // ---- The actions ----

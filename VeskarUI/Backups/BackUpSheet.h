@@ -80,6 +80,8 @@ private:
     // The preview task (BackUpSheet.cpp).
     void changed();
     void runPreview();
+    // The run's plan could not be worked out: its failure shows instead.
+    void previewFailed(const QFuture<BackupTo::Plan>& answer, bool onPlanPage);
 
     // The pages (BackUpSheetPages.cpp).
     QWidget* buildWhere();
@@ -105,6 +107,7 @@ private:
     std::optional<BackupTo::Plan> wherePreview_;
     bool previewAhead_ = false;
     std::optional<QString> workingOut_;
+    std::optional<QString> failure_;  // why the latest plan could not be worked out, said in its place
     bool aboveOK_ = false;
 
     std::optional<QString> runFor_;
@@ -126,6 +129,7 @@ private:
     QLabel* insideDetail_ = nullptr;
     BackupFolderBrowser* browser_ = nullptr;
     QLabel* newYear_ = nullptr;
+    QLabel* whereProblem_ = nullptr;
     KitButton* whereButton_ = nullptr;
     // The plan page.
     QWidget* plan_ = nullptr;

@@ -156,6 +156,10 @@ QWidget* BackUpSheet::buildWhere() {
     newYear_ = wrapped({}, Look::font(11), Look::secondary, where_);
     newYear_->setObjectName(QStringLiteral("newYearNote"));
     column->addWidget(newYear_);
+    whereProblem_ = wrapped({}, Look::font(11), 1.0, where_);
+    whereProblem_->setObjectName(QStringLiteral("problem"));
+    SheetParts::colour(whereProblem_, Look::statusRed());
+    column->addWidget(whereProblem_);
     auto* cancel = SheetParts::cancelButton(where_);
     connect(cancel, &QAbstractButton::clicked, this, &BackUpSheet::cancel);
     whereButton_ = SheetParts::mainButton({}, where_);
@@ -322,6 +326,8 @@ void BackUpSheet::refreshWhere() {
     browser_->setFolder(browse_);
     showIf(browser_, !sameFolders_);
 
+    putText(whereProblem_, failure_.value_or(QString()));
+    showIf(whereProblem_, failure_.has_value());
     whereButton_->setText(lacking.isEmpty() ? QStringLiteral("Use this") : QStringLiteral("Make the folders and use this"));
     whereButton_->setEnabled(wherePreview_.has_value() && (sameFolders_ || !browse_.isEmpty()));
     whereButton_->updateGeometry();
@@ -352,11 +358,14 @@ void BackUpSheet::refreshPlan() {
     const bool unsure = preview_ && !preview_->unsure.isEmpty();
     if (unsure) putText(unsureNote_, W::unsureNote(preview_->unsure.size(), backup));
     showIf(unsureNote_, unsure);
-    const bool problem = preview_ && !preview_->copy.problems.empty();
-    if (problem) putText(problem_, preview_->copy.problems.front().sentence);
-    showIf(problem_, problem);
+    // A plan that could not be worked out is said as its problem is.
+    std::optional<QString> problem = failure_;
+    if (!problem && preview_ && !preview_->copy.problems.empty()) problem = preview_->copy.problems.front().sentence;
+    if (problem) putText(problem_, *problem);
+    showIf(problem_, problem.has_value());
 
-    backUpButton_->setText(Texts::titleText(W::backUpTitle(!preview_ && !ticked_.isEmpty(), ticked_.size())));
+    const bool stillWorking = !preview_ && !failure_ && !ticked_.isEmpty();
+    backUpButton_->setText(Texts::titleText(W::backUpTitle(stillWorking, ticked_.size())));
     backUpButton_->setEnabled(canBackUp());
     backUpButton_->updateGeometry();
     refreshStatus();
@@ -422,7 +431,7 @@ void BackUpSheet::refreshRows() {
         const auto found = counts.find(path);
         putText(figures_.at(path), preview_ ? W::figureText(found == counts.end() ? W::Figures{} : found->second) : QString());
         showIf(figures_.at(path), preview_.has_value());
-        showIf(rowSpinners_.at(path), !preview_);
+        showIf(rowSpinners_.at(path), !preview_ && !failure_);
     }
 }
 
@@ -434,8 +443,9 @@ void BackUpSheet::refreshStatus() {
         const auto found = previews.progress().find(*workingOut_);
         if (found != previews.progress().end()) progress = found->second;
     }
-    showIf(working_, !preview_);
-    if (!preview_) {
+    const bool spinning = !preview_ && !failure_;
+    showIf(working_, spinning);
+    if (spinning) {
         putText(workingLine_, W::workingOutLine(progress, backupName()));
         const bool counts = progress && progress->total >= 1;
         showIf(counting_, counts);

@@ -51,20 +51,16 @@ void SubBoards::deleteBoard(const QUuid& board) {
             files.insert(files.end(), used.begin(), used.end());
             continue;
         }
+        // A card in the trash keeps its link: put back, it finds its board
+        // gone and opens a fresh one, and the step's undo and redo on Home
+        // tell from it that the board went with the step (UndoHistory).
         const auto opensOne = [&](const FreeCard& c) { return c.link && ids.count(*c.link); };
-        // A card in the trash opens no deleted board either: put back, it opens none.
-        const bool trashOpens = b->trash && std::any_of(b->trash->begin(), b->trash->end(), [&](const TrashItem& t) {
-            return t.card && opensOne(*t.card);
-        });
-        if (!trashOpens && !std::any_of(b->free.begin(), b->free.end(), opensOne)) {
+        if (!std::any_of(b->free.begin(), b->free.end(), opensOne)) {
             kept.push_back(b);
             continue;
         }
         auto unlinked = std::make_shared<Board>(*b);
         unlinked->free.editWhere(opensOne, [](FreeCard& c) { c.link.reset(); });
-        if (unlinked->trash)
-            for (TrashItem& t : *unlinked->trash)
-                if (t.card && opensOne(*t.card)) t.card->link.reset();
         kept.push_back(std::move(unlinked));
     }
     host_.setBoards(std::move(kept));

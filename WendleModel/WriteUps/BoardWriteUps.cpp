@@ -70,14 +70,19 @@ void BoardWriteUps::startWriteUp(const QUuid& boardID, const QUuid& sectionID, c
     job.key = key;
     job.field = HouseStyle::field(key, section->kind);
     job.notes = notes;
+    const QUuid id = job.id;
     setWriteUp(std::move(job));
-    runWriteUp();
+    runWriteUp(id);
 }
 
-void BoardWriteUps::runWriteUp() {
+void BoardWriteUps::closeWriteUp(const QUuid& job) {
+    if (writeUp_ && writeUp_->id == job) setWriteUp(std::nullopt);
+}
+
+void BoardWriteUps::runWriteUp(const QUuid& jobID) {
     // One run of a job at a time: a second one would end `working` with the
     // first answer, and its own would then replace the text shown.
-    if (!writeUp_ || running_ == writeUp_->id) return;
+    if (!writeUp_ || writeUp_->id != jobID || running_ == writeUp_->id) return;
     const FeatureHost::BoardHandle board = host_.boardHandle(writeUp_->boardID);
     if (!board) return;
     running_ = writeUp_->id;
@@ -121,9 +126,8 @@ void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
     emit changed();
 }
 
-void BoardWriteUps::acceptWriteUp(const QString& text) {
-    if (!writeUp_) return;
-    const WriteUpJob job = *writeUp_;
+void BoardWriteUps::acceptWriteUp(const WriteUpJob& taken, const QString& text) {
+    const WriteUpJob job = taken;  // a copy: `taken` may be the job in `writeUp`
     const QString trimmed = text.trimmed();
     host_.clearLastRecord();
     host_.update(job.boardID, [&](Board& board) {
@@ -135,7 +139,7 @@ void BoardWriteUps::acceptWriteUp(const QString& text) {
     });
     // Typing that follows starts a step of its own: one Undo takes back the typing alone.
     host_.clearLastRecord();
-    setWriteUp(std::nullopt);
+    closeWriteUp(job.id);
 }
 
 }  // namespace wendle

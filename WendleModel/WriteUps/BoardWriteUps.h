@@ -45,14 +45,17 @@ public:
     // unknown board or section or notes that are blank; else a new job in
     // `writeUp`, and the writer runs.
     void startWriteUp(const QUuid& board, const QUuid& section, const QString& key);
-    // Runs the writer again for the job in `writeUp` (the earlier text stays
-    // shown until the new one comes); nothing without a job, while its writer
-    // is still running, or once its board is gone.
-    void runWriteUp();
-    // Writes the text, trimmed, into the job's box and its written marker as
-    // one undo step of its own, then closes the job; a section that went
+    // Runs the writer again for the job `job` while `writeUp` holds it (the
+    // earlier text stays shown until the new one comes); nothing for another
+    // job or none, while its writer is still running, or once its board is gone.
+    void runWriteUp(const QUuid& job);
+    // Writes the text, trimmed, into the box of `job` and its written marker
+    // as one undo step of its own, then closes the job when `writeUp` still
+    // holds it (another job started since goes on); a section that went
     // changes nothing, and the job still closes.
-    void acceptWriteUp(const QString& text);
+    void acceptWriteUp(const WriteUpJob& job, const QString& text);
+    // The job `job` leaves `writeUp` when it is still there; another stays.
+    void closeWriteUp(const QUuid& job);
 
     // The project the writer is told of: the title, " for " and the client,
     // each left out when empty.

@@ -193,16 +193,27 @@ QWidget* WriteUpSheet::controlsRow() {
     line->addWidget(again_);
     line->addWidget(use_);
 
-    // Escape rejects the sheet too; the presenter then closes the job.
+    // Escape rejects the sheet too; rejected, it closes its own job.
     connect(keep_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(again_, &QPushButton::clicked, this, [this] { model_.writeUps().runWriteUp(); });
+    // Each acts on this sheet's own job, never on one started while it is open.
+    connect(again_, &QPushButton::clicked, this, [this] { model_.writeUps().runWriteUp(shown_.id); });
     connect(use_, &QPushButton::clicked, this, [this] {
-        if (use_->isEnabled()) model_.writeUps().acceptWriteUp(edited_);
+        if (use_->isEnabled()) model_.writeUps().acceptWriteUp(shown_, edited_);
     });
     return row;
 }
 
 const WriteUpJob& WriteUpSheet::job() const { return shown_; }
+
+bool WriteUpSheet::live() const {
+    const std::optional<WriteUpJob>& now = model_.writeUps().writeUp();
+    return now && now->id == shown_.id;
+}
+
+void WriteUpSheet::reject() {
+    model_.writeUps().closeWriteUp(shown_.id);
+    QDialog::reject();
+}
 
 QLabel* WriteUpSheet::heading() const { return heading_; }
 
@@ -218,8 +229,7 @@ void WriteUpSheet::showEdited() {
 void WriteUpSheet::follow() {
     // The live job while it is this sheet's; once it has gone (taken or
     // closed), the sheet keeps showing it as it last was until it closes.
-    const std::optional<WriteUpJob>& live = model_.writeUps().writeUp();
-    if (live && live->id == shown_.id) shown_ = *live;
+    if (live()) shown_ = *model_.writeUps().writeUp();
     const WriteUpJob& shown = shown_;
     if (shown.result != seenResult_) {
         // A run of the writer delivered: its text replaces the user's edits.
@@ -230,7 +240,7 @@ void WriteUpSheet::follow() {
     const bool failed = !shown.working && shown.failed.has_value();
     faces_->setCurrentIndex(shown.working ? kWorkingFace : failed ? kFailedFace : kEditorFace);
     failure_->setText(shown.failed.value_or(QString()));
-    again_->setEnabled(!shown.working);
+    again_->setEnabled(!shown.working && live());
     use_->setEnabled(!shown.working && !failed && !edited_.trimmed().isEmpty());
     followNote();
     fitHeight();
@@ -276,7 +286,7 @@ void WriteUpSheet::registerWith(SheetPresenter& presenter) {
     row.wanted = [](WendleModel& m) { return m.writeUps().writeUp().has_value(); };
     row.key = [](WendleModel& m) { return m.writeUps().writeUp() ? m.writeUps().writeUp()->id.toString() : QString(); };
     row.make = [](WendleModel& m, QWidget* parent) -> QDialog* { return new WriteUpSheet(m, *m.writeUps().writeUp(), parent); };
-    row.dismissed = [](WendleModel& m) { m.writeUps().setWriteUp(std::nullopt); };
+    // Dismissed, the sheet closes its own job (reject), never a later one.
     row.watch = [](WendleModel& m, QObject* context, std::function<void()> asked) {
         QObject::connect(&m.writeUps(), &BoardWriteUps::changed, context, std::move(asked));
     };

@@ -20,7 +20,8 @@ class PlanningLabel;
 // It follows the live job: "Writing…" while the writer works, its message
 // when it failed, else an editor holding the text. The board changes only
 // through "Use this" (Return); "Keep mine" (Escape) closes it and the box
-// keeps its notes; "Try again" runs the writer again.
+// keeps its notes; "Try again" runs the writer again. Each acts on the job
+// the sheet was opened for, never on one started while it is open.
 class WriteUpSheet final : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ public:
     QPushButton* againButton() const { return again_; }
     QPushButton* useButton() const { return use_; }
 
+    // "Keep mine", Escape or the window's close: the sheet's job closes.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -56,6 +60,8 @@ private:
     QWidget* notesColumn();
     QWidget* writtenColumn();
     QWidget* controlsRow();
+    // Whether the write-ups still hold this sheet's job.
+    bool live() const;
     // Everything shown again from the job.
     void follow();
     void showEdited();

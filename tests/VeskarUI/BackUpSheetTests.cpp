@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "BackupScene.h"
 
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include "VeskarModel/Backups/BackupAsks.h"
@@ -11,6 +12,7 @@
 #include "VeskarUI/Backups/RadioRow.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 
 // The back-up sheet offscreen over real volumes, the model's real catalog and
 // runner, driven by real clicks and keys.
@@ -344,6 +347,45 @@ TEST_F(BackUpSheets, NotesAndProblems) {
     EXPECT_EQ(problem->palette().color(QPalette::WindowText), Look::statusRed());
     EXPECT_FALSE(named(s, "amountLine"));
     EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+}
+
+// A plan that cannot be worked out (the catalogue fails to read) says so in
+// red on either page, in place of a spinner that would never end; nothing can
+// be backed up from it, and the next change asks anew and shows the plan.
+TEST_F(BackUpSheets, APlanThatCannotBeWorkedOutSaysSo) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    auto failing = std::make_shared<std::atomic<bool>>(true);
+    BackupAsks::of(m).preview().setPlanner(
+        [failing](const BackupPreview::Ask&, Catalog&, Date, const auto&, const WorkContext&) -> BackupTo::Plan {
+            if (*failing) throw Catalog::CatalogError(QStringLiteral("disk I/O error"));
+            return BackupTo::Plan{};
+        });
+    const QString said = "Veskar couldn't work out what to back up to FAKE-VAULT. catalogue: disk I/O error";
+    const auto saysSo = [&](BackUpSheet& s) {
+        ASSERT_TRUE(runUntil([&] { return !s.workingOut(); }, 30000)) << "still working it out";
+        QLabel* problem = named<QLabel>(s, "problem");
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->text(), said);
+        EXPECT_EQ(problem->palette().color(QPalette::WindowText), Look::statusRed());
+        for (Spinner* spinner : s.findChildren<Spinner*>()) EXPECT_FALSE(spinner->isVisible());
+        EXPECT_FALSE(named(s, "workingOut"));
+        EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+    };
+
+    saysSo(open(m, true));
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    saysSo(s);
+    EXPECT_FALSE(s.preview());
+    EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 3 projects");
+    s.backUp();
+    EXPECT_TRUE(BackupAsks::of(m).backupAsk()) << "nothing queued, the sheet stays";
+
+    failing->store(false);
+    click(tick(s, "31.05.25 Wedding"));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_FALSE(named(s, "problem"));
 }
 
 // The queued job, with the runner held: exactly the ticked projects. A plan

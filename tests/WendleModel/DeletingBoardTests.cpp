@@ -2,6 +2,7 @@
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Trash/BoardTrash.h"
 
 #include <QThread>
 #include <mutex>
@@ -73,6 +74,67 @@ TEST_F(DeletingBoardTest, ABoardGoesWithItsSubBoardsAndLinks) {
     EXPECT_TRUE(back.share->link->revoked);
     EXPECT_TRUE(back.phone->revoked);
     EXPECT_EQ(model->board(id(3))->parent, id(2));
+}
+
+// A project that a card in another project's trash opens (its board went its
+// own way with the card), a board below it that a card of that other project
+// opens too: Undo on Home brings back the project, its board and every link
+// between them as they were, in the store as well; Redo deletes them again and
+// a second Undo brings them back again. The trashed card, put back, opens the
+// project once more.
+TEST_F(DeletingBoardTest, UndoOnHomeBringsBackTheLinksOfTheCardsThatOpenedTheProject) {
+    Board keeper = board(1);
+    FreeCard below(id(611), FreeKind::board, 0, 0);
+    below.link = id(3);
+    keeper.free = {below};
+    TrashItem trashed;
+    trashed.id = id(800);
+    trashed.deleted = time.now;
+    trashed.card = FreeCard(id(610), FreeKind::board, 40, 40);
+    trashed.card->link = id(2);
+    keeper.trash = std::vector<TrashItem>{trashed};
+    Board project = board(2);
+    FreeCard inside(id(612), FreeKind::board, 0, 0);
+    inside.link = id(3);
+    project.free = {inside};
+    startWith({keeper, project, board(3, 2)});
+    const auto current = [&] {
+        std::vector<Board> now;
+        for (const auto& b : model->boards()) now.push_back(*b);
+        return now;
+    };
+    const std::vector<Board> before = current();
+    ASSERT_EQ(before.size(), 3u);
+    const auto asBefore = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(current(), before);
+        const std::vector<Board> stored = storedBoards();
+        ASSERT_EQ(stored.size(), 3u) << "the store file";
+        EXPECT_EQ(stored[0].free[0].link, id(3));
+        ASSERT_TRUE(stored[0].trash && stored[0].trash->front().card);
+        EXPECT_EQ(stored[0].trash->front().card->link, id(2));
+        EXPECT_EQ(stored[1].free[0].link, id(3));
+        EXPECT_EQ(stored[2].parent, id(2));
+    };
+    const auto deleted = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->boards().size(), 1u);
+        EXPECT_FALSE(model->board(id(1))->free[0].link) << "the card on the board lets go";
+        EXPECT_EQ(storedBoards().size(), 1u) << "the store file";
+    };
+
+    model->subBoards().deleteBoard(id(2));
+    deleted("deleted");
+    model->undo();
+    asBefore("undone");
+    model->redo();
+    deleted("redone");
+    model->undo();
+    asBefore("undone again");
+
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->trash().restore(trashed.id, id(1));
+    EXPECT_EQ(model->board(id(2))->parent, id(1)) << "the card back on its board opens the project";
 }
 
 // A sub-board is deleted with its own children only, filed under its project.

@@ -126,7 +126,7 @@ TEST_F(WriteUpTest, AcceptingStoresTheTrimmedTextAndItsMarkerAsOneStepOfItsOwn) 
     model->update(id(1), [](Board& b) { b.sections.front().text[kWants] = QStringLiteral("warm light\nreal bakers\n"); });
     const std::size_t typed = steps();
     time.advance(0.2);
-    writeUps().acceptWriteUp(QStringLiteral("  Launch film\n"));
+    writeUps().acceptWriteUp(*job(), QStringLiteral("  Launch film\n"));
     EXPECT_FALSE(job());
     EXPECT_EQ(text(kGoal), QStringLiteral("Launch film"));
     EXPECT_EQ(text(HouseStyle::writtenKey(kGoal)), QStringLiteral("Launch film"));
@@ -183,7 +183,7 @@ TEST_F(WriteUpTest, TryingAgainWhileTheWriterIsAtItAsksNothingMore) {
     writer->hold();
     start();
     ASSERT_TRUE(waitFor([this] { return writer->holding() == 1; }));
-    writeUps().runWriteUp();
+    writeUps().runWriteUp(job()->id);
     EXPECT_TRUE(job()->working);
     writer->release(QStringLiteral("First go."));
     ASSERT_TRUE(waitForAnswer());
@@ -204,14 +204,14 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     EXPECT_FALSE(job()->result);
 
     writer->answer(QStringLiteral("First go."));
-    writeUps().runWriteUp();
+    writeUps().runWriteUp(job()->id);
     EXPECT_TRUE(job()->working);
     EXPECT_FALSE(job()->failed);
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
 
     writer->fail(failure);
-    writeUps().runWriteUp();
+    writeUps().runWriteUp(job()->id);
     EXPECT_TRUE(job()->working);
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
     ASSERT_TRUE(waitForAnswer());
@@ -219,12 +219,12 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
     // An answer with nothing in it is no text to offer: a failure too.
     writer->answer(QStringLiteral(" \n\t"));
-    writeUps().runWriteUp();
+    writeUps().runWriteUp(job()->id);
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(job()->failed, failure);
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
     writer->hold();
-    writeUps().runWriteUp();
+    writeUps().runWriteUp(job()->id);
     EXPECT_TRUE(job()->working);
     EXPECT_FALSE(job()->failed);
     EXPECT_EQ(job()->result, QStringLiteral("First go."));
@@ -237,7 +237,7 @@ TEST_F(WriteUpTest, TryingAgainClearsTheFailureAndKeepsTheEarlierTextUntilTheNew
     model->update(id(1), [](Board& b) { b.sections.clear(); });
     const std::size_t before = steps();
     const Board was = *model->boardHandle(id(1));
-    writeUps().acceptWriteUp(QStringLiteral("Released."));
+    writeUps().acceptWriteUp(*job(), QStringLiteral("Released."));
     EXPECT_FALSE(job());
     EXPECT_EQ(steps(), before);
     EXPECT_TRUE(*model->boardHandle(id(1)) == was);

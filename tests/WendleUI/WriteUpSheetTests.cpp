@@ -41,7 +41,7 @@ const QString kCouldNotFinish = QStringLiteral("The writer couldn't finish. Try 
 // idea section written in, on the board screen of a root view.
 class WriteUpSheetTest : public PlanningTest {
 protected:
-    void open(bool away = false) {
+    static Board briefBoard(bool away = false) {
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
         b.client = QStringLiteral("Ferro Bakery");
         b.sections = {BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
@@ -50,7 +50,10 @@ protected:
                                    {{kWriteUpBody, QStringLiteral("bakers at dawn")}})};
         b.scenes.clear();
         if (away) b.away = BoardAway{Date::now()};
-        WendleModel& m = makeModel({b});
+        return b;
+    }
+    void open(bool away = false) {
+        WendleModel& m = makeModel({briefBoard(away)});
         root = std::make_unique<WendleRootView>(m, host);
         showAt(*root, {1280, 860});
         m.setScreen(WendleModel::Screen::board(id(1)));
@@ -258,6 +261,44 @@ TEST_F(WriteUpSheetTest, TypingRightAfterUseThisIsAStepOfItsOwn) {
 
 // Without a server set up the job fails at once and the sheet says what to do;
 // "Use this" stays off; Escape and "Keep mine" leave the box as it was.
+// A sheet still open when another box's write-up has started in its place:
+// "Use this" puts its own text into its own box and leaves the new job going,
+// "Try again" has no writer left to ask, and Escape closes the sheet alone.
+TEST_F(WriteUpSheetTest, TheButtonsActOnTheSheetsOwnJobNotOneStartedSince) {
+    useScriptedWriter();
+    scripted->answer(QStringLiteral("A launch film shot at 8am."));
+    WendleModel& m = makeModel({briefBoard()});
+    const auto answered = [&] { return waitFor([&] { return m.writeUps().writeUp() && !m.writeUps().writeUp()->working; }); };
+    m.writeUps().startWriteUp(id(1), id(62), kWriteUpGoal);
+    ASSERT_TRUE(answered());
+    WriteUpSheet goal(m, *m.writeUps().writeUp());
+    goal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&goal));
+    ASSERT_TRUE(writtenShown(goal));
+
+    scripted->answer(QStringLiteral("Bakers at work before sunrise."));
+    m.writeUps().startWriteUp(id(1), id(61), kWriteUpBody);
+    const QUuid body = m.writeUps().writeUp()->id;
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(goal.job().key, kWriteUpGoal);
+    EXPECT_EQ(goal.editor()->toPlainText(), QStringLiteral("A launch film shot at 8am."));
+    EXPECT_FALSE(goal.againButton()->isEnabled());
+    ASSERT_TRUE(goal.useButton()->isEnabled());
+
+    QTest::mouseClick(goal.useButton(), Qt::LeftButton);
+    EXPECT_EQ(text(62, kWriteUpGoal), QStringLiteral("A launch film shot at 8am."));
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), QStringLiteral("A launch film shot at 8am."));
+    EXPECT_EQ(text(61, kWriteUpBody), QStringLiteral("bakers at dawn")) << "the new job's box keeps its notes";
+    ASSERT_TRUE(m.writeUps().writeUp());
+    EXPECT_EQ(m.writeUps().writeUp()->id, body) << "the new job goes on";
+
+    QTest::keyClick(&goal, Qt::Key_Escape);
+    EXPECT_FALSE(goal.isVisible());
+    ASSERT_TRUE(m.writeUps().writeUp());
+    EXPECT_EQ(m.writeUps().writeUp()->id, body);
+    EXPECT_EQ(scripted->callCount(), 2u);
+}
+
 TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
     open();
     WriteUpSheet* s = writeUp(61, kWriteUpBody);
