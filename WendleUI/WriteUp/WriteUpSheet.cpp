@@ -184,8 +184,7 @@ QWidget* WriteUpSheet::controlsRow() {
     again_ = new QPushButton(WriteUpWords::tryAgain(), row);
     again_->setObjectName(QStringLiteral("writeUpAgain"));
     again_->setAutoDefault(false);
-    again_->setIcon(QIcon(Look::tinted(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText), 14,
-                                       devicePixelRatioF())));
+    tintAgain();
     use_ = new QPushButton(WriteUpWords::useThis(), row);
     use_->setObjectName(QStringLiteral("writeUpUse"));
     use_->setDefault(true);
@@ -269,9 +268,17 @@ void WriteUpSheet::followNote() {
     noteMark_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle"), red, kNoteMark, devicePixelRatioF()));
 }
 
+// The symbol of "Try again" in the buttons' ink, again at each change of palette.
+void WriteUpSheet::tintAgain() {
+    again_->setIcon(QIcon(Look::tinted(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText), 14,
+                                       devicePixelRatioF())));
+}
+
 void WriteUpSheet::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && noteRow_) followNote();
+    if (event->type() != QEvent::PaletteChange) return;
+    if (noteRow_) followNote();
+    if (again_) tintAgain();
 }
 
 void WriteUpSheet::paintEvent(QPaintEvent*) {

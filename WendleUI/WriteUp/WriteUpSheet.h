@@ -66,6 +66,7 @@ private:
     void follow();
     void showEdited();
     void followNote();
+    void tintAgain();
     // As tall as its rows need at its width (a long check wraps).
     void fitHeight();
 

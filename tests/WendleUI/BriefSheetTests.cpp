@@ -516,23 +516,13 @@ TEST_F(BriefSheetTest, TheButtonSymbolsFollowThePalette) {
     open();
     BriefSheet* s = start();
     ASSERT_TRUE(s);
-    // The colour of the symbol's most opaque pixel.
-    const auto ink = [](const QAbstractButton* button) {
-        const QImage image = button->icon().pixmap(button->iconSize()).toImage();
-        QColor most(Qt::transparent);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
-        most.setAlpha(255);
-        return most.rgb();
-    };
     const QColor red(200, 30, 30);
     QPalette p = s->palette();
     p.setColor(QPalette::ButtonText, red);
     s->setPalette(p);
     settle();
-    EXPECT_EQ(ink(s->chooseButton()), red.rgb());
-    EXPECT_EQ(ink(s->backButton()), red.rgb());
+    EXPECT_EQ(symbolInk(*s->chooseButton()), red.rgb());
+    EXPECT_EQ(symbolInk(*s->backButton()), red.rgb());
 }
 
 // The whole way: a docx brief dropped and read by the document reader, read by

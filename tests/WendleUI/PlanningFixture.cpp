@@ -2,6 +2,7 @@
 
 #include "WendleUI/Colours/ScreenSampler.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,6 +28,16 @@ QString tipAsShown(const QString& tip) {
     if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
     else shown.setPlainText(tip);
     return shown.toPlainText();
+}
+
+QRgb symbolInk(const QAbstractButton& button) {
+    const QImage image = button.icon().pixmap(button.iconSize()).toImage();
+    QColor most(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+    most.setAlpha(255);
+    return most.rgb();
 }
 
 Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words, Qt::DropActions offered,

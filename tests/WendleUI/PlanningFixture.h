@@ -3,6 +3,7 @@
 #include "WendleUI/Host/PlanningHost.h"
 #include "Support/ScriptedFrames.h"
 
+#include <QColor>
 #include <QGraphicsView>
 #include <QTemporaryDir>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractScrollArea;
 class QWidget;
 
@@ -36,6 +38,9 @@ int unlikeAFreshDrawing(QAbstractScrollArea& view);
 
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);
+
+// The colour of the most opaque pixel of the button's symbol, made opaque.
+QRgb symbolInk(const QAbstractButton& button);
 
 // Words dragged from another program (no source here) and let go in the middle
 // of `target` (an editor, or a text edit's viewport) with the actions offered

@@ -299,6 +299,19 @@ TEST_F(WriteUpSheetTest, TheButtonsActOnTheSheetsOwnJobNotOneStartedSince) {
     EXPECT_EQ(scripted->callCount(), 2u);
 }
 
+// The symbol on "Try again" takes the ink of the palette in force when it
+// changes while the sheet is up.
+TEST_F(WriteUpSheetTest, TheTryAgainSymbolFollowsThePalette) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    const QColor red(200, 30, 30);
+    QPalette p = s->palette();
+    p.setColor(QPalette::ButtonText, red);
+    s->setPalette(p);
+    settle();
+    EXPECT_EQ(symbolInk(*s->againButton()), red.rgb());
+}
+
 TEST_F(WriteUpSheetTest, AFailureShowsItsMessageAndTheBoxKeepsItsNotes) {
     open();
     WriteUpSheet* s = writeUp(61, kWriteUpBody);
