@@ -132,11 +132,13 @@ void AppDelegate::launch() {
     hotKeys_ = new HotKeys([weak] { if (weak) weak->openSort(); },
                            [weak] { if (weak) weak->sideBySide().openBothShortcut(); });
     // Every text that names a key reads the model's holds, told at each change.
-    connect(hotKeys_, &HotKeys::changed, &m, [keys = hotKeys_, model = &m] {
+    const auto tellHolds = [keys = hotKeys_, model = &m] {
         for (const HotKeys::Key key : {HotKeys::Key::sort, HotKeys::Key::openBoth})
-            model->globalKeys().setHeld(key, keys->held(key));
-    });
+            model->globalKeys().setHold(key, keys->hold(key));
+    };
+    connect(hotKeys_, &HotKeys::changed, &m, tellHolds);
     hotKeys_->set(!m.asleep());
+    tellHolds();  // also where nothing can be grabbed, which `changed` never tells
     hooks.windows.asleepChanged = [self = QPointer<AppDelegate>(this)](bool asleep) {
         if (!self) return;
         if (self->hotKeys_) self->hotKeys_->set(!asleep);

@@ -103,20 +103,23 @@ HotKeys::~HotKeys() {
 
 void HotKeys::set(bool on) {
     if (on == on_) return;
-    const std::array<bool, 2> before = holds();
+    const std::array<Hold, 2> before = holds();
     on_ = on;
     grab(on);
     announce(before);
 }
 
-bool HotKeys::held(Key key) const {
+HotKeys::Hold HotKeys::hold(Key key) const {
     const auto i = size_t(key);
-    return on_ && i < keys_.size() && keys_[i].held;
+    if (!connection_ || i >= keys_.size()) return Hold::notPossible;
+    if (!on_) return Hold::notAsked;
+    if (!keys_[i].code) return Hold::notPossible;
+    return keys_[i].held ? Hold::held : Hold::otherProgram;
 }
 
-std::array<bool, 2> HotKeys::holds() const { return {held(Key::sort), held(Key::openBoth)}; }
+std::array<HotKeys::Hold, 2> HotKeys::holds() const { return {hold(Key::sort), hold(Key::openBoth)}; }
 
-void HotKeys::announce(const std::array<bool, 2>& before) {
+void HotKeys::announce(const std::array<Hold, 2>& before) {
     if (holds() != before) emit changed();
 }
 
@@ -131,7 +134,7 @@ void HotKeys::remapSoon() {
     remapQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         remapQueued_ = false;
-        const std::array<bool, 2> before = holds();
+        const std::array<Hold, 2> before = holds();
         if (on_) grab(false);
         lookUp();
         if (on_) grab(true);

@@ -17,16 +17,17 @@ struct xcb_connection_t;
 // The plain combination (no lock on) decides whether a key is held: given it,
 // the key is held and fires, whatever of its lock combinations another program
 // holds; refused it, the key is another program's, none of its combinations is
-// taken, and it never fires. held() says which keys are held, and `changed`
-// tells each change. When the keyboard map changes (another layout), the keys
-// are looked up again and grabbed where they now are. Without X11 (Wayland,
-// offscreen) nothing is grabbed: there `veskar --sort` and
-// `veskar --open-both` do the same through the running program, for the user
-// to bind in the desktop's settings.
+// taken, and it never fires. hold() says whether each key is held and, if
+// not, why; `changed` tells each change. When the keyboard map changes
+// (another layout), the keys are looked up again and grabbed where they now
+// are. Without X11 (Wayland, offscreen) nothing is grabbed: there
+// `veskar --sort` and `veskar --open-both` do the same through the running
+// program, for the user to bind in the desktop's settings.
 class HotKeys : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     using Key = GlobalKeys::Key;
+    using Hold = GlobalKeys::Hold;
 
     HotKeys(std::function<void()> sort, std::function<void()> openBoth, QObject* parent = nullptr);
     ~HotKeys() override;
@@ -37,7 +38,11 @@ public:
     bool on() const { return on_; }
     // Whether `key` works now: switched on and its plain combination taken by
     // the X server. Never without X11 or with the key held by another program.
-    bool held(Key key) const;
+    bool held(Key key) const { return hold(key) == Hold::held; }
+    // Why a key is held or not: refused by the X server (another program's),
+    // not asked for (switched off), or not possible (no X11, or no key in the
+    // keyboard map gives its letter).
+    Hold hold(Key key) const;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
@@ -59,9 +64,9 @@ private:
     void grab(bool on);
     // Whether the server gave this client the combination.
     bool take(uint8_t code, uint16_t mods);
-    std::array<bool, 2> holds() const;
+    std::array<Hold, 2> holds() const;
     // Tells `changed` when a hold differs from `before`.
-    void announce(const std::array<bool, 2>& before);
+    void announce(const std::array<Hold, 2>& before);
 
     xcb_connection_t* connection_ = nullptr;
     uint32_t root_ = 0;

@@ -4,16 +4,16 @@
 
 GlobalKeys::GlobalKeys(QObject* parent) : QObject(parent) {}
 
-bool GlobalKeys::held(Key key) const {
+GlobalKeys::Hold GlobalKeys::hold(Key key) const {
     onThread();
     return key == Key::sort ? sort_ : openBoth_;
 }
 
-void GlobalKeys::setHeld(Key key, bool held) {
+void GlobalKeys::setHold(Key key, Hold hold) {
     onThread();
-    bool& now = key == Key::sort ? sort_ : openBoth_;
-    if (now == held) return;
-    now = held;
+    Hold& now = key == Key::sort ? sort_ : openBoth_;
+    if (now == hold) return;
+    now = hold;
     emit changed();
 }
 

@@ -29,7 +29,7 @@ KitSwitch* optionSwitch(const QString& name, const QString& title, const QString
 
 }  // namespace
 
-bool SettingsView::keyHeld(GlobalKeys::Key key) { return model_.globalKeys().held(key); }
+GlobalKeys::Hold SettingsView::keyHold(GlobalKeys::Key key) { return model_.globalKeys().hold(key); }
 
 bool SettingsView::loginWarningShows() { return model_.openAtLogin().openAtLoginWaiting(); }
 
@@ -43,7 +43,8 @@ QString SettingsView::mainKey() {
                     QString::number(model_.driveList().hasBackupDrives()),
                     QString::number(model_.driveList().hasBackupDrives() &&
                                     !model_.backupChoicesKeeping().targets().empty()),
-                    QString::number(keyHeld(GlobalKeys::Key::openBoth)), QString::number(keyHeld(GlobalKeys::Key::sort)),
+                    QString::number(int(keyHold(GlobalKeys::Key::openBoth))),
+                    QString::number(int(keyHold(GlobalKeys::Key::sort))),
                     model_.hooks().loginAndUpdates.appVersion,
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.quietUpdates().autoUpdatesOn())};
@@ -83,7 +84,7 @@ void SettingsView::addOptions(QVBoxLayout* page) {
                                   model_.copyOptions().copiesXML(), section);
     connect(xml, &KitSwitch::toggled, this, [this](bool on) { model_.copyOptions().setCopiesXML(on); });
     KitSwitch* sort = optionSwitch(QStringLiteral("sortSwitch"), SettingsTexts::sortSwitch,
-                                   SettingsTexts::sortHelp(keyHeld(GlobalKeys::Key::sort)),
+                                   SettingsTexts::sortHelp(model_.globalKeys().held(GlobalKeys::Key::sort)),
                                    model_.sortSettings().popsUp(), section);
     connect(sort, &KitSwitch::toggled, this, [this](bool on) { model_.sortSettings().setPopsUp(on); });
     KitSwitch* backups = optionSwitch(QStringLiteral("backupSwitch"), SettingsTexts::backupSwitch,
@@ -152,8 +153,8 @@ void SettingsView::addDrives(QVBoxLayout* page) {
 
 void SettingsView::addShortcuts(QVBoxLayout* page) {
     auto* section = new SettingsSection(QStringLiteral("Keyboard shortcuts"));
-    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(keyHeld(GlobalKeys::Key::openBoth)),
-                                             SettingsTexts::sortShortcut(keyHeld(GlobalKeys::Key::sort))})
+    for (const SettingsTexts::Shortcut& s : {SettingsTexts::openBothShortcut(keyHold(GlobalKeys::Key::openBoth)),
+                                             SettingsTexts::sortShortcut(keyHold(GlobalKeys::Key::sort))})
         section->add(SettingsRows::shortcutRow(s.title, s.keys, s.help, section));
     page->addWidget(section);
 }

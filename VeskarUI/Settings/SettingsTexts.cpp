@@ -24,10 +24,28 @@ QString kindWord(MediumType medium) {
     return QStringLiteral("Drive");
 }
 
-QString bindHelp(const QString& held, const QString& argument) {
-    return QStringLiteral("Another program holds ") + held + QStringLiteral(". To use a key of your own, bind "
-                                                                             "\"veskar ") +
-           argument + QStringLiteral("\" to it in your desktop's keyboard settings.");
+// A shortcut row: the key and what it does while the program holds it, else
+// "Not set" and why it is not held, with what the user can do instead.
+SettingsTexts::Shortcut shortcutRow(const QString& title, QKeyCombination combination, GlobalKeys::Hold hold,
+                                    const QString& argument, const QString& works) {
+    const QString key = keys(combination);
+    const QString bind = QStringLiteral("To use a key of your own, bind \"veskar ") + argument +
+                         QStringLiteral("\" to it in your desktop's keyboard settings.");
+    switch (hold) {
+    case GlobalKeys::Hold::held: return {title, key, works};
+    case GlobalKeys::Hold::otherProgram:
+        return {title, SettingsTexts::keyNotHeld,
+                QStringLiteral("Another program holds ") + key + QStringLiteral(". ") + bind};
+    case GlobalKeys::Hold::notAsked:
+        // Let go while checks are off and taken again once they are on: no
+        // binding of the user's own is needed.
+        return {title, SettingsTexts::keyNotHeld,
+                QStringLiteral("Veskar checks are off. ") + key + QStringLiteral(" works only while they're on.")};
+    case GlobalKeys::Hold::notPossible:
+        return {title, SettingsTexts::keyNotHeld,
+                QStringLiteral("Veskar can't hold ") + key + QStringLiteral(" on this desktop. ") + bind};
+    }
+    return {title, SettingsTexts::keyNotHeld, bind};
 }
 
 }  // namespace
@@ -72,20 +90,18 @@ QString SettingsTexts::autoUpdateHelp(bool updater) {
                           "update.");
 }
 
-SettingsTexts::Shortcut SettingsTexts::openBothShortcut(bool held) {
-    const QString k = keys(Qt::CTRL | Qt::ALT | Qt::Key_O);
-    const QString works = QStringLiteral(
-        "While Veskar is copying or offering to copy: the card and the folder its files are going to, side by side. "
-        "Any other time: your working drive at its client folders and, if a card is in, the card beside it. Works "
-        "from any app.");
-    return {QStringLiteral("Open the card and its project in your ") + PlatformWords::fileManager,
-            held ? k : keyNotHeld, held ? works : bindHelp(k, QStringLiteral("--open-both"))};
+SettingsTexts::Shortcut SettingsTexts::openBothShortcut(GlobalKeys::Hold hold) {
+    return shortcutRow(
+        QStringLiteral("Open the card and its project in your ") + PlatformWords::fileManager,
+        Qt::CTRL | Qt::ALT | Qt::Key_O, hold, QStringLiteral("--open-both"),
+        QStringLiteral("While Veskar is copying or offering to copy: the card and the folder its files are going to, "
+                       "side by side. Any other time: your working drive at its client folders and, if a card is in, "
+                       "the card beside it. Works from any app."));
 }
 
-SettingsTexts::Shortcut SettingsTexts::sortShortcut(bool held) {
-    const QString k = keys(Qt::CTRL | Qt::ALT | Qt::Key_B);
-    return {QStringLiteral("Sort downloads"), held ? k : keyNotHeld,
-            held ? QStringLiteral("Opens Sort downloads. Works from any app.") : bindHelp(k, QStringLiteral("--sort"))};
+SettingsTexts::Shortcut SettingsTexts::sortShortcut(GlobalKeys::Hold hold) {
+    return shortcutRow(QStringLiteral("Sort downloads"), Qt::CTRL | Qt::ALT | Qt::Key_B, hold, QStringLiteral("--sort"),
+                       QStringLiteral("Opens Sort downloads. Works from any app."));
 }
 
 SettingsPage SettingsTexts::openingPage(bool showHelp, const SettingsPage& current) {

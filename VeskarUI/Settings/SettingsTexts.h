@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarModel/GlobalKeys.h"
 #include "VeskarUI/Settings/SettingsPage.h"
 
 #include <QString>
@@ -55,15 +56,17 @@ public:
         "Your desktop has it switched off, so Veskar won't be ready when a card goes in. Turn Veskar on in your "
         "desktop's Settings, under the programs that start when you log in.");
 
-    // The shortcut rows: title, keys as the desktop writes them, help, and the
-    // command a user binds in the desktop's keyboard settings when the key is not held.
+    // The shortcut rows: title, keys as the desktop writes them while the
+    // program holds the key (else "Not set"), and help: what the key does, or
+    // why it is not held and, where a binding would work, the command a user
+    // binds in the desktop's keyboard settings.
     struct Shortcut {
         QString title;
         QString keys;
         QString help;
     };
-    static Shortcut openBothShortcut(bool held);
-    static Shortcut sortShortcut(bool held);
+    static Shortcut openBothShortcut(GlobalKeys::Hold hold);
+    static Shortcut sortShortcut(GlobalKeys::Hold hold);
     static inline const QString keyNotHeld = QStringLiteral("Not set");
 
     // The page to open on: help when asked for, else the given page.

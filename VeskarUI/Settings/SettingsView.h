@@ -71,7 +71,7 @@ private:
     void addShortcuts(QVBoxLayout* page);
     void addAbout(QVBoxLayout* page);
     bool loginWarningShows();
-    bool keyHeld(GlobalKeys::Key key);
+    GlobalKeys::Hold keyHold(GlobalKeys::Key key);
     // A drive's page (SettingsDrivePage.cpp).
     void buildDrive(const DriveRecord& drive, QVBoxLayout* page);
     QString driveKey(const DriveRecord& drive);

@@ -97,23 +97,25 @@ private:
     std::vector<std::pair<uint8_t, uint16_t>> held_;  // the keys it grabbed, with their modifiers
 };
 
-// Two keys swapped in the server's map, as another layout would have them,
-// and put back at the end.
-struct Swapped {
-    Swapped(Keyboard& k, uint8_t one, uint8_t other)
-        : keyboard(k), a(one), b(other), symsA(k.symsOf(one)), symsB(k.symsOf(other)) {
-        keyboard.setSyms(a, symsB);
-        keyboard.setSyms(b, symsA);
+// One key of the server's map given other keysyms, as another layout would
+// have it, and put back at the end.
+struct Remapped {
+    Remapped(Keyboard& k, uint8_t key, const std::vector<xcb_keysym_t>& syms)
+        : keyboard(k), code(key), was(k.symsOf(key)) {
+        keyboard.setSyms(code, syms);
     }
-    ~Swapped() {  // the server's map as the other tests know it
-        keyboard.setSyms(a, symsA);
-        keyboard.setSyms(b, symsB);
-    }
-    Swapped(const Swapped&) = delete;
-    Swapped& operator=(const Swapped&) = delete;
+    ~Remapped() { keyboard.setSyms(code, was); }  // the server's map as the other tests know it
+    Remapped(const Remapped&) = delete;
+    Remapped& operator=(const Remapped&) = delete;
     Keyboard& keyboard;
-    uint8_t a, b;
-    std::vector<xcb_keysym_t> symsA, symsB;
+    uint8_t code;
+    std::vector<xcb_keysym_t> was;
+};
+
+// Two keys swapped in the server's map, and put back at the end.
+struct Swapped {
+    Swapped(Keyboard& k, uint8_t one, uint8_t other) : a(k, one, k.symsOf(other)), b(k, other, a.was) {}
+    const Remapped a, b;  // `a` first: `b` gives the other key what `a` found
 };
 
 bool runUntil(const std::function<bool()>& done, int ms = 10000) {
@@ -246,25 +248,49 @@ TEST_F(HotKeysOnX, TheKeysFollowTheKeyboardMap) {
     EXPECT_EQ(sorts, 1);
 }
 
+// A layout with no B: Ctrl+Alt+B cannot be held, which is not another
+// program's doing, and `changed` tells it; with B back the key is held again.
+TEST_F(HotKeysOnX, AKeyTheMapLacksCannotBeHeld) {
+    HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
+    int changes = 0;
+    QObject::connect(&keys, &HotKeys::changed, [&] { ++changes; });
+    keys.set(true);
+    ASSERT_EQ(keys.hold(HotKeys::Key::sort), HotKeys::Hold::held);
+    const uint8_t b = keyboard.code('b');
+    ASSERT_NE(b, 0);
+    {
+        const Remapped noB(keyboard, b, std::vector<xcb_keysym_t>(keyboard.symsOf(b).size(), 0));
+        ASSERT_EQ(keyboard.code('b'), 0);
+        ASSERT_TRUE(keysHandled());
+        EXPECT_EQ(keys.hold(HotKeys::Key::sort), HotKeys::Hold::notPossible);
+        EXPECT_EQ(keys.hold(HotKeys::Key::openBoth), HotKeys::Hold::held);
+        EXPECT_EQ(changes, 2) << "switched on, then B gone";
+    }
+    ASSERT_TRUE(keysHandled());
+    EXPECT_EQ(keys.hold(HotKeys::Key::sort), HotKeys::Hold::held);
+    keyboard.chord('b');
+    EXPECT_TRUE(runUntil([&] { return sorts == 1; }));
+}
+
 // A key another program holds is refused: that key never fires and is not
-// held, the other one does and is; switched off, neither is held.
+// held, the other one does and is; switched off, neither is asked for.
 TEST_F(HotKeysOnX, KeyHeldElsewhereStaysSilent) {
     Keyboard other;
     ASSERT_TRUE(other.grab('b'));
     HotKeys keys([&] { ++sorts; }, [&] { ++openBoths; });
-    EXPECT_FALSE(keys.held(HotKeys::Key::openBoth)) << "not switched on yet";
+    EXPECT_EQ(keys.hold(HotKeys::Key::openBoth), HotKeys::Hold::notAsked) << "not switched on yet";
     keys.set(true);
     EXPECT_TRUE(keys.on());
-    EXPECT_FALSE(keys.held(HotKeys::Key::sort));
-    EXPECT_TRUE(keys.held(HotKeys::Key::openBoth));
+    EXPECT_EQ(keys.hold(HotKeys::Key::sort), HotKeys::Hold::otherProgram);
+    EXPECT_EQ(keys.hold(HotKeys::Key::openBoth), HotKeys::Hold::held);
     keyboard.chord('b');
     keyboard.chord('o');
     ASSERT_TRUE(runUntil([&] { return openBoths == 1; }));
     ASSERT_TRUE(keysHandled());
     EXPECT_EQ(sorts, 0);
     keys.set(false);
-    EXPECT_FALSE(keys.held(HotKeys::Key::sort));
-    EXPECT_FALSE(keys.held(HotKeys::Key::openBoth));
+    EXPECT_EQ(keys.hold(HotKeys::Key::sort), HotKeys::Hold::notAsked);
+    EXPECT_EQ(keys.hold(HotKeys::Key::openBoth), HotKeys::Hold::notAsked);
 }
 
 // The plain combination decides. Another program holding Ctrl+Alt+B only

@@ -24,8 +24,8 @@ struct SettingsScene {
         }
         model = shotModel(space);
         model->hooks().loginAndUpdates.appVersion = QStringLiteral("1.21");
-        model->globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
-        model->globalKeys().setHeld(GlobalKeys::Key::sort, true);
+        model->globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+        model->globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     }
 };
 

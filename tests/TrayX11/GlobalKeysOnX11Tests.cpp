@@ -46,6 +46,24 @@ TEST_F(GlobalKeysOnX11, AKeyAnotherProgramHoldsIsNotSet) {
     EXPECT_EQ(shown.sortTip, Look::plainTip("Sort downloads"));
     EXPECT_EQ(shown.keyCaps, (QStringList{"Ctrl+Alt+O", "Not set"}));
     EXPECT_FALSE(shown.sortTitleKey);
+    ASSERT_EQ(shown.keyTips.size(), 2);
+    EXPECT_EQ(shown.keyTips[1], Look::plainTip("Another program holds Ctrl+Alt+B. To use a key of your own, bind "
+                                               "\"veskar --sort\" to it in your desktop's keyboard settings."));
+}
+
+// With checks off neither key is asked for: the rows say checks are off, not
+// that another program holds the key, also with one holding Ctrl+Alt+B.
+TEST_F(GlobalKeysOnX11, WithChecksOffTheRowsSaySo) {
+    ASSERT_TRUE(other.holdKey('b'));
+    AppDelegate& d = launch();
+    d.model().checksOff().setChecks(false);
+    ASSERT_FALSE(d.hotKeys()->on());
+    EXPECT_EQ(d.hotKeys()->hold(HotKeys::Key::sort), HotKeys::Hold::notAsked);
+    EXPECT_EQ(d.model().globalKeys().hold(GlobalKeys::Key::sort), GlobalKeys::Hold::notAsked);
+    const GlobalKeysShown shown(d);
+    EXPECT_EQ(shown.keyCaps, (QStringList{"Not set", "Not set"}));
+    EXPECT_EQ(shown.keyTips, (QStringList{Look::plainTip("Veskar checks are off. Ctrl+Alt+O works only while they're on."),
+                                          Look::plainTip("Veskar checks are off. Ctrl+Alt+B works only while they're on.")}));
 }
 
 TEST_F(GlobalKeysOnX11, KeysTheProgramHoldsAreNamed) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the running program's windows say about its two global keys: the
 // header's sort tip as a hover brings it up, the key caps of the settings'
-// shortcut rows, and whether the sort window's title names its key.
+// shortcut rows and their tips, and whether the sort window's title names its key.
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Sorting/SortDownloadsView.h"
@@ -18,6 +18,7 @@
 struct GlobalKeysShown {
     QString sortTip;
     QStringList keyCaps;
+    QStringList keyTips;
     bool sortTitleKey = false;
 
     explicit GlobalKeysShown(AppDelegate& d) {
@@ -29,7 +30,10 @@ struct GlobalKeysShown {
             sortTip = sort->toolTip();
         }
         d.showSettingsWindow();
-        for (QLabel* cap : d.settingsWindow()->findChildren<QLabel*>("keyCap")) keyCaps << cap->text();
+        for (QLabel* cap : d.settingsWindow()->findChildren<QLabel*>("keyCap")) {
+            keyCaps << cap->text();
+            keyTips << cap->parentWidget()->toolTip();
+        }
         d.model().openSort();
         if (SortWindow* w = SortWindow::existing(d.model()))
             if (auto* view = w->findChild<SortDownloadsView*>()) sortTitleKey = view->shortcut()->isVisibleTo(view);

@@ -50,6 +50,7 @@ protected:
         delegate.reset();
         if (!planningRoot.isEmpty()) QDir(planningRoot).removeRecursively();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        OrbWidget::stillFrames = false;  // the orb moves again for the program's later tests (OrbOnX11)
         ModelFixture::TearDown();
     }
 

@@ -139,7 +139,7 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
                   QStringList({"progress:progress", "secondary:Open both in File Manager", "secondary:Stop"}));
         EXPECT_EQ(h.pieces[1].tip, "") << "no key named while the program does not hold it";
     }
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
     EXPECT_EQ(header().pieces[1].tip, "Ctrl+Alt+O from any app");
     const WorkContext work;
     m.openCard("C1").setCopyWork(work);
@@ -230,11 +230,11 @@ TEST_F(CardPageTest, OpenBothTipFollowsTheKeysHold) {
     ASSERT_NE(open, nullptr);
     open->setFocus();
     EXPECT_EQ(open->toolTip(), "");
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
     EXPECT_EQ(button(&page, "openBoth"), open);
     EXPECT_EQ(open->toolTip(), Look::plainTip("Ctrl+Alt+O from any app"));
     EXPECT_TRUE(open->hasFocus());
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
     EXPECT_EQ(open->toolTip(), "");
     m.openCard("C1").previewCopyProgress(std::nullopt);
 }

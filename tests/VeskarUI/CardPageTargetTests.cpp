@@ -80,9 +80,9 @@ TEST_F(CardPageTest, CopyTargetBlockCaseByCaseAndWhatEachButtonDoes) {
     EXPECT_EQ(pieceNames(h.pieces), QStringList({"menu(setsAside):otherFolders", "primary:" + copyText,
                                                  "secondary:Open both in File Manager"}));
     EXPECT_EQ(h.pieces[2].tip, "") << "no key named while the program does not hold it";
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
     EXPECT_EQ(header().pieces[2].tip, "Ctrl+Alt+O from any app");
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
     EXPECT_TRUE(h.pieces[1].enabled);
     unplug("C1");
     EXPECT_EQ(pieceNames(header().pieces), QStringList({"primary:" + copyText, "secondary:Open both in File Manager"}))

@@ -245,11 +245,11 @@ TEST_F(IntroPages, TheSortLineNamesItsKeyOnlyWhileHeld) {
     ASSERT_TRUE(access);
     const QString plain = "Music, LUTs and fonts you download, copied into the project's Assets folder.";
     EXPECT_EQ(access->sortLine()->text(), plain);
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     EXPECT_EQ(access->sortLine()->text(), plain + " Press Ctrl+Alt+B any time.");
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);  // not the sort's key
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);  // not the sort's key
     EXPECT_EQ(access->sortLine()->text(), plain + " Press Ctrl+Alt+B any time.");
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     EXPECT_EQ(access->sortLine()->text(), plain);
 }
 

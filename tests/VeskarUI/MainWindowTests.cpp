@@ -126,12 +126,12 @@ TEST_F(Window, TheSortTipNamesItsKeyOnlyWhileHeld) {
         return sort->toolTip();
     };
     EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads"));
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
     EXPECT_EQ(hover(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, true);  // the other key leaves it alone
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);  // the other key leaves it alone
     EXPECT_EQ(hover(), Look::plainTip("Sort downloads (Ctrl+Alt+B from anywhere)"));
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     EXPECT_EQ(sort->toolTip(), Look::plainTip("Sort downloads"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(Window, HeaderHistorySubtitleAndBackupChecks) {
                              {"W1", "FAKE Work", DriveRole::working},
                              {"B1", "FAKE Back", DriveRole::backup},
                              {"I1", "FAKE Ign", DriveRole::ignore}});
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     HeaderBar header(m);
     header.show();
     auto* back = header.findChild<QToolButton*>("back");

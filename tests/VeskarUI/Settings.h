@@ -41,8 +41,8 @@ protected:
         SettingsView::Options o;
         o.after = [this](int ms, std::function<void()> then) { timers.push_back({ms, std::move(then)}); };
         o.kernel = [] { return QStringLiteral("6.1.0-18-amd64"); };
-        m.globalKeys().setHeld(GlobalKeys::Key::openBoth, openBothHeld);
-        m.globalKeys().setHeld(GlobalKeys::Key::sort, sortHeld);
+        m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+        m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
         view = std::make_unique<SettingsView>(m, page, std::move(o));
         view->show();
         return *view;
@@ -92,6 +92,5 @@ protected:
         std::function<void()> then;
     };
     std::vector<Timer> timers;
-    bool openBothHeld = true, sortHeld = true;  // the global keys, as the view opens
     std::unique_ptr<SettingsView> view;
 };

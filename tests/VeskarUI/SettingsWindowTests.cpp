@@ -397,20 +397,54 @@ TEST_F(Settings, ShortcutRowsNameTheKeysOrTheCommands) {
     open(m);
     EXPECT_EQ(caps(), (QStringList{"Ctrl+Alt+O", "Ctrl+Alt+B"}));
     EXPECT_TRUE(sortHelp().contains("Ctrl+Alt+B opens Sort downloads any time.")) << s(sortHelp());
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Ctrl+Alt+O", "Not set"}; })) << s(caps().join(','));
     EXPECT_FALSE(sortHelp().contains("Ctrl+Alt+B")) << s(sortHelp());
     EXPECT_TRUE(sortHelp().contains("Click it to copy the download into a project.")) << s(sortHelp());
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
     ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Not set", "Not set"}; })) << s(caps().join(','));
     QStringList tips;
     for (QLabel* l : view->findChildren<QLabel*>("keyCap")) tips << l->parentWidget()->toolTip();
     ASSERT_EQ(tips.size(), 2);
     EXPECT_TRUE(tips[0].contains("veskar --open-both")) << s(tips[0]);
     EXPECT_TRUE(tips[1].contains("veskar --sort")) << s(tips[1]);
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     ASSERT_TRUE(runUntil([&] { return caps() == QStringList{"Not set", "Ctrl+Alt+B"}; })) << s(caps().join(','));
     EXPECT_TRUE(sortHelp().contains("Ctrl+Alt+B opens Sort downloads any time.")) << s(sortHelp());
+}
+
+// A key not held says why on its row: another program took it, checks are
+// off (the key comes back with them, so no binding is offered), or nothing
+// can be held on this desktop. The open page follows each reason as it changes.
+TEST_F(Settings, AShortcutRowSaysWhyItsKeyIsNotHeld) {
+    AppModel& m = start();
+    open(m);
+    const auto rows = [&] {
+        QStringList shown;
+        for (QLabel* cap : view->findChildren<QLabel*>("keyCap")) shown << cap->text() << cap->parentWidget()->toolTip();
+        return shown;
+    };
+    const QString bindOpenBoth = " To use a key of your own, bind \"veskar --open-both\" to it in your desktop's "
+                                 "keyboard settings.";
+    const QString bindSort = " To use a key of your own, bind \"veskar --sort\" to it in your desktop's keyboard "
+                             "settings.";
+    const struct {
+        GlobalKeys::Hold hold;
+        QString openBoth, sort;
+    } cases[] = {
+        {GlobalKeys::Hold::otherProgram, "Another program holds Ctrl+Alt+O." + bindOpenBoth,
+         "Another program holds Ctrl+Alt+B." + bindSort},
+        {GlobalKeys::Hold::notAsked, "Veskar checks are off. Ctrl+Alt+O works only while they're on.",
+         "Veskar checks are off. Ctrl+Alt+B works only while they're on."},
+        {GlobalKeys::Hold::notPossible, "Veskar can't hold Ctrl+Alt+O on this desktop." + bindOpenBoth,
+         "Veskar can't hold Ctrl+Alt+B on this desktop." + bindSort},
+    };
+    for (const auto& c : cases) {
+        m.globalKeys().setHold(GlobalKeys::Key::openBoth, c.hold);
+        m.globalKeys().setHold(GlobalKeys::Key::sort, c.hold);
+        const QStringList wanted{"Not set", Look::plainTip(c.openBoth), "Not set", Look::plainTip(c.sort)};
+        EXPECT_TRUE(runUntil([&] { return rows() == wanted; })) << s(rows().join('\n'));
+    }
 }
 
 }  // namespace

@@ -177,12 +177,12 @@ TEST_F(SortWindowTest, OneDriveIsChosenAndNamedWithoutABackLink) {
     // The title row names the key only while the program holds it, told of
     // each change with the window open.
     EXPECT_FALSE(shown(view(w).shortcut()));
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, true);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::held);
     EXPECT_TRUE(shown(view(w).shortcut()));
     EXPECT_EQ(view(w).shortcut()->text(), "Ctrl+Alt+B");
-    m.globalKeys().setHeld(GlobalKeys::Key::openBoth, false);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
     EXPECT_TRUE(shown(view(w).shortcut()));
-    m.globalKeys().setHeld(GlobalKeys::Key::sort, false);
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     EXPECT_FALSE(shown(view(w).shortcut()));
 }
 
