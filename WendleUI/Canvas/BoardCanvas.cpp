@@ -18,7 +18,6 @@
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
-#include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QApplication>
@@ -274,31 +273,11 @@ void BoardCanvas::drawForeground(QPainter* painter, const QRectF&) {
     painter->restore();
 }
 
-bool BoardCanvas::dropIntoNote(const QDropEvent& event) const {
-    const QMimeData* data = event.mimeData();
-    if (!data || !data->hasText() || data->hasUrls() || data->hasImage()) return false;
-    const auto* note = dynamic_cast<const RichTextView*>(scene_->focusItem());
-    if (!note || !note->sceneBoundingRect().contains(mapToScene(event.position().toPoint()))) return false;
-    const DroppedItems items = DropReader::readDroppedFiles(*data);
-    return !items.picture && !items.tool;
-}
-
-bool BoardCanvas::fromThisProgram(const QDropEvent& event) const { return event.source() || dragSource_; }
-
-void BoardCanvas::leaveNote() {
-    if (!std::exchange(overNote_, false)) return;
-    QDragLeaveEvent leave;
-    QGraphicsView::dragLeaveEvent(&leave);
-}
-
 void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
     // A board away on the other computer takes nothing dropped on it.
     if (model_.isAway(board())) return event->ignore();
-    // The scene learns of every drag, so that the note being written can take
-    // the text let go over it.
-    QGraphicsView::dragEnterEvent(event);
     event->ignore();
-    overNote_ = false;
+    leaveText();
     const QMimeData* data = event->mimeData();
     if ((data->hasUrls() || data->hasImage() || data->hasText()) && acceptAsCopy(event)) {
         scene_->heroHint()->setLit(true);
@@ -306,16 +285,15 @@ void BoardCanvas::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void BoardCanvas::dragMoveEvent(QDragMoveEvent* event) {
-    if (dropIntoNote(*event)) {
+    if (QGraphicsTextItem* text = textTaking(*event)) {
         targetTile(nullptr);
         targetWell(nullptr);
         targetMosaic(nullptr);
         targetBudgetRow(nullptr);
-        QGraphicsView::dragMoveEvent(event);
-        overNote_ = true;
+        passToText(*text, event);
         return;
     }
-    leaveNote();
+    leaveText();
     if (!acceptAsCopy(event)) return;
     const QPoint point = event->position().toPoint();
     if (const auto& picture = scene_->dragState().picture(); dragged_ && picture) {
@@ -344,23 +322,22 @@ void BoardCanvas::dragLeaveEvent(QDragLeaveEvent* event) {
     targetWell(nullptr);
     targetMosaic(nullptr);
     targetBudgetRow(nullptr);
-    overNote_ = false;
-    QGraphicsView::dragLeaveEvent(event);
+    leaveText();
+    event->accept();
 }
 
 void BoardCanvas::dropEvent(QDropEvent* event) {
     scene_->heroHint()->setLit(false);
     scene_->heroBoxes().setDragAt(std::nullopt);
     targetTile(nullptr);
-    if (dropIntoNote(*event)) {
+    if (QGraphicsTextItem* text = textTaking(*event)) {
         targetWell(nullptr);
         targetMosaic(nullptr);
         targetBudgetRow(nullptr);
-        overNote_ = false;
-        QGraphicsView::dropEvent(event);
+        passToText(*text, event);
         return;
     }
-    leaveNote();
+    leaveText();
     if (model_.isAway(board()) || !acceptAsCopy(event)) return event->ignore();
     const QMimeData* data = event->mimeData();
     const DroppedItems items = DropReader::readDroppedFiles(*data);

@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/TileHooks.h"
 #include "WendleUI/Canvas/ViewBackdrop.h"
 
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QPixmap>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class QDrag;
+class QGraphicsSceneDragDropEvent;
 class QMenu;
 class QNativeGestureEvent;
 class QTimer;
@@ -261,8 +263,8 @@ private:
     CardHooks hooks_;
     CardActions actions_;
     std::function<void(const QString&, Point)> toolDrop_;
-    // The drag over the canvas is over the note being written, which shows where it lands.
-    bool overNote_ = false;
+    // The text being written that the drag over the canvas is over, which shows where it lands.
+    QPointer<QGraphicsTextItem> overText_;
     // Section pictures (BoardCanvasTiles.cpp): clicks, the remove button, the
     // drag out of the tile, the menu and drops on tiles.
     bool pressTile(QMouseEvent* event);
@@ -337,14 +339,22 @@ private:
     BudgetRowItem* budgetRowAt(QPoint viewportPoint) const;
     void targetBudgetRow(BudgetRowItem* row);
     bool dropOnBudgetRow(const QList<QUrl>& urls, QPoint viewportPoint);
-    // Text alone (no files, pictures or board payloads) over the note being
-    // written: the note's own drop, which inserts it where it is let go.
-    bool dropIntoNote(const QDropEvent& event) const;
-    // Whether the drag let go began in this program (words out of a note, a
-    // tool, a picture out of its tile) rather than in another.
-    bool fromThisProgram(const QDropEvent& event) const;
-    // The note stops showing where a drag would land, when it did.
-    void leaveNote();
+    // Drags of words onto the text being written (BoardCanvasTextDrops.cpp).
+    // Text alone (no files, pictures or board payloads) over the text being
+    // written (a note, a section's text, a card's field, the board's title):
+    // that text, which takes it where it is let go; none otherwise.
+    QGraphicsTextItem* textTaking(const QDropEvent& event) const;
+    // The drag's step (its move or its drop) handed to that text itself, not
+    // to whatever lies topmost under the pointer, from where the drag began.
+    void passToText(QGraphicsTextItem& text, QDropEvent* event);
+    // One step of the drag, as the scene would give it to the text.
+    void passed(QGraphicsTextItem& text, const QDropEvent& event, QGraphicsSceneDragDropEvent& step);
+    // Where the drag let go began in this program (words out of a note, a
+    // tool, a picture out of its tile); none: it began in another.
+    QObject* dragSourceOf(const QDropEvent& event) const;
+    bool fromThisProgram(const QDropEvent& event) const { return dragSourceOf(event); }
+    // The text stops showing where a drag would land, when it did.
+    void leaveText();
     // The tinted row, by its section and line: a row may go while a drag is over it.
     std::pair<QUuid, QUuid> budgetRowTargeted_;
 

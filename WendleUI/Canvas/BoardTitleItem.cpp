@@ -56,6 +56,15 @@ void BoardTitleItem::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QGraphicsTextItem::keyPressEvent(event);
+    wrapWhenLong();
+}
+
+void BoardTitleItem::dropEvent(QGraphicsSceneDragDropEvent* event) {
+    QGraphicsTextItem::dropEvent(event);
+    wrapWhenLong();
+}
+
+void BoardTitleItem::wrapWhenLong() {
     if (document()->size().width() > kMaxWidth) setTextWidth(kMaxWidth);
 }
 
@@ -73,6 +82,5 @@ void BoardTitleItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
     }
     QGraphicsTextItem::paint(painter, option, widget);
 }
-
 
 }  // namespace wendle

@@ -22,9 +22,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Words let go in the title, as the canvas hands them on while it is typed in.
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // A title typed or dropped past the field's width wraps there.
+    void wrapWhenLong();
+
     std::function<void(const QString&)> changed_;
     CanvasLook look_;
     bool showing_ = false;

@@ -1,7 +1,6 @@
+#include "DragCatcher.h"
 #include "NoteWritingTest.h"
 
-#include <QDrag>
-#include <QPointer>
 #include <QWindow>
 
 using namespace wendle;
@@ -9,27 +8,6 @@ using namespace PlanningFixture;
 using Size = RichText::Para::Size;
 using TextRun = RichText::Run;
 using Para = RichText::Para;
-
-namespace {
-
-// The drags begun by a widget: what the last offered and where it began, read
-// as it goes (the drag is deleted once it ends).
-struct DragCatcher : QObject {
-    explicit DragCatcher(QObject* from) { from->installEventFilter(this); }
-    QMimeData offered;
-    QPointer<QObject> source;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-        const auto* drag = event->type() == QEvent::DeferredDelete ? qobject_cast<QDrag*>(watched) : nullptr;
-        if (drag && drag->mimeData()) {
-            for (const QString& format : drag->mimeData()->formats()) offered.setData(format, drag->mimeData()->data(format));
-            source = drag->source();
-        }
-        return false;
-    }
-};
-
-}  // namespace
 
 // Another program's HTML (a picture named by a local path, a table, a font)
 // lands as plain text in the typing looks.

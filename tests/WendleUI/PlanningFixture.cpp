@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ScreenSampler.h"
 
 #include <QAbstractButton>
@@ -174,6 +175,19 @@ bool PlanningTest::screenSamplerAnswers() {
 
 void PlanningTest::settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+std::unique_ptr<wendle::BoardCanvas> PlanningTest::openOnCanvas(const wendle::Board& board, QSize size) {
+    wendle::WendleModel& m = makeModel({board});
+    m.setScreen(wendle::WendleModel::Screen::board(board.id));
+    auto canvas = std::make_unique<wendle::BoardCanvas>(m);
+    showAt(*canvas, size);
+    canvas->showBoard(board.id);
+    canvas->activateWindow();
+    canvas->setFocus();
+    if (!QTest::qWaitForWindowActive(canvas.get())) return nullptr;
+    settle();
+    return canvas;
 }
 
 void PlanningTest::showAt(QWidget& widget, QSize size) {

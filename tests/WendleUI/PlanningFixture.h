@@ -17,6 +17,10 @@ class QAbstractButton;
 class QAbstractScrollArea;
 class QWidget;
 
+namespace wendle {
+class BoardCanvas;
+}
+
 namespace PlanningFixture {
 
 // What the views started: each video job the model starts is recorded as
@@ -83,6 +87,10 @@ protected:
     static void showAt(QWidget& widget, QSize size);
     // A left click on a view at a point of its scene, then settles.
     static void clickInScene(QGraphicsView& view, QPointF scenePoint);
+    // The model over `board` and a canvas showing it in a window of its own
+    // at `size`, the window active and the canvas with the keyboard; none
+    // when the window never became active.
+    std::unique_ptr<wendle::BoardCanvas> openOnCanvas(const wendle::Board& board, QSize size);
 
     QTemporaryDir dir;
     std::shared_ptr<Calls> calls = std::make_shared<Calls>();

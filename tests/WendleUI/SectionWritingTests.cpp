@@ -35,15 +35,8 @@ protected:
                                    {{QStringLiteral("wants"), QStringLiteral("Daylight")}})};
         b.scenes.clear();
         if (away) b.away = BoardAway{Date::now()};
-        WendleModel& m = makeModel({b});
-        m.setScreen(WendleModel::Screen::board(b.id));
-        canvas = std::make_unique<BoardCanvas>(m);
-        showAt(*canvas, {1200, 800});
-        canvas->showBoard(b.id);
-        canvas->activateWindow();
-        canvas->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
-        settle();
+        canvas = openOnCanvas(b, {1200, 800});
+        ASSERT_TRUE(canvas);
         model->setZoom(0.5);
         const Board& shown = *model->boardHandle(id(1));
         const Rect all = unionOfFrames(sectionFrames(shown.sections, shown));
