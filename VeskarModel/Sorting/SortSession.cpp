@@ -34,6 +34,8 @@ struct SortSession::Load {
 
 struct SortSession::Loaded {
     bool keepPicks = false;
+    SortDownloads::Source source = SortDownloads::Source::downloads;
+    bool everything = false;
     std::optional<QString> folder;
     std::optional<QString> drive;
     std::vector<SortDownloads::Download> downloads;
@@ -209,6 +211,8 @@ SortSession::Loaded SortSession::readLoad(const Load& in, bool keepPicks, Catalo
     if (in.starting) in.starting();
     Loaded out;
     out.keepPicks = keepPicks;
+    out.source = in.source;
+    out.everything = in.everything;
     out.folder = folderIn(in.source, in.scope, in.testHome);
     out.drive = in.drive;
     if (out.folder) out.downloads = SortDownloads::recent(*out.folder, sessionRecentDays, in.everything, in.now);
@@ -237,6 +241,8 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
     editState([&](SortState& s) {
         s.loading = false;
         s.folder = loaded.folder;
+        s.listedSource = loaded.source;
+        s.listedEverything = loaded.everything;
         s.downloads = loaded.downloads;
         QSet<QString> kept;
         if (loaded.keepPicks)
@@ -257,10 +263,16 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
 }
 
 // The latest load has ended, landed or not (a failure was logged, and what
-// the window showed stays); a change of the drives heard meanwhile reloads once more.
+// the window showed stays: the source and kinds chosen go back to those of the
+// list still shown); a change of the drives heard meanwhile reloads once more.
 void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
     if (generation != loadGeneration_) return;
-    if (!result.done()) editState([](SortState& s) { s.loading = false; });
+    if (!result.done())
+        editState([](SortState& s) {
+            s.loading = false;
+            s.source = s.listedSource;
+            s.everything = s.listedEverything;
+        });
     if (std::exchange(reloadAfter_, false)) return reload(true);
     if (!news_->isActive()) stopOwing();
 }

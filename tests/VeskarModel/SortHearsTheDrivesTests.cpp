@@ -5,20 +5,26 @@
 #include <atomic>
 #include <memory>
 
-// The open sort window hears of the drives: a change of them or of their
-// mounts reloads it off the GUI thread, a burst of changes once, and one
-// heard while a reload runs once more after it; a copy into a drive, once it
-// has ended, shows in the drive's "Last used for" line. Loads are counted,
-// and one held, where each starts (start-up's sortLoading).
+#include <stdexcept>
+
+// The open sort window's loads: a change of the drives or of their mounts
+// reloads it off the GUI thread, a burst of changes once, and one heard while
+// a reload runs once more after it; a copy into a drive, once it has ended,
+// shows in the drive's "Last used for" line; a load that fails leaves the
+// window as it was. Loads are counted, one held and one failed where each
+// starts (start-up's sortLoading).
 
 namespace {
 
-class SortHearsTheDrives : public SortFixture {
+using SortDownloads::Source;
+
+class SortLoads : public SortFixture {
 protected:
     void SetUp() override {
         beforeStart = [loads = loads, gate = gate](AppModel::Setup& setup) {
             setup.sortLoading = [loads, gate] {
                 ++loads->started;
+                if (loads->failNext.exchange(false)) throw std::runtime_error("the listing failed");
                 if (!loads->holdNext.exchange(false)) return;
                 loads->held = true;
                 gate->wait(30000);
@@ -30,10 +36,14 @@ protected:
         std::atomic<int> started = 0;
         std::atomic<bool> holdNext = false;  // the next load waits at the gate
         std::atomic<bool> held = false;
+        std::atomic<bool> failNext = false;  // the next load fails before it lists anything
     };
     std::shared_ptr<Loads> loads = std::make_shared<Loads>();
     std::shared_ptr<Latch> gate = std::make_shared<Latch>();
 };
+
+class SortHearsTheDrives : public SortLoads {};
+class AFailedSortLoad : public SortLoads {};
 
 }  // namespace
 
@@ -128,4 +138,41 @@ TEST_F(SortHearsTheDrives, ADriveLetGoLeavesTheSort) {
     ASSERT_TRUE(m.sorting().target());
     EXPECT_EQ(m.sorting().target()->drive.uuid, one);
     EXPECT_EQ(m.sorting().lastUsed(two), std::nullopt);
+}
+
+// A reload asked for another source or other kinds that fails leaves the list
+// as it was, and the choice goes back to the list's: a copy made then is told
+// as coming from the folder its files were listed in, and may go to the Bin.
+TEST_F(AFailedSortLoad, LeavesTheChoiceWithTheListShown) {
+    workingDrive("FAKE-WORK", 160);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF song bytes");
+    download("notes.wav", "notes", 60, home() + "/Documents");
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+
+    loads->failNext = true;
+    m.sorting().setSource(Source::documents);
+    ASSERT_TRUE(settled(m));
+    loads->failNext = true;
+    m.sorting().showEverything(true);
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_EQ(s.source, Source::downloads);
+    EXPECT_FALSE(s.everything);
+    EXPECT_EQ(s.folder, downloads());
+    ASSERT_EQ(s.downloads.size(), 1u);
+    EXPECT_EQ(s.downloads.front().path, song);
+
+    m.sorting().selectAll();
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    EXPECT_EQ(m.sorting().done()->source, Source::downloads);
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    EXPECT_TRUE(m.sorting().done()->canBin());
+    ASSERT_TRUE(finished(m.idle(), 30000));
 }
