@@ -112,8 +112,8 @@ std::optional<QString> SortSession::folderIn(SortDownloads::Source source, Drive
     return Platform::userFolder(kinds.at(source), *testHome);
 }
 
-std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
-    return folderIn(source, model_.scope(), model_.sortSettings().home());
+std::function<std::optional<QString>()> SortSession::folderLookup(SortDownloads::Source source) const {
+    return [source, scope = model_.scope(), home = model_.sortSettings().home()] { return folderIn(source, scope, home); };
 }
 
 std::vector<DriveRecord> SortSession::drives() const {

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,9 +56,11 @@ public:
     void reload(bool keepPicks);
     void close();
     void windowClosed();
-    // The folder a source lists, looked up now (a reload looks it up itself,
-    // off the model's thread, and keeps it in the state).
-    std::optional<QString> folder(SortDownloads::Source source) const;
+    // The folder a source lists. Looking it up may read the desktop's
+    // settings, so the model's own work calls the lookup off its thread (a
+    // reload keeps what it found in the state); folder() looks it up now.
+    std::function<std::optional<QString>()> folderLookup(SortDownloads::Source source) const;
+    std::optional<QString> folder(SortDownloads::Source source) const { return folderLookup(source)(); }
     std::vector<DriveRecord> drives() const;
     std::vector<SortDownloads::Shoot> shoots(const QString& drive) const;
     std::optional<SortTarget> target() const;
