@@ -29,7 +29,6 @@ struct SortSession::Load {
     QStringList plugged;  // the working drives plugged in, for their "Last used for" lines
     Settle settle = Settle::firstUnlessOffered;
     Date now;
-    std::function<void()> starting;  // start-up's sortLoading
 };
 
 struct SortSession::Loaded {
@@ -194,13 +193,18 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
     for (const DriveRecord& d : drives()) in.plugged << d.uuid;
     in.settle = settle;
     in.now = model_.now();
-    in.starting = model_.sortLoading();
+    // Start-up's hold on the load, asked as it starts.
+    const Tasks::Task held = model_.sortLoading() ? model_.sortLoading()() : Tasks::done();
     startOwing();
     editState([](SortState& s) { s.loading = true; });
 
     const int64_t generation = ++loadGeneration_;
     Catalog* catalog = &model_.catalog();
     loading_ = Flow<Load>(this, model_.checkPool(), QStringLiteral("listing the downloads to sort"), std::move(in))
+                   .await([held](Load&) { return held; },
+                          [](Load&, const Tasks::Task& ended) {
+                              if (const std::exception_ptr error = ModelFailure::carried(ended)) std::rethrow_exception(error);
+                          })
                    .step([keepPicks, catalog](const Load& asked,
                                               const WorkContext&) { return readLoad(asked, keepPicks, *catalog); },
                          [this, generation](Load&, Loaded loaded) { landLoad(generation, loaded); })
@@ -208,7 +212,6 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
 }
 
 SortSession::Loaded SortSession::readLoad(const Load& in, bool keepPicks, Catalog& catalog) {
-    if (in.starting) in.starting();
     Loaded out;
     out.keepPicks = keepPicks;
     out.source = in.source;

@@ -2,10 +2,10 @@
 
 #include "VeskarCore/Shoots/ShootDays.h"
 
-#include <atomic>
+#include <QThreadPool>
 #include <memory>
-
 #include <stdexcept>
+#include <utility>
 
 // The open sort window's loads: a change of the drives or of their mounts
 // reloads it off the GUI thread, a burst of changes once, and one heard while
@@ -21,25 +21,26 @@ using SortDownloads::Source;
 class SortLoads : public SortFixture {
 protected:
     void SetUp() override {
-        beforeStart = [loads = loads, gate = gate](AppModel::Setup& setup) {
-            setup.sortLoading = [loads, gate] {
+        beforeStart = [loads = loads](AppModel::Setup& setup) {
+            setup.sortLoading = [loads]() -> Tasks::Task {
                 ++loads->started;
-                if (loads->failNext.exchange(false)) throw std::runtime_error("the listing failed");
-                if (!loads->holdNext.exchange(false)) return;
-                loads->held = true;
-                gate->wait(30000);
+                if (std::exchange(loads->failNext, false))
+                    return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("the listing failed")));
+                if (!std::exchange(loads->holdNext, false)) return Tasks::done();
+                loads->held.emplace();
+                return loads->held->future();
             };
         };
     }
 
+    // Asked on the model's thread: a held load takes no pool thread while it waits.
     struct Loads {
-        std::atomic<int> started = 0;
-        std::atomic<bool> holdNext = false;  // the next load waits at the gate
-        std::atomic<bool> held = false;
-        std::atomic<bool> failNext = false;  // the next load fails before it lists anything
+        int started = 0;
+        bool holdNext = false;  // the next load waits until `held` is released
+        std::optional<HeldJob> held;
+        bool failNext = false;  // the next load fails before it lists anything
     };
     std::shared_ptr<Loads> loads = std::make_shared<Loads>();
-    std::shared_ptr<Latch> gate = std::make_shared<Latch>();
 };
 
 class SortHearsTheDrives : public SortLoads {};
@@ -69,18 +70,26 @@ TEST_F(SortHearsTheDrives, OneReadOfTheDrivesReloadsOnce) {
 // exactly one more reload runs, and the window settles after it.
 TEST_F(SortHearsTheDrives, ChangesHeardDuringAReloadMakeOneMore) {
     AppModel& m = startSorting();
+    // One thread in every pool: the reads of the drives go on while the reload is held.
+    const struct OneThread {
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+        ~OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(before); }
+    } oneThread;
+    m.pool(AppModel::Pool::userInitiated).setMaxThreadCount(1);
+    m.pool(AppModel::Pool::utility).setMaxThreadCount(1);
     m.openSort();
     ASSERT_TRUE(settled(m));
     const int before = loads->started;
     loads->holdNext = true;
     m.sorting().reload(true);
-    ASSERT_TRUE(runUntil([&] { return loads->held.load(); }, 30000));
+    ASSERT_TRUE(loads->held);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(drained());
     EXPECT_EQ(loads->started, before + 1) << "a reload started beside the one held";
     EXPECT_FALSE(m.sorting().settled().isFinished());
-    gate->open();
+    loads->held->release();
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(loads->started, before + 2);
     EXPECT_FALSE(m.sorting().state()->loading);
