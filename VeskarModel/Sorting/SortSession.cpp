@@ -243,6 +243,8 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
     const std::optional<QSet<QString>> tickOnLanding = std::exchange(tickOnLanding_, std::nullopt);
     editState([&](SortState& s) {
         s.loading = false;
+        s.listed = true;
+        s.shootsRead = true;
         s.folder = loaded.folder;
         s.listedSource = loaded.source;
         s.listedEverything = loaded.everything;

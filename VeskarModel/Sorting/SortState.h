@@ -46,6 +46,11 @@ struct SortState {
     std::map<QString, QString> lastUsed;
     // A reload is under way; its result replaces the fields it reads.
     bool loading = false;
+    // A reload has landed since the window opened: the list and its folder are known.
+    bool listed = false;
+    // `shoots` are the projects read for `drive`: not so from choosing another
+    // drive until a reload has read its projects.
+    bool shootsRead = false;
 
     bool operator==(const SortState&) const = default;
 };
