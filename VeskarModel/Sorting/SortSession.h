@@ -97,7 +97,8 @@ public:
 
     // ---- Side by side (SortSideBySide.cpp) ----
     // The source folder beside the project's Assets folder (made first when
-    // missing), the ticked files selected; the project counts as worked on.
+    // missing), the ticked files selected; the project counts as worked on,
+    // and the window is reloaded to show it so.
     void openSideBySide();
     // Ends once the side-by-side opening started last has opened (at once when none).
     Tasks::Task sideBySideOpened() const { return sideBySide_; }
