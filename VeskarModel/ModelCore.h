@@ -297,7 +297,7 @@ private:
     // ---- What the sort reaches of the model (Sorting/SortHost.h; SortServing.cpp) ----
     void sortChanged(SortPart part) override;
     void hearDriveNews(QObject* listener, std::function<void()> heard) override;
-    std::function<void()> sortLoading() const override;
+    std::function<Task()> sortLoading() const override;
 
     // ---- What switching checks off reaches of the model (ChecksOffHost.h; ChecksOffServing.cpp) ----
     bool somethingWrites() override;
@@ -474,7 +474,7 @@ private:
     std::function<void(const QString& card)> cardPlanned_;
     std::function<void(const QString& drive)> backupWalked_;
     std::function<void()> beforeListening_;  // start-up's, between the first read and the volume notices
-    std::function<void()> sortLoading_;      // start-up's, as each load of the sort window starts
+    std::function<Task()> sortLoading_;      // start-up's, as each load of the sort window starts
     Hooks hooks_;
     Scope scope_ = Scope::fake;
     std::unique_ptr<Catalog> catalog_;

@@ -32,4 +32,4 @@ void ModelCore::hearDriveNews(QObject* listener, std::function<void()> heard) {
     });
 }
 
-std::function<void()> ModelCore::sortLoading() const { return sortLoading_; }
+std::function<ModelCore::Task()> ModelCore::sortLoading() const { return sortLoading_; }

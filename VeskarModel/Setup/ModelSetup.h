@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Date.h"
+#include "Common/Tasks.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/ModelParts.h"
@@ -86,7 +87,9 @@ struct ModelSetup {
     // first read are published and before the volume notices are listened to;
     // none: nothing. Tests mount a volume there.
     std::function<void()> beforeListening;
-    // Told on the load's thread as each load of the sort window starts, before
-    // it lists anything; none: nothing. Tests count the loads and hold one there.
-    std::function<void()> sortLoading;
+    // Asked on the model's thread as each load of the sort window starts: the
+    // load lists nothing until the task given has finished, and fails when it
+    // failed; none: nothing. Tests count the loads there, and hold or fail one
+    // without taking a pool thread.
+    std::function<Tasks::Task()> sortLoading;
 };

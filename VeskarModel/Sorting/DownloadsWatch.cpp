@@ -6,6 +6,7 @@
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarModel/Sorting/SortSettings.h"
 #include "VeskarModel/BackgroundJob.h"
+#include "VeskarModel/Flow.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -35,45 +36,68 @@ DownloadsWatch::DownloadsWatch(DownloadsHost& model)
 
 DownloadsWatch::~DownloadsWatch() = default;
 
+// How a start goes: the folder found (off the model's thread), then its baseline.
+struct DownloadsWatch::Start {
+    std::function<std::optional<QString>()> lookup;
+    Date now;
+    QString folder;
+};
+
 void DownloadsWatch::start() {
     stop();
-    ++generation_;  // a baseline still being read lands nowhere
     if (model_.asleep()) return;
-    const std::optional<QString> folder = model_.sorting().folder(SortDownloads::Source::downloads);
-    if (!folder) return;
+    on_ = true;
     baselineLanded_ = false;
     changedEarly_ = false;
+    const int64_t generation = generation_;
+    Start begin{model_.sorting().folderLookup(SortDownloads::Source::downloads), model_.now(), {}};
+    looking_ = Flow<Start>(this, model_.readPool(), QStringLiteral("reading the Downloads folder's baseline"),
+                           std::move(begin))
+                   .step(
+                       [](const Start& s, const WorkContext&) -> std::optional<QString> {
+                           // A Downloads folder that is a link is not watched.
+                           const std::optional<QString> folder = s.lookup();
+                           if (!folder) return std::nullopt;
+                           const std::optional<ReadOnlyFile::Info> info = ReadOnlyFile::info(*folder);
+                           if (!info || info->kind != ReadOnlyFile::Info::Kind::directory) return std::nullopt;
+                           return folder;
+                       },
+                       [this, generation](Start& s, std::optional<QString> folder) {
+                           if (generation != generation_) return FlowNext::end;
+                           if (folder) s.folder = *folder;
+                           if (!folder || !watch(*folder)) {
+                               stop();
+                               return FlowNext::end;
+                           }
+                           return FlowNext::go;
+                       })
+                   .step(
+                       [](const Start& s, const WorkContext&) {
+                           return Look{SortDownloads::recent(s.folder, recentDays, true, s.now),
+                                       SortDownloads::inProgress(s.folder)};
+                       },
+                       [this, generation](Start&, Look baseline) {
+                           if (generation == generation_) landBaseline(baseline);
+                       })
+                   .start([this, generation](Start&, const FlowResult& result) {
+                       if (!result.done() && generation == generation_) stop();
+                   });
+}
+
+// The watcher comes before the baseline, so nothing that arrives while the baseline is read is missed.
+bool DownloadsWatch::watch(const QString& folder) {
+    folder_ = folder;
     DriveWatcher::Tuning oneFolder;
     oneFolder.oneFolder = true;
     const QPointer<DownloadsWatch> self(this);
-    // The watcher first, so nothing that arrives while the baseline is read is missed.
     watcher_ = DriveWatcher::start(
-        *folder, watchLatency, true,
+        folder, watchLatency, true,
         [self] { BackgroundJob::post<DownloadsWatch>(self, [](DownloadsWatch& w) { w.changed(w.model_.now()); }); },
         oneFolder);
-    if (!watcher_) return;
-    const Date now = model_.now();
-    const QString path = *folder;
-    const int64_t generation = generation_;
-    looking_ = BackgroundJob::start<std::optional<Look>>(
-        this, model_.readPool(), QStringLiteral("reading the Downloads folder's baseline"),
-        [path, now](const std::function<bool()>&) -> std::optional<Look> {
-            // A Downloads folder that is a link is not watched.
-            const std::optional<ReadOnlyFile::Info> info = ReadOnlyFile::info(path);
-            if (!info || info->kind != ReadOnlyFile::Info::Kind::directory) return std::nullopt;
-            return Look{SortDownloads::recent(path, recentDays, true, now), SortDownloads::inProgress(path)};
-        },
-        [this, generation](std::optional<Look> baseline) {
-            if (generation != generation_) return;
-            if (!baseline) {
-                stop();
-                return;
-            }
-            landBaseline(*baseline, generation);
-        });
+    return static_cast<bool>(watcher_);
 }
 
-void DownloadsWatch::landBaseline(const Look& found, int64_t) {
+void DownloadsWatch::landBaseline(const Look& found) {
     seen_.clear();
     for (const SortDownloads::Download& d : found.recent) seen_.insert(d.path);
     underWay_ = found.underWay;
@@ -82,13 +106,15 @@ void DownloadsWatch::landBaseline(const Look& found, int64_t) {
 }
 
 void DownloadsWatch::stop() {
+    ++generation_;  // a start still finding the folder or its baseline lands nowhere
+    on_ = false;
     if (watcher_) watcher_->stop();
     watcher_.reset();
     recheck_->stop();
 }
 
 Tasks::Task DownloadsWatch::changed(Date now) {
-    if (!watcher_ || model_.asleep()) return Tasks::done();
+    if (!on_ || model_.asleep()) return Tasks::done();
     if (!baselineLanded_) {
         changedEarly_ = true;
         return looking_;
@@ -102,9 +128,7 @@ Tasks::Task DownloadsWatch::changed(Date now) {
 }
 
 Tasks::Task DownloadsWatch::look(Date now) {
-    const std::optional<QString> folder = model_.sorting().folder(SortDownloads::Source::downloads);
-    if (!folder) return Tasks::done();
-    const QString path = *folder;
+    const QString path = folder_;
     looking_ = BackgroundJob::start<Look>(
         this, model_.readPool(), QStringLiteral("looking for new downloads"),
         [path, now](const std::function<bool()>&) {

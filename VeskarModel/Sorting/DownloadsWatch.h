@@ -30,7 +30,7 @@ struct SortPromptText {
 // folder's next change or for one second look a little later.
 //
 // It reaches the rest of the program only through DownloadsHost, and lives on
-// the model's thread. The folder is listed off that thread and
+// the model's thread. The folder is found and listed off that thread and
 // lands back here; the second look and the prompt's hide timer are timers of
 // this object, a new one replacing the old.
 class DownloadsWatch final : public QObject {
@@ -44,7 +44,9 @@ public:
 
     void start();
     void stop();
-    bool watching() const { return static_cast<bool>(watcher_); }
+    // From start() (with checks on) until stop(), or until the start finds no
+    // Downloads folder to watch.
+    bool watching() const { return on_; }
     // Lists the folder as it is at `now` and offers what has finished since.
     Tasks::Task changed(Date now);
     // Ends once the baseline and every look asked for have landed.
@@ -65,7 +67,9 @@ public:
 
 private:
     struct Look;
-    void landBaseline(const Look& found, int64_t generation);
+    struct Start;
+    bool watch(const QString& folder);
+    void landBaseline(const Look& found);
     Tasks::Task look(Date now);
     void landLook(const Look& found, Date now);
     void offer(const std::vector<SortDownloads::Download>& ready);
@@ -73,6 +77,8 @@ private:
     void hidePrompt(bool opened);
 
     DownloadsHost& model_;
+    bool on_ = false;
+    QString folder_;  // the folder watched, as the start found it off the model's thread
     std::unique_ptr<DriveWatcher> watcher_;
     QSet<QString> seen_;      // full paths known: there at the start, or handled once finished
     QSet<QString> underWay_;  // names seen still arriving, not yet handled

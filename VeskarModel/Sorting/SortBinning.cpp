@@ -9,10 +9,17 @@
 // outcomes land only on the result they were started from: after "Sort more"
 // and another copy, the new result is not touched.
 
+namespace {
+// What a binning came back with: each file's outcome, or that there was no
+// Downloads folder to bin from.
+struct Binned {
+    bool noFolder = false;
+    std::vector<Tidy::Outcome> outcomes;
+};
+}  // namespace
+
 void SortSession::binOriginals() {
     if (!done_ || !done_->canBin()) return;
-    const std::optional<QString> downloads = folder(SortDownloads::Source::downloads);
-    if (!downloads) return;
     SortDone marked = *done_;
     marked.binning = true;
     publishDone(marked);
@@ -20,16 +27,21 @@ void SortSession::binOriginals() {
     const int64_t id = marked.id;
     Tidy::Bin bin = model_.hooks().desktop.bin ? model_.hooks().desktop.bin : Tidy::realBin();
     Catalog* catalog = &model_.catalog();
-    binning_ = BackgroundJob::start<std::vector<Tidy::Outcome>>(
+    // The Downloads folder is looked up with the binning, off the model's
+    // thread; without one nothing is binned and the result stays as it was.
+    binning_ = BackgroundJob::start<Binned>(
         this, model_.checkPool(), QStringLiteral("moving sorted originals to the Bin"),
-        [marked, downloads = *downloads, catalog, bin](const std::function<bool()>&) {
-            return Tidy::binOriginals(marked.report, marked.plan, downloads, true, *catalog, bin);
+        [marked, downloads = folderLookup(SortDownloads::Source::downloads), catalog,
+         bin](const std::function<bool()>&) {
+            const std::optional<QString> folder = downloads();
+            if (!folder) return Binned{true, {}};
+            return Binned{false, Tidy::binOriginals(marked.report, marked.plan, *folder, true, *catalog, bin)};
         },
-        [this, id](std::vector<Tidy::Outcome> outcomes) {
+        [this, id](Binned binned) {
             if (!done_ || done_->id != id) return;
             SortDone finished = *done_;
             finished.binning = false;
-            finished.binned = std::move(outcomes);
+            if (!binned.noFolder) finished.binned = std::move(binned.outcomes);
             publishDone(std::move(finished));
         });
 }

@@ -90,7 +90,7 @@ void SortSession::copy(bool skipClashes) {
     const QString workingMount = route->mount;
     const QString shoot = to->shoot.path;
     const Date now = model_.now();
-    const SortDownloads::Source source = state_->source;
+    const SortDownloads::Source source = route->source;
     preparing_ = true;
     copying_ = BackgroundJob::start<Prepared>(
         this, model_.checkPool(), QStringLiteral("planning the sort copy"),

@@ -69,9 +69,9 @@ public:
     // or let go, and the drives read again as every copy into a drive ends,
     // once it has noted the projects it wrote into as worked on.
     virtual void hearDriveNews(QObject* listener, std::function<void()> heard) = 0;
-    // Told on the load's thread as each load of the sort window starts
-    // (start-up's sortLoading; none: nothing).
-    virtual std::function<void()> sortLoading() const = 0;
+    // Asked as each load of the sort window starts: the load lists nothing
+    // until the task given has finished (start-up's sortLoading; none: nothing).
+    virtual std::function<Task()> sortLoading() const = 0;
 
     // ---- What the user is shown ----
     // The sort's window state, its result or its copy's progress changed: the listeners look again.

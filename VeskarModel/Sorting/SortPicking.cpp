@@ -39,6 +39,7 @@ void SortSession::chooseDrive(const std::optional<QString>& drive) {
         s.drive = drive;
         s.shoot.reset();
         s.shoots.clear();
+        s.shootsRead = false;
         s.assetsExists = false;
         s.browsing = false;
     });

@@ -12,5 +12,5 @@ std::optional<SortRoute> sortRoute(const SortSession& session, const SortHost& m
     // The folder the listed downloads came from, as their load looked it up.
     std::optional<QString> from = session.state()->folder;
     if (!from) return std::nullopt;
-    return SortRoute{std::move(*to), *mount, std::move(*from)};
+    return SortRoute{std::move(*to), *mount, std::move(*from), session.state()->listedSource};
 }

@@ -29,11 +29,12 @@ struct SortSession::Load {
     QStringList plugged;  // the working drives plugged in, for their "Last used for" lines
     Settle settle = Settle::firstUnlessOffered;
     Date now;
-    std::function<void()> starting;  // start-up's sortLoading
 };
 
 struct SortSession::Loaded {
     bool keepPicks = false;
+    SortDownloads::Source source = SortDownloads::Source::downloads;
+    bool everything = false;
     std::optional<QString> folder;
     std::optional<QString> drive;
     std::vector<SortDownloads::Download> downloads;
@@ -110,8 +111,8 @@ std::optional<QString> SortSession::folderIn(SortDownloads::Source source, Drive
     return Platform::userFolder(kinds.at(source), *testHome);
 }
 
-std::optional<QString> SortSession::folder(SortDownloads::Source source) const {
-    return folderIn(source, model_.scope(), model_.sortSettings().home());
+std::function<std::optional<QString>()> SortSession::folderLookup(SortDownloads::Source source) const {
+    return [source, scope = model_.scope(), home = model_.sortSettings().home()] { return folderIn(source, scope, home); };
 }
 
 std::vector<DriveRecord> SortSession::drives() const {
@@ -192,13 +193,18 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
     for (const DriveRecord& d : drives()) in.plugged << d.uuid;
     in.settle = settle;
     in.now = model_.now();
-    in.starting = model_.sortLoading();
+    // Start-up's hold on the load, asked as it starts.
+    const Tasks::Task held = model_.sortLoading() ? model_.sortLoading()() : Tasks::done();
     startOwing();
     editState([](SortState& s) { s.loading = true; });
 
     const int64_t generation = ++loadGeneration_;
     Catalog* catalog = &model_.catalog();
     loading_ = Flow<Load>(this, model_.checkPool(), QStringLiteral("listing the downloads to sort"), std::move(in))
+                   .await([held](Load&) { return held; },
+                          [](Load&, const Tasks::Task& ended) {
+                              if (const std::exception_ptr error = ModelFailure::carried(ended)) std::rethrow_exception(error);
+                          })
                    .step([keepPicks, catalog](const Load& asked,
                                               const WorkContext&) { return readLoad(asked, keepPicks, *catalog); },
                          [this, generation](Load&, Loaded loaded) { landLoad(generation, loaded); })
@@ -206,9 +212,10 @@ void SortSession::load(bool keepPicks, std::optional<QString> drive, std::option
 }
 
 SortSession::Loaded SortSession::readLoad(const Load& in, bool keepPicks, Catalog& catalog) {
-    if (in.starting) in.starting();
     Loaded out;
     out.keepPicks = keepPicks;
+    out.source = in.source;
+    out.everything = in.everything;
     out.folder = folderIn(in.source, in.scope, in.testHome);
     out.drive = in.drive;
     if (out.folder) out.downloads = SortDownloads::recent(*out.folder, sessionRecentDays, in.everything, in.now);
@@ -236,7 +243,11 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
     const std::optional<QSet<QString>> tickOnLanding = std::exchange(tickOnLanding_, std::nullopt);
     editState([&](SortState& s) {
         s.loading = false;
+        s.listed = true;
+        s.shootsRead = true;
         s.folder = loaded.folder;
+        s.listedSource = loaded.source;
+        s.listedEverything = loaded.everything;
         s.downloads = loaded.downloads;
         QSet<QString> kept;
         if (loaded.keepPicks)
@@ -257,10 +268,16 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
 }
 
 // The latest load has ended, landed or not (a failure was logged, and what
-// the window showed stays); a change of the drives heard meanwhile reloads once more.
+// the window showed stays: the source and kinds chosen go back to those of the
+// list still shown); a change of the drives heard meanwhile reloads once more.
 void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
     if (generation != loadGeneration_) return;
-    if (!result.done()) editState([](SortState& s) { s.loading = false; });
+    if (!result.done())
+        editState([](SortState& s) {
+            s.loading = false;
+            s.source = s.listedSource;
+            s.everything = s.listedEverything;
+        });
     if (std::exchange(reloadAfter_, false)) return reload(true);
     if (!news_->isActive()) stopOwing();
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,9 +56,11 @@ public:
     void reload(bool keepPicks);
     void close();
     void windowClosed();
-    // The folder a source lists, looked up now (a reload looks it up itself,
-    // off the model's thread, and keeps it in the state).
-    std::optional<QString> folder(SortDownloads::Source source) const;
+    // The folder a source lists. Looking it up may read the desktop's
+    // settings, so the model's own work calls the lookup off its thread (a
+    // reload keeps what it found in the state); folder() looks it up now.
+    std::function<std::optional<QString>()> folderLookup(SortDownloads::Source source) const;
+    std::optional<QString> folder(SortDownloads::Source source) const { return folderLookup(source)(); }
     std::vector<DriveRecord> drives() const;
     std::vector<SortDownloads::Shoot> shoots(const QString& drive) const;
     std::optional<SortTarget> target() const;
@@ -94,7 +97,8 @@ public:
 
     // ---- Side by side (SortSideBySide.cpp) ----
     // The source folder beside the project's Assets folder (made first when
-    // missing), the ticked files selected; the project counts as worked on.
+    // missing), the ticked files selected; the project counts as worked on,
+    // and the window is reloaded to show it so.
     void openSideBySide();
     // Ends once the side-by-side opening started last has opened (at once when none).
     Tasks::Task sideBySideOpened() const { return sideBySide_; }

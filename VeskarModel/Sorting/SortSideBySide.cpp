@@ -12,7 +12,8 @@
 
 // The sort's side-by-side opening: the Assets folder is found or made off the
 // model's thread, then the two windows open through the model's side-by-side
-// road (the shell's placing, else plain windows with the reason told).
+// road (the shell's placing, else plain windows with the reason told), and the
+// open window is reloaded to show the project as worked on.
 
 namespace {
 // The Assets folder's path, or the error why it can't be used.
@@ -65,5 +66,8 @@ void SortSession::openSideBySide() {
             plan.folder = OpenBoth::directoryURL(*made.assets);
             plan.leftFolder = OpenBoth::directoryURL(source);
             model_.sideBySide().openSideBySide(plan);
+            // The project now has its Assets folder and was worked on last: the
+            // window reads the drive's projects and their last use again.
+            reload(true);
         });
 }

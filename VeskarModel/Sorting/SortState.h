@@ -28,6 +28,12 @@ struct SortState {
     // thread; none in the test scope without a test home (and before the first
     // reload has landed).
     std::optional<QString> folder;
+    // The source and the kinds `downloads` and `folder` were listed with: the
+    // choice above as the last reload that landed had it. While a reload runs
+    // the choice may be ahead of them; one that fails takes the choice back to
+    // them, so a copy always names the folder its files come from.
+    SortDownloads::Source listedSource = SortDownloads::Source::downloads;
+    bool listedEverything = false;
     // What the last reload read off the model's thread for the drive above: the
     // projects it offers (most recent first), the name of its Assets folders, and
     // whether the chosen project already has its Assets folder.
@@ -40,6 +46,11 @@ struct SortState {
     std::map<QString, QString> lastUsed;
     // A reload is under way; its result replaces the fields it reads.
     bool loading = false;
+    // A reload has landed since the window opened: the list and its folder are known.
+    bool listed = false;
+    // `shoots` are the projects read for `drive`: not so from choosing another
+    // drive until a reload has read its projects.
+    bool shootsRead = false;
 
     bool operator==(const SortState&) const = default;
 };

@@ -85,9 +85,11 @@ void DownloadsColumn::refresh() {
     dot_->setVisible(header.listed);
     source_->setText(SortDownloads::id(state.source));
     everything_->setChecked(state.everything);
-    const std::optional<QString> message = state.loading && state.downloads.empty()
+    // Until the window's first listing has landed nothing is known of the
+    // folder; after it, the line tells of the list shown, also while a reload runs.
+    const std::optional<QString> message = state.loading && !state.listed
                                                ? std::nullopt
-                                               : SortPickWording::listMessage(state.source, state.folder.has_value(),
+                                               : SortPickWording::listMessage(state.listedSource, state.folder.has_value(),
                                                                               state.downloads.empty());
     message_->setVisible(message.has_value());
     message_->setText(message.value_or(QString()));

@@ -135,7 +135,7 @@ void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
     const std::vector<SortDownloads::Shoot> shoots = model_.sorting().shoots(drive);
     if (shoots.empty()) {
         rows_->set({});
-        if (state.loading) return;  // the drive's projects are still being read
+        if (!state.shootsRead) return;  // the drive just chosen: its projects are still being read
         message_->setText(SortPickWording::noProjectsText(name));
         message_->setFont(Look::font(12));
         message_->show();

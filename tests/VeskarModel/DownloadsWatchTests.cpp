@@ -302,3 +302,32 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     EXPECT_FALSE(ShootHistory::worked(m.catalog(), work).contains(other));
     EXPECT_EQ(ShootHistory::worked(m.catalog(), work), before);
 }
+
+// Opening side by side counts as working on the project: with no reload by
+// hand, the window then has its Assets folder, offers it first and names its
+// client in the drive's "Last used for" line.
+TEST_F(DownloadsWatchTest, SideBySideShowsTheProjectWorkedOn) {
+    work = workingDrive("FAKE-WORK");
+    ASSERT_FALSE(work.isEmpty());
+    project(day(2025, 6, 1), "Launch", 0, "Acme");
+    const QString older = project(day(2025, 3, 1), "Teaser", 0, "Bolt");
+    AppModel& m = startSorting();
+    m.hooks().windows.sideBySide = [](const OpenBoth::Plan&) {};
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().chooseShoot(older);
+    ASSERT_TRUE(settled(m));
+    ASSERT_TRUE(m.sorting().target());
+    EXPECT_FALSE(m.sorting().target()->assetsExists);
+    EXPECT_EQ(m.sorting().lastUsed(work), std::nullopt);
+
+    m.sorting().openSideBySide();
+    ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->shoot, older);
+    ASSERT_TRUE(m.sorting().target());
+    EXPECT_TRUE(m.sorting().target()->assetsExists);
+    ASSERT_FALSE(m.sorting().shoots(work).empty());
+    EXPECT_EQ(m.sorting().shoots(work).front().path, older);
+    EXPECT_EQ(m.sorting().lastUsed(work), "Bolt");
+}

@@ -2,38 +2,49 @@
 
 #include "VeskarCore/Shoots/ShootDays.h"
 
-#include <atomic>
+#include <QThreadPool>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
-// The open sort window hears of the drives: a change of them or of their
-// mounts reloads it off the GUI thread, a burst of changes once, and one
-// heard while a reload runs once more after it; a copy into a drive, once it
-// has ended, shows in the drive's "Last used for" line. Loads are counted,
-// and one held, where each starts (start-up's sortLoading).
+// The open sort window's loads: a change of the drives or of their mounts
+// reloads it off the GUI thread, a burst of changes once, and one heard while
+// a reload runs once more after it; a copy into a drive, once it has ended,
+// shows in the drive's "Last used for" line; a load that fails leaves the
+// window as it was. Loads are counted, one held and one failed where each
+// starts (start-up's sortLoading).
 
 namespace {
 
-class SortHearsTheDrives : public SortFixture {
+using SortDownloads::Source;
+
+class SortLoads : public SortFixture {
 protected:
     void SetUp() override {
-        beforeStart = [loads = loads, gate = gate](AppModel::Setup& setup) {
-            setup.sortLoading = [loads, gate] {
+        beforeStart = [loads = loads](AppModel::Setup& setup) {
+            setup.sortLoading = [loads]() -> Tasks::Task {
                 ++loads->started;
-                if (!loads->holdNext.exchange(false)) return;
-                loads->held = true;
-                gate->wait(30000);
+                if (std::exchange(loads->failNext, false))
+                    return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("the listing failed")));
+                if (!std::exchange(loads->holdNext, false)) return Tasks::done();
+                loads->held.emplace();
+                return loads->held->future();
             };
         };
     }
 
+    // Asked on the model's thread: a held load takes no pool thread while it waits.
     struct Loads {
-        std::atomic<int> started = 0;
-        std::atomic<bool> holdNext = false;  // the next load waits at the gate
-        std::atomic<bool> held = false;
+        int started = 0;
+        bool holdNext = false;  // the next load waits until `held` is released
+        std::optional<HeldJob> held;
+        bool failNext = false;  // the next load fails before it lists anything
     };
     std::shared_ptr<Loads> loads = std::make_shared<Loads>();
-    std::shared_ptr<Latch> gate = std::make_shared<Latch>();
 };
+
+class SortHearsTheDrives : public SortLoads {};
+class AFailedSortLoad : public SortLoads {};
 
 }  // namespace
 
@@ -59,18 +70,26 @@ TEST_F(SortHearsTheDrives, OneReadOfTheDrivesReloadsOnce) {
 // exactly one more reload runs, and the window settles after it.
 TEST_F(SortHearsTheDrives, ChangesHeardDuringAReloadMakeOneMore) {
     AppModel& m = startSorting();
+    // One thread in every pool: the reads of the drives go on while the reload is held.
+    const struct OneThread {
+        const int before = QThreadPool::globalInstance()->maxThreadCount();
+        OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+        ~OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(before); }
+    } oneThread;
+    m.pool(AppModel::Pool::userInitiated).setMaxThreadCount(1);
+    m.pool(AppModel::Pool::utility).setMaxThreadCount(1);
     m.openSort();
     ASSERT_TRUE(settled(m));
     const int before = loads->started;
     loads->holdNext = true;
     m.sorting().reload(true);
-    ASSERT_TRUE(runUntil([&] { return loads->held.load(); }, 30000));
+    ASSERT_TRUE(loads->held);
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(finished(m.refreshOffThread()));
     ASSERT_TRUE(drained());
     EXPECT_EQ(loads->started, before + 1) << "a reload started beside the one held";
     EXPECT_FALSE(m.sorting().settled().isFinished());
-    gate->open();
+    loads->held->release();
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(loads->started, before + 2);
     EXPECT_FALSE(m.sorting().state()->loading);
@@ -128,4 +147,41 @@ TEST_F(SortHearsTheDrives, ADriveLetGoLeavesTheSort) {
     ASSERT_TRUE(m.sorting().target());
     EXPECT_EQ(m.sorting().target()->drive.uuid, one);
     EXPECT_EQ(m.sorting().lastUsed(two), std::nullopt);
+}
+
+// A reload asked for another source or other kinds that fails leaves the list
+// as it was, and the choice goes back to the list's: a copy made then is told
+// as coming from the folder its files were listed in, and may go to the Bin.
+TEST_F(AFailedSortLoad, LeavesTheChoiceWithTheListShown) {
+    workingDrive("FAKE-WORK", 160);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF song bytes");
+    download("notes.wav", "notes", 60, home() + "/Documents");
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+
+    loads->failNext = true;
+    m.sorting().setSource(Source::documents);
+    ASSERT_TRUE(settled(m));
+    loads->failNext = true;
+    m.sorting().showEverything(true);
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_EQ(s.source, Source::downloads);
+    EXPECT_FALSE(s.everything);
+    EXPECT_EQ(s.folder, downloads());
+    ASSERT_EQ(s.downloads.size(), 1u);
+    EXPECT_EQ(s.downloads.front().path, song);
+
+    m.sorting().selectAll();
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    EXPECT_EQ(m.sorting().done()->source, Source::downloads);
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    EXPECT_TRUE(m.sorting().done()->canBin());
+    ASSERT_TRUE(finished(m.idle(), 30000));
 }

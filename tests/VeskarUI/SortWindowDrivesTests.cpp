@@ -1,7 +1,8 @@
 // The open sort window while its sources and drives change under it: a
 // working drive plugged in shows its own "Last used for" line, one let go
-// leaves the window, and the downloads column says what the load found of its
-// folder. Real volumes, a real window, real clicks; nobody reloads by hand.
+// leaves the window, the downloads column says what the load found of its
+// folder, and an empty column keeps its line while a reload runs. Real
+// volumes, a real window, real clicks; nobody reloads by hand.
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
@@ -9,6 +10,9 @@
 #include "VeskarUI/Sorting/DownloadsColumn.h"
 
 #include <QLabel>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -87,4 +91,55 @@ TEST_F(SortWindowTest, TheDownloadsColumnSaysWhatTheLoadFoundOfItsFolder) {
     EXPECT_EQ(col.list()->model()->rowCount(), 0);
     EXPECT_TRUE(shown(col.message()));
     EXPECT_EQ(col.message()->text(), "Test mode: no fake Downloads folder.");
+}
+
+// While a reload heard from the drives runs, the columns go on saying what
+// the last load found: an empty list its line, a drive without projects its
+// sentence. A drive just chosen says nothing of its projects until they are read.
+TEST_F(SortWindowTest, EmptyColumnsKeepTheirLinesWhileAReloadRuns) {
+    const QString work = workingDrive("FAKE-WORK");
+    REQUIRE_VOLUME(*volumes.back());
+    struct Loads {
+        bool holdNext = false;
+        std::optional<HeldJob> held;
+    };
+    auto loads = std::make_shared<Loads>();
+    beforeStart = [loads](AppModel::Setup& setup) {
+        setup.sortLoading = [loads]() -> Tasks::Task {
+            if (!std::exchange(loads->holdNext, false)) return Tasks::done();
+            loads->held.emplace();
+            return loads->held->future();
+        };
+    };
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    PutColumn& put = *view(w).put();
+    const QString nothingNew = "Nothing new in Downloads in the last 14 days.";
+    const QString noProjects = "No projects on FAKE-WORK yet. Make one with New project when a card goes in.";
+    const auto linesShown = [&] {
+        EXPECT_TRUE(shown(col.message()));
+        EXPECT_EQ(col.message()->text(), nothingNew);
+        EXPECT_TRUE(shown(put.message()));
+        EXPECT_EQ(put.message()->text(), noProjects);
+    };
+    linesShown();
+
+    loads->holdNext = true;
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(runUntil([&] { return loads->held.has_value(); }, 30000));
+    ASSERT_TRUE(m.sorting().state()->loading);
+    linesShown();
+    loads->held->release();
+    ASSERT_TRUE(settled(m));
+    linesShown();
+    loads->held.reset();
+
+    loads->holdNext = true;
+    m.sorting().chooseDrive(work);
+    ASSERT_TRUE(loads->held.has_value());
+    EXPECT_FALSE(shown(put.message())) << put.message()->text().toStdString();
+    loads->held->release();
+    ASSERT_TRUE(settled(m));
+    linesShown();
 }
