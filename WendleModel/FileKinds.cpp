@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStringList>
 
 namespace wendle::FileKinds {
 
@@ -21,5 +22,14 @@ Kind of(const QString& path) {
 }
 
 bool isFile(const QUrl& url, Kind kind) { return url.isLocalFile() && of(url.toLocalFile()) == kind; }
+
+QString chooserPatterns(std::initializer_list<const char*> extensions) {
+    QStringList patterns;
+    for (const char* extension : extensions) {
+        const QString kind = QString::fromLatin1(extension).toLower();
+        patterns << QStringLiteral("*.") + kind << QStringLiteral("*.") + kind.toUpper();
+    }
+    return patterns.join(u' ');
+}
 
 }  // namespace wendle::FileKinds

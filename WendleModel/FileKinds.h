@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QUrl>
+#include <initializer_list>
 
 namespace wendle {
 
@@ -15,6 +16,10 @@ bool isDocument(const QString& path);
 Kind of(const QString& path);
 // A local file of that kind; a URL that is not a file is none of them.
 bool isFile(const QUrl& url, Kind kind);
+// A file chooser's patterns of these extensions, each in lower and upper case
+// ("*.jpg *.JPG …"): names are case-sensitive here, and a camera's IMG_0001.JPG
+// is offered as readily as a renamed photo.jpg.
+QString chooserPatterns(std::initializer_list<const char*> extensions);
 
 }  // namespace FileKinds
 }  // namespace wendle

@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "Common/SafeFiles.h"
+#include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Pictures/RawPreviews.h"
@@ -42,7 +43,7 @@ std::optional<Photo> storedPhoto(std::optional<PictureLine::Answer> picture) {
 
 }  // namespace
 
-QString chooserPatterns() { return QStringLiteral("*.jpg *.jpeg *.png *.gif *.bmp"); }
+QString chooserPatterns() { return FileKinds::chooserPatterns({"jpg", "jpeg", "png", "gif", "bmp"}); }
 
 std::optional<Photo> photoJPEG(const Input& input) {
     const HelperPictures::Options options{kLongestSide, false};

@@ -23,8 +23,9 @@ constexpr int kQuality = 85;
 // A document of more bytes is refused; one of exactly this many is kept.
 constexpr qint64 kDocumentLimit = 60'000'000;
 
-// The file choosers' patterns of the photos taken in ("*.jpg *.jpeg …"):
-// only the kinds read, so no HEIF, WebP or TIFF file is offered to be refused.
+// The file choosers' patterns of the photos taken in ("*.jpg *.JPG *.jpeg …"),
+// each in both cases: only the kinds read, so no HEIF, WebP or TIFF file is
+// offered to be refused.
 QString chooserPatterns();
 
 // One stored photo: the size of the picture as stored and its JPEG bytes.

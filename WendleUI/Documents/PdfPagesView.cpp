@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace wendle {
@@ -44,6 +45,7 @@ PdfPagesView::PdfPagesView(BoardDocuments& documents, QString file, QWidget* par
     using Read = std::optional<DocumentReaderLine::Pages>;
     Tasks::whenFinished<Read>(this, documents_.pages(file_), [this](const QFuture<Read>& read) {
         pages_ = read.resultCount() ? read.result() : std::nullopt;
+        column_ = {};
         read_ = true;
         settledWidth_ = pixelWidth();
         relayout();
@@ -65,24 +67,39 @@ int PdfPagesView::pixelWidth() const {
     return std::clamp(int(std::lround(columnWidth() * viewport()->devicePixelRatioF())), 1, DocumentReaderLine::kWidestPage);
 }
 
-std::vector<int> PdfPagesView::pageTops() const {
-    std::vector<int> tops;
-    if (!pages_) return tops;
+const std::vector<int>& PdfPagesView::pageTops() const {
+    const int width = columnWidth();
+    if (column_.width == width) return column_.tops;
+    ++layouts_;
+    column_.width = width;
+    column_.tops.clear();
+    if (!pages_) return column_.tops;
+    column_.tops.reserve(pages_->size() + 1);
     // A page thousands of times taller than wide is a legal PDF: the pages
     // past the longest column have no height left.
     qint64 y = kGap;
     for (const DocumentReaderLine::PageFacts& page : *pages_) {
-        tops.push_back(int(y));
+        column_.tops.push_back(int(y));
         const double aspect = page.size.width() > 0 ? page.size.height() / page.size.width() : 1.0;
-        const double height = std::clamp(columnWidth() * aspect, 0.0, double(kLongestColumn));
+        const double height = std::clamp(width * aspect, 0.0, double(kLongestColumn));
         y = std::min(y + std::llround(height) + kGap, kLongestColumn);
     }
-    tops.push_back(int(y));
-    return tops;
+    column_.tops.push_back(int(y));
+    return column_.tops;
+}
+
+std::pair<int, int> PdfPagesView::pagesNear(int top, int bottom) const {
+    const std::vector<int>& tops = pageTops();
+    if (tops.size() < 2) return {0, 0};
+    // A gap either side: a page is from its top to the next one's, less the gap.
+    const auto ends = tops.begin() + 1;
+    const int first = int(std::upper_bound(ends, tops.end(), qint64(top) - kGap) - ends);
+    const int last = int(std::lower_bound(tops.begin(), tops.end() - 1, qint64(bottom) + kGap) - tops.begin());
+    return {first, std::max(first, last)};
 }
 
 QRect PdfPagesView::pageRect(int index) const {
-    const std::vector<int> tops = pageTops();
+    const std::vector<int>& tops = pageTops();
     if (index < 0 || index + 1 >= int(tops.size())) return {};
     const int scroll = verticalScrollBar()->value();
     return QRect(kGap, tops[std::size_t(index)] - scroll, columnWidth(), tops[std::size_t(index) + 1] - tops[std::size_t(index)] - kGap);
@@ -96,13 +113,13 @@ std::set<int> PdfPagesView::drawnPages() const {
 }
 
 void PdfPagesView::scrollToPage(int index) {
-    const std::vector<int> tops = pageTops();
+    const std::vector<int>& tops = pageTops();
     if (index < 0 || index + 1 >= int(tops.size())) return;
     verticalScrollBar()->setValue(tops[std::size_t(index)] - kGap);
 }
 
 void PdfPagesView::relayout() {
-    const std::vector<int> tops = pageTops();
+    const std::vector<int>& tops = pageTops();
     const int total = tops.empty() ? 0 : tops.back();
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
@@ -115,10 +132,13 @@ void PdfPagesView::askNearPages() {
     const int height = viewport()->height();
     const QRect near(0, -height, viewport()->width(), 3 * height);
     const QRect kept(0, -kPagesKeptViews * height, viewport()->width(), (2 * kPagesKeptViews + 1) * height);
+    for (auto drawn = drawn_.begin(); drawn != drawn_.end();)
+        drawn = pageRect(drawn->first).intersects(kept) ? std::next(drawn) : drawn_.erase(drawn);
     std::vector<std::pair<int, int>> wanted;  // distance from the view's middle, page
-    for (int i = 0; i < int(pages_->size()); ++i) {
+    const int scroll = verticalScrollBar()->value();
+    const auto [first, last] = pagesNear(scroll + near.top(), scroll + near.top() + near.height());
+    for (int i = first; i < last; ++i) {
         const QRect rect = pageRect(i);
-        if (!rect.intersects(kept)) drawn_.erase(i);
         if (!rect.intersects(near) || inFlight_.contains(i)) continue;
         const auto drawn = drawn_.find(i);
         if (drawn != drawn_.end() && drawn->second.width == settledWidth_) continue;
@@ -157,7 +177,9 @@ void PdfPagesView::paintEvent(QPaintEvent*) {
     }
     if (!pages_) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < int(pages_->size()); ++i) {
+    const int scroll = verticalScrollBar()->value();
+    const auto [first, last] = pagesNear(scroll, scroll + viewport()->height() + 1);
+    for (int i = first; i < last; ++i) {
         const QRect rect = pageRect(i);
         if (rect.bottom() < 0) continue;
         if (rect.top() > viewport()->height()) break;
@@ -185,7 +207,9 @@ void PdfPagesView::scrollContentsBy(int, int) {
 
 std::optional<QUrl> PdfPagesView::linkAt(QPoint at) const {
     if (!pages_) return std::nullopt;
-    for (int i = 0; i < int(pages_->size()); ++i) {
+    const int scroll = verticalScrollBar()->value();
+    const auto [first, last] = pagesNear(scroll + at.y(), scroll + at.y() + 1);
+    for (int i = first; i < last; ++i) {
         const QRect rect = pageRect(i);
         if (!rect.contains(at)) continue;
         const DocumentReaderLine::PageFacts& page = (*pages_)[std::size_t(i)];

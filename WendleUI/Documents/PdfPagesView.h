@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace wendle {
 
@@ -44,6 +46,9 @@ public:
     bool unreadable() const { return read_ && (!pages_ || pages_->empty()); }
     // The page's place in the column, in the viewport's coordinates.
     QRect pageRect(int index) const;
+    // How many times the column has been laid out since the view was made
+    // (for tests: scrolling and painting lay out nothing; a new width does).
+    int layouts() const { return layouts_; }
     // The pages drawn at the view's present width.
     std::set<int> drawnPages() const;
     // Every page asked of the reader so far, in the order asked.
@@ -67,9 +72,17 @@ private:
         QImage image;
         int width = 0;  // the width in device pixels it was drawn at
     };
+    // The column: each page's top in the column and, last, the column's end;
+    // laid out again only when the width or the pages have changed.
+    struct Column {
+        std::vector<int> tops;
+        int width = 0;  // the column's width it was laid out at; 0: not laid out
+    };
     int columnWidth() const;
     int pixelWidth() const;
-    std::vector<int> pageTops() const;
+    const std::vector<int>& pageTops() const;
+    // The pages that may reach into the column's rows [top, bottom), in order.
+    std::pair<int, int> pagesNear(int top, int bottom) const;
     void relayout();
     void askNearPages();
     std::optional<QUrl> linkAt(QPoint at) const;
@@ -77,6 +90,8 @@ private:
     BoardDocuments& documents_;
     QString file_;
     std::optional<DocumentReaderLine::Pages> pages_;
+    mutable Column column_;
+    mutable int layouts_ = 0;
     bool read_ = false;  // the reader answered about the pages
     std::map<int, Drawn> drawn_;
     std::set<int> inFlight_;

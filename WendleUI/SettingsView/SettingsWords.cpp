@@ -1,6 +1,7 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 
 #include "Common/PlatformWords.h"
+#include "WendleModel/FileKinds.h"
 
 #include <QStringList>
 
@@ -54,6 +55,7 @@ QString studioNote() { return QStringLiteral("Shows at the top of every board an
 QString previewName() { return QStringLiteral("Preview of the top of a shared page"); }
 QString sampleTitle() { return QStringLiteral("Spring campaign"); }
 QString chooseLogoMessage() { return QStringLiteral("Choose your logo. Veskar Wendle keeps its own copy; your file isn't touched."); }
+QString logoKinds() { return QStringLiteral("Pictures (%1)").arg(FileKinds::chooserPatterns({"png", "jpg", "jpeg", "svg"})); }
 
 QString writingNote() { return QStringLiteral("When Veskar Wendle helps write up a board, it copies how you write."); }
 QString thingsWritten() { return QStringLiteral("Things you've written"); }

@@ -45,6 +45,8 @@ QString studioNote();
 QString previewName();
 QString sampleTitle();
 QString chooseLogoMessage();
+// The logo chooser's filter: the pictures a logo is made from, in either case.
+QString logoKinds();
 
 QString writingNote();
 QString thingsWritten();

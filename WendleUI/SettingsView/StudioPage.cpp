@@ -20,8 +20,7 @@ namespace wendle {
 StudioPage::StudioPage(WendleModel& model, std::function<void()> back, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("settingsStudio"));
     chooser_ = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, SettingsWords::chooseLogoMessage(), QString(),
-                                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg)"));
+        return QFileDialog::getOpenFileName(parent, SettingsWords::chooseLogoMessage(), QString(), SettingsWords::logoKinds());
     };
     auto* column = SettingsForm::column(this);
     header_ = new PageHeader(SettingsWords::studio(), SettingsWords::whatClientsSee(), std::move(back), this);

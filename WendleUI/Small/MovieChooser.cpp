@@ -1,19 +1,15 @@
 #include "WendleUI/Small/MovieChooser.h"
 
+#include "WendleModel/FileKinds.h"
+
 #include <QFileDialog>
-#include <QStringList>
 
 namespace wendle::MovieChooser {
 
 QString heroMessage() { return QStringLiteral("Choose your hero video. It's only read, never changed."); }
 
 QString filter() {
-    QStringList patterns;
-    for (const char* kind : {"mov", "mp4", "m4v", "mkv", "avi", "webm", "mts"}) {
-        const QString pattern = QStringLiteral("*.") + QLatin1String(kind);
-        patterns << pattern << pattern.toUpper();
-    }
-    return QStringLiteral("Videos (%1)").arg(patterns.join(u' '));
+    return QStringLiteral("Videos (%1)").arg(FileKinds::chooserPatterns({"mov", "mp4", "m4v", "mkv", "avi", "webm", "mts"}));
 }
 
 QString ask(QWidget* parent, const QString& message) {

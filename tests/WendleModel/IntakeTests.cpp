@@ -1,5 +1,6 @@
 #include "Harness.h"
 #include "Support/BareGifs.h"
+#include "Support/ChooserFilters.h"
 #include "Support/ScannedJpegs.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/SpecialFiles.h"
@@ -220,12 +221,18 @@ TEST_F(IntakeTest, PhotosGoToThePictureSectionTheDropPicks) {
     EXPECT_EQ(items(1, 2).size(), 2u);
 }
 
+// Names are case-sensitive here: a camera's IMG_0001.JPG is offered beside a
+// renamed photo.jpg, and every name the choosers offer is taken in.
 TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
+    const QString offer = PhotoIntake::chooserPatterns();
+    EXPECT_TRUE(ChooserFilters::offers(offer, QStringLiteral("IMG_0001.JPG")));
     QList<QUrl> offered;
-    for (const QString& pattern : PhotoIntake::chooserPatterns().split(u' ')) {
+    for (const QString& pattern : ChooserFilters::patterns(offer)) {
         SCOPED_TRACE(pattern.toStdString());
         ASSERT_TRUE(pattern.startsWith(QStringLiteral("*.")));
-        const QString kind = pattern.mid(2);
+        const QString extension = pattern.mid(2), kind = extension.toLower();
+        EXPECT_TRUE(ChooserFilters::offers(offer, "offered." + kind));
+        EXPECT_TRUE(ChooserFilters::offers(offer, "OFFERED." + kind.toUpper()));
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QByteArray bytes;
@@ -237,7 +244,7 @@ TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
             ASSERT_TRUE(QImageWriter(&buffer, kind.toLatin1()).write(picture));
         else
             ADD_FAILURE() << "a kind no photo is taken in as";
-        offered.push_back(file("offered." + kind, bytes));
+        offered.push_back(file((extension == kind ? "offered." : "IMG_0001.") + extension, bytes));
     }
     EXPECT_TRUE(drop(offered, 1, 63));
     EXPECT_EQ(items(1, 2).size(), std::size_t(offered.size()));

@@ -14,6 +14,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -125,6 +126,53 @@ TEST_F(FileViewerTest, PagesFarTallerThanWideKeepTheColumnCountable) {
     pages->scrollToPage(299);
     EXPECT_GE(pages->verticalScrollBar()->maximum(), pages->verticalScrollBar()->value());
     close(viewer);
+}
+
+// A PDF of thousands of pages is laid out once for each width: scrolling,
+// painting and pointing through it lay out nothing, and right after a resize
+// every page stands at the new width, one under the other.
+TEST_F(FileViewerTest, ALongPdfIsLaidOutOnceForEachWidth) {
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    DocumentFixtures::writeFile(path, DocumentFixtures::pdfOfPages(2000));
+    PdfPagesView pages(model->documents(), path);
+    pages.resize(600, 500);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    ASSERT_TRUE(waitFor([&] { return pages.pages().has_value(); }));
+    ASSERT_EQ(pages.pages()->size(), 2000u);
+    const auto expectColumn = [&](int columnWidth) {
+        ASSERT_EQ(pages.viewport()->width() - 2 * PdfPagesView::kGap, columnWidth);
+        const int scroll = pages.verticalScrollBar()->value();
+        qint64 top = PdfPagesView::kGap;
+        for (int i = 0; i < 2000; ++i) {
+            const QSizeF size = (*pages.pages())[std::size_t(i)].size;
+            const QRect wanted(PdfPagesView::kGap, int(top) - scroll, columnWidth,
+                               int(std::llround(columnWidth * size.height() / size.width())));
+            ASSERT_EQ(pages.pageRect(i), wanted) << "page " << i;
+            top += wanted.height() + PdfPagesView::kGap;
+        }
+        EXPECT_EQ(pages.verticalScrollBar()->maximum(), top - pages.viewport()->height());
+    };
+    const int scrollBar = pages.width() - pages.viewport()->width();
+    expectColumn(600 - scrollBar - 2 * PdfPagesView::kGap);
+    ASSERT_TRUE(waitFor([&] { return pages.drawnPages().contains(0); }));
+
+    const int laidOut = pages.layouts();
+    pages.scrollToPage(1000);
+    ASSERT_TRUE(waitFor([&] { return pages.drawnPages().contains(1000); }));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&pages, Qt::Key_PageDown);
+    QTest::mouseMove(pages.viewport(), pages.viewport()->rect().center());
+    pages.viewport()->repaint();
+    EXPECT_EQ(pages.layouts(), laidOut);
+
+    pages.resize(820, 500);
+    expectColumn(820 - scrollBar - 2 * PdfPagesView::kGap);
+    EXPECT_EQ(pages.layouts(), laidOut + 1);
+    // Once the resize has settled, the page in sight is drawn again at the new width.
+    int inSight = 0;
+    while (inSight < 1999 && !pages.pageRect(inSight).contains(pages.viewport()->rect().center())) ++inSight;
+    ASSERT_TRUE(pages.pageRect(inSight).contains(pages.viewport()->rect().center()));
+    EXPECT_TRUE(waitFor([&] { return pages.drawnPages().contains(inSight); }));
 }
 
 // A PDF the reader cannot open says so where its pages would be, never an empty column.

@@ -16,6 +16,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WriterStandIn.h"
+#include "Support/ChooserFilters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +218,39 @@ TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
     settle();
     const QImage shown = tile->pixmap().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::darkBlue));
+}
+
+// Names are case-sensitive here: the logo chooser offers a LOGO.PNG from a
+// designer as it offers a logo.png, and the one chosen becomes the logo.
+TEST_F(SettingsViewTest, TheLogoChooserOffersAPictureNamedInCapitals) {
+    WendleModel& m = makeModel();
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString file = dir.path() + "/LOGO.PNG";
+    ASSERT_TRUE(logo.save(file, "PNG"));
+    SettingsView view(m, SettingsPage::studio);
+    showAt(view, {500, 620});
+
+    QStringList filters;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            answer.stop();
+            filters = dialog->nameFilters();
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(view.studioPage()->chooseButton(), Qt::LeftButton);
+    ASSERT_EQ(filters.size(), 1) << "no logo chooser opened";
+    for (const char* name : {"LOGO.PNG", "logo.png", "Mark.JPG", "MARK.JPEG", "MARK.SVG"})
+        EXPECT_TRUE(ChooserFilters::offers(filters[0], QString::fromLatin1(name))) << name << " in " << filters[0].toStdString();
+    EXPECT_FALSE(ChooserFilters::offers(filters[0], QStringLiteral("LOGO.TIFF")));
+    EXPECT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
 }
 
 // In the settings window's fixed size every control of each page is whole,
