@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QImage>
 #include <QTest>
 #include <algorithm>
@@ -310,4 +311,43 @@ TEST_F(ClientPreviewTest, PicturesAreAskedAtTheSharpnessOfZoomTwo) {
     ASSERT_TRUE(sharp && half);
     ASSERT_NE(sharp->key(), half->key());
     EXPECT_TRUE(waitFor([&] { return model->pictures().copies().lookup(sharp->key()).has_value(); }));
+}
+
+// A board that changes while it is previewed (a reply taken in, a preview
+// fetched, an edit on the other computer) is drawn again where the user had
+// scrolled to, never back at its top.
+TEST_F(ClientPreviewTest, TheViewStaysWhereItWasScrolledWhenTheBoardChanges) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    // Rows of notes: a page several windows tall at half size.
+    for (int n = 1; n < 240; ++n) {
+        FreeCard note = b.free[0];
+        note.id = QUuid::createUuid();
+        note.text = QStringLiteral("Note %1").arg(n);
+        note.y += 200 * n;
+        b.free.push_back(note);
+    }
+    open({b}, b.id);
+    clickPreview();
+    PreviewCanvas& canvas = *preview().canvas();
+    QScrollBar& down = *canvas.verticalScrollBar();
+    ASSERT_GT(down.maximum(), 2 * down.pageStep());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&canvas, Qt::Key_PageDown);
+    const int scrolled = down.value();
+    ASSERT_TRUE(scrolled > 0 && scrolled < down.maximum());
+    const QPointF middle = canvas.mapToScene(canvas.viewport()->rect().center());
+
+    // A note changed, and rows of notes added at the end.
+    model->update(b.id, [](Board& board) {
+        board.free[0].text = QStringLiteral("Golden hour, then blue hour");
+        for (int n = 0; n < 30; ++n) {
+            FreeCard note = board.free[0];
+            note.id = QUuid::createUuid();
+            note.y += 60000 + 200 * n;
+            board.free.push_back(note);
+        }
+    });
+    settle();
+    ASSERT_EQ(canvas.sheet()->sheet().board->free.size(), 270u);
+    EXPECT_EQ(down.value(), scrolled);
+    EXPECT_EQ(canvas.mapToScene(canvas.viewport()->rect().center()), middle);
 }
