@@ -469,6 +469,9 @@ void DriveBrowser::open(const BrowseNode& node) {
 }
 
 void DriveBrowser::up() {
+    // Up from the folder shown: a remembered folder gone from the tree shows
+    // the top, where there is nowhere to go.
+    if (folder_.isEmpty()) return;
     pick_->setPath(std::nullopt);
     model_.navigation().openEnclosingFolder(drive_.uuid);
 }

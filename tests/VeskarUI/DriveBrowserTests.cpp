@@ -121,6 +121,26 @@ TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyO
     EXPECT_EQ(pick->path(), QString("Clients/Ann & Bo"));
 }
 
+// A remembered folder gone from the tree shows the top: Ctrl+Up there goes
+// nowhere, not into what is left of the remembered path.
+TEST_F(DrivePagesTest, CtrlUpAtTheTopShownForAGoneFolderStaysAtTheTop) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    m.navigation().openFolder("Clients/Ann & Bo/Gone", "W1");
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(900, 400);
+    browser.show();
+    QTreeView* t = browser.table();
+    ASSERT_EQ(browser.rows()->rowCount(), 3);
+    t->setFocus();
+    t->setCurrentIndex(browser.rows()->index(1, 0));
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(browser.rows()->rowCount(), 3);
+    EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+    const QString* folder = browsedFolder(m, "W1");
+    EXPECT_NE(folder ? s(*folder) : std::string(), "Clients/Ann & Bo");
+}
+
 TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     std::vector<BrowseNode> nodes = workTree();
