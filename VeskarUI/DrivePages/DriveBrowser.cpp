@@ -91,6 +91,26 @@ QModelIndex BrowseTableModel::indexOfTopRow(const QString& path) const {
     return {};
 }
 
+QModelIndex BrowseTableModel::indexOfPath(const QString& path) const {
+    if (!rows_) return {};
+    QModelIndex at;
+    const std::vector<BrowseNode>* list = rows_;
+    while (list) {
+        const std::vector<BrowseNode>* next = nullptr;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const BrowseNode& node = (*list)[i];
+            if (node.item.path == path) return index(static_cast<int>(i), 0, at);
+            if (node.children && path.startsWith(node.item.path + u'/')) {
+                at = index(static_cast<int>(i), 0, at);
+                next = &*node.children;
+                break;
+            }
+        }
+        list = next;
+    }
+    return {};
+}
+
 const std::vector<BrowseNode>& BrowseTableModel::siblingsOf(const BrowseNode* node) const {
     const BrowseNode* parent = parents_.value(node, nullptr);
     return parent ? *parent->children : *rows_;
@@ -323,6 +343,12 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
         if (const BrowseNode* node = rows_->nodeAt(at)) pick_->setPath(node->item.path);
     });
+    connect(table_, &QTreeView::expanded, this, [this](const QModelIndex& at) {
+        if (const BrowseNode* node = rows_->nodeAt(at); node && !restoring_) unfolded_.insert(node->item.path);
+    });
+    connect(table_, &QTreeView::collapsed, this, [this](const QModelIndex& at) {
+        if (const BrowseNode* node = rows_->nodeAt(at); node && !restoring_) unfolded_.remove(node->item.path);
+    });
     browsingColumn_->addWidget(table_, 1);
     content_->addWidget(browsing_);
 
@@ -414,15 +440,27 @@ void DriveBrowser::refresh() {
             folderNode && folderNode->children ? &*folderNode->children : &held_->nodes;
         const TableKey key{held_->built, isPlugged, drive_.uuid + u'/' + folder_, column_, rows->size()};
         if (key != shownKey_) {
+            // A rebuilt tree keeps the rows unfolded and the row picked; another folder starts folded.
+            if (!shownKey_ || shownKey_->place != key.place) unfolded_.clear();
             shownKey_ = key;
             rows_->setContent(held_, rows, column_);
             ++resets_;
             tuner_->fit();
             tuner_->setPlace(key.place);
-            if (pick_->path()) {
-                const QModelIndex at = rows_->indexOfTopRow(*pick_->path());
-                if (at.isValid()) table_->setCurrentIndex(at);
+            restoring_ = true;
+            for (const QString& path : unfolded_) {
+                const QModelIndex at = rows_->indexOfPath(path);
+                if (at.isValid()) table_->expand(at);
             }
+            if (pick_->path()) {
+                // Picked again where it is, without the view unfolding a folded row to show it.
+                const QModelIndex at = rows_->indexOfPath(*pick_->path());
+                const bool autoScroll = table_->hasAutoScroll();
+                table_->setAutoScroll(false);
+                if (at.isValid()) table_->setCurrentIndex(at);
+                table_->setAutoScroll(autoScroll);
+            }
+            restoring_ = false;
         }
         const QString barKey = drive_.name + u'\n' + folder_;
         if (barKey != folderBarKey_) {
@@ -469,6 +507,9 @@ void DriveBrowser::open(const BrowseNode& node) {
 }
 
 void DriveBrowser::up() {
+    // Up from the folder shown: a remembered folder gone from the tree shows
+    // the top, where there is nowhere to go.
+    if (folder_.isEmpty()) return;
     pick_->setPath(std::nullopt);
     model_.navigation().openEnclosingFolder(drive_.uuid);
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTreeView>
 #include <QWidget>
@@ -55,6 +56,8 @@ public:
     static QStringList headers(BrowseColumn::Kind kind);
     const BrowseNode* nodeAt(const QModelIndex& index) const;
     QModelIndex indexOfTopRow(const QString& path) const;
+    // The row of a path at any depth (through the folders that hold it); invalid when it is not in the rows.
+    QModelIndex indexOfPath(const QString& path) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -140,6 +143,8 @@ private:
 
     std::shared_ptr<const AppModel::DriveTree> held_;
     std::optional<TableKey> shownKey_;
+    QSet<QString> unfolded_;  // paths of the rows unfolded in the folder shown, kept across resets
+    bool restoring_ = false;
     QString folder_;
     int resets_ = 0;
 };

@@ -305,6 +305,7 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     header_->buttons()->addWidget(show_);
     column->addWidget(header_);
     column->addWidget(divider(this));
+    column->addWidget(new BackupBanner(model_, uuid_, this));
     if (working_) {
         cards_ = new CardsBlock(model_, uuid_, this);
         column->addWidget(cards_);
@@ -315,7 +316,6 @@ DrivePage::DrivePage(AppModel& model, const QString& drive, bool working, QWidge
     bannerSlot_->setContentsMargins(0, 0, 0, 0);
     bannerSlot_->setSpacing(0);
     column->addWidget(bannerHost);
-    column->addWidget(new BackupBanner(model_, uuid_, this));
     if (const auto d = model_.drive(uuid_)) {
         const int64_t free = DrivePages::freeSpace(model_, *d);
         const BrowseColumn extra = working_ ? DrivePages::workingColumn(model_, *d)

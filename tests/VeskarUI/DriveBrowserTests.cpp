@@ -121,6 +121,50 @@ TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyO
     EXPECT_EQ(pick->path(), QString("Clients/Ann & Bo"));
 }
 
+// A remembered folder gone from the tree shows the top: Ctrl+Up there goes
+// nowhere, not into what is left of the remembered path.
+TEST_F(DrivePagesTest, CtrlUpAtTheTopShownForAGoneFolderStaysAtTheTop) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    m.navigation().openFolder("Clients/Ann & Bo/Gone", "W1");
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    QTreeView* t = browser.table();
+    ASSERT_EQ(browser.rows()->rowCount(), 3);
+    t->setFocus();
+    t->setCurrentIndex(browser.rows()->index(1, 0));
+    QTest::keyClick(t, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(browser.rows()->rowCount(), 3);
+    EXPECT_EQ(s(browser.rows()->index(0, 0).data().toString()), "Clients");
+    const QString* folder = browsedFolder(m, "W1");
+    EXPECT_NE(folder ? s(*folder) : std::string(), "Clients/Ann & Bo");
+}
+
+// The model rebuilds the tree whenever the catalog changes: the rows unfolded
+// stay unfolded and a picked row inside one stays picked; another folder starts folded.
+TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    QTreeView* t = browser.table();
+    const QModelIndex clients = browser.rows()->index(0, 0);
+    t->expand(clients);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, browser.rows()->index(0, 0, clients)));
+    auto* pick = browser.findChild<BrowsePick*>();
+    ASSERT_EQ(pick->path(), QString("Clients/Ann & Bo"));
+
+    giveTree("W1", workTree(), 2000);
+    const QModelIndex again = browser.rows()->indexOfTopRow("Clients");
+    EXPECT_TRUE(t->isExpanded(again));
+    EXPECT_EQ(s(t->currentIndex().data(Qt::UserRole).toString()), "Clients/Ann & Bo");
+    EXPECT_EQ(pick->path(), QString("Clients/Ann & Bo"));
+
+    m.navigation().openFolder("Clients", "W1");
+    m.navigation().openFolder(QString(), "W1");
+    EXPECT_FALSE(t->isExpanded(browser.rows()->indexOfTopRow("Clients")));
+}
+
 TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     std::vector<BrowseNode> nodes = workTree();

@@ -59,6 +59,11 @@ protected:
         model().trees().handOver(id, std::move(tree));
     }
     DriveRecord record(const QString& id) { return *model().drive(id); }
+    // A browser shown at the size the tests click in.
+    static void showBrowser(DriveBrowser& browser) {
+        browser.resize(900, 400);
+        browser.show();
+    }
     static QString text(QWidget* in, const char* name) {
         auto* l = in->findChild<QLabel*>(name);
         return l ? l->text() : QStringLiteral("<none>");

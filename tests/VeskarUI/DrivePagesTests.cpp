@@ -4,6 +4,8 @@
 // end to end.
 #include "DrivePagesTest.h"
 
+#include <QVBoxLayout>
+
 namespace {
 
 // ---- The working drive's page ----
@@ -177,6 +179,33 @@ TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {
             }
             EXPECT_EQ(page.findChild<QAbstractButton*>("showInFileManager")->isEnabled(), c.plugged);
         }
+    }
+}
+
+// Top to bottom under the header: what the backups are doing with the drive,
+// then (the working drive's) cards, then the state banner, then the browser.
+TEST_F(DrivePagesTest, TheBackupBannersComeRightUnderTheHeader) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    for (const bool working : {true, false}) {
+        const QString id = working ? "W1" : "B1";
+        SCOPED_TRACE(s(id));
+        unplug(id);
+        DrivePage page(m, id, working);
+        auto* column = qobject_cast<QVBoxLayout*>(page.layout());
+        ASSERT_NE(column, nullptr);
+        auto* banner = page.findChild<Banner*>("stateBanner");
+        ASSERT_NE(banner, nullptr);
+        const int header = column->indexOf(page.header());
+        const int backups = column->indexOf(page.findChild<QWidget*>("backupBanners"));
+        const int state = column->indexOf(banner->parentWidget());
+        const int browser = column->indexOf(page.browser());
+        EXPECT_EQ(backups, header + 2);  // after the header's divider
+        if (working) {
+            EXPECT_GT(column->indexOf(page.cards()), backups);
+            EXPECT_GT(state, column->indexOf(page.cards()));
+        }
+        EXPECT_GT(state, backups);
+        EXPECT_GT(browser, state);
     }
 }
 
