@@ -30,7 +30,7 @@ using namespace PlanningFixture;
 
 namespace {
 
-const QString kBody = QStringLiteral("body");
+const QString kSectionBody = QStringLiteral("body");
 
 enum class Writing { section, field, title };
 
@@ -52,7 +52,7 @@ protected:
         canvas.reset();
         model.reset();
         Board b = board(1, words, LayoutKind::blank);
-        b.sections = {BoardSection(id(61), SectionKind::idea, QStringLiteral("Idea"), {}, {{kBody, words}})};
+        b.sections = {BoardSection(id(61), SectionKind::idea, QStringLiteral("Idea"), {}, {{kSectionBody, words}})};
         b.scenes.clear();
         b.free = {FreeCard(id(10), FreeKind::heading, 0, -900, 400, words)};
         canvas = openOnCanvas(b, {1200, 800});
@@ -67,7 +67,7 @@ protected:
         BoardScene& scene = canvas->boardScene();
         switch (what) {
         case Writing::section: {
-            SectionTextItem* place = scene.writing().place(id(61), kBody);
+            SectionTextItem* place = scene.writing().place(id(61), kSectionBody);
             if (!place) return nullptr;
             const QRectF r = place->sceneFrame();
             look(r.center());
@@ -102,7 +102,7 @@ protected:
     QString stored(Writing what) const {
         const Board& b = *model->boardHandle(id(1));
         switch (what) {
-        case Writing::section: return b.sections.front().text.count(kBody) ? b.sections.front().text.at(kBody) : QString();
+        case Writing::section: return b.sections.front().text.count(kSectionBody) ? b.sections.front().text.at(kSectionBody) : QString();
         case Writing::field: return b.free.front().text;
         case Writing::title: return b.title;
         }
