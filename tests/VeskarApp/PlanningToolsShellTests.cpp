@@ -1,6 +1,7 @@
 // The add bar's tools in the running program: on a board of the planning
 // area in the real main window, clicked and typed at as a user would.
 #include "ShellFixture.h"
+#include "Support/FileDialogAnswer.h"
 
 #include "VeskarApp/PhotoChooser.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -115,24 +116,10 @@ TEST_F(PlanningToolsShell, TheImageToolOpensAPictureDialogAndAddsWhatIsChosen) {
     ASSERT_TRUE(image.save(photo));
     openBoard();
 
-    QStringList filters;
-    bool answered = false;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || dialog->objectName() != QLatin1String("photoChooser") || !dialog->isVisible()) continue;
-            filters = dialog->nameFilters();
-            dialog->selectFile(photo);
-            static_cast<QDialog*>(dialog)->accept();
-            answered = true;
-            answer.stop();
-        }
-    });
-    answer.start();
+    FileDialogAnswer answer(photo, QStringLiteral("photoChooser"));
     QTest::mouseClick(bar().tool(QStringLiteral("image")), Qt::LeftButton);
-    ASSERT_TRUE(answered) << "no picture dialog opened";
+    ASSERT_TRUE(answer.answered()) << "no picture dialog opened";
+    const QStringList filters = answer.filters();
     ASSERT_EQ(filters.size(), 1);
     for (const char* pattern : {"*.png", "*.jpg", "*.jpeg"})
         EXPECT_TRUE(filters[0].contains(QLatin1String(pattern))) << filters[0].toStdString();

@@ -517,9 +517,7 @@ TEST_F(BriefSheetTest, TheButtonSymbolsFollowThePalette) {
     BriefSheet* s = start();
     ASSERT_TRUE(s);
     const QColor red(200, 30, 30);
-    QPalette p = s->palette();
-    p.setColor(QPalette::ButtonText, red);
-    s->setPalette(p);
+    setButtonInk(*s, red);
     settle();
     EXPECT_EQ(symbolInk(*s->chooseButton()), red.rgb());
     EXPECT_EQ(symbolInk(*s->backButton()), red.rgb());

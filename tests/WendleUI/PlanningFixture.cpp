@@ -41,6 +41,12 @@ QRgb symbolInk(const QAbstractButton& button) {
     return most.rgb();
 }
 
+void setButtonInk(QWidget& widget, const QColor& ink) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::ButtonText, ink);
+    widget.setPalette(p);
+}
+
 Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words, Qt::DropActions offered,
                                            Qt::KeyboardModifiers keys) {
     QMimeData data;

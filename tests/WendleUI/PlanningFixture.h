@@ -45,6 +45,8 @@ QString tipAsShown(const QString& tip);
 
 // The colour of the most opaque pixel of the button's symbol, made opaque.
 QRgb symbolInk(const QAbstractButton& button);
+// The widget's palette with `ink` for its buttons' text.
+void setButtonInk(QWidget& widget, const QColor& ink);
 
 // Words dragged from another program (no source here) and let go in the middle
 // of `target` (an editor, or a text edit's viewport) with the actions offered

@@ -17,6 +17,7 @@
 #include "WendleUI/Small/StudioMark.h"
 #include "WriterStandIn.h"
 #include "Support/ChooserFilters.h"
+#include "Support/FileDialogAnswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -231,22 +232,11 @@ TEST_F(SettingsViewTest, TheLogoChooserOffersAPictureNamedInCapitals) {
     SettingsView view(m, SettingsPage::studio);
     showAt(view, {500, 620});
 
-    QStringList filters;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || !dialog->isVisible()) continue;
-            answer.stop();
-            filters = dialog->nameFilters();
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
-        }
-    });
-    answer.start();
+    FileDialogAnswer answer(file);
     QTest::mouseClick(view.studioPage()->chooseButton(), Qt::LeftButton);
-    ASSERT_EQ(filters.size(), 1) << "no logo chooser opened";
+    ASSERT_TRUE(answer.answered()) << "no logo chooser opened";
+    const QStringList filters = answer.filters();
+    ASSERT_EQ(filters.size(), 1);
     for (const char* name : {"LOGO.PNG", "logo.png", "Mark.JPG", "MARK.JPEG", "MARK.SVG"})
         EXPECT_TRUE(ChooserFilters::offers(filters[0], QString::fromLatin1(name))) << name << " in " << filters[0].toStdString();
     EXPECT_FALSE(ChooserFilters::offers(filters[0], QStringLiteral("LOGO.TIFF")));

@@ -305,9 +305,7 @@ TEST_F(WriteUpSheetTest, TheTryAgainSymbolFollowsThePalette) {
     WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
     ASSERT_TRUE(s);
     const QColor red(200, 30, 30);
-    QPalette p = s->palette();
-    p.setColor(QPalette::ButtonText, red);
-    s->setPalette(p);
+    setButtonInk(*s, red);
     settle();
     EXPECT_EQ(symbolInk(*s->againButton()), red.rgb());
 }
