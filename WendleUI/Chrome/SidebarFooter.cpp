@@ -33,6 +33,18 @@ public:
     void setText(const QString& text) {
         text_->setText(text);
         setAccessibleName(text);
+        tint();
+    }
+
+protected:
+    // The secondary ink of the appearance in force, also after the palette turns dark or light.
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) tint();
+    }
+
+private:
+    void tint() {
         const QColor secondary = Look::ink(palette(), Look::secondary);
         QPalette p = text_->palette();
         p.setColor(QPalette::WindowText, secondary);
@@ -40,7 +52,6 @@ public:
         icon_->setPixmap(Look::tinted(QStringLiteral("testtube.2"), secondary, 12, devicePixelRatioF()));
     }
 
-private:
     QLabel* icon_;
     QLabel* text_;
 };

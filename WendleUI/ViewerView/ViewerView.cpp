@@ -217,14 +217,30 @@ void ViewerView::fadeTo(bool shown) {
     fading_->setStartValue(fade_->opacity());
     fading_->setEndValue(shown ? 1.0 : 0.0);
     if (shown) {
+        QWidget* const focus = QApplication::focusWidget();
+        if (focus && focus != this && !isAncestorOf(focus)) gaveFocus_ = focus;
         setGeometry(host_->rect());
         qApp->removeEventFilter(this);
         qApp->installEventFilter(this);
         show();
         raise();
         setFocus(Qt::OtherFocusReason);
+    } else {
+        giveFocusBack();
     }
     fading_->start();
+}
+
+void ViewerView::giveFocusBack() {
+    QWidget* const focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus))) return;
+    // Hidden with the keyboard, the viewer would keep it: its own Tab ring
+    // finds nothing shown, and Tab would go nowhere.
+    if (gaveFocus_ && gaveFocus_->isVisible() && gaveFocus_->isEnabled() && gaveFocus_->window() == window())
+        gaveFocus_->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
+    gaveFocus_.clear();
 }
 
 void ViewerView::refresh() {

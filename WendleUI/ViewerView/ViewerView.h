@@ -2,6 +2,7 @@
 #include "WendleCore/Board/MediaItem.h"
 #include "WendleModel/Shots/Viewer.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <set>
@@ -67,6 +68,8 @@ private:
     // The request read again: opened, followed, or closed.
     void follow();
     void fadeTo(bool shown);
+    // The keyboard back to what had it before, never left on the viewer as it goes.
+    void giveFocusBack();
     void refresh();
     // Left, Right and Escape, wherever the focus is inside; true when it was one.
     bool viewerKey(int key);
@@ -80,6 +83,7 @@ private:
     WendleModel& model_;
     QWidget* host_;
     std::optional<Viewer> shown_;  // the request on show, none while closed
+    QPointer<QWidget> gaveFocus_;  // what had the keyboard when the viewer opened
     bool indexKnown_ = false;
     bool madeShot_ = false;
     std::set<QUuid> makingShots_;  // the pictures whose shot is being made

@@ -4,6 +4,7 @@
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
 #include "WendleUI/RootView/Sidebar.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -124,6 +125,35 @@ TEST_F(ChromeTest, AHiddenNoteKeepsTheFootersHeight) {
     EXPECT_FALSE(hidden->noteLine()->isVisible());
     EXPECT_EQ(none->noteLine(), nullptr);
     EXPECT_EQ(none->sizeHint().height(), none->settingsRow()->sizeHint().height() + 8 + none->areaSwitch()->sizeHint().height());
+}
+
+// The note is drawn in the secondary ink of the appearance in force, also
+// after the palette turns dark and back.
+TEST_F(ChromeTest, TheNoteFollowsTheAppearanceInForce) {
+    const auto appearance = [](const QColor& window, const QColor& text) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        return palette;
+    };
+    const QPalette light = appearance(QColor(236, 236, 236), QColor(0x1D, 0x1D, 0x1F));
+    const QPalette dark = appearance(QColor(30, 30, 30), QColor(0xF5, 0xF5, 0xF7));
+    QWidget holder;
+    holder.setPalette(light);
+    auto* column = new QVBoxLayout(&holder);
+    SidebarFooter::Facts facts;
+    facts.note = QStringLiteral("Test mode: FAKE drives");
+    auto* footer = new SidebarFooter(facts, [] {}, [] {});
+    column->addWidget(footer);
+    showAt(holder, {176, 400});
+    QLabel* note = nullptr;
+    for (QLabel* label : footer->noteLine()->findChildren<QLabel*>())
+        if (label->text() == *facts.note) note = label;
+    ASSERT_TRUE(note);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        EXPECT_EQ(note->palette().color(QPalette::WindowText), Look::ink(*palette, Look::secondary));
+    }
 }
 
 TEST_F(ChromeTest, TheAreaSwitchClicksInsideItsCardAndShadowsOnHover) {

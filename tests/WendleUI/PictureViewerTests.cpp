@@ -347,6 +347,32 @@ TEST_F(PictureViewerTest, TabGoesRoundTheViewerAndNeverBeneathIt) {
     EXPECT_EQ(onShow(), id(64));
 }
 
+// Closed, the viewer gives the keyboard back to what had it, never keeping
+// it hidden, where Tab would go nowhere.
+TEST_F(PictureViewerTest, ClosingGivesTheKeyboardBackToWhatHadIt) {
+    auto* canvas = root->findChild<BoardCanvas*>();
+    ASSERT_TRUE(canvas);
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    open(63);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(canvas->hasFocus());
+
+    // Opened with the keyboard nowhere, it is left nowhere; Tab then goes on in the window.
+    canvas->clearFocus();
+    open(63);
+    QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(!focus || focus->isVisible()) << focus->metaObject()->className();
+    QTest::keyClick(focus ? focus : root.get(), Qt::Key_Tab);
+    focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_FALSE(focus == viewer || viewer->isAncestorOf(focus));
+}
+
 TEST_F(PictureViewerTest, ADoubleClickOnATileOpensTheViewerOnItsPicture) {
     auto* canvas = root->findChild<BoardCanvas*>();
     ASSERT_TRUE(canvas);
