@@ -94,4 +94,17 @@ void backUpSheetStates(const QString& suffix, const std::function<void(QWidget&,
         planned(*static_cast<BackUpSheet*>(problem.content()));
         save(problem, "backup-sheet-problem" + suffix);
     }
+    {
+        // The catalogue fails while the plan is worked out.
+        BackupAsks::of(m).preview().setPlanner(
+            [](const BackupPreview::Ask&, Catalog&, Date, const auto&, const WorkContext&) -> BackupTo::Plan {
+                throw Catalog::CatalogError(QStringLiteral("disk I/O error"));
+            });
+        m.catalog().setHash(d.workId, m.catalog().files(d.workId).front().path, "fedcba9876543210fedcba9876543210", m.now());
+        SheetDialog failed(new BackUpSheet(m, BackupAsk::make(d.workId, d.vaultId, {}, false)), "Back up", nullptr);
+        failed.show();
+        auto& s = *static_cast<BackUpSheet*>(failed.content());
+        runUntil([&] { return !s.workingOut(); }, 30000);
+        save(failed, "backup-sheet-plan-failed" + suffix);
+    }
 }
