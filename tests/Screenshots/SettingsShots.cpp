@@ -86,12 +86,20 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(m, SettingsPage::drive("F1"), "settings-drive-folder", suffix, save);
     shoot(m, SettingsPage::help(), "settings-help", suffix, save);
     shoot(m, SettingsPage::backups(), "settings-backups", suffix, save);
-    // With checks off, what would reach a drive is disabled.
+    // Ctrl+Alt+B held by another program first; Ctrl+Alt+O not possible on this desktop.
+    m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::notPossible);
+    shoot(m, SettingsPage::main(), "settings-main-keys-not-held", suffix, save);
+    // With checks off, what would reach a drive is disabled, and the keys are let go.
     m.checksOff().setChecks(false);
+    for (const GlobalKeys::Key key : {GlobalKeys::Key::sort, GlobalKeys::Key::openBoth})
+        m.globalKeys().setHold(key, GlobalKeys::Hold::notAsked);
     shoot(m, SettingsPage::main(), "settings-main-checks-off", suffix, save);
     shoot(m, SettingsPage::drive("W1"), "settings-drive-working-checks-off", suffix, save);
     shoot(m, SettingsPage::help(), "settings-help-checks-off", suffix, save);
     m.checksOff().setChecks(true);
+    for (const GlobalKeys::Key key : {GlobalKeys::Key::sort, GlobalKeys::Key::openBoth})
+        m.globalKeys().setHold(key, GlobalKeys::Hold::held);
     // Names longer than the window is wide: cut with "…", the controls beside them in sight.
     SettingsScene longNames([](Catalog& c) {
         catalogueDrive(c, "W1", "Studio SSD with a Name Much Longer Than the Settings Window Is Wide",
