@@ -248,11 +248,12 @@ void WendleModel::undoOrRedo(bool undo) {
     const auto found = documents_.find(scope);
     if (found == documents_.end()) return;
     ProjectDocument& doc = *found->second;
+    const std::set<QUuid> tookAway = undo ? std::set<QUuid>() : doc.redoTakesAway();
     auto back = undo ? doc.undo(boardsIn(scope)) : doc.redo(boardsIn(scope));
     if (!back) return;
 
     const Boards previous = boards_;
-    boards_ = UndoHistory::restore(*back, scope, previous);
+    boards_ = UndoHistory::restore(*back, scope, previous, tookAway);
     announce(Field::boards);
 
     lastRecord_.reset();

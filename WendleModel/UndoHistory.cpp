@@ -183,7 +183,7 @@ void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present) {
     }
 }
 
-Boards restoreHome(const Boards& snapshot, const Boards& present) {
+Boards restoreHome(const Boards& snapshot, const Boards& present, const std::set<QUuid>& tookAway) {
     const auto presentById = byId(present);
     const ParentLinks now = parentLinks(present);
     const ParentLinks then = parentLinks(snapshot);
@@ -214,7 +214,8 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
     // A project made since the step that a board card of the boards kept still
     // opens (on its board or in its trash) was made below that board: it stays.
     // One the card already opened in the step, which did not hold it, had gone
-    // by then: it goes again.
+    // by then: it goes again, as does one the step being redone took away (its
+    // card on the board let go of it then).
     const auto thenById = byId(snapshot);
     const auto openedThen = [&](const Board& opener, const QUuid& id) {
         const auto was = thenById.constFind(opener.id);
@@ -222,7 +223,8 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
     };
     for (std::size_t at = 0; at < out.size(); ++at)
         for (const auto& b : present)
-            if (!b->parent && !placed.count(b->id) && opens(*out[at], b->id) && !openedThen(*out[at], b->id))
+            if (!b->parent && !placed.count(b->id) && !tookAway.count(b->id) && opens(*out[at], b->id) &&
+                !openedThen(*out[at], b->id))
                 appendProject(b->id, present, now);
     takeLinksBack(out, snapshot, present);
     return out;
@@ -230,8 +232,8 @@ Boards restoreHome(const Boards& snapshot, const Boards& present) {
 
 }  // namespace
 
-Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present) {
-    return scope.project ? restoreProject(snapshot, *scope.project, present) : restoreHome(snapshot, present);
+Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present, const std::set<QUuid>& tookAway) {
+    return scope.project ? restoreProject(snapshot, *scope.project, present) : restoreHome(snapshot, present, tookAway);
 }
 
 }  // namespace wendle::UndoHistory

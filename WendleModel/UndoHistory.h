@@ -48,8 +48,11 @@ std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parent
 // its trash) stays, a project of its own; home brings back the list and order
 // of projects, each project that still exists with its present boards (their
 // board cards taking back the links to boards that come back or go with the
-// step), and keeps a project marked away that the step had not seen.
-Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present);
+// step), and keeps a project marked away that the step had not seen. A
+// project of `tookAway` (the boards a step being redone took away) goes again
+// on home whatever card of the boards kept opens it.
+Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present,
+               const std::set<QUuid>& tookAway = {});
 
 }  // namespace UndoHistory
 }  // namespace wendle

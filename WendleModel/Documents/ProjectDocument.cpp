@@ -43,7 +43,7 @@ void ProjectDocument::forgetMaking(const QUuid& board) {
 }
 
 void ProjectDocument::record(Boards before) {
-    undo_.push_back({std::move(before), step_});
+    undo_.push_back({std::move(before), step_, {}});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());
     redo_.clear();  // a clean index among them is never reached again: numbers are not given twice
     freshStep();
@@ -56,18 +56,28 @@ std::optional<ProjectDocument::Boards> ProjectDocument::goBack(std::vector<Kept>
     if (from.empty()) return std::nullopt;
     Kept back = std::move(from.back());
     from.pop_back();
-    to.push_back({std::move(present), step_});
+    to.push_back({std::move(present), step_, {}});
     step_ = back.step;
     emit changed();
     return std::move(back.boards);
 }
 
 std::optional<ProjectDocument::Boards> ProjectDocument::undo(Boards present) {
-    return goBack(undo_, redo_, std::move(present));
+    std::set<QUuid> tookAway;
+    if (!undo_.empty())
+        for (const auto& b : undo_.back().boards) tookAway.insert(b->id);
+    for (const auto& b : present) tookAway.erase(b->id);
+    std::optional<Boards> back = goBack(undo_, redo_, std::move(present));
+    if (back) redo_.back().tookAway = std::move(tookAway);
+    return back;
 }
 
 std::optional<ProjectDocument::Boards> ProjectDocument::redo(Boards present) {
     return goBack(redo_, undo_, std::move(present));
+}
+
+std::set<QUuid> ProjectDocument::redoTakesAway() const {
+    return redo_.empty() ? std::set<QUuid>() : redo_.back().tookAway;
 }
 
 void ProjectDocument::rewrite(const QUuid& board,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace wendle {
@@ -55,6 +56,9 @@ public:
     // keeps `present` for the way back. None when there is no step.
     std::optional<Boards> undo(Boards present);
     std::optional<Boards> redo(Boards present);
+    // The boards the step that redo does next took away when it was done: in
+    // the scope before it, not after. None when there is no redo step.
+    std::set<QUuid> redoTakesAway() const;
     // A change made inside every kept step that holds the board, without a
     // step of its own (a board shared by many steps is changed once, through
     // `rewritten`, which gives none for a board it leaves as it is). The file
@@ -83,6 +87,7 @@ private:
     struct Kept {
         Boards boards;
         Step step;
+        std::set<QUuid> tookAway;  // a redo step's: see redoTakesAway
     };
     std::optional<Boards> goBack(std::vector<Kept>& from, std::vector<Kept>& to, Boards present);
     void freshStep();

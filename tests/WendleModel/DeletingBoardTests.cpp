@@ -137,6 +137,44 @@ TEST_F(DeletingBoardTest, UndoOnHomeBringsBackTheLinksOfTheCardsThatOpenedThePro
     EXPECT_EQ(model->board(id(2))->parent, id(1)) << "the card back on its board opens the project";
 }
 
+// A board card that opens another project directly (it came back from the
+// trash while that project was on the other computer): Redo of the project's
+// deletion on Home takes the project and the card's link away again, in the
+// store as well, and Undo brings both back once more.
+TEST_F(DeletingBoardTest, RedoOnHomeDeletesAgainTheProjectACardOpensDirectly) {
+    Board keeper = board(1);
+    FreeCard opener(id(610), FreeKind::board, 0, 0);
+    opener.link = id(2);
+    keeper.free = {opener};
+    startWith({keeper, board(2)});
+    const auto undone = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->boards().size(), 2u);
+        EXPECT_EQ(model->board(id(1))->free[0].link, id(2));
+        const std::vector<Board> stored = storedBoards();
+        ASSERT_EQ(stored.size(), 2u) << "the store file";
+        EXPECT_EQ(stored[0].free[0].link, id(2));
+    };
+    const auto deleted = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->boards().size(), 1u);
+        EXPECT_FALSE(model->board(id(2)));
+        EXPECT_FALSE(model->board(id(1))->free[0].link) << "the card lets go";
+        const std::vector<Board> stored = storedBoards();
+        ASSERT_EQ(stored.size(), 1u) << "the store file";
+        EXPECT_FALSE(stored[0].free[0].link);
+    };
+
+    model->subBoards().deleteBoard(id(2));
+    deleted("deleted");
+    model->undo();
+    undone("undone");
+    model->redo();
+    deleted("redone");
+    model->undo();
+    undone("undone again");
+}
+
 // A sub-board is deleted with its own children only, filed under its project.
 TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
     Board parent = board(1);
