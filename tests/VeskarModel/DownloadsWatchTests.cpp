@@ -145,6 +145,24 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     EXPECT_FALSE(m.downloadsWatch().watching());
 }
 
+// A look already on its way when the watch stops lands nowhere, and no look
+// is asked for after: checks switched off right after a download finished
+// bring back no prompt.
+TEST_F(DownloadsWatchTest, ALookUnderWayWhenTheWatchStopsOffersNothing) {
+    AppModel& m = watching();
+    download("late.wav", "RIFF late");
+    const Tasks::Task look = m.downloadsWatch().changed(Date::now());
+    m.downloadsWatch().changed(Date::now());  // a second change while the first look runs
+    m.downloadsWatch().stop();
+    m.downloadsWatch().notNow();
+    ASSERT_TRUE(finished(look, 10000));
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(m.downloadsWatch().watching());
+}
+
 // The prompt hides itself after its time unless the pointer rests on it;
 // leaving starts the shorter timer again; a new offer restarts it.
 TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
