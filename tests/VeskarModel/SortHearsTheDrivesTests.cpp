@@ -185,3 +185,38 @@ TEST_F(AFailedSortLoad, LeavesTheChoiceWithTheListShown) {
     EXPECT_TRUE(m.sorting().done()->canBin());
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
+
+// A failed load for a drive just chosen leaves the window as it was: the drive
+// chosen before, with its projects and its project.
+TEST_F(AFailedSortLoad, ForADriveJustChosenGoesBackToTheDriveShown) {
+    const QString one = workingDrive("FAKE-ONE");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString first = project(day(2025, 1, 1), "First", 0);
+    const QString two = workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 2, 1), "Second", 1);
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().chooseDrive(one);
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->shoot, first);
+
+    loads->failNext = true;
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_EQ(s.drive, one);
+    EXPECT_EQ(s.shoot, first);
+    EXPECT_TRUE(s.shootsRead);
+    ASSERT_EQ(m.sorting().shoots(one).size(), 1u);
+    EXPECT_EQ(m.sorting().shoots(one).front().path, first);
+    EXPECT_TRUE(m.sorting().target());
+
+    // Chosen again, the drive's projects are read.
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->drive, two);
+    EXPECT_EQ(m.sorting().shoots(two).size(), 1u);
+}
