@@ -272,14 +272,16 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
 // the window showed stays: the source and kinds chosen go back to those of the
 // list still shown, and a drive just chosen, its projects never read, goes back
 // to the one shown with its projects); a change of the drives heard meanwhile
-// reloads once more.
+// reloads once more. Before any list has landed the choice asked for stays.
 void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
     if (generation != loadGeneration_) return;
     if (!result.done())
         editState([this](SortState& s) {
             s.loading = false;
-            s.source = s.listedSource;
-            s.everything = s.listedEverything;
+            if (s.listed) {
+                s.source = s.listedSource;
+                s.everything = s.listedEverything;
+            }
             if (s.shootsRead) return;
             const SortState before = landed_.value_or(SortState{});
             s.drive = before.drive;

@@ -220,3 +220,24 @@ TEST_F(AFailedSortLoad, ForADriveJustChosenGoesBackToTheDriveShown) {
     EXPECT_EQ(m.sorting().state()->drive, two);
     EXPECT_EQ(m.sorting().shoots(two).size(), 1u);
 }
+
+// A first load that fails keeps the choice the window was opened on (here
+// every kind, as the prompt asked for a file of no kind worth sorting); the
+// next load lists with it.
+TEST_F(AFailedSortLoad, TheFirstKeepsTheChoiceAskedFor) {
+    download("notes.txt", "not a kind worth sorting");
+    AppModel& m = startSorting();
+    loads->failNext = true;
+    m.sorting().openOn(Source::downloads, true, {});
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_FALSE(s.listed);
+    EXPECT_TRUE(s.everything);
+
+    m.sorting().reload(true);
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(m.sorting().state()->listedEverything);
+    ASSERT_EQ(m.sorting().state()->downloads.size(), 1u);
+    EXPECT_EQ(m.sorting().state()->downloads.front().name, "notes.txt");
+}
