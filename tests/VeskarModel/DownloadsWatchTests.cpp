@@ -39,8 +39,8 @@ protected:
         m.hooks().windows.hideSortPrompt = [this](bool opened) { hidden << opened; };
         m.hooks().windows.showSort = [this] { ++windows; };
         m.downloadsWatch().start();
-        EXPECT_TRUE(m.downloadsWatch().watching());
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        EXPECT_TRUE(m.downloadsWatch().watching());
         return m;
     }
     // A look at the folder as it is now, after the watcher's own looks: what
