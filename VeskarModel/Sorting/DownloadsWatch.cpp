@@ -106,8 +106,9 @@ void DownloadsWatch::landBaseline(const Look& found) {
 }
 
 void DownloadsWatch::stop() {
-    ++generation_;  // a start still finding the folder or its baseline lands nowhere
+    ++generation_;  // a start or a look still under way lands nowhere
     on_ = false;
+    lookAgain_.reset();
     if (watcher_) watcher_->stop();
     watcher_.reset();
     recheck_->stop();
@@ -129,12 +130,14 @@ Tasks::Task DownloadsWatch::changed(Date now) {
 
 Tasks::Task DownloadsWatch::look(Date now) {
     const QString path = folder_;
+    const int64_t generation = generation_;
     looking_ = BackgroundJob::start<Look>(
         this, model_.readPool(), QStringLiteral("looking for new downloads"),
         [path, now](const std::function<bool()>&) {
             return Look{SortDownloads::recent(path, recentDays, true, now), SortDownloads::inProgress(path)};
         },
-        [this, now](Look found) {
+        [this, now, generation](Look found) {
+            if (generation != generation_) return;
             landLook(found, now);
             if (const std::optional<Date> again = std::exchange(lookAgain_, std::nullopt)) look(std::max(*again, now));
         });

@@ -11,8 +11,9 @@
 
 namespace {
 // What a binning came back with: each file's outcome, or that there was no
-// Downloads folder to bin from.
+// Downloads folder to bin from. Not `answered` when the binning broke off.
 struct Binned {
+    bool answered = false;
     bool noFolder = false;
     std::vector<Tidy::Outcome> outcomes;
 };
@@ -22,6 +23,7 @@ void SortSession::binOriginals() {
     if (!done_ || !done_->canBin()) return;
     SortDone marked = *done_;
     marked.binning = true;
+    marked.binFailed = false;
     publishDone(marked);
 
     const int64_t id = marked.id;
@@ -34,14 +36,16 @@ void SortSession::binOriginals() {
         [marked, downloads = folderLookup(SortDownloads::Source::downloads), catalog,
          bin](const std::function<bool()>&) {
             const std::optional<QString> folder = downloads();
-            if (!folder) return Binned{true, {}};
-            return Binned{false, Tidy::binOriginals(marked.report, marked.plan, *folder, true, *catalog, bin)};
+            if (!folder) return Binned{true, true, {}};
+            return Binned{true, false, Tidy::binOriginals(marked.report, marked.plan, *folder, true, *catalog, bin)};
         },
         [this, id](Binned binned) {
             if (!done_ || done_->id != id) return;
             SortDone finished = *done_;
             finished.binning = false;
-            if (!binned.noFolder) finished.binned = std::move(binned.outcomes);
+            // A binning that broke off (its failure is logged) leaves the originals offered again.
+            finished.binFailed = !binned.answered;
+            if (binned.answered && !binned.noFolder) finished.binned = std::move(binned.outcomes);
             publishDone(std::move(finished));
         });
 }

@@ -21,6 +21,7 @@ struct SortDone {
     SortDownloads::Source source = SortDownloads::Source::downloads;
     bool binning = false;                          // the originals are being checked and moved
     std::optional<std::vector<Tidy::Outcome>> binned;  // one outcome per copied file, once binning ended
+    bool binFailed = false;  // the last binning broke off without outcomes; it may be asked for again
 
     // The copy's summary lines.
     QStringList lines() const;

@@ -265,18 +265,31 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
         // Without a drive the project stays as it was, for the drive's return.
         if (loaded.drive) s.shoot = loaded.shoot;
     });
+    landed_ = state_;
 }
 
 // The latest load has ended, landed or not (a failure was logged, and what
 // the window showed stays: the source and kinds chosen go back to those of the
-// list still shown); a change of the drives heard meanwhile reloads once more.
+// list still shown, and a drive just chosen, its projects never read, goes back
+// to the one shown with its projects); a change of the drives heard meanwhile
+// reloads once more. Before any list has landed the choice asked for stays.
 void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
     if (generation != loadGeneration_) return;
     if (!result.done())
-        editState([](SortState& s) {
+        editState([this](SortState& s) {
             s.loading = false;
-            s.source = s.listedSource;
-            s.everything = s.listedEverything;
+            if (s.listed) {
+                s.source = s.listedSource;
+                s.everything = s.listedEverything;
+            }
+            if (s.shootsRead) return;
+            const SortState before = landed_.value_or(SortState{});
+            s.drive = before.drive;
+            s.shoot = before.shoot;
+            s.shoots = before.shoots;
+            s.shootsRead = before.shootsRead;
+            s.assetsName = before.assetsName;
+            s.assetsExists = before.assetsExists;
         });
     if (std::exchange(reloadAfter_, false)) return reload(true);
     if (!news_->isActive()) stopOwing();
@@ -328,6 +341,7 @@ void SortSession::windowClosed() {
     if (waiting_ != 0) endTheWait();
     if (!progress_) publishDone(std::nullopt);
     ++loadGeneration_;  // a reload still running lands nowhere
+    landed_.reset();
     news_->stop();
     reloadAfter_ = false;
     stopOwing();

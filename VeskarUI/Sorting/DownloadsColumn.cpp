@@ -86,11 +86,13 @@ void DownloadsColumn::refresh() {
     source_->setText(SortDownloads::id(state.source));
     everything_->setChecked(state.everything);
     // Until the window's first listing has landed nothing is known of the
-    // folder; after it, the line tells of the list shown, also while a reload runs.
-    const std::optional<QString> message = state.loading && !state.listed
-                                               ? std::nullopt
-                                               : SortPickWording::listMessage(state.listedSource, state.folder.has_value(),
-                                                                              state.downloads.empty());
+    // folder (a first listing that failed says so); after it, the line tells of
+    // the list shown, also while a reload runs.
+    std::optional<QString> message;
+    if (state.listed)
+        message = SortPickWording::listMessage(state.listedSource, state.folder.has_value(), state.downloads.empty());
+    else if (model_.sorting().state() && !state.loading)
+        message = SortPickWording::listFailedText(state.source);
     message_->setVisible(message.has_value());
     message_->setText(message.value_or(QString()));
     rows_->set(state.downloads, state.picked);

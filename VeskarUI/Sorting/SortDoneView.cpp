@@ -120,8 +120,9 @@ QWidget* SortDoneView::buildFileList(const SortDone& done, const std::vector<Ver
 QHBoxLayout* SortDoneView::buildActions(const SortDone& done, int count) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(10);
-    status_ = plainLabel(SortResultWording::statusText(done.plan.sourceName(), done.binned), Look::font(11.5),
-                         Look::secondary, this);
+    const QString status = done.binFailed ? SortResultWording::binFailedText(done.plan.sourceName())
+                                          : SortResultWording::statusText(done.plan.sourceName(), done.binned);
+    status_ = plainLabel(status, Look::font(11.5), Look::secondary, this);
     status_->setWordWrap(true);
     actions->addWidget(status_, 1);
     if (done.binning) {

@@ -36,6 +36,10 @@ std::optional<QString> listMessage(SortDownloads::Source source, bool hasFolder,
     return std::nullopt;
 }
 
+QString listFailedText(SortDownloads::Source source) {
+    return QStringLiteral("Veskar couldn't list ") + SortDownloads::id(source) + u'.';
+}
+
 PutState putState(int drivesPlugged, bool driveChosen) {
     if (drivesPlugged == 0) return PutState::noDrive;
     return driveChosen ? PutState::projects : PutState::drives;

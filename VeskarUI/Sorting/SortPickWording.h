@@ -30,6 +30,8 @@ TickHeader tickHeader(const std::vector<SortDownloads::Download>& downloads, con
 
 // The line under the header, or nothing: the test mode without a folder, or an empty list.
 std::optional<QString> listMessage(SortDownloads::Source source, bool hasFolder, bool empty);
+// The window's first listing of the folder failed: nothing of it is known.
+QString listFailedText(SortDownloads::Source source);
 
 // What the put column shows.
 enum class PutState {

@@ -68,4 +68,8 @@ QString statusText(const QString& source, const std::optional<std::vector<Tidy::
     return out;
 }
 
+QString binFailedText(const QString& source) {
+    return QStringLiteral("Moving the originals to the Bin failed. Any not moved are still in ") + source + u'.';
+}
+
 }  // namespace SortResultWording

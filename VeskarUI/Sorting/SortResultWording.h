@@ -25,5 +25,7 @@ std::optional<FileNote> fileNote(const std::optional<std::vector<Tidy::Outcome>>
 bool inBin(const std::optional<std::vector<Tidy::Outcome>>& binned, const QString& name);
 // The originals are still in the source, or how many went to the Bin and how many stayed.
 QString statusText(const QString& source, const std::optional<std::vector<Tidy::Outcome>>& binned);
+// A binning that broke off before telling what became of each original.
+QString binFailedText(const QString& source);
 
 }  // namespace SortResultWording

@@ -60,8 +60,8 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     AppDelegate& d = launch(std::move(o));
     AppModel& m = d.model();
     ASSERT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount()) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
-    ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    ASSERT_TRUE(m.downloadsWatch().watching());
     m.sortSettings().setPromptSeconds(60);
     ASSERT_NO_FATAL_FAILURE(writeFinishedDownload(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav"));
     ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));

@@ -143,6 +143,7 @@ protected:
         EXPECT_TRUE(visible(d.mainWindow()));
         EXPECT_FALSE(m.popover().held().has_value());
 
+        ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         ASSERT_TRUE(m.downloadsWatch().watching());
         EXPECT_EQ(m.sorting().folder(SortDownloads::Source::downloads), std::optional<QString>(home() + "/Downloads"));
         ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));

@@ -107,6 +107,7 @@ TEST_F(Shell, WhatEachLaunchShows) {
         EXPECT_EQ(d.model().introFlow().intro().has_value(), c.setupWindow);
         EXPECT_EQ(quits, c.quit ? 1 : 0);
         EXPECT_EQ(d.watchingForReturn(), c.watch);
+        ASSERT_TRUE(finished(d.model().downloadsWatch().settled(), 10000));
         EXPECT_EQ(d.model().downloadsWatch().watching(), c.introDone && !c.checksOff);
         ASSERT_TRUE(finished(d.model().idle()));  // the mark's removal is queued with the setting writes
         EXPECT_FALSE(d.model().catalog().setting(AutoUpdate::relaunchSetting).has_value());
@@ -263,6 +264,7 @@ TEST_F(Shell, AFirstLaunchClicksThroughTheIntro) {
     EXPECT_TRUE(visible(d.mainWindow())) << "the intro's end leaves the main window open";
     EXPECT_EQ(d.wendle().area(), Wendle::Area::wendle);
     EXPECT_GE(d.mainWindow()->width(), 1100);
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     EXPECT_TRUE(m.downloadsWatch().watching());
     // The next start opens on the planning area, with no what's-new window.
     delegate.reset();

@@ -91,8 +91,8 @@ TEST_F(Shell, TheNudgeReadsAndAnswersTheModelsPrompt) {
     AppDelegate& d = launch({"veskar", "--login"});
     AppModel& m = d.model();
     ASSERT_TRUE(finished(m.idle(), 30000));
-    ASSERT_TRUE(m.downloadsWatch().watching());
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    ASSERT_TRUE(m.downloadsWatch().watching());
     m.sortSettings().setPromptSeconds(60);
     const QString downloads = *m.sorting().folder(SortDownloads::Source::downloads);
     const auto arrive = [&](const QString& name) { writeFinishedDownload(downloads + "/" + name); };
@@ -147,8 +147,8 @@ protected:
         d = &launch(std::move(o));
         AppModel& m = d->model();
         ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.downloadsWatch().watching());
         ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        ASSERT_TRUE(m.downloadsWatch().watching());
         m.sortSettings().setPromptSeconds(promptSeconds);
         song = *m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav";
         ASSERT_NO_FATAL_FAILURE(writeFinishedDownload(song));

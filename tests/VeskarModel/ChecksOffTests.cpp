@@ -144,6 +144,7 @@ TEST_F(SwitchingChecks, SwitchingOffQuietsEverythingDown) {
     AppModel& m = start(withHome());
     countHooks(m);
     m.downloadsWatch().start();
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     ASSERT_TRUE(m.downloadsWatch().watching());
     m.introFlow().startIntro(true);
     m.openSort();
@@ -229,6 +230,7 @@ TEST_F(SwitchingChecks, SwitchingOnBringsBackDriveWorkAndTheWatchAfterTheIntro) 
 
         m.checksOff().setChecks(true);
         EXPECT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
+        ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         EXPECT_EQ(m.downloadsWatch().watching(), introDone);
         ASSERT_TRUE(finished(m.idle()));
         release();

@@ -95,6 +95,7 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_TRUE(finished(m.idle()) && drained());  // stored and switched on off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     EXPECT_TRUE(m.downloadsWatch().watching());
 
     // Cancelling the form while the set-up window still has something to show keeps it.

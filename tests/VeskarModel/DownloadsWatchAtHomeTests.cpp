@@ -102,3 +102,40 @@ TEST_F(DownloadsWatchAtHome, FindsAndListsItsFolderOffTheGuiThread) {
     EXPECT_EQ(server->guiWaits, 0) << "the GUI thread read the desktop's settings";
     m.downloadsWatch().stop();
 }
+
+// Moving a sort's originals to the Bin looks the Downloads folder up with the
+// binning, off the GUI thread. The test's working drive is seen in the test
+// scope, whose home is the user's own here.
+TEST_F(DownloadsWatchAtHome, BinningLooksItsFolderUpOffTheGuiThread) {
+    const EnvironmentValue testScope{"VeskarDriveScope", QString("fake")};
+    ASSERT_FALSE(workingDrive("FAKE-WORK", 160).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    download("song.wav", "RIFF song bytes", 60, ownHome + "/Downloads");
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.sortSettings().setHome(ownHome);
+    std::atomic<int> moved = 0;
+    m.hooks().desktop.bin = [&moved](const QUrl&) -> std::optional<QString> {
+        ++moved;
+        return std::nullopt;
+    };
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().selectAll();
+    ASSERT_TRUE(m.sorting().target());
+    m.sorting().copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.sorting().done()->canBin());
+
+    server->counting = true;
+    const int before = server->served;
+    m.sorting().binOriginals();
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    server->counting = false;
+    EXPECT_GT(server->served, before) << "the Downloads folder was never looked up";
+    EXPECT_EQ(server->guiWaits, 0) << "the GUI thread read the desktop's settings";
+    ASSERT_TRUE(m.sorting().done()->binned);
+    EXPECT_EQ(moved, 1);
+}

@@ -39,8 +39,8 @@ protected:
         m.hooks().windows.hideSortPrompt = [this](bool opened) { hidden << opened; };
         m.hooks().windows.showSort = [this] { ++windows; };
         m.downloadsWatch().start();
-        EXPECT_TRUE(m.downloadsWatch().watching());
         EXPECT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+        EXPECT_TRUE(m.downloadsWatch().watching());
         return m;
     }
     // A look at the folder as it is now, after the watcher's own looks: what
@@ -142,6 +142,24 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
     EXPECT_EQ(shown, 0);
 
     m.downloadsWatch().stop();
+    EXPECT_FALSE(m.downloadsWatch().watching());
+}
+
+// A look already on its way when the watch stops lands nowhere, and no look
+// is asked for after: checks switched off right after a download finished
+// bring back no prompt.
+TEST_F(DownloadsWatchTest, ALookUnderWayWhenTheWatchStopsOffersNothing) {
+    AppModel& m = watching();
+    download("late.wav", "RIFF late");
+    const Tasks::Task look = m.downloadsWatch().changed(Date::now());
+    m.downloadsWatch().changed(Date::now());  // a second change while the first look runs
+    m.downloadsWatch().stop();
+    m.downloadsWatch().notNow();
+    ASSERT_TRUE(finished(look, 10000));
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(m.downloadsWatch().prompt());
+    EXPECT_EQ(shown, 0);
     EXPECT_FALSE(m.downloadsWatch().watching());
 }
 

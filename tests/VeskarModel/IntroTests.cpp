@@ -181,6 +181,7 @@ TEST_F(Intro, DrivesAreOfferedFromTheMountedVolumes) {
     EXPECT_EQ(introSetting(), "yes");
     ASSERT_TRUE(finished(m.idle()) && drained());  // switched on off the GUI thread
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     EXPECT_TRUE(m.downloadsWatch().watching());
     EXPECT_TRUE(runUntil([&] { return m.setup().setupScansRunning() == 0; }));
     m.setup().finishFolderSetup();
@@ -259,6 +260,7 @@ TEST_F(Intro, CompletionFormsAndClosingTheWindow) {
         ASSERT_TRUE(finished(m.idle()) && drained());
         EXPECT_EQ(introSetting(), c.completes ? std::optional<QString>("yes") : c.before) << c.what;
         EXPECT_EQ(record->of("setOpenAtLogin"), c.completes ? QStringList{"setOpenAtLogin on"} : QStringList{}) << c.what;
+        ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
         EXPECT_EQ(m.downloadsWatch().watching(), c.completes) << c.what;
     }
 

@@ -185,3 +185,59 @@ TEST_F(AFailedSortLoad, LeavesTheChoiceWithTheListShown) {
     EXPECT_TRUE(m.sorting().done()->canBin());
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
+
+// A failed load for a drive just chosen leaves the window as it was: the drive
+// chosen before, with its projects and its project.
+TEST_F(AFailedSortLoad, ForADriveJustChosenGoesBackToTheDriveShown) {
+    const QString one = workingDrive("FAKE-ONE");
+    REQUIRE_VOLUME(*volumes.back());
+    const QString first = project(day(2025, 1, 1), "First", 0);
+    const QString two = workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 2, 1), "Second", 1);
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().chooseDrive(one);
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->shoot, first);
+
+    loads->failNext = true;
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_EQ(s.drive, one);
+    EXPECT_EQ(s.shoot, first);
+    EXPECT_TRUE(s.shootsRead);
+    ASSERT_EQ(m.sorting().shoots(one).size(), 1u);
+    EXPECT_EQ(m.sorting().shoots(one).front().path, first);
+    EXPECT_TRUE(m.sorting().target());
+
+    // Chosen again, the drive's projects are read.
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->drive, two);
+    EXPECT_EQ(m.sorting().shoots(two).size(), 1u);
+}
+
+// A first load that fails keeps the choice the window was opened on (here
+// every kind, as the prompt asked for a file of no kind worth sorting); the
+// next load lists with it.
+TEST_F(AFailedSortLoad, TheFirstKeepsTheChoiceAskedFor) {
+    download("notes.txt", "not a kind worth sorting");
+    AppModel& m = startSorting();
+    loads->failNext = true;
+    m.sorting().openOn(Source::downloads, true, {});
+    ASSERT_TRUE(settled(m));
+    const SortState& s = *m.sorting().state();
+    EXPECT_FALSE(s.loading);
+    EXPECT_FALSE(s.listed);
+    EXPECT_TRUE(s.everything);
+
+    m.sorting().reload(true);
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(m.sorting().state()->listedEverything);
+    ASSERT_EQ(m.sorting().state()->downloads.size(), 1u);
+    EXPECT_EQ(m.sorting().state()->downloads.front().name, "notes.txt");
+}

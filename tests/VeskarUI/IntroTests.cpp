@@ -349,6 +349,7 @@ TEST_F(IntroPages, AFirstRunByClicksAndByKeys) {
     EXPECT_TRUE(finished(m.idle()) && drained());  // stored and switched on off the GUI thread
     EXPECT_EQ(m.catalog().setting("intro.done"), "yes");
     EXPECT_EQ(record->of("setOpenAtLogin"), QStringList{"setOpenAtLogin on"});
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     EXPECT_TRUE(m.downloadsWatch().watching());
     EXPECT_EQ(record->of("closeSetup").size(), 1);
     EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention " + card.uuid});

@@ -143,3 +143,44 @@ TEST_F(SortWindowTest, EmptyColumnsKeepTheirLinesWhileAReloadRuns) {
     ASSERT_TRUE(settled(m));
     linesShown();
 }
+
+// A load that fails leaves the columns as they were: a first listing that
+// failed says so (not the test mode's line), and a drive chosen whose projects
+// could not be read gives way to the drive shown before, with its projects.
+TEST_F(SortWindowTest, AFailedLoadLeavesTheColumnsAsTheyWere) {
+    workingDrive("FAKE-ONE");
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 1, 1), "First", 0);
+    const QString two = workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 2, 1), "Second", 1);
+    download("a.wav", "a");
+    auto failNext = std::make_shared<bool>(true);
+    beforeStart = [failNext](AppModel::Setup& setup) {
+        setup.sortLoading = [failNext]() -> Tasks::Task {
+            if (!std::exchange(*failNext, false)) return Tasks::done();
+            return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("the listing failed")));
+        };
+    };
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    PutColumn& put = *view(w).put();
+    EXPECT_TRUE(shown(col.message()));
+    EXPECT_EQ(col.message()->text(), "Veskar couldn't list Downloads.");
+
+    m.sorting().reload(true);
+    ASSERT_TRUE(settled(m));
+    EXPECT_FALSE(shown(col.message()));
+    ASSERT_EQ(col.list()->model()->rowCount(), 1);
+    clickRow(put.list(), titles(put).indexOf("FAKE-ONE"));
+    ASSERT_TRUE(settled(m));
+    const QStringList oneShown = titles(put);
+    ASSERT_EQ(oneShown.size(), 1);
+
+    *failNext = true;
+    m.sorting().chooseDrive(two);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(titles(put), oneShown);
+    EXPECT_EQ(put.backLink()->text(), "‹ FAKE-ONE");
+}

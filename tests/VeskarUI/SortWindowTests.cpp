@@ -398,6 +398,37 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     EXPECT_FALSE(view(w).done()->binWarning());
 }
 
+// A binning that breaks off (here the Bin itself throws) is no "Nothing was
+// moved": the result says it failed and the move is offered again.
+TEST_F(SortWindowTest, ABinningThatBreaksOffSaysSoAndOffersTheMoveAgain) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString song = download("song.wav", "RIFF song");
+    AppModel& m = startSorting();
+    m.hooks().desktop.bin = [](const QUrl&) -> std::optional<QString> { throw std::runtime_error("no Bin"); };
+    SortWindow& w = open(m);
+    m.sorting().toggle(song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    ASSERT_TRUE(view(w).done()->moveButton());
+    QTest::mouseClick(view(w).done()->moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    ASSERT_TRUE(settled(m));
+    SortDoneView& done = *view(w).done();
+    EXPECT_EQ(done.status()->text(), "Moving the originals to the Bin failed. Any not moved are still in Downloads.");
+    EXPECT_FALSE(done.checking());
+    ASSERT_TRUE(done.moveButton());
+    EXPECT_TRUE(QFileInfo::exists(song));
+
+    // Pressed again with a working Bin, the originals go.
+    m.hooks().desktop.bin = Tidy::realBin();
+    QTest::mouseClick(done.moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(QFileInfo::exists(trash() + "/song.wav"));
+    EXPECT_EQ(view(w).done()->status()->text(), "1 original moved to the Bin. You can put it back from there.");
+}
+
 // A desktop set to empty its Bin sooner: the warning tells its own days.
 TEST_F(SortWindowBinEmptiesItself, TheWarningTellsTheDesktopsDays) {
     DesktopPrivacy::setBinEmptiesAfterDays(7);
