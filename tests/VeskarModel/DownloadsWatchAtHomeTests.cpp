@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <csignal>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -39,6 +41,12 @@ public:
 
 private:
     void serve() {
+        // A reader that lets go before the text is written leaves the write
+        // failing with EPIPE here, rather than the whole test program killed.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (!done_) {
             bool waiting = false;
             // A thread blocked opening a FIFO for reading waits in the kernel's "wait_for_partner".
@@ -50,9 +58,8 @@ private:
             }
             const int fd = waiting ? ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK) : -1;
             if (fd >= 0) {
-                EXPECT_EQ(::write(fd, text_.constData(), text_.size()), text_.size());
+                if (::write(fd, text_.constData(), text_.size()) == text_.size()) ++served;
                 ::close(fd);
-                ++served;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
