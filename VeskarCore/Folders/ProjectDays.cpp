@@ -80,20 +80,23 @@ Days known(Catalog& catalog, const QString& drive, const QString& shoot) {
 }
 
 void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive) {
-    std::optional<QString> stored;
+    bool read = false;
     try {
-        stored = catalog.setting(keyFor(drive));
+        // Read, change and write in one transaction: the projects of one drive
+        // are added to off the GUI thread, and two recorded at once never lose
+        // each other's day.
+        catalog.transaction([&] {
+            const std::optional<QString> stored = catalog.setting(keyFor(drive));
+            read = true;
+            Record r = decode(stored);
+            put(r, shoot, day, number);
+            catalog.setSetting(keyFor(drive), encode(r));
+        });
     } catch (const Catalog::CatalogError&) {
-        Log::passedOver(foldersLog(), QStringLiteral("reading the project days of ") + drive);
-        return;
-    }
-    Record r = decode(stored);
-    put(r, shoot, day, number);
-    try {
-        catalog.setSetting(keyFor(drive), encode(r));
-    } catch (const Catalog::CatalogError&) {
-        Log::passedOver(foldersLog(), QStringLiteral("recording day ") + QString::number(number) +
-                                         QStringLiteral(" of ") + shoot);
+        if (!read) Log::passedOver(foldersLog(), QStringLiteral("reading the project days of ") + drive);
+        else
+            Log::passedOver(foldersLog(), QStringLiteral("recording day ") + QString::number(number) +
+                                              QStringLiteral(" of ") + shoot);
     }
 }
 

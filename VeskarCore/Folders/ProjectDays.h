@@ -38,7 +38,8 @@ void put(Record& record, const QString& shoot, const QString& day, int64_t numbe
 Record all(Catalog& catalog, const QString& drive);
 // One project's days from it.
 Days known(Catalog& catalog, const QString& drive, const QString& shoot);
-// Records the number of a project's day. Never throws: a catalog failure while
+// Records the number of a project's day, read and written in one transaction
+// (two records at once never lose one). Never throws: a catalog failure while
 // reading leaves the record alone, failures while writing are swallowed.
 void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive);
 

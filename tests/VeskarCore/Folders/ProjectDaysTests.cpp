@@ -1,7 +1,12 @@
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Folders/ProjectDays.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+#include <vector>
 
 TEST(ProjectDays, DayFolderNamesAndOrdinals) {
     EXPECT_EQ(ProjectDays::name(12), "Day 12");
@@ -48,4 +53,31 @@ TEST(ProjectDays, PuttingReplacesADayAndKeepsTheLatestFiveHundredProjects) {
     ProjectDays::put(r, "Old", "2001-01-01", 1);
     EXPECT_EQ(r.size(), 500u);
     EXPECT_FALSE(r.contains("Old"));
+}
+
+// Cards are added to the projects of one drive off the GUI thread, several at
+// once: no project's day number is lost to another project's write.
+TEST(ProjectDays, RecordingTwoProjectsAtOnceKeepsBoth) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Catalog catalog(dir.filePath("catalog.sqlite"));
+    constexpr int writers = 4, each = 100;  // 400 projects: below the cut
+    std::latch start(writers);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            start.arrive_and_wait();
+            for (int i = 0; i < each; ++i)
+                ProjectDays::record(QString("2025/Client work/C%1/P%2").arg(w).arg(i), "2025-06-01", 2, catalog, "D");
+        });
+    for (std::thread& t : threads) t.join();
+    const ProjectDays::Record all = ProjectDays::all(catalog, "D");
+    int lost = 0;
+    for (int w = 0; w < writers; ++w)
+        for (int i = 0; i < each; ++i) {
+            const auto found = all.find(QString("2025/Client work/C%1/P%2").arg(w).arg(i));
+            if (found == all.end() || found->second != ProjectDays::Days{{"2025-06-01", 2}}) ++lost;
+        }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(all.size(), std::size_t(writers * each));
 }
