@@ -170,7 +170,11 @@ std::optional<QString> nameProblem(const QString& name) {
     // would end the path handed to the system early) never goes into a folder's
     // name: such a folder looks like its neighbour without it, and some drives
     // refuse it only once the folders above it are made.
-    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+    // The C1 controls (NEL, the 8-bit escape) and the line and paragraph
+    // separators count as much as their 7-bit kin.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+        }))
         return QStringLiteral("can't contain line breaks, tabs or other control characters");
     // A folder's name holds at most NAME_MAX bytes on the disk, whatever its characters.
     if (Text::characterCount(name) > 200 || QFile::encodeName(name).size() > NAME_MAX)

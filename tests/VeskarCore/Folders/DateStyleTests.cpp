@@ -111,6 +111,13 @@ TEST(DateStyle, NameProblems) {
         {"\x1b[31mRed", "can't contain line breaks, tabs or other control characters"},
         {"Del\x7f", "can't contain line breaks, tabs or other control characters"},
         {"\tWedding", "can't contain line breaks, tabs or other control characters"},
+        // Their 8-bit and Unicode kin: NEL, the one-character escape, the line
+        // and paragraph separators.
+        {QString("Wed") + QChar(0x85) + "ding", "can't contain line breaks, tabs or other control characters"},
+        {QString(QChar(0x9b)) + "31mRed", "can't contain line breaks, tabs or other control characters"},
+        {QString("Day one") + QChar(0x2028) + "Day two", "can't contain line breaks, tabs or other control characters"},
+        {QString("Shoot") + QChar(0x2029), "can't contain line breaks, tabs or other control characters"},
+        {QString::fromUtf8("Caf\u00e9 \u00a0Ol\u00e9"), std::nullopt},
         {QString(200, u'x'), std::nullopt},
         {QString(201, u'x'), "is too long"},
         // Fewer than 200 characters, yet no folder can be named with more
