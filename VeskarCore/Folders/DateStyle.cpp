@@ -6,6 +6,7 @@
 #include "VeskarCore/Folders/FolderListing.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <climits>
 #include <algorithm>
@@ -122,7 +123,11 @@ bool isDateSeparator(const QString& c) { return c == u" " || c == u"_"; }
 std::optional<Date> readDate(const QString& text, DateStyle style) {
     const auto day = readDay(text, DateStyles::pattern(style));
     if (!day) return std::nullopt;
-    return Date::fromQDateTime(day->startOfDay());
+    // A day the local time zone skips whole (Samoa's 30 December 2011) has no
+    // midnight: no date, never the moment 0 of 1970.
+    const QDateTime midnight = day->startOfDay();
+    if (!midnight.isValid()) return std::nullopt;
+    return Date::fromQDateTime(midnight);
 }
 
 bool startsWithDate(const QString& name, DateStyle style) {

@@ -65,7 +65,10 @@ std::vector<Shoot> shoots(const QString& mountPoint, const QString& day, NewShoo
     const auto date = readDay(day);
     if (!date) return {};
     const QString year = day.left(4);
-    const Date start = Date::fromQDateTime(date->startOfDay());
+    // A day the local time zone skips whole has no start, and no names to look for.
+    const QDateTime startTime = date->startOfDay();
+    if (!startTime.isValid()) return {};
+    const Date start = Date::fromQDateTime(startTime);
     QStringList dayNames;
     for (auto s : NewShoot::DateStyles::reading({style, layout.date}))
         dayNames << NewShoot::folderName(start, QString(), s);

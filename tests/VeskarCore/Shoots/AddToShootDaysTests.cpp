@@ -5,7 +5,11 @@
 #include "VeskarCore/Shoots/ShootDays.h"
 
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using ShootTest::makeFile;
 using ShootTest::makeFolders;
@@ -78,4 +82,42 @@ TEST(ProjectsOfADay, ByNameByWhatWasShotAndByRecord) {
 
     EXPECT_EQ(AddToShoot::shoots(root, "2025-05-31", DateStyle::iso, layout, {}).size(), 2u);  // without the test, by name only
     EXPECT_TRUE(AddToShoot::shoots(root, "31.05.2025", DateStyle::iso, layout, recorded).empty());
+}
+
+namespace {
+// Sets the local time zone for the test's life, then puts the previous one back.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalZone() {
+        if (previous_) ::setenv("TZ", previous_->c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+}  // namespace
+
+// Samoa skipped 30 December 2011 whole: the day has no local midnight, so no
+// folder name reads as it and no project is of it (never 1 January 1970).
+TEST(ProjectsOfADay, ADayTheZoneSkipsWholeIsNoDayOfAnyFolder) {
+    const LocalZone samoa("Pacific/Apia");
+    EXPECT_EQ(NewShoot::readDate("30.12.11", DateStyle::ddmmyy), std::nullopt);
+    const auto next = NewShoot::readDate("31.12.11", DateStyle::ddmmyy);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(NewShoot::folderName(*next, "Party", DateStyle::ddmmyy), "31.12.11 Party");
+
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    makeFolders(root, {"2011/Client work/Acme/01.01.70 Party", "2011/Client work/Acme/31.12.11 Party"});
+    const FolderTemplate classic = FolderTemplate::classic(DateStyle::ddmmyy);
+    EXPECT_TRUE(AddToShoot::shoots(root, "2011-12-30", DateStyle::ddmmyy, classic, {}).empty());
+    EXPECT_EQ(AddToShoot::shoots(root, "2011-12-31", DateStyle::ddmmyy, classic, {}),
+              (std::vector<AddToShoot::Shoot>{{"Acme", "31.12.11 Party", "2011/Client work/Acme/31.12.11 Party"}}));
 }
