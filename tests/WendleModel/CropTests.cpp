@@ -7,7 +7,11 @@
 #include "WendleModel/Pictures/PictureReading.h"
 
 #include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -245,6 +249,10 @@ TEST_F(CropTest, AShapeReadLateLeavesAReplacedPictureAlone) {
     const QString held = QFileInfo(storedPicture(10, 10)).fileName() + QStringLiteral(".held.png");
     const QString pipe = openStore()->url(held);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // However the test ends, a read still waiting on the pipe is let go.
+    const std::unique_ptr<const char, std::function<void(const char*)>> letGo("pipe", [&](const char*) {
+        if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
     open(MediaItem(id(90), held, 1.5, std::nullopt, false));
     const PictureEdits crop(0, false, std::vector<double>{0, 0, 0.5, 1});
     const WendleModel::Task edited = model->pictures().setEdits(crop, id(90), id(1));
