@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionTiles.h"
 #include "WendleModel/FileKinds.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleModel.h"
 
 #include <algorithm>
@@ -78,8 +79,9 @@ void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const
     if (items.picture) return model.pictures().swapPictures(*items.picture, picture, board);
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
-        // The canvas's own movie rule: a video job, nothing else taken.
-        model.drops().dropOnCanvas({url}, {}, Point{0, 0}, board);
+        // A video job, nothing else taken; not dropped at a board point, so the
+        // card (on a board with a hero video) cascades from the camera.
+        model.videos().startVideo(url.toLocalFile(), board, std::nullopt, std::nullopt);
         return;
     }
     for (const QUrl& url : items.urls) {

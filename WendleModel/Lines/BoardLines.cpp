@@ -15,7 +15,9 @@ void BoardLines::addLine(Point from, Point to, const CardHeights& heights, const
     const QUuid id = QUuid::createUuid();
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { LineSteps::add(b, id, from, to, heights); });
-    host_.setSelection(id);
+    // A board that takes no change (away on the other computer) has no line to pick.
+    const FeatureHost::BoardHandle drawn = host_.boardHandle(board);
+    if (drawn && drawn->lines.firstWhere([&](const Line& l) { return l.id == id; })) host_.setSelection(id);
     setLineMode(false);
 }
 

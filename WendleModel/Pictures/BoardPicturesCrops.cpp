@@ -84,10 +84,14 @@ BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, c
             m.aspect = edits ? edits->aspect(stored) : stored;
         });
     });
-    return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, edits, board, eachCopy](double own) {
+    const QString file = item.file;
+    return PictureReading::whenFileAspectDiffers(this, item, path, stored, [this, edits, board, eachCopy, file](double own) {
         const double aspect = edits ? edits->aspect(own) : own;
         const auto correct = [&](Board& b) {
-            eachCopy(b, [&](const MediaItem& m) { return m.edits == edits; }, [&](MediaItem& m) { m.aspect = aspect; });
+            // Only the copies still showing the file read: a photo dropped on the
+            // picture meanwhile has the shape of its own file.
+            eachCopy(b, [&](const MediaItem& m) { return m.edits == edits && m.file == file; },
+                     [&](MediaItem& m) { m.aspect = aspect; });
         };
         const FeatureHost::BoardHandle before = host_.boardHandle(board);
         host_.updateQuietly(board, correct);

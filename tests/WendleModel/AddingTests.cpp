@@ -271,6 +271,10 @@ TEST_F(AddingTest, ABoardAwayTakesNoCardAndKeepsItsPicks) {
     EXPECT_FALSE(model->sections().addPreset(SectionKind::moodboard, std::nullopt, id(1)));
     EXPECT_EQ(one().sections.size(), sections);
     EXPECT_EQ(model->selection(), id(610));
+    // Nor a line: the pick stays on the card rather than on a line the board does not hold.
+    model->lines().addLine(Point{0, 0}, Point{300, 300}, {}, id(1));
+    EXPECT_TRUE(one().lines.empty());
+    EXPECT_EQ(model->selection(), id(610));
 }
 
 // A swatch repeated is picked but not typed in, and the colour panel opens on

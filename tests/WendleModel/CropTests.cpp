@@ -6,6 +6,13 @@
 #include "WendleCore/Layout/CropEditing.h"
 #include "WendleModel/Pictures/PictureReading.h"
 
+#include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -232,4 +239,35 @@ TEST_F(CropTest, RequestsFindTheirPicture) {
     EXPECT_EQ(read.result().size(), QSize(1000, 1600));
     model->pictures().setCropJob(std::nullopt);
     EXPECT_FALSE(model->pictures().cropJob());
+}
+
+// The file's own shape, read after a crop, corrects only the copies that still
+// show the file read: a photo dropped on the picture meanwhile keeps the shape
+// of its own file. The read is held open on a pipe standing in for the file.
+TEST_F(CropTest, AShapeReadLateLeavesAReplacedPictureAlone) {
+    const QByteArray square = PictureFiles::encoded(PictureFiles::flat(300, 300), "png");
+    const QString held = QFileInfo(storedPicture(10, 10)).fileName() + QStringLiteral(".held.png");
+    const QString pipe = openStore()->url(held);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // However the test ends, a read still waiting on the pipe is let go.
+    const std::unique_ptr<const char, std::function<void(const char*)>> letGo("pipe", [&](const char*) {
+        if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    open(MediaItem(id(90), held, 1.5, std::nullopt, false));
+    const PictureEdits crop(0, false, std::vector<double>{0, 0, 0.5, 1});
+    const WendleModel::Task edited = model->pictures().setEdits(crop, id(90), id(1));
+    const QString photo = dir.filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(PictureFiles::flat(400, 200).save(photo));
+    const WendleModel::Task replaced = model->pictures().replacePicture(id(90), photo, id(1));
+    ASSERT_TRUE(waitFor([&] { return replaced.isFinished(); }));
+    ASSERT_NE(copies()[0].file, held);
+    EXPECT_NEAR(copies()[0].aspect, crop.aspect(2), 1e-9);
+
+    QFile writer(pipe);  // the read of the old file goes on: it is square
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write(square);
+    writer.close();
+    ASSERT_TRUE(waitFor([&] { return edited.isFinished(); }));
+    EXPECT_NEAR(copies()[0].aspect, crop.aspect(2), 1e-9) << "the new photo keeps its own shape";
+    EXPECT_NEAR(model->board(id(1))->free[0].media->aspect, crop.aspect(1), 1e-9) << "a card still showing the old file takes its shape";
 }

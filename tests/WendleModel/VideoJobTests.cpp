@@ -7,6 +7,7 @@
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/HelperFrameExtractor.h"
+#include "WendleModel/PictureDrops.h"
 #include "WendleModel/Videos/VideoWork.h"
 #include "WendleModel/WendleWords.h"
 
@@ -281,6 +282,20 @@ TEST_F(VideoJobTest, VideoCardsLandAtTheDropOrCascadeFromTheCamera) {
             model->cards().addCard(FreeKind::note, Point{0, 0}, id(2));
         }
     }
+}
+
+// A movie dropped on a picture tile is a job without a point: on a board that
+// has a hero video already its card cascades from the camera, in view.
+TEST_F(VideoJobTest, AMovieDroppedOnAPictureTileLandsInView) {
+    model->setCamera(Point{800, 600});
+    PictureDrops::tileDrop(*model, DroppedItems{{QUrl::fromLocalFile(movie("take.mov"))}, {}, {}, {}}, id(90), id(2));
+    ASSERT_TRUE(model->videos().video());
+    ASSERT_TRUE(waitFor([&] { return model->videos().video()->info.has_value(); }));
+    ASSERT_EQ(model->videos().video()->place, VideoPlace::board);
+    add();
+    const FreeCard card = model->board(id(2))->free.back();
+    EXPECT_EQ(card.kind, FreeKind::video);
+    EXPECT_EQ((Point{card.x, card.y}), (Point{800 - 210, 600 - 60}));
 }
 
 TEST_F(VideoJobTest, ClosingDuringTheCopyDeletesItAndAddingTwiceAddsOnce) {
