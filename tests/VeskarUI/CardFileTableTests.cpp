@@ -2,6 +2,7 @@
 // clicked for real): open groups and the selection kept across copy progress
 // and checks, menu entries reaching the model, and the tuner's widths.
 #include "CardFileTableTest.h"
+#include "RowMenuKeys.h"
 
 #include "VeskarCore/Browse/OpenBoth.h"
 
@@ -239,6 +240,29 @@ TEST_F(CardFileTableTest, ShiftF10OpensTheSelectedRowsMenu) {
     }
     EXPECT_EQ(texts, (QStringList{"Open both in File Manager (this group)", "Don't count .MOV files like this…"}));
     menu->close();
+}
+
+// The Menu key opens the selected row's menu once, on that row, however the
+// platform delivers the key; a row below the first, so that a menu a header's
+// height too high would sit on the row above.
+TEST_F(CardFileTableTest, TheMenuKeyOpensTheMenuOnTheSelectedRow) {
+    using namespace row_menu_keys;
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    show(table);
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    QTreeView* t = table.table();
+    ASSERT_FALSE(t->isHeaderHidden());
+    const QModelIndex row = indexOf(table, "group|Unknown camera|2024-05-03|video");
+    clickRow(t, row);
+    t->setFocus();
+    ASSERT_EQ(table.selected(), QString("group|Unknown camera|2024-05-03|video"));
+    expectEveryWayOpensOnTheRow(t, row, "cardRowMenu", [](QMenu* menu) {
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().front()->text(), "Open both in File Manager (this group)") << "the row's own menu";
+    });
 }
 
 // A row's menu as the table shows it, "--" for a separator: a group's "Open
