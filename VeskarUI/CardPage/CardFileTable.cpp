@@ -2,14 +2,13 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/RowMenuTree.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -108,35 +107,16 @@ public:
     }
 };
 
-// The table: its menu is the selected row's; nothing happens on Return, so the
-// page's default button answers it.
-class CardTreeView : public QTreeView {
+// The table: its menu is the selected row's (a right click selects the row
+// first); nothing happens on Return, so the page's default button answers it.
+class CardTreeView : public RowMenuTree {
 public:
-    CardTreeView(std::function<QMenu*()> menu, QWidget* parent) : QTreeView(parent), menu_(std::move(menu)) {}
+    CardTreeView(std::function<QMenu*()> menu, QWidget* parent) : RowMenuTree(parent), menu_(std::move(menu)) {}
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override { popUp(event->globalPos()); }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        // Shift+F10, for keyboards without a menu key: the selected row's menu, beside it.
-        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-            const QModelIndex at = currentIndex();
-            if (at.isValid()) scrollTo(at);
-            popUp(viewport()->mapToGlobal(at.isValid() ? visualRect(at).center() : QPoint(0, 0)));
-            event->accept();
-            return;
-        }
-        QTreeView::keyPressEvent(event);
-    }
+    QMenu* rowMenu(const QModelIndex&) override { return menu_(); }
 
 private:
-    void popUp(const QPoint& at) {
-        if (QMenu* menu = menu_()) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(at);
-        }
-    }
-
     std::function<QMenu*()> menu_;
 };
 

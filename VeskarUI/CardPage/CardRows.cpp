@@ -215,7 +215,8 @@ std::vector<MenuEntry> menu(const Check1Result& check, const std::optional<QStri
     }
     const QStringList exts = extensions(check, *selected);
     if (exts.isEmpty()) return out;
-    out.push_back(MenuEntry{});
+    // A separator only between entries: a menu never starts with one.
+    if (!out.empty()) out.push_back(MenuEntry{});
     for (const QString& ext : exts) {
         MenuEntry entry;
         entry.kind = MenuEntry::Kind::dontCount;

@@ -89,8 +89,9 @@ struct MenuEntry {
 
 // The row menu of the selected row: for a red group "Open both in File Manager
 // (this group)" (enabled only while the card is plugged in and the group has a
-// suggested destination), then, after a separator, "Don't count .EXT files like
-// this…" per extension. Empty when nothing is selected or no group matches.
+// suggested destination), then "Don't count .EXT files like this…" per
+// extension, after a separator when the open entry is there. Empty when nothing
+// is selected or no group matches.
 std::vector<MenuEntry> menu(const Check1Result& check, const std::optional<QString>& selected, bool cardPluggedIn);
 
 }  // namespace CardRows

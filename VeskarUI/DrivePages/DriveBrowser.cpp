@@ -8,12 +8,12 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/RowMenuTree.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -240,12 +240,12 @@ public:
 };
 
 // The table: Return opens the current row, Ctrl+Up goes up, the menu is the
-// row's (Shift+F10 opens the current row's, beside it).
-class BrowseView : public QTreeView {
+// row's.
+class BrowseView : public RowMenuTree {
 public:
     BrowseView(std::function<void(const QModelIndex&)> open, std::function<void()> up,
                std::function<QMenu*(const QModelIndex&)> menu, QWidget* parent)
-        : QTreeView(parent), open_(std::move(open)), up_(std::move(up)), menu_(std::move(menu)) {}
+        : RowMenuTree(parent), open_(std::move(open)), up_(std::move(up)), menu_(std::move(menu)) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -257,28 +257,11 @@ protected:
             up_();
             return;
         }
-        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-            const QModelIndex at = currentIndex();
-            if (!at.isValid()) return;
-            scrollTo(at);
-            popUp(at, viewport()->mapToGlobal(visualRect(at).center()));
-            return;
-        }
-        QTreeView::keyPressEvent(event);
+        RowMenuTree::keyPressEvent(event);
     }
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        const QModelIndex at = indexAt(event->pos());
-        if (at.isValid()) popUp(at, event->globalPos());
-    }
+    QMenu* rowMenu(const QModelIndex& row) override { return row.isValid() ? menu_(row) : nullptr; }
 
 private:
-    void popUp(const QModelIndex& at, const QPoint& where) {
-        if (QMenu* menu = menu_(at)) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(where);
-        }
-    }
-
     std::function<void(const QModelIndex&)> open_;
     std::function<void()> up_;
     std::function<QMenu*(const QModelIndex&)> menu_;
@@ -549,6 +532,7 @@ void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {
 
 QMenu* DriveBrowser::menuFor(const BrowseNode& node, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("browseRowMenu"));
     const bool isPlugged = plugged();
     QAction* show = menu->addAction(QStringLiteral("Show in File Manager"));
     show->setEnabled(isPlugged);

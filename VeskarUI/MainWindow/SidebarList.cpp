@@ -19,7 +19,7 @@
 using SidebarRoles::RowKind;
 
 SidebarList::SidebarList(AppModel& model, QWidget* parent)
-    : QTreeView(parent), model_(model), items_(new SidebarItems(model, this)), spin_(new QTimer(this)) {
+    : RowMenuTree(parent), model_(model), items_(new SidebarItems(model, this)), spin_(new QTimer(this)) {
     setObjectName(QStringLiteral("sidebarList"));
     setAccessibleName(QStringLiteral("Drives"));
     setModel(items_);
@@ -36,9 +36,6 @@ SidebarList::SidebarList(AppModel& model, QWidget* parent)
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popUpMenu(indexAt(at), viewport()->mapToGlobal(at)); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         if (!applying_) chosen(now);
     });
@@ -104,7 +101,7 @@ QItemSelectionModel::SelectionFlags SidebarList::selectionCommand(const QModelIn
     if (index.isValid() &&
         static_cast<SidebarRoles::RowKind>(index.data(SidebarRoles::kind).toInt()) != SidebarRoles::RowKind::drive)
         return QItemSelectionModel::NoUpdate;
-    return QTreeView::selectionCommand(index, event);
+    return RowMenuTree::selectionCommand(index, event);
 }
 
 void SidebarList::mousePressEvent(QMouseEvent* event) {
@@ -129,7 +126,7 @@ void SidebarList::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
-    QTreeView::mousePressEvent(event);
+    RowMenuTree::mousePressEvent(event);
 }
 
 bool SidebarList::foldKey(const QKeyEvent* event) {
@@ -143,15 +140,13 @@ bool SidebarList::event(QEvent* event) {
         event->accept();
         return true;
     }
-    return QTreeView::event(event);
+    return RowMenuTree::event(event);
 }
 
-void SidebarList::popUpMenu(const QModelIndex& row, const QPoint& at) {
+QMenu* SidebarList::rowMenu(const QModelIndex& row) {
     const std::optional<DriveRecord> d = model_.drive(row.data(SidebarRoles::driveId).toString());
-    if (!row.isValid() || !d) return;
-    QMenu* menu = driveMenu(model_, *d, this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(at);
+    if (!row.isValid() || !d) return nullptr;
+    return driveMenu(model_, *d, this);
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {
@@ -160,17 +155,7 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Shift+F10, for keyboards without a menu key: the menu of the row the keyboard is on, beside it.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QModelIndex at = currentIndex();
-        if (at.isValid()) {
-            scrollTo(at);
-            popUpMenu(at, viewport()->mapToGlobal(visualRect(at).center()));
-        }
-        event->accept();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
+    RowMenuTree::keyPressEvent(event);
 }
 
 bool SidebarList::folds(const QModelIndex& heading) const {

@@ -1,13 +1,12 @@
 #pragma once
+#include "VeskarUI/Kit/RowMenuTree.h"
 #include "VeskarUI/MainWindow/SidebarItems.h"
-
-#include <QTreeView>
 
 class AppModel;
 class QTimer;
 
 // The list of the sidebar's sections and drive rows.
-class SidebarList : public QTreeView {
+class SidebarList : public RowMenuTree {
     Q_OBJECT
 public:
     SidebarList(AppModel& model, QWidget* parent = nullptr);
@@ -21,6 +20,8 @@ protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A drive row's menu; none for a heading or a text row.
+    QMenu* rowMenu(const QModelIndex& row) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 
@@ -28,8 +29,6 @@ private:
     void applyFolds();
     void applySelection();
     void chosen(const QModelIndex& index);
-    // The drive menu of a row at a place on the screen; nothing for a heading or a text row.
-    void popUpMenu(const QModelIndex& row, const QPoint& at);
     // Folds or unfolds the section of a folding heading; false for any other row.
     bool fold(const QModelIndex& heading);
     static bool foldKey(const QKeyEvent* event);

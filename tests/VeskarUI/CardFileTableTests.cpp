@@ -2,6 +2,7 @@
 // clicked for real): open groups and the selection kept across copy progress
 // and checks, menu entries reaching the model, and the tuner's widths.
 #include "CardFileTableTest.h"
+#include "RowMenuKeys.h"
 
 #include "VeskarCore/Browse/OpenBoth.h"
 
@@ -239,6 +240,74 @@ TEST_F(CardFileTableTest, ShiftF10OpensTheSelectedRowsMenu) {
     }
     EXPECT_EQ(texts, (QStringList{"Open both in File Manager (this group)", "Don't count .MOV files like this…"}));
     menu->close();
+}
+
+// The Menu key opens the selected row's menu once, on that row, however the
+// platform delivers the key; a row below the first, so that a menu a header's
+// height too high would sit on the row above.
+TEST_F(CardFileTableTest, TheMenuKeyOpensTheMenuOnTheSelectedRow) {
+    using namespace row_menu_keys;
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    show(table);
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    QTreeView* t = table.table();
+    ASSERT_FALSE(t->isHeaderHidden());
+    const QModelIndex row = indexOf(table, "group|Unknown camera|2024-05-03|video");
+    clickRow(t, row);
+    t->setFocus();
+    ASSERT_EQ(table.selected(), QString("group|Unknown camera|2024-05-03|video"));
+    expectEveryWayOpensOnTheRow(t, row, "cardRowMenu", [](QMenu* menu) {
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().front()->text(), "Open both in File Manager (this group)") << "the row's own menu";
+    });
+}
+
+// A row's menu as the table shows it, "--" for a separator: a group's "Open
+// both" entry only when it is red, the file types after a separator only when
+// something comes before them; no menu at all with nothing in it.
+TEST_F(CardFileTableTest, RowMenusHaveNoLooseSeparators) {
+    AppModel& m = startWithCard();
+    check("C1", smallCheck());
+    CardFileTable table(m, record("C1"));
+    const auto listed = [&](const QString& id) -> std::optional<QStringList> {
+        std::unique_ptr<QMenu> menu(table.menuFor(id, nullptr));
+        if (!menu) return std::nullopt;
+        QStringList out;
+        for (QAction* a : menu->actions()) out << (a->isSeparator() ? QString("--") : a->text());
+        return out;
+    };
+    const QString open = "Open both in File Manager (this group)";
+    struct Case {
+        const char* what;
+        QString id;
+        std::optional<QStringList> entries;
+    };
+    const Case cases[] = {
+        {"a red group", "group|Cam A|2024-05-03|photo",
+         QStringList{open, "--", "Don't count .CR3 files like this…", "Don't count .JPG files like this…"}},
+        {"a file in a red group", "DCIM/100/IMG_0002.jpg", QStringList{open, "--", "Don't count .JPG files like this…"}},
+        {"a green group", "group|Cam B|2024-05-03|sidecar", QStringList{"Don't count .XML files like this…"}},
+        {"a file in a green group", "CLIPS/C0001.XML", QStringList{"Don't count .XML files like this…"}},
+        {"a green group of files without extension", "group|Unknown camera|2024-05-04|other", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(listed(c.id), c.entries) << c.what;
+
+    // No row of the table has a menu that starts or ends with a separator, or has two in a row.
+    for (const CardRows::Row& group : table.rows()->rows()) {
+        std::vector<QString> ids{group.id};
+        for (const CardRows::Row& file : group.children) ids.push_back(file.id);
+        for (const QString& id : ids) {
+            const QStringList entries = listed(id).value_or(QStringList{});
+            if (entries.isEmpty()) continue;
+            EXPECT_NE(entries.front(), "--") << id.toStdString();
+            EXPECT_NE(entries.back(), "--") << id.toStdString();
+            for (qsizetype i = 1; i < entries.size(); ++i)
+                EXPECT_FALSE(entries[i] == "--" && entries[i - 1] == "--") << id.toStdString();
+        }
+    }
 }
 
 // The table has no action of its own for Return: with a row picked, the key

@@ -2,6 +2,7 @@
 // typed at for real): its states, navigation, columns, menus and backup marks,
 // the tree wanted only while shown, and openings in the file manager.
 #include "DrivePagesTest.h"
+#include "RowMenuKeys.h"
 
 #include <QToolButton>
 
@@ -210,7 +211,8 @@ TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
 }
 
 // The row menu is reached from the keyboard: Shift+F10 opens the current row's
-// menu, and its items are picked with the arrow keys and Return.
+// menu, and its items are picked with the arrow keys and Return; the Menu key
+// opens it too, once, on that row, however the platform delivers the key.
 TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     const QString work = space.volumeRoot() + "/W1";
@@ -223,7 +225,8 @@ TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
     DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
     browser.resize(900, 400);
     browser.show();
-    QCoreApplication::processEvents();
+    browser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
     QTreeView* t = browser.table();
     t->setFocus();
     t->setCurrentIndex(browser.rows()->index(0, 0));
@@ -238,6 +241,17 @@ TEST_F(DrivePagesTest, TheRowMenuOpensFromTheKeyboard) {
     QTest::keyClick(menu, Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<QUrl>{OpenBoth::directoryURL(work + "/Empty")}) << "the current row's menu";
+
+    // The second row, below the header: a menu a header's height too high would be the first row's.
+    opened.clear();
+    ASSERT_FALSE(t->isHeaderHidden());
+    row_menu_keys::expectEveryWayOpensOnTheRow(t, browser.rows()->index(1, 0), "browseRowMenu", [](QMenu* menu) {
+        ASSERT_FALSE(menu->actions().isEmpty());
+        menu->actions().front()->trigger();
+    });
+    ASSERT_TRUE(runUntil([&] { return opened.size() >= std::size(row_menu_keys::ways); }, 10000));
+    EXPECT_EQ(opened, std::vector<QUrl>(std::size(row_menu_keys::ways), OpenBoth::directoryURL(work + "/Empty")))
+        << "each time the current row's menu";
 }
 
 // Tab walks the folder bar's crumbs that open something, each showing a focus

@@ -2,6 +2,7 @@
 // folds, a row's state, eject and indicators, and a real card volume moving to
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
+#include "RowMenuKeys.h"
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
@@ -225,6 +226,23 @@ TEST_F(SidebarKeys, ShiftF10OpensTheMenuOfTheRowTheKeyboardIsOn) {
     ASSERT_EQ(list->currentIndex(), list->items().heading("backups"));
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The Menu key opens the drive's menu once, on the drive's row, however the
+// platform delivers the key.
+TEST_F(SidebarKeys, TheMenuKeyOpensTheDrivesMenuOnItsRow) {
+    using namespace row_menu_keys;
+    list->setFocus();
+    const QModelIndex row = list->items().indexOf("W1");
+    expectEveryWayOpensOnTheRow(list, row, "driveMenu");
+    // The right button's menu opens where it was pressed.
+    const QPoint at = list->visualRect(row).center() + QPoint(20, 0);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &click);
+    ASSERT_EQ(shownMenus().size(), 1);
+    EXPECT_EQ(shownMenus().front()->objectName(), "driveMenu");
+    EXPECT_EQ(shownMenus().front()->pos(), list->viewport()->mapToGlobal(at));
+    closeMenus();
 }
 
 // A plugged backup drive's eject button has its keyboard way: "Eject" in the
