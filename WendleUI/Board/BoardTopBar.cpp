@@ -218,8 +218,10 @@ void BoardTopBar::followCrumbs(const Board& board) {
         const WendleModel::BoardHandle up = model_.boardHandle(id);
         texts << (up ? shownTitle(up->title) : HomeWords::untitledBoard());
     }
-    if (texts == crumbTexts_ && crumbs_.size() == qsizetype(path.size())) return;
+    // Names alike lead elsewhere on another path: the crumbs follow the boards, not their names.
+    if (texts == crumbTexts_ && path == crumbPath_) return;
     crumbTexts_ = texts;
+    crumbPath_ = path;
     qDeleteAll(crumbParts_);
     crumbParts_.clear();
     crumbs_.clear();

@@ -128,6 +128,21 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
 }
 
+// Two projects named alike, each with a board named alike under it: the
+// breadcrumb of the second leads up to the second project, not the first.
+TEST_F(BoardViewTest, ABreadcrumbNamedLikeTheLastOneLeadsToItsOwnBoard) {
+    open({board(1, QStringLiteral("Acme launch")), child(2, QStringLiteral("Cut-downs"), 1),
+          board(3, QStringLiteral("Acme launch")), child(4, QStringLiteral("Cut-downs"), 3)},
+         id(2));
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    settle();
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    EXPECT_EQ(bar().crumbs()[0]->accessibleName(), QStringLiteral("Acme launch"));
+    QTest::mouseClick(bar().crumbs()[0], Qt::LeftButton);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(3)));
+}
+
 // A board card's double click makes its board the first time and opens it;
 // the breadcrumb then leads back to the project.
 TEST_F(BoardViewTest, DoubleClickingABoardCardOpensItsBoardBelowTheProject) {
