@@ -9,6 +9,7 @@
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -325,6 +326,16 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         EXPECT_EQ(model->boardHandle(id(1))->sections, before.sections);
         EXPECT_EQ(model->boardHandle(id(1))->scenes, before.scenes);
     }
+}
+
+// The row question names the row as the board screen calls it.
+TEST(BoardWords, TheRowQuestionNamesItsRow) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"days", "Delete the Shoot days row?"}, {"location", "Delete the Location row?"},
+        {"talent", "Delete the Talent row?"},   {"kit", "Delete the Kit row?"},
+        {"tone", "Delete the Tone row?"},       {"notes", "Delete this row?"},
+    };
+    for (const auto& [key, title] : rows) EXPECT_EQ(BoardWords::deleteRowTitle(QString::fromLatin1(key)), QString::fromLatin1(title)) << key;
 }
 
 // What the user wrote is shown as written, never read as markup: a project's
