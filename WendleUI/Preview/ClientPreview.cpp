@@ -10,6 +10,7 @@
 #include "WendleUI/Preview/ShotListSheets.h"
 #include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/StudioMark.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ QWidget* ClientPreview::makeHeader() {
     done->setFont(planningFont(13, QFont::DemiBold));
     done_ = done;
     done_->setObjectName(QStringLiteral("previewDone"));
+    // The preview is no dialog: Return on "Done" presses it as Space does.
+    ReturnPress::on(done_);
     row->addWidget(done_);
     connect(switch_, &QAbstractButton::clicked, this, [this](bool on) {
         if (shown_) model_.studio().setShowShotList(on, *shown_);

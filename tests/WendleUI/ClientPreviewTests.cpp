@@ -173,6 +173,26 @@ TEST_F(ClientPreviewTest, ALongTitleAndClientAreCutShortAndDoneStaysInSight) {
     EXPECT_EQ(shown.clientLabel()->accessibleName(), b.client);
 }
 
+// "Done" with the keyboard presses with Return as with Space, as the
+// window's own buttons do: the preview is no dialog to press it for it.
+TEST_F(ClientPreviewTest, ReturnOnDonePressesIt) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    open({b}, b.id);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        clickPreview();
+        ClientPreview& shown = preview();
+        ASSERT_TRUE(shown.isVisible());
+        shown.doneButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(shown.doneButton()->hasFocus());
+        QTest::keyClick(shown.doneButton(), key);
+        settle();
+        EXPECT_FALSE(shown.isVisible()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
+        model->printing().setClientPreview(std::nullopt);
+        settle();
+    }
+}
+
 // Tab and Shift+Tab go round the preview's own controls, each reached, and
 // never on to the board screen hidden beneath it.
 TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
