@@ -245,6 +245,14 @@ void BoardTopBar::followCrumbs(const Board& board) {
         crumbParts_ << slash << crumb;
         crumbs_ << crumb;
     }
+    // Made after the bar, the crumbs would come last to Tab and the arrows:
+    // they follow Home, in the order they read.
+    QWidget* before = home_;
+    for (BarButton* crumb : crumbs_) {
+        BarArrows::on(crumb);
+        QWidget::setTabOrder(before, crumb);
+        before = crumb;
+    }
 }
 
 void BoardTopBar::fillExportMenu() {

@@ -129,6 +129,31 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
 }
 
+// The keyboard walks the breadcrumb in the order it reads: Tab and the
+// arrows go from Home through the ancestors, then on along the bar.
+TEST_F(BoardViewTest, TheKeyboardWalksTheBreadcrumbInTheOrderItReads) {
+    open({board(1, QStringLiteral("Acme launch")), child(2, QStringLiteral("Day one"), 1),
+          child(3, QStringLiteral("Cut-downs"), 2)},
+         id(3));
+    ASSERT_EQ(bar().crumbs().size(), 2);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Right");
+        bar().homeButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar().homeButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), bar().crumbs()[0]);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), bar().crumbs()[1]);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_NE(QApplication::focusWidget(), bar().crumbs()[1]);
+        EXPECT_TRUE(bar().isAncestorOf(QApplication::focusWidget())) << "on along the bar";
+    }
+    // Back the other way from the first ancestor: Home.
+    bar().crumbs()[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), bar().homeButton());
+}
+
 // Two projects named alike, each with a board named alike under it: the
 // breadcrumb of the second leads up to the second project, not the first.
 TEST_F(BoardViewTest, ABreadcrumbNamedLikeTheLastOneLeadsToItsOwnBoard) {
