@@ -218,8 +218,10 @@ void BoardTopBar::followCrumbs(const Board& board) {
         const WendleModel::BoardHandle up = model_.boardHandle(id);
         texts << (up ? shownTitle(up->title) : HomeWords::untitledBoard());
     }
-    if (texts == crumbTexts_ && crumbs_.size() == qsizetype(path.size())) return;
+    // Names alike lead elsewhere on another path: the crumbs follow the boards, not their names.
+    if (texts == crumbTexts_ && path == crumbPath_) return;
     crumbTexts_ = texts;
+    crumbPath_ = path;
     qDeleteAll(crumbParts_);
     crumbParts_.clear();
     crumbs_.clear();
@@ -242,6 +244,14 @@ void BoardTopBar::followCrumbs(const Board& board) {
         crumbRow_->insertWidget(2 + 2 * int(i), crumb);
         crumbParts_ << slash << crumb;
         crumbs_ << crumb;
+    }
+    // Made after the bar, the crumbs would come last to Tab and the arrows:
+    // they follow Home, in the order they read.
+    QWidget* before = home_;
+    for (BarButton* crumb : crumbs_) {
+        BarArrows::on(crumb);
+        QWidget::setTabOrder(before, crumb);
+        before = crumb;
     }
 }
 

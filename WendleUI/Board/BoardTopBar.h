@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QHBoxLayout;
 class QToolButton;
@@ -67,6 +68,7 @@ private:
     QList<BarButton*> crumbs_;
     QList<QWidget*> crumbParts_;
     QStringList crumbTexts_;
+    std::vector<QUuid> crumbPath_;
     CrumbTitle* title_;
     BarButton* undo_;
     BarButton* redo_;

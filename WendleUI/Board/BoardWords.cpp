@@ -1,9 +1,8 @@
 #include "WendleUI/Board/BoardWords.h"
 
-#include "WendleCore/Board/CallSheetRows.h"
-
 #include <QKeySequence>
 #include <cmath>
+#include <utility>
 
 namespace wendle::BoardWords {
 
@@ -46,7 +45,14 @@ QString deleteSectionTitle(const std::optional<QString>& title) {
     return title ? QStringLiteral("Delete ") + *title + QStringLiteral("?") : QStringLiteral("Delete this section?");
 }
 QString deleteRowTitle(const QString& key) {
-    if (const CallSheetRow* row = callSheetRow(key)) return QStringLiteral("Delete the %1 row?").arg(row->label);
+    // The question's own names: the call sheet heads the location row "Locations".
+    static const std::pair<QLatin1String, QLatin1String> labels[] = {
+        {QLatin1String("days"), QLatin1String("Shoot days")}, {QLatin1String("location"), QLatin1String("Location")},
+        {QLatin1String("talent"), QLatin1String("Talent")},   {QLatin1String("kit"), QLatin1String("Kit")},
+        {QLatin1String("tone"), QLatin1String("Tone")},
+    };
+    for (const auto& [row, label] : labels)
+        if (key == row) return QStringLiteral("Delete the %1 row?").arg(label);
     return QStringLiteral("Delete this row?");
 }
 QString deleteRowMessage() {

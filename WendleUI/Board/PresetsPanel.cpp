@@ -8,7 +8,9 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -70,6 +72,18 @@ void PresetsPanel::open(const QUuid& board, QPoint anchor) {
     keepOn(QRect(pos(), size()));
     show();
     keepOn(frameGeometry());
+}
+
+void PresetsPanel::keyPressEvent(QKeyEvent* event) {
+    // Opened from the keyboard, no row has it yet and the keys come here: Down
+    // goes to the first row, Up to the last; from there the rows walk themselves.
+    const bool down = event->key() == Qt::Key_Down;
+    if ((down || event->key() == Qt::Key_Up) && !(event->modifiers() & ~Qt::KeypadModifier) && !rows_.empty() &&
+        !isAncestorOf(QApplication::focusWidget())) {
+        (down ? rows_.front() : rows_.back())->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 }  // namespace wendle

@@ -21,6 +21,9 @@ public:
     void open(const QUuid& board, QPoint anchor);
     const std::vector<PresetRow*>& rows() const { return rows_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void follow();
 

@@ -10,6 +10,7 @@
 #include "WendleUI/Preview/ShotListSheets.h"
 #include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/StudioMark.h"
 
 #include <QApplication>
@@ -98,9 +99,10 @@ QWidget* ClientPreview::makeHeader() {
     row->addWidget(mark_);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    title_ = new PlanningLabel(QString(), planningFont(15, QFont::Bold, -0.2), Planning::ink(), header);
+    // A long title or client gives way, cut short, before the controls beside them.
+    title_ = new CrumbTitle(planningFont(15, QFont::Bold, -0.2), Planning::ink(), header);
     title_->setObjectName(QStringLiteral("previewTitle"));
-    client_ = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), header);
+    client_ = new CrumbTitle(planningFont(12), Planning::inkSoft(), header);
     client_->setObjectName(QStringLiteral("previewClient"));
     names->addWidget(title_);
     names->addWidget(client_);
@@ -131,6 +133,8 @@ QWidget* ClientPreview::makeHeader() {
     done->setFont(planningFont(13, QFont::DemiBold));
     done_ = done;
     done_->setObjectName(QStringLiteral("previewDone"));
+    // The preview is no dialog: Return on "Done" presses it as Space does.
+    ReturnPress::on(done_);
     row->addWidget(done_);
     connect(switch_, &QAbstractButton::clicked, this, [this](bool on) {
         if (shown_) model_.studio().setShowShotList(on, *shown_);
@@ -188,8 +192,8 @@ void ClientPreview::follow() {
 }
 
 void ClientPreview::followHeader(const Board& board) {
-    title_->setText(board.title.trimmed().isEmpty() ? PreviewWords::untitledBoard() : board.title);
-    client_->setText(board.client);
+    title_->setWhole(board.title.trimmed().isEmpty() ? PreviewWords::untitledBoard() : board.title);
+    client_->setWhole(board.client);
     client_->setVisible(!board.client.trimmed().isEmpty());
     const bool shotList = board.showShotList.value_or(false);
     switch_->setChecked(shotList);

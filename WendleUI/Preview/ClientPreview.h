@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Board/CrumbTitle.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -70,8 +71,8 @@ private:
     StudioSettings shownSettings_;
     bool onShotList_ = false;
     StudioMark* mark_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* client_ = nullptr;
+    CrumbTitle* title_ = nullptr;
+    CrumbTitle* client_ = nullptr;
     ToggleSwitch* switch_ = nullptr;
     QWidget* choices_ = nullptr;
     QAbstractButton* boardChoice_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -237,6 +238,34 @@ TEST_F(AddBarTest, ThePresetsPanelsRowsAreWalkedWithTheArrows) {
     ASSERT_EQ(shown().sections.size(), 1u);
     EXPECT_EQ(shown().sections.front().kind, rows[1]->kind());
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Opened from the keyboard, the panel has no row on the keyboard yet: Down
+// brings it to the first row, Up to the last, and Return adds that one.
+TEST_F(AddBarTest, ThePresetsPanelOpenedByTheKeyboardTakesTheArrows) {
+    open();
+    ToolButton* button = bar().presetsButton();
+    PresetsPanel& panel = *bar().presetsPanel();
+    const std::vector<PresetRow*>& rows = panel.rows();
+    ASSERT_GE(rows.size(), 2u);
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(panel.isVisible());
+        // The popup takes the keys while none of its rows has the keyboard.
+        ASSERT_EQ(QApplication::activePopupWidget(), &panel);
+        QWidget* row = panel.focusWidget();
+        QTest::keyClick(row && row->hasFocus() ? row : static_cast<QWidget*>(&panel), key);
+        PresetRow* reached = key == Qt::Key_Down ? rows.front() : rows.back();
+        EXPECT_TRUE(reached->hasFocus()) << (key == Qt::Key_Down ? "Down" : "Up");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(panel.isVisible());
+    }
+    std::set<SectionKind> added;
+    for (const BoardSection& section : shown().sections) added.insert(section.kind);
+    EXPECT_EQ(added, (std::set<SectionKind>{rows.front()->kind(), rows.back()->kind()}));
 }
 
 // The panel stays open while a preset is dragged out of it: once the board

@@ -9,6 +9,7 @@
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
+#include "WendleUI/Board/BoardWords.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Keys/KeyBindings.h"
@@ -126,6 +127,46 @@ TEST_F(BoardViewTest, TheBreadcrumbLeadsUpThroughTheAncestorsAndHome) {
     EXPECT_EQ(bar().titleLabel()->text(), QStringLiteral("Untitled board"));
     QTest::mouseClick(bar().homeButton(), Qt::LeftButton);
     EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+}
+
+// The keyboard walks the breadcrumb in the order it reads: Tab and the
+// arrows go from Home through the ancestors, then on along the bar.
+TEST_F(BoardViewTest, TheKeyboardWalksTheBreadcrumbInTheOrderItReads) {
+    open({board(1, QStringLiteral("Acme launch")), child(2, QStringLiteral("Day one"), 1),
+          child(3, QStringLiteral("Cut-downs"), 2)},
+         id(3));
+    ASSERT_EQ(bar().crumbs().size(), 2);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Right");
+        bar().homeButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar().homeButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), bar().crumbs()[0]);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), bar().crumbs()[1]);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_NE(QApplication::focusWidget(), bar().crumbs()[1]);
+        EXPECT_TRUE(bar().isAncestorOf(QApplication::focusWidget())) << "on along the bar";
+    }
+    // Back the other way from the first ancestor: Home.
+    bar().crumbs()[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), bar().homeButton());
+}
+
+// Two projects named alike, each with a board named alike under it: the
+// breadcrumb of the second leads up to the second project, not the first.
+TEST_F(BoardViewTest, ABreadcrumbNamedLikeTheLastOneLeadsToItsOwnBoard) {
+    open({board(1, QStringLiteral("Acme launch")), child(2, QStringLiteral("Cut-downs"), 1),
+          board(3, QStringLiteral("Acme launch")), child(4, QStringLiteral("Cut-downs"), 3)},
+         id(2));
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    settle();
+    ASSERT_EQ(bar().crumbs().size(), 1);
+    EXPECT_EQ(bar().crumbs()[0]->accessibleName(), QStringLiteral("Acme launch"));
+    QTest::mouseClick(bar().crumbs()[0], Qt::LeftButton);
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(3)));
 }
 
 // A board card's double click makes its board the first time and opens it;
@@ -310,6 +351,16 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         EXPECT_EQ(model->boardHandle(id(1))->sections, before.sections);
         EXPECT_EQ(model->boardHandle(id(1))->scenes, before.scenes);
     }
+}
+
+// The row question names the row as the board screen calls it.
+TEST(BoardWords, TheRowQuestionNamesItsRow) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"days", "Delete the Shoot days row?"}, {"location", "Delete the Location row?"},
+        {"talent", "Delete the Talent row?"},   {"kit", "Delete the Kit row?"},
+        {"tone", "Delete the Tone row?"},       {"notes", "Delete this row?"},
+    };
+    for (const auto& [key, title] : rows) EXPECT_EQ(BoardWords::deleteRowTitle(QString::fromLatin1(key)), QString::fromLatin1(title)) << key;
 }
 
 // What the user wrote is shown as written, never read as markup: a project's

@@ -149,6 +149,50 @@ TEST_F(ClientPreviewTest, OpensOverTheWindowAtHalfSizeAndLeavesTheBoardAsItWas) 
     EXPECT_EQ(boardJson(b.id), before);
 }
 
+// A title and client too long for the header are cut short, whole in their
+// tips: the switch and "Done" stay in sight, the header within the window.
+TEST_F(ClientPreviewTest, ALongTitleAndClientAreCutShortAndDoneStaysInSight) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    b.title = QStringLiteral("Harbour launch film for the spring timetable, with the ferry crews, ").repeated(3);
+    b.client = QStringLiteral("Acme Ferries and Harbour Authority, marketing and communications, ").repeated(3);
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(shown.isVisible());
+    const QRect whole = shown.rect();
+    for (QWidget* control : std::initializer_list<QWidget*>{shown.doneButton(), shown.shotListSwitch(),
+                                                            shown.titleLabel(), shown.clientLabel()}) {
+        const QRect at(control->mapTo(&shown, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(whole.contains(at)) << control->metaObject()->className() << " at " << at.x() << "+" << at.width();
+    }
+    EXPECT_TRUE(shown.titleLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(shown.titleLabel()->fontMetrics().horizontalAdvance(shown.titleLabel()->text()),
+              shown.titleLabel()->width());
+    EXPECT_TRUE(shown.clientLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(shown.titleLabel()->accessibleName(), b.title);
+    EXPECT_EQ(shown.clientLabel()->accessibleName(), b.client);
+}
+
+// "Done" with the keyboard presses with Return as with Space, as the
+// window's own buttons do: the preview is no dialog to press it for it.
+TEST_F(ClientPreviewTest, ReturnOnDonePressesIt) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    open({b}, b.id);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        clickPreview();
+        ClientPreview& shown = preview();
+        ASSERT_TRUE(shown.isVisible());
+        shown.doneButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(shown.doneButton()->hasFocus());
+        QTest::keyClick(shown.doneButton(), key);
+        settle();
+        EXPECT_FALSE(shown.isVisible()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(model->printing().clientPreview(), std::nullopt);
+        model->printing().setClientPreview(std::nullopt);
+        settle();
+    }
+}
+
 // Tab and Shift+Tab go round the preview's own controls, each reached, and
 // never on to the board screen hidden beneath it.
 TEST_F(ClientPreviewTest, TabGoesRoundThePreviewAndNeverBeneathIt) {
