@@ -77,13 +77,12 @@ void AppDelegate::requestQuit(bool ask) {
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
-        if (chosen == stop) {
-            stopCopiesAndQuit();
-            return;
-        }
-        // The quit is off: losing the boards' unsaved changes was agreed for
-        // it alone, and a later quit asks again.
-        loseUnsavedBoards_ = false;
+        if (chosen == stop) stopCopiesAndQuit();
+    });
+    // Answered otherwise, or closed, the quit is off: losing the boards'
+    // unsaved changes was agreed for it alone, and a later quit asks again.
+    connect(box, &QDialog::finished, this, [this] {
+        if (!stopStarted_) loseUnsavedBoards_ = false;
     });
     quitAlert_ = box;
     // Not exec(): the copies' progress and stop handling go on while it shows.

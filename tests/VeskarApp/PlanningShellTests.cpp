@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -278,8 +279,8 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
 }
 
 // The user chose to lose the boards' unsaved changes for a quit that a copy
-// then held back ("Keep copying"): the program goes on, and a later quit asks
-// about the changes again rather than losing them unasked.
+// then held back ("Keep copying", or the alert closed): the program goes on,
+// and a later quit asks about the changes again rather than losing them unasked.
 TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
     introDone(true);
     AppDelegate::Options o = options();
@@ -301,23 +302,34 @@ TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
         return nullptr;
     };
 
-    d.action("quit")->trigger();
-    QMessageBox* ask = d.unsavedBoardsAlert();
-    ASSERT_TRUE(ask && ask->isVisible());
-    button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
-    ASSERT_TRUE(runUntil([&] { return d.quitAlert() && d.quitAlert()->isVisible(); }));
-    button(d.quitAlert(), AppDelegate::keepCopying)->click();
-    ASSERT_TRUE(drainGuiQueue());
-    EXPECT_EQ(quits, 0);
-    EXPECT_FALSE(work.stopRequested());
+    const struct {
+        const char* way;
+        std::function<void(QMessageBox*)> callOff;
+    } ways[] = {
+        {"Keep copying", [&](QMessageBox* box) { button(box, AppDelegate::keepCopying)->click(); }},
+        {"the alert closed", [](QMessageBox* box) { box->close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        d.action("quit")->trigger();
+        QMessageBox* ask = d.unsavedBoardsAlert();
+        ASSERT_TRUE(ask && ask->isVisible());
+        button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
+        ASSERT_TRUE(runUntil([&] { return d.quitAlert() && d.quitAlert()->isVisible(); }));
+        w.callOff(d.quitAlert());
+        ASSERT_TRUE(drainGuiQueue());
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(work.stopRequested());
 
-    // Still failing: the next quit asks about the changes first.
-    d.action("quit")->trigger();
-    ask = d.unsavedBoardsAlert();
-    EXPECT_TRUE(ask && ask->isVisible()) << "the changes would go unasked";
-    EXPECT_EQ(d.quitAlert(), nullptr);
-    EXPECT_EQ(quits, 0);
-    if (ask) button(ask, wendle::WendleWords::keepTrying())->click();
+        // Still failing: the next quit asks about the changes first.
+        d.action("quit")->trigger();
+        ask = d.unsavedBoardsAlert();
+        EXPECT_TRUE(ask && ask->isVisible()) << "the changes would go unasked";
+        EXPECT_EQ(d.quitAlert(), nullptr);
+        EXPECT_EQ(quits, 0);
+        if (ask) button(ask, wendle::WendleWords::keepTrying())->click();
+        ASSERT_TRUE(drainGuiQueue());
+    }
     ASSERT_TRUE(storeWritable(true));
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     delegate.reset();  // before its store's volume goes
