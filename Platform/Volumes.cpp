@@ -229,7 +229,17 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
     return entries;
 }
 
-std::vector<MountEntry> mounts(const VolumeSources& sources) { return parseMountInfo(readAllOf(sources.mountInfo)); }
+std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources) {
+    QFile table(sources.mountInfo);
+    if (!table.open(QIODevice::ReadOnly)) {
+        qCWarning(lcVolumes).noquote() << "The mount table" << sources.mountInfo
+                                       << "could not be read:" << table.errorString();
+        return std::nullopt;
+    }
+    return parseMountInfo(table.readAll());
+}
+
+std::vector<MountEntry> mounts(const VolumeSources& sources) { return readMounts(sources).value_or(std::vector<MountEntry>()); }
 
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources) {
     std::optional<MountEntry> found;

@@ -42,7 +42,10 @@ struct MountEntry {
 QString unescapeMountField(const QByteArray& field);
 // The entries of mountinfo text, in table order; malformed lines are skipped.
 std::vector<MountEntry> parseMountInfo(const QByteArray& text);
-// The current mount table (empty when it cannot be read).
+// The current mount table, or nothing when it cannot be read (logged): told
+// apart from a table without volumes.
+std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources = {});
+// The same, empty when it cannot be read.
 std::vector<MountEntry> mounts(const VolumeSources& sources = {});
 // The volume mounted exactly at this path (the topmost when several are
 // stacked there), or nothing when the path is no mount point.

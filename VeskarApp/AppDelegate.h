@@ -6,6 +6,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -188,6 +189,7 @@ private:
     QPointer<QMessageBox> unsavedAlert_;
     bool loseUnsavedBoards_ = false;
     std::optional<Date> stopStarted_;
+    QElapsedTimer stopping_;  // the same wait on the monotonic clock, which no clock change moves
     QTimer* quitPoll_ = nullptr;
     int quitLooks_ = 0;
     QPointer<QTimer> quietWatch_;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 bool AppDelegate::boardsMayGo() {
     if (loseUnsavedBoards_) return true;
@@ -78,6 +79,11 @@ void AppDelegate::requestQuit(bool ask) {
     connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
         if (chosen == stop) stopCopiesAndQuit();
     });
+    // Answered otherwise, or closed, the quit is off: losing the boards'
+    // unsaved changes was agreed for it alone, and a later quit asks again.
+    connect(box, &QDialog::finished, this, [this] {
+        if (!stopStarted_) loseUnsavedBoards_ = false;
+    });
     quitAlert_ = box;
     // Not exec(): the copies' progress and stop handling go on while it shows.
     box->open();
@@ -92,6 +98,7 @@ void AppDelegate::stopCopiesAndQuit() {
     if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
     model_->stopAllCopies();
     stopStarted_ = model_->now();
+    stopping_.start();
     quitPoll_ = new QTimer(this);
     quitPoll_->setInterval(options_.quitPollMs);
     connect(quitPoll_, &QTimer::timeout, this, &AppDelegate::quitTick);
@@ -106,7 +113,11 @@ void AppDelegate::quitTick() {
         emit quitNow();
         return;
     }
-    if (model_->now().unixSeconds() - stopStarted_->unixSeconds() > options_.quitLimitSeconds) {
+    // Past the limit by the model's clock or by the monotonic one: a clock set
+    // back while the copies stop does not keep the process alive.
+    const double waited = std::max(model_->now().unixSeconds() - stopStarted_->unixSeconds(),
+                                   double(stopping_.elapsed()) / 1000.0);
+    if (waited > options_.quitLimitSeconds) {
         quitPoll_->stop();
         // A copy that does not stop: the process ends now. Threads joined on
         // the way out would keep it alive, so nothing is joined; a cut catalog

@@ -76,11 +76,13 @@ SystemVolumeEvents::~SystemVolumeEvents() {
     notices_.waitForDone();
 }
 
-auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
+auto SystemVolumeEvents::volumesNow() const -> std::optional<std::vector<Mounted>> {
+    const std::optional<std::vector<Platform::MountEntry>> table = Platform::readMounts(sources_);
+    if (!table) return std::nullopt;
     QStringList roots;
     for (const QString& root : Platform::volumeRoots()) roots << withoutTrailingSlash(root);
     std::vector<Mounted> found;
-    for (const Platform::MountEntry& m : Platform::mounts(sources_)) {
+    for (const Platform::MountEntry& m : *table) {
         const QString point = withoutTrailingSlash(m.mountPoint);
         const bool seen = std::any_of(found.begin(), found.end(), [&](const Mounted& v) { return v.point == point; });
         if (roots.contains(volumeParentOf(point)) && !seen) found.push_back({point, m.major, m.minor});
@@ -89,7 +91,7 @@ auto SystemVolumeEvents::volumesNow() const -> std::vector<Mounted> {
 }
 
 void SystemVolumeEvents::mountTableChanged() {
-    std::vector<Mounted> now = volumesNow();
+    std::optional<std::vector<Mounted>> now = volumesNow();
     // Every change after the first look is told from here on.
     if (!firstLookTaken_.exchange(true)) listening_->finish();
     // Looks land in the order they were taken; a look landing once this object
@@ -97,7 +99,11 @@ void SystemVolumeEvents::mountTableChanged() {
     QMetaObject::invokeMethod(this, [this, now = std::move(now)] { landed(now); }, Qt::QueuedConnection);
 }
 
-void SystemVolumeEvents::landed(const std::vector<Mounted>& now) {
+void SystemVolumeEvents::landed(const std::optional<std::vector<Mounted>>& read) {
+    // A table that could not be read says nothing of the volumes: they stay
+    // as the last look found them (a first look finds none).
+    if (!read && looked_) return;
+    const std::vector<Mounted> now = read.value_or(std::vector<Mounted>());
     const std::vector<Mounted> before = std::exchange(known_, now);
     if (!std::exchange(looked_, true)) return;
     const auto in = [](const std::vector<Mounted>& list, const Mounted& v) {

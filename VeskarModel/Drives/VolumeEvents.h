@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDBusMessage;
@@ -93,9 +94,10 @@ private:
         bool operator==(const Mounted&) const = default;
     };
 
-    std::vector<Mounted> volumesNow() const;
+    // Nothing when the table cannot be read.
+    std::optional<std::vector<Mounted>> volumesNow() const;
     // What the last look found, on this object's thread.
-    void landed(const std::vector<Mounted>& now);
+    void landed(const std::optional<std::vector<Mounted>>& now);
     static QStringList mountsOfDevice(const Platform::VolumeSources& sources, const QString& device);
 
     QDBusConnection bus_;

@@ -5,6 +5,7 @@
 
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Status/AutoUpdate.h"
 #include "VeskarModel/Settings/QuietUpdates.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
@@ -22,6 +23,8 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTest>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -40,6 +43,18 @@ protected:
         d.planning().setBoards({std::make_shared<const Board>(b)});
         d.planning().boardsChanged();
     }
+    // The planning store of `o` on a tmpfs volume of its own, which
+    // storeWritable(false) turns read-only and storeWritable(true) back.
+    void storeOnItsOwnVolume(const AppDelegate::Options& o) {
+        TestVolumes::Volume::Options at;
+        at.at = Platform::dataHome() + u'/' + o.planningFolder;
+        storeVolume.emplace(TestVolumes::Volume::Type::tmpfs, at);
+    }
+    bool storeWritable(bool yes) {
+        return ::mount(nullptr, storeVolume->mountPoint().toLocal8Bit().constData(), nullptr,
+                       MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
+    }
+    std::optional<TestVolumes::Volume> storeVolume;
     // The titles boards.json holds now, read by a store of its own.
     static QStringList storedTitles(AppDelegate& d) {
         const QString root = d.planning().storage()->root();
@@ -190,14 +205,9 @@ TEST_F(PlanningShell, AnUndoWhileTheCopyStopsKeepsTheReceiptItBringsBack) {
 TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     introDone(true);
     AppDelegate::Options o = options();
-    TestVolumes::Volume::Options at;
-    at.at = Platform::dataHome() + u'/' + o.planningFolder;
-    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, at);
-    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
-    auto writable = [&](bool yes) {
-        return ::mount(nullptr, volume.mountPoint().toLocal8Bit().constData(), nullptr,
-                       MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
-    };
+    storeOnItsOwnVolume(o);
+    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    const auto writable = [this](bool yes) { return storeWritable(yes); };
     auto wakes = std::make_shared<std::vector<std::function<void()>>>();  // the delayed saves, woken by hand
     o.planning.clock = {[this] { return clock; }, [wakes](double, std::function<void()> wake) { wakes->push_back(wake); }};
     AppDelegate& d = launch(std::move(o));
@@ -265,6 +275,63 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     EXPECT_TRUE(runUntil([&] { return quits == 1; }));
     EXPECT_EQ(storedTitles(d), QStringList{"Kept"});
     ASSERT_TRUE(writable(true));
+    delegate.reset();  // before its store's volume goes
+}
+
+// The user chose to lose the boards' unsaved changes for a quit that a copy
+// then held back ("Keep copying", or the alert closed): the program goes on,
+// and a later quit asks about the changes again rather than losing them unasked.
+TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
+    introDone(true);
+    AppDelegate::Options o = options();
+    storeOnItsOwnVolume(o);
+    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = launch(std::move(o));
+    change(d, "Saved");
+    d.planning().saveAndWait();
+    ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
+    AppModel& m = d.model();
+    const WorkContext work;
+    m.openCard("FAKE-C1").setCopyWork(work);
+    m.openCard("FAKE-C1").setCopying({});
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Not saved");
+    const auto button = [](QMessageBox* box, const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    };
+
+    const struct {
+        const char* way;
+        std::function<void(QMessageBox*)> callOff;
+    } ways[] = {
+        {"Keep copying", [&](QMessageBox* box) { button(box, AppDelegate::keepCopying)->click(); }},
+        {"the alert closed", [](QMessageBox* box) { box->close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        d.action("quit")->trigger();
+        QMessageBox* ask = d.unsavedBoardsAlert();
+        ASSERT_TRUE(ask && ask->isVisible());
+        button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
+        ASSERT_TRUE(runUntil([&] { return d.quitAlert() && d.quitAlert()->isVisible(); }));
+        w.callOff(d.quitAlert());
+        ASSERT_TRUE(drainGuiQueue());
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(work.stopRequested());
+
+        // Still failing: the next quit asks about the changes first.
+        d.action("quit")->trigger();
+        ask = d.unsavedBoardsAlert();
+        EXPECT_TRUE(ask && ask->isVisible()) << "the changes would go unasked";
+        EXPECT_EQ(d.quitAlert(), nullptr);
+        EXPECT_EQ(quits, 0);
+        if (ask) button(ask, wendle::WendleWords::keepTrying())->click();
+        ASSERT_TRUE(drainGuiQueue());
+    }
+    ASSERT_TRUE(storeWritable(true));
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     delegate.reset();  // before its store's volume goes
 }
 

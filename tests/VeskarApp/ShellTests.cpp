@@ -410,6 +410,24 @@ TEST_F(Shell, ACopyThatNeverStopsEndsTheProcessAfterTwentySeconds) {
     EXPECT_EQ(quits, 0);
 }
 
+// The computer's clock set back while a copy that never stops is being
+// stopped: the process still ends once the limit has passed, counted on the
+// monotonic clock too.
+TEST_F(Shell, AClockSetBackDoesNotHoldTheQuitPastItsLimit) {
+    introDone(true);
+    AppDelegate::Options o = options();
+    o.quitLimitSeconds = 0.5;
+    AppDelegate& d = launch(std::move(o));
+    const WorkContext work;
+    d.model().openCard("FAKE-C1").setCopyWork(work);
+    d.model().openCard("FAKE-C1").setCopying({});
+    d.requestQuit(false);
+    ASSERT_TRUE(work.stopRequested());
+    clock = Date::fromUnix(clock.unixSeconds() - 3600);
+    EXPECT_TRUE(runUntil([&] { return endedNow == 1; })) << "the limit never came";
+    EXPECT_EQ(quits, 0);
+}
+
 // The quit's time limit ends the process without the GUI thread opening the
 // settings file (a stuck disk would hold it there): the window's frame it keeps
 // reaches the file through the settings' own writer, waited for.

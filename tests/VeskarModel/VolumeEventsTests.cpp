@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
@@ -174,6 +175,43 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
         ASSERT_TRUE(drained());
         EXPECT_EQ(told, c.told);
     }
+}
+
+// A look at a mount table that cannot be read (the program out of file
+// handles, say) tells no volume gone: they stay as the last look found them,
+// and the next look that reads the table tells what changed since.
+TEST_F(VolumeNotices, ATableThatCannotBeReadTellsNoVolumeGone) {
+    const QString card = space.volumeRoot() + "/EOS_DIGITAL";
+    const QString mountInfo = space.path() + "/mountinfo";
+    const auto table = [&](const QByteArray& text) {
+        QFile f(mountInfo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    table(tableWith(card));
+    Platform::VolumeSources sources;
+    sources.mountInfo = mountInfo;
+    sources.sysfs = space.path() + "/sys";
+    SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
+    ASSERT_TRUE(runUntil([&] { return events.looked(); }));
+    QStringList told;
+    QObject::connect(&events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
+    QObject::connect(&events, &VolumeEvents::unmounted, [&](const QString& point) { told << "unmounted " + point; });
+    const auto look = [&] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&events, "mountTableChanged", Qt::DirectConnection));
+        ASSERT_TRUE(drained());
+    };
+
+    // A folder where the table was: it cannot be opened.
+    ASSERT_TRUE(QFile::remove(mountInfo));
+    ASSERT_TRUE(QDir().mkdir(mountInfo));
+    look();
+    EXPECT_TRUE(told.isEmpty()) << told.join(", ").toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(mountInfo));
+    table("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    look();
+    EXPECT_EQ(told, QStringList{"unmounted " + card});
 }
 
 // A mount table read through a pipe: a read of it waits until the test lets
