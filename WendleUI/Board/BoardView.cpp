@@ -19,6 +19,7 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/ScreenSampler.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -358,7 +359,11 @@ void BoardView::bindKeys() {
         for (const QKeySequence& keys : KeyBindings::sequences(command)) {
             auto* shortcut = new QShortcut(keys, this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, command] { run(int(command)); });
+            // A key's command: the colour panel it opens (a new swatch's) takes the keyboard.
+            connect(shortcut, &QShortcut::activated, this, [this, command] {
+                const ColourPanel::ByKeyboard keys(true);
+                run(int(command));
+            });
         }
     }
     // While the planning menus carry a key, the key is theirs alone.
