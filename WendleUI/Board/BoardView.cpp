@@ -38,6 +38,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -282,6 +283,13 @@ void BoardView::placeSearch() {
     if (!search_) return;
     search_->adjustSize();
     search_->move(std::max(0, (canvas_->width() - search_->width()) / 2), kSearchTop);
+}
+
+// A key nothing on the screen took that stands for the shortcuts sheet as the
+// desktop's layout delivers "/" (Shift+"/" as "?"): text typed in keeps it.
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    if (KeyBindings::commandFor(*event) == Command::shortcuts && run(int(Command::shortcuts))) return;
+    QWidget::keyPressEvent(event);
 }
 
 bool BoardView::eventFilter(QObject* watched, QEvent* event) {

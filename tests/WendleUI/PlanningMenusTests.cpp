@@ -8,6 +8,7 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Colours/ColourPanel.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -511,4 +512,57 @@ TEST_F(PlanningMenusTest, AnotherSwatchFromTheKeyboardGivesItsColourPanelTheKeyb
         }
         ASSERT_TRUE(panelKeepsTheKeyboardTillEsc(*panel, *canvas));
     }
+}
+
+// The shortcuts sheet comes with "/" whichever character the layout makes of
+// it with Shift ("?" where "?" is Shift+"/"), from the board and from a tool
+// of the add bar; "?" typed in a note or in the search field is typed there.
+TEST_F(PlanningMenusTest, TheShortcutsKeyIsTakenAsTheLayoutDeliversIt) {
+    menus->setActive(true);
+    openBoard();
+    BoardCanvas* canvas = boardView().canvas();
+    const auto sheet = [&] { return window->findChild<ShortcutsSheet*>(); };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool onATool;
+    } presses[] = {{Qt::Key_Slash, Qt::NoModifier, false},
+                   {Qt::Key_Question, Qt::ShiftModifier, false},
+                   {Qt::Key_Slash, Qt::ShiftModifier, false},
+                   {Qt::Key_Question, Qt::ShiftModifier, true}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(p.held, p.key)).toString().toStdString() + (p.onATool ? " on a tool" : ""));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* keyboard = p.onATool ? static_cast<QWidget*>(boardView().addBar()->tool(QStringLiteral("note"))) : canvas;
+        keyboard->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), keyboard);
+        QTest::keyClick(keyboard, p.key, p.held);
+        ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+        QPointer<ShortcutsSheet> open(sheet());
+        QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return open.isNull(); }));
+    }
+    EXPECT_TRUE(model->boardHandle(id(1))->free.size() == 2u) << "the tool's key added nothing";
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    RichEditor& editor = typeInNote();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Question, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(editor.document()->toPlainText(), "hello?");
+    EXPECT_EQ(sheet(), nullptr);
+    model->setEditing(std::nullopt);
+    settle();
+    canvas->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+    ASSERT_NE(boardView().searchPanel(), nullptr);
+    QLineEdit* field = boardView().searchPanel()->field();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    QTest::keyClick(field, Qt::Key_Question, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(field->text(), "?");
+    EXPECT_EQ(sheet(), nullptr);
 }
