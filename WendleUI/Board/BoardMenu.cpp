@@ -2,7 +2,9 @@
 
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Menus/MenuWords.h"
+#include "WendleUI/Small/PickedByKeys.h"
 #include "WendleUI/Styling/BackdropItems.h"
 #include "WendleUI/Styling/StylingWords.h"
 
@@ -17,12 +19,16 @@ struct AddItem {
     const char* tag;
 };
 
+// Picked with keys, the colour panel a new swatch opens takes the keyboard,
+// as a new note does by opening for typing.
 void addTools(QMenu& menu, const std::vector<AddItem>& items, WendleModel& model, const QUuid& board,
               const ToolUse::Reach& tools) {
+    PickedByKeys::follow(&menu);
     for (const AddItem& item : items) {
         const QString tag = QString::fromLatin1(item.tag);
         QAction* action = menu.addAction(item.title());
-        QObject::connect(action, &QAction::triggered, &menu, [&model, board, tools, tag] {
+        QObject::connect(action, &QAction::triggered, &menu, [&model, &menu, board, tools, tag] {
+            const ColourPanel::ByKeyboard keys(PickedByKeys::picked(&menu));
             ToolUse::useTool(tag, model.viewport().pointer(), model, board, tools);
         });
     }

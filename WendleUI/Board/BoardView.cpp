@@ -19,6 +19,7 @@
 #include "WendleUI/Board/ShortcutsSheet.h"
 #include "WendleUI/Board/ToolUse.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/ScreenSampler.h"
 #include "WendleUI/Following/ModelFields.h"
@@ -37,6 +38,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -283,6 +285,13 @@ void BoardView::placeSearch() {
     search_->move(std::max(0, (canvas_->width() - search_->width()) / 2), kSearchTop);
 }
 
+// A key nothing on the screen took that stands for the shortcuts sheet as the
+// desktop's layout delivers "/" (Shift+"/" as "?"): text typed in keeps it.
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    if (KeyBindings::commandFor(*event) == Command::shortcuts && run(int(Command::shortcuts))) return;
+    QWidget::keyPressEvent(event);
+}
+
 bool BoardView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ && event->type() == QEvent::Resize) placeSearch();
     return QWidget::eventFilter(watched, event);
@@ -358,7 +367,11 @@ void BoardView::bindKeys() {
         for (const QKeySequence& keys : KeyBindings::sequences(command)) {
             auto* shortcut = new QShortcut(keys, this);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, command] { run(int(command)); });
+            // A key's command: the colour panel it opens (a new swatch's) takes the keyboard.
+            connect(shortcut, &QShortcut::activated, this, [this, command] {
+                const ColourPanel::ByKeyboard keys(true);
+                run(int(command));
+            });
         }
     }
     // While the planning menus carry a key, the key is theirs alone.

@@ -67,6 +67,7 @@ public:
     void setOpenSettings(std::function<void()> open) { openSettings_ = std::move(open); }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

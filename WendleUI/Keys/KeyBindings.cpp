@@ -214,6 +214,10 @@ std::optional<Command> commandFor(const QKeyEvent& event) {
             if (row.command == Command::gesture) continue;
             if (row.keys.contains(pressed) || row.also.contains(pressed)) return row.command;
         }
+    // "/" as the layout delivers it with Shift: "?" where "?" is Shift+"/",
+    // "/" itself where it is a shifted key.
+    const bool slash = event.key() == Qt::Key_Slash || event.key() == Qt::Key_Question;
+    if (slash && mods == Qt::ShiftModifier) return Command::shortcuts;
     return std::nullopt;
 }
 

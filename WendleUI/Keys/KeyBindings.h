@@ -58,7 +58,9 @@ struct SheetGroup {
 // The sheet's groups and lines in order, their keys taken from the table.
 const std::vector<SheetGroup>& sheet();
 
-// The command a key press stands for; none for a key of no binding.
+// The command a key press stands for; none for a key of no binding. The
+// shortcuts sheet's "/" is also the key pressed with Shift, whichever
+// character the layout makes of it ("?" where that is Shift+"/").
 std::optional<Command> commandFor(const QKeyEvent& event);
 // Every key sequence that has a command, shown or not.
 QList<QKeySequence> sequences(Command command);

@@ -12,12 +12,14 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Menus/FocusedText.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Menus/MenuWords.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PickedByKeys.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -125,9 +127,13 @@ void WendleMenus::addEdit() {
     add(edit_, MenuWords::searchThisBoard(), Command::search, [this] {
         if (BoardView* view = board()) view->run(int(Command::search));
     });
-    add(edit_, MenuWords::addAnother(), Command::addNext, [this] {
+    // A new swatch's colour panel takes the keyboard when the item was reached by keys.
+    addNext_ = add(edit_, MenuWords::addAnother(), Command::addNext, [this] {
+        const ColourPanel::ByKeyboard keys(PickedByKeys::picked(addNext_));
         if (BoardView* view = board()) view->run(int(Command::addNext));
     });
+    PickedByKeys::follow(edit_);
+    PickedByKeys::follow(addNext_);
 }
 
 void WendleMenus::addFormat() {

@@ -66,6 +66,7 @@ private:
     QMenu* arrange_ = nullptr;
     QMenu* view_ = nullptr;
     QAction* move_ = nullptr;
+    QAction* addNext_ = nullptr;
     QAction* helpSeparator_ = nullptr;
     QAction* shortcuts_ = nullptr;
     std::vector<QAction*> zoomItems_;

@@ -267,3 +267,50 @@ TEST_F(BoardMenuTest, TheMenuKeysCardsComeWhereItsMenuShows) {
     EXPECT_DOUBLE_EQ(note.x, at.x - 120);
     EXPECT_DOUBLE_EQ(note.y, at.y - 30);
 }
+
+// "Add Colour" reached with the Menu key and the arrows: the swatch comes
+// where the menu's note would, in the middle of the canvas, and its colour
+// panel takes the keyboard, as a new note does by opening for typing; Esc
+// gives it back to the board. Clicked, the panel floats beside the board and
+// the keyboard stays there. The panel is up already, as the offscreen
+// platform makes every window it first shows active.
+TEST_F(BoardMenuTest, AddColourPickedWithKeysGivesItsPanelTheKeyboard) {
+    open();
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    model->viewport().setPointer({6000, 5000});
+    for (const bool byKeys : {true, false}) {
+        SCOPED_TRACE(byKeys ? "picked with keys" : "clicked");
+        panel->show();
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        QMenu* menu = menuKey();
+        ASSERT_NE(menu, nullptr);
+        const QPoint middle = canvas().viewport()->rect().center();
+        const std::size_t cards = shown().free.size();
+        if (byKeys) {
+            for (int press = 0; press < 30 && (!menu->activeAction() || menu->activeAction()->text() != "Add Colour"); ++press)
+                QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+            ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == "Add Colour");
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item(*menu, "Add Colour")).center());
+        }
+        ASSERT_TRUE(waitFor([&] { return shown().free.size() == cards + 1 && !shownMenu(); }));
+        const FreeCard& swatch = shown().free.back();
+        EXPECT_EQ(swatch.kind, FreeKind::swatch);
+        const Point at = canvas().boardPoint(QPointF(middle));
+        EXPECT_DOUBLE_EQ(swatch.x, at.x - 70);
+        EXPECT_DOUBLE_EQ(swatch.y, at.y - 30);
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(swatch.id));
+        EXPECT_EQ(model->editing(), std::nullopt);
+        ASSERT_TRUE(panel->isVisible());
+        settle();
+        if (!byKeys) {
+            EXPECT_EQ(QApplication::activeWindow(), view.get()) << "a click leaves the keyboard on the board";
+            EXPECT_EQ(QApplication::focusWidget(), &canvas());
+            continue;
+        }
+        ASSERT_TRUE(panelKeepsTheKeyboardTillEsc(*panel, canvas()));
+        model->setSelection(std::nullopt);
+    }
+}

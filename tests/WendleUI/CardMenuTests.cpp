@@ -392,13 +392,7 @@ TEST_F(FreeCardTest, TheColourPanelFromAMenuWalkedWithKeysTakesTheKeyboard) {
         ASSERT_TRUE(item);
         QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
         ASSERT_TRUE(waitFor([&] { return panel->isVisible(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
-        ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == panel);
-        QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
-        settle();
-        EXPECT_FALSE(panel->isVisible());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << "the keyboard is back on the board";
-        EXPECT_EQ(QApplication::focusWidget(), &canvas());
+        ASSERT_TRUE(panelKeepsTheKeyboardTillEsc(*panel, canvas()));
 
         // The same item clicked, twice: the offscreen platform makes every
         // window it shows active (on a desktop the panel comes up without),

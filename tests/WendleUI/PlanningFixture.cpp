@@ -183,6 +183,20 @@ void PlanningTest::settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+::testing::AssertionResult PlanningTest::panelKeepsTheKeyboardTillEsc(QWidget& panel, QWidget& back) {
+    if (!QTest::qWaitForWindowActive(&panel)) return ::testing::AssertionFailure() << "the panel never took the keyboard";
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != &panel) return ::testing::AssertionFailure() << "none of the panel's controls has the keyboard";
+    QTest::keyClick(panel.windowHandle(), Qt::Key_Escape);
+    settle();
+    if (panel.isVisible()) return ::testing::AssertionFailure() << "Esc left the panel up";
+    if (!QTest::qWaitForWindowActive(&back)) return ::testing::AssertionFailure() << "the keyboard never came back";
+    if (QApplication::focusWidget() != &back)
+        return ::testing::AssertionFailure() << "the keyboard came back to "
+                                             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    return ::testing::AssertionSuccess();
+}
+
 std::unique_ptr<wendle::BoardCanvas> PlanningTest::openOnCanvas(const wendle::Board& board, QSize size) {
     wendle::WendleModel& m = makeModel({board});
     m.setScreen(wendle::WendleModel::Screen::board(board.id));

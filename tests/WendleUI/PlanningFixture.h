@@ -79,6 +79,9 @@ protected:
     static bool waitFor(const std::function<bool()>& done);
     // Lets queued work (presentations, layouts) run.
     static void settle();
+    // The colour panel has the keyboard (its window active, one of its
+    // controls focused); Esc hides it and gives the keyboard back to `back`.
+    static ::testing::AssertionResult panelKeepsTheKeyboardTillEsc(QWidget& panel, QWidget& back);
     // Whether the screen sampler can pick here, once the bus answered; the
     // views that asked before have their answer too.
     static bool screenSamplerAnswers();

@@ -8,6 +8,8 @@
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/BarButton.h"
+#include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Colours/ColourPanel.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
@@ -24,11 +26,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -430,3 +434,135 @@ TEST_F(PlanningMenusTest, TextBeingTypedTakesTheEditKeysAndUndo) {
 }
 
 }  // namespace
+
+// "Add Another Card Like This" on a picked swatch opens the colour panel on
+// the new one: reached by keys (its key, with the planning menus in the bar
+// or not, or the Edit menu walked with keys) the panel takes the keyboard and
+// Esc gives it back to the board; clicked, the panel floats beside the board
+// and the keyboard stays there. The panel is up already, as the offscreen
+// platform makes every window it first shows active.
+TEST_F(PlanningMenusTest, AnotherSwatchFromTheKeyboardGivesItsColourPanelTheKeyboard) {
+    openBoard();
+    const QUuid swatch = model->cards().addCard(FreeKind::swatch, Point{700, 100}, id(1), std::nullopt, false);
+    QColorDialog* panel = ColourPanel::shared().dialog();
+    const auto putAway = qScopeGuard([panel] {
+        panel->hide();
+        settle();
+    });
+    BoardCanvas* canvas = boardView().canvas();
+    QMenuBar* bar = window->menuBar();
+    QMenu* edit = menus->editMenu();
+    const auto openEdit = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        return waitFor([&] { return edit->isVisible() && QApplication::activePopupWidget() == edit; });
+    };
+    const struct {
+        const char* how;
+        bool menusInBar;
+        std::function<bool()> choose;
+        bool takesKeyboard;
+    } cases[] = {
+        {"its key, the menus in the bar", true,
+         [&] { return QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier), true; }, true},
+        {"its key, the board's own", false,
+         [&] { return QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier), true; }, true},
+        {"the Edit menu walked with keys", true,
+         [&] {
+             if (!openEdit()) return false;
+             for (int press = 0; press < 30 && (!edit->activeAction() || edit->activeAction()->text() != "Add Another Card Like This"); ++press)
+                 QTest::keyClick(edit->windowHandle(), Qt::Key_Down);
+             if (!edit->activeAction() || edit->activeAction()->text() != "Add Another Card Like This") return false;
+             QTest::keyClick(edit->windowHandle(), Qt::Key_Return);
+             return true;
+         },
+         true},
+        {"the Edit menu's item clicked", true,
+         [&] {
+             if (!openEdit()) return false;
+             QAction* another = item("Add Another Card Like This");
+             QTest::mouseClick(edit->windowHandle(), Qt::LeftButton, {}, edit->actionGeometry(another).center());
+             return true;
+         },
+         false},
+    };
+    QUuid picked = swatch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        menus->setActive(c.menusInBar);
+        panel->show();
+        model->setSelection(picked);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        canvas->setFocus(Qt::TabFocusReason);
+        settle();
+        const std::size_t cards = model->boardHandle(id(1))->free.size();
+        ASSERT_TRUE(c.choose());
+        ASSERT_TRUE(waitFor([&] { return model->boardHandle(id(1))->free.size() == cards + 1; }));
+        const FreeCard& made = model->boardHandle(id(1))->free.back();
+        EXPECT_EQ(made.kind, FreeKind::swatch);
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(made.id));
+        picked = made.id;
+        ASSERT_TRUE(waitFor([&] { return panel->isVisible() && !QApplication::activePopupWidget(); }));
+        settle();
+        if (!c.takesKeyboard) {
+            // (The offscreen platform leaves the closed menu the active window.)
+            EXPECT_NE(QApplication::activeWindow(), panel) << "a click leaves the keyboard on the board";
+            EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(canvas));
+            continue;
+        }
+        ASSERT_TRUE(panelKeepsTheKeyboardTillEsc(*panel, *canvas));
+    }
+}
+
+// The shortcuts sheet comes with "/" whichever character the layout makes of
+// it with Shift ("?" where "?" is Shift+"/"), from the board and from a tool
+// of the add bar; "?" typed in a note or in the search field is typed there.
+TEST_F(PlanningMenusTest, TheShortcutsKeyIsTakenAsTheLayoutDeliversIt) {
+    menus->setActive(true);
+    openBoard();
+    BoardCanvas* canvas = boardView().canvas();
+    const auto sheet = [&] { return window->findChild<ShortcutsSheet*>(); };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool onATool;
+    } presses[] = {{Qt::Key_Slash, Qt::NoModifier, false},
+                   {Qt::Key_Question, Qt::ShiftModifier, false},
+                   {Qt::Key_Slash, Qt::ShiftModifier, false},
+                   {Qt::Key_Question, Qt::ShiftModifier, true}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(p.held, p.key)).toString().toStdString() + (p.onATool ? " on a tool" : ""));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* keyboard = p.onATool ? static_cast<QWidget*>(boardView().addBar()->tool(QStringLiteral("note"))) : canvas;
+        keyboard->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), keyboard);
+        QTest::keyClick(keyboard, p.key, p.held);
+        ASSERT_TRUE(waitFor([&] { return sheet() && sheet()->isVisible(); }));
+        QPointer<ShortcutsSheet> open(sheet());
+        QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return open.isNull(); }));
+    }
+    EXPECT_TRUE(model->boardHandle(id(1))->free.size() == 2u) << "the tool's key added nothing";
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    RichEditor& editor = typeInNote();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Question, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(editor.document()->toPlainText(), "hello?");
+    EXPECT_EQ(sheet(), nullptr);
+    model->setEditing(std::nullopt);
+    settle();
+    canvas->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
+    ASSERT_NE(boardView().searchPanel(), nullptr);
+    QLineEdit* field = boardView().searchPanel()->field();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    QTest::keyClick(field, Qt::Key_Question, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(field->text(), "?");
+    EXPECT_EQ(sheet(), nullptr);
+}
