@@ -2,9 +2,14 @@
 
 #include "WendleCore/IcuLocale.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +44,26 @@ const icu::RelativeDateTimeFormatter* relativeFormatter(const QLocale& locale) {
     auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
         icu::Locale(name.c_str()), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE, status);
     if (U_FAILURE(status)) formatter.reset();
+    return made.emplace(name, std::move(formatter)).first->second.get();
+}
+
+// The abbreviated day of a locale: its own pattern for year, short month and
+// day, read from GMT (the day is handed over as its noon there). Made once per
+// locale on each thread that asks; none when ICU cannot make one.
+const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> made;
+    const std::string name = icuLocaleName(locale);
+    if (const auto found = made.find(name); found != made.end()) return found->second.get();
+    const icu::Locale where(name.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> patterns(icu::DateTimePatternGenerator::createInstance(where, status));
+    std::unique_ptr<icu::SimpleDateFormat> formatter;
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(u"yMMMd"), status);
+        if (U_SUCCESS(status)) formatter = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
+    }
+    if (U_FAILURE(status)) formatter.reset();
+    if (formatter) formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
     return made.emplace(name, std::move(formatter)).first->second.get();
 }
 
@@ -84,6 +109,18 @@ QString relativeDate(Date then, Date now, const QLocale& locale) {
             return QString::fromUtf16(text.getBuffer(), text.length());
     }
     return locale.toString(then.toQDateTime(), QLocale::ShortFormat);
+}
+
+QString abbreviatedDate(Date then, const QLocale& locale) {
+    if (!then.isReal()) return QString();
+    const QDate day = then.toQDateTime().toLocalTime().date();
+    if (const icu::SimpleDateFormat* formatter = dayFormatter(locale)) {
+        const QDateTime noon(day, QTime(12, 0), Qt::UTC);
+        icu::UnicodeString text;
+        formatter->format(UDate(noon.toMSecsSinceEpoch()), text);
+        if (!text.isEmpty()) return QString::fromUtf16(text.getBuffer(), text.length());
+    }
+    return locale.toString(day, QLocale::ShortFormat);
 }
 
 }  // namespace wendle

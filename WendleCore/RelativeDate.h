@@ -19,5 +19,10 @@ QString relativeDate(Date then, Date now, const QLocale& locale = QLocale());
 // The seconds from `now` until relativeDate(then, ...) names another count or
 // unit (a second at the least); nothing when either moment is no real date.
 std::optional<double> secondsToNextWording(Date then, Date now);
+// The local day of a moment in the locale's abbreviated date style, without a
+// time, from ICU: "Mar 3, 2026" in English, "3. März 2026" in German,
+// "3 mars 2026" in French. Without a formatter the locale's short date stands
+// in. Nothing when the moment is no real date.
+QString abbreviatedDate(Date then, const QLocale& locale = QLocale());
 
 }  // namespace wendle

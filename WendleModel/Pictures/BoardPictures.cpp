@@ -187,6 +187,12 @@ std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright)
     return std::nullopt;
 }
 
+bool BoardPictures::unreadable(const QString& file) const {
+    if (uncopied_.count(file)) return true;
+    const auto known = sizes_.find(file);
+    return known != sizes_.end() && !known->second;
+}
+
 std::optional<BoardPictures::Task> BoardPictures::measuring(const QString& file) const {
     if (const auto running = measuring_.find(file); running != measuring_.end()) return running->second;
     return std::nullopt;

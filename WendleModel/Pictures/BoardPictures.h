@@ -85,6 +85,9 @@ public:
     PictureCopies& copies() { return copies_; }
     QCache<QString, QImage>& cache() { return cache_; }
     const std::set<QString>& uncopied() const { return uncopied_; }
+    // The file was found to hold no picture that can be drawn: its header gave
+    // no size, or no copy of it could be made. False while that is not known yet.
+    bool unreadable(const QString& file) const;
     bool isMaking(const QString& key) const { return making_.count(key) != 0; }
     bool isReading(const QString& media, const std::optional<PictureEdits>& edits) const;
     // A file given up: its kept pictures and scaled copies go, and it may be read again.

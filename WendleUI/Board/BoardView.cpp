@@ -405,14 +405,16 @@ bool BoardView::run(int which) {
     case Command::duplicate: return model_.clipboard().command(BC::duplicate, pasteboard_);
     case Command::selectAll: return model_.clipboard().command(BC::selectAll, pasteboard_);
     case Command::zoomIn:
-        if (onBoard) model_.viewport().zoomIn();
-        return onBoard;
     case Command::zoomOut:
-        if (onBoard) model_.viewport().zoomOut();
-        return onBoard;
-    case Command::zoomToFit:
-        if (onBoard) model_.viewport().zoomToFit();
-        return onBoard;
+    case Command::zoomToFit: {
+        // Not through the picture viewer over the board: it has no zoom of its own.
+        const bool zooms = onBoard && !model_.shots().viewer();
+        if (!zooms) return false;
+        if (command == Command::zoomIn) model_.viewport().zoomIn();
+        else if (command == Command::zoomOut) model_.viewport().zoomOut();
+        else model_.viewport().zoomToFit();
+        return true;
+    }
     case Command::alignLeft: return align(CardSnap::Edge::left);
     case Command::alignRight: return align(CardSnap::Edge::right);
     case Command::alignTop: return align(CardSnap::Edge::top);

@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Links/BoardLinks.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/BudgetItem.h"
@@ -238,6 +239,11 @@ CardFaces::PictureSource BoardScene::pictures() const {
         }
         return covers->image(item, spot.size() * scene->pictureZoomFor(*sharpness, spot) * dpr);
     };
+}
+
+std::function<bool(const MediaItem& item)> BoardScene::lostPictures() const {
+    const BoardPictures* pictures = &model_.pictures();
+    return [pictures](const MediaItem& item) { return pictures->unreadable(item.file); };
 }
 
 double BoardScene::pictureZoomFor(const PictureSharpness& sharpness, const QRectF& spot) const {

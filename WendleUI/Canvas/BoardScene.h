@@ -151,6 +151,8 @@ public:
     ShotGrids& shotGrids() const { return *shotGrids_; }
     // The pictures of the shot tiles, at the sharpness of their place.
     CardFaces::PictureSource shotPictures() const { return pictures(); }
+    // Whether a picture's file was found to hold no picture that can be drawn.
+    std::function<bool(const MediaItem& item)> lostPictures() const;
     // The stored pictures' copies the scene draws from, some still being made.
     const Covers& covers() const { return *covers_; }
 

@@ -69,7 +69,7 @@ void ShotGrids::follow() {
             continue;
         }
         if (!grid) {
-            grid = new ShotGridItem(item, scene_.shotPictures());
+            grid = new ShotGridItem(item, scene_.shotPictures(), scene_.lostPictures());
             grid->setPos(0, SectionItem::kStrip);
             grid->setCaching(caching_);
         }

@@ -194,9 +194,30 @@ void PdfPagesView::paintEvent(QPaintEvent*) {
     }
 }
 
+std::optional<PdfPagesView::Place> PdfPagesView::placeIn(const std::vector<int>& tops) const {
+    if (tops.size() < 2) return std::nullopt;
+    const qint64 top = qint64(verticalScrollBar()->value()) + kGap;
+    // The last page whose top is at or above the view's top.
+    const int last = int(tops.size()) - 2;
+    const int page = std::clamp(int(std::upper_bound(tops.begin(), tops.end() - 1, top) - tops.begin()) - 1, 0, last);
+    const qint64 from = tops[std::size_t(page)];
+    const qint64 share = qint64(tops[std::size_t(page) + 1]) - from;
+    return Place{page, share > 0 ? std::clamp(double(top - from) / double(share), 0.0, 1.0) : 0.0};
+}
+
 void PdfPagesView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    // The column as it was laid out before the new width, and where its view stood.
+    const std::optional<Place> place = column_.width == columnWidth() ? std::nullopt : placeIn(column_.tops);
     relayout();
+    if (place) {
+        const std::vector<int>& tops = pageTops();
+        if (place->page + 1 < int(tops.size())) {
+            const std::size_t page = std::size_t(place->page);
+            const double share = double(tops[page + 1]) - tops[page];
+            verticalScrollBar()->setValue(int(std::lround(tops[page] + place->fraction * share)) - kGap);
+        }
+    }
     if (pages_) settle_.start();
 }
 

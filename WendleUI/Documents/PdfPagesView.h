@@ -21,7 +21,9 @@ class BoardDocuments;
 // comes near the view, the nearest first, two at a time, and again at the new
 // width once a resize has settled (the old drawing scaled meanwhile). A click
 // on a link opens its address through the opener only when it is an http or
-// https address with a host; any other link does nothing.
+// https address with a host; any other link does nothing. A new width keeps
+// the same place in the document in sight: the page at the view's top and how
+// far down it the top was.
 class PdfPagesView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -83,6 +85,13 @@ private:
     const std::vector<int>& pageTops() const;
     // The pages that may reach into the column's rows [top, bottom), in order.
     std::pair<int, int> pagesNear(int top, int bottom) const;
+    // The place at the view's top: its page and how far down that page's
+    // share of the column (the page and the gap above it), 0 to 1.
+    struct Place {
+        int page = 0;
+        double fraction = 0;
+    };
+    std::optional<Place> placeIn(const std::vector<int>& tops) const;
     void relayout();
     void askNearPages();
     std::optional<QUrl> linkAt(QPoint at) const;

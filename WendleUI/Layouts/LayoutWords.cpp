@@ -1,6 +1,6 @@
 #include "WendleUI/Layouts/LayoutWords.h"
 
-#include <QLocale>
+#include "WendleCore/RelativeDate.h"
 
 namespace wendle::LayoutWords {
 
@@ -20,9 +20,7 @@ QString savedSubtitle(const Date& created, std::size_t sections) {
     const QString count = QString::number(sections) + QStringLiteral(" sections");
     // A layout file's date that no real date can be is left out.
     if (!created.isReal()) return count;
-    const QDate day = created.toQDateTime().toLocalTime().date();
-    return QStringLiteral("Saved ") + QLocale().toString(day, QStringLiteral("MMM d, yyyy")) + QStringLiteral(" \u00B7 ") +
-           count;
+    return QStringLiteral("Saved ") + abbreviatedDate(created) + QStringLiteral(" \u00B7 ") + count;
 }
 QString deleteLayout() { return QStringLiteral("Delete layout"); }
 QString deleteTitle(const QString& name) {

@@ -54,6 +54,7 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     };
     follows(&model.printing());
     follows(&model.shots());
+    connect(&model.shots(), &BoardShots::changed, this, &WendleMenus::followZoom);
     follows(&model.videos());
     follows(&model.writeUps());
     follows(&model.briefs());
@@ -186,13 +187,13 @@ void WendleMenus::addView() {
     WendleModel& model = root_.model();
     // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
     QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [this, &model] {
-        if (!underSheet()) model.viewport().zoomIn();
+        if (zoomReaches()) model.viewport().zoomIn();
     });
     QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [this, &model] {
-        if (!underSheet()) model.viewport().zoomOut();
+        if (zoomReaches()) model.viewport().zoomOut();
     });
     QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [this, &model] {
-        if (!underSheet()) model.viewport().zoomToFit();
+        if (zoomReaches()) model.viewport().zoomToFit();
     });
     zoomItems_ = {zoomIn, zoomOut, fit};
 }
@@ -232,10 +233,23 @@ void WendleMenus::setActive(bool active) {
 
 void WendleMenus::follow() {
     if (!active_) return;
-    const bool onBoard = root_.model().screen().kind == WendleModel::Screen::Kind::board;
-    for (QAction* zoom : zoomItems_) zoom->setEnabled(onBoard);
+    followZoom();
     followBoardCommand();
 }
+
+bool WendleMenus::zoomsBoard() const {
+    const WendleModel& model = root_.model();
+    // The picture viewer has no zoom of its own: while it is up the board under it keeps its zoom.
+    return model.screen().kind == WendleModel::Screen::Kind::board && !model.shots().viewer();
+}
+
+void WendleMenus::followZoom() {
+    if (!active_) return;
+    const bool enabled = zoomsBoard();
+    for (QAction* zoom : zoomItems_) zoom->setEnabled(enabled);
+}
+
+bool WendleMenus::zoomReaches() const { return zoomsBoard() && !underSheet(); }
 
 void WendleMenus::followBoardCommand() {
     if (!active_) return;

@@ -49,6 +49,11 @@ private:
     void addView();
     void follow();
     void followBoardCommand();
+    // A board is on screen with no picture viewer over it: the zoom items are enabled.
+    bool zoomsBoard() const;
+    void followZoom();
+    // Whether a zoom command reaches the board now (no dialog over it either).
+    bool zoomReaches() const;
     void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
     void routeUndo(bool redo);
     // The board view while its board is in front, with no dialog over the window.

@@ -28,8 +28,8 @@ bool activeIs(const std::optional<ActiveBox>& active, const QUuid& section, cons
 
 }  // namespace
 
-ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures)
-    : QGraphicsItem(parent), pictures_(std::move(pictures)), addShotStop_(new ShotGridButton(this)),
+ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures, ShotPictureLost lost)
+    : QGraphicsItem(parent), pictures_(std::move(pictures)), lost_(std::move(lost)), addShotStop_(new ShotGridButton(this)),
       addSceneStop_(new ShotGridButton(this)) {
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes the presses
     // Only the tiles in view are drawn: the grid may be many screens tall.
@@ -84,7 +84,7 @@ void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& sc
             ShotTileItem* tile = tiles_.take(key);
             if (!tile) {
                 tile = new ShotTileItem(this);
-                tile->setPictures(pictures_);
+                tile->setPictures(pictures_, lost_);
                 tile->setSpares(&spares_);
             }
             ShotTileItem::Shown shown;

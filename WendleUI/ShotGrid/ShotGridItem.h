@@ -41,7 +41,7 @@ public:
         std::optional<QUuid> picked;
     };
 
-    ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures);
+    ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures, ShotPictureLost lost);
     void follow(const Input& input);
     const QUuid& section() const { return section_; }
     // The tiles in the order shown, and one by shot id.
@@ -93,6 +93,7 @@ private:
     void paintAddRow(QPainter& p) const;
 
     ShotPictureSource pictures_;
+    ShotPictureLost lost_;
     QUuid section_;
     QSizeF content_;
     bool dark_ = false;

@@ -91,7 +91,11 @@ void ShotTileItem::redraw() {
 bool ShotTileItem::pictureChanged() const {
     if (!shown_.shot.frame || !pictures_ || drawnRatio_ <= 0) return false;
     const QImage now = pictures_(*shown_.shot.frame, mapRectToScene(pictureArea()), drawnRatio_);
-    return (now.isNull() ? 0 : now.cacheKey()) != drawnPicture_;
+    return (now.isNull() ? 0 : now.cacheKey()) != drawnPicture_ || frameLost(now) != drawnLost_;
+}
+
+bool ShotTileItem::frameLost(const QImage& drawn) const {
+    return shown_.shot.frame && drawn.isNull() && lost_ && lost_(*shown_.shot.frame);
 }
 
 QString ShotTileItem::badge(const QString& number) { return ShotTileLook::badge(number); }
@@ -179,6 +183,7 @@ ShotTileLook ShotTileItem::look(double dpr) const {
         drawnRatio_ = dpr;
     }
     drawnPicture_ = look.frame.isNull() ? 0 : look.frame.cacheKey();
+    look.frameLost = drawnLost_ = frameLost(look.frame);
     look.badgeFont = ShotTileLook::badgeFontNow();
     look.textFont = ShotTileLook::textFontNow();
     look.dropFont = ShotTileLook::dropFontNow();

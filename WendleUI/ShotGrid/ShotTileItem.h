@@ -25,6 +25,8 @@ namespace wendle {
 // it, with the other tiles in view (a pan would otherwise have the scene visit
 // every tile of a long grid), from a picture of it while the scale stays.
 using ShotPictureSource = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
+// Whether a frame's file was found to hold no picture that can be drawn.
+using ShotPictureLost = std::function<bool(const MediaItem& item)>;
 
 class ShotTileItem final : public QGraphicsItem {
 public:
@@ -40,10 +42,13 @@ public:
     // False when nothing shown changed (the tile is left alone).
     bool show(Shown shown);
     const Shown& shown() const { return shown_; }
-    void setPictures(ShotPictureSource pictures) { pictures_ = std::move(pictures); }
+    void setPictures(ShotPictureSource pictures, ShotPictureLost lost) {
+        pictures_ = std::move(pictures);
+        lost_ = std::move(lost);
+    }
     // Whether the picture source now has another picture for the tile than
-    // the one it last drew (a copy came in, or a sharper one is wanted); false
-    // for a tile not drawn yet.
+    // the one it last drew (a copy came in, a sharper one is wanted, or its
+    // file turned out unreadable); false for a tile not drawn yet.
     bool pictureChanged() const;
 
     // The number as shown on the badge: a whole decimal number (an optional
@@ -110,6 +115,8 @@ private:
     // when it is for this scale (one for another is let go). False while it is
     // still being made.
     bool takeMade(double scale);
+    // The shot has a frame, nothing to draw of it, and its file cannot be read.
+    bool frameLost(const QImage& drawn) const;
     // The help text and cursor of the spot under the pointer.
     void followPointer(QPointF local);
 
@@ -118,8 +125,11 @@ private:
     mutable QString cutWords_, cutFrom_;
     mutable double cutWidth_ = -1;
     ShotPictureSource pictures_;
+    ShotPictureLost lost_;
     // The picture last drawn (its cache key, 0 for none) and the pixel ratio it was asked for at; 0: not drawn.
     mutable qint64 drawnPicture_ = 0;
+    // The frame last drawn was one whose file cannot be read.
+    mutable bool drawnLost_ = false;
     mutable double drawnRatio_ = 0;
     // The pixel ratio of the screen drawn on; 0: the painter's device's.
     double screenRatio_ = 0;

@@ -149,7 +149,8 @@ void ShotTileLook::paintPicture(QPainter& p) const {
                                                : shotGridTone(Planning::well(), look));
     if (!frame.isNull() && shown.shot.frame) {
         ShotPicture::paint(p, area, frame, *shown.shot.frame);
-    } else if (!shown.readOnly && !shown.shot.frame) {
+    } else if (!shown.readOnly && (!shown.shot.frame || frameLost)) {
+        // No frame, or one whose file cannot be read: the well invites a drop.
         // A picture with a plus, and the words, in the faint ink.
         const QColor faint = shotGridTone(Planning::inkFaint(), look);
         const QPointF mid = area.center();

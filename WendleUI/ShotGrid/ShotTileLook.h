@@ -46,6 +46,7 @@ public:
     bool dropOn = false;
     bool controls = false;  // the buttons over a framed picture show
     QImage frame;           // the shot's picture; null: none to draw
+    bool frameLost = false;  // the shot has a frame whose file cannot be read
     QString words;          // the description as drawn (`cut`)
     QString badgeText;      // the number as the badge shows it (`badge`)
     QFont badgeFont, textFont, dropFont;

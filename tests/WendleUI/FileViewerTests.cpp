@@ -175,6 +175,31 @@ TEST_F(FileViewerTest, ALongPdfIsLaidOutOnceForEachWidth) {
     EXPECT_TRUE(waitFor([&] { return pages.drawnPages().contains(inSight); }));
 }
 
+// A new width keeps the same place in the document in sight: the page at the
+// view's top stays there, as far down it as before, wider or narrower.
+TEST_F(FileViewerTest, ANewWidthKeepsThePlaceInTheDocumentInSight) {
+    const QString path = dir.filePath(QStringLiteral("brief.pdf"));
+    DocumentFixtures::writeThreePagePdf(path);
+    PdfPagesView pages(model->documents(), path);
+    pages.resize(600, 300);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    ASSERT_TRUE(waitFor([&] { return pages.pages().has_value(); }));
+    ASSERT_EQ(pages.pages()->size(), 3u);
+    pages.scrollToPage(2);
+    ASSERT_EQ(pages.pageRect(2).top(), PdfPagesView::kGap);
+    // A quarter of the way down the third page's share of the column (the page and the gap above it).
+    const auto share = [&] { return pages.pageRect(2).height() + PdfPagesView::kGap; };
+    pages.verticalScrollBar()->setValue(pages.verticalScrollBar()->value() + share() / 4);
+    for (const int width : {900, 420, 640}) {
+        SCOPED_TRACE(width);
+        pages.resize(width, 300);
+        ASSERT_EQ(pages.pageRect(2).width(), pages.viewport()->width() - 2 * PdfPagesView::kGap);
+        EXPECT_NEAR(pages.pageRect(2).top(), PdfPagesView::kGap - share() / 4.0, 2.0);
+        EXPECT_TRUE(pages.pageRect(2).contains(pages.viewport()->rect().center()));
+    }
+}
+
 // A PDF the reader cannot open says so where its pages would be, never an empty column.
 TEST_F(FileViewerTest, AnUnreadablePdfSaysSo) {
     FileViewer* viewer = open(cardOf("broken.pdf", QByteArray("%PDF-1.4 cut short")));

@@ -71,8 +71,24 @@ TEST(LayoutDiagram, PlansAndBlockWidths) {
     EXPECT_EQ(LayoutDiagram::blockWidths(expected, 160)[1], 8);
 }
 
+// The date is the user's locale's abbreviated one, in its own order and words.
 TEST(LayoutWords, ASavedLayoutsSubtitleHasItsShortDateAndStaysPlural) {
-    EXPECT_EQ(LayoutWords::savedSubtitle(savedLayout(1, "x", {}).created, 1), QStringLiteral("Saved Mar 3, 2026 \u00B7 1 sections"));
+    struct Case {
+        QLocale locale;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Saved Mar 3, 2026 \u00B7 1 sections"},
+        {QLocale(QLocale::German, QLocale::Germany), "Saved 3. M\u00E4rz 2026 \u00B7 1 sections"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Saved 3 Mar 2026 \u00B7 1 sections"},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(LayoutWords::savedSubtitle(savedLayout(1, "x", {}).created, 1).toStdString(), c.subtitle);
+    }
+    QLocale::setDefault(before);
 }
 
 class LayoutsTest : public PlanningTest {

@@ -23,6 +23,7 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Search/SearchPanel.h"
+#include "WendleUI/ViewerView/ViewerView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -292,6 +293,51 @@ TEST_F(PlanningMenusTest, NoMenuCommandReachesTheBoardUnderASheet) {
     EXPECT_EQ(model->marked(), (std::set<QUuid>{id(10), id(11)}));
     item(QStringLiteral("Undo"))->trigger();
     EXPECT_EQ(title(), QStringLiteral("Launch film"));
+}
+
+// The picture viewer has no zoom of its own: the zoom keys and the View menu's
+// zoom items leave the board under it as it was; closed, the keys zoom again.
+TEST_F(PlanningMenusTest, TheZoomKeysAndItemsLeaveTheBoardUnderThePictureViewerAlone) {
+    menus->setActive(true);
+    openBoard();
+    model->update(id(1), [](Board& b) {
+        b.free.emplace_back(id(12), FreeKind::image, 500, 100, std::nullopt, QString(), QString(), QString(),
+                            std::vector<ListItem>{}, MediaItem(id(60), QStringLiteral("still.jpg"), 1.5, std::nullopt, false));
+    });
+    const double zoom = model->zoom();
+    const Point camera = model->camera();
+    auto* viewer = root->findChild<ViewerView*>();
+    ASSERT_NE(viewer, nullptr);
+    model->shots().setViewer(Viewer{id(1), id(60)});
+    ASSERT_TRUE(waitFor([&] { return viewer->isVisible() && viewer->hasFocus(); }));
+    const QKeyCombination keys[] = {QKeyCombination(Qt::ControlModifier, Qt::Key_Equal),
+                                    QKeyCombination(Qt::ControlModifier, Qt::Key_Plus),
+                                    QKeyCombination(Qt::ControlModifier, Qt::Key_Minus),
+                                    QKeyCombination(Qt::ControlModifier, Qt::Key_0)};
+    for (const QKeyCombination combination : keys) {
+        press(combination);
+        settle();
+    }
+    for (const char* title : {"Zoom In", "Zoom Out", "Show Whole Board"}) {
+        SCOPED_TRACE(title);
+        QAction* zoomItem = item(QString::fromUtf8(title));
+        ASSERT_NE(zoomItem, nullptr);
+        EXPECT_FALSE(zoomItem->isEnabled());
+        zoomItem->trigger();
+    }
+    settle();
+    EXPECT_DOUBLE_EQ(model->zoom(), zoom);
+    EXPECT_EQ(model->camera(), camera);
+    EXPECT_TRUE(model->shots().viewer().has_value());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !model->shots().viewer() && !viewer->isVisible(); }));
+    EXPECT_TRUE(item(QStringLiteral("Zoom In"))->isEnabled());
+    boardView().canvas()->setFocus();
+    const double closed = model->zoom();
+    press(keys[0]);
+    settle();
+    EXPECT_GT(model->zoom(), closed);
 }
 
 // Search This Board opens the board's search panel, and only over a board.

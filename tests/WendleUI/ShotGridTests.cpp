@@ -3,6 +3,8 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
+#include <QBuffer>
+
 #include <QTextCursor>
 
 using namespace wendle;
@@ -364,6 +366,53 @@ TEST_F(ShotGridTest, TilesAndHeadingsAreTheCanvasAccessibleChildren) {
 // A pan draws the tiles in view from opaque pictures of themselves, with no
 // backdrop under them: the view must look as it did drawn tile by tile, with
 // every pixel drawn, and a changed shot must show its change, not its old picture.
+// A frame whose file cannot be read (a JPEG cut off before its size) shows
+// what a well without a frame shows, "Drop a frame" under the symbol, and
+// keeps its frame and its buttons; where the board is read-only the well is empty.
+TEST_F(ShotGridTest, AFrameWhoseFileCannotBeReadShowsTheEmptyWellsWords) {
+    QImage whole(400, 300, QImage::Format_RGB32);
+    whole.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(whole.save(&buffer, "JPEG"));
+    const QString damaged = file(QStringLiteral("cut.jpg"), jpeg.left(40));
+    const MediaItem frame(QUuid::createUuid(), damaged, 4.0 / 3.0, std::nullopt, false);
+    open({gridScene(10, QStringLiteral("Quay"),
+                    {gridShot(1, QStringLiteral("Hands")), gridShot(2, QStringLiteral("Rope"), frame)})});
+    ASSERT_NE(tile(1), nullptr);
+    ASSERT_NE(tile(2), nullptr);
+    drawn();  // the tiles ask for their pictures, and keep what they drew meanwhile
+    ASSERT_TRUE(waitFor([&] { return model->pictures().unreadable(frame.file); }));
+    settle();
+    // The middle of each picture area, clear of the number badge.
+    const auto middleOf = [&](int shot) {
+        const QRectF area = tile(shot)->pictureArea();
+        const QRectF middle(area.center() - QPointF(area.width() * 0.35, 24), QSizeF(area.width() * 0.7, 48));
+        const QPoint corner = canvas->mapFromScene(tile(shot)->mapToScene(middle.topLeft()));
+        return drawn().copy(QRect(corner, middle.size().toSize()));
+    };
+    // The pixels that differ from the well's own colour: the symbol and the words.
+    const auto inked = [](const QImage& x) {
+        const QRgb well = x.pixel(1, 1);
+        int count = 0;
+        for (int y = 0; y < x.height(); ++y)
+            for (int col = 0; col < x.width(); ++col) count += x.pixel(col, y) != well;
+        return count;
+    };
+    const int empty = inked(middleOf(1));
+    ASSERT_GT(empty, 40) << "an empty well draws its symbol and words";
+    EXPECT_NEAR(inked(middleOf(2)), empty, empty * 0.2) << "the unreadable frame draws them too";
+    ASSERT_TRUE(stored(2) && stored(2)->frame);
+    clickPicture(2);  // the frame takes the focus: its buttons show
+    EXPECT_FALSE(tile(2)->cropRect().isNull());
+
+    scene().showSheet(model->boardHandle(id(1)));
+    settle();
+    ASSERT_NE(tile(2), nullptr);
+    EXPECT_EQ(inked(middleOf(2)), 0) << "a client sees an empty well";
+}
+
 TEST_F(ShotGridTest, TilesDrawnFromTheirPicturesLookAsDrawnAndFollowAChange) {
     open({gridScene(10, QStringLiteral("Quay"), {gridShot(1, QStringLiteral("Hands on the rope")),
                                                  gridShot(2, QStringLiteral("Wide of the harbour"))})});
