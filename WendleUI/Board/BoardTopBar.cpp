@@ -9,7 +9,7 @@
 #include "WendleUI/Small/BarArrows.h"
 #include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Board/BoardWords.h"
-#include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/Board/ExportItems.h"
 #include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/Board/ExportItems.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleModel/WendleModel.h"
-#include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Small/CrumbTitle.h"
 
 #include <QUuid>
 #include <QWidget>

@@ -58,7 +58,12 @@ private:
             }
             const int fd = waiting ? ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK) : -1;
             if (fd >= 0) {
-                if (::write(fd, text_.constData(), text_.size()) == text_.size()) ++served;
+                // Counted before the text goes: the reader, now open, cannot go on
+                // until it has the text (or its end), so a test that sees its reader
+                // done sees it counted. A reader gone early only ends the write.
+                ++served;
+                const ssize_t wrote = ::write(fd, text_.constData(), text_.size());
+                static_cast<void>(wrote);
                 ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

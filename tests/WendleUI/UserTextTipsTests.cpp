@@ -2,7 +2,7 @@
 // line and a picture's caption show as written, never read as markup.
 #include "ShotListTabTest.h"
 
-#include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 

@@ -3,9 +3,9 @@
 
 namespace wendle {
 
-// The open board's name at the end of the breadcrumb: it asks for room for
-// the whole name and, given less, shows it cut short with "…"; its tooltip
-// and spoken name are always the whole name.
+// A name shown whole where there is room (the open board's at the end of the
+// breadcrumb, the client preview's title and client): given less, it shows it
+// cut short with "…"; its tooltip and spoken name are always the whole name.
 class CrumbTitle final : public PlanningLabel {
     Q_OBJECT
 public:

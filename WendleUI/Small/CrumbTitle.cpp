@@ -1,4 +1,4 @@
-#include "WendleUI/Board/CrumbTitle.h"
+#include "WendleUI/Small/CrumbTitle.h"
 
 #include "VeskarUI/Kit/Look.h"
 
