@@ -82,6 +82,28 @@ TEST_F(CanvasShiftTest, AbsurdCoordinatesFromAFileLeaveTheBoardAsItWas) {
     EXPECT_EQ(placeOf(overflowed, 2), (Point{0.5, 20}));
 }
 
+// An unplaced section after two sections of absurd stored widths has its
+// default place at infinity; storing that place would leave a board that can
+// never be written again.
+TEST_F(CanvasShiftTest, ADefaultPlaceAtInfinityIsNotStored) {
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea), BoardParts::section(2, SectionKind::idea),
+                  BoardParts::section(3, SectionKind::idea)};
+    b.free = {BoardParts::card(1, FreeKind::note, -0.5, 10)};
+    JsonKit::Json wide = b.toJson();
+    wide["sections"][0]["width"] = 1e308;
+    wide["sections"][1]["width"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({wide}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board shifted = boards[0];
+    EXPECT_EQ(shiftOntoCanvas(shifted), (Point{1, 0}));
+    EXPECT_EQ(placeOf(shifted, 1), (Point{0.5, 10}));
+    EXPECT_EQ(shifted.sections[0].x, 161) << "finite default places are stored, shifted";
+    EXPECT_FALSE(shifted.sections[2].x) << "the place at infinity stays a default";
+    EXPECT_TRUE(JsonKit::dump(shifted.toJson())) << "the shifted board can be written";
+}
+
 class BoardTidyTest : public StoredBoardTest {};
 
 TEST_F(BoardTidyTest, LoosePicturesBecomeSectionPicturesAndCardsGoInRows) {
