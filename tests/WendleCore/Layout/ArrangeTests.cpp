@@ -220,6 +220,25 @@ TEST_F(BoardTidyTest, BesideAPortraitHeroVideoStraysArePushedRight) {
     EXPECT_EQ(goal.z, 3);
 }
 
+// A section whose stored top and height add up past the largest number: rows
+// below it would start at infinity, and a board holding that is never written
+// again. The cards keep their places.
+TEST_F(BoardTidyTest, RowsBelowASectionAtInfinityLeaveTheCardsWhereTheyAre) {
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea)};
+    b.free = {BoardParts::card(1, FreeKind::note, 10, 20)};
+    JsonKit::Json far = b.toJson();
+    far["sections"][0]["y"] = 1e308;
+    far["sections"][0]["height"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({far}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board tidy = boards[0];
+    tidyBoardChange(tidy, {});
+    EXPECT_EQ(placeOf(tidy, 1), (Point{10, 20}));
+    EXPECT_TRUE(JsonKit::dump(tidy.toJson())) << "the tidied board can be written";
+}
+
 TEST(CardArrange, NudgesStopAtZeroAndLeaveColumnsAlone) {
     Board b = BoardParts::board(1);
     b.free = {BoardParts::card(1, FreeKind::note, 0.5, 40), BoardParts::card(2, FreeKind::column, 300, 300), BoardParts::card(3, FreeKind::note, 310, 310)};
