@@ -299,3 +299,20 @@ TEST(CardArrange, AlignAndDistributeThePickedCards) {
         for (std::size_t i = 0; i < row.xs.size(); ++i) EXPECT_EQ(placeOf(d, int(i) + 1), (Point{row.xs[i], 7}));
     }
 }
+
+// Centring cards of absurd stored places works out a centre at infinity; no
+// card is moved there (a board holding it is never written again).
+TEST(CardArrange, NoCardIsMovedToInfinity) {
+    Board b = BoardParts::board(1);
+    b.free = {BoardParts::card(1, FreeKind::note, 1e308, 10), BoardParts::card(2, FreeKind::note, 1.5e308, 20)};
+    const std::set<QUuid> both{BoardParts::uid(1), BoardParts::uid(2)};
+    const auto centres = alignMoves(b, both, {}, CardSnap::Edge::centre);
+    ASSERT_TRUE(centres);
+    moveCards(b, *centres);
+    EXPECT_EQ(placeOf(b, 1), (Point{1e308, 10}));
+    EXPECT_EQ(placeOf(b, 2), (Point{1.5e308, 20}));
+
+    nudgeCards(b, both, 1e308, 0);
+    EXPECT_EQ(placeOf(b, 2), (Point{1.5e308, 20})) << "a nudge past the largest number leaves the card";
+    EXPECT_TRUE(JsonKit::dump(b.toJson()));
+}
