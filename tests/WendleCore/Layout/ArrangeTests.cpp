@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/CanvasShift.h"
 #include "WendleCore/Layout/CardArrange.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Layout/SectionFrames.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +316,28 @@ TEST(CardArrange, NoCardIsMovedToInfinity) {
     nudgeCards(b, both, 1e308, 0);
     EXPECT_EQ(placeOf(b, 2), (Point{1.5e308, 20})) << "a nudge past the largest number leaves the card";
     EXPECT_TRUE(JsonKit::dump(b.toJson()));
+}
+
+// A moodboard after two sections of absurd stored widths lies at infinity; a
+// picture dragged out of it would become a card there, and a board holding
+// that could not be written. It stays in its section; the cards still move.
+TEST_F(CanvasShiftTest, APictureLiftedFromASectionAtInfinityStaysInIt) {
+    Board b = BoardParts::board(1);
+    BoardSection mood = BoardParts::section(3, SectionKind::moodboard);
+    mood.items = {BoardParts::picture(1, 1.5)};
+    b.sections = {BoardParts::section(1, SectionKind::idea), BoardParts::section(2, SectionKind::idea), mood};
+    b.free = {BoardParts::card(1, FreeKind::note, 10, 10)};
+    JsonKit::Json wide = b.toJson();
+    wide["sections"][0]["width"] = 1e308;
+    wide["sections"][1]["width"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({wide}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board moved = boards[0];
+    const std::set<QUuid> marked{BoardParts::uid(1), mood.items[0].id};
+    GroupSteps::move(moved, marked, GroupSteps::lift(moved, marked), 5, 5);
+    EXPECT_EQ(placeOf(moved, 1), (Point{15, 15}));
+    EXPECT_EQ(moved.free.size(), 1u) << "no card at infinity";
+    EXPECT_EQ(moved.sections[2].items.size(), 1u);
+    EXPECT_TRUE(JsonKit::dump(moved.toJson()));
 }
