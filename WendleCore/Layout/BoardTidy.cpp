@@ -7,6 +7,7 @@
 #include "WendleCore/Layout/Tidy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace wendle {
@@ -111,8 +112,13 @@ void layOutCardRows(Board& board, const CardHeights& heights, double top) {
     std::vector<Tidy::Card> cards;
     for (const FreeCard& c : board.free)
         if (!c.parent) cards.push_back({c.id, FreeLayout::frame(c, heights)});
-    const auto places = Tidy::rows(cards, {BoardTidy::rowsX, top}, BoardTidy::rowWidth, BoardTidy::cardGap,
-                                   BoardTidy::rowGap);
+    auto places = Tidy::rows(cards, {BoardTidy::rowsX, top}, BoardTidy::rowWidth, BoardTidy::cardGap,
+                             BoardTidy::rowGap);
+    // Rows below a section of absurd stored size start at infinity; a board
+    // holding such a place could not be written, so those cards stay.
+    std::erase_if(places, [](const auto& place) {
+        return !std::isfinite(place.second.x) || !std::isfinite(place.second.y);
+    });
     board.free.editWhere([&](const FreeCard& c) { return !c.parent && places.contains(c.id); }, [&](FreeCard& c) {
         const auto& to = places.at(c.id);
         c.x = to.x;

@@ -49,7 +49,10 @@ Point shiftOntoCanvas(Board& board) {
     if (!(dx > 0 || dy > 0) || dx > CanvasShift::largest || dy > CanvasShift::largest) return {};
     for (BoardSection& s : board.sections) {
         const auto frame = frames.constFind(s.id);
-        if ((!s.x || !s.y) && frame != frames.constEnd()) {
+        // A default place that overflowed to infinity (after sections of absurd
+        // widths) stays a default: a board holding it could not be written.
+        if ((!s.x || !s.y) && frame != frames.constEnd() && std::isfinite(frame->minX()) &&
+            std::isfinite(frame->minY())) {
             s.x = frame->minX();
             s.y = frame->minY();
         }

@@ -1,6 +1,7 @@
 #include "WendleCore/Layout/CardArrange.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -8,6 +9,16 @@ namespace {
 
 // Below 0, or not a number: 0.
 double onCanvas(double v) { return v > 0 ? v : 0; }
+
+// A card takes a new place only when it is a number: a centre or a nudge
+// from absurd stored places can overflow to infinity, and a board holding
+// that could not be written.
+void place(FreeCard& card, double x, double y) {
+    const double nx = onCanvas(x), ny = onCanvas(y);
+    if (!std::isfinite(nx) || !std::isfinite(ny)) return;
+    card.x = nx;
+    card.y = ny;
+}
 
 bool picks(const FreeCard& card, const std::set<QUuid>& picked) { return !card.parent && picked.contains(card.id); }
 
@@ -19,8 +30,7 @@ bool canNudge(const Board& board, const std::set<QUuid>& picked) {
 
 void nudgeCards(Board& board, const std::set<QUuid>& picked, double dx, double dy) {
     board.free.editWhere([&](const FreeCard& c) { return picks(c, picked); }, [&](FreeCard& c) {
-        c.x = onCanvas(c.x + dx);
-        c.y = onCanvas(c.y + dy);
+        place(c, c.x + dx, c.y + dy);
     });
 }
 
@@ -48,8 +58,7 @@ std::optional<CardSnap::Moves> distributeMoves(const Board& board, const std::se
 void moveCards(Board& board, const CardSnap::Moves& moves) {
     board.free.editWhere([&](const FreeCard& c) { return moves.contains(c.id); }, [&](FreeCard& c) {
         const Point& to = moves.at(c.id);
-        c.x = onCanvas(to.x);
-        c.y = onCanvas(to.y);
+        place(c, to.x, to.y);
     });
 }
 

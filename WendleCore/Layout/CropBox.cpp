@@ -110,7 +110,12 @@ QSizeF fitted(QSizeF pixels, QSizeF area) {
 
 Rect fromStored(const std::optional<std::vector<double>>& crop) {
     if (!crop || crop->size() != 4) return whole();
-    return Rect((*crop)[0], (*crop)[1], (*crop)[2], (*crop)[3]);
+    // The numbers come from a board file: a box of no size is no crop, and one
+    // reaching past the picture is brought back onto it, its size kept where it fits.
+    const double w = (*crop)[2], h = (*crop)[3];
+    if (!(w > 0) || !(h > 0)) return whole();
+    const double width = std::min(w, 1.0), height = std::min(h, 1.0);
+    return Rect(std::clamp((*crop)[0], 0.0, 1 - width), std::clamp((*crop)[1], 0.0, 1 - height), width, height);
 }
 
 }  // namespace wendle::CropBox

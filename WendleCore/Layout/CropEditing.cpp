@@ -12,7 +12,7 @@ void CropEditing::load(const std::optional<PictureEdits>& stored, std::optional<
     }
     if (!shotFrame_) return;
     const auto preview = previewPixels();
-    if (storedCrop && preview && crop_.height > 0) {
+    if (storedCrop && preview && (*stored->crop)[3] > 0) {
         ratio_ = CropBox::matchedFrameChoice(*preview, crop_);
         return;
     }

@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace wendle::GroupSteps {
@@ -104,11 +105,14 @@ void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedP
         line.y1 += dy, line.y2 += dy;
     });
     for (const LiftedPicture& picture : pictures) {
+        // A tile of a section lying at infinity (after sections of absurd
+        // widths) stays in it: a board holding a card there could not be written.
+        const double x = picture.frame.minX() + dx, y = picture.frame.minY() + dy, width = picture.frame.w();
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width)) continue;
         std::optional<MediaItem> item = takeOut(board, picture.item.id);
         if (!item) continue;
         if (board.cover == item->id) board.cover.reset();
-        FreeCard card = imageCard(QUuid::createUuid(), picture.frame.minX() + dx, picture.frame.minY() + dy,
-                                  picture.frame.w(), std::move(*item));
+        FreeCard card = imageCard(QUuid::createUuid(), x, y, width, std::move(*item));
         card.z = board.nextZ();
         board.free.push_back(std::move(card));
     }

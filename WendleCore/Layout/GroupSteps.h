@@ -42,7 +42,8 @@ std::optional<QUuid> sectionAt(const Board& board, Point at);
 std::vector<QUuid> markedImageCards(const Board& board, const std::set<QUuid>& marked);
 // Marked top-level cards and marked lines move by (dx, dy); each lifted picture
 // leaves its section and becomes an image card where its tile stood, moved by
-// (dx, dy) and as wide as the tile; a cover among them is no cover any more.
+// (dx, dy) and as wide as the tile (one whose tile lies at infinity stays);
+// a cover among them is no cover any more.
 void move(Board& board, const std::set<QUuid>& marked, const std::vector<LiftedPicture>& pictures, double dx, double dy);
 // The picture an image card gives a section: when the picture has no caption
 // and the card's title is more than spaces and tabs, the title as its caption.

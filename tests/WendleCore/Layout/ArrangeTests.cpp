@@ -4,6 +4,7 @@
 #include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/CanvasShift.h"
 #include "WendleCore/Layout/CardArrange.h"
+#include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Layout/SectionFrames.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,28 @@ TEST_F(CanvasShiftTest, AbsurdCoordinatesFromAFileLeaveTheBoardAsItWas) {
     Board overflowed = boards[1];
     EXPECT_EQ(shiftOntoCanvas(overflowed), (Point{1, 0})) << "a box whose place overflows to infinity does not disturb the shift";
     EXPECT_EQ(placeOf(overflowed, 2), (Point{0.5, 20}));
+}
+
+// An unplaced section after two sections of absurd stored widths has its
+// default place at infinity; storing that place would leave a board that can
+// never be written again.
+TEST_F(CanvasShiftTest, ADefaultPlaceAtInfinityIsNotStored) {
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea), BoardParts::section(2, SectionKind::idea),
+                  BoardParts::section(3, SectionKind::idea)};
+    b.free = {BoardParts::card(1, FreeKind::note, -0.5, 10)};
+    JsonKit::Json wide = b.toJson();
+    wide["sections"][0]["width"] = 1e308;
+    wide["sections"][1]["width"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({wide}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board shifted = boards[0];
+    EXPECT_EQ(shiftOntoCanvas(shifted), (Point{1, 0}));
+    EXPECT_EQ(placeOf(shifted, 1), (Point{0.5, 10}));
+    EXPECT_EQ(shifted.sections[0].x, 161) << "finite default places are stored, shifted";
+    EXPECT_FALSE(shifted.sections[2].x) << "the place at infinity stays a default";
+    EXPECT_TRUE(JsonKit::dump(shifted.toJson())) << "the shifted board can be written";
 }
 
 class BoardTidyTest : public StoredBoardTest {};
@@ -198,6 +221,25 @@ TEST_F(BoardTidyTest, BesideAPortraitHeroVideoStraysArePushedRight) {
     EXPECT_EQ(goal.z, 3);
 }
 
+// A section whose stored top and height add up past the largest number: rows
+// below it would start at infinity, and a board holding that is never written
+// again. The cards keep their places.
+TEST_F(BoardTidyTest, RowsBelowASectionAtInfinityLeaveTheCardsWhereTheyAre) {
+    Board b = BoardParts::board(1);
+    b.sections = {BoardParts::section(1, SectionKind::idea)};
+    b.free = {BoardParts::card(1, FreeKind::note, 10, 20)};
+    JsonKit::Json far = b.toJson();
+    far["sections"][0]["y"] = 1e308;
+    far["sections"][0]["height"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({far}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board tidy = boards[0];
+    tidyBoardChange(tidy, {});
+    EXPECT_EQ(placeOf(tidy, 1), (Point{10, 20}));
+    EXPECT_TRUE(JsonKit::dump(tidy.toJson())) << "the tidied board can be written";
+}
+
 TEST(CardArrange, NudgesStopAtZeroAndLeaveColumnsAlone) {
     Board b = BoardParts::board(1);
     b.free = {BoardParts::card(1, FreeKind::note, 0.5, 40), BoardParts::card(2, FreeKind::column, 300, 300), BoardParts::card(3, FreeKind::note, 310, 310)};
@@ -257,4 +299,45 @@ TEST(CardArrange, AlignAndDistributeThePickedCards) {
         moveCards(d, *moves);
         for (std::size_t i = 0; i < row.xs.size(); ++i) EXPECT_EQ(placeOf(d, int(i) + 1), (Point{row.xs[i], 7}));
     }
+}
+
+// Centring cards of absurd stored places works out a centre at infinity; no
+// card is moved there (a board holding it is never written again).
+TEST(CardArrange, NoCardIsMovedToInfinity) {
+    Board b = BoardParts::board(1);
+    b.free = {BoardParts::card(1, FreeKind::note, 1e308, 10), BoardParts::card(2, FreeKind::note, 1.5e308, 20)};
+    const std::set<QUuid> both{BoardParts::uid(1), BoardParts::uid(2)};
+    const auto centres = alignMoves(b, both, {}, CardSnap::Edge::centre);
+    ASSERT_TRUE(centres);
+    moveCards(b, *centres);
+    EXPECT_EQ(placeOf(b, 1), (Point{1e308, 10}));
+    EXPECT_EQ(placeOf(b, 2), (Point{1.5e308, 20}));
+
+    nudgeCards(b, both, 1e308, 0);
+    EXPECT_EQ(placeOf(b, 2), (Point{1.5e308, 20})) << "a nudge past the largest number leaves the card";
+    EXPECT_TRUE(JsonKit::dump(b.toJson()));
+}
+
+// A moodboard after two sections of absurd stored widths lies at infinity; a
+// picture dragged out of it would become a card there, and a board holding
+// that could not be written. It stays in its section; the cards still move.
+TEST_F(CanvasShiftTest, APictureLiftedFromASectionAtInfinityStaysInIt) {
+    Board b = BoardParts::board(1);
+    BoardSection mood = BoardParts::section(3, SectionKind::moodboard);
+    mood.items = {BoardParts::picture(1, 1.5)};
+    b.sections = {BoardParts::section(1, SectionKind::idea), BoardParts::section(2, SectionKind::idea), mood};
+    b.free = {BoardParts::card(1, FreeKind::note, 10, 10)};
+    JsonKit::Json wide = b.toJson();
+    wide["sections"][0]["width"] = 1e308;
+    wide["sections"][1]["width"] = 1e308;
+    const auto boards = loadedFrom(QByteArray::fromStdString(*JsonKit::dump(JsonKit::Json::array({wide}))));
+    ASSERT_EQ(boards.size(), 1u);
+
+    Board moved = boards[0];
+    const std::set<QUuid> marked{BoardParts::uid(1), mood.items[0].id};
+    GroupSteps::move(moved, marked, GroupSteps::lift(moved, marked), 5, 5);
+    EXPECT_EQ(placeOf(moved, 1), (Point{15, 15}));
+    EXPECT_EQ(moved.free.size(), 1u) << "no card at infinity";
+    EXPECT_EQ(moved.sections[2].items.size(), 1u);
+    EXPECT_TRUE(JsonKit::dump(moved.toJson()));
 }
