@@ -15,11 +15,15 @@ namespace {
 const QString kSetting = QStringLiteral("cameraNames");
 
 // Names camera folders, so a character a file system or a listing would choke
-// on must not come through from card metadata.
+// on must not come through from card metadata: a slash, a control character, or
+// a line or paragraph separator (a line break to anything that splits lines).
 QString folderSafe(const QString& model) {
     QString out = model;
     for (QChar& c : out) {
-        if (c == u'/' || c.category() == QChar::Other_Control) c = u'-';
+        const QChar::Category kind = c.category();
+        if (c == u'/' || kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph)
+            c = u'-';
     }
     return out;
 }

@@ -34,9 +34,16 @@ std::optional<Date> localDateTime(int y, int mo, int d, int h, int mi, int s) {
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
-    const QDateTime local(date, time, QTimeZone::systemTimeZone());
-    if (!local.isValid()) return std::nullopt;
-    return Date::fromQDateTime(local);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime local(date, time, zone);
+    if (local.isValid()) return Date::fromQDateTime(local);
+    // A camera's clock does not follow summer time, so it writes hours the zone
+    // skips: such a time is read with the offset in force before the skip (02:30
+    // on the night clocks go from 02:00 to 03:00 is 03:30), as a clock would.
+    const QDateTime asUtc(date, time, QTimeZone::utc());
+    if (!asUtc.isValid()) return std::nullopt;
+    const int before = zone.offsetFromUtc(asUtc.addSecs(-86400));
+    return Date::fromQDateTime(asUtc.addSecs(-before));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(CameraNames, ShortNames) {
         {"Odd/Model", "Odd-Model"},            // no name at all: the model made fit for a folder
         {"HERO12 Black", "HERO12 Black"},
         {"Cam\x01One/Two", "Cam-One-Two"},     // control characters from card metadata never reach a folder name
+        {"Cam\u2028One\u2029Two", "Cam-One-Two"},  // nor line and paragraph separators, which break a listing's lines
         {"Unknown camera", "Unknown camera"},
     };
     for (const Case& c : cases) EXPECT_EQ(CameraNames::shortName(c.model, overrides), c.name) << c.model;

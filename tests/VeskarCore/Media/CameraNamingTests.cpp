@@ -125,3 +125,28 @@ TEST(CaptureDates, CameraWrittenLocalTimes) {
     EXPECT_EQ(Metadata::parseExifDate("2024:05:01 10:30:00 "), std::nullopt);
     EXPECT_EQ(Metadata::parseExifDate("2024-05-01 10:30:00"), std::nullopt);
 }
+
+// A camera's clock does not follow summer time, so it may write an hour that the
+// computer's zone skips; the picture still has a time, the zone's reading of it.
+TEST(CaptureDates, LocalTimesAcrossSummerTime) {
+    MediaFixtures::ScopedZone zone("Europe/Berlin");
+    // 02:30 on 31 March 2024 does not exist in Berlin: clocks go from 02:00 to 03:00 (01:00 UTC);
+    // it reads as 02:30 of the winter offset, which is 03:30 summer time.
+    const auto skipped = Metadata::parseExifDate("2024:03:31 02:30:00");
+    ASSERT_TRUE(skipped.has_value());
+    EXPECT_EQ(*skipped, namingUtc(2024, 3, 31, 1, 30, 0));
+    EXPECT_EQ(Metadata::parseDJIDigits("20240331020000"), namingUtc(2024, 3, 31, 1, 0, 0));
+    EXPECT_EQ(Metadata::parseExifDate("2024:03:31 01:59:59"), namingUtc(2024, 3, 31, 0, 59, 59));
+    EXPECT_EQ(Metadata::parseExifDate("2024:03:31 03:30:00"), namingUtc(2024, 3, 31, 1, 30, 0));
+    // 02:30 on 27 October 2024 comes twice; either reading is that night.
+    const auto twice = Metadata::parseExifDate("2024:10:27 02:30:00");
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_TRUE(*twice == namingUtc(2024, 10, 27, 0, 30, 0) || *twice == namingUtc(2024, 10, 27, 1, 30, 0));
+    EXPECT_EQ(Metadata::dayKey(*skipped), "2024-03-31");
+    {
+        // West of UTC the same: 02:30 on 10 March 2024 in New York is 03:30 summer time, 07:30 UTC.
+        MediaFixtures::ScopedZone west("America/New_York");
+        EXPECT_EQ(Metadata::parseDJIDigits("20240310023000"), namingUtc(2024, 3, 10, 7, 30, 0));
+    }
+    EXPECT_EQ(Metadata::dayKey(namingUtc(2024, 12, 31, 23, 30, 0)), "2025-01-01");
+}
