@@ -158,7 +158,7 @@ private:
     std::optional<SortDone> done_;
     int64_t loadGeneration_ = 0;
     int64_t doneIds_ = 0;
-    std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks
+    std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks; a failed one drops them
     std::optional<SortState> landed_;  // as the last load that landed left it: a failed one goes back to it
     bool preparing_ = false;  // a copy's Assets folder and plan are being made, or it waits for an eject
     int64_t waitIds_ = 0;  // numbers the copies that wait for an eject
