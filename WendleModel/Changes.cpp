@@ -1,6 +1,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QHash>
+#include <set>
 #include <vector>
 
 // Board changes and undo. Every change of one board goes through update() or
@@ -183,6 +184,18 @@ void WendleModel::recordUndo(const std::optional<QUuid>& board) {
     recordUndo(scopeOf(*board), board);
 }
 
+void WendleModel::recordUndo(const QUuid& board, Boards openers) {
+    onModelThread();
+    const UndoScope scope = scopeOf(board);
+    Boards before = boardsIn(scope);
+    // The step holds its own project's boards already.
+    std::set<QUuid> inScope;
+    for (const BoardHandle& b : before) inScope.insert(b->id);
+    std::erase_if(openers, [&](const BoardHandle& b) { return inScope.count(b->id) > 0; });
+    documentFor(scope).record(std::move(before), std::move(openers));
+    lastRecord_ = LastRecord{board, now()};
+}
+
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
     onModelThread();
     const Date at = now();
@@ -248,12 +261,11 @@ void WendleModel::undoOrRedo(bool undo) {
     const auto found = documents_.find(scope);
     if (found == documents_.end()) return;
     ProjectDocument& doc = *found->second;
-    const std::set<QUuid> tookAway = undo ? std::set<QUuid>() : doc.redoTakesAway();
-    auto back = undo ? doc.undo(boardsIn(scope)) : doc.redo(boardsIn(scope));
+    auto back = undo ? doc.undo(boardsIn(scope), boards_) : doc.redo(boardsIn(scope), boards_);
     if (!back) return;
 
     const Boards previous = boards_;
-    boards_ = UndoHistory::restore(*back, scope, previous, tookAway);
+    boards_ = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
     announce(Field::boards);
 
     lastRecord_.reset();

@@ -86,6 +86,11 @@ public:
     // One undo step of the board's project (none: of the screen in front),
     // taken before the whole list is replaced.
     virtual void recordUndo(const std::optional<QUuid>& board) = 0;
+    // One undo step of the board's project (never folded into typing) for a
+    // change that also unlinks board cards of `openers` (as they stand before
+    // it), boards that may lie in other projects: undoing it links those
+    // cards again, redoing it unlinks them once more.
+    virtual void recordUndo(const QUuid& board, Boards openers) = 0;
     // One undo step of the home screen's list, taken before a project goes.
     virtual void recordHomeUndo() = 0;
     // Replaces the whole list; recordUndo first, boardsChanged after.

@@ -98,7 +98,9 @@ Boards stillOpened(const Boards& restored, const std::set<QUuid>& group, const s
     return out;
 }
 
-Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present) {
+void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present);
+
+Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present, const Boards& openers) {
     const auto presentById = byId(present);
     const ParentLinks links = parentLinks(present);
     std::set<QUuid> group = boardIDs(project, links.parents, links.ids);
@@ -127,6 +129,7 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
         placed = true;
     }
     if (!placed) out.insert(out.end(), restored.begin(), restored.end());
+    takeLinksBack(out, openers, present);
     return out;
 }
 
@@ -169,8 +172,10 @@ std::shared_ptr<const Board> linksTakenBack(const Board& now, const Board& then,
 }
 
 // Deleting a board unlinks the board cards of other projects that opened it;
-// the projects kept as they are now get those links back with the board, and
-// lose them again when the board goes on redo.
+// the boards kept as they are now get those links back with the board, and
+// lose them again when the board goes on redo. `snapshot`: the boards as the
+// step held them (on home all of them, for a project the other projects'
+// boards whose cards it unlinked).
 void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present) {
     const auto then = byId(snapshot);
     const auto now = byId(present);
@@ -232,8 +237,10 @@ Boards restoreHome(const Boards& snapshot, const Boards& present, const std::set
 
 }  // namespace
 
-Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present, const std::set<QUuid>& tookAway) {
-    return scope.project ? restoreProject(snapshot, *scope.project, present) : restoreHome(snapshot, present, tookAway);
+Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present, const std::set<QUuid>& tookAway,
+               const Boards& openers) {
+    return scope.project ? restoreProject(snapshot, *scope.project, present, openers)
+                         : restoreHome(snapshot, present, tookAway);
 }
 
 }  // namespace wendle::UndoHistory

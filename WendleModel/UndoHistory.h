@@ -50,9 +50,13 @@ std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parent
 // board cards taking back the links to boards that come back or go with the
 // step), and keeps a project marked away that the step had not seen. A
 // project of `tookAway` (the boards a step being redone took away) goes again
-// on home whatever card of the boards kept opens it.
+// on home whatever card of the boards kept opens it. `openers` are boards of
+// other projects as a project's step held them, whose board cards the step
+// unlinked: as they are now, their cards take back the links to boards that
+// come back, and let go of those to boards that go again (home does the same
+// with every project it keeps).
 Boards restore(const Boards& snapshot, const Scope& scope, const Boards& present,
-               const std::set<QUuid>& tookAway = {});
+               const std::set<QUuid>& tookAway = {}, const Boards& openers = {});
 
 }  // namespace UndoHistory
 }  // namespace wendle

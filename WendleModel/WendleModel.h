@@ -295,6 +295,7 @@ public:
     // records undo first and calls boardsChanged() after.
     void setBoards(Boards value) override;
     void recordUndo(const std::optional<QUuid>& board) override;
+    void recordUndo(const QUuid& board, Boards openers) override;
     void recordUndo(const UndoScope& scope, const std::optional<QUuid>& board);
     UndoScope currentScope() const;
     Boards boardsIn(const UndoScope& scope) const;

@@ -21,7 +21,7 @@
 struct SortSession::Load {
     SortDownloads::Source source = SortDownloads::Source::downloads;
     DriveScope scope = DriveScope::fake;
-    std::optional<QString> testHome;  // where the test scope's folders are
+    std::optional<QString> testHome;  // where the test scopes' folders are
     bool everything = false;
     std::optional<QString> drive;
     std::optional<QString> mount;
@@ -106,7 +106,7 @@ std::optional<QString> SortSession::folderIn(SortDownloads::Source source, Drive
         {SortDownloads::Source::documents, Platform::UserFolder::documents},
         {SortDownloads::Source::desktop, Platform::UserFolder::desktop},
     };
-    if (scope != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
+    if (!DriveScopes::usesTestHome(scope)) return Platform::userFolder(kinds.at(source), QDir::homePath());
     if (!testHome) return std::nullopt;
     return Platform::userFolder(kinds.at(source), *testHome);
 }
@@ -273,9 +273,11 @@ void SortSession::landLoad(int64_t generation, const Loaded& loaded) {
 // list still shown, and a drive just chosen, its projects never read, goes back
 // to the one shown with its projects); a change of the drives heard meanwhile
 // reloads once more. Before any list has landed the choice asked for stays.
+// The files it was to tick go with it: a later load ticks none of them.
 void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
     if (generation != loadGeneration_) return;
-    if (!result.done())
+    if (!result.done()) {
+        tickOnLanding_.reset();
         editState([this](SortState& s) {
             s.loading = false;
             if (s.listed) {
@@ -291,6 +293,7 @@ void SortSession::loadEnded(int64_t generation, const FlowResult& result) {
             s.assetsName = before.assetsName;
             s.assetsExists = before.assetsExists;
         });
+    }
     if (std::exchange(reloadAfter_, false)) return reload(true);
     if (!news_->isActive()) stopOwing();
 }
@@ -340,7 +343,8 @@ void SortSession::windowClosed() {
     // A copy still waiting for an eject of its drive (nothing of it made yet) goes with the sort.
     if (waiting_ != 0) endTheWait();
     if (!progress_) publishDone(std::nullopt);
-    ++loadGeneration_;  // a reload still running lands nowhere
+    ++loadGeneration_;  // a reload still running lands nowhere, nor ticks anything
+    tickOnLanding_.reset();
     landed_.reset();
     news_->stop();
     reloadAfter_ = false;

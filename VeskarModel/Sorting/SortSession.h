@@ -130,7 +130,7 @@ private:
         edit(next);
         publishState(std::move(next));
     }
-    // The folder of a source in a scope (the test scope's in its test home); it
+    // The folder of a source in a scope (the test scopes' in their test home); it
     // may read the desktop's settings, so it runs off the model's thread.
     static std::optional<QString> folderIn(SortDownloads::Source source, DriveScope scope,
                                            const std::optional<QString>& testHome);
@@ -158,7 +158,7 @@ private:
     std::optional<SortDone> done_;
     int64_t loadGeneration_ = 0;
     int64_t doneIds_ = 0;
-    std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks
+    std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks; a failed one drops them
     std::optional<SortState> landed_;  // as the last load that landed left it: a failed one goes back to it
     bool preparing_ = false;  // a copy's Assets folder and plan are being made, or it waits for an eject
     int64_t waitIds_ = 0;  // numbers the copies that wait for an eject

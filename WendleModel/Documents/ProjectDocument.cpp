@@ -42,8 +42,8 @@ void ProjectDocument::forgetMaking(const QUuid& board) {
     if (any) emit changed();
 }
 
-void ProjectDocument::record(Boards before) {
-    undo_.push_back({std::move(before), step_, {}});
+void ProjectDocument::record(Boards before, Boards openers) {
+    undo_.push_back({std::move(before), step_, std::move(openers), {}});
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin());
     redo_.clear();  // a clean index among them is never reached again: numbers are not given twice
     freshStep();
@@ -51,33 +51,36 @@ void ProjectDocument::record(Boards before) {
 
 void ProjectDocument::amend() { freshStep(); }
 
-std::optional<ProjectDocument::Boards> ProjectDocument::goBack(std::vector<Kept>& from, std::vector<Kept>& to,
-                                                               Boards present) {
+std::optional<ProjectDocument::Back> ProjectDocument::goBack(std::vector<Kept>& from, std::vector<Kept>& to,
+                                                              Boards present, const Boards& everything) {
     if (from.empty()) return std::nullopt;
     Kept back = std::move(from.back());
     from.pop_back();
-    to.push_back({std::move(present), step_, {}});
+    // The way back gives the openers' cards the links they have now.
+    Boards openers;
+    for (const auto& was : back.openers) {
+        const auto same = [&](const auto& b) { return b->id == was->id; };
+        if (const auto now = std::find_if(everything.begin(), everything.end(), same); now != everything.end())
+            openers.push_back(*now);
+    }
+    to.push_back({std::move(present), step_, std::move(openers), {}});
     step_ = back.step;
     emit changed();
-    return std::move(back.boards);
+    return Back{std::move(back.boards), std::move(back.openers), std::move(back.tookAway)};
 }
 
-std::optional<ProjectDocument::Boards> ProjectDocument::undo(Boards present) {
+std::optional<ProjectDocument::Back> ProjectDocument::undo(Boards present, const Boards& everything) {
     std::set<QUuid> tookAway;
     if (!undo_.empty())
         for (const auto& b : undo_.back().boards) tookAway.insert(b->id);
     for (const auto& b : present) tookAway.erase(b->id);
-    std::optional<Boards> back = goBack(undo_, redo_, std::move(present));
+    std::optional<Back> back = goBack(undo_, redo_, std::move(present), everything);
     if (back) redo_.back().tookAway = std::move(tookAway);
     return back;
 }
 
-std::optional<ProjectDocument::Boards> ProjectDocument::redo(Boards present) {
-    return goBack(redo_, undo_, std::move(present));
-}
-
-std::set<QUuid> ProjectDocument::redoTakesAway() const {
-    return redo_.empty() ? std::set<QUuid>() : redo_.back().tookAway;
+std::optional<ProjectDocument::Back> ProjectDocument::redo(Boards present, const Boards& everything) {
+    return goBack(redo_, undo_, std::move(present), everything);
 }
 
 void ProjectDocument::rewrite(const QUuid& board,

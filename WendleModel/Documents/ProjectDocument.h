@@ -38,8 +38,9 @@ public:
 
     // ---- Undo ----
     // A new undo step; `before` is the scope's boards as they stand before the
-    // change. Redo steps go.
-    void record(Boards before);
+    // change, `openers` the boards of other scopes whose board cards the change
+    // unlinks, as they stand before it. Redo steps go.
+    void record(Boards before, Boards openers = {});
     // The present step changed in place.
     void amend();
     bool canUndo() const { return !undo_.empty(); }
@@ -52,13 +53,21 @@ public:
     // was made goes, wherever it stands, and the board leaves every step
     // kept since (undo and redo).
     void forgetMaking(const QUuid& board);
-    // Goes one step back (or forward): gives the kept boards to restore and
-    // keeps `present` for the way back. None when there is no step.
-    std::optional<Boards> undo(Boards present);
-    std::optional<Boards> redo(Boards present);
-    // The boards the step that redo does next took away when it was done: in
-    // the scope before it, not after. None when there is no redo step.
-    std::set<QUuid> redoTakesAway() const;
+    // What a step gives back to restore.
+    struct Back {
+        Boards boards;
+        // Boards of other scopes whose board cards the step changes, as it
+        // holds them: their cards take back its links.
+        Boards openers;
+        // Redo: the boards the step took away when it was done (in the scope
+        // before it, not after); none for undo.
+        std::set<QUuid> tookAway;
+    };
+    // Goes one step back (or forward): gives the kept step to restore and
+    // keeps `present` for the way back, with the step's openers as they stand
+    // in `everything` (the whole list now). None when there is no step.
+    std::optional<Back> undo(Boards present, const Boards& everything);
+    std::optional<Back> redo(Boards present, const Boards& everything);
     // A change made inside every kept step that holds the board, without a
     // step of its own (a board shared by many steps is changed once, through
     // `rewritten`, which gives none for a board it leaves as it is). The file
@@ -87,9 +96,10 @@ private:
     struct Kept {
         Boards boards;
         Step step;
-        std::set<QUuid> tookAway;  // a redo step's: see redoTakesAway
+        Boards openers;            // see Back
+        std::set<QUuid> tookAway;  // a redo step's: see Back
     };
-    std::optional<Boards> goBack(std::vector<Kept>& from, std::vector<Kept>& to, Boards present);
+    std::optional<Back> goBack(std::vector<Kept>& from, std::vector<Kept>& to, Boards present, const Boards& everything);
     void freshStep();
 
     UndoHistory::Scope scope_;

@@ -36,9 +36,17 @@ void SubBoards::deleteBoard(const QUuid& board) {
     const FeatureHost::BoardHandle target = host_.boardHandle(board);
     if (!target) return;
     const std::set<QUuid> ids = boardAndBelow(board, host_.boards());
+    const auto opensOne = [&](const FreeCard& c) { return c.link && ids.count(*c.link); };
     host_.clearLastRecord();  // never folded into typing on the board
-    if (!target->parent) host_.recordHomeUndo();
-    else host_.recordUndo(board);
+    if (!target->parent) {
+        host_.recordHomeUndo();
+    } else {
+        // The boards whose cards it unlinks, in other projects too: its undo links them again.
+        FeatureHost::Boards openers;
+        for (const FeatureHost::BoardHandle& b : host_.boards())
+            if (!ids.count(b->id) && std::any_of(b->free.begin(), b->free.end(), opensOne)) openers.push_back(b);
+        host_.recordUndo(board, std::move(openers));
+    }
     for (const QUuid& id : ids) {
         sharing_.shareLinkOff(id);
         phones_.phoneLinkOff(id);
@@ -54,7 +62,6 @@ void SubBoards::deleteBoard(const QUuid& board) {
         // A card in the trash keeps its link: put back, it finds its board
         // gone and opens a fresh one, and the step's undo and redo on Home
         // tell from it that the board went with the step (UndoHistory).
-        const auto opensOne = [&](const FreeCard& c) { return c.link && ids.count(*c.link); };
         if (!std::any_of(b->free.begin(), b->free.end(), opensOne)) {
             kept.push_back(b);
             continue;

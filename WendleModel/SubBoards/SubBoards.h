@@ -31,9 +31,9 @@ public:
     // The board and every board below it, one undo step (of the home screen
     // for a project); their links switched off for good, quietly, so undo
     // never brings them back on; board cards on other boards opening them
-    // unlinked (cards in a trash keep their link); their files left for
-    // quit; the home screen shown when one was on screen. An away board is
-    // refused and said.
+    // unlinked, in any project, until the step is undone (cards in a trash
+    // keep their link); their files left for quit; the home screen shown
+    // when one was on screen. An away board is refused and said.
     void deleteBoard(const QUuid& board);
     // Whether the board or a board below it has a client or phone link that
     // is on: what deleting it switches off for good.

@@ -241,3 +241,33 @@ TEST_F(AFailedSortLoad, TheFirstKeepsTheChoiceAskedFor) {
     ASSERT_EQ(m.sorting().state()->downloads.size(), 1u);
     EXPECT_EQ(m.sorting().state()->downloads.front().name, "notes.txt");
 }
+
+// The files a prompt asks to tick go with the load meant for them when it
+// fails, or when the window closes before it lands: the window keeps the
+// ticks it had, and no later load ticks the files the user was never shown.
+TEST_F(AFailedSortLoad, DropsTheTicksItWasGiven) {
+    const QString asked = download("asked.wav", "RIFF asked");
+    const QString mine = download("mine.wav", "RIFF mine");
+    AppModel& m = startSorting();
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().toggle(mine);
+
+    loads->failNext = true;
+    m.sorting().openOn(Source::downloads, false, {asked});
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{mine}) << "the failed load";
+    m.sorting().reload(true);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{mine}) << "the next load";
+
+    loads->holdNext = true;
+    m.sorting().openOn(Source::downloads, false, {asked});
+    ASSERT_TRUE(loads->held);
+    m.sorting().windowClosed();
+    loads->held->release();
+    m.sorting().open();
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->downloads.size(), 2u);
+    EXPECT_TRUE(m.sorting().state()->picked.isEmpty()) << "the window opened again";
+}

@@ -5,6 +5,7 @@
 #include "WendleModel/Trash/BoardTrash.h"
 
 #include <QThread>
+#include <functional>
 #include <mutex>
 
 using namespace wendle;
@@ -26,6 +27,24 @@ protected:
         storeBoards(boards);
         store = openStore();
         model = std::make_unique<WendleModel>(store, std::move(s));
+    }
+    // The boards as they stand.
+    std::vector<Board> current() const {
+        std::vector<Board> now;
+        for (const auto& b : model->boards()) now.push_back(*b);
+        return now;
+    }
+    // Deletes board `n`, then undoes, redoes and undoes again, checking each state.
+    void deleteAndGoBackAndForth(int n, const std::function<void(const char*)>& deleted,
+                                 const std::function<void(const char*)>& undone) {
+        model->subBoards().deleteBoard(id(n));
+        deleted("deleted");
+        model->undo();
+        undone("undone");
+        model->redo();
+        deleted("redone");
+        model->undo();
+        undone("undone again");
     }
     int asked() const {
         std::lock_guard lock(*mutex);
@@ -98,11 +117,6 @@ TEST_F(DeletingBoardTest, UndoOnHomeBringsBackTheLinksOfTheCardsThatOpenedThePro
     inside.link = id(3);
     project.free = {inside};
     startWith({keeper, project, board(3, 2)});
-    const auto current = [&] {
-        std::vector<Board> now;
-        for (const auto& b : model->boards()) now.push_back(*b);
-        return now;
-    };
     const std::vector<Board> before = current();
     ASSERT_EQ(before.size(), 3u);
     const auto asBefore = [&](const char* step) {
@@ -123,14 +137,7 @@ TEST_F(DeletingBoardTest, UndoOnHomeBringsBackTheLinksOfTheCardsThatOpenedThePro
         EXPECT_EQ(storedBoards().size(), 1u) << "the store file";
     };
 
-    model->subBoards().deleteBoard(id(2));
-    deleted("deleted");
-    model->undo();
-    asBefore("undone");
-    model->redo();
-    deleted("redone");
-    model->undo();
-    asBefore("undone again");
+    deleteAndGoBackAndForth(2, deleted, asBefore);
 
     model->setScreen(WendleModel::Screen::board(id(1)));
     model->trash().restore(trashed.id, id(1));
@@ -165,14 +172,7 @@ TEST_F(DeletingBoardTest, RedoOnHomeDeletesAgainTheProjectACardOpensDirectly) {
         EXPECT_FALSE(stored[0].free[0].link);
     };
 
-    model->subBoards().deleteBoard(id(2));
-    deleted("deleted");
-    model->undo();
-    undone("undone");
-    model->redo();
-    deleted("redone");
-    model->undo();
-    undone("undone again");
+    deleteAndGoBackAndForth(2, deleted, undone);
 }
 
 // A sub-board is deleted with its own children only, filed under its project.
@@ -192,6 +192,56 @@ TEST_F(DeletingBoardTest, ASubBoardGoesUnderItsProject) {
     model->undo();
     EXPECT_EQ(model->boards().size(), 4u);
     EXPECT_EQ(model->board(id(1))->free[0].link, id(2));
+}
+
+// Board cards in another project opening a sub-board, or a board below it:
+// deleting the sub-board unlinks them, Undo inside its project links them
+// again, the whole list as it was and the store file agreeing, and Redo
+// unlinks them once more.
+TEST_F(DeletingBoardTest, UndoInsideTheProjectBringsBackTheLinksOfOtherProjects) {
+    const auto opener = [&](int card, int opens) {
+        FreeCard c(id(card), FreeKind::board, 0, 0);
+        c.link = id(opens);
+        return c;
+    };
+    Board project = board(1);
+    project.free = {opener(610, 2)};
+    Board other = board(3);
+    other.free = {opener(611, 5)};
+    Board otherBelow = board(4, 3);
+    otherBelow.free = {opener(612, 2)};
+    startWith({project, board(2, 1), board(5, 2), other, otherBelow});
+    const std::vector<Board> before = current();
+    // The link of the first card of board `n`, in the store file.
+    const auto stored = [&](int n) -> std::optional<QUuid> {
+        for (const Board& b : storedBoards())
+            if (b.id == id(n)) return b.free.empty() ? std::nullopt : b.free[0].link;
+        ADD_FAILURE() << "board " << n << " is not in the store file";
+        return std::nullopt;
+    };
+    const auto asBefore = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(current(), before);
+        EXPECT_EQ(storedBoards().size(), 5u);
+        EXPECT_EQ(stored(1), id(2));
+        EXPECT_EQ(stored(3), id(5));
+        EXPECT_EQ(stored(4), id(2));
+    };
+    const auto deleted = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->boards().size(), 3u);
+        for (const int n : {1, 3, 4}) EXPECT_FALSE(model->board(id(n))->free[0].link) << "board " << n;
+        EXPECT_EQ(storedBoards().size(), 3u);
+        for (const int n : {1, 3, 4}) EXPECT_FALSE(stored(n)) << "board " << n;
+    };
+    model->setScreen(WendleModel::Screen::board(id(1)));
+
+    deleteAndGoBackAndForth(2, deleted, asBefore);
+
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    model->subBoards().openSubBoard(id(612), id(4));
+    EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(2))) << "the card in the other project opens the board";
+    EXPECT_EQ(model->boards().size(), 5u);
 }
 
 // Deleting a sub-board right after typing on it is a step of its own: undo
