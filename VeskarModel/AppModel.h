@@ -301,7 +301,7 @@ public:
     const DownloadsWatch& downloadsWatch() const;
     // Opens the sort window (the header's button, Ctrl+Alt+B, veskar --sort).
     void openSort();
-    // Whether the prompt pops up, how long it shows, the test scopes' home (Sorting/SortSettings).
+    // Whether the prompt pops up, how long it shows, the test scope's home (Sorting/SortSettings).
     SortSettings& sortSettings();
     const SortSettings& sortSettings() const;
     // ---- The set-up window: folder set-up, first-run intro, folders on this computer ----

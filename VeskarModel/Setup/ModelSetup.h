@@ -40,7 +40,7 @@ struct ModelSetup {
     std::unique_ptr<ModelParts> parts;    // none: the default that does nothing
     std::unique_ptr<VolumeEvents> events; // none: SystemVolumeEvents (mount table, udisks2)
     std::function<Date()> clock;          // none: Date::now
-    std::optional<QString> sortHome;      // the home whose Downloads the test scopes (fake, allowlist) sort and watch
+    std::optional<QString> sortHome;      // the home whose Downloads the fake scope sorts and watches
     std::shared_ptr<const VolumeFacts> facts;  // none: SystemVolumeFacts (mount table, statvfs, sysfs)
     std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
     double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed

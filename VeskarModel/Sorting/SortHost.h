@@ -43,7 +43,7 @@ public:
     // The wait before each copied file (none: 0).
     virtual std::function<double(int file)> copyPace() const = 0;
     virtual Task addToChain(std::function<Task()> work, const std::optional<QString>& stopKey = std::nullopt) = 0;
-    // Where the sort's folders are looked for in the test scopes (SortSettings::home).
+    // Where the sort's folders are looked for in the test scope (SortSettings::home).
     virtual const SortSettings& sortSettings() const = 0;
 
     // ---- The drives ----

@@ -21,7 +21,7 @@
 struct SortSession::Load {
     SortDownloads::Source source = SortDownloads::Source::downloads;
     DriveScope scope = DriveScope::fake;
-    std::optional<QString> testHome;  // where the test scopes' folders are
+    std::optional<QString> testHome;  // where the test scope's folders are
     bool everything = false;
     std::optional<QString> drive;
     std::optional<QString> mount;
@@ -106,7 +106,7 @@ std::optional<QString> SortSession::folderIn(SortDownloads::Source source, Drive
         {SortDownloads::Source::documents, Platform::UserFolder::documents},
         {SortDownloads::Source::desktop, Platform::UserFolder::desktop},
     };
-    if (!DriveScopes::usesTestHome(scope)) return Platform::userFolder(kinds.at(source), QDir::homePath());
+    if (scope != DriveScope::fake) return Platform::userFolder(kinds.at(source), QDir::homePath());
     if (!testHome) return std::nullopt;
     return Platform::userFolder(kinds.at(source), *testHome);
 }

@@ -130,7 +130,7 @@ private:
         edit(next);
         publishState(std::move(next));
     }
-    // The folder of a source in a scope (the test scopes' in their test home); it
+    // The folder of a source in a scope (the test scope's in its test home); it
     // may read the desktop's settings, so it runs off the model's thread.
     static std::optional<QString> folderIn(SortDownloads::Source source, DriveScope scope,
                                            const std::optional<QString>& testHome);

@@ -9,7 +9,7 @@ class KeptSettingsHost;
 // prompt pops up (kept with the settings, Field::settings; a change is kept
 // at once and written off the GUI thread), how long the prompt shows before
 // it goes by itself, and the home folder whose Downloads, Documents and
-// Desktop the test scopes sort and watch (start-up's sortHome; none: no
+// Desktop the test scope sorts and watches (start-up's sortHome; none: no
 // folders). The model owns one (sortSettings()); it reaches the kept settings
 // only through KeptSettingsHost. Used on the GUI thread only.
 class SortSettings final : public QObject {

@@ -25,7 +25,7 @@ struct SortState {
     std::optional<QString> problem;                  // why the copy can't go ahead
 
     // The folder the last reload listed, looked up with it off the model's
-    // thread; none in a test scope without a test home (and before the first
+    // thread; none in the test scope without a test home (and before the first
     // reload has landed).
     std::optional<QString> folder;
     // The source and the kinds `downloads` and `folder` were listed with: the

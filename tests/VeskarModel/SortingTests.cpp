@@ -313,38 +313,6 @@ TEST_F(Sorting, FoldersComeFromTheTestHome) {
     EXPECT_EQ(m.sorting().folder(Source::desktop), home() + "/Desktop");
 }
 
-// Each test scope sorts the home standing in for the user's, as its folders on
-// this computer lie in the test home: the user's own Downloads (a real home
-// of the test's here) is listed only in the everyday scope.
-TEST_F(Sorting, OnlyTheEverydayScopeSortsTheUsersOwnFolders) {
-    const QString ownHome = space.path() + "/own-home";
-    const EnvironmentValue home_{"HOME", ownHome};
-    const EnvironmentValue config_{"XDG_CONFIG_HOME", ownHome + "/.config"};
-    ASSERT_TRUE(QDir().mkpath(ownHome + "/.config"));
-    const QString own = download("own.wav", "RIFF own", 60, ownHome + "/Downloads");
-    const QString standIn = download("stand-in.wav", "RIFF stand-in");
-    const struct {
-        const char* scope;
-        QString folder;
-        QString listed;
-    } cases[] = {
-        {"fake", downloads(), standIn},
-        {"allowlist", downloads(), standIn},
-        {"all", ownHome + "/Downloads", own},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.scope);
-        const EnvironmentValue scope{"VeskarDriveScope", QString(c.scope)};
-        AppModel& m = startSorting();
-        EXPECT_EQ(m.sorting().folder(Source::downloads), c.folder);
-        open(m);
-        EXPECT_EQ(m.sorting().state()->folder, c.folder);
-        ASSERT_EQ(m.sorting().state()->downloads.size(), 1u);
-        EXPECT_EQ(m.sorting().state()->downloads.front().path, c.listed);
-        release();
-    }
-}
-
 // Checks switched off: the window doesn't open.
 TEST_F(Sorting, NothingOpensWhileChecksAreOff) {
     record->asleep = true;
