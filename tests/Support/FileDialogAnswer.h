@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -44,7 +45,14 @@ private:
             }
         }
         if (!dialog_) return;
-        dialog_->selectFile(file_);
+        // selectFile() leaves the name field alone while it has the keyboard (as it
+        // has once the dialog is active), and picks the file in the list only once
+        // the list has caught up with its folder: until then there is nothing to
+        // accept. The whole path typed in the field is always there to accept.
+        if (auto* name = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file_);
+        else
+            dialog_->selectFile(file_);
         static_cast<QDialog*>(dialog_.data())->accept();
     }
 
