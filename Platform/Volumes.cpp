@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
 #include <blkid/blkid.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <poll.h>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -333,18 +335,55 @@ struct MountWatcher::Running {
     std::jthread thread;
 };
 
+namespace {
+
+// Waits out `interval`, or until asked to stop.
+void pause(const std::stop_token& stop, std::chrono::milliseconds interval) {
+    std::mutex idle;
+    std::condition_variable_any waiting;
+    std::unique_lock lock(idle);
+    waiting.wait_for(lock, stop, interval, [] { return false; });
+}
+
+int openTable(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
+
+// After a failed wait: the table opened again, once it can be, after a pause
+// that grows while it cannot. -1 once asked to stop.
+int reopenTable(const std::stop_token& stop, const QString& path) {
+    using namespace std::chrono_literals;
+    for (std::chrono::milliseconds backOff = 250ms; !stop.stop_requested(); backOff = std::min(backOff * 2, 16000ms)) {
+        pause(stop, backOff);
+        if (stop.stop_requested()) break;
+        const int fd = openTable(path);
+        const int error = errno;
+        if (fd >= 0) {
+            qCInfo(lcVolumes).noquote() << "The mount table" << path << "is watched again";
+            return fd;
+        }
+        if (backOff == 250ms) {
+            qCWarning(lcVolumes).noquote() << "The mount table" << path
+                                           << "could not be opened again:" << std::strerror(error);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& sources,
-                           std::function<void()> started)
+                           std::function<void()> started, Wait wait)
     : running_(std::make_unique<Running>()) {
     // Opened here, not on the thread: a change made once the watcher exists is
     // told, however late the thread starts.
-    const int fd = ::open(QFile::encodeName(sources.mountInfo).constData(), O_RDONLY | O_CLOEXEC);
+    int fd = openTable(sources.mountInfo);
     if (fd < 0) return;
-    running_->thread = std::jthread([changed = std::move(changed), started = std::move(started), fd](std::stop_token stop) {
+    if (!wait) wait = [](pollfd& table, int timeoutMs) { return ::poll(&table, 1, timeoutMs); };
+    running_->thread = std::jthread([changed = std::move(changed), started = std::move(started),
+                                     wait = std::move(wait), path = sources.mountInfo, fd](std::stop_token stop) mutable {
         if (started) started();
         while (!stop.stop_requested()) {
             pollfd p{fd, POLLPRI, 0};
-            const int n = ::poll(&p, 1, 200);
+            const int n = wait(p, 200);
             // The mount table signals a change with POLLPRI and POLLERR; other
             // files always poll readable and are not watched.
             if (n > 0 && (p.revents & (POLLPRI | POLLERR))) {
@@ -353,12 +392,16 @@ MountWatcher::MountWatcher(std::function<void()> changed, const VolumeSources& s
                 // Ready with no change told: not the mount table (a pipe whose
                 // writer has gone polls hung up at once, for ever). Wait out
                 // the interval, or until asked to stop, rather than spin.
-                std::mutex idle;
-                std::condition_variable_any interval;
-                std::unique_lock lock(idle);
-                interval.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
-            } else if (n < 0 && errno != EINTR) {
-                break;
+                pause(stop, std::chrono::milliseconds(200));
+            } else if (const int error = errno; n < 0 && error != EINTR) {
+                // Not a change missed for the rest of the run: the table is
+                // watched again, and looked at for what changed meanwhile.
+                qCWarning(lcVolumes).noquote() << "The mount table" << path << "could not be watched:"
+                                               << std::strerror(error) << "- watching it again shortly";
+                ::close(fd);
+                fd = reopenTable(stop, path);
+                if (fd < 0) return;
+                changed();
             }
         }
         ::close(fd);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+struct pollfd;
+
 // Mounted volumes on Linux: the mount table, capacities, volume identities,
 // the block device behind a mount, and a notice when the mount table changes.
 namespace Platform {
@@ -101,11 +103,17 @@ std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t major, uint32_t minor,
 // mounts or unmounts), by poll() on the mount table. `started`, when given, is
 // called once on that thread before anything is watched for: a caller's first
 // look at the table is taken there too, never on the caller's thread. When the
-// table cannot be opened nothing is called. Stops when destroyed.
+// table cannot be opened nothing is called. A wait that fails is logged and
+// the table opened and watched again after a pause, with a call of `changed`
+// for whatever changed meanwhile. Stops when destroyed.
 class MountWatcher {
 public:
+    // How the thread waits for the table: poll() on the one descriptor by
+    // default. Tests give one that fails.
+    using Wait = std::function<int(pollfd& table, int timeoutMs)>;
+
     explicit MountWatcher(std::function<void()> changed, const VolumeSources& sources = {},
-                          std::function<void()> started = {});
+                          std::function<void()> started = {}, Wait wait = {});
     ~MountWatcher();
     MountWatcher(const MountWatcher&) = delete;
     MountWatcher& operator=(const MountWatcher&) = delete;

@@ -23,9 +23,13 @@ StartUpRead StartUpRead::read(std::optional<QString> catalogPath, QThread* model
     VolumeClassifier::installRoleCarryOver();
     if (!catalogPath && DriveScopes::usesTestCatalog(read.scope)) catalogPath = AppStorage::testCatalogPath();
     // A damaged catalog is kept aside and a fresh one made: the model says so once.
+    // One that opens but cannot be read through is told as one that cannot be
+    // opened, before anything read from it is believed or written to it: its
+    // readers below would pass their failures over and start as if it were empty.
     try {
         if (catalogPath && *catalogPath == AppStorage::testCatalogPath()) AppStorage::ensureDirectory();
         Catalog::Opened opened = Catalog::openSettingAsideDamage(catalogPath);
+        opened.catalog->readSmallTables();
         read.catalog = std::move(opened.catalog);
         read.damagedKeptAs = opened.setAside;
     } catch (const std::exception&) {

@@ -23,8 +23,8 @@ class QThread;
 // none reads it on its own thread as it starts.
 struct StartUpRead {
     DriveScope scope = DriveScope::fake;
-    // None when it could not be opened; `openFailure` then says why, and
-    // nothing else was read.
+    // None when it could not be opened or read through; `openFailure` then
+    // says why, and nothing else was read.
     std::unique_ptr<Catalog> catalog;
     std::exception_ptr openFailure;
     std::optional<QString> damagedKeptAs;  // a damaged catalog set aside: where it was kept
@@ -39,6 +39,7 @@ struct StartUpRead {
 
     // Chooses the scope and reads the rest on the calling thread; the catalog's
     // watch is handed to `modelThread`, where the model that takes it lives.
-    // A catalog that cannot be opened is carried in openFailure, never thrown.
+    // A catalog that cannot be opened, or whose drives and settings cannot be
+    // read, is carried in openFailure, never thrown.
     static StartUpRead read(std::optional<QString> catalogPath, QThread* modelThread);
 };

@@ -70,6 +70,10 @@ void Catalog::probeTables() {
     if (!script.isEmpty()) exec(script);
 }
 
+void Catalog::readSmallTables() {
+    exec(QStringLiteral("SELECT * FROM drives; SELECT * FROM settings; SELECT * FROM ignore_rules;"));
+}
+
 Catalog::Opened Catalog::openSettingAsideDamage(const std::optional<QString>& path, Date now) {
     try {
         return {std::make_unique<Catalog>(path), std::nullopt};

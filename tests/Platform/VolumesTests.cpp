@@ -1,4 +1,5 @@
 #include "Platform/Volumes.h"
+#include "Support/LogCatcher.h"
 #include "Support/RecordedSystem.h"
 #include "Support/TestVolumes.h"
 
@@ -9,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <poll.h>
 #include <thread>
 
 using Platform::BlockDeviceFacts;
@@ -102,4 +108,43 @@ TEST(MountWatcher, NoticesAVolumeMountingAndGoing) {
     const int mounted = changes;
     ASSERT_TRUE(volume.unmount());
     EXPECT_GT(waitFor(mounted + 1), mounted);
+}
+
+// A wait on the table that fails (the kernel out of memory) is logged, and the
+// table watched again: a volume mounted afterwards is still noticed.
+TEST(MountWatcher, AFailedWaitIsLoggedAndTheTableWatchedAgain) {
+    LogCatcher log;
+    std::mutex lock;
+    std::condition_variable told;
+    int changes = 0;
+    const auto waitFor = [&](int atLeast) {
+        std::unique_lock held(lock);
+        return told.wait_for(held, std::chrono::seconds(30), [&] { return changes >= atLeast; });
+    };
+    std::atomic<int> waits{0};
+    Platform::MountWatcher watcher(
+        [&] {
+            std::lock_guard held(lock);
+            ++changes;
+            told.notify_all();
+        },
+        {}, {},
+        [&](pollfd& table, int timeoutMs) {
+            if (waits++ > 0) return ::poll(&table, 1, timeoutMs);
+            errno = ENOMEM;
+            return -1;
+        });
+    // Watched again, the table is looked at once for what changed meanwhile.
+    ASSERT_TRUE(waitFor(1)) << "the watch ended with its first failed wait";
+    EXPECT_TRUE(watcher.watching());
+    EXPECT_EQ(log.count("veskar.volumes", QtWarningMsg, QString::fromUtf8(std::strerror(ENOMEM))), 1);
+
+    int before = 0;
+    {
+        std::lock_guard held(lock);
+        before = changes;
+    }
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    EXPECT_TRUE(waitFor(before + 1)) << "a volume mounted after the failure went unnoticed";
 }

@@ -22,6 +22,26 @@ namespace {
 
 class StartUp : public ModelFixture {
 protected:
+    // A catalog that opens (its first rows read well) but whose drives cannot
+    // all be read: the page holding the last of many drives is damaged.
+    void damagePastTheFirstRows(const QString& path) {
+        {
+            Catalog c(path);
+            for (int i = 0; i < 200; ++i)
+                catalogueDrive(c, QString("D-%1").arg(i, 3, 10, QChar('0')),
+                               QString("FAKE-DRIVE-%1-%2").arg(i).arg(QString(60, 'x')), DriveRole::backup);
+            catalogueDrive(c, "D-LAST", "FAKE-LAST-OF-MANY", DriveRole::backup);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        const int pageSize = (static_cast<uchar>(bytes[16]) << 8) | static_cast<uchar>(bytes[17]);
+        const qsizetype at = bytes.indexOf("FAKE-LAST-OF-MANY");
+        ASSERT_GT(at, pageSize) << "the last drive is not on a page of its own";
+        ASSERT_TRUE(f.seek(at / pageSize * pageSize));
+        f.write(QByteArray(8, '\x5a'));  // the page's header
+    }
+
     // What start-up reads, read on a thread of its own for a model of this thread.
     static std::shared_ptr<StartUpRead> readElsewhere(const QString& catalogPath) {
         auto read = std::make_shared<StartUpRead>();
@@ -294,6 +314,13 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
     }
     const QString folder = space.path() + "/a-folder";
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString unreadable = space.path() + "/unreadable.sqlite";
+    damagePastTheFirstRows(unreadable);
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray unreadableBefore = bytesOf(unreadable);
 
     const AppModel::CatalogAlert texts = AppModel::catalogAlertTexts();
     EXPECT_EQ(texts.quit, "Quit");
@@ -308,6 +335,8 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
     const std::pair<QString, std::string> cases[] = {
         {newer, "made by a newer version of Veskar \\(schema 99, this one knows 5\\)"},
         {folder, "can't open catalogue at "},
+        // Opens, but its first reads fail: not started as if it were empty.
+        {unreadable, "database disk image is malformed"},
     };
     // Read as the model starts, or before, on another thread: told the same either way.
     for (const bool readAhead : {false, true})
@@ -326,6 +355,7 @@ TEST_F(StartUp, AnUnopenableCatalogExitsWithTheTexts) {
             "told the user of a failure \\(catalog\\) while opening the catalog - catalogue: " + reason +
                 "(.|\n)*couldn't open what it remembers about your drives\nNothing on your cards");
     }
+    EXPECT_EQ(bytesOf(unreadable), unreadableBefore) << "the unreadable catalog was written to";
     // The newer catalog is left as it was.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(newer.toUtf8().constData(), &db), SQLITE_OK);
