@@ -238,7 +238,15 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources) 
                                        << "could not be read:" << table.errorString();
         return std::nullopt;
     }
-    return parseMountInfo(table.readAll());
+    const QByteArray text = table.readAll();
+    std::vector<MountEntry> entries = parseMountInfo(text);
+    // Every mount table holds the root: one read short or empty was not read.
+    if (table.error() != QFileDevice::NoError || entries.empty()) {
+        qCWarning(lcVolumes).noquote() << "The mount table" << sources.mountInfo << "could not be read whole:"
+                                       << (table.error() != QFileDevice::NoError ? table.errorString() : QStringLiteral("no mounts in it"));
+        return std::nullopt;
+    }
+    return entries;
 }
 
 std::vector<MountEntry> mounts(const VolumeSources& sources) { return readMounts(sources).value_or(std::vector<MountEntry>()); }

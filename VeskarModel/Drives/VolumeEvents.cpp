@@ -8,6 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QTimer>
+#include <chrono>
 #include <QDBusVariant>
 #include <QFile>
 #include <QMap>
@@ -20,6 +22,9 @@
 namespace {
 
 using InterfaceMap = QMap<QString, QVariantMap>;
+
+// How long after a look that could not read the table it is taken again.
+constexpr std::chrono::milliseconds kLookAgain{500};
 
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 const QString kJob = QStringLiteral("org.freedesktop.UDisks2.Job");
@@ -91,6 +96,8 @@ auto SystemVolumeEvents::volumesNow() const -> std::optional<std::vector<Mounted
 }
 
 void SystemVolumeEvents::mountTableChanged() {
+    // The watcher's thread and a look taken again (below) may both look.
+    std::lock_guard order(lookOrder_);
     std::optional<std::vector<Mounted>> now = volumesNow();
     // Every change after the first look is told from here on.
     if (!firstLookTaken_.exchange(true)) listening_->finish();
@@ -101,8 +108,18 @@ void SystemVolumeEvents::mountTableChanged() {
 
 void SystemVolumeEvents::landed(const std::optional<std::vector<Mounted>>& read) {
     // A table that could not be read says nothing of the volumes: they stay
-    // as the last look found them (a first look finds none).
-    if (!read && looked_) return;
+    // as the last look found them (a first look finds none), and the look is
+    // taken again in a while, as the table need not change again to tell
+    // what changed meanwhile.
+    if (!read && looked_) {
+        if (!std::exchange(lookAgainAsked_, true)) {
+            QTimer::singleShot(kLookAgain, this, [this] {
+                lookAgainAsked_ = false;
+                notices_.start([this] { mountTableChanged(); });
+            });
+        }
+        return;
+    }
     const std::vector<Mounted> now = read.value_or(std::vector<Mounted>());
     const std::vector<Mounted> before = std::exchange(known_, now);
     if (!std::exchange(looked_, true)) return;

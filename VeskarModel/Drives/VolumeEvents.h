@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -107,5 +108,7 @@ private:
     bool looked_ = false;
     Tasks::Promise listening_ = Tasks::startedPromise();
     std::atomic<bool> firstLookTaken_ = false;
+    std::mutex lookOrder_;  // a look is read and sent on its way before the next is read
+    bool lookAgainAsked_ = false;  // a look that could not read the table is taken again
     std::unique_ptr<Platform::MountWatcher> watcher_;
 };

@@ -179,7 +179,8 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
 
 // A look at a mount table that cannot be read (the program out of file
 // handles, say) tells no volume gone: they stay as the last look found them,
-// and the next look that reads the table tells what changed since.
+// and the look is taken again until it reads the table and tells what
+// changed meanwhile.
 TEST_F(VolumeNotices, ATableThatCannotBeReadTellsNoVolumeGone) {
     const QString card = space.volumeRoot() + "/EOS_DIGITAL";
     const QString mountInfo = space.path() + "/mountinfo";
@@ -208,8 +209,18 @@ TEST_F(VolumeNotices, ATableThatCannotBeReadTellsNoVolumeGone) {
     look();
     EXPECT_TRUE(told.isEmpty()) << told.join(", ").toStdString();
 
+    // A table read empty (a real one always holds the root) was not read either.
     ASSERT_TRUE(QDir().rmdir(mountInfo));
+    table("");
+    look();
+    EXPECT_TRUE(told.isEmpty()) << told.join(", ").toStdString();
+
+    // The card went while the table could not be read: the look is taken
+    // again without the table changing again, and tells it.
     table("30 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    EXPECT_TRUE(runUntil([&] { return !told.isEmpty(); }, 10000)) << "the look was never taken again";
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(told, QStringList{"unmounted " + card});
     look();
     EXPECT_EQ(told, QStringList{"unmounted " + card});
 }
