@@ -95,9 +95,11 @@ void AppDelegate::stopCopiesAndQuit() {
     // The boards are written at once; the planning area stays in use while
     // the copies stop, so its clean-up waits for the end.
     planning().saveAndWait();
-    if (quitAlert_) quitAlert_->close();  // SIGTERM while the question is open answers it
     model_->stopAllCopies();
     stopStarted_ = model_->now();
+    // SIGTERM while the question is open answers it; closed once the stop has
+    // started, the question's end keeps the quit going.
+    if (quitAlert_) quitAlert_->close();
     stopping_.start();
     quitPoll_ = new QTimer(this);
     quitPoll_->setInterval(options_.quitPollMs);
