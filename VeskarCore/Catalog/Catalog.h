@@ -204,10 +204,11 @@ public:
     // its place. Throws what the constructor throws for any other failure, or
     // CatalogError (cannotOpen) when the damaged file could not be moved.
     static Opened openSettingAsideDamage(const std::optional<QString>& path = std::nullopt, Date now = Date::now());
-    // Reads every row of the drives, the settings and the ignored extensions,
-    // writing nothing: throws CatalogError when one cannot be read (a damaged
-    // page, a lock held past the busy time-out). Its readers that pass their
-    // failures over can then be trusted with what they read.
+    // Reads every row of the drives and the ignored extensions, writing
+    // nothing: throws CatalogError when one cannot be read (a damaged page, a
+    // lock held past the busy time-out). Their readers that pass failures over
+    // can then be trusted with what they read. A setting that cannot be read
+    // stays its reader's to answer (checks, say, count as on).
     void readSmallTables();
     Catalog(const Catalog&) = delete;
     Catalog& operator=(const Catalog&) = delete;

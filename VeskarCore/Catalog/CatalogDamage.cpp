@@ -71,7 +71,7 @@ void Catalog::probeTables() {
 }
 
 void Catalog::readSmallTables() {
-    exec(QStringLiteral("SELECT * FROM drives; SELECT * FROM settings; SELECT * FROM ignore_rules;"));
+    exec(QStringLiteral("SELECT * FROM drives; SELECT * FROM ignore_rules;"));
 }
 
 Catalog::Opened Catalog::openSettingAsideDamage(const std::optional<QString>& path, Date now) {
