@@ -36,11 +36,26 @@ protected:
             .arg(point)
             .toUtf8();
     }
-    // A model's set-up whose volume notices are the computer's, read from the table at `mountInfo`.
-    AppModel::Setup readingTable(const QString& mountInfo, QPointer<SystemVolumeEvents>* events = nullptr) {
+    // The computer's volumes as read from the table at `mountInfo`.
+    Platform::VolumeSources sourcesOver(const QString& mountInfo) const {
         Platform::VolumeSources sources;
         sources.mountInfo = mountInfo;
         sources.sysfs = space.path() + "/sys";
+        return sources;
+    }
+    // Volume notices over the table at `mountInfo`, once they have looked, each
+    // told into `told` as "mounted <point>" or "unmounted <point>".
+    std::unique_ptr<SystemVolumeEvents> toldInto(const QString& mountInfo, QStringList& told) const {
+        auto events = std::make_unique<SystemVolumeEvents>(nullptr, QDBusConnection::sessionBus(), sourcesOver(mountInfo));
+        EXPECT_TRUE(runUntil([&] { return events->looked(); }));
+        QObject::connect(events.get(), &VolumeEvents::mounted, [&told](const QString& point) { told << "mounted " + point; });
+        QObject::connect(events.get(), &VolumeEvents::unmounted,
+                         [&told](const QString& point) { told << "unmounted " + point; });
+        return events;
+    }
+    // A model's set-up whose volume notices are the computer's, read from the table at `mountInfo`.
+    AppModel::Setup readingTable(const QString& mountInfo, QPointer<SystemVolumeEvents>* events = nullptr) {
+        const Platform::VolumeSources sources = sourcesOver(mountInfo);
         AppModel::Setup setup;
         setup.catalogPath = space.catalogPath();
         setup.parts = std::make_unique<Recorder>(record);
@@ -148,14 +163,9 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
     const QString cardB = QString("41 30 8:49 / %1 rw - vfat /dev/sdd1 rw").arg(card);
     const QString work = QString("42 30 8:65 / %1 rw - ext4 /dev/sde1 rw").arg(other);
     table({cardA});
-    Platform::VolumeSources sources;
-    sources.mountInfo = mountInfo;
-    sources.sysfs = space.path() + "/sys";
-    SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
-    ASSERT_TRUE(runUntil([&] { return events.looked(); }));
     QStringList told;
-    QObject::connect(&events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
-    QObject::connect(&events, &VolumeEvents::unmounted, [&](const QString& point) { told << "unmounted " + point; });
+    const std::unique_ptr<SystemVolumeEvents> events = toldInto(mountInfo, told);
+    ASSERT_TRUE(events->looked());
 
     const struct {
         const char* what;
@@ -171,7 +181,7 @@ TEST_F(VolumeNotices, TheMountTableToldByPointAndDevice) {
         SCOPED_TRACE(c.what);
         table(c.table);
         told.clear();
-        ASSERT_TRUE(QMetaObject::invokeMethod(&events, "mountTableChanged", Qt::DirectConnection));
+        ASSERT_TRUE(QMetaObject::invokeMethod(events.get(), "mountTableChanged", Qt::DirectConnection));
         ASSERT_TRUE(drained());
         EXPECT_EQ(told, c.told);
     }
@@ -190,16 +200,11 @@ TEST_F(VolumeNotices, ATableThatCannotBeReadTellsNoVolumeGone) {
         ASSERT_EQ(f.write(text), text.size());
     };
     table(tableWith(card));
-    Platform::VolumeSources sources;
-    sources.mountInfo = mountInfo;
-    sources.sysfs = space.path() + "/sys";
-    SystemVolumeEvents events(nullptr, QDBusConnection::sessionBus(), sources);
-    ASSERT_TRUE(runUntil([&] { return events.looked(); }));
     QStringList told;
-    QObject::connect(&events, &VolumeEvents::mounted, [&](const QString& point) { told << "mounted " + point; });
-    QObject::connect(&events, &VolumeEvents::unmounted, [&](const QString& point) { told << "unmounted " + point; });
+    const std::unique_ptr<SystemVolumeEvents> events = toldInto(mountInfo, told);
+    ASSERT_TRUE(events->looked());
     const auto look = [&] {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&events, "mountTableChanged", Qt::DirectConnection));
+        ASSERT_TRUE(QMetaObject::invokeMethod(events.get(), "mountTableChanged", Qt::DirectConnection));
         ASSERT_TRUE(drained());
     };
 
