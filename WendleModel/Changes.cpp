@@ -80,26 +80,38 @@ void WendleModel::putBoard(std::size_t index, BoardHandle board) {
     announce(Field::boards);
 }
 
-// Every document one of whose boards came, went or changed is amended; the
-// home screen's when the list of projects changed.
-void WendleModel::replaceBoards(Boards value) {
+namespace {
+
+// The scopes one of whose boards came, went or changed from `from` to `to`;
+// the home screen's when the list of projects changed.
+std::set<WendleModel::UndoScope> touchedScopes(const WendleModel::Boards& from, const WendleModel::Boards& to) {
+    using UndoScope = WendleModel::UndoScope;
     std::set<UndoScope> touched;
-    auto projectIDs = [](const Boards& boards) {
+    auto projectIDs = [](const WendleModel::Boards& boards) {
         std::vector<QUuid> ids;
-        for (const BoardHandle& b : boards)
+        for (const auto& b : boards)
             if (!b->parent) ids.push_back(b->id);
         return ids;
     };
-    auto differing = [&touched](const Boards& from, const Boards& against) {
-        QHash<QUuid, const Board*> other;
-        for (const BoardHandle& b : against) other.insert(b->id, b.get());
-        const auto links = UndoHistory::parentLinks(from);
-        for (const BoardHandle& b : from)
-            if (other.value(b->id) != b.get()) touched.insert(UndoScope::of(UndoHistory::rootProject(b->id, links.parents)));
+    auto differing = [&touched](const WendleModel::Boards& one, const WendleModel::Boards& other) {
+        QHash<QUuid, const Board*> against;
+        for (const auto& b : other) against.insert(b->id, b.get());
+        const auto links = UndoHistory::parentLinks(one);
+        for (const auto& b : one)
+            if (against.value(b->id) != b.get()) touched.insert(UndoScope::of(UndoHistory::rootProject(b->id, links.parents)));
     };
-    differing(boards_, value);
-    differing(value, boards_);
-    if (projectIDs(boards_) != projectIDs(value)) touched.insert(UndoScope::home());
+    differing(from, to);
+    differing(to, from);
+    if (projectIDs(from) != projectIDs(to)) touched.insert(UndoScope::home());
+    return touched;
+}
+
+}  // namespace
+
+// Every document one of whose boards came, went or changed is amended; the
+// home screen's when the list of projects changed.
+void WendleModel::replaceBoards(Boards value) {
+    const std::set<UndoScope> touched = touchedScopes(boards_, value);
     // A board let go from below another (its board card deleted) stands as a
     // project from now on: the home screen's kept steps that never saw it
     // keep it too, so no undo or redo there takes it away.
@@ -266,6 +278,12 @@ void WendleModel::undoOrRedo(bool undo) {
 
     const Boards previous = boards_;
     boards_ = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
+    // The scope stands at the step it went back to; every other one whose
+    // boards the step changed (board cards of other projects taking their
+    // links back, a board going its own way, the projects coming back on
+    // Home) has changed as by any edit, and is saved so.
+    for (const UndoScope& touched : touchedScopes(previous, boards_))
+        if (!(touched == scope)) documentFor(touched).amend();
     announce(Field::boards);
 
     lastRecord_.reset();

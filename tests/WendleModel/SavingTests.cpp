@@ -4,6 +4,7 @@
 #include "Support/TestVolumes.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -139,6 +140,63 @@ TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
     EXPECT_EQ(liveBoards().front().title, "Board 1");
     model->appWillTerminate();
     EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
+}
+
+// An undo or redo that changes the boards of another project than its own
+// (a board card there that opened the deleted board takes its link back, or
+// loses it again) marks that project changed like any edit: it waits for the
+// write that holds the change, and the file then holds it. A sub-board undone
+// inside its project, and a project undone on Home.
+TEST_F(SavingTest, AnUndoMarksEveryProjectItChangesUntilTheFileHoldsIt) {
+    struct Case {
+        const char* name;
+        int deleted;
+        bool onHome;
+    };
+    for (const Case& c : {Case{"a sub-board", 2, false}, Case{"a project", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        model.reset();
+        if (!liveHome.isEmpty()) QDir(liveHome).removeRecursively();
+        Board other = board(3);
+        FreeCard opener(id(611), FreeKind::board, 10, 20);
+        opener.link = id(c.deleted);
+        other.free = {opener};
+        makeLive({board(1), board(2, 1), other});
+        model->setScreen(c.onHome ? WendleModel::Screen::home() : WendleModel::Screen::board(id(1)));
+        const auto written = [&] {
+            time.advance(0.5);
+            WendleModel::waitForSaveQueue();
+            return waitFor([&] { return model->saveState() == WendleModel::SaveState::saved; });
+        };
+        const auto state = [&](int project) {
+            const ProjectDocument* document = model->document(WendleModel::UndoScope::of(id(project)));
+            return document ? document->saveState() : WendleModel::SaveState::saved;
+        };
+        const auto stored = [&]() -> std::optional<QUuid> {
+            for (const Board& b : liveBoards())
+                if (b.id == id(3)) return b.free[0].link;
+            ADD_FAILURE() << "board 3 is not in the store file";
+            return std::nullopt;
+        };
+        const auto goesBackOrForth = [&](const char* step, bool undo, std::optional<QUuid> link) {
+            SCOPED_TRACE(step);
+            undo ? model->undo() : model->redo();
+            EXPECT_EQ(model->board(id(3))->free[0].link, link);
+            for (const int project : {1, 3})
+                EXPECT_EQ(state(project), WendleModel::SaveState::waiting) << "project " << project;
+            ASSERT_TRUE(written());
+            EXPECT_EQ(stored(), link);
+            for (const int project : {1, 3}) EXPECT_EQ(state(project), WendleModel::SaveState::saved) << "project " << project;
+        };
+
+        model->subBoards().deleteBoard(id(c.deleted));
+        ASSERT_TRUE(written());
+        ASSERT_FALSE(stored());
+        goesBackOrForth("undone", true, id(c.deleted));
+        goesBackOrForth("redone", false, std::nullopt);
+        model->appWillTerminate();
+        EXPECT_FALSE(stored());
+    }
 }
 
 // Going inactive while the save queue is busy: the GUI thread is back at
