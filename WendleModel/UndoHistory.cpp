@@ -143,31 +143,47 @@ std::optional<std::optional<QUuid>> linkBack(const std::optional<QUuid>& now, co
     return then;
 }
 
+// Where a card lies on a board: on it, or in the trash item at `trashAt`.
+struct CardSpot {
+    std::optional<std::size_t> trashAt;
+};
+
+// Where the card `card` lies on `board` now: in the trash item `item` when
+// that still holds a card, else on the board, else in any trash item holding
+// it (a card trashed since, or put back since, is the same card).
+std::optional<CardSpot> spotOf(const Board& board, const QUuid& card, const std::optional<QUuid>& item) {
+    const auto inTrash = [&](const auto& holds) -> std::optional<CardSpot> {
+        if (board.trash)
+            for (std::size_t at = 0; at < board.trash->size(); ++at)
+                if ((*board.trash)[at].card && holds((*board.trash)[at])) return CardSpot{at};
+        return std::nullopt;
+    };
+    if (item)
+        if (auto spot = inTrash([&](const TrashItem& t) { return t.id == *item; })) return spot;
+    if (board.free.firstWhere([&](const FreeCard& c) { return c.id == card; })) return CardSpot{};
+    return inTrash([&](const TrashItem& t) { return t.card->id == card; });
+}
+
 // The board `now` with the links of its cards (on it and in its trash) that
 // open no board of the result taken back from the board as the snapshot held
 // it; null when none changes.
 std::shared_ptr<const Board> linksTakenBack(const Board& now, const Board& then, const std::set<QUuid>& result) {
     std::shared_ptr<Board> out;
-    const auto edited = [&]() -> Board& {
-        if (!out) out = std::make_shared<Board>(now);
-        return *out;
-    };
-    for (const FreeCard& was : then.free) {
+    const auto takeBack = [&](const FreeCard& was, const std::optional<QUuid>& item) {
+        const std::optional<CardSpot> spot = spotOf(now, was.id, item);
+        if (!spot) return;
         const auto same = [&](const FreeCard& c) { return c.id == was.id; };
-        const FreeCard* card = now.free.firstWhere(same);
-        if (!card) continue;
-        if (const auto back = linkBack(card->link, was.link, result))
-            edited().free.editWhere(same, [&](FreeCard& c) { c.link = *back; });
-    }
-    if (!now.trash || !then.trash) return out;
-    for (const TrashItem& was : *then.trash) {
-        if (!was.card) continue;
-        for (std::size_t at = 0; at < now.trash->size(); ++at) {
-            const TrashItem& item = (*now.trash)[at];
-            if (item.id != was.id || !item.card) continue;
-            if (const auto back = linkBack(item.card->link, was.card->link, result)) (*edited().trash)[at].card->link = *back;
-        }
-    }
+        const FreeCard& card = spot->trashAt ? *(*now.trash)[*spot->trashAt].card : *now.free.firstWhere(same);
+        const auto back = linkBack(card.link, was.link, result);
+        if (!back) return;
+        if (!out) out = std::make_shared<Board>(now);
+        if (spot->trashAt) (*out->trash)[*spot->trashAt].card->link = *back;
+        else out->free.editWhere(same, [&](FreeCard& c) { c.link = *back; });
+    };
+    for (const FreeCard& was : then.free) takeBack(was, std::nullopt);
+    if (then.trash)
+        for (const TrashItem& was : *then.trash)
+            if (was.card) takeBack(*was.card, was.id);
     return out;
 }
 

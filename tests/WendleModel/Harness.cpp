@@ -39,6 +39,19 @@ std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleMode
     return document ? document->undoSteps() : 0;
 }
 
+const std::vector<OpenedElsewhere>& OpenedElsewhere::cases() {
+    static const std::vector<OpenedElsewhere> all{{"a sub-board", 2, false}, {"a project", 1, true}};
+    return all;
+}
+
+std::vector<Board> OpenedElsewhere::boards() const {
+    Board other = board(3);
+    FreeCard opener(id(611), FreeKind::board, 10, 20);
+    opener.link = id(deleted);
+    other.free = {opener};
+    return {board(1), board(2, 1), other};
+}
+
 Board board(int n, std::optional<int> parent) {
     Board b;
     b.id = id(n);

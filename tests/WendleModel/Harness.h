@@ -37,6 +37,19 @@ QUuid id(int n);
 // The undo steps the scope keeps (0 while nothing has changed in it).
 std::size_t undoSteps(const wendle::WendleModel& model, const wendle::WendleModel::UndoScope& scope);
 
+// A board deleted while a board card of another project opened it: board 2,
+// a sub-board of project 1, undone inside its project, or project 1 itself,
+// undone on Home.
+struct OpenedElsewhere {
+    const char* name;
+    int deleted;
+    bool onHome;
+
+    static const std::vector<OpenedElsewhere>& cases();
+    // Project 1, board 2 below it, and project 3 whose board card 611 opens `deleted`.
+    std::vector<wendle::Board> boards() const;
+};
+
 // A store in a temporary folder, a model over it with the fake clock and the
 // recorder, and the boards file read back.
 class ModelTest : public ::testing::Test {

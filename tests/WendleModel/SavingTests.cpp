@@ -148,20 +148,11 @@ TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
 // write that holds the change, and the file then holds it. A sub-board undone
 // inside its project, and a project undone on Home.
 TEST_F(SavingTest, AnUndoMarksEveryProjectItChangesUntilTheFileHoldsIt) {
-    struct Case {
-        const char* name;
-        int deleted;
-        bool onHome;
-    };
-    for (const Case& c : {Case{"a sub-board", 2, false}, Case{"a project", 1, true}}) {
+    for (const OpenedElsewhere& c : OpenedElsewhere::cases()) {
         SCOPED_TRACE(c.name);
         model.reset();
         if (!liveHome.isEmpty()) QDir(liveHome).removeRecursively();
-        Board other = board(3);
-        FreeCard opener(id(611), FreeKind::board, 10, 20);
-        opener.link = id(c.deleted);
-        other.free = {opener};
-        makeLive({board(1), board(2, 1), other});
+        makeLive(c.boards());
         model->setScreen(c.onHome ? WendleModel::Screen::home() : WendleModel::Screen::board(id(1)));
         const auto written = [&] {
             time.advance(0.5);

@@ -215,6 +215,58 @@ TEST_F(TrashTest, UndoAndRedoAcrossABoardCardKeepItsBoard) {
     EXPECT_FALSE(model->board(*made)) << "deleted again";
 }
 
+// A board card of another project that opened a board deleted since, trashed
+// after the deletion: Undo of the deletion gives the card in the trash its
+// link back as it would the card on the board, Redo takes it again, in the
+// store file as well; put back, the card opens the board once more. A
+// sub-board undone inside its project, and a project undone on Home.
+TEST_F(TrashTest, ACardTrashedAfterItsBoardWentGetsItsLinkBackWithUndo) {
+    for (const OpenedElsewhere& c : OpenedElsewhere::cases()) {
+        SCOPED_TRACE(c.name);
+        model.reset();
+        storeBoards(c.boards());
+        makeModel();
+        // The link of the card in board 3's trash, in memory and in the store file.
+        const auto trashed = [&](const std::vector<Board>& boards) -> std::optional<QUuid> {
+            for (const Board& b : boards)
+                if (b.id == id(3) && b.trash && b.trash->size() == 1 && b.trash->front().card)
+                    return b.trash->front().card->link;
+            ADD_FAILURE() << "board 3 has no card in its trash";
+            return std::nullopt;
+        };
+        const auto linked = [&](const char* step, bool there) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(bool(model->board(id(c.deleted))), there);
+            const std::optional<QUuid> link = there ? std::optional(id(c.deleted)) : std::nullopt;
+            EXPECT_EQ(trashed({*model->board(id(3))}), link);
+            EXPECT_EQ(trashed(storedBoards()), link);
+        };
+        const WendleModel::Screen undoOn = c.onHome ? WendleModel::Screen::home() : WendleModel::Screen::board(id(1));
+
+        model->setScreen(undoOn);
+        model->subBoards().deleteBoard(id(c.deleted));
+        ASSERT_FALSE(model->board(id(3))->free[0].link);
+        model->setScreen(WendleModel::Screen::board(id(3)));
+        model->setSelection(id(611));
+        model->picking().deleteSelection(id(3));
+        linked("trashed", false);
+
+        model->setScreen(undoOn);
+        model->undo();
+        linked("undone", true);
+        model->redo();
+        linked("redone", false);
+        model->undo();
+        linked("undone again", true);
+
+        model->trash().restore(model->board(id(3))->trash->front().id, id(3));
+        model->setScreen(WendleModel::Screen::board(id(3)));
+        model->subBoards().openSubBoard(id(611), id(3));
+        EXPECT_EQ(model->screen(), WendleModel::Screen::board(id(c.deleted))) << "the card put back opens the board";
+        EXPECT_EQ(model->boards().size(), 3u);
+    }
+}
+
 // "Empty Trash" is one undo step and its files wait for quit, surviving it
 // once undo brought them back; the purge by age is no step and undo never
 // brings a purged item back. An unknown item changes nothing.
