@@ -59,6 +59,16 @@ QString parentOf(const QString& path) {
 // base + "/" + rest, without a leading "/" when base is the top of the drive.
 QString under(const QString& base, const QString& rest) { return base.isEmpty() ? rest : base + u'/' + rest; }
 
+// folder + "/" + `name`, the folder of the camera called `camera`, when both
+// can name a folder. The camera's name comes from the card's files: "..", "."
+// or a blank name would lead to another folder or none, a leading "." to a
+// hidden one.
+std::optional<QString> cameraFolder(const QString& folder, const QString& name, const QString& camera) {
+    if (Text::trimmed(camera).isEmpty() || Text::trimmed(name).isEmpty() || name.startsWith(u'.'))
+        return std::nullopt;
+    return under(folder, name);
+}
+
 // What the check learns of one card file on the drives.
 struct Findings {
     QStringList matches, likely;
@@ -225,8 +235,8 @@ private:
                 if (!photos) return std::nullopt;
                 const QString path = *project + u'/' + *photos;
                 if (layout_.photosInOne() || hasPhotoIn(path)) return path;
-                const auto cameraFolder = layout_.photoCameraFolder();
-                return path + u'/' + (cameraFolder ? cameraFolder->cameraFolderName(camera) : camera);
+                const auto perCamera = layout_.photoCameraFolder();
+                return cameraFolder(path, perCamera ? perCamera->cameraFolderName(camera) : camera, camera);
             }
             case MediaKind::audio: {
                 const auto audio = layout_.audioPath();
@@ -236,9 +246,9 @@ private:
             case MediaKind::video:
             case MediaKind::other: {
                 if (const auto cameras = layout_.camerasPath()) {
-                    const auto cameraFolder = layout_.videoCameraFolder();
-                    return *project + u'/' + *cameras + u'/' +
-                           (cameraFolder ? cameraFolder->cameraFolderName(camera) : camera);
+                    const auto perCamera = layout_.videoCameraFolder();
+                    return cameraFolder(*project + u'/' + *cameras,
+                                        perCamera ? perCamera->cameraFolderName(camera) : camera, camera);
                 }
                 if (const auto footage = layout_.footagePath()) return *project + u'/' + *footage;
                 return std::nullopt;
@@ -260,11 +270,12 @@ private:
         switch (kind) {
             case MediaKind::photo: {
                 const QString candidate = under(baseBefore({"/Video/Footage/", "/Footage/"}), QStringLiteral("Photo/RAW"));
-                return hasPhotoIn(candidate) ? candidate : candidate + u'/' + camera;
+                if (hasPhotoIn(candidate)) return candidate;
+                return cameraFolder(candidate, camera, camera);
             }
             case MediaKind::video:
             case MediaKind::other:
-                return under(baseBefore({"/Photo/"}), QStringLiteral("Footage/") + camera);
+                return cameraFolder(under(baseBefore({"/Photo/"}), QStringLiteral("Footage")), camera, camera);
             case MediaKind::audio:
             case MediaKind::sidecar: return std::nullopt;
         }
