@@ -31,6 +31,8 @@ struct Loaded {
     Index index;
 
     bool pluggedIn() const { return mount.has_value(); }
+    // The drive as the result and its notes name it.
+    QString name() const { return placeName(record); }
 
     // The copy is still on disk as catalogued.
     bool unchanged(const FileRecord& copy) const { return CopyOnDisk::asCatalogued(*mount, copy); }
@@ -84,7 +86,7 @@ Findings find(const FileRecord& f, const Loaded& target, const std::vector<Loade
     for (const FileRecord* c : candidates) {
         if (!target.pluggedIn() || target.unchanged(*c)) confirmed.push_back(c);
     }
-    if (confirmed.size() < candidates.size()) out.changedDrives << target.record.name;
+    if (confirmed.size() < candidates.size()) out.changedDrives << target.name();
     out.matches = sortedPaths(confirmed);
 
     // Look-alikes on the target that no fingerprint has decided.
@@ -100,12 +102,12 @@ Findings find(const FileRecord& f, const Loaded& target, const std::vector<Loade
             const bool anyUnchanged = !d.pluggedIn() || std::any_of(copies.begin(), copies.end(), [&](const FileRecord* c) {
                                           return d.unchanged(*c);
                                       });
-            (anyUnchanged ? out.copyDrives : out.changedDrives) << d.record.name;
+            (anyUnchanged ? out.copyDrives : out.changedDrives) << d.name();
             continue;
         }
         const auto alike = d.index.openLookAlikes(f);
         if (alike.empty()) continue;
-        out.lookAlikeDrives << d.record.name;
+        out.lookAlikeDrives << d.name();
         for (const FileRecord* c : alike) {
             if (d.pluggedIn() || (!f.hash && c->hash)) out.checkable = true;
         }
@@ -121,7 +123,7 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
     Check1Result::File out = cardFile(f);
     out.matches = std::move(found.matches);
     out.likely = std::move(found.likely);
-    const QString& targetName = target.record.name;
+    const QString targetName = target.name();
     const bool looksCopied = !out.likely.isEmpty() || !found.lookAlikeDrives.isEmpty();
     // A name that is not text reaches no file: a fingerprint under its path
     // is that of another file whose name reads the same, never its own.
@@ -360,10 +362,10 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     Check1Result result;
     result.card = cardRecord->name;
     result.cardUUID = cardRecord->uuid;
-    result.target = placeName(target.record);
+    result.target = target.name();
     result.targetUUID = target.record.uuid;
     result.targetPluggedIn = target.pluggedIn();
-    for (const Loaded& d : further) result.others << placeName(d.record);
+    for (const Loaded& d : further) result.others << d.name();
     for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;
 
     result.files.reserve(cardFiles.size());
