@@ -31,6 +31,8 @@ struct Loaded {
     Index index;
 
     bool pluggedIn() const { return mount.has_value(); }
+    // The drive as the result and its notes name it.
+    QString name() const { return placeName(record); }
 
     // The copy is still on disk as catalogued.
     bool unchanged(const FileRecord& copy) const { return CopyOnDisk::asCatalogued(*mount, copy); }
@@ -59,6 +61,16 @@ QString parentOf(const QString& path) {
 // base + "/" + rest, without a leading "/" when base is the top of the drive.
 QString under(const QString& base, const QString& rest) { return base.isEmpty() ? rest : base + u'/' + rest; }
 
+// folder + "/" + `name`, the folder of the camera called `camera`, when both
+// can name a folder. The camera's name comes from the card's files: "..", "."
+// or a blank name would lead to another folder or none, a leading "." to a
+// hidden one.
+std::optional<QString> cameraFolder(const QString& folder, const QString& name, const QString& camera) {
+    if (Text::trimmed(camera).isEmpty() || Text::trimmed(name).isEmpty() || name.startsWith(u'.'))
+        return std::nullopt;
+    return under(folder, name);
+}
+
 // What the check learns of one card file on the drives.
 struct Findings {
     QStringList matches, likely;
@@ -74,7 +86,7 @@ Findings find(const FileRecord& f, const Loaded& target, const std::vector<Loade
     for (const FileRecord* c : candidates) {
         if (!target.pluggedIn() || target.unchanged(*c)) confirmed.push_back(c);
     }
-    if (confirmed.size() < candidates.size()) out.changedDrives << target.record.name;
+    if (confirmed.size() < candidates.size()) out.changedDrives << target.name();
     out.matches = sortedPaths(confirmed);
 
     // Look-alikes on the target that no fingerprint has decided.
@@ -90,12 +102,12 @@ Findings find(const FileRecord& f, const Loaded& target, const std::vector<Loade
             const bool anyUnchanged = !d.pluggedIn() || std::any_of(copies.begin(), copies.end(), [&](const FileRecord* c) {
                                           return d.unchanged(*c);
                                       });
-            (anyUnchanged ? out.copyDrives : out.changedDrives) << d.record.name;
+            (anyUnchanged ? out.copyDrives : out.changedDrives) << d.name();
             continue;
         }
         const auto alike = d.index.openLookAlikes(f);
         if (alike.empty()) continue;
-        out.lookAlikeDrives << d.record.name;
+        out.lookAlikeDrives << d.name();
         for (const FileRecord* c : alike) {
             if (d.pluggedIn() || (!f.hash && c->hash)) out.checkable = true;
         }
@@ -111,7 +123,7 @@ Check1Result::File verdict(const FileRecord& f, Findings&& found, const QString&
     Check1Result::File out = cardFile(f);
     out.matches = std::move(found.matches);
     out.likely = std::move(found.likely);
-    const QString& targetName = target.record.name;
+    const QString targetName = target.name();
     const bool looksCopied = !out.likely.isEmpty() || !found.lookAlikeDrives.isEmpty();
     // A name that is not text reaches no file: a fingerprint under its path
     // is that of another file whose name reads the same, never its own.
@@ -225,8 +237,8 @@ private:
                 if (!photos) return std::nullopt;
                 const QString path = *project + u'/' + *photos;
                 if (layout_.photosInOne() || hasPhotoIn(path)) return path;
-                const auto cameraFolder = layout_.photoCameraFolder();
-                return path + u'/' + (cameraFolder ? cameraFolder->cameraFolderName(camera) : camera);
+                const auto perCamera = layout_.photoCameraFolder();
+                return cameraFolder(path, perCamera ? perCamera->cameraFolderName(camera) : camera, camera);
             }
             case MediaKind::audio: {
                 const auto audio = layout_.audioPath();
@@ -236,9 +248,9 @@ private:
             case MediaKind::video:
             case MediaKind::other: {
                 if (const auto cameras = layout_.camerasPath()) {
-                    const auto cameraFolder = layout_.videoCameraFolder();
-                    return *project + u'/' + *cameras + u'/' +
-                           (cameraFolder ? cameraFolder->cameraFolderName(camera) : camera);
+                    const auto perCamera = layout_.videoCameraFolder();
+                    return cameraFolder(*project + u'/' + *cameras,
+                                        perCamera ? perCamera->cameraFolderName(camera) : camera, camera);
                 }
                 if (const auto footage = layout_.footagePath()) return *project + u'/' + *footage;
                 return std::nullopt;
@@ -260,11 +272,12 @@ private:
         switch (kind) {
             case MediaKind::photo: {
                 const QString candidate = under(baseBefore({"/Video/Footage/", "/Footage/"}), QStringLiteral("Photo/RAW"));
-                return hasPhotoIn(candidate) ? candidate : candidate + u'/' + camera;
+                if (hasPhotoIn(candidate)) return candidate;
+                return cameraFolder(candidate, camera, camera);
             }
             case MediaKind::video:
             case MediaKind::other:
-                return under(baseBefore({"/Photo/"}), QStringLiteral("Footage/") + camera);
+                return cameraFolder(under(baseBefore({"/Photo/"}), QStringLiteral("Footage")), camera, camera);
             case MediaKind::audio:
             case MediaKind::sidecar: return std::nullopt;
         }
@@ -349,10 +362,10 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     Check1Result result;
     result.card = cardRecord->name;
     result.cardUUID = cardRecord->uuid;
-    result.target = placeName(target.record);
+    result.target = target.name();
     result.targetUUID = target.record.uuid;
     result.targetPluggedIn = target.pluggedIn();
-    for (const Loaded& d : further) result.others << placeName(d.record);
+    for (const Loaded& d : further) result.others << d.name();
     for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;
 
     result.files.reserve(cardFiles.size());

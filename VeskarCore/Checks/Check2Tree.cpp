@@ -1,5 +1,6 @@
 #include "VeskarCore/Checks/Check2Tree.h"
 
+#include "Common/Text.h"
 #include "VeskarCore/Shoots/ShootListing.h"
 
 #include <QHash>
@@ -21,9 +22,11 @@ bool isYear(const QString& name) {
     return bytes.size() == 4 && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// By the lower-cased names in code-point order (not UTF-16 units, which put
+// characters beyond the basic plane before its last block), then by the names.
 bool caseBlindLess(const QString& a, const QString& b) {
-    const QString la = a.toLower(), lb = b.toLower();
-    return la != lb ? la < lb : a < b;
+    const QString la = Text::nfc(Text::lower(a)), lb = Text::nfc(Text::lower(b));
+    return la != lb ? Text::plainLess(la, lb) : Text::plainLess(a, b);
 }
 
 class Builder {
@@ -76,7 +79,7 @@ public:
         QStringList drives = own ? own->backedUpTo : QStringList();
         for (const Check2Node& c : children) drives << c.backedUpTo;
         drives.removeDuplicates();
-        std::sort(drives.begin(), drives.end());
+        Text::sortPlain(drives);
         n.backedUpTo = drives;
 
         if (own) n.lastChanged = own->lastChanged;

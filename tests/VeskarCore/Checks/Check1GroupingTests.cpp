@@ -209,3 +209,46 @@ TEST(Check1Grouping, GuessInsideAProjectOfTheDrivesLayout) {
                   hasVideoFolder ? std::optional<QString>(undated + "/Video/FX3") : std::nullopt);
     }
 }
+
+TEST(Check1Grouping, ACameraNameThatCannotNameAFolderIsNeverSuggested) {
+    // The camera's name comes from the card's own files (a picture's model, a
+    // clip's XML): "..", "." or a blank name would make the suggestion another
+    // folder or none, a leading "." a hidden one.
+    const QString project = "Clients/Acme/2024-05-01 Wedding";
+    for (const char* camera : {"..", ".", "   ", ".cam"}) {
+        SCOPED_TRACE(camera);
+        for (bool photosThere : {false, true}) {
+            Grouping g;
+            g.copied("CLIP/1.MP4", "2024/Client/Shoot/Video/Footage/FX3/1.MP4", "10:00", MediaKind::video, "FX3");
+            g.cardFile("DCIM/1.ARW", "10:10", MediaKind::photo, camera);
+            if (photosThere)
+                g.catalog->upsertFile(FileRecord{"W", "2024/Client/Shoot/Photo/RAW/old.ARW", 5, 0, MediaKind::photo, true});
+            const Check1Result r = g.check();
+            const auto* photo = Grouping::group(r, MediaKind::photo);
+            ASSERT_NE(photo, nullptr);
+            // Photos already lying in the folder are filed there, the camera's name unused.
+            EXPECT_EQ(photo->suggest, photosThere ? std::optional<QString>("2024/Client/Shoot/Photo/RAW") : std::nullopt);
+        }
+        {
+            Grouping g;
+            g.copied("DCIM/1.JPG", "Jobs/Wedding/Stills/1.JPG", "10:00", MediaKind::photo, "R5");
+            g.cardFile("CLIP/1.MP4", "10:10", MediaKind::video, camera);
+            const Check1Result r = g.check();
+            EXPECT_EQ(Grouping::group(r, MediaKind::video)->suggest, std::nullopt);
+        }
+        for (MediaKind kind : {MediaKind::video, MediaKind::photo}) {
+            Grouping g;
+            FolderTemplate::presets().at(0).template_.save("W", *g.catalog);
+            const bool photo = kind == MediaKind::photo;
+            if (photo) {
+                g.copied("CLIP/1.MP4", project + "/Video/FX3/1.MP4", "10:00", MediaKind::video, "FX3");
+                g.cardFile("DCIM/1.ARW", "10:10", MediaKind::photo, camera);
+            } else {
+                g.copied("DCIM/1.JPG", project + "/Photo/R5 RAWs/1.JPG", "10:00", MediaKind::photo, "R5");
+                g.cardFile("CLIP/1.MP4", "10:10", MediaKind::video, camera);
+            }
+            const Check1Result r = g.check();
+            EXPECT_EQ(Grouping::group(r, kind)->suggest, std::nullopt) << MediaKinds::text(kind).toStdString();
+        }
+    }
+}

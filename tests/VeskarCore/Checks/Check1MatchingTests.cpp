@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/CheckError.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -325,6 +326,39 @@ TEST(Check1Matching, OnlyOriginalsAreCheckedAndUnknownDrivesFail) {
             EXPECT_EQ(e.description(), c.payload + " hasn't been scanned yet") << c.what;
         }
     }
+}
+
+// A drive catalogued without a name (a blank label, before such drives were
+// named after their mount folder) is named in the notes as in the result.
+TEST(Check1Matching, ADriveWithoutANameIsNamedInTheNotesAsInTheResult) {
+    CheckCatalog c;
+    c.drive("C", "CARD", DriveRole::card);
+    DriveRecord work = c.drive("W", "", DriveRole::working);
+    work.lastMount = "/media/me/FAKE_STU";
+    c.catalog->upsertDrive(work);
+    DriveRecord spare = c.drive("S", "  ", DriveRole::working);
+    spare.lastMount = "/media/me/FAKE_SPARE";
+    c.catalog->upsertDrive(spare);
+    c.file("C", "DCIM/A.MP4", 1000, T);
+    c.file("W", "2024/A.MP4", 1000, T);  // a look-alike, not fingerprinted
+    c.file("C", "DCIM/B.MP4", 2000, T, H2);
+    c.file("S", "2024/B.MP4", 2000, T, H2);
+    c.file("C", "DCIM/C.XYZ", 3000, T, {}, MediaKind::other);
+    c.file("W", "2024/D.MP4", 4000, T, H);  // only its name is on the card
+    c.file("C", "DCIM/D.MP4", 4001, T, H2 + "x");
+
+    const Check1Result r = Check1::quick(*c.catalog, "C", {{"W", std::nullopt}, {"S", std::nullopt}});
+    EXPECT_EQ(r.target, "FAKE_STU");
+    EXPECT_EQ(r.others, QStringList{"FAKE_SPARE"});
+    std::map<QString, const Check1Result::File*> byPath;
+    for (const auto& f : r.files) byPath[f.path] = &f;
+    ASSERT_EQ(byPath.size(), 4u);
+    EXPECT_EQ(byPath["DCIM/A.MP4"]->note, "Looks copied, not confirmed \u2014 plug in FAKE_STU to check");
+    EXPECT_EQ(byPath["DCIM/B.MP4"]->note, "On FAKE_SPARE");
+    EXPECT_EQ(byPath["DCIM/B.MP4"]->elsewhere, r.others);
+    EXPECT_EQ(byPath["DCIM/C.XYZ"]->note,
+              "Not on FAKE_STU \u00b7 Veskar doesn't know this type of file, so it counts it to be safe");
+    EXPECT_EQ(byPath["DCIM/D.MP4"]->note, "Same name on FAKE_STU, but a different file");
 }
 
 TEST(Check1Matching, CardWithoutOriginals) {

@@ -129,3 +129,17 @@ TEST(Check2Tree, AProjectInsideAProject) {
     // A red leaf without a why has none.
     EXPECT_FALSE((*(*nodes[0].children)[0].children)[0].why);
 }
+
+// Names order by code points, as the backup check's own lists do: a character
+// beyond the basic plane (an emoji, written as two UTF-16 units starting
+// 0xD8xx) comes after one near the plane's end (a full-width letter, U+FF21).
+TEST(Check2Tree, NamesAndDrivesOrderByCodePoints) {
+    const QString fullWidth = QString::fromUtf8("\uFF21 shoots"), emoji = QString::fromUtf8("\U0001F3AC shoots");
+    const auto nodes = treeOf({treeProject(emoji + "/B", Status::green, {emoji}),
+                               treeProject(fullWidth + "/A", Status::green, {fullWidth}),
+                               treeProject("x/" + emoji, Status::green, {emoji}),
+                               treeProject("x/" + fullWidth, Status::green, {fullWidth})});
+    EXPECT_EQ(treeNames(nodes), (QStringList{"x", fullWidth, emoji}));
+    EXPECT_EQ(treeNames(nodes[0].children), (QStringList{fullWidth, emoji}));
+    EXPECT_EQ(nodes[0].backedUpTo, (QStringList{fullWidth, emoji}));
+}
