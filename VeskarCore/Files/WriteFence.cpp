@@ -50,9 +50,10 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
         if (piece == u"." || piece == u"..")
             return FenceProblem{FenceKind::notPlain, target, target + " isn't a plain path."};
     }
-    // Canonically equivalent texts name the same place.
-    const QString base = standardizedPath(root).normalized(QString::NormalizationForm_C);
-    const QString wanted = standardizedPath(target).normalized(QString::NormalizationForm_C);
+    // A name on disk is its bytes: a composed and a decomposed accent are two
+    // folders, so the walk goes through the names the write will use.
+    const QString base = standardizedPath(root);
+    const QString wanted = standardizedPath(target);
     const QString rootName = base.section(u'/', -1);
     const QString prefix = base + u'/';
     if (!wanted.startsWith(prefix))

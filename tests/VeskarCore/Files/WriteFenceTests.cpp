@@ -82,3 +82,31 @@ TEST(WriteFence, AnswersOnARealDrive) {
     EXPECT_FALSE(QDir(mine + "/Clients/ACME/2024").exists());
     EXPECT_FALSE(QDir(mine + "/Missing").exists());
 }
+
+// A folder's name is its bytes: a decomposed accent ("e" + U+0301) names the
+// folder on disk, not its composed twin. The walk looks at the folders the
+// write will go through, so a link below such a folder is still found, and a
+// target under the composed twin of the root is not under the root.
+TEST(WriteFence, WalksTheNamesAsWritten) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString decomposed = QStringLiteral("Cafe\u0301");
+    const QString root = top.filePath("Drive");
+    ASSERT_TRUE(QDir().mkpath(root + u'/' + decomposed));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), root + u'/' + decomposed + "/Link"));
+
+    const auto through = writeFenceProblem(root + u'/' + decomposed + "/Link/Shoot", root);
+    ASSERT_TRUE(through.has_value());
+    EXPECT_EQ(through->kind, FenceKind::link);
+    EXPECT_EQ(through->subject, decomposed + "/Link");
+
+    const QString decomposedRoot = top.filePath(decomposed);
+    const QString composedRoot = decomposedRoot.normalized(QString::NormalizationForm_C);
+    ASSERT_TRUE(QDir().mkpath(decomposedRoot + "/Shoot"));
+    ASSERT_TRUE(QDir().mkpath(composedRoot));
+    const auto twin = writeFenceProblem(decomposedRoot + "/Shoot", composedRoot);
+    ASSERT_TRUE(twin.has_value());
+    EXPECT_EQ(twin->kind, FenceKind::outside);
+}
