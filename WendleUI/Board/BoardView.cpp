@@ -5,6 +5,7 @@
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Phones/PhoneTicks.h"
+#include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
@@ -407,8 +408,9 @@ bool BoardView::run(int which) {
     case Command::zoomIn:
     case Command::zoomOut:
     case Command::zoomToFit: {
-        // Not through the picture viewer over the board: it has no zoom of its own.
-        const bool zooms = onBoard && !model_.shots().viewer();
+        // Not through the picture viewer or the client preview over the board:
+        // the viewer has no zoom of its own, the preview takes its own keys.
+        const bool zooms = onBoard && !model_.shots().viewer() && !model_.printing().clientPreview();
         if (!zooms) return false;
         if (command == Command::zoomIn) model_.viewport().zoomIn();
         else if (command == Command::zoomOut) model_.viewport().zoomOut();

@@ -431,7 +431,7 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
         const bool fresh = !item;
         if (!item) {
             item = new CardItem(card, indexes[i], look_, context);
-            item->setPictures(pictures());
+            item->setPictures(pictures(), lostPictures());
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
         }
         if (item->show(card, indexes[i], context.picked, look_, context) || fresh) askPreview(card, context);

@@ -52,7 +52,7 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
         CardItem* item = children_.value(card->id);
         if (!item) {
             item = new CardItem(sized, index, look_, context);
-            item->setPictures(pictures());
+            item->setPictures(pictures(), lostPictures());
             if (!caching_) item->setCacheMode(QGraphicsItem::NoCache);
             item->setVisible(false);
             addItem(item);

@@ -17,7 +17,7 @@ namespace wendle {
 
 const FacePiece* CardFace::text(const QString& shown) const {
     for (const FacePiece& piece : pieces)
-        if (piece.kind == FacePiece::Kind::text && piece.text == shown) return &piece;
+        if (piece.kind == FacePiece::Kind::text && !piece.standIn && piece.text == shown) return &piece;
     return nullptr;
 }
 
@@ -30,7 +30,7 @@ const FacePiece* CardFace::action(const QString& name) const {
 QStringList CardFace::texts() const {
     QStringList shown;
     for (const FacePiece& piece : pieces)
-        if (piece.kind == FacePiece::Kind::text) shown.push_back(piece.text);
+        if (piece.kind == FacePiece::Kind::text && !piece.standIn) shown.push_back(piece.text);
     return shown;
 }
 
@@ -206,7 +206,7 @@ std::optional<Shot> linkedShot(const FreeCard& card, const Board* board) {
 }
 
 void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& boardLook, bool bars,
-           bool editing, const Pictures& pictures) {
+           bool editing, const Pictures& pictures, const PictureLost& lost) {
     // Cards have square corners; a card on its surface takes its fill's
     // background and edge (a swatch shows its colour inside a plain card).
     const QRectF area(0, 0, card.width, face.height);
@@ -222,12 +222,18 @@ void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const 
         painter.fillRect(area, look.muted());
     }
     if (face.ground != CardFace::Ground::none) painter.setClipRect(area);
+    // The picture last met is not there to draw, and its file cannot be read.
+    bool pictureLost = false;
     for (const FacePiece& piece : face.pieces) {
         const bool typedOver = editing && !piece.field.isEmpty() && piece.role != FaceRole::placeholder;
         if (piece.kind == FacePiece::Kind::picture) {
             // A picture shows at every zoom, from the copy of its size; the grey
             // block stands in only at a zoom too far out for letters, while it is not there.
-            if (!paintPicture(painter, piece, look, pictures) && bars) paintPiece(painter, piece, look, bars);
+            const bool drawn = paintPicture(painter, piece, look, pictures);
+            pictureLost = !drawn && piece.picture && lost && lost(*piece.picture);
+            if (!drawn && !pictureLost && bars) paintPiece(painter, piece, look, bars);
+        } else if (piece.standIn) {
+            if (pictureLost) paintPiece(painter, piece, look, bars);
         } else if (!typedOver) {
             paintPiece(painter, piece, look, bars);
         }

@@ -56,6 +56,9 @@ struct FacePiece {
     QUuid child;
     // The picture of a picture piece.
     std::optional<MediaItem> picture;
+    // Drawn only in place of the picture before it, once that picture's file
+    // is known to hold nothing that can be drawn: what the empty well shows.
+    bool standIn = false;
 };
 
 // A card's face: what it draws, how tall it is and what it stands on.
@@ -66,6 +69,7 @@ struct CardFace {
     Ground ground = Ground::surface;
 
     // The first text piece showing exactly `text`; none when there is none.
+    // Neither this nor `texts` counts the stand-ins of a picture.
     const FacePiece* text(const QString& text) const;
     // The first piece with the action; none when there is none.
     const FacePiece* action(const QString& action) const;
@@ -104,12 +108,15 @@ using Pictures = std::function<QImage(const MediaItem& item, const QRectF& frame
 // The image of a picture drawn at `spot`, in board points, on a screen of
 // `dpr` device pixels a point: as sharp as the zoom asks for there.
 using PictureSource = std::function<QImage(const MediaItem& item, const QRectF& spot, double dpr)>;
+// Whether a picture's file was found to hold no picture that can be drawn.
+using PictureLost = std::function<bool(const MediaItem& item)>;
 // Draws a face laid out before, its ground included.
 // `bars`: the texts as grey bars, for faces too small to read. `editing`: the
 // fields' values are left to their editors (placeholders stay). Pictures come
-// from `pictures`; without it, or while it has none, their wells stay muted.
+// from `pictures`; without it, or while it has none, their wells stay muted,
+// and a well whose picture `lost` says cannot be read shows what an empty one does.
 void paint(QPainter& painter, const FreeCard& card, const CardFace& face, const CanvasLook& look, bool bars = false,
-           bool editing = false, const Pictures& pictures = {});
+           bool editing = false, const Pictures& pictures = {}, const PictureLost& lost = {});
 // A role's colour in a look.
 QColor colour(FaceRole role, const CanvasLook& look);
 // The look the card's content is drawn in on its fill (a dark fill: the dark look).

@@ -316,7 +316,7 @@ void CardItem::paintPrintedVideo(QPainter& painter, const BoardScene& board) con
 }
 
 void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const {
-    CardFaces::paint(painter, card_, face_, look_, bars, context_.editing, pictures);
+    CardFaces::paint(painter, card_, face_, look_, bars, context_.editing, pictures, lost_);
     if (!noteShown_) return;
     const QRectF face(0, 0, card_.width, face_.height);
     const QRectF textArea = face.adjusted(TextFaces::kNotePadding, TextFaces::kNotePadding, -TextFaces::kNotePadding,

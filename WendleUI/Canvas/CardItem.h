@@ -44,8 +44,12 @@ public:
     }
     // The laid-out height in board points.
     double laidOutHeight() const { return face_.height; }
-    // Where the face's pictures come from (the scene's picture copies).
-    void setPictures(CardFaces::PictureSource pictures) { pictures_ = std::move(pictures); }
+    // Where the face's pictures come from (the scene's picture copies), and
+    // which of them were found unreadable.
+    void setPictures(CardFaces::PictureSource pictures, CardFaces::PictureLost lost) {
+        pictures_ = std::move(pictures);
+        lost_ = std::move(lost);
+    }
     // Whether the face shows a stored picture.
     bool showsPictures() const;
     // A note being written: its editor draws the text, whose height it tells.
@@ -134,6 +138,7 @@ private:
     // The well drawn in the colour photoDrop_ asks for.
     void tintWell();
     CardFaces::PictureSource pictures_;
+    CardFaces::PictureLost lost_;
     BusySpinner* spinner_ = nullptr;  // a child item, gone with the card
     std::unique_ptr<LiftEase> ease_;
     // The face, the note's text included, without the pick's ring and the handle.

@@ -88,7 +88,16 @@ void FaceBuilder::well(double aspect, const QString& placeholder, const std::opt
     box.rect = QRectF(x, top, width, height);
     box.action = QStringLiteral("well");
     overlay(box);
-    if (!picture) {
+    if (picture) {
+        FacePiece shown;
+        shown.kind = FacePiece::Kind::picture;
+        shown.picture = picture;
+        shown.rect = box.rect;
+        overlay(shown);
+    }
+    // The symbol and the words of a well without a picture; with one, they
+    // stand in for it should its file hold nothing that can be drawn.
+    {
         const QFont small = planningFont(11);
         const double lineHeight = textHeight(placeholder, small, width);
         const double block = 22 + 4 + lineHeight;
@@ -97,6 +106,7 @@ void FaceBuilder::well(double aspect, const QString& placeholder, const std::opt
         symbol.text = QStringLiteral("photo.badge.plus");
         symbol.role = FaceRole::placeholder;
         symbol.rect = QRectF(x + width / 2 - 11, top + (height - block) / 2, 22, 22);
+        symbol.standIn = picture.has_value();
         overlay(symbol);
         FacePiece words;
         words.text = placeholder;
@@ -104,13 +114,8 @@ void FaceBuilder::well(double aspect, const QString& placeholder, const std::opt
         words.role = FaceRole::placeholder;
         words.rect = QRectF(x, symbol.rect.bottom() + 4, width, lineHeight);
         words.align = Qt::AlignHCenter | Qt::AlignTop;
+        words.standIn = picture.has_value();
         overlay(words);
-    } else {
-        FacePiece shown;
-        shown.kind = FacePiece::Kind::picture;
-        shown.picture = picture;
-        shown.rect = box.rect;
-        overlay(shown);
     }
     y_ = top + height + (bleed ? 4 : 0);
 }

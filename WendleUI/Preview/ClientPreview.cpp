@@ -152,6 +152,18 @@ void ClientPreview::choose(bool shotList) {
     boardChoice_->setChecked(!shotList);
     shotListChoice_->setChecked(shotList);
     body_->setCurrentWidget(shotList ? static_cast<QWidget*>(sheets_) : canvas_);
+    emit shownChanged();
+}
+
+bool ClientPreview::zoom(KeyBindings::Command command) {
+    using Command = KeyBindings::Command;
+    if (!zooms()) return false;
+    switch (command) {
+        case Command::zoomIn: canvas_->zoomIn(); return true;
+        case Command::zoomOut: canvas_->zoomOut(); return true;
+        case Command::zoomToFit: canvas_->zoomToFit(); return true;
+        default: return false;
+    }
 }
 
 void ClientPreview::follow() {
@@ -170,6 +182,7 @@ void ClientPreview::follow() {
         hide();
         canvas_->showBoard(QUuid(), {});
         if (hadFocus && host_->window()) host_->window()->setFocus();
+        emit shownChanged();
         return;
     }
     const bool opening = shown_ != asked;
@@ -188,6 +201,7 @@ void ClientPreview::follow() {
         raise();
         show();
         canvas_->setFocus(Qt::OtherFocusReason);
+        emit shownChanged();
     }
 }
 
@@ -209,6 +223,8 @@ void ClientPreview::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    // The zoom keys, when no menu item takes them first.
+    if (const auto command = KeyBindings::commandFor(*event); command && zoom(*command)) return;
     // Nothing else reaches past the preview.
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Small/CrumbTitle.h"
 
 #include <QUuid>
@@ -26,7 +27,8 @@ class StudioMark;
 // PDF), while that is on and a shot is not blank the "Board" / "Shot list"
 // choice, and "Done". Under it the board's sheet, read-only, at half size in
 // a view of its own, or the shot list's pages. Escape or "Done" closes it;
-// nothing on the board underneath is reached meanwhile.
+// nothing on the board underneath is reached meanwhile: the zoom keys and
+// items zoom the board's sheet here while it shows.
 class ClientPreview final : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +49,14 @@ public:
     ShotListSheets* sheets() const { return sheets_; }
     // The shot list's pages show in place of the board.
     bool showsShotList() const { return onShotList_; }
+    // The preview is open on the board's sheet, which the zoom commands act on.
+    bool zooms() const { return shown_.has_value() && !onShotList_; }
+    // A zoom command on the sheet; false for another command, or while the sheet is not shown.
+    bool zoom(KeyBindings::Command command);
+
+signals:
+    // Opened, closed, or turned between the board and the shot list.
+    void shownChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,8 +9,17 @@
 
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace wendle {
+
+namespace {
+
+// Hundredths, halves away from zero, as the board's own zoom steps.
+double hundredths(double zoom) { return std::round(zoom * 100) / 100; }
+
+}  // namespace
 
 PreviewCanvas::PreviewCanvas(WendleModel& model, QWidget* parent) : QGraphicsView(parent), model_(model) {
     setObjectName(QStringLiteral("previewCanvas"));
@@ -60,6 +69,25 @@ void PreviewCanvas::wheelEvent(QWheelEvent* event) {
         scale(by, by);
     }
     event->accept();
+}
+
+void PreviewCanvas::zoomIn() { zoomTo(std::min(hundredths(zoom() * 1.2), PanZoom::kZoomMax)); }
+
+void PreviewCanvas::zoomOut() { zoomTo(std::max(hundredths(zoom() / 1.2), PanZoom::kZoomMin)); }
+
+void PreviewCanvas::zoomToFit() {
+    if (!sheet_) return;
+    const QRectF page = sheet_->page();
+    zoomTo(PanZoom::fitZoom(viewport()->size(), page.size()));
+    centerOn(page.center());
+}
+
+void PreviewCanvas::zoomTo(double wanted) {
+    if (!(wanted > 0) || wanted == zoom()) return;
+    const ViewportAnchor anchor = transformationAnchor();
+    setTransformationAnchor(AnchorViewCenter);
+    setTransform(QTransform::fromScale(wanted, wanted));
+    setTransformationAnchor(anchor);
 }
 
 }  // namespace wendle

@@ -14,7 +14,7 @@ class WendleModel;
 // its own at its own zoom (the model's camera and zoom stay as they are),
 // its pictures asked at the sharpness of zoom 2. The wheel and the arrow
 // keys scroll it, a drag pans it and Ctrl+wheel zooms it about the pointer;
-// nothing reaches the board.
+// nothing reaches the board. The zoom keys step it about its middle.
 class PreviewCanvas final : public QGraphicsView {
     Q_OBJECT
 public:
@@ -26,6 +26,11 @@ public:
     // The board's sheet as it stands now; an unknown board shows nothing.
     void showBoard(const QUuid& board, const CardHeights& heights);
     double zoom() const { return transform().m11(); }
+    // Times 1.2, or divided by it, to hundredths, within the board's zooms.
+    void zoomIn();
+    void zoomOut();
+    // The whole page in view, at most at full size, in the middle.
+    void zoomToFit();
     ReadOnlyBoard* sheet() const { return sheet_.get(); }
 
 protected:
@@ -33,6 +38,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // About the middle of the view.
+    void zoomTo(double zoom);
+
     WendleModel& model_;
     std::unique_ptr<ReadOnlyBoard> sheet_;
 };

@@ -250,9 +250,15 @@ bool RichTextView::openMenuAtCaret() {
 
 void RichTextView::insertNewline() {
     QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) {
+        // Words picked from an empty list item on go first, as any key typed
+        // over them; Return then acts on the line they leave.
+        const QString first = document()->findBlock(cursor.selectionStart()).text();
+        if (const auto marker = RichText::listMarker(first); marker && first == *marker) cursor.removeSelectedText();
+    }
     const QTextBlock block = document()->findBlock(cursor.selectionStart());
     const QString line = block.text();
-    cursor.beginEditBlock();
     const auto marker = RichText::listMarker(line);
     if (const auto next = RichText::continuation(line);
         next && !cursor.hasSelection() && marker && cursor.position() - block.position() < int(marker->size())) {

@@ -18,6 +18,7 @@
 #include "WendleUI/Menus/FocusedText.h"
 #include "WendleUI/Menus/MenuKeys.h"
 #include "WendleUI/Menus/MenuWords.h"
+#include "WendleUI/Preview/ClientPreview.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Small/PickedByKeys.h"
 
@@ -55,6 +56,8 @@ WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     follows(&model.printing());
     follows(&model.shots());
     connect(&model.shots(), &BoardShots::changed, this, &WendleMenus::followZoom);
+    if (ClientPreview* preview = root_.clientPreview())
+        connect(preview, &ClientPreview::shownChanged, this, &WendleMenus::followZoom);
     follows(&model.videos());
     follows(&model.writeUps());
     follows(&model.briefs());
@@ -184,17 +187,10 @@ void WendleMenus::addArrange() {
 }
 
 void WendleMenus::addView() {
-    WendleModel& model = root_.model();
     // One item answers Ctrl++, Ctrl+= and Ctrl+Shift++; the menu shows the first.
-    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [this, &model] {
-        if (zoomReaches()) model.viewport().zoomIn();
-    });
-    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [this, &model] {
-        if (zoomReaches()) model.viewport().zoomOut();
-    });
-    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [this, &model] {
-        if (zoomReaches()) model.viewport().zoomToFit();
-    });
+    QAction* zoomIn = add(view_, MenuWords::zoomIn(), Command::zoomIn, [this] { zoom(Command::zoomIn); });
+    QAction* zoomOut = add(view_, MenuWords::zoomOut(), Command::zoomOut, [this] { zoom(Command::zoomOut); });
+    QAction* fit = add(view_, MenuWords::showWholeBoard(), Command::zoomToFit, [this] { zoom(Command::zoomToFit); });
     zoomItems_ = {zoomIn, zoomOut, fit};
 }
 
@@ -237,19 +233,35 @@ void WendleMenus::follow() {
     followBoardCommand();
 }
 
-bool WendleMenus::zoomsBoard() const {
+WendleMenus::ZoomTarget WendleMenus::zoomTarget() const {
     const WendleModel& model = root_.model();
-    // The picture viewer has no zoom of its own: while it is up the board under it keeps its zoom.
-    return model.screen().kind == WendleModel::Screen::Kind::board && !model.shots().viewer();
+    if (model.screen().kind != WendleModel::Screen::Kind::board) return ZoomTarget::none;
+    const ClientPreview* preview = root_.clientPreview();
+    if (preview && preview->zooms()) return ZoomTarget::preview;
+    // The picture viewer, and the preview's shot-list pages, have no zoom of
+    // their own: while one is up the board under it keeps its zoom.
+    if (model.shots().viewer() || model.printing().clientPreview()) return ZoomTarget::none;
+    return ZoomTarget::board;
 }
 
 void WendleMenus::followZoom() {
     if (!active_) return;
-    const bool enabled = zoomsBoard();
+    const bool enabled = zoomTarget() != ZoomTarget::none;
     for (QAction* zoom : zoomItems_) zoom->setEnabled(enabled);
 }
 
-bool WendleMenus::zoomReaches() const { return zoomsBoard() && !underSheet(); }
+void WendleMenus::zoom(Command command) {
+    if (underSheet()) return;
+    switch (zoomTarget()) {
+        case ZoomTarget::none: return;
+        case ZoomTarget::preview: root_.clientPreview()->zoom(command); return;
+        case ZoomTarget::board: break;
+    }
+    Viewport& viewport = root_.model().viewport();
+    if (command == Command::zoomIn) viewport.zoomIn();
+    else if (command == Command::zoomOut) viewport.zoomOut();
+    else viewport.zoomToFit();
+}
 
 void WendleMenus::followBoardCommand() {
     if (!active_) return;

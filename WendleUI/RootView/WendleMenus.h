@@ -49,11 +49,13 @@ private:
     void addView();
     void follow();
     void followBoardCommand();
-    // A board is on screen with no picture viewer over it: the zoom items are enabled.
-    bool zoomsBoard() const;
+    // What the zoom items act on: the client preview's sheet while it shows,
+    // else a board on screen with nothing over it; none: they are disabled.
+    enum class ZoomTarget { none, board, preview };
+    ZoomTarget zoomTarget() const;
     void followZoom();
-    // Whether a zoom command reaches the board now (no dialog over it either).
-    bool zoomReaches() const;
+    // A zoom command on its target, unless a dialog is over the window.
+    void zoom(Command command);
     void routeEdit(Command command, std::optional<QKeySequence::StandardKey> standard);
     void routeUndo(bool redo);
     // The board view while its board is in front, with no dialog over the window.

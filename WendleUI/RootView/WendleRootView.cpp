@@ -129,7 +129,7 @@ WendleRootView::WendleRootView(WendleModel& model, PlanningHost host, QWidget* p
     ShotListPaper::install(model_.drawings(), model_);
     model_.printing().setFileChooser([this](const QString& name) { return PdfSaveDialog::ask(window(), name); });
     // The client preview lies over everything while the model asks for it.
-    ClientPreview::attachTo(model_, this, [this] { return boardView_ ? boardView_->canvas()->cardHeights() : CardHeights(); });
+    clientPreview_ = ClientPreview::attachTo(model_, this, [this] { return boardView_ ? boardView_->canvas()->cardHeights() : CardHeights(); });
     model_.budgets().setPagePainter(BudgetPaper::budgetPages);
     // The screen, and the boards for a shown board that goes.
     ModelFields::follow(model_, this, {WendleModel::Field::screen, WendleModel::Field::boards}, [this] { apply(); });

@@ -11,6 +11,7 @@ class QStackedLayout;
 namespace wendle {
 
 class BoardView;
+class ClientPreview;
 class HomeView;
 class Presenter;
 class Sidebar;
@@ -36,6 +37,8 @@ public:
     HomeView* home() const { return home_; }
     // The board screen, once a board has been opened.
     BoardView* boardView() const { return boardView_; }
+    // The client preview laid over everything while the model asks for it.
+    ClientPreview* clientPreview() const { return clientPreview_; }
     Presenter& presenter() const { return *presenter_; }
     // The page shown on the right of the sidebar, the board page, or the blank.
     QWidget* shownPage() const;
@@ -63,6 +66,7 @@ private:
     QWidget* pagesByKind_[5] = {};
     QWidget* boardPage_ = nullptr;
     BoardView* boardView_ = nullptr;
+    ClientPreview* clientPreview_ = nullptr;
     QWidget* blank_;
     Presenter* presenter_;
     QLabel* saveNotice_;

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 
 using namespace wendle;
@@ -175,4 +177,77 @@ TEST_F(CardPhotoViewTest, AShotCardsPastePhotoFramesItsShot) {
     EXPECT_DOUBLE_EQ(frame()->aspect, 2.0);
     EXPECT_FALSE(shotCard().media);
     QApplication::clipboard()->clear();
+}
+
+// A well whose picture's file holds nothing that can be drawn (a JPEG cut off
+// before its size) shows what the well of the same card without a picture
+// shows: the symbol and the words under it, never a bare well. So for the
+// frame of the shot a shot card links to, and for a talent and an image card's photo.
+TEST_F(CardPhotoViewTest, AWellWhosePictureCannotBeReadShowsTheEmptyWellsWords) {
+    const QString damaged = dir.path() + QStringLiteral("/cut.jpg");
+    QFile cut(damaged);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(cutJpeg());
+    cut.close();
+    const MediaItem lost(id(700), damaged, 4.0 / 3.0, std::nullopt, false);
+    const FreeKind kinds[] = {FreeKind::shot, FreeKind::talent, FreeKind::image};
+    model->update(id(1), [&](Board& b) {
+        b.free.clear();
+        Shot framed = Board::blankShot();
+        framed.id = id(710);
+        framed.number = QStringLiteral("1");
+        framed.frame = lost;
+        ShotScene scene;
+        scene.id = id(711);
+        scene.shots = {framed};
+        b.scenes = {scene};
+        for (int k = 0; k < 3; ++k) {
+            // In a column of its kind: the card without a picture above, the one with the lost picture below.
+            b.free.emplace_back(id(600 + k), kinds[k], 60 + 320 * k, 260, 240);
+            FreeCard pictured(id(650 + k), kinds[k], 60 + 320 * k, 640, 240);
+            if (kinds[k] == FreeKind::shot) pictured.shot = framed.id;
+            else pictured.media = lost;
+            b.free.push_back(pictured);
+        }
+    });
+    model->setZoom(0.7);
+    model->setCamera({500, 760});
+    settle();
+    BoardCanvas& canvas = *view->canvas();
+    const auto drawn = [&] {
+        QImage image(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        canvas.render(&p, QRectF(image.rect()), canvas.viewport()->rect());
+        return image;
+    };
+    drawn();  // the wells ask for their pictures
+    ASSERT_TRUE(waitFor([&] { return model->pictures().unreadable(lost.file); }));
+    settle();
+    const QImage shown = drawn();
+    // The pixels across the middle of a card's well that differ from the well's own colour.
+    const auto inked = [&](const QUuid& card) {
+        CardItem* item = canvas.boardScene().cardItem(card);
+        EXPECT_NE(item, nullptr);
+        if (!item || !item->photoWell()) return -1;
+        const QRectF well = *item->photoWell();
+        const QRectF middle(well.center() - QPointF(well.width() * 0.35, 24), QSizeF(well.width() * 0.7, 48));
+        const QRect spot = canvas.mapFromScene(item->mapRectToScene(middle)).boundingRect();
+        EXPECT_TRUE(shown.rect().contains(spot));
+        const QImage x = shown.copy(spot);
+        const QRgb ground = x.pixel(1, 1);
+        int count = 0;
+        for (int y = 0; y < x.height(); ++y)
+            for (int col = 0; col < x.width(); ++col) count += x.pixel(col, y) != ground;
+        return count;
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int empty = inked(id(600 + k));
+        ASSERT_GT(empty, 40) << "an empty well draws its symbol and words";
+        // Drawn straight or from a picture of the card, the same marks differ at their edges.
+        EXPECT_GT(inked(id(650 + k)), empty / 2) << "the unreadable picture's well draws them too";
+        EXPECT_TRUE(canvas.boardScene().cardItem(id(650 + k))->showsPictures()) << "the card keeps its picture";
+    }
+    EXPECT_TRUE(model->board(id(1))->shots().front().frame);
 }

@@ -100,6 +100,32 @@ TEST_F(NoteWritingTest, ReturnContinuesAndEndsLists) {
         type("x");
         EXPECT_EQ(note().text, c.after);
     }
+    // Words picked from an empty item on are replaced first, then Return acts
+    // on the line left: the item still empty ends the list, one given words
+    // goes on. Nothing stays picked.
+    struct Picked {
+        const char* what;
+        QString before;
+        int from, to;  // the pick, in the whole text
+        QString returned, after;  // after Return, and after "x" then
+    };
+    const std::vector<Picked> picked{
+        {"the item left empty ends the list", "\u2022 \nmilk", 2, 7, "", "x"},
+        {"the item given words goes on", "1. milk\n2. \ntea", 11, 12, "1. milk\n2. \n3. tea", "1. milk\n2. \n3. xtea"},
+    };
+    for (const Picked& c : picked) {
+        SCOPED_TRACE(c.what);
+        RichEditor& editor = write(c.before);
+        QTextCursor pick = editor.textCursor();
+        pick.setPosition(c.from);
+        pick.setPosition(c.to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(pick);
+        key(Qt::Key_Return);
+        EXPECT_EQ(note().text, c.returned);
+        EXPECT_FALSE(editor.textCursor().hasSelection());
+        type("x");
+        EXPECT_EQ(note().text, c.after);
+    }
     // The line after a heading starts as body text; after a small line it stays small.
     write("Cast", RichText({Para(Size::heading, {}, {plain("Cast")})}));
     key(Qt::Key_Return);

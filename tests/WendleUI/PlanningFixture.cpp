@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
@@ -23,6 +24,16 @@
 using namespace wendle;
 
 namespace PlanningFixture {
+
+QByteArray cutJpeg() {
+    QImage whole(400, 300, QImage::Format_RGB32);
+    whole.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(whole.save(&buffer, "JPEG"));
+    return jpeg.left(40);
+}
 
 QString tipAsShown(const QString& tip) {
     QTextDocument shown;

@@ -40,6 +40,9 @@ std::size_t undoSteps(const wendle::WendleModel& model, int n);
 // the two differ in size.
 int unlikeAFreshDrawing(QAbstractScrollArea& view);
 
+// A JPEG cut off before its size: bytes that hold no picture that can be drawn.
+QByteArray cutJpeg();
+
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);
 

@@ -24,6 +24,11 @@
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/Search/SearchPanel.h"
 #include "WendleUI/ViewerView/ViewerView.h"
+#include "WendleUI/Canvas/PanZoom.h"
+#include "WendleUI/Preview/ClientPreview.h"
+#include "WendleUI/Preview/PreviewCanvas.h"
+#include "WendleUI/Preview/ShotListSheets.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,6 +43,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -338,6 +344,89 @@ TEST_F(PlanningMenusTest, TheZoomKeysAndItemsLeaveTheBoardUnderThePictureViewerA
     press(keys[0]);
     settle();
     EXPECT_GT(model->zoom(), closed);
+}
+
+// The client preview has a zoom of its own: the zoom keys and the View menu's
+// zoom items step the board's sheet it shows, never the board under it. Over
+// its shot-list pages, which have none, the items are disabled.
+TEST_F(PlanningMenusTest, TheZoomKeysAndItemsZoomTheClientPreviewNotTheBoardUnderIt) {
+    menus->setActive(true);
+    openBoard();
+    model->update(id(1), [](Board& b) {
+        b.showShotList = true;
+        ShotScene scene;
+        scene.id = id(40);
+        Shot shot = Board::blankShot();
+        shot.id = id(41);
+        shot.number = QStringLiteral("1");
+        shot.summary = QStringLiteral("Ferry docks");
+        scene.shots = {shot};
+        b.scenes = {scene};
+    });
+    settle();
+    const double zoom = model->zoom();
+    const Point camera = model->camera();
+    auto* preview = root->findChild<ClientPreview*>();
+    ASSERT_NE(preview, nullptr);
+    model->printing().setClientPreview(id(1));
+    ASSERT_TRUE(waitFor([&] { return preview->isVisible() && preview->canvas()->hasFocus(); }));
+    PreviewCanvas& sheet = *preview->canvas();
+    ASSERT_DOUBLE_EQ(sheet.zoom(), 0.5);
+    const auto pressed = [&](QKeyCombination keys) {
+        press(keys);
+        settle();
+        return sheet.zoom();
+    };
+    EXPECT_DOUBLE_EQ(pressed(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal)), 0.6);
+    EXPECT_DOUBLE_EQ(pressed(QKeyCombination(Qt::ControlModifier, Qt::Key_Plus)), 0.72);
+    EXPECT_DOUBLE_EQ(pressed(QKeyCombination(Qt::ControlModifier, Qt::Key_Minus)), 0.6);
+    // The whole page in view, in the middle of it.
+    const QRectF page = sheet.sheet()->page();
+    const double fit = PanZoom::fitZoom(sheet.viewport()->size(), page.size());
+    ASSERT_NE(fit, 0.6);
+    EXPECT_DOUBLE_EQ(pressed(QKeyCombination(Qt::ControlModifier, Qt::Key_0)), fit);
+    const QPointF middle = sheet.mapToScene(sheet.viewport()->rect().center());
+    EXPECT_NEAR(middle.x(), page.center().x(), 2 / fit);
+    for (const char* title : {"Zoom In", "Zoom Out", "Show Whole Board"}) {
+        SCOPED_TRACE(title);
+        ASSERT_NE(item(QString::fromUtf8(title)), nullptr);
+        EXPECT_TRUE(item(QString::fromUtf8(title))->isEnabled());
+    }
+    item(QStringLiteral("Zoom In"))->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(sheet.zoom(), std::round(fit * 1.2 * 100) / 100);
+    item(QStringLiteral("Zoom Out"))->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(model->zoom(), zoom) << "the board under the preview keeps its zoom";
+    EXPECT_EQ(model->camera(), camera);
+
+    ASSERT_TRUE(preview->shotListChoice()->isVisible());
+    QTest::mouseClick(preview->shotListChoice(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(preview->showsShotList());
+    const double onPages = sheet.zoom();
+    for (const char* title : {"Zoom In", "Zoom Out", "Show Whole Board"}) {
+        SCOPED_TRACE(title);
+        QAction* zoomItem = item(QString::fromUtf8(title));
+        EXPECT_FALSE(zoomItem->isEnabled());
+        zoomItem->trigger();
+    }
+    preview->sheets()->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal));
+    settle();
+    EXPECT_DOUBLE_EQ(sheet.zoom(), onPages);
+    EXPECT_DOUBLE_EQ(model->zoom(), zoom);
+    QTest::mouseClick(preview->boardChoice(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(item(QStringLiteral("Zoom In"))->isEnabled());
+
+    QTest::mouseClick(preview->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !model->printing().clientPreview() && !preview->isVisible(); }));
+    EXPECT_TRUE(item(QStringLiteral("Zoom In"))->isEnabled());
+    boardView().canvas()->setFocus();
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal));
+    settle();
+    EXPECT_GT(model->zoom(), zoom) << "closed, the keys zoom the board again";
 }
 
 // Search This Board opens the board's search panel, and only over a board.

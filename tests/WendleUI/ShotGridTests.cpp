@@ -3,8 +3,6 @@
 // and the grid as a client sees it.
 #include "ShotGridTest.h"
 
-#include <QBuffer>
-
 #include <QTextCursor>
 
 using namespace wendle;
@@ -370,13 +368,7 @@ TEST_F(ShotGridTest, TilesAndHeadingsAreTheCanvasAccessibleChildren) {
 // what a well without a frame shows, "Drop a frame" under the symbol, and
 // keeps its frame and its buttons; where the board is read-only the well is empty.
 TEST_F(ShotGridTest, AFrameWhoseFileCannotBeReadShowsTheEmptyWellsWords) {
-    QImage whole(400, 300, QImage::Format_RGB32);
-    whole.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(whole.save(&buffer, "JPEG"));
-    const QString damaged = file(QStringLiteral("cut.jpg"), jpeg.left(40));
+    const QString damaged = file(QStringLiteral("cut.jpg"), cutJpeg());
     const MediaItem frame(QUuid::createUuid(), damaged, 4.0 / 3.0, std::nullopt, false);
     open({gridScene(10, QStringLiteral("Quay"),
                     {gridShot(1, QStringLiteral("Hands")), gridShot(2, QStringLiteral("Rope"), frame)})});
