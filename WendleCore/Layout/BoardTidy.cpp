@@ -112,18 +112,24 @@ void layOutCardRows(Board& board, const CardHeights& heights, double top) {
     std::vector<Tidy::Card> cards;
     for (const FreeCard& c : board.free)
         if (!c.parent) cards.push_back({c.id, FreeLayout::frame(c, heights)});
-    auto places = Tidy::rows(cards, {BoardTidy::rowsX, top}, BoardTidy::rowWidth, BoardTidy::cardGap,
-                             BoardTidy::rowGap);
-    // Rows below a section of absurd stored size start at infinity; a board
-    // holding such a place could not be written, so those cards stay.
-    std::erase_if(places, [](const auto& place) {
-        return !std::isfinite(place.second.x) || !std::isfinite(place.second.y);
-    });
-    board.free.editWhere([&](const FreeCard& c) { return !c.parent && places.contains(c.id); }, [&](FreeCard& c) {
-        const auto& to = places.at(c.id);
-        c.x = to.x;
-        c.y = to.y;
-    });
+    const std::vector<Point> places = Tidy::rows(cards, {BoardTidy::rowsX, top}, BoardTidy::rowWidth,
+                                                 BoardTidy::cardGap, BoardTidy::rowGap);
+    // The top-level cards take their places in list order, so that two
+    // sharing an id are never put on one spot. Rows below a section of absurd
+    // stored size start at infinity; a board holding such a place could not
+    // be written, so those cards stay.
+    std::size_t next = 0;  // the top-level card the list is at
+    Point to;
+    board.free.editWhere(
+        [&](const FreeCard& c) {
+            if (c.parent) return false;
+            to = places[next++];
+            return std::isfinite(to.x) && std::isfinite(to.y);
+        },
+        [&](FreeCard& c) {
+            c.x = to.x;
+            c.y = to.y;
+        });
 }
 
 std::size_t appendMoodboard(Board& board) {

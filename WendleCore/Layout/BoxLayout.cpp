@@ -161,15 +161,27 @@ std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const B
 BoxFrames heroVideoFrames(const Board& board, const Rect& area) {
     const std::vector<HeroVideo> videos = board.heroVideos();
     if (videos.empty()) return {{videoKey, Rect(area.minX(), area.minY(), area.w(), std::min(area.w() * 9 / 16, area.h()))}};
-    double sum = 0;
-    for (const HeroVideo& v : videos) sum += v.shownAspect();
+    double sum = 0, widest = 0;
+    for (const HeroVideo& v : videos) {
+        sum += v.shownAspect();
+        widest = std::max(widest, v.shownAspect());
+    }
     sum = std::max(sum, 0.1);
     const double rowWidth = area.w() - videoGap * static_cast<double>(videos.size() - 1);
-    const double h = std::min(rowWidth / sum, area.h());
+    double h = std::min(rowWidth / sum, area.h());
+    // More videos than the area holds (a small stored area, or no width left
+    // beside the gaps): rather than boxes of no size or less, the row keeps
+    // the smallest height a box is kept at, each video its own shape, and
+    // runs on past the area's right edge. That height is lowered only as far
+    // as lets the widest video alone fit the area's width.
+    double lowest = std::min(BoxPlacing::smallestHeight, area.w() / widest);
+    if (!(lowest > 0)) lowest = BoxPlacing::smallestHeight;
+    const bool crowded = !(h >= lowest);
+    if (crowded) h = lowest;
     BoxFrames out;
     double x = area.minX();
     for (const HeroVideo& v : videos) {
-        const double w = rowWidth * v.shownAspect() / sum;
+        const double w = crowded ? v.shownAspect() * h : rowWidth * v.shownAspect() / sum;
         out[keyOf(v)] = Rect(x, area.minY(), w, h);
         x += w + videoGap;
     }

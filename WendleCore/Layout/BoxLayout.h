@@ -55,7 +55,8 @@ std::optional<std::pair<HeroVideo, std::size_t>> heroVideoOfBox(const Board& boa
 std::vector<QString> heroVideoBoxKeys(const Board& board);
 // A section's box keys in drawing order; nothing for a kind without boxes.
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board);
-// The hero videos side by side in `area`, 8 apart, all of one height.
+// The hero videos side by side in `area`, 8 apart, all of one height; more
+// than the area holds keep a box's smallest height and run on past its right edge.
 BoxFrames heroVideoFrames(const Board& board, const Rect& area);
 // The boxes' frames before the user has placed any, for a box area of
 // width × height.

@@ -42,16 +42,21 @@ Sheet of(const Board& board, const StudioSettings& settings, const CardHeights& 
     const double width = std::max(minWidth, sections.isNull() ? 0 : sections.maxX() - originX);
 
     Sheet sheet;
-    sheet.positions = Tidy::rows(tops, origin, width, gap, gap);
+    const std::vector<Point> places = Tidy::rows(tops, origin, width, gap, gap);
 
+    // Each top-level card takes its own place, also two sharing an id (a
+    // damaged board); lines and `positions` go by the first card of an id.
     std::vector<FreeCard> cards;
     Rect extent = sections.united(Rect(origin.x, origin.y, 0, 0));
+    std::size_t next = 0;
     for (const FreeCard& card : board.free) {
         if (!kept.count(card.id)) continue;
         FreeCard placed = card;
-        if (const auto at = sheet.positions.find(card.id); at != sheet.positions.end()) {
-            placed.x = at->second.x;
-            placed.y = at->second.y;
+        if (!card.parent) {
+            const Point at = places[next++];
+            sheet.positions.try_emplace(card.id, at);
+            placed.x = at.x;
+            placed.y = at.y;
             extent = extent.united(FreeLayout::frame(placed, heights));
         }
         cards.push_back(std::move(placed));

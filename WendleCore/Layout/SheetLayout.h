@@ -19,7 +19,8 @@ struct Sheet {
     // show left out, the kept cards at their places on the sheet, and only
     // the lines whose two cards are kept.
     std::shared_ptr<const Board> board;
-    // Where each kept top-level card stands on the sheet.
+    // Where each kept top-level card stands on the sheet (of two sharing an
+    // id, the first).
     std::map<QUuid, Point> positions;
     // The boxes of the kept sections, as clients see them.
     std::vector<PlacedBox> boxes;

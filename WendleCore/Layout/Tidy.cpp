@@ -59,30 +59,44 @@ bool comesBefore(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-std::vector<Card> readingOrder(std::vector<Card> cards) {
+namespace {
+
+// The cards' positions in the list, in reading order.
+std::vector<std::size_t> readingOrderOf(const std::vector<Card>& cards) {
     // Hand-written on purpose: a library sort with a test that is not a strict
     // weak order is undefined behaviour.
-    for (std::size_t i = 1; i < cards.size(); ++i) {
+    std::vector<std::size_t> order(cards.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 1; i < order.size(); ++i) {
         std::size_t j = i;
-        while (j > 0 && comesBefore(cards[i].frame, cards[j - 1].frame)) --j;
-        if (j != i) std::rotate(cards.begin() + static_cast<std::ptrdiff_t>(j),
-                                cards.begin() + static_cast<std::ptrdiff_t>(i),
-                                cards.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        while (j > 0 && comesBefore(cards[order[i]].frame, cards[order[j - 1]].frame)) --j;
+        if (j != i) std::rotate(order.begin() + static_cast<std::ptrdiff_t>(j),
+                                order.begin() + static_cast<std::ptrdiff_t>(i),
+                                order.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     }
-    return cards;
+    return order;
 }
 
-std::map<QUuid, Point> rows(const std::vector<Card>& cards, Point origin, double maxWidth, double gap, double rowGap) {
-    std::map<QUuid, Point> out;
+}  // namespace
+
+std::vector<Card> readingOrder(std::vector<Card> cards) {
+    std::vector<Card> out;
+    out.reserve(cards.size());
+    for (const std::size_t i : readingOrderOf(cards)) out.push_back(std::move(cards[i]));
+    return out;
+}
+
+std::vector<Point> rows(const std::vector<Card>& cards, Point origin, double maxWidth, double gap, double rowGap) {
+    std::vector<Point> out(cards.size());
     double x = origin.x, y = origin.y, rowHeight = 0;
-    for (const Card& c : readingOrder(cards)) {
-        const double w = c.frame.w(), h = c.frame.h();
+    for (const std::size_t i : readingOrderOf(cards)) {
+        const double w = cards[i].frame.w(), h = cards[i].frame.h();
         if (x > origin.x && x + w > origin.x + maxWidth) {
             y += rowHeight + rowGap;
             x = origin.x;
             rowHeight = 0;
         }
-        out[c.id] = {x, y};
+        out[i] = {x, y};
         x += w + gap;
         rowHeight = std::max(rowHeight, h);
     }

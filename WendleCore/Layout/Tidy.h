@@ -2,7 +2,6 @@
 #include "WendleCore/Layout/Geometry.h"
 
 #include <QUuid>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +38,10 @@ struct Card {
 // moves toward the front past every card it comes before and stops at the
 // first it does not. A row never wraps before its first card.
 std::vector<Card> readingOrder(std::vector<Card> cards);
-std::map<QUuid, Point> rows(const std::vector<Card>& cards, Point origin, double maxWidth, double gap, double rowGap);
+// The new top-left corner of each card, in the order the cards are given: by
+// place in the list, not by id, so cards sharing an id (a damaged board) each
+// get a place of their own.
+std::vector<Point> rows(const std::vector<Card>& cards, Point origin, double maxWidth, double gap, double rowGap);
 
 }  // namespace Tidy
 }  // namespace wendle

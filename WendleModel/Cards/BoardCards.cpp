@@ -38,7 +38,11 @@ void BoardCards::updateCard(const QUuid& card, const QUuid& board, const std::fu
 }
 
 void BoardCards::moveCard(const QUuid& card, Point to, const std::optional<QUuid>& intoColumn, const QUuid& board) {
+    // A step of its own: neither the typing just before it (the editor may
+    // still have focus) nor the typing right after it folds into the move.
+    host_.clearLastRecord();
     host_.update(board, [&](Board& b) { CardMaking::move(b, card, to, intoColumn); });
+    host_.clearLastRecord();
     host_.growIfNeeded(board);
 }
 

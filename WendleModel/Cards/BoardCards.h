@@ -31,7 +31,8 @@ public:
                   bool edit = false);
     // One undo step changing the first card with the id; none for an unknown card.
     void updateCard(const QUuid& card, const QUuid& board, const std::function<void(FreeCard&)>& change);
-    // The end of a card drag: into a column, or onto the board at `to`.
+    // The end of a card drag: into a column, or onto the board at `to`. One
+    // undo step of its own, never merged with typing before or after it.
     void moveCard(const QUuid& card, Point to, const std::optional<QUuid>& intoColumn, const QUuid& board);
     // "Add Another Card Like This" on the board the window shows: a card of
     // the picked card's kind, width and fill 20 points underneath it, picked

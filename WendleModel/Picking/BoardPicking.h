@@ -47,8 +47,9 @@ public:
     // The end of a drag of the marked things by (dx, dy), let go at `at`: over
     // a picture section the marked pictures and image cards join it; elsewhere
     // the marked top-level cards and lines move and the marked section pictures
-    // become image cards where their tiles stood. One undo step, none when
-    // nothing changes; the pick is emptied either way.
+    // become image cards where their tiles stood. One undo step, never merged
+    // with typing before or after it, none when nothing changes; the pick is
+    // emptied either way.
     void dropGroup(const QUuid& board, double dx, double dy, Point at);
 
     // ---- Deleting (BoardPickingDeleting.cpp) ----

@@ -3,6 +3,7 @@
 #include "WendleMedia/PictureLook.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleMedia/OutsidePicture.h"
+#include "WendleModel/WendleLog.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -33,7 +34,7 @@ BoardPictures::BoardPictures(FeatureHost& host, ShotFrameTaker& shots, QObject* 
     : QObject(parent), host_(host), shots_(shots) {}
 
 BoardPictures::~BoardPictures() {
-    for (QFuture<QImage>& read : reads_) read.waitForFinished();
+    for (QFuture<PictureReading::ScaledCopy>& read : copyReads_) read.waitForFinished();
 }
 
 void BoardPictures::onThread() const {
@@ -85,20 +86,50 @@ BoardPictures::Task BoardPictures::makeCopy(const PictureCopy& copy) {
     const auto readCopy = [copy, path] { return PictureReading::readScaledCopy(copy, path); };
     // A pasted picture still being written is read once its file is there.
     std::optional<QFuture<void>> writing = pasted_.writing(copy.file);
-    const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readCopy)
-                                         : QtConcurrent::run(&PictureReading::pool(), readCopy);
-    std::erase_if(reads_, [](const QFuture<QImage>& earlier) { return earlier.isFinished(); });
-    reads_.push_back(read);
-    Tasks::whenFinished<QImage>(this, read, [this, copy, key, done](const QFuture<QImage>& f) {
-        const QImage image = f.resultCount() ? f.result() : QImage();
-        if (image.isNull())
-            uncopied_.insert(copy.file);
-        else
-            copies_.keep(image, key, imageCost(image));
+    using Read = QFuture<PictureReading::ScaledCopy>;
+    const Read read = writing ? writing->then(&PictureReading::pool(), readCopy)
+                              : QtConcurrent::run(&PictureReading::pool(), readCopy);
+    std::erase_if(copyReads_, [](const Read& earlier) { return earlier.isFinished(); });
+    copyReads_.push_back(read);
+    Tasks::whenFinished<PictureReading::ScaledCopy>(this, read, [this, copy, key, done](const Read& f) {
         making_.erase(key);
+        if (f.resultCount() && !f.result().image.isNull()) {
+            const QImage image = f.result().image;
+            copies_.keep(image, key, imageCost(image));
+        } else {
+            copyFailed(copy, f.resultCount() ? std::optional(f.result()) : std::nullopt);
+        }
         done->finish();
     });
     return making_[key];
+}
+
+void BoardPictures::copyFailed(const PictureCopy& copy, const std::optional<PictureReading::ScaledCopy>& read) {
+    using Failure = PictureReading::ScaledCopy::Failure;
+    const Failure failure = read ? read->failure : Failure::unopened;
+    const QString detail = read ? read->detail : QStringLiteral("the read ended without an answer");
+    switch (failure) {
+    case Failure::unopened:
+        // Perhaps away for a moment: the next request reads its header again
+        // and, when it is back, makes the copy; one gone for good then has no
+        // size and so is asked for no copy.
+        qCWarning(lcModel).noquote()
+            << QStringLiteral("Picture copy: the file %1 could not be opened (%2); it is tried again when next asked for")
+                   .arg(copy.file, detail);
+        sizes_.erase(copy.file);
+        return;
+    case Failure::noPicture:
+        qCWarning(lcModel).noquote()
+            << QStringLiteral("Picture copy: the file %1 holds no picture that can be read (%2)").arg(copy.file, detail);
+        break;
+    case Failure::none:
+    case Failure::undecoded:
+        qCWarning(lcModel).noquote()
+            << QStringLiteral("Picture copy: the picture %1 could not be decoded (%2)").arg(copy.file, detail);
+        break;
+    }
+    // Its content is at fault: the stored picture serves until the file is given up.
+    uncopied_.insert(copy.file);
 }
 
 QImage BoardPictures::fullImage(const MediaItem& item) { return cachedImage(item.file, item.edits); }
@@ -155,6 +186,7 @@ void BoardPictures::forget(const QString& file) {
     std::erase_if(unreadable_, ofFile);
     copies_.forget(file);
     sizes_.erase(file);
+    uncopied_.erase(file);
 }
 
 std::optional<QSize> BoardPictures::pixelSize(const QString& file, bool upright) {

@@ -62,7 +62,8 @@ public:
     // A kept copy of the same picture at another step (largest first), stamped as used.
     std::optional<QImage> nearestCopy(const PictureCopy& copy);
     // Makes and keeps the copy on the picture pool; one job per copy, shared by
-    // every request meanwhile. A copy that cannot be made marks its file uncopied.
+    // every request meanwhile. A file whose content gives no copy is marked
+    // uncopied; one that could not be opened is asked again at the next request.
     Task makeCopy(const PictureCopy& copy);
     // The full picture of the item, with its edits, as cachedImage gives it.
     QImage fullImage(const MediaItem& item);
@@ -173,6 +174,11 @@ private:
     void onThread() const;
     std::optional<FreeCard> cardOn(const QUuid& card, const QUuid& board) const;
     void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);
+    // The copy's read gave no image (or no answer at all: its pasted picture
+    // never written, the read stopped): logged with why, and the file marked
+    // uncopied when its content is at fault, else its header read again at
+    // the next request.
+    void copyFailed(const PictureCopy& copy, const std::optional<PictureReading::ScaledCopy>& read);
 
     FeatureHost& host_;
     ShotFrameTaker& shots_;
@@ -184,7 +190,8 @@ private:
     std::map<QString, Task> making_;
     // The copies being read on the picture pool: the feature waits for them as it
     // goes, so none still runs while the program ends.
-    std::vector<QFuture<QImage>> reads_;
+    std::vector<QFuture<PictureReading::ScaledCopy>> copyReads_;
+    // Files whose content gave no copy: not asked for one until given up.
     std::set<QString> uncopied_;
     std::set<QString> reading_;     // cache keys read on a miss now
     std::set<QString> unreadable_;  // cache keys whose read gave nothing

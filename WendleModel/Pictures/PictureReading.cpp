@@ -4,6 +4,7 @@
 #include "WendleMedia/OutsidePicture.h"
 #include "WendleModel/Landing.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -20,20 +21,23 @@ QThreadPool& pool() {
     return *pictures;
 }
 
-QImage readScaledCopy(const PictureCopy& copy, const QString& path) {
-    OutsidePicture picture(path);
+ScaledCopy readScaledCopy(const PictureCopy& copy, const QString& path) {
+    using Failure = ScaledCopy::Failure;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {{}, Failure::unopened, file.errorString()};
+    OutsidePicture picture(&file);
     QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(!copy.edits);
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return {};
+    if (!picture.readable() || !size.isValid() || size.isEmpty()) return {{}, Failure::noPicture, reader.errorString()};
     if (std::max(size.width(), size.height()) > copy.step) {
         QSize scaled = size.scaled(copy.step, copy.step, Qt::KeepAspectRatio);
         reader.setScaledSize(scaled.expandedTo({1, 1}));
     }
     const QImage image = reader.read();
-    if (image.isNull()) return {};
-    return PictureLook::apply(image, copy.edits);
+    if (image.isNull()) return {{}, Failure::undecoded, reader.errorString()};
+    return {PictureLook::apply(image, copy.edits), Failure::none, {}};
 }
 
 QImage readWhole(const QString& path, bool upright) {

@@ -23,10 +23,23 @@ constexpr int kAllocationLimitMB = 256;
 // The pool of picture work the user is waiting for (copies, photo intake).
 QThreadPool& pool();
 
+// A scaled copy as it was read: its image, or why there is none.
+struct ScaledCopy {
+    enum class Failure {
+        none,
+        unopened,   // the file could not be opened (gone, or away for a moment)
+        noPicture,  // its bytes are no picture this program reads, or give no size
+        undecoded,  // its pixels could not be decoded (cut short, damaged, too large)
+    };
+    QImage image;
+    Failure failure = Failure::none;
+    QString detail;  // the reader's or the file's own words, for the log
+};
+
 // The copy's image from the picture at `path`: decoded at the copy's size
 // (JPEG's scaled decoding), turned upright only when the copy has no edits,
-// then edited. A null image when the file cannot be read. Any thread.
-QImage readScaledCopy(const PictureCopy& copy, const QString& path);
+// then edited; when the file cannot be read, no image and why. Any thread.
+ScaledCopy readScaledCopy(const PictureCopy& copy, const QString& path);
 
 // The whole picture at `path`, turned upright when asked. Any thread.
 QImage readWhole(const QString& path, bool upright);

@@ -19,7 +19,7 @@ QImage printedPicture(const QString& path, const std::optional<PictureEdits>& ed
     PictureCopy copy;
     copy.edits = edits && !edits->isNone() ? edits : std::nullopt;
     copy.step = side;
-    return PictureReading::readScaledCopy(copy, path);
+    return PictureReading::readScaledCopy(copy, path).image;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Sections/BoardSections.h"
 
 #include <QRectF>
@@ -174,6 +175,55 @@ TEST_F(AddingTest, MovingCardsIntoAndOutOfColumns) {
         EXPECT_FALSE(one().free.back().parent) << notAColumn.toString().toStdString();
         EXPECT_EQ(one().free.back().x, 320);
         EXPECT_EQ(one().free.back().y, 330);
+    }
+}
+
+// A card moved while the user types (a drag within a second of a keystroke,
+// the editor still focused) is an undo step of its own: the typing before it
+// is one step, the move the next, the typing after it a third.
+TEST_F(AddingTest, AMoveBetweenKeystrokesIsAnUndoStepOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> move;
+    };
+    const std::vector<Case> cases{
+        {"one card", [](WendleModel& m) { m.cards().moveCard(id(612), Point{700, 700}, std::nullopt, id(1)); }},
+        {"marked cards", [](WendleModel& m) {
+             m.setMarked({id(612), id(613)});
+             m.picking().dropGroup(id(1), 600, 600, Point{5000, 5000});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = board(1);
+        b.free = {FreeCard(id(611), FreeKind::note, 0, 0), FreeCard(id(612), FreeKind::note, 100, 100),
+                  FreeCard(id(613), FreeKind::note, 400, 100)};
+        start(b);
+        model->setIsTyping([] { return true; });
+        const auto type = [&](const QString& text) {
+            model->cards().updateCard(id(611), id(1), [&](FreeCard& card) { card.text = text; });
+            time.advance(0.3);
+        };
+        const auto shown = [&] {
+            const Board now = one();
+            const FreeCard* note = now.free.firstWhere([](const FreeCard& f) { return f.id == id(611); });
+            const FreeCard* moved = now.free.firstWhere([](const FreeCard& f) { return f.id == id(612); });
+            return std::pair{note->text, Point{moved->x, moved->y}};
+        };
+        type("a");
+        type("ab");
+        c.move(*model);
+        time.advance(0.3);
+        type("abc");
+        type("abcd");
+        EXPECT_EQ(shown(), std::pair(QString("abcd"), Point{700, 700}));
+        model->undo();
+        EXPECT_EQ(shown(), std::pair(QString("ab"), Point{700, 700})) << "the typing after the move";
+        model->undo();
+        EXPECT_EQ(shown(), std::pair(QString("ab"), Point{100, 100})) << "the move";
+        model->undo();
+        EXPECT_EQ(shown(), std::pair(QString(""), Point{100, 100})) << "the typing before it";
+        EXPECT_FALSE(model->canUndo());
     }
 }
 

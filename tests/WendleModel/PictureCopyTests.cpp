@@ -177,6 +177,10 @@ TEST_F(PictureCopyTest, UnreadablePicturesGetNoCopy) {
     EXPECT_FALSE(made(*copy));
     EXPECT_TRUE(model->pictures().uncopied().count(truncated));
     EXPECT_FALSE(model->pictures().pictureCopy(item(truncated), {300, 240}));
+    // Given up, the file may be read again.
+    model->pictures().forget(truncated);
+    EXPECT_FALSE(model->pictures().uncopied().count(truncated));
+    EXPECT_FALSE(model->pictures().unreadable(truncated));
 
     // No size to read: no copy, and not marked either.
     const QString pdf = stored("%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n", QStringLiteral("pdf"));
@@ -186,6 +190,42 @@ TEST_F(PictureCopyTest, UnreadablePicturesGetNoCopy) {
         EXPECT_FALSE(model->pictures().pictureCopy(item(file), {300, 240}));
         EXPECT_FALSE(model->pictures().uncopied().count(file));
     }
+}
+
+// A picture whose file could not be opened when its copy was made (away for
+// a moment) is not marked uncopied: a later request reads its header again
+// and makes the copy. A file gone for good then has no size, and so no copy
+// and no endless retries.
+TEST_F(PictureCopyTest, ACopyWhoseFileCouldNotBeOpenedIsTriedAgainLater) {
+    BoardPictures& pictures = model->pictures();
+    const QString file = stored(encoded(picture(1000, 800), "jpg"));
+    const QString path = store->url(file), aside = path + QStringLiteral(".aside");
+    const auto copy = pictures.pictureCopy(item(file), {300, 240});
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(QFile::rename(path, aside));
+    EXPECT_FALSE(made(*copy));
+    EXPECT_FALSE(pictures.uncopied().count(file));
+    EXPECT_FALSE(pictures.unreadable(file));
+
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_FALSE(pictures.pictureCopy(item(file), {300, 240})) << "its header is read again first";
+    measured(file);
+    const auto again = pictures.pictureCopy(item(file), {300, 240});
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(made(*again));
+    EXPECT_EQ(pictures.copies().lookup(again->key())->size(), QSize(384, 307));
+
+    // Gone for good.
+    const QString other = stored(encoded(picture(1000, 800), "jpg"));
+    const auto lost = pictures.pictureCopy(item(other), {300, 240});
+    ASSERT_TRUE(lost);
+    ASSERT_TRUE(QFile::remove(store->url(other)));
+    EXPECT_FALSE(made(*lost));
+    EXPECT_FALSE(pictures.pictureCopy(item(other), {300, 240}));
+    measured(other);
+    EXPECT_FALSE(pictures.pictureCopy(item(other), {300, 240}));
+    EXPECT_TRUE(pictures.unreadable(other));
+    EXPECT_FALSE(pictures.measuring(other)) << "nothing more is read";
 }
 
 // The GUI thread never opens a stored picture to learn its size: with the

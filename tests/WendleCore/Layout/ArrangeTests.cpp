@@ -240,6 +240,23 @@ TEST_F(BoardTidyTest, RowsBelowASectionAtInfinityLeaveTheCardsWhereTheyAre) {
     EXPECT_TRUE(JsonKit::dump(tidy.toJson())) << "the tidied board can be written";
 }
 
+// A damaged or merged board may hold two top-level cards with one id: each
+// still gets a place of its own in the rows, none hidden under another.
+TEST_F(BoardTidyTest, CardsSharingAnIdEachTakeTheirOwnPlace) {
+    Board b = BoardParts::board(1);
+    b.free = {BoardParts::card(1, FreeKind::note, 900, 0), BoardParts::card(2, FreeKind::note, 500, 0),
+              BoardParts::card(1, FreeKind::note, 100, 0)};
+    b.free[2].text = QStringLiteral("the other");
+    const Board back = stored(b);
+    ASSERT_EQ(back.free.size(), 3u) << "the store keeps both cards";
+    Board tidy = back;
+    tidyBoardChange(tidy, {});
+    std::vector<Point> places;
+    for (const FreeCard& c : tidy.free) places.push_back({c.x, c.y});
+    EXPECT_EQ(places, (std::vector<Point>{{160 + 2 * 224, 240}, {160 + 224, 240}, {160, 240}}))
+        << "in reading order, each at its own place";
+}
+
 TEST(CardArrange, NudgesStopAtZeroAndLeaveColumnsAlone) {
     Board b = BoardParts::board(1);
     b.free = {BoardParts::card(1, FreeKind::note, 0.5, 40), BoardParts::card(2, FreeKind::column, 300, 300), BoardParts::card(3, FreeKind::note, 310, 310)};

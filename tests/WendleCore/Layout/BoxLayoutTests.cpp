@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace wendle;
@@ -143,6 +144,59 @@ TEST_F(BoxLayoutTest, AVideoOfAnAbsurdShapeKeepsItsBoxesWithinTheSection) {
                 EXPECT_LE(r.maxY(), 766 + 1e-6) << key.toStdString();
                 EXPECT_LE(r.maxX(), 1200 + 1e-6) << key.toStdString();
             }
+    }
+}
+
+// However many hero videos a board holds, in whatever video area a section
+// stores, every video box has room and none lies on another or on the text
+// below: while the row fits at the smallest box height (or the height at
+// which the widest video alone spans the area, when that is less) the videos
+// share the area's width, else they keep that height and their own shapes,
+// and the row runs on to the right.
+TEST_F(BoxLayoutTest, ManyHeroVideosGetBoxesWithRoomThatNeverOverlap) {
+    const std::vector<Rect> areas{Rect(0, 0, 140, 80), Rect(10, 20, 240, 140), Rect(0, 0, 600, 310),
+                                  Rect(0, 0, 1100, 475)};
+    const std::vector<double> aspects{16.0 / 9, 1, 9.0 / 16};
+    for (int n = 1; n <= 30; ++n) {
+        Board b = BoardParts::board(1);
+        std::vector<HeroVideo> videos;
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            const double aspect = aspects[std::size_t(i) % aspects.size()];
+            videos.push_back(BoardParts::video(QStringLiteral("/v/%1.mov").arg(i), aspect));
+            sum += aspect;
+        }
+        b.setHeroVideos(videos);
+        const Board back = stored(b);
+        for (const Rect& area : areas) {
+            SCOPED_TRACE(testing::Message() << n << " videos in " << area.w() << " x " << area.h());
+            BoardSection hero = BoardParts::section(1, SectionKind::hero);
+            hero.boxes = std::map<QString, BoxFrame>{{QStringLiteral("video"), BoxFrame{area.x, area.y, area.w(), area.h(), {}}}};
+            const BoxFrames frames = defaultBoxFrames(hero, back, 600, 766);
+            const double lowest = std::min(BoxPlacing::smallestHeight, area.w() / (16.0 / 9));
+            std::vector<Rect> row;
+            for (const auto& [key, r] : frames)
+                if (isVideoBoxKey(key)) row.push_back(r);
+            ASSERT_EQ(row.size(), std::size_t(n));
+            std::sort(row.begin(), row.end(), [](const Rect& a, const Rect& c) { return a.minX() < c.minX(); });
+            double widths = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const Rect& r = row[i];
+                ASSERT_TRUE(std::isfinite(r.x + r.y + r.w() + r.h()));
+                EXPECT_GT(r.w(), 0);
+                EXPECT_GE(r.h(), lowest - 1e-9);
+                EXPECT_EQ(r.minY(), area.minY());
+                const double from = i == 0 ? area.minX() : row[i - 1].maxX() + 8;
+                EXPECT_GE(r.minX(), from - 1e-9) << "video " << i << " lies on the one before, or left of the area";
+                EXPECT_GE(frames.at(goal).minY(), r.maxY() + 10 - 1e-9) << "the goal below the row";
+                widths += r.w();
+            }
+            const double rowWidth = area.w() - 8 * (n - 1);
+            if (std::min(rowWidth / sum, area.h()) >= lowest) {
+                EXPECT_NEAR(widths, rowWidth, 1e-6) << "the videos share the area's width";
+                EXPECT_LE(row.back().maxX(), area.maxX() + 1e-6);
+            }
+        }
     }
 }
 

@@ -115,3 +115,16 @@ TEST_F(SheetLayoutTest, PlacedBoxesKeepTheirFramesAndLinesNeedBothCards) {
     ASSERT_EQ(sheet.board->lines.size(), 1u) << "a line to a card left out, and a free end, are not drawn";
     EXPECT_EQ(sheet.board->lines[0].id, uid(45));
 }
+
+// Two cards sharing an id (a damaged or merged board) are both shown, each at
+// a place of its own; the place said for the id is the first card's.
+TEST_F(SheetLayoutTest, CardsSharingAnIdEachHaveTheirOwnPlace) {
+    using BoardParts::uid;
+    Board b = BoardParts::board(5);
+    b.free = {sheetNote(51, 0, 0, 200, QStringLiteral("one")), sheetNote(51, 300, 0, 200, QStringLiteral("two"))};
+    const Sheet sheet = SheetLayout::of(stored(b), StudioSettings{}, {});
+    ASSERT_EQ(sheet.board->free.size(), 2u);
+    EXPECT_EQ((Point{sheet.board->free[0].x, sheet.board->free[0].y}), (Point{160, 236}));
+    EXPECT_EQ((Point{sheet.board->free[1].x, sheet.board->free[1].y}), (Point{388, 236}));
+    EXPECT_EQ(sheet.positions, (std::map<QUuid, Point>{{uid(51), {160, 236}}}));
+}

@@ -74,15 +74,16 @@ TEST(Tidy, RowsFollowReadingOrderAndWrap) {
     std::vector<QUuid> ids;
     for (const auto& c : order) ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<QUuid>{tidyUid(2), tidyUid(1), tidyUid(4), tidyUid(3)}));
+    // Places come in the order the cards were given.
     const auto p = Tidy::rows(cards, {160, 10}, 1400, 24, 28);
-    EXPECT_EQ(p.at(tidyUid(2)), (Point{160, 10}));
-    EXPECT_EQ(p.at(tidyUid(1)), (Point{484, 10}));
-    EXPECT_EQ(p.at(tidyUid(4)), (Point{160, 10 + 100 + 28})) << "wraps: 708 + 1000 is past 1560";
-    EXPECT_EQ(p.at(tidyUid(3)), (Point{1184, 138}));
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[1], (Point{160, 10}));
+    EXPECT_EQ(p[0], (Point{484, 10}));
+    EXPECT_EQ(p[3], (Point{160, 10 + 100 + 28})) << "wraps: 708 + 1000 is past 1560";
+    EXPECT_EQ(p[2], (Point{1184, 138}));
     // A card wider than the row stays at the origin and the next one wraps.
     const auto wide = Tidy::rows({{tidyUid(1), Rect(0, 0, 5000, 10)}, {tidyUid(2), Rect(9, 0, 10, 10)}}, {0, 0}, 100, 5, 5);
-    EXPECT_EQ(wide.at(tidyUid(1)), (Point{0, 0}));
-    EXPECT_EQ(wide.at(tidyUid(2)), (Point{0, 15}));
+    EXPECT_EQ(wide, (std::vector<Point>{{0, 0}, {0, 15}}));
 }
 
 TEST(Tidy, RandomAndNonTransitiveInputsKeepEveryCardOnce) {
@@ -105,7 +106,7 @@ TEST(Tidy, RandomAndNonTransitiveInputsKeepEveryCardOnce) {
         ASSERT_EQ(placed.size(), cards.size());
         // Rows: each starts at the origin, and no card but a row's first passes the width.
         std::map<double, std::vector<std::pair<double, double>>> rows;  // y -> (x, width)
-        for (const auto& c : cards) rows[placed.at(c.id).y].push_back({placed.at(c.id).x, c.frame.w()});
+        for (std::size_t i = 0; i < cards.size(); ++i) rows[placed[i].y].push_back({placed[i].x, cards[i].frame.w()});
         for (auto& [y, row] : rows) {
             std::sort(row.begin(), row.end());
             EXPECT_EQ(row.front().first, 160);
