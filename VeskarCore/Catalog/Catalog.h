@@ -224,6 +224,11 @@ public:
     template <class Body>
     auto transaction(Body&& body) -> std::invoke_result_t<Body&>;
 
+    // Called on a thread that finds the catalog held by another (inside a
+    // transaction, say), just before it waits its turn: tests hold a step
+    // open with it. Set it while no other thread uses the catalog.
+    void setWaitingHook(std::function<void()> hook) { waitingHook_ = std::move(hook); }
+
     // Building blocks of every query and update. A statement from prepare()
     // holds the catalog's lock until it is released. prepare() reuses an idle
     // statement of the same SQL text when the cache holds one; a statement in
@@ -394,6 +399,7 @@ private:
     QHash<QString, CatalogChanges> untold_;
     QHash<QByteArray, std::vector<sqlite3_stmt*>> idle_;  // guarded by lock_
     int idleCount_ = 0;
+    std::function<void()> waitingHook_;
 };
 
 template <class Body>

@@ -4,7 +4,10 @@
 
 void Catalog::acquire() {
     CatalogThreadGuard::noteUse();
-    lock_.lock();
+    if (!lock_.try_lock()) {
+        if (waitingHook_) waitingHook_();
+        lock_.lock();
+    }
     ++depth_;
 }
 

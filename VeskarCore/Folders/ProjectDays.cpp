@@ -79,7 +79,8 @@ Days known(Catalog& catalog, const QString& drive, const QString& shoot) {
     return it == r.end() ? Days{} : it->second;
 }
 
-void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive) {
+void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive,
+            const std::function<void()>& onRead) {
     bool read = false;
     try {
         // Read, change and write in one transaction: the projects of one drive
@@ -88,6 +89,7 @@ void record(const QString& shoot, const QString& day, int64_t number, Catalog& c
         catalog.transaction([&] {
             const std::optional<QString> stored = catalog.setting(keyFor(drive));
             read = true;
+            if (onRead) onRead();
             Record r = decode(stored);
             put(r, shoot, day, number);
             catalog.setSetting(keyFor(drive), encode(r));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -41,6 +42,9 @@ Days known(Catalog& catalog, const QString& drive, const QString& shoot);
 // Records the number of a project's day, read and written in one transaction
 // (two records at once never lose one). Never throws: a catalog failure while
 // reading leaves the record alone, failures while writing are swallowed.
-void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive);
+// `onRead`, when given, is called inside the transaction once the record is
+// read and before it is written: tests hold a writer there.
+void record(const QString& shoot, const QString& day, int64_t number, Catalog& catalog, const QString& drive,
+            const std::function<void()>& onRead = {});
 
 }  // namespace ProjectDays

@@ -51,7 +51,24 @@ JsonKit::Json PictureEdits::toJson() const {
 }
 
 PictureEdits PictureEdits::fromJson(const JsonKit::Json& j) {
-    return JsonRecord::read<PictureEdits>(j, pictureEditsFields);
+    PictureEdits edits = JsonRecord::read<PictureEdits>(j, pictureEditsFields);
+    edits.crop = soundCrop(edits.crop);
+    return edits;
+}
+
+std::optional<std::vector<double>> PictureEdits::soundCrop(const std::optional<std::vector<double>>& crop) {
+    if (!crop || crop->size() != 4) return std::nullopt;
+    if (!std::all_of(crop->begin(), crop->end(), [](double v) { return !std::isnan(v); })) return std::nullopt;
+    const double w = (*crop)[2], h = (*crop)[3];
+    if (!(w > 0) || !(h > 0)) return std::nullopt;
+    // Rounding may leave a box drawn on the picture a hair past its edge: that
+    // box is on the picture and stays as it is.
+    constexpr double kHair = 1e-9;
+    const auto onPicture = [](double start, double size) { return start >= 0 && size <= 1 && start + size <= 1 + kHair; };
+    if (onPicture((*crop)[0], w) && onPicture((*crop)[1], h)) return crop;
+    const double width = std::min(w, 1.0), height = std::min(h, 1.0);
+    return std::vector<double>{std::clamp((*crop)[0], 0.0, 1 - width), std::clamp((*crop)[1], 0.0, 1 - height), width,
+                               height};
 }
 
 double heldAspect(double aspect, double otherwise) {

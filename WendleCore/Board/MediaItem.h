@@ -41,8 +41,15 @@ struct PictureEdits {
     bool operator==(const PictureEdits&) const = default;
 
     JsonKit::Json toJson() const;
-    // Keeps `turns` as read.
+    // Keeps `turns` as read; the crop as soundCrop() gives it, so every reader
+    // (the card, the crop sheet, the aspect) works from the same box.
     static PictureEdits fromJson(const JsonKit::Json& j);
+
+    // A crop as read from a board: four numbers (none of them NaN) with a
+    // width and a height above 0, else no crop; a box reaching past the picture is brought
+    // back onto it, its size kept where it fits. A box on the picture is kept
+    // exactly as given.
+    static std::optional<std::vector<double>> soundCrop(const std::optional<std::vector<double>>& crop);
 };
 
 // The shape a card or layout draws an aspect (width / height) at: held between

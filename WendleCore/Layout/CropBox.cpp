@@ -1,5 +1,7 @@
 #include "WendleCore/Layout/CropBox.h"
 
+#include "WendleCore/Board/MediaItem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -109,13 +111,10 @@ QSizeF fitted(QSizeF pixels, QSizeF area) {
 }
 
 Rect fromStored(const std::optional<std::vector<double>>& crop) {
-    if (!crop || crop->size() != 4) return whole();
-    // The numbers come from a board file: a box of no size is no crop, and one
-    // reaching past the picture is brought back onto it, its size kept where it fits.
-    const double w = (*crop)[2], h = (*crop)[3];
-    if (!(w > 0) || !(h > 0)) return whole();
-    const double width = std::min(w, 1.0), height = std::min(h, 1.0);
-    return Rect(std::clamp((*crop)[0], 0.0, 1 - width), std::clamp((*crop)[1], 0.0, 1 - height), width, height);
+    // A board's edits come with their crop made sound where they were read;
+    // edits made here go through the same rules, so the box is on the picture.
+    const auto box = PictureEdits::soundCrop(crop);
+    return box ? Rect((*box)[0], (*box)[1], (*box)[2], (*box)[3]) : whole();
 }
 
 }  // namespace wendle::CropBox

@@ -67,8 +67,9 @@ std::size_t chosenIndex(const std::vector<Choice>& choices, std::optional<double
 // The size the picture is drawn at to fit the area, aspect kept (it may grow).
 QSizeF fitted(QSizeF pixels, QSizeF area);
 
-// The box from stored crop numbers; the whole picture unless there are four
-// and the box has a size. A box reaching past the picture is moved onto it.
+// The box from stored crop numbers, by PictureEdits::soundCrop's rules (the
+// rules a board's crop is read by): the whole picture when there is no sound
+// crop, a box reaching past the picture moved onto it.
 Rect fromStored(const std::optional<std::vector<double>>& crop);
 
 }  // namespace CropBox

@@ -4,7 +4,7 @@ namespace wendle {
 
 void CropEditing::load(const std::optional<PictureEdits>& stored, std::optional<QSizeF> pixels) {
     pixels_ = pixels && !pixels->isEmpty() ? pixels : std::nullopt;
-    const bool storedCrop = stored && stored->crop && stored->crop->size() == 4;
+    const bool storedCrop = stored && PictureEdits::soundCrop(stored->crop);
     if (stored) {
         turns_ = stored->quarterTurns();
         flipped_ = stored->flipped;
@@ -12,7 +12,7 @@ void CropEditing::load(const std::optional<PictureEdits>& stored, std::optional<
     }
     if (!shotFrame_) return;
     const auto preview = previewPixels();
-    if (storedCrop && preview && (*stored->crop)[3] > 0) {
+    if (storedCrop && preview) {
         ratio_ = CropBox::matchedFrameChoice(*preview, crop_);
         return;
     }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <functional>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,44 @@ using namespace WendleHarness;
 namespace {
 
 std::vector<double> numbers(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// A pipe standing in for a picture file, so that a read of it is held in its
+// open until the pipe is let go (there it holds none of the picture readers'
+// locks, which a read waiting for bytes would). Letting go opens the pipe for reading and writing, which never
+// waits, writes the bytes through it and leaves a plain file holding them in
+// its place before closing it: a read waiting in its open gets the bytes and
+// the end of the file, and one that opens later finds the plain file. However
+// the test ends, no read waits on it for ever.
+class HeldPipe {
+public:
+    explicit HeldPipe(const QString& path) : path_(QFile::encodeName(path)) {
+        made_ = ::mkfifo(path_.constData(), 0600) == 0;
+    }
+    ~HeldPipe() { letGo({}); }
+    HeldPipe(const HeldPipe&) = delete;
+    HeldPipe& operator=(const HeldPipe&) = delete;
+
+    bool made() const { return made_; }
+    // False when the bytes could not all be given; the pipe is let go anyway.
+    bool letGo(const QByteArray& bytes) {
+        if (!made_) return false;
+        made_ = false;
+        const int fd = ::open(path_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // Not blocking: bytes beyond the pipe's room fail the test, never hang it.
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+        const QByteArray plain = path_ + ".plain";
+        QFile file(QFile::decodeName(plain));
+        const bool kept = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        const bool moved = ::rename(plain.constData(), path_.constData()) == 0;
+        if (fd >= 0) ::close(fd);
+        return written && kept && moved;
+    }
+
+private:
+    QByteArray path_;
+    bool made_ = false;
+};
 
 class CropTest : public ModelTest {
 protected:
@@ -248,11 +285,8 @@ TEST_F(CropTest, AShapeReadLateLeavesAReplacedPictureAlone) {
     const QByteArray square = PictureFiles::encoded(PictureFiles::flat(300, 300), "png");
     const QString held = QFileInfo(storedPicture(10, 10)).fileName() + QStringLiteral(".held.png");
     const QString pipe = openStore()->url(held);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // However the test ends, a read still waiting on the pipe is let go.
-    const std::unique_ptr<const char, std::function<void(const char*)>> letGo("pipe", [&](const char*) {
-        if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
-    });
+    HeldPipe reading(pipe);
+    ASSERT_TRUE(reading.made());
     open(MediaItem(id(90), held, 1.5, std::nullopt, false));
     const PictureEdits crop(0, false, std::vector<double>{0, 0, 0.5, 1});
     const WendleModel::Task edited = model->pictures().setEdits(crop, id(90), id(1));
@@ -263,10 +297,7 @@ TEST_F(CropTest, AShapeReadLateLeavesAReplacedPictureAlone) {
     ASSERT_NE(copies()[0].file, held);
     EXPECT_NEAR(copies()[0].aspect, crop.aspect(2), 1e-9);
 
-    QFile writer(pipe);  // the read of the old file goes on: it is square
-    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-    writer.write(square);
-    writer.close();
+    ASSERT_TRUE(reading.letGo(square));  // the read of the old file goes on: it is square
     ASSERT_TRUE(waitFor([&] { return edited.isFinished(); }));
     EXPECT_NEAR(copies()[0].aspect, crop.aspect(2), 1e-9) << "the new photo keeps its own shape";
     EXPECT_NEAR(model->board(id(1))->free[0].media->aspect, crop.aspect(1), 1e-9) << "a card still showing the old file takes its shape";

@@ -4,9 +4,10 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <latch>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
-#include <vector>
 
 TEST(ProjectDays, DayFolderNamesAndOrdinals) {
     EXPECT_EQ(ProjectDays::name(12), "Day 12");
@@ -56,28 +57,46 @@ TEST(ProjectDays, PuttingReplacesADayAndKeepsTheLatestFiveHundredProjects) {
 }
 
 // Cards are added to the projects of one drive off the GUI thread, several at
-// once: no project's day number is lost to another project's write.
+// once: no project's day number is lost to another project's write. The first
+// writer is held between its read and its write until the second is under
+// way: it has read the record too, or it waits for the first to finish.
 TEST(ProjectDays, RecordingTwoProjectsAtOnceKeepsBoth) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Catalog catalog(dir.filePath("catalog.sqlite"));
-    constexpr int writers = 4, each = 100;  // 400 projects: below the cut
-    std::latch start(writers);
-    std::vector<std::thread> threads;
-    for (int w = 0; w < writers; ++w)
-        threads.emplace_back([&, w] {
-            start.arrive_and_wait();
-            for (int i = 0; i < each; ++i)
-                ProjectDays::record(QString("2025/Client work/C%1/P%2").arg(w).arg(i), "2025-06-01", 2, catalog, "D");
-        });
-    for (std::thread& t : threads) t.join();
-    const ProjectDays::Record all = ProjectDays::all(catalog, "D");
-    int lost = 0;
-    for (int w = 0; w < writers; ++w)
-        for (int i = 0; i < each; ++i) {
-            const auto found = all.find(QString("2025/Client work/C%1/P%2").arg(w).arg(i));
-            if (found == all.end() || found->second != ProjectDays::Days{{"2025-06-01", 2}}) ++lost;
+    ProjectDays::record("2025/Client work/Earlier", "2025-05-30", 1, catalog, "D");
+
+    std::mutex lock;
+    std::condition_variable told;
+    bool firstRead = false, secondUnderWay = false, heldTooLong = false;
+    const auto tell = [&](bool& what) {
+        {
+            std::lock_guard guard(lock);
+            what = true;
         }
-    EXPECT_EQ(lost, 0);
-    EXPECT_EQ(all.size(), std::size_t(writers * each));
+        told.notify_all();
+    };
+    // A minute is never needed: past it the seam is broken, and the test fails instead of hanging.
+    const auto await = [&](const bool& what) {
+        std::unique_lock guard(lock);
+        if (!told.wait_for(guard, std::chrono::minutes(1), [&] { return what; })) heldTooLong = true;
+    };
+    catalog.setWaitingHook([&] { tell(secondUnderWay); });
+    std::thread first([&] {
+        ProjectDays::record("2025/Client work/First", "2025-06-01", 2, catalog, "D", [&] {
+            tell(firstRead);
+            await(secondUnderWay);
+        });
+    });
+    await(firstRead);
+    std::thread second([&] {
+        ProjectDays::record("2025/Client work/Second", "2025-06-01", 3, catalog, "D", [&] { tell(secondUnderWay); });
+    });
+    first.join();
+    second.join();
+    catalog.setWaitingHook({});
+    EXPECT_FALSE(heldTooLong);
+    EXPECT_EQ(ProjectDays::all(catalog, "D"), (ProjectDays::Record{{"2025/Client work/Earlier", {{"2025-05-30", 1}}},
+                                                                   {"2025/Client work/First", {{"2025-06-01", 2}}},
+                                                                   {"2025/Client work/Second", {{"2025-06-01", 3}}}}));
 }
