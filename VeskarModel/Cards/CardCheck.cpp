@@ -66,18 +66,20 @@ bool sameListing(CardServices* m, const QString& card, int64_t listing) {
 }
 
 // No copy target yet: the card is previewed.
-Tasks::Task previewCard(CardServices* m, const QString& card, int64_t listing) {
+Tasks::Task previewCard(CardServices* m, const QString& card, int64_t listing, int64_t number) {
     return Flow<Check1Result>(m->landing(), m->checkPool(), QStringLiteral("previewing the card ") + card)
         .passFailureUp()
         .await([m, card](Check1Result&) { return m->previewOffThread(card); },
-               [m, card, listing](Check1Result& result, const QFuture<Check1Result>& f) {
+               [m, card, listing, number](Check1Result& result, const QFuture<Check1Result>& f) {
                    result = f.result();
                    // A card that left meanwhile keeps no preview, and one whose
                    // targets came meanwhile is checked against them by the next run.
                    const CopyTargets& goesTo = m->copyTargets();
                    if (m->isTwin(card) || !m->mountOf(card) || !sameListing(m, card, listing) ||
-                       (goesTo.target(card) && !goesTo.checkTargets(card).empty()))
+                       (goesTo.target(card) && !goesTo.checkTargets(card).empty()) ||
+                       !m->cardSessions().open(card).checkMayLand(number))
                        return;
+                   m->cardSessions().open(card).checkLands(number);
                    m->cardSessions().open(card).setCheck1(std::move(result));
                    m->cardChanged(card, CardPart::check);
                    m->cardSessions().open(card).setCheckedAgainst({});
@@ -109,10 +111,11 @@ CardCheck::Task CardCheck::check(bool quietly) {
     // Its read has not listed it yet: the catalog still lists what it held before.
     if (session_.awaitsListing()) return Tasks::done();
     const int64_t listing = session_.listing();
+    const int64_t number = session_.newCheckNumber();
     const std::vector<Check1::Target> targets = m->copyTargets().checkTargets(card);
     const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
     // No copy target yet: the card is previewed.
-    if (!copyTarget || targets.empty()) return previewCard(m, card, listing);
+    if (!copyTarget || targets.empty()) return previewCard(m, card, listing, number);
     if (!quietly) m->setBusy(card, checkingText(targets, *copyTarget));
     // A card that left (even if it is back), was asked to be read again or
     // turned out a twin meanwhile ends the check unpublished.
@@ -149,10 +152,14 @@ CardCheck::Task CardCheck::check(bool quietly) {
         .await([m](CheckRun& run) { return m->finishGroupsOffThread(std::move(run.result)); },
                [](CheckRun& run, const QFuture<Check1Result>& f) { run.result = f.result(); })
         .now(stillHere)
-        .now([m, card](CheckRun& run) {
+        .now([m, card, number](CheckRun& run) {
+            // A check started after this one landed already: it is the newer.
+            if (!m->cardSessions().open(card).checkMayLand(number)) return FlowNext::end;
+            m->cardSessions().open(card).checkLands(number);
             m->cardSessions().open(card).setCheck1(std::move(run.result));
             m->cardChanged(card, CardPart::check);
             m->cardSessions().open(card).setCheckedAgainst(checkTargetKey(run.targets));
+            return FlowNext::go;
         })
         // The background plan and the same-day shoots read different things.
         .together([m, card](CheckRun&) { return m->cardSessions().open(card).replan(); },
@@ -174,6 +181,7 @@ CardCheck::Task CardCheck::checkQuietly() {
     // Nothing is checked from what it held before its read lists it.
     if (session_.awaitsListing()) return Tasks::done();
     const int64_t listing = session_.listing();
+    const int64_t number = session_.newCheckNumber();
     // Failures are passed over, logged once: the card keeps its last check.
     return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
         .when(
@@ -209,13 +217,15 @@ CardCheck::Task CardCheck::checkQuietly() {
                         return result;
                     });
             },
-            [m, card, listing](QuietRun& run, const QFuture<Check1Result>& f) {
+            [m, card, listing, number](QuietRun& run, const QFuture<Check1Result>& f) {
                 run.result = f.result();
                 std::optional<int64_t> nowGeneration;
                 if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
                 if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) || !sameListing(m, card, listing) ||
-                    checkTargetKey(m->copyTargets().checkTargets(card)) != run.key)
+                    checkTargetKey(m->copyTargets().checkTargets(card)) != run.key ||
+                    !m->cardSessions().open(card).checkMayLand(number))
                     return FlowNext::end;
+                m->cardSessions().open(card).checkLands(number);
                 m->cardSessions().open(card).setCheck1(std::move(run.result));
                 m->cardChanged(card, CardPart::check);
                 m->cardSessions().open(card).setCheckedAgainst(run.key);

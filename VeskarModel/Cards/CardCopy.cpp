@@ -169,7 +169,10 @@ CardCopy::CardCopy(CardSession& session, CardServices& services)
 void CardCopy::copy(bool skipClashes) {
     CardServices* m = &services_;
     const QString card = id_;
-    if (m->asleep() || m->cardSessions().has(card, &CardSession::copying) || m->cardSessions().has(card, &CardSession::askingTarget) ||
+    // A copy of it under way, waiting, or ended and not yet followed up (its
+    // copies catalogued, the card read and checked again) leaves its check and
+    // plan of before standing, which no longer say what is left to copy.
+    if (m->asleep() || session_.copyUnderWay() || m->cardSessions().has(card, &CardSession::askingTarget) ||
         m->cardSessions().has(card, &CardSession::copyPlanning) || beingEjected(m, card))
         return;
     const std::optional<PlanInputs> inputs = session_.planInputs();
@@ -223,7 +226,7 @@ void CardCopy::copy(bool skipClashes) {
                 m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
-                if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copying) &&
+                if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
             })

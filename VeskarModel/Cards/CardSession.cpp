@@ -34,7 +34,8 @@ QString extensionOfCardFile(const QString& path) { return MediaRules::pathExtens
 }  // namespace
 
 CardSession::CardSession(QString id, CardServices& services)
-    : id_(std::move(id)), services_(services), firstGeneration_(++sessionsMade << 32), listing_(firstGeneration_) {}
+    : id_(std::move(id)), services_(services), firstGeneration_(++sessionsMade << 32), listing_(firstGeneration_),
+      checksStarted_(firstGeneration_), checkLanded_(firstGeneration_) {}
 
 CardSession::~CardSession() {
     if (verifyJob_) verifyJob_->cancel();

@@ -270,6 +270,13 @@ public:
     // only while it is the same, so one that started before the card was
     // pulled out or read again never passes for a check of what is on it now.
     int64_t listing() const { return listing_; }
+    // Each check of it takes a number as it starts, beyond any an earlier
+    // session gave; a check lands only while none started after it has
+    // landed, so one that read the catalog before a drive was read again
+    // never replaces a check that read it since.
+    int64_t newCheckNumber() { return ++checksStarted_; }
+    bool checkMayLand(int64_t number) const { return number > checkLanded_; }
+    void checkLands(int64_t number) { checkLanded_ = number; }
     // It was listed again: what its last check could not read or check, and
     // its settle retry, are forgotten.
     void listedAgain() {
@@ -440,6 +447,8 @@ private:
     CardServices& services_;
     int64_t firstGeneration_;
     int64_t listing_;
+    int64_t checksStarted_;
+    int64_t checkLanded_;
     std::optional<CardVerdict> verdict_;
     // Its verdict was green since its notification was last taken back.
     bool greenSinceWithdrawn_ = false;

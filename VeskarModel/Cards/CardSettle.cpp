@@ -403,8 +403,15 @@ Tasks::Task settleFinished(CardServices* services, const QString& card, int64_t 
         .await([services, card](SettleEnd&) { return services->refreshCardCheck(card); })
         .now([services, card, generation, wasSafe](SettleEnd& end) {
             CardServices& m = *services;
-            if (const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration); g && *g == generation)
-                m.cardSessions().drop(card, &CardSession::dropVerifyJob);
+            // Stopped meanwhile, settled again, or the card's session ended (it
+            // may be back, on a session of its own): the run is spent, and
+            // nothing of the card now is this end's to retry or tell.
+            const auto g = m.cardSessions().value(card, &CardSession::verifyGeneration);
+            if (!g || *g != generation) {
+                settleNoneLeft(services);
+                return FlowNext::end;
+            }
+            m.cardSessions().drop(card, &CardSession::dropVerifyJob);
             settleNoneLeft(services);
             const auto found = m.cardSessions().value(card, &CardSession::check1);
             if (!m.mountOf(card) || m.copyTargets().checkTargets(card).empty() || !found) {

@@ -133,7 +133,15 @@ DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
 
 void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
                            Promise done) {
-    cards_.open(card).readStarts();
+    CardSession& reading = cards_.open(card);
+    reading.readStarts();
+    // The listing this read makes: the card pulled out and put back, or asked
+    // to be read again, while it runs has another, which its own read makes.
+    const int64_t listing = reading.listing();
+    const auto stillItsListing = [this, card, listing] {
+        const CardSession* session = cards_.session(card);
+        return session && session->listing() == listing;
+    };
     const DriveScanner::Options options = cardReadOptions(card);
     const auto readEnds = [this, card] {
         if (CardSession* session = cards_.session(card)) session->readEnds();
@@ -176,12 +184,19 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
-               [this, card, endRead](CardReadRun& run, const QFuture<VolumeLook>& f) {
+               [this, card, endRead, readEnds, stillItsListing](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);
                    if (!looked.there || *looked.there != card) {
                        host_.endCardSession(card);
                        return endRead(run);
+                   }
+                   // What it listed is not what is on the card there now: nothing
+                   // is checked from it, and the busy line is the next read's.
+                   if (!stillItsListing()) {
+                       readEnds();
+                       run.refreshAfter = true;
+                       return FlowNext::end;
                    }
                    host_.setLastCard(card);
                    if (CardSession* session = cards_.session(card)) session->listedAgain();
@@ -195,9 +210,10 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    return fail(run, error, QStringLiteral("checking the card "));
                })
         .await(look,
-               [this, card, readEnds, clearBusy](CardReadRun&, const QFuture<VolumeLook>& f) {
+               [this, card, readEnds, clearBusy, stillItsListing](CardReadRun&, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
-                   const bool same = looked.there && *looked.there == card;
+                   // A card put back meanwhile is told of by its own read.
+                   const bool same = looked.there && *looked.there == card && stillItsListing();
                    // The drives read with the look land first: the card is told
                    // of only while it is among the mounts.
                    if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);

@@ -240,6 +240,37 @@ TEST_F(CardFaults, AFirstPlanThatFailsIsTold) {
     EXPECT_FALSE(shown->subject().isEmpty()) << "it names the card";
 }
 
+// Copy asked for again once the copy ended, while what follows it (the copies
+// catalogued, the card read and checked again) still waits its turn: the card
+// still holds the check and plan of before, which no longer hold. Nothing is
+// planned or asked from them, and nothing more is copied.
+TEST_F(CardFaults, CopyAskedForAgainBeforeTheCopyIsFollowedUpDoesNothing) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    QPromise<void> ahead;
+    ahead.start();
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card); }, 30000));
+    // What follows the copy waits behind a job the test holds.
+    m().addToChain([&] { return ahead.future(); });
+    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(m().card(s.card)->copyPlan()) << "the plan of before is still held";
+
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return !askCard(m().card(s.card), &CardSession::copyPlanning); }, 30000));
+    EXPECT_FALSE(m().copyOutcomes().clashes()) << "asked about the files the copy just wrote";
+    EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
+
+    ahead.finish();
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m().copyOutcomes().clashes());
+    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
 // Something else put a file of a planned name into the folder after the plan
 // was made (another card's copy, the user): asked to copy, the model plans
 // again and asks about that name, rather than running the old plan, which

@@ -112,20 +112,23 @@ public:
     }
     CardGroupFacts groupFactsNow() const override { return {}; }
     // While held, a check's groups are finished only once the test lets them
-    // go (letGroupsGo): the check stands open; how many were asked for.
+    // go (letGroupsGo: the check asked for `which`-th, 0 the first, with the
+    // result it came with or `instead`): the check stands open; how many were asked for.
     bool holdGroups = false;
     int groupsAsked = 0;
     QFuture<Check1Result> finishGroupsOffThread(Check1Result result) override {
         ++groupsAsked;
         if (!holdGroups) return QtFuture::makeReadyFuture(std::move(result));
-        heldResult_ = std::move(result);
-        heldGroups_ = std::make_unique<QPromise<Check1Result>>();
-        heldGroups_->start();
-        return heldGroups_->future();
+        Held& held = held_.emplace_back();
+        held.result = std::move(result);
+        held.groups = std::make_unique<QPromise<Check1Result>>();
+        held.groups->start();
+        return held.groups->future();
     }
-    void letGroupsGo() {
-        heldGroups_->addResult(heldResult_);
-        heldGroups_->finish();
+    void letGroupsGo(size_t which = 0, std::optional<Check1Result> instead = std::nullopt) {
+        Held& held = held_.at(which);
+        held.groups->addResult(instead.value_or(held.result));
+        held.groups->finish();
     }
     // A working drive the program knows, not plugged in: the card's copy target.
     void knowWorkingDrive(const QString& id) {
@@ -197,8 +200,11 @@ private:
         return {};
     }
 
-    Check1Result heldResult_;
-    std::unique_ptr<QPromise<Check1Result>> heldGroups_;
+    struct Held {
+        Check1Result result;
+        std::unique_ptr<QPromise<Check1Result>> groups;
+    };
+    std::vector<Held> held_;
     QTemporaryDir dir_;
     mutable Catalog catalog_;
     std::optional<QString> selection_;
@@ -403,6 +409,50 @@ TEST(CardSessionAlone, ACheckFromBeforeTheCardWasPulledNeverLandsOnTheCardPutBac
         EXPECT_TRUE(back.check1());
         back.setCopyInFlight(false);
     }
+}
+
+// Two checks of the card run at once (a drive read again, a pick, a settle's
+// re-check) and land in any order: the one started later read the catalog
+// later, and one started before it never replaces it, nor plans or settles
+// after it.
+TEST(CardSessionAlone, ACheckStartedEarlierNeverReplacesOneStartedLater) {
+    StandInCardServices services;
+    services.knowWorkingDrive(QStringLiteral("W"));
+    for (const auto& [id, role] : {std::pair{"C1", DriveRole::card}, std::pair{"W", DriveRole::working}}) {
+        DriveRecord d;
+        d.uuid = QString::fromLatin1(id);
+        d.name = d.uuid;
+        d.role = role;
+        services.catalog().upsertDrive(d);
+    }
+    services.holdGroups = true;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    const Tasks::Task earlier = card.check(false);
+    ASSERT_TRUE(runUntil([&] { return services.groupsAsked == 1; }, 30000));
+    const Tasks::Task later = card.check(true);
+    ASSERT_TRUE(runUntil([&] { return services.groupsAsked == 2; }, 30000));
+
+    // The later check finds a clip still to copy; the earlier one read it as copied.
+    const auto withClip = [](Status status) {
+        Check1Result result;
+        result.cardUUID = QStringLiteral("C1");
+        Check1Result::File clip;
+        clip.path = QStringLiteral("DCIM/CLIP1.MOV");
+        clip.status = status;
+        result.files.push_back(clip);
+        return result;
+    };
+    services.letGroupsGo(1, withClip(Status::red));
+    ASSERT_TRUE(finished(later));
+    ASSERT_TRUE(card.check1());
+    ASSERT_EQ(card.check1()->files.front().status, Status::red);
+    services.told.clear();
+    services.letGroupsGo(0, withClip(Status::green));
+    ASSERT_TRUE(finished(earlier));
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(card.check1());
+    EXPECT_EQ(card.check1()->files.front().status, Status::red) << "the earlier check replaced the later one";
+    EXPECT_FALSE(services.told.contains("check"));
 }
 
 // Checking a card again stops its settling and withdraws what settling read

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 // Settling a card's look-alike files on the model's clock: how often its
 // progress is published and the card checked again; and the working drive's
@@ -293,6 +294,43 @@ TEST_F(CardSettling, AnUndecidedSettleIsRetriedOnce) {
         EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), c.undecided);
         release();
     }
+}
+
+// Settling stopped while the end of its run looks at the card again (the card
+// checked again, pulled out and put back, settled against other drives): the
+// run is spent, and its end neither retries it nor reaches the card's state
+// of now.
+TEST_F(CardSettling, ASettleStoppedAtItsEndIsNotRetried) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    const QString largest = QStringLiteral("CLIP%1.MOV").arg(clipCount);  // settled first
+    AppModel& m = startQuiet();
+    int runs = 0;
+    bool stopped = false;
+    QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
+        if (f != AppModel::Field::reading) return;
+        const auto reading = m.cards().values(&CardSession::reading).find(cardId);
+        if (reading == m.cards().values(&CardSession::reading).end()) {
+            // The run's progress is withdrawn as its end begins: the stop comes then.
+            if (runs == 1 && !std::exchange(stopped, true)) m.openCard(cardId).stopSettling();
+            return;
+        }
+        if (reading->second.done == 0) ++runs;
+        // Its largest clip is left undecided: a run that ends is retried once.
+        if (reading->second.done == 1 && runs == 1)
+            for (const QString& drive : {cardId, workId})
+                for (const FileRecord& file : m.catalog().files(drive))
+                    if (file.path.endsWith(largest)) m.catalog().clearHash(drive, file.path);
+    });
+    forgetFingerprints(m);
+    m.openCard(cardId).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(runs, 1) << "the stopped run was retried";
+    EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob));
+    release();
 }
 
 // A change on the working drive while a card settles is held; once the

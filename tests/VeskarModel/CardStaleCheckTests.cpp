@@ -6,6 +6,10 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
+#include <QSemaphore>
+#include <atomic>
+#include <memory>
+
 // A card's check rests on what the card and its drives hold now: not on rows
 // a card read has yet to replace, nor on a drive it no longer watches, nor on
 // a role the drive no longer has.
@@ -46,6 +50,67 @@ TEST_F(CardFaults, ACardBackWithNewClipsIsNotSafeBeforeItsReadListsThem) {
     ASSERT_TRUE(runUntil([&] { return !busyLine(m(), s.card).has_value(); }, 30000));
     ASSERT_TRUE(finished(m().idle(), 30000));
     expectNotSafe(s.card, 3, "every new clip is still to copy");
+}
+
+// A card read still under way when its card is pulled out, changed and put
+// back at the same place: the scan goes on over what it walked before, but
+// its end is no read of the card put back. That card waits for its own read
+// to list it and is never checked, called safe or announced from the rows of
+// before meanwhile.
+TEST_F(CardFaults, AReadOfACardPulledAndPutBackMeanwhileNeverChecksTheCardPutBack) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    // Put back: its read is held once it has walked the card.
+    struct Hold {
+        QSemaphore walked, goOn;
+        std::atomic<int> walks{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    cardWalked = [hold](const QString&) {
+        if (hold->walks++ > 0) return;
+        hold->walked.release();
+        hold->goOn.tryAcquire(1, 60000);
+    };
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 30000));
+
+    // Pulled out again meanwhile, a clip shot on it, and put back at the same place.
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.card) == nullptr; }, 30000));
+    ASSERT_TRUE(card.volume->remount());
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(clipSize, 4));
+    bool aheadStarted = false;
+    QPromise<void> ahead;
+    ahead.start();
+    m().addToChain([&] {
+        aheadStarted = true;
+        return ahead.future();
+    });
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return askCard(m().card(s.card), &CardSession::awaitsListing); }, 30000));
+
+    // The read of before ends; the card put back still waits behind the held job.
+    hold->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return aheadStarted; }, 30000));
+    EXPECT_TRUE(askCard(m().card(s.card), &CardSession::awaitsListing)) << "its own read has not listed it";
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe)
+        << "checked from what the read of before walked";
+
+    ahead.finish();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    expectNotSafe(s.card, 1, "only the clip shot since is red");
 }
 
 // A card check that fails while the working drive is read (the card's row went
