@@ -1,6 +1,7 @@
 #include "WendleCore/Writing/BriefSupport.h"
 
 #include "WendleCore/Writing/HouseStyleChecks.h"
+#include "WendleCore/Writing/WritingChars.h"
 
 namespace wendle::HouseStyle {
 
@@ -8,14 +9,19 @@ namespace {
 
 constexpr qsizetype kWindow = qsizetype(1) << 20;
 
-// A window ends just before a blank or a line break: no run of digits, word or
-// number phrase ("forty-five") spans one, and the letters on either side of it
-// read the same alone as within the whole brief.
+// Where a window may end: just before whitespace, a line break or a sentence's
+// punctuation (Latin or CJK, whose text has no blanks). No run of digits, word
+// or number phrase ("forty-five") spans one, and the letters on either side of
+// it read the same alone as within the whole brief.
+bool endsWindow(char16_t c) {
+    static const QString stops = QStringLiteral(".,;:!?\u3001\u3002\uFF01\uFF0C\uFF1A\uFF1B\uFF1F");
+    return WritingChars::isWhitespaceOrBreak(c) || stops.contains(QChar(c));
+}
+
 qsizetype windowEnd(const QString& brief, qsizetype from) {
     qsizetype end = from + kWindow;
     while (end < brief.size()) {
-        const char16_t c = brief.at(end).unicode();
-        if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') return end;
+        if (endsWindow(brief.at(end).unicode())) return end;
         ++end;
     }
     return brief.size();

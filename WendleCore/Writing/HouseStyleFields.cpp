@@ -76,7 +76,8 @@ BoxRow rowOfKind(SectionKind kind) {
 
 QString toneLine(const QString& text) {
     QStringList kept, seen;
-    for (const QString& raw : WritingChars::splitAtAny(text, QStringLiteral("\u00B7,\n"))) {
+    // The tone is one line: the pieces end at every line break, the CR of a CRLF too.
+    for (const QString& raw : WritingChars::splitAtAny(text, QStringLiteral("\u00B7,\n\r\v\f\u0085\u2028\u2029"))) {
         const QString piece = WritingChars::trimSpace(raw);
         if (piece.isEmpty()) continue;
         const QString lower = piece.toLower();

@@ -113,10 +113,15 @@ bool isLineTerminator(QChar c) {
 
 bool isBulletMark(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2022) || c == QLatin1Char('*'); }
 
+// A blank of its own at `i`: not one that carries a combining mark, which is
+// a character of the text.
+bool isBareSpace(const QString& t, qsizetype i) { return t[i].isSpace() && !WritingChars::carriesMark(t, i); }
+
 // The text without a hyphen, bullet or asterisk that opens a line, with the
 // whitespace (line breaks too) before and after it: what "(?m)^\s*[-•*]\s+"
 // removes, in one pass, except that "\r\n" is one line break here where the
-// pattern saw a line start between its two characters. The pattern itself
+// pattern saw a line start between its two characters, and that a blank
+// with a combining mark on it is a character here, not whitespace. The pattern itself
 // takes time that grows with the square of a run of blank lines, from every
 // line start inside the run; here a run that leads to no mark is looked at once.
 QString withoutBullets(const QString& t) {
@@ -132,10 +137,10 @@ QString withoutBullets(const QString& t) {
             continue;
         }
         qsizetype mark = i;
-        while (mark < n && t[mark].isSpace()) ++mark;
-        if (mark + 1 < n && isBulletMark(t[mark]) && t[mark + 1].isSpace()) {
+        while (mark < n && isBareSpace(t, mark)) ++mark;
+        if (mark + 1 < n && isBulletMark(t[mark]) && isBareSpace(t, mark + 1)) {
             qsizetype end = mark + 1;
-            while (end < n && t[end].isSpace()) ++end;
+            while (end < n && isBareSpace(t, end)) ++end;
             out += QStringView(t).mid(copied, i - copied);
             copied = i = end;
             continue;

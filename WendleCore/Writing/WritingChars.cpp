@@ -10,12 +10,23 @@ bool isLineBreak(char32_t c) {
 
 bool isWhitespaceOrBreak(char32_t c) { return isWhitespace(c) || isLineBreak(c); }
 
+bool carriesMark(const QString& s, qsizetype i) {
+    if (i + 1 >= s.size()) return false;
+    const QChar::Category own = s[i].category();
+    if (own == QChar::Other_Control || own == QChar::Separator_Line || own == QChar::Separator_Paragraph) return false;
+    const QChar next = s[i + 1];
+    if (next.unicode() == 0x200C || next.unicode() == 0x200D) return true;
+    const bool pair = next.isHighSurrogate() && i + 2 < s.size() && s[i + 2].isLowSurrogate();
+    const QChar::Category k = QChar::category(pair ? QChar::surrogateToUcs4(next, s[i + 2]) : char32_t(next.unicode()));
+    return k >= QChar::Mark_NonSpacing && k <= QChar::Mark_Enclosing;
+}
+
 QString trimWhere(const QString& s, bool (*strip)(char32_t)) {
     qsizetype start = 0, end = s.size();
     while (start < end) {
         const bool pair = s[start].isHighSurrogate() && start + 1 < end && s[start + 1].isLowSurrogate();
         const char32_t c = pair ? QChar::surrogateToUcs4(s[start], s[start + 1]) : s[start].unicode();
-        if (!strip(c)) break;
+        if (!strip(c) || carriesMark(s, start)) break;
         start += pair ? 2 : 1;
     }
     while (end > start) {

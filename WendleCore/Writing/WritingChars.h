@@ -9,6 +9,10 @@ bool isWhitespace(char32_t c);
 // Line breaks: U+000A to U+000D, U+0085 and the line and paragraph separators.
 bool isLineBreak(char32_t c);
 bool isWhitespaceOrBreak(char32_t c);
+// Whether the character at `i` has a combining mark (or a joiner) right after
+// it: the two are one character (" \u0301" is no blank), which a trim keeps
+// whole. A tab or a line break is a character alone.
+bool carriesMark(const QString& s, qsizetype i);
 
 // The text without whitespace at both ends (line breaks stay).
 QString trimSpace(const QString& s);

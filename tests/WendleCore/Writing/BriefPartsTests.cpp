@@ -47,6 +47,9 @@ TEST(BriefParts, ABriefIsCutAtSentenceEndsBlanksAndWholeCharacters) {
     // A blank followed by a combining mark is part of that character: no cut there.
     EXPECT_EQ(HouseStyle::briefParts(QStringLiteral("ab \u0301cdefg"), 7, 6),
               (QStringList{QStringLiteral("ab \u0301cdef"), QStringLiteral("g")}));
+    // Nor does trimming a part take that blank from under its mark.
+    EXPECT_EQ(HouseStyle::briefParts(QStringLiteral("abcd \u0301ef "), 4, 6),
+              (QStringList{QStringLiteral("abcd"), QStringLiteral(" \u0301ef")}));
 }
 
 TEST(BriefParts, ShortLinesArePackedAndPartsBeyondTheMostAreDropped) {

@@ -53,6 +53,20 @@ TEST(BriefSupport, AStopEndsTheReadingAtTheNextWindow) {
     EXPECT_TRUE(support.numbers().count(QStringLiteral("4")));
     EXPECT_FALSE(support.numbers().count(QStringLiteral("1234")));
 
+    // A brief without blanks (Japanese, say) is read a window at a time too,
+    // each ending at a sentence's punctuation, and backs what the whole does.
+    QString kana;
+    const QString sentence = QStringLiteral("\u30D1\u30F3\u5C4B\u306E\u671D\u306F4\u6642\u306B\u59CB\u307E\u308B\u3001"
+                                            "forty-five\u4EBA\u3002");
+    while (kana.size() < (1 << 20) + 1000) kana += sentence;
+    kana += QStringLiteral("1234\u500B");
+    int kanaAsked = 0;
+    const HouseStyle::BriefSupport cut(kana, [&] { return ++kanaAsked == 2; });
+    EXPECT_TRUE(cut.stopped()) << "a brief without blanks is read in one go, deaf to a stop";
+    const HouseStyle::BriefSupport kanaWhole(kana);
+    EXPECT_EQ(kanaWhole.numbers(), HouseStyle::numbers(kana));
+    EXPECT_EQ(kanaWhole.wordStarts(), HouseStyle::wordStarts(kana));
+
     int never = 0;
     const HouseStyle::BriefSupport whole(big, [&] { return ++never < 0; });
     EXPECT_FALSE(whole.stopped());

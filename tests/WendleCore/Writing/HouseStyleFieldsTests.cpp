@@ -53,6 +53,8 @@ TEST(HouseStyleFields, ShapeBringsTheAnswerIntoItsBox) {
     const std::vector<std::tuple<QString, HouseStyle::Field, QString>> cases{
         {QStringLiteral("warm, honest \u00B7 Warm, busy\nquiet, real, calm"), tone,
          QStringLiteral("warm \u00B7 honest \u00B7 busy \u00B7 quiet \u00B7 real")},
+        // No line break stays inside the one line, neither a CRLF's CR nor a line separator.
+        {QStringLiteral("warm\r\nhonest\u2028busy\r"), tone, QStringLiteral("warm \u00B7 honest \u00B7 busy")},
         {QStringLiteral("hero film, 3 cut-downs; stills"), list, QStringLiteral("Hero film\n3 cut-downs\nStills")},
         {QStringLiteral("Hero film."), list, QStringLiteral("Hero film")},
         {QStringLiteral("hero film \u00B7 60 s\n\u00DFtills \u00B7 N/A"), list, QStringLiteral("Hero film \u00B7 60 s\nSStills")},

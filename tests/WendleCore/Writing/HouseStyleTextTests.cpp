@@ -47,6 +47,10 @@ TEST(HouseStyleText, CleanTakesTheAnswerDownToItsText) {
         // a hyphen inside a line, or one with no blank after it, stays.
         {QStringLiteral("Kit:\n\n  - one\n -\n\ntwo"), QStringLiteral("Kit:\none\ntwo")},
         {QStringLiteral("Kit:\r\n* one\r\n-two - three"), QStringLiteral("Kit:\r\none\r\n-two - three")},
+        // A blank with a combining mark on it is one character, kept whole:
+        // neither a bullet's blank nor one the trim takes off.
+        {QStringLiteral("- \u0301one\n-  \u0301two"), QStringLiteral("- \u0301one\n \u0301two")},
+        {QStringLiteral("  \u0301Hero film \u0301 "), QStringLiteral(" \u0301Hero film \u0301")},
         {QStringLiteral("\u00B7 hero film \u00B7"), QStringLiteral("hero film")},
         {QStringLiteral("hero \u00B7  \u00B7 stills;"), QStringLiteral("hero \u00B7 stills")},
         {QStringLiteral("wide   and\t\tclose\nnext"), QStringLiteral("wide and close\nnext")},
