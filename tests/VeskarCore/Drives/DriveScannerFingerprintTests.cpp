@@ -81,6 +81,49 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
     EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, Fingerprint::of(bytes(50'000, 1)));
 }
 
+// A card taken out while its scan fingerprints it, and another put in its
+// place, is never read for it: an exFAT card tells its modification time as
+// its change time, so a file of the same path, size and time passes for the card's.
+TEST(DriveScanner, AScanFingerprintsNoOtherVolumePutInTheCardsPlace) {
+    TestVolumes::Volume card(Type::exfat);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    const QString path = "DCIM/100TEST/IMG_0001.JPG";
+    put(mp, path, 50'000, 1);
+    const int64_t mtimeNs = ReadOnlyFile::info(mp + "/" + path)->mtimeNs;
+
+    Scanning s;
+    std::unique_ptr<TestVolumes::Volume> other;
+    WorkContext work;
+    work.onStatus([&](const QString& text) {
+        if (other || !text.startsWith("Fingerprinting 1 of")) return;
+        ASSERT_TRUE(card.unmount());
+        TestVolumes::Volume::Options at;
+        at.at = mp;
+        other = std::make_unique<TestVolumes::Volume>(Type::exfat, at);
+        ASSERT_TRUE(other->ok()) << other->skipReason().toStdString();
+        const QString copy = other->mountPoint() + "/" + path;
+        put(other->mountPoint(), path, 50'000, 2);
+        const timespec times[2] = {{mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000},
+                                   {mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    });
+    DriveScanner::Options options = as(DriveRole::card);
+    options.fingerprintCard = true;
+    try {
+        s.scanner.scan(mp, options, work);
+        ADD_FAILURE() << "the scan fingerprinted another volume for the card";
+    } catch (const DriveScanner::ScanError& e) {
+        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::driveGone);
+    }
+    ASSERT_TRUE(other);
+    const std::vector<DriveRecord> drives = s.catalog->drives();
+    ASSERT_EQ(drives.size(), 1u);
+    const std::optional<FileRecord> row = s.catalog->file(drives.front().uuid, path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->hash, std::nullopt);
+}
+
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     QTemporaryDir mount;
     Scanning s;
