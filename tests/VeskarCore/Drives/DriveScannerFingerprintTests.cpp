@@ -75,6 +75,16 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
                                                 std::nullopt, 1));
     EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
 
+    // Nor is a folder that is no volume at all (the drive unmounted, its
+    // mount point left holding what was put there meanwhile).
+    QTemporaryDir left;
+    put(left.path(), "Jobs/clip.mov", 50'000, 3);
+    const QString leftCopy = left.path() + "/Jobs/clip.mov";
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftCopy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_FALSE(s.scanner.fingerprintRemaining(uuid, left.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, 1));
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
+
     // In its own place it is read.
     EXPECT_TRUE(s.scanner.fingerprintRemaining(uuid, drive.mountPoint(), std::nullopt, std::nullopt, std::nullopt,
                                                std::nullopt, 1));
@@ -128,6 +138,7 @@ TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     const struct {
         const char* path;
         qint64 size;
@@ -239,6 +250,7 @@ TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     for (const auto& [path, size] : {std::pair{"a.mov", 100}, std::pair{"b.mov", 200}, std::pair{"c.mov", 300}}) {
         put(mount.path(), path, size, size);
         s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), path));
@@ -318,6 +330,7 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     for (int i = 0; i < 6; ++i) {
         const QString name = QString("clip%1.mov").arg(i);
         put(mount.path(), name, 1000 + i, i);
