@@ -45,6 +45,22 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     ASSERT_TRUE(changeInPlace(mount.path() + "/touched.mov"));
     EXPECT_EQ(s.scanner.fingerprint(touched, mount.path()), std::nullopt);
     EXPECT_EQ(s.catalog->file("D", "touched.mov")->hash, std::nullopt);
+
+    // Catalogued with its birth time and no change time (as where the file
+    // system tells none), then replaced by another file of the same size and time.
+    FileRecord replaced = catalogued("replaced.mov", 5'000, 5);
+    const ReadOnlyFile::Info first = *ReadOnlyFile::info(mount.path() + "/replaced.mov");
+    ASSERT_NE(first.birthNs, 0) << "the folder's file system keeps no birth times";
+    replaced.born = Date::fromUnix(static_cast<double>(first.birthNs) / 1e9);
+    s.catalog->upsertFile(replaced);
+    ASSERT_TRUE(QFile::remove(mount.path() + "/replaced.mov"));
+    put(mount.path(), "replaced.mov", 5'000, 6);
+    const timespec times[2] = {{first.mtimeNs / 1'000'000'000, first.mtimeNs % 1'000'000'000},
+                               {first.mtimeNs / 1'000'000'000, first.mtimeNs % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(mount.path() + "/replaced.mov").constData(), times, 0), 0);
+    ASSERT_NE(ReadOnlyFile::info(mount.path() + "/replaced.mov")->birthNs, first.birthNs);
+    EXPECT_EQ(s.scanner.fingerprint(replaced, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "replaced.mov")->hash, std::nullopt);
 }
 
 // Getting to know a drive reads its files at its mount point only while the
