@@ -224,6 +224,11 @@ int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& m
             context.setStatus(QStringLiteral("Fingerprinting ") + QString::number(k + 1) + QStringLiteral(" of ") +
                               QString::number(n) + QStringLiteral("\u2026"));
         }
+        // Before the first file and every 20th: another volume put in the
+        // drive's place is never read for it, its files could pass for the
+        // rows' (the same path, size and time, where no change time is kept).
+        if (k % 20 == 0 && !DriveScanning::stillMounted(mountPoint, volume.uuid))
+            throw DriveScanner::ScanError::driveGone(volume.name);
         try {
             if (scanner.fingerprint(*candidates[k], mountPoint, &context)) ++hashed;
         } catch (const WorkContext::Stopped&) {

@@ -39,6 +39,9 @@ std::optional<DriveScanner::Read> DriveScanner::read(const FileRecord& row, cons
     if (!before || before->size != row.size || before->mtimeNs != row.mtimeNs ||
         !DriveScanning::sameChangeTime(row.ctimeNs, DriveScanning::changeTime(before->ctimeNs)))
         return std::nullopt;
+    // Born after the row was taken: another file put in its place, whatever its size and times.
+    const std::optional<Date> born = DriveScanning::birthDate(before->birthNs);
+    if (row.born && born && !DriveScanning::sameInstant(*row.born, *born)) return std::nullopt;
     QString hash;
     try {
         hash = Fingerprint::ofFile(path, before->size, kFingerprintChunk, ReadOnlyFile::Cache::dropBehind, work);

@@ -178,6 +178,7 @@ std::optional<Info> info(const QString& path) {
     if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNoChangeTime(name)) out.ctimeNs = 0;
     out.fileID = st.stx_ino;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    out.mountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return out;
 }
 

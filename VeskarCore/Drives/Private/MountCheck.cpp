@@ -27,7 +27,7 @@ bool anotherVolumeAt(const QString& mountPoint, const QString& uuid) {
         return ReadOnlyFile::volumeInfo(mountPoint).uuid != uuid;
     } catch (...) {
         Log::missed(drivesLog(), QStringLiteral("reading the volume facts of ") + mountPoint);
-        return false;
+        return true;
     }
 }
 

@@ -12,9 +12,10 @@ bool isFolder(const QString& path);
 // folder alone proves nothing: the same volume must still be mounted there.
 bool stillMounted(const QString& mountPoint, const QString& uuid);
 
-// Whether a volume other than the drive is mounted at its mount point (another
-// drive put in its place); false when the facts cannot be read there, which
-// reading the drive's files finds out for itself.
+// Whether what is at the drive's mount point is not the drive: another volume
+// put in its place, or facts that cannot be read there (no volume at all, the
+// folder the drive left behind, or one with no ID), which prove nothing of
+// what its files are.
 bool anotherVolumeAt(const QString& mountPoint, const QString& uuid);
 
 }  // namespace DriveScanning

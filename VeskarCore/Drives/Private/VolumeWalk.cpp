@@ -66,6 +66,18 @@ void VolumeWalk::folder(const QString& rel) {
             case ReadOnlyFile::Info::Kind::directory:
                 // Bins and system folders, and the root-only lost+found of ext4 volumes.
                 if (MediaRules::isBinFolder(name) || (rel.isEmpty() && name == QLatin1String("lost+found"))) break;
+                // Another volume mounted inside this one: nothing below it is
+                // on this drive. On a card, the card's own files it hides are
+                // kept as they were, and the folder holds the card unsafe.
+                if (info->mountRoot) {
+                    qCWarning(drivesLog).noquote()
+                        << "passed over" << child << "on" << volumeName << "(another volume is mounted there)";
+                    if (card) {
+                        unreadableFolders.insert(child);
+                        skipped << child;
+                    }
+                    break;
+                }
                 folders << child;
                 folder(child);
                 break;

@@ -45,6 +45,22 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     ASSERT_TRUE(changeInPlace(mount.path() + "/touched.mov"));
     EXPECT_EQ(s.scanner.fingerprint(touched, mount.path()), std::nullopt);
     EXPECT_EQ(s.catalog->file("D", "touched.mov")->hash, std::nullopt);
+
+    // Catalogued with its birth time and no change time (as where the file
+    // system tells none), then replaced by another file of the same size and time.
+    FileRecord replaced = catalogued("replaced.mov", 5'000, 5);
+    const ReadOnlyFile::Info first = *ReadOnlyFile::info(mount.path() + "/replaced.mov");
+    ASSERT_NE(first.birthNs, 0) << "the folder's file system keeps no birth times";
+    replaced.born = Date::fromUnix(static_cast<double>(first.birthNs) / 1e9);
+    s.catalog->upsertFile(replaced);
+    ASSERT_TRUE(QFile::remove(mount.path() + "/replaced.mov"));
+    put(mount.path(), "replaced.mov", 5'000, 6);
+    const timespec times[2] = {{first.mtimeNs / 1'000'000'000, first.mtimeNs % 1'000'000'000},
+                               {first.mtimeNs / 1'000'000'000, first.mtimeNs % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(mount.path() + "/replaced.mov").constData(), times, 0), 0);
+    ASSERT_NE(ReadOnlyFile::info(mount.path() + "/replaced.mov")->birthNs, first.birthNs);
+    EXPECT_EQ(s.scanner.fingerprint(replaced, mount.path()), std::nullopt);
+    EXPECT_EQ(s.catalog->file("D", "replaced.mov")->hash, std::nullopt);
 }
 
 // Getting to know a drive reads its files at its mount point only while the
@@ -75,16 +91,70 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
                                                 std::nullopt, 1));
     EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
 
+    // Nor is a folder that is no volume at all (the drive unmounted, its
+    // mount point left holding what was put there meanwhile).
+    QTemporaryDir left;
+    put(left.path(), "Jobs/clip.mov", 50'000, 3);
+    const QString leftCopy = left.path() + "/Jobs/clip.mov";
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftCopy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_FALSE(s.scanner.fingerprintRemaining(uuid, left.path(), std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, 1));
+    EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, std::nullopt);
+
     // In its own place it is read.
     EXPECT_TRUE(s.scanner.fingerprintRemaining(uuid, drive.mountPoint(), std::nullopt, std::nullopt, std::nullopt,
                                                std::nullopt, 1));
     EXPECT_EQ(s.catalog->file(uuid, "Jobs/clip.mov")->hash, Fingerprint::of(bytes(50'000, 1)));
 }
 
+// A card taken out while its scan fingerprints it, and another put in its
+// place, is never read for it: an exFAT card tells its modification time as
+// its change time, so a file of the same path, size and time passes for the card's.
+TEST(DriveScanner, AScanFingerprintsNoOtherVolumePutInTheCardsPlace) {
+    TestVolumes::Volume card(Type::exfat);
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    const QString path = "DCIM/100TEST/IMG_0001.JPG";
+    put(mp, path, 50'000, 1);
+    const int64_t mtimeNs = ReadOnlyFile::info(mp + "/" + path)->mtimeNs;
+
+    Scanning s;
+    std::unique_ptr<TestVolumes::Volume> other;
+    WorkContext work;
+    work.onStatus([&](const QString& text) {
+        if (other || !text.startsWith("Fingerprinting 1 of")) return;
+        ASSERT_TRUE(card.unmount());
+        TestVolumes::Volume::Options at;
+        at.at = mp;
+        other = std::make_unique<TestVolumes::Volume>(Type::exfat, at);
+        ASSERT_TRUE(other->ok()) << other->skipReason().toStdString();
+        const QString copy = other->mountPoint() + "/" + path;
+        put(other->mountPoint(), path, 50'000, 2);
+        const timespec times[2] = {{mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000},
+                                   {mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    });
+    DriveScanner::Options options = as(DriveRole::card);
+    options.fingerprintCard = true;
+    try {
+        s.scanner.scan(mp, options, work);
+        ADD_FAILURE() << "the scan fingerprinted another volume for the card";
+    } catch (const DriveScanner::ScanError& e) {
+        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::driveGone);
+    }
+    ASSERT_TRUE(other);
+    const std::vector<DriveRecord> drives = s.catalog->drives();
+    ASSERT_EQ(drives.size(), 1u);
+    const std::optional<FileRecord> row = s.catalog->file(drives.front().uuid, path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->hash, std::nullopt);
+}
+
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     const struct {
         const char* path;
         qint64 size;
@@ -196,6 +266,7 @@ TEST(DriveScanner, FingerprintsWaitingToBeStoredKeepToTheirRows) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     for (const auto& [path, size] : {std::pair{"a.mov", 100}, std::pair{"b.mov", 200}, std::pair{"c.mov", 300}}) {
         put(mount.path(), path, size, size);
         s.catalog->upsertFile(CatalogRows::fileOnDisk("D", mount.path(), path));
@@ -275,6 +346,7 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
     QTemporaryDir mount;
     Scanning s;
     s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+    const FolderAsDrive asDrive(mount.path(), "D");
     for (int i = 0; i < 6; ++i) {
         const QString name = QString("clip%1.mov").arg(i);
         put(mount.path(), name, 1000 + i, i);

@@ -221,6 +221,49 @@ TEST(DriveScanner, CardGoingAwayMidScanWritesNoFileRow) {
     }
 }
 
+// Another volume mounted inside the one scanned is no part of it: a drive
+// catalogues none of its files, and a card keeps what the catalog had under
+// that folder and counts the folder as one it cannot read.
+TEST(DriveScanner, AVolumeMountedInsideIsNotWalked) {
+    for (const DriveRole role : {DriveRole::working, DriveRole::card}) {
+        SCOPED_TRACE(role == DriveRole::card ? "card" : "working drive");
+        TestVolumes::Volume outer(Type::ext4);
+        if (!outer.ok()) GTEST_SKIP() << outer.skipReason().toStdString();
+        const QString mp = outer.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000, 1);
+        put(mp, "DCIM/101TEST/IMG_0002.JPG", 50'000, 2);  // hidden once the other volume is mounted over it
+
+        Scanning s;
+        auto options = as(role);
+        const QString uuid = s.scan(mp, options).drive.uuid;
+        ASSERT_EQ(paths(s.catalog->files(uuid)),
+                  QStringList({"DCIM/100TEST/IMG_0001.JPG", "DCIM/101TEST/IMG_0002.JPG"}));
+
+        TestVolumes::Volume::Options at;
+        at.at = mp + "/DCIM/101TEST";
+        TestVolumes::Volume inner(Type::tmpfs, at);
+        ASSERT_TRUE(inner.ok()) << inner.skipReason().toStdString();
+        put(inner.mountPoint(), "IMG_9999.JPG", 50'000, 3);
+        put(inner.mountPoint(), "Deeper/IMG_9998.JPG", 50'000, 4);
+
+        const auto report = s.scan(mp, options);
+        const auto rows = s.catalog->files(uuid);
+        EXPECT_EQ(row(rows, "DCIM/101TEST/IMG_9999.JPG"), nullptr);
+        EXPECT_EQ(row(rows, "DCIM/101TEST/Deeper/IMG_9998.JPG"), nullptr);
+        EXPECT_FALSE(s.catalog->folders(uuid).contains("DCIM/101TEST/Deeper"));
+        if (role == DriveRole::card) {
+            EXPECT_NE(row(rows, "DCIM/101TEST/IMG_0002.JPG"), nullptr);
+            const FileRecord* folder = row(rows, "DCIM/101TEST");
+            ASSERT_NE(folder, nullptr);
+            EXPECT_TRUE(folder->counts);
+            EXPECT_EQ(folder->reason, MediaRules::unreadableFolderReason);
+            EXPECT_EQ(report.removed, 0);
+        } else {
+            EXPECT_EQ(paths(rows), QStringList({"DCIM/100TEST/IMG_0001.JPG"}));
+        }
+    }
+}
+
 // A read meant for one drive that finds another volume at its mount point (the
 // drive swapped for another since it was looked at) reads nothing into the
 // other: a working drive is not made a card, nor a card a working drive.

@@ -92,6 +92,23 @@ inline DriveScanner::Options as(DriveRole role) {
 
 }  // namespace ScanHelpers
 
+// A plain folder that reads as the drive `uuid` mounted there (as a folder on
+// this computer does) while this lives; other paths are asked as before.
+struct FolderAsDrive {
+    ReadOnlyFile::FolderVolumeHook before = ReadOnlyFile::folderVolumeHook();
+    FolderAsDrive(const QString& folder, const QString& uuid) {
+        const QString top = QFileInfo(folder).canonicalFilePath();
+        ReadOnlyFile::setFolderVolumeHook(
+            [top, uuid, before = before](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+                if (path == top) return ReadOnlyFile::VolumeInfo{.mountPoint = path, .uuid = uuid};
+                return before ? before(path) : std::nullopt;
+            });
+    }
+    ~FolderAsDrive() { ReadOnlyFile::setFolderVolumeHook(before); }
+    FolderAsDrive(const FolderAsDrive&) = delete;
+    FolderAsDrive& operator=(const FolderAsDrive&) = delete;
+};
+
 // A camera card and a working drive, ext4 volumes named FAKE_SHOT and
 // FAKE_KEEP, scanned into one catalog with every file fingerprinted, and the
 // card's check against the drive.
