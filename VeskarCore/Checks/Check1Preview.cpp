@@ -31,7 +31,7 @@ Check1Result preview(Catalog& catalog, const QString& card, const std::optional<
         result.target = placeName(*target);
         result.targetUUID = target->uuid;
     }
-    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;
+    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w);
     result.waiting = waiting;
     return result;
 }

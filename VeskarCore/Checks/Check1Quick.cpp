@@ -64,9 +64,10 @@ QString under(const QString& base, const QString& rest) { return base.isEmpty() 
 // folder + "/" + `name`, the folder of the camera called `camera`, when both
 // can name a folder. The camera's name comes from the card's files: "..", "."
 // or a blank name would lead to another folder or none, a leading "." to a
-// hidden one.
+// hidden one, and a name longer than a folder's 255 bytes could never be made.
 std::optional<QString> cameraFolder(const QString& folder, const QString& name, const QString& camera) {
-    if (Text::trimmed(camera).isEmpty() || Text::trimmed(name).isEmpty() || name.startsWith(u'.'))
+    if (Text::trimmed(camera).isEmpty() || Text::trimmed(name).isEmpty() || name.startsWith(u'.') ||
+        name.toUtf8().size() > 255)
         return std::nullopt;
     return under(folder, name);
 }
@@ -366,7 +367,7 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     result.targetUUID = target.record.uuid;
     result.targetPluggedIn = target.pluggedIn();
     for (const Loaded& d : further) result.others << d.name();
-    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << w.name;
+    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w);
 
     result.files.reserve(cardFiles.size());
     for (const FileRecord& f : cardFiles) {

@@ -23,10 +23,15 @@ bool isYear(const QString& name) {
 }
 
 // By the lower-cased names in code-point order (not UTF-16 units, which put
-// characters beyond the basic plane before its last block), then by the names.
+// characters beyond the basic plane before its last block), then by the names,
+// then by their code points as written: a composed and a decomposed accent are
+// two folders on disk and keep one order whatever order they came in.
 bool caseBlindLess(const QString& a, const QString& b) {
     const QString la = Text::nfc(Text::lower(a)), lb = Text::nfc(Text::lower(b));
-    return la != lb ? Text::plainLess(la, lb) : Text::plainLess(a, b);
+    if (la != lb) return Text::plainLess(la, lb);
+    if (Text::plainLess(a, b) || Text::plainLess(b, a)) return Text::plainLess(a, b);
+    const auto ua = a.toUcs4(), ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
 }
 
 class Builder {

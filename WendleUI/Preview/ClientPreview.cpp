@@ -194,7 +194,10 @@ void ClientPreview::follow() {
     shown_ = asked;
     shownHandle_ = handle;
     shownSettings_ = model_.settings();
-    if (opening) choose(false);
+    if (opening) {
+        choose(false);
+        canvas_->zoomToStart();
+    }
     followHeader(*handle);
     if (opening) {
         setGeometry(host_->rect());

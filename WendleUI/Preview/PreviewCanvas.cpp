@@ -49,6 +49,8 @@ void PreviewCanvas::showBoard(const QUuid& board, const CardHeights& heights) {
     setSceneRect(sheet_->page().adjusted(-80, -80, 80, 80));
 }
 
+void PreviewCanvas::zoomToStart() { setTransform(QTransform::fromScale(kZoom, kZoom)); }
+
 void PreviewCanvas::drawBackground(QPainter* painter, const QRectF& rect) {
     const std::optional<QColor> backdrop = sheet_ ? sheet_->scene().backdrop() : std::nullopt;
     painter->fillRect(rect, Planning::well().in(this));

@@ -31,6 +31,8 @@ public:
     void zoomOut();
     // The whole page in view, at most at full size, in the middle.
     void zoomToFit();
+    // Back to the half size a preview opens at.
+    void zoomToStart();
     ReadOnlyBoard* sheet() const { return sheet_.get(); }
 
 protected:

@@ -427,6 +427,10 @@ TEST_F(PlanningMenusTest, TheZoomKeysAndItemsZoomTheClientPreviewNotTheBoardUnde
     press(QKeyCombination(Qt::ControlModifier, Qt::Key_Equal));
     settle();
     EXPECT_GT(model->zoom(), zoom) << "closed, the keys zoom the board again";
+    // Opened again, the preview starts at half size, whatever it was zoomed to before.
+    model->printing().setClientPreview(id(1));
+    ASSERT_TRUE(waitFor([&] { return preview->isVisible(); }));
+    EXPECT_DOUBLE_EQ(sheet.zoom(), PreviewCanvas::kZoom);
 }
 
 // Search This Board opens the board's search panel, and only over a board.

@@ -215,7 +215,9 @@ TEST(Check1Grouping, ACameraNameThatCannotNameAFolderIsNeverSuggested) {
     // clip's XML): "..", "." or a blank name would make the suggestion another
     // folder or none, a leading "." a hidden one.
     const QString project = "Clients/Acme/2024-05-01 Wedding";
-    for (const char* camera : {"..", ".", "   ", ".cam"}) {
+    // A name over a folder name's 255 bytes could never be made either.
+    const QByteArray tooLong(300, 'R');
+    for (const char* camera : {"..", ".", "   ", ".cam", tooLong.constData()}) {
         SCOPED_TRACE(camera);
         for (bool photosThere : {false, true}) {
             Grouping g;

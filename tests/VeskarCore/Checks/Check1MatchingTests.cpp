@@ -1,4 +1,5 @@
 #include "Check1Fixture.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/Check1Index.h"
 #include "VeskarCore/Checks/Check1Quick.h"
 #include "VeskarCore/Checks/CheckError.h"
@@ -359,6 +360,14 @@ TEST(Check1Matching, ADriveWithoutANameIsNamedInTheNotesAsInTheResult) {
     EXPECT_EQ(byPath["DCIM/C.XYZ"]->note,
               "Not on FAKE_STU \u00b7 Veskar doesn't know this type of file, so it counts it to be safe");
     EXPECT_EQ(byPath["DCIM/D.MP4"]->note, "Same name on FAKE_STU, but a different file");
+    // The card's line that names the working drives says the same names, from memory or not.
+    QStringList working = r.workingNames;
+    working.sort();
+    EXPECT_EQ(working, (QStringList{"FAKE_SPARE", "FAKE_STU"}));
+    QStringList remembered =
+        Check1::preview(*c.catalog, "C", std::nullopt, Check1Result::Waiting::noWorkingDrive).workingNames;
+    remembered.sort();
+    EXPECT_EQ(remembered, working);
 }
 
 TEST(Check1Matching, CardWithoutOriginals) {

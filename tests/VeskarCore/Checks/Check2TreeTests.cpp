@@ -142,4 +142,14 @@ TEST(Check2Tree, NamesAndDrivesOrderByCodePoints) {
     EXPECT_EQ(treeNames(nodes), (QStringList{"x", fullWidth, emoji}));
     EXPECT_EQ(treeNames(nodes[0].children), (QStringList{fullWidth, emoji}));
     EXPECT_EQ(nodes[0].backedUpTo, (QStringList{fullWidth, emoji}));
+
+    // A composed and a decomposed accent are two folders; they keep one order whatever order they come in.
+    const QString composed = QString::fromUtf8("x/Caf\u00e9"), decomposed = QString::fromUtf8("x/Cafe\u0301");
+    const auto one = treeOf({treeProject(composed), treeProject(decomposed)});
+    const auto other = treeOf({treeProject(decomposed), treeProject(composed)});
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(other.size(), 1u);
+    ASSERT_EQ(treeNames(one[0].children).size(), 2);
+    EXPECT_EQ(treeNames(one[0].children), treeNames(other[0].children));
+    EXPECT_EQ(treeNames(one[0].children).first(), QString::fromUtf8("Cafe\u0301"));
 }
