@@ -352,3 +352,38 @@ TEST_F(SubBoardTest, WorkOnALetGoBoardOutlivesUndoAndRedoOfItsCardsDeletion) {
         worked("its own work redone", std::nullopt);
     }
 }
+
+// A board that a project's Redo lets go (its board card back in the trash)
+// stands as a project, and the home screen's steps kept while it was gone
+// keep it too: undoing a later step there leaves it. Here the board, let go,
+// was deleted on Home, then brought back below its card's board by the
+// project's Undo of the card's deletion, and let go again by its Redo.
+TEST_F(SubBoardTest, ABoardARedoLetsGoOutlivesUndoOnHome) {
+    Board holder = board(1);
+    holder.free = {boardCard(1, "Recce", id(3))};
+    storeBoards({holder, board(3, 1)});
+    makeModel();
+    model->setScreen(Screen::board(id(1)));
+    model->setSelection(id(601));
+    model->picking().deleteSelection(id(1));
+    model->setScreen(Screen::home());
+    model->subBoards().deleteBoard(id(3));
+    const QUuid other = model->createBoard("Other", "", LayoutKind::blank);
+    model->setScreen(Screen::board(id(1)));
+    model->undo();
+    ASSERT_EQ(model->boardHandle(id(3))->parent, id(1));
+    model->redo();
+    ASSERT_TRUE(model->boardHandle(id(3)));
+    ASSERT_FALSE(model->boardHandle(id(3))->parent);
+
+    model->setScreen(Screen::home());
+    model->undo();
+    EXPECT_FALSE(model->boardHandle(other)) << "the step undone";
+    ASSERT_TRUE(model->boardHandle(id(3))) << "the board let go";
+    EXPECT_FALSE(model->boardHandle(id(3))->parent);
+    const std::vector<Board> stored = storedBoards();
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const Board& b) { return b.id == id(3); }));
+    model->redo();
+    EXPECT_TRUE(model->boardHandle(other));
+    EXPECT_TRUE(model->boardHandle(id(3)));
+}
