@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <set>
+#include <utility>
 #include <vector>
 
 // Board changes and undo. Every change of one board goes through update() or
@@ -106,23 +107,26 @@ std::set<WendleModel::UndoScope> touchedScopes(const WendleModel::Boards& from, 
     return touched;
 }
 
+// A board let go from below another (its board card deleted, or put back in
+// the trash by an undo or redo) stands as a project from now on: the home
+// screen's kept steps that never saw it keep it too, so no undo or redo there
+// takes it away.
+void keepLetGoOnHome(ProjectDocument& home, const WendleModel::Boards& from, const WendleModel::Boards& to) {
+    QHash<QUuid, const Board*> before;
+    for (const auto& b : from) before.insert(b->id, b.get());
+    for (const auto& b : to)
+        if (const Board* was = before.value(b->id); was && was->parent && !b->parent) home.addWhereMissing(b);
+}
+
 }  // namespace
 
 // Every document one of whose boards came, went or changed is amended; the
 // home screen's when the list of projects changed.
 void WendleModel::replaceBoards(Boards value) {
     const std::set<UndoScope> touched = touchedScopes(boards_, value);
-    // A board let go from below another (its board card deleted) stands as a
-    // project from now on: the home screen's kept steps that never saw it
-    // keep it too, so no undo or redo there takes it away.
-    Boards letGo;
-    QHash<QUuid, const Board*> before;
-    for (const BoardHandle& b : boards_) before.insert(b->id, b.get());
-    for (const BoardHandle& b : value)
-        if (const Board* was = before.value(b->id); was && was->parent && !b->parent) letGo.push_back(b);
-    boards_ = std::move(value);
+    const Boards before = std::exchange(boards_, std::move(value));
     if (const auto home = documents_.find(UndoScope::home()); home != documents_.end())
-        for (const BoardHandle& b : letGo) home->second->addWhereMissing(b);
+        keepLetGoOnHome(*home->second, before, boards_);
     for (const UndoScope& scope : touched) documentFor(scope).amend();
     announce(Field::boards);
 }
@@ -278,6 +282,8 @@ void WendleModel::undoOrRedo(bool undo) {
 
     const Boards previous = boards_;
     boards_ = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
+    if (const auto home = documents_.find(UndoScope::home()); home != documents_.end())
+        keepLetGoOnHome(*home->second, previous, boards_);
     // The scope stands at the step it went back to; every other one whose
     // boards the step changed (board cards of other projects taking their
     // links back, a board going its own way, the projects coming back on

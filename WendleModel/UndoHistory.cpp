@@ -54,6 +54,14 @@ std::shared_ptr<const Board> keepingLinks(const std::shared_ptr<const Board>& ke
     return board;
 }
 
+// The board hanging below `parent`, the same board when it does already.
+std::shared_ptr<const Board> withParent(const std::shared_ptr<const Board>& board, const std::optional<QUuid>& parent) {
+    if (board->parent == parent) return board;
+    auto moved = std::make_shared<Board>(*board);
+    moved->parent = parent;
+    return moved;
+}
+
 // Whether a card of the board, on it or in its trash, opens the board `id`.
 bool opens(const Board& board, const QUuid& id) {
     for (const FreeCard& c : board.free)
@@ -103,16 +111,28 @@ void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present);
 Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present, const Boards& openers) {
     const auto presentById = byId(present);
     const ParentLinks links = parentLinks(present);
-    std::set<QUuid> group = boardIDs(project, links.parents, links.ids);
+    const std::set<QUuid> own = boardIDs(project, links.parents, links.ids);
+    std::set<QUuid> group = own;
     std::set<QUuid> inSnapshot;
-    for (const auto& b : snapshot) inSnapshot.insert(b->id);
-    group.insert(inSnapshot.begin(), inSnapshot.end());
 
     Boards restored;
     restored.reserve(snapshot.size());
     for (const auto& b : snapshot) {
-        const auto now = presentById.constFind(b->id);
-        restored.push_back(keepingLinks(b, now == presentById.constEnd() ? nullptr : now->get()));
+        inSnapshot.insert(b->id);
+        const auto found = presentById.constFind(b->id);
+        const std::shared_ptr<const Board> now = found == presentById.constEnd() ? nullptr : *found;
+        // A board that stands in another project now (let go when its board
+        // card was deleted) has been worked on there, under that project's
+        // own steps: it comes back below the board it hung from with what it
+        // holds now, and one of a project on the other computer stays there.
+        if (now && !own.count(b->id)) {
+            const auto root = presentById.value(rootProject(b->id, links.parents));
+            if (root && root->away) continue;
+            restored.push_back(withParent(now, b->parent));
+        } else {
+            restored.push_back(keepingLinks(b, now.get()));
+        }
+        group.insert(b->id);
     }
     const Boards opened = stillOpened(restored, group, inSnapshot, present);
     restored.insert(restored.end(), opened.begin(), opened.end());

@@ -44,8 +44,10 @@ std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parent
 // The new list when `snapshot` of `scope` is put back into `present`. A
 // project's boards come back as one run where the first of them stands now
 // (boards of other projects untouched), each keeping its present share and
-// phone links, and a board a restored card still opens (on its board or in
-// its trash) stays, a project of its own; home brings back the list and order
+// phone links; one that stands in another project now comes back below its
+// board as it is now (one of a project away on the other computer stays where
+// it is), and a board a restored card still opens (on its board or in its
+// trash) stays, a project of its own; home brings back the list and order
 // of projects, each project that still exists with its present boards (their
 // board cards taking back the links to boards that come back or go with the
 // step), and keeps a project marked away that the step had not seen. A

@@ -46,7 +46,9 @@ void BoardPicking::deleteSelection(const QUuid& boardId) {
         for (const QUuid& link : linked) {
             const auto found = std::find_if(boards.begin(), boards.end(),
                                             [&](const FeatureHost::BoardHandle& b) { return b->id == link; });
-            if (found == boards.end() || !(*found)->parent) continue;
+            // Only a board hanging below this one is let go: one a card here
+            // opens elsewhere (in another project, or above) stays where it hangs.
+            if (found == boards.end() || (*found)->parent != boardId) continue;
             auto freed = std::make_shared<Board>(**found);
             freed->parent.reset();
             *found = std::move(freed);

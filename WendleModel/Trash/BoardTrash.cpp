@@ -2,6 +2,7 @@
 
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleModel/UndoHistory.h"
 
 #include <algorithm>
 #include <set>
@@ -63,6 +64,13 @@ std::optional<QUuid> putCardBack(const TrashItem& item, Board& board) {
     return card.link;
 }
 
+// Whether the board `linked` stands as a project apart from the one `holder`
+// belongs to.
+bool standsApart(const QUuid& linked, const QUuid& holder, const FeatureHost::Boards& boards) {
+    const UndoHistory::ParentLinks links = UndoHistory::parentLinks(boards);
+    return !links.parents.contains(linked) && UndoHistory::rootProject(holder, links.parents) != linked;
+}
+
 }  // namespace
 
 BoardTrash::BoardTrash(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
@@ -81,10 +89,14 @@ void BoardTrash::restore(const QUuid& item, const QUuid& boardId) {
         if (taken.picture) putPictureBack(taken, board, at);
         if (taken.card) link = putCardBack(taken, board);
     });
-    // The board the card opens hangs below this one again; not an undo step of
-    // its own. One on the other computer stays a project of its own: there it
-    // is only viewed, and it comes home in place only as the project it left as.
-    if (link && !host_.isAway(*link)) host_.setBoardParent(*link, boardId);
+    // The board the card opens, standing as a project (let go when the card
+    // was trashed), hangs below this one again; not an undo step of its own.
+    // One on the other computer stays a project of its own: there it is only
+    // viewed, and it comes home in place only as the project it left as. One
+    // hanging below another board stays where it belongs, and so does the
+    // project this board itself belongs to.
+    if (link && !host_.isAway(*link) && standsApart(*link, boardId, host_.boards()))
+        host_.setBoardParent(*link, boardId);
 }
 
 void BoardTrash::emptyTrash(const QUuid& boardId, std::optional<int> olderThanDays, Date at) {

@@ -2,7 +2,9 @@
 
 #include "Common/JsonKit.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/Trash/BoardTrash.h"
 
@@ -283,4 +285,105 @@ TEST_F(SubBoardTest, ABoardItsTrashedCardOpensOutlivesUndoAndRedo) {
         EXPECT_TRUE(model->boardHandle(made));
         kept(id(1));
     }
+}
+
+// A board let go when its board card was deleted is worked on as a project
+// of its own (a section added, a board below it retitled). Undo of the
+// card's deletion hangs it below the card's board again with that work, and
+// Redo lets it go again with it, in memory and in the boards file; as a
+// project again, its own Undo and Redo take the work back and forth. One
+// sent to the other computer meanwhile stays there, a project of its own.
+TEST_F(SubBoardTest, WorkOnALetGoBoardOutlivesUndoAndRedoOfItsCardsDeletion) {
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "sent away" : "here");
+        model.reset();
+        Board holder = board(1);
+        holder.free = {boardCard(1, "Recce", id(3))};
+        storeBoards({holder, board(3, 1), board(4, 3)});
+        makeModel();
+        model->setScreen(Screen::board(id(1)));
+        model->setSelection(id(601));
+        model->picking().deleteSelection(id(1));
+        ASSERT_FALSE(model->boardHandle(id(3))->parent);
+
+        model->setScreen(Screen::home());
+        model->setScreen(Screen::board(id(3)));
+        ASSERT_TRUE(model->sections().addPreset(SectionKind::moodboard, std::nullopt, id(3)));
+        model->update(id(4), [](Board& b) { b.title = QStringLiteral("Typed in"); });
+        if (away) model->handoff().setAway(id(3), BoardAway{time.now});
+        const auto worked = [&](const char* step, std::optional<QUuid> parent, bool done = true) {
+            SCOPED_TRACE(step);
+            const std::vector<Board> stored = storedBoards();
+            const auto inFile =
+                std::find_if(stored.begin(), stored.end(), [](const Board& b) { return b.id == id(3); });
+            ASSERT_NE(inFile, stored.end());
+            for (const Board* three : {model->boardHandle(id(3)).get(), &*inFile}) {
+                ASSERT_TRUE(three);
+                EXPECT_EQ(three->parent, parent);
+                ASSERT_EQ(three->sections.size(), done ? 1u : 0u);
+                if (done) {
+                    EXPECT_EQ(three->sections[0].kind, SectionKind::moodboard);
+                }
+            }
+            EXPECT_EQ(model->boardHandle(id(4))->parent, id(3));
+            EXPECT_EQ(model->boardHandle(id(4))->title, done ? "Typed in" : "Board 4");
+            EXPECT_EQ(model->projects().size(), parent ? 1u : 2u);
+        };
+        const std::optional<QUuid> below = away ? std::nullopt : std::optional(id(1));
+
+        model->setScreen(Screen::board(id(1)));
+        model->undo();
+        ASSERT_TRUE(model->board(id(1))->free.size() == 1) << "the card is back";
+        worked("undone", below);
+        model->redo();
+        worked("redone", std::nullopt);
+        model->undo();
+        worked("undone again", below);
+        model->redo();
+        worked("redone again", std::nullopt);
+        if (away) continue;
+
+        model->setScreen(Screen::board(id(3)));
+        model->undo();
+        model->undo();
+        worked("its own work undone", std::nullopt, false);
+        model->redo();
+        model->redo();
+        worked("its own work redone", std::nullopt);
+    }
+}
+
+// A board that a project's Redo lets go (its board card back in the trash)
+// stands as a project, and the home screen's steps kept while it was gone
+// keep it too: undoing a later step there leaves it. Here the board, let go,
+// was deleted on Home, then brought back below its card's board by the
+// project's Undo of the card's deletion, and let go again by its Redo.
+TEST_F(SubBoardTest, ABoardARedoLetsGoOutlivesUndoOnHome) {
+    Board holder = board(1);
+    holder.free = {boardCard(1, "Recce", id(3))};
+    storeBoards({holder, board(3, 1)});
+    makeModel();
+    model->setScreen(Screen::board(id(1)));
+    model->setSelection(id(601));
+    model->picking().deleteSelection(id(1));
+    model->setScreen(Screen::home());
+    model->subBoards().deleteBoard(id(3));
+    const QUuid other = model->createBoard("Other", "", LayoutKind::blank);
+    model->setScreen(Screen::board(id(1)));
+    model->undo();
+    ASSERT_EQ(model->boardHandle(id(3))->parent, id(1));
+    model->redo();
+    ASSERT_TRUE(model->boardHandle(id(3)));
+    ASSERT_FALSE(model->boardHandle(id(3))->parent);
+
+    model->setScreen(Screen::home());
+    model->undo();
+    EXPECT_FALSE(model->boardHandle(other)) << "the step undone";
+    ASSERT_TRUE(model->boardHandle(id(3))) << "the board let go";
+    EXPECT_FALSE(model->boardHandle(id(3))->parent);
+    const std::vector<Board> stored = storedBoards();
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const Board& b) { return b.id == id(3); }));
+    model->redo();
+    EXPECT_TRUE(model->boardHandle(other));
+    EXPECT_TRUE(model->boardHandle(id(3)));
 }

@@ -267,6 +267,59 @@ TEST_F(TrashTest, ACardTrashedAfterItsBoardWentGetsItsLinkBackWithUndo) {
     }
 }
 
+// A board card that opens a board hanging elsewhere than below the card's
+// board (a sub-board of another project; the project the card's board itself
+// hangs below): trashing the card leaves that board where it hangs, and so do
+// putting the card back and Undo and Redo of both.
+TEST_F(TrashTest, ABoardCardLeavesABoardHangingElsewhereWhereItHangs) {
+    struct Case {
+        const char* name;
+        int holder;  // the card's board
+        int linked;
+        std::optional<int> parent;  // the linked board's, throughout
+    };
+    const std::vector<Case> cases{{"a sub-board of another project", 3, 2, 1}, {"the holder's own project", 2, 1, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.reset();
+        std::vector<Board> boards{board(1), board(2, 1), board(3)};
+        FreeCard opener(id(611), FreeKind::board, 10, 20);
+        opener.link = id(c.linked);
+        boards[c.holder - 1].free = {opener};
+        storeBoards(boards);
+        makeModel();
+        // The card on its board or in the trash, the linked board where it hung.
+        const auto hangs = [&](const char* step, bool cardOnBoard) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(model->board(id(c.holder))->free.size(), cardOnBoard ? 1u : 0u);
+            const std::optional<QUuid> parent = c.parent ? std::optional(id(*c.parent)) : std::nullopt;
+            EXPECT_EQ(model->board(id(c.linked))->parent, parent);
+            EXPECT_EQ(model->board(id(2))->parent, id(1));
+            EXPECT_EQ(model->projects().size(), 2u);
+            for (const Board& b : storedBoards()) {
+                if (b.id == id(c.linked)) {
+                    EXPECT_EQ(b.parent, parent) << "in the boards file";
+                }
+            }
+        };
+        model->setScreen(WendleModel::Screen::board(id(c.holder)));
+        model->setSelection(id(611));
+        model->picking().deleteSelection(id(c.holder));
+        hangs("trashed", false);
+        ASSERT_TRUE(model->board(id(c.holder))->trash);
+        model->trash().restore(model->board(id(c.holder))->trash->front().id, id(c.holder));
+        hangs("put back", true);
+        model->undo();
+        hangs("put back undone", false);
+        model->undo();
+        hangs("trashing undone", true);
+        model->redo();
+        hangs("trashing redone", false);
+        model->redo();
+        hangs("put back redone", true);
+    }
+}
+
 // "Empty Trash" is one undo step and its files wait for quit, surviving it
 // once undo brought them back; the purge by age is no step and undo never
 // brings a purged item back. An unknown item changes nothing.
