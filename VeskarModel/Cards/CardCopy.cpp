@@ -172,7 +172,8 @@ void CardCopy::copy(bool skipClashes) {
     // A copy of it under way, waiting, or ended and not yet followed up (its
     // copies catalogued, the card read and checked again) leaves its check and
     // plan of before standing, which no longer say what is left to copy.
-    if (m->asleep() || session_.copyUnderWay() || m->cardSessions().has(card, &CardSession::askingTarget) ||
+    if (m->asleep() || session_.copyUnderWay() || session_.followingUpCopy() ||
+        m->cardSessions().has(card, &CardSession::askingTarget) ||
         m->cardSessions().has(card, &CardSession::copyPlanning) || beingEjected(m, card))
         return;
     const std::optional<PlanInputs> inputs = session_.planInputs();
@@ -227,6 +228,7 @@ void CardCopy::copy(bool skipClashes) {
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
+                    !m->cardSessions().has(card, &CardSession::followingUpCopy) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
             })
@@ -531,6 +533,8 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
         .await([m](AfterCopy&) { return m->refreshOffThread(); })
         .now([m, card](AfterCopy&) {
             m->requestCheck2();
+            // Copy waits for the card's check of after the copy.
+            if (CardSession* session = m->cardSessions().session(card)) session->setFollowingUpCopy(true);
             m->cardSessions().drop(card, &CardSession::dropCopyInFlight);
         })
         // The card is listed again and checked while it is still plugged in:
@@ -551,7 +555,7 @@ Tasks::Task afterCardCopy(CardServices* m, const QString& card, std::shared_ptr<
             m->setBusy(card, std::nullopt);
             m->rescanAfterCopies(working);
         })
-        .start();
+        .start([m, card](AfterCopy&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropFollowingUpCopy); });
 }
 
 }  // namespace

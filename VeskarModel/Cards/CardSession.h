@@ -379,6 +379,11 @@ public:
     bool copyInFlight() const { return copyInFlight_; }
     void setCopyInFlight(bool on) { copyInFlight_ = on; }
     bool dropCopyInFlight() { return std::exchange(copyInFlight_, false); }
+    // Its copy ended and the card is being read and checked again: its check
+    // and plan of before still stand, and say nothing of what is left to copy.
+    bool followingUpCopy() const { return followingUpCopy_; }
+    void setFollowingUpCopy(bool on) { followingUpCopy_ = on; }
+    bool dropFollowingUpCopy() { return std::exchange(followingUpCopy_, false); }
     // Copy was clicked and waits for its plan.
     bool copyPlanning() const { return copyPlanning_; }
     void setCopyPlanning(bool on) { copyPlanning_ = on; }
@@ -479,6 +484,7 @@ private:
     std::optional<int64_t> copyPlanGeneration_;
     std::optional<IdSet> uncopyable_;
     bool copyInFlight_ = false;
+    bool followingUpCopy_ = false;
     bool copyQueued_ = false;
     std::function<void()> giveUpCopyTurn_;
     bool copyPlanning_ = false;

@@ -10,10 +10,12 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
+#include <QSemaphore>
 #include <ostream>
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -265,6 +267,43 @@ TEST_F(CardFaults, CopyAskedForAgainBeforeTheCopyIsFollowedUpDoesNothing) {
     EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
 
     ahead.finish();
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m().copyOutcomes().clashes());
+    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
+// The same while the card is read and checked again after its copy: until
+// that check lands, the check of before still stands, and Copy plans nothing
+// from it.
+TEST_F(CardFaults, CopyAskedForAgainWhileTheCardIsReadAgainAfterItsCopyDoesNothing) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    // The read after the copy is held once it has walked the card.
+    struct Hold {
+        QSemaphore walked, goOn;
+        std::atomic<int> walks{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    cardWalked = [hold](const QString&) {
+        if (hold->walks++ > 0) return;
+        hold->walked.release();
+        hold->goOn.tryAcquire(1, 60000);
+    };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 60000));
+    ASSERT_TRUE(m().cards().values(&CardSession::copying).empty());
+
+    m().card(s.card)->copy(false);
+    EXPECT_FALSE(askCard(m().card(s.card), &CardSession::copyPlanning)) << "planned from the check of before the copy";
+    ASSERT_TRUE(runUntil([&] { return !askCard(m().card(s.card), &CardSession::copyPlanning); }, 30000));
+    EXPECT_FALSE(m().copyOutcomes().clashes()) << "asked about the files the copy just wrote";
+    EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
+
+    hold->goOn.release();
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m().copyOutcomes().clashes());
     EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
