@@ -29,6 +29,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     catalogAlert_ = std::move(setup.catalogAlert);
     volumeReads_.setPopUpGrace(setup.popUpGrace);
     volumeReads_.setCardWalked(std::move(setup.cardWalked));
+    volumeReads_.setCardListed(std::move(setup.cardListed));
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);
     releaseNotes_.setExtra(std::move(setup.updateNotesExtra));

@@ -202,6 +202,10 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    if (CardSession* session = cards_.session(card)) session->listedAgain();
                    return FlowNext::go;
                })
+        .when([listed = cardListed_](const CardReadRun&) { return bool(listed); },
+              [listed = cardListed_, card](auto& branch) {
+                  branch.step([listed, card](CardReadRun&, const WorkContext&) { listed(card); });
+              })
         .await([this, card, quietly](CardReadRun&) { return host_.checkCard(card, quietly); },
                [this, card, fail](CardReadRun& run, const QFuture<void>& check) {
                    const std::exception_ptr error = ModelFailure::carried(check);
@@ -213,11 +217,13 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                [this, card, readEnds, clearBusy, stillItsListing](CardReadRun&, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    // A card put back meanwhile is told of by its own read.
-                   const bool same = looked.there && *looked.there == card && stillItsListing();
+                   const bool itsListing = stillItsListing();
+                   const bool same = looked.there && *looked.there == card && itsListing;
                    // The drives read with the look land first: the card is told
                    // of only while it is among the mounts.
                    if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);
-                   const bool wasFresh = marks_.takeFresh(card);
+                   // The mark putting the card back set is its own read's to take.
+                   const bool wasFresh = itsListing && marks_.takeFresh(card);
                    if (wasFresh && same) {
                        // A read of the drives asked since (the card's own rows
                        // written tell the model to read them) has not landed:

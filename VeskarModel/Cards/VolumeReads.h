@@ -48,6 +48,8 @@ public:
     void setPopUpGrace(double seconds) { popUpGrace_ = seconds; }
     // Told on the read's thread once a card read has walked the card (start-up's cardWalked).
     void setCardWalked(std::function<void(const QString& card)> walked) { cardWalked_ = std::move(walked); }
+    // Told off the GUI thread once a card read has listed the card, before it checks it (start-up's cardListed).
+    void setCardListed(std::function<void(const QString& card)> listed) { cardListed_ = std::move(listed); }
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
@@ -84,4 +86,5 @@ private:
     DriveRefresh& refresh_;
     double popUpGrace_ = 1.5;
     std::function<void(const QString& card)> cardWalked_;
+    std::function<void(const QString& card)> cardListed_;
 };

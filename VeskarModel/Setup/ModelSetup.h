@@ -58,6 +58,9 @@ struct ModelSetup {
     // before it writes anything; what it throws ends the read. Tests hold a
     // card read there, or make it fail. None: nothing.
     std::function<void(const QString& card)> cardWalked;
+    // Told off the GUI thread once a card's read has listed the card, before
+    // it checks it. Tests hold a card read there. None: nothing.
+    std::function<void(const QString& card)> cardListed;
     UpdateNotes::Table updateNotesExtra;        // extra release notes by version
     std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
     std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro

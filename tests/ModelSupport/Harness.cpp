@@ -253,6 +253,10 @@ void ModelFixture::paced(AppModel::Setup& setup) {
         setup.cardWalked = [this](const QString& card) {
             if (cardWalked) cardWalked(card);
         };
+    if (!setup.cardListed)
+        setup.cardListed = [this](const QString& card) {
+            if (cardListed) cardListed(card);
+        };
     if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
     if (!setup.backupPlanned)
         setup.backupPlanned = [this](const QString& backup) {

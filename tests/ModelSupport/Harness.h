@@ -319,6 +319,9 @@ protected:
     // Called on a card read's thread once it has walked the card, before it
     // writes anything; what it throws ends the read. Set it before the read starts.
     std::function<void(const QString& card)> cardWalked;
+    // Called off the GUI thread once a card read has listed the card, before
+    // its check starts. Set it before the read starts.
+    std::function<void(const QString& card)> cardListed;
     double backupPace = 0;  // each progress report of a backup copy
     // Called on a backup's thread once its plan is made, before its folders
     // are made: a test holds a backup there. Set it before the backup starts.

@@ -113,6 +113,51 @@ TEST_F(CardFaults, AReadOfACardPulledAndPutBackMeanwhileNeverChecksTheCardPutBac
     expectNotSafe(s.card, 1, "only the clip shot since is red");
 }
 
+// The same once the read of before has listed the card and is about to check
+// it: it ends unchecked and leaves the card put back to its own read, which
+// tells the user of it, once.
+TEST_F(CardFaults, ACardPutBackWhileTheReadOfBeforeChecksIsToldOfByItsOwnRead) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    int notes = 0;
+    m().hooks().notifications.notify = [&](const QString&, const QString&, const QString&) { ++notes; };
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    // Put back: its read is held once it has listed the card.
+    struct Hold {
+        QSemaphore listed, goOn;
+        std::atomic<int> lists{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    cardListed = [hold](const QString&) {
+        if (hold->lists++ > 0) return;
+        hold->listed.release();
+        hold->goOn.tryAcquire(1, 60000);
+    };
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return hold->listed.tryAcquire(); }, 30000));
+
+    // Pulled out again meanwhile and put back at the same place.
+    ASSERT_TRUE(pullOut(card.mountPoint()));
+    emit events().unmounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.card) == nullptr; }, 30000));
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return askCard(m().card(s.card), &CardSession::awaitsListing); }, 30000));
+
+    hold->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return hold->lists.load() >= 2; }, 30000)) << "the card put back is read";
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_TRUE(runUntil([&] { return notes > 0; }, 30000)) << "the card put back is never told of";
+    EXPECT_EQ(notes, 1);
+}
+
 // A card check that fails while the working drive is read (the card's row went
 // from the catalog just as the drive's read landed): the failure is shown, and
 // the drive is still watched, so its later changes are seen and no card keeps
