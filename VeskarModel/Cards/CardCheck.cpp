@@ -48,6 +48,7 @@ struct CheckRun {
     Check1Result result;
     bool again = false;  // the copy target decision chose another drive: checked once more
     bool busyCleared = false;
+    bool overtaken = false;  // a quiet check started after it landed first
 };
 
 // What the quiet re-run carries: what it was made for, and its result.
@@ -116,6 +117,7 @@ CardCheck::Task CardCheck::check(bool quietly) {
     const std::optional<DriveRecord> copyTarget = m->copyTargets().target(card);
     // No copy target yet: the card is previewed.
     if (!copyTarget || targets.empty()) return previewCard(m, card, listing, number);
+    session_.fullCheckStarts(number);
     if (!quietly) m->setBusy(card, checkingText(targets, *copyTarget));
     // A card that left (even if it is back), was asked to be read again or
     // turned out a twin meanwhile ends the check unpublished.
@@ -154,7 +156,13 @@ CardCheck::Task CardCheck::check(bool quietly) {
         .now(stillHere)
         .now([m, card, number](CheckRun& run) {
             // A check started after this one landed already: it is the newer.
-            if (!m->cardSessions().open(card).checkMayLand(number)) return FlowNext::end;
+            // A quiet one plans again but neither settles nor makes the waiting
+            // project: this one still does, from what that check found.
+            if (!m->cardSessions().open(card).checkMayLand(number)) {
+                if (!m->cardSessions().open(card).lastFullCheck(number)) return FlowNext::end;
+                run.overtaken = true;
+                return FlowNext::go;
+            }
             m->cardSessions().open(card).checkLands(number);
             m->cardSessions().open(card).setCheck1(std::move(run.result));
             m->cardChanged(card, CardPart::check);
@@ -162,7 +170,7 @@ CardCheck::Task CardCheck::check(bool quietly) {
             return FlowNext::go;
         })
         // The background plan and the same-day shoots read different things.
-        .together([m, card](CheckRun&) { return m->cardSessions().open(card).replan(); },
+        .together([m, card](CheckRun& run) { return run.overtaken ? Tasks::done() : m->cardSessions().open(card).replan(); },
                   [m, card](CheckRun&) { return m->cardSessions().open(card).findSameDayShoots(); })
         .now([m, card, clearBusy](CheckRun& run) {
             clearBusy(run);

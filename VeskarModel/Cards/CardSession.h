@@ -277,6 +277,10 @@ public:
     int64_t newCheckNumber() { return ++checksStarted_; }
     bool checkMayLand(int64_t number) const { return number > checkLanded_; }
     void checkLands(int64_t number) { checkLanded_ = number; }
+    // The number of the last full check started: of the full checks a quiet
+    // one overtook, that one still settles the card and makes its waiting project.
+    void fullCheckStarts(int64_t number) { lastFullCheck_ = number; }
+    bool lastFullCheck(int64_t number) const { return number == lastFullCheck_; }
     // It was listed again: what its last check could not read or check, and
     // its settle retry, are forgotten.
     void listedAgain() {
@@ -454,6 +458,7 @@ private:
     int64_t listing_;
     int64_t checksStarted_;
     int64_t checkLanded_;
+    int64_t lastFullCheck_ = 0;
     std::optional<CardVerdict> verdict_;
     // Its verdict was green since its notification was last taken back.
     bool greenSinceWithdrawn_ = false;

@@ -138,7 +138,11 @@ public:
         d.role = DriveRole::working;
         driveList_.set({d});
     }
-    QFuture<bool> startSettling(const QString&) override { return QtFuture::makeReadyFuture(false); }
+    int settlesAsked = 0;
+    QFuture<bool> startSettling(const QString&) override {
+        ++settlesAsked;
+        return QtFuture::makeReadyFuture(false);
+    }
     Task checkCard(const QString&, bool quietly) override {
         checks << quietly;
         if (!checkFails) return Tasks::done();
@@ -367,6 +371,18 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     EXPECT_TRUE(services.told.isEmpty());
 }
 
+// The card C1 and the working drive W are catalogued; W is the card's copy target.
+void knowCardBeside(StandInCardServices& services) {
+    services.knowWorkingDrive(QStringLiteral("W"));
+    for (const auto& [id, role] : {std::pair{"C1", DriveRole::card}, std::pair{"W", DriveRole::working}}) {
+        DriveRecord d;
+        d.uuid = QString::fromLatin1(id);
+        d.name = d.uuid;
+        d.role = role;
+        services.catalog().upsertDrive(d);
+    }
+}
+
 // A check that started before the card was pulled out and is still running
 // when it is put back lands nowhere: not on the new session of the card, whose
 // read has not listed what is on it now, nor on the session kept for its copy,
@@ -376,13 +392,7 @@ TEST(CardSessionAlone, ACheckFromBeforeTheCardWasPulledNeverLandsOnTheCardPutBac
         SCOPED_TRACE(keptForItsCopy ? "session kept for its copy" : "a new session");
         StandInCardServices services;
         services.knowWorkingDrive(QStringLiteral("W"));
-        for (const auto& [id, role] : {std::pair{"C1", DriveRole::card}, std::pair{"W", DriveRole::working}}) {
-            DriveRecord d;
-            d.uuid = QString::fromLatin1(id);
-            d.name = d.uuid;
-            d.role = role;
-            services.catalog().upsertDrive(d);
-        }
+        knowCardBeside(services);
         services.holdGroups = true;
         CardSession& before = services.cardSessions().open(QStringLiteral("C1"));
         if (keptForItsCopy) before.setCopyInFlight(true);
@@ -418,13 +428,7 @@ TEST(CardSessionAlone, ACheckFromBeforeTheCardWasPulledNeverLandsOnTheCardPutBac
 TEST(CardSessionAlone, ACheckStartedEarlierNeverReplacesOneStartedLater) {
     StandInCardServices services;
     services.knowWorkingDrive(QStringLiteral("W"));
-    for (const auto& [id, role] : {std::pair{"C1", DriveRole::card}, std::pair{"W", DriveRole::working}}) {
-        DriveRecord d;
-        d.uuid = QString::fromLatin1(id);
-        d.name = d.uuid;
-        d.role = role;
-        services.catalog().upsertDrive(d);
-    }
+    knowCardBeside(services);
     services.holdGroups = true;
     CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
     const Tasks::Task earlier = card.check(false);
@@ -453,6 +457,36 @@ TEST(CardSessionAlone, ACheckStartedEarlierNeverReplacesOneStartedLater) {
     ASSERT_TRUE(card.check1());
     EXPECT_EQ(card.check1()->files.front().status, Status::red) << "the earlier check replaced the later one";
     EXPECT_FALSE(services.told.contains("check"));
+}
+
+// A full check a quiet one overtook (the working drives read again meanwhile)
+// leaves the check to the quiet one, which plans again; settling and the
+// project waiting for the working drive, which a quiet check leaves alone,
+// still follow from what it found.
+TEST(CardSessionAlone, AFullCheckAQuietOneOvertookStillSettlesAndMakesTheWaitingProject) {
+    StandInCardServices services;
+    knowCardBeside(services);
+    services.holdGroups = true;
+    CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
+    NewShoot::Request request;
+    request.client = QStringLiteral("Acme");
+    request.shootName = QStringLiteral("Launch");
+    request.date = services.now();
+    card.waitForWorkingDrive(request, QStringLiteral("2023-03-07"));
+    ASSERT_TRUE(card.waitingShoot());
+    const Tasks::Task full = card.check(false);
+    ASSERT_TRUE(runUntil([&] { return services.groupsAsked == 1; }, 30000)) << "the check stands open";
+
+    ASSERT_TRUE(finished(card.checkQuietly()));
+    ASSERT_TRUE(card.check1()) << "the quiet check landed";
+    EXPECT_EQ(services.settlesAsked, 0);
+    EXPECT_TRUE(card.waitingShoot());
+
+    services.letGroupsGo();
+    ASSERT_TRUE(finished(full));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(services.settlesAsked, 1) << "settling never asked for";
+    EXPECT_FALSE(card.waitingShoot()) << "the waiting project was never made";
 }
 
 // Checking a card again stops its settling and withdraws what settling read
