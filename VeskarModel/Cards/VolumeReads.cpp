@@ -184,7 +184,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                    return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
-               [this, card, endRead, readEnds, stillItsListing](CardReadRun& run, const QFuture<VolumeLook>& f) {
+               [this, card, endRead, readEnds, clearBusy, stillItsListing](CardReadRun& run, const QFuture<VolumeLook>& f) {
                    VolumeLook looked = f.result();
                    if (looked.drives) refresh_.publish(std::move(*looked.drives), looked.readAt);
                    if (!looked.there || *looked.there != card) {
@@ -192,9 +192,12 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                        return endRead(run);
                    }
                    // What it listed is not what is on the card there now: nothing
-                   // is checked from it, and the busy line is the next read's.
+                   // is checked from it. The busy line is the next read's when one
+                   // was asked for (the card put back, or read again); one that
+                   // turned out a twin meanwhile has none coming.
                    if (!stillItsListing()) {
                        readEnds();
+                       if (!cards_.has(card, &CardSession::awaitsListing)) clearBusy();
                        run.refreshAfter = true;
                        return FlowNext::end;
                    }

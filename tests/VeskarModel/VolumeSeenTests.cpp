@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -246,6 +249,46 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     EXPECT_EQ(m.lastCard(), id);
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id));
     EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
+}
+
+// A card read that sees its card turn out a twin while it runs ends unchecked,
+// and with it the busy line its scan set: no other read of the card comes.
+TEST_F(VolumeSeen, ACardThatTurnsOutATwinWhileItIsReadKeepsNoBusyLine) {
+    const QString uuid = "3f2a1c4e-2222-4222-8333-944455566677";
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    MountedVolume a(space.volumeRoot(), "FAKE-TWIN-A", uuid);
+    REQUIRE_VOLUME(a);
+    ASSERT_TRUE(QDir().mkpath(a.mountPoint() + "/DCIM/100TEST"));
+    QFile clip(a.mountPoint() + "/DCIM/100TEST/CLIP1.MOV");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(QByteArray(4096, 'v'));
+    clip.close();
+    // Its read is held once it has walked the card.
+    struct Hold {
+        QSemaphore walked, goOn;
+        std::atomic<int> walks{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    cardWalked = [hold](const QString&) {
+        if (hold->walks++ > 0) return;
+        hold->walked.release();
+        hold->goOn.tryAcquire(1, 60000);
+    };
+    emit events().mounted(a.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 30000));
+
+    MountedVolume b(space.volumeRoot(), "FAKE-TWIN-B", uuid);
+    REQUIRE_VOLUME(b);
+    ASSERT_EQ(a.uuid, b.uuid);
+    ASSERT_TRUE(QDir().mkpath(b.mountPoint() + "/DCIM"));
+    emit events().mounted(b.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return m.volumeMarks().twins().contains(a.uuid); }, 30000));
+
+    hold->goOn.release();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(busyLine(m, a.uuid), std::nullopt) << "the busy line of the read that ended stays";
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(a.uuid)) << "no twin is checked";
 }
 
 // A working drive and a backup drive each cloned (two volumes with one id),
