@@ -77,7 +77,9 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
     const QString uuid = s.scan(drive.mountPoint(), as(DriveRole::working)).drive.uuid;
     FileRecord row = *s.catalog->file(uuid, "Jobs/clip.mov");
     ASSERT_FALSE(row.hash);
+    // Neither change nor birth time kept, so only the volume tells the files apart.
     row.ctimeNs.reset();
+    row.born.reset();
     s.catalog->upsertFile(row);
 
     const QString copy = other.mountPoint() + "/Jobs/clip.mov";
