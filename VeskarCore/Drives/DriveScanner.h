@@ -74,6 +74,9 @@ public:
         // The sentence that says a drive's file system needs a repair, and how.
         static QString repairAdvice(const QString& drive, const QString& fileSystem);
         static ScanError driveGone(const QString& drive);
+        // The drive gone once what the walk found is written (while its files
+        // are fingerprinted): those writes stay, so it claims nothing unchanged.
+        static ScanError driveGoneAfterWrites(const QString& drive);
 
         Kind kind() const { return kind_; }
         const QString& folder() const { return folder_; }
