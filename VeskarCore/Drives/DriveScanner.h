@@ -167,6 +167,10 @@ public:
                               const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
                               int parallel, const WorkContext& work = {});
 
+    // Whether the drive (its uuid) is what the mount point holds: false when
+    // it is gone, another volume took its place, or its facts cannot be read.
+    static bool holdsDrive(const QString& mountPoint, const QString& drive);
+
     // Readers that suit a medium at once: 2 on solid state, else 1.
     static int readersAtOnce(MediumType medium);
 
