@@ -228,13 +228,14 @@ int fingerprintCounted(DriveScanner& scanner, const Rows& rows, const QString& m
         // drive's place is never read for it, its files could pass for the
         // rows' (the same path, size and time, where no change time is kept).
         if (k % 20 == 0 && !DriveScanning::stillMounted(mountPoint, volume.uuid))
-            throw DriveScanner::ScanError::driveGone(volume.name);
+            throw DriveScanner::ScanError::driveGoneAfterWrites(volume.name);
         try {
             if (scanner.fingerprint(*candidates[k], mountPoint, &context)) ++hashed;
         } catch (const WorkContext::Stopped&) {
             break;  // stopped within the file: it keeps no fingerprint
         } catch (const ReadOnlyFile::ReadError&) {
-            if (!DriveScanning::stillMounted(mountPoint, volume.uuid)) throw DriveScanner::ScanError::driveGone(volume.name);
+            if (!DriveScanning::stillMounted(mountPoint, volume.uuid))
+                throw DriveScanner::ScanError::driveGoneAfterWrites(volume.name);
             Log::passedOver(drivesLog(), QStringLiteral("fingerprinting ") + candidates[k]->path);
             if (card) markUnreadableRow(scanner.catalog, *candidates[k]);
         }

@@ -74,6 +74,9 @@ public:
         // The sentence that says a drive's file system needs a repair, and how.
         static QString repairAdvice(const QString& drive, const QString& fileSystem);
         static ScanError driveGone(const QString& drive);
+        // The drive gone once what the walk found is written (while its files
+        // are fingerprinted): those writes stay, so it claims nothing unchanged.
+        static ScanError driveGoneAfterWrites(const QString& drive);
 
         Kind kind() const { return kind_; }
         const QString& folder() const { return folder_; }
@@ -163,6 +166,10 @@ public:
                               const std::optional<QSet<MediaKind>>& kinds, std::optional<Date> since,
                               const std::optional<QSet<QString>>& only, const std::optional<QSet<QString>>& first,
                               int parallel, const WorkContext& work = {});
+
+    // Whether the drive (its uuid) is what the mount point holds: false when
+    // it is gone, another volume took its place, or its facts cannot be read.
+    static bool holdsDrive(const QString& mountPoint, const QString& drive);
 
     // Readers that suit a medium at once: 2 on solid state, else 1.
     static int readersAtOnce(MediumType medium);

@@ -56,6 +56,10 @@ DriveScanner::ScanError DriveScanner::ScanError::driveGone(const QString& drive)
                                             "Veskar remembers about it."));
 }
 
+DriveScanner::ScanError DriveScanner::ScanError::driveGoneAfterWrites(const QString& drive) {
+    return ScanError(Kind::driveGone, {}, drive, 0, drive + QStringLiteral(" went away while Veskar was reading it."));
+}
+
 DriveScanner::Cancelled::Cancelled(const QString& drive)
     : ScanError(Kind::removed, {}, drive, 0,
                 QStringLiteral("The drive was removed from Veskar while it was being scanned; nothing was written.")) {}

@@ -230,8 +230,7 @@ void DriveScanner::Fingerprinting::run() {
         // Before the first file and every 20th. Another volume put in the
         // drive's place is never read for it: its files could pass for the
         // rows' (a copy of the same path, size and time, where no change time is kept).
-        if (i % 20 == 0 &&
-            (!DriveScanning::isFolder(mountPoint_) || DriveScanning::anotherVolumeAt(mountPoint_, drive_))) {
+        if (i % 20 == 0 && !holdsDrive(mountPoint_, drive_)) {
             held.lock();
             stop_ = true;  // the drive went away
             return;
@@ -255,6 +254,10 @@ void DriveScanner::Fingerprinting::run() {
         held.unlock();
         held.lock();
     }
+}
+
+bool DriveScanner::holdsDrive(const QString& mountPoint, const QString& drive) {
+    return DriveScanning::isFolder(mountPoint) && !DriveScanning::anotherVolumeAt(mountPoint, drive);
 }
 
 bool DriveScanner::fingerprintRemaining(const QString& drive, const QString& mountPoint,

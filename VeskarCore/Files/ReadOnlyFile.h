@@ -78,8 +78,9 @@ struct Info {
     int64_t ctimeNs = 0;
     uint64_t fileID = 0;  // inode number
     uint64_t device = 0;  // device number of the file system holding the entry (the full Linux dev_t)
-    // The entry is where another volume (or a bind mount) is mounted: what is
-    // below it is not on the volume holding the entry.
+    // The entry is a folder at which a volume (or a bind mount) is mounted: a
+    // drive's own top folder, or, for a folder below the top of a walk,
+    // another volume whose contents are not on the volume walked.
     bool mountRoot = false;
 
     Date mtime() const { return Date::fromUnix(static_cast<double>(mtimeNs) / 1e9); }

@@ -2,7 +2,6 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
-#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/BackupCheck.h"
 #include "VeskarModel/Drives/DriveReadOptions.h"
@@ -177,8 +176,9 @@ void DriveSession::settle(const QString& mountPoint) {
             ModelFailure::passedOver(QStringLiteral("fingerprinting the files asked of ") + id);
         }
         if (stopped()) return end;
-        const std::optional<ReadOnlyFile::Info> top = ReadOnlyFile::info(mountPoint);
-        if (!top || top->kind != ReadOnlyFile::Info::Kind::directory) return end;  // the drive went away
+        // The drive gone, or another volume in its place: the files left
+        // without a fingerprint were never tried, and none is held as failed.
+        if (!DriveScanner::holdsDrive(mountPoint, id)) return end;
         try {
             for (const FileRecord& f : catalog->files(id)) {
                 if (asked.contains(f.path) && !f.hash) end.failed.insert(f.path);

@@ -295,7 +295,8 @@ void copyAndCheckTexts(Texts& texts) {
     }
     texts.add("not catalogued", Check1::CheckError::notCatalogued("the working drive").description());
     texts.add("scan", QStringList{DriveScanner::ScanError::cannotList("DCIM", "Card A", EIO).description(),
-                                  DriveScanner::ScanError::driveGone("Card A").description()});
+                                  DriveScanner::ScanError::driveGone("Card A").description(),
+                                  DriveScanner::ScanError::driveGoneAfterWrites("Card A").description()});
 }
 
 void releaseNoteTexts(Texts& texts) {

@@ -407,6 +407,28 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried)->paths.isEmpty());
 }
 
+// Settling stopped because another volume took the drive's mount point tried
+// none of the drive's files there: none is held as failed (which would keep it
+// from being asked again while the listing stands).
+TEST_F(BackupDrives, AVolumeSwappedInWhileSettlingFailsNoFile) {
+    REQUIRE_DRIVES();
+    AppModel& m = startHeldByACard();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(pluggedSays(m, workId, &DriveSession::settleJob));
+    const QString point = work->mountPoint();
+    ASSERT_TRUE(work->volume->unmount());
+    TestVolumes::Volume::Options at;
+    at.at = point;
+    TestVolumes::Volume other(TestVolumes::Volume::Type::ext4, at);
+    ASSERT_TRUE(other.ok()) << other.skipReason().toStdString();
+    m.gateKeeper().standInCardWork(false);
+    ASSERT_TRUE(runUntil([&] { return !pluggedSays(m, workId, &DriveSession::settleJob); }, 30000));
+    EXPECT_FALSE(hashOf(m, workId, a));
+    const std::optional<ModelRecords::SettleTry> tried = pluggedSays(m, workId, &DriveSession::settleTried);
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(tried->paths.isEmpty()) << "held as failed: " << tried->paths.values().join(", ").toStdString();
+}
+
 // While a card is read, fingerprinting and settling make no progress and say
 // why; the model's thread stays free; once the card is done they carry on.
 TEST_F(BackupDrives, CardWorkComesFirst) {

@@ -77,7 +77,9 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
     const QString uuid = s.scan(drive.mountPoint(), as(DriveRole::working)).drive.uuid;
     FileRecord row = *s.catalog->file(uuid, "Jobs/clip.mov");
     ASSERT_FALSE(row.hash);
+    // Neither change nor birth time kept, so only the volume tells the files apart.
     row.ctimeNs.reset();
+    row.born.reset();
     s.catalog->upsertFile(row);
 
     const QString copy = other.mountPoint() + "/Jobs/clip.mov";
@@ -108,46 +110,69 @@ TEST(DriveScanner, FingerprintingADriveReadsNoOtherVolumeInItsPlace) {
 }
 
 // A card taken out while its scan fingerprints it, and another put in its
-// place, is never read for it: an exFAT card tells its modification time as
-// its change time, so a file of the same path, size and time passes for the card's.
+// place, is never read for it past the next look at the mount point (every 20
+// files): an exFAT card tells its modification time as its change time, so a
+// file of the same path, size and time passes for the card's. The listing
+// written before stays, so the user is not told nothing was changed.
 TEST(DriveScanner, AScanFingerprintsNoOtherVolumePutInTheCardsPlace) {
     TestVolumes::Volume card(Type::exfat);
     if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
     const QString mp = card.mountPoint();
-    const QString path = "DCIM/100TEST/IMG_0001.JPG";
-    put(mp, path, 50'000, 1);
-    const int64_t mtimeNs = ReadOnlyFile::info(mp + "/" + path)->mtimeNs;
+    constexpr int files = 25;
+    QStringList paths;
+    std::vector<int64_t> mtimes;
+    for (int i = 0; i < files; ++i) {
+        paths << QString("DCIM/100TEST/IMG_%1.JPG").arg(i + 1, 4, 10, QChar('0'));
+        put(mp, paths.back(), 5'000, i + 1);
+        mtimes.push_back(ReadOnlyFile::info(mp + "/" + paths.back())->mtimeNs);
+    }
 
     Scanning s;
     std::unique_ptr<TestVolumes::Volume> other;
+    bool fingerprinting = false;
     WorkContext work;
     work.onStatus([&](const QString& text) {
-        if (other || !text.startsWith("Fingerprinting 1 of")) return;
+        fingerprinting = fingerprinting || text.startsWith("Fingerprinting 1 of");
+    });
+    // Once the first file is fingerprinted, the card goes and another takes its place.
+    work.onProgress([&](const WorkContext::Progress& p) {
+        if (other || !fingerprinting || p.done < 1) return;
         ASSERT_TRUE(card.unmount());
         TestVolumes::Volume::Options at;
         at.at = mp;
         other = std::make_unique<TestVolumes::Volume>(Type::exfat, at);
         ASSERT_TRUE(other->ok()) << other->skipReason().toStdString();
-        const QString copy = other->mountPoint() + "/" + path;
-        put(other->mountPoint(), path, 50'000, 2);
-        const timespec times[2] = {{mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000},
-                                   {mtimeNs / 1'000'000'000, mtimeNs % 1'000'000'000}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        for (int i = 0; i < files; ++i) {
+            const QString copy = other->mountPoint() + "/" + paths[i];
+            put(other->mountPoint(), paths[i], 5'000, 100 + i);
+            const timespec times[2] = {{mtimes[i] / 1'000'000'000, mtimes[i] % 1'000'000'000},
+                                       {mtimes[i] / 1'000'000'000, mtimes[i] % 1'000'000'000}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
     });
     DriveScanner::Options options = as(DriveRole::card);
     options.fingerprintCard = true;
+    std::optional<DriveScanner::ScanError> error;
     try {
         s.scanner.scan(mp, options, work);
-        ADD_FAILURE() << "the scan fingerprinted another volume for the card";
     } catch (const DriveScanner::ScanError& e) {
-        EXPECT_EQ(e.kind(), DriveScanner::ScanError::Kind::driveGone);
+        error = e;
     }
     ASSERT_TRUE(other);
+    ASSERT_TRUE(error) << "the scan fingerprinted another volume for the card to its end";
+    EXPECT_EQ(error->kind(), DriveScanner::ScanError::Kind::driveGone);
     const std::vector<DriveRecord> drives = s.catalog->drives();
     ASSERT_EQ(drives.size(), 1u);
-    const std::optional<FileRecord> row = s.catalog->file(drives.front().uuid, path);
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->hash, std::nullopt);
+    const DriveRecord& drive = drives.front();
+    EXPECT_EQ(error->description(), drive.name + " went away while Veskar was reading it.");
+    EXPECT_TRUE(drive.readAt);
+    EXPECT_EQ(s.catalog->file(drive.uuid, paths[0])->hash, Fingerprint::of(bytes(5'000, 1)));
+    for (int i = 20; i < files; ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const std::optional<FileRecord> row = s.catalog->file(drive.uuid, paths[i]);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->hash, std::nullopt);
+    }
 }
 
 TEST(DriveScanner, FingerprintRemainingOrderStopsAndWorkers) {
