@@ -106,6 +106,41 @@ Boards stillOpened(const Boards& restored, const std::set<QUuid>& group, const s
     return out;
 }
 
+// Whether a card on the board itself (not in its trash) opens the board `id`.
+bool opensOnBoard(const Board& board, const QUuid& id) {
+    return board.free.firstWhere([&](const FreeCard& c) { return c.link == id; }) != nullptr;
+}
+
+// The snapshot's boards that stand in another project now (let go when their
+// board card was deleted) and hang below their old parent again: only where
+// that parent comes back too, is not on the other computer and opens the
+// board with a card on it. A board its parent opens only from the trash, or
+// whose parent stays elsewhere, stays a project of its own, so it is never
+// hidden below a board that does not show it.
+std::set<QUuid> hungAgain(const Boards& snapshot, const std::set<QUuid>& own,
+                          const QHash<QUuid, std::shared_ptr<const Board>>& presentById,
+                          const QHash<QUuid, QUuid>& parents) {
+    const auto then = byId(snapshot);
+    std::set<QUuid> hung;
+    const auto letGo = [&](const QUuid& id) { return presentById.contains(id) && !own.count(id); };
+    // The board as the restore puts it back: as it is now when let go, else as the step held it.
+    const auto restoredOf = [&](const QUuid& id) { return letGo(id) ? presentById.value(id) : then.value(id); };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& b : snapshot) {
+            if (!letGo(b->id) || hung.count(b->id) || !b->parent || !then.contains(*b->parent)) continue;
+            const auto root = presentById.value(rootProject(b->id, parents));
+            if (root && root->away) continue;
+            const QUuid& up = *b->parent;
+            if (letGo(up) && !hung.count(up)) continue;
+            const auto parent = restoredOf(up);
+            if (!parent || parent->away || !opensOnBoard(*parent, b->id)) continue;
+            grew = hung.insert(b->id).second || grew;
+        }
+    }
+    return hung;
+}
+
 void takeLinksBack(Boards& out, const Boards& snapshot, const Boards& present);
 
 Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards& present, const Boards& openers) {
@@ -114,6 +149,7 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
     const std::set<QUuid> own = boardIDs(project, links.parents, links.ids);
     std::set<QUuid> group = own;
     std::set<QUuid> inSnapshot;
+    const std::set<QUuid> hangs = hungAgain(snapshot, own, presentById, links.parents);
 
     Boards restored;
     restored.reserve(snapshot.size());
@@ -126,8 +162,7 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
         // own steps: it comes back below the board it hung from with what it
         // holds now, and one of a project on the other computer stays there.
         if (now && !own.count(b->id)) {
-            const auto root = presentById.value(rootProject(b->id, links.parents));
-            if (root && root->away) continue;
+            if (!hangs.count(b->id)) continue;
             restored.push_back(withParent(now, b->parent));
         } else {
             restored.push_back(keepingLinks(b, now.get()));

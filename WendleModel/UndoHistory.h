@@ -45,8 +45,8 @@ std::set<QUuid> boardIDs(const QUuid& project, const QHash<QUuid, QUuid>& parent
 // project's boards come back as one run where the first of them stands now
 // (boards of other projects untouched), each keeping its present share and
 // phone links; one that stands in another project now comes back below its
-// board as it is now (one of a project away on the other computer stays where
-// it is), and a board a restored card still opens (on its board or in its
+// board as it is now where that board comes back too, is not away and opens it
+// with a card on it (not in its trash), else it stays where it is, and a board a restored card still opens (on its board or in its
 // trash) stays, a project of its own; home brings back the list and order
 // of projects, each project that still exists with its present boards (their
 // board cards taking back the links to boards that come back or go with the

@@ -9,6 +9,7 @@
 #include "WendleModel/Trash/BoardTrash.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -386,4 +387,94 @@ TEST_F(SubBoardTest, ABoardARedoLetsGoOutlivesUndoOnHome) {
     model->redo();
     EXPECT_TRUE(model->boardHandle(other));
     EXPECT_TRUE(model->boardHandle(id(3)));
+}
+
+namespace {
+
+// Every board of the boards file stands once, on Home or opened by a card on
+// the board it hangs below, and the model shows the file's projects.
+void everyBoardReachable(const std::vector<Board>& stored, const WendleModel::Boards& projects) {
+    std::set<QUuid> ids;
+    std::size_t parentless = 0;
+    for (const Board& b : stored) {
+        EXPECT_TRUE(ids.insert(b.id).second) << "duplicated " << b.title.toStdString();
+        if (!b.parent) {
+            ++parentless;
+            continue;
+        }
+        const auto up = std::find_if(stored.begin(), stored.end(), [&](const Board& p) { return p.id == *b.parent; });
+        ASSERT_NE(up, stored.end()) << b.title.toStdString();
+        EXPECT_TRUE(up->free.firstWhere([&](const FreeCard& c) { return c.link == b.id; }))
+            << b.title.toStdString() << " is hidden below " << up->title.toStdString();
+    }
+    EXPECT_EQ(projects.size(), parentless);
+}
+
+}  // namespace
+
+// Board 1 opens board 3 through card 601, board 3 opens board 4 through card
+// 602. Deleting 601 lets 3 go with 4 below it; deleting 602 on 3, now a
+// project, lets 4 go. Undo of the first deletion hangs 3 below 1 again but
+// not 4, which 3 opens only from its trash now: 4 stays on Home. With 3 sent
+// away, 3 stays there and 4 stays on Home. Undo and Redo in any order across
+// both projects and Home leave every board reachable.
+TEST_F(SubBoardTest, ALetGoBoardHangsAgainOnlyWhereItsParentOpensIt) {
+    const auto setUp = [&](bool away) {
+        model.reset();
+        Board one = board(1);
+        one.free = {boardCard(1, "Recce", id(3))};
+        Board three = board(3, 1);
+        three.free = {boardCard(2, "Props", id(4))};
+        storeBoards({one, three, board(4, 3)});
+        makeModel();
+        model->setScreen(Screen::board(id(1)));
+        model->setSelection(id(601));
+        model->picking().deleteSelection(id(1));
+        model->setScreen(Screen::home());
+        model->setScreen(Screen::board(id(3)));
+        model->setSelection(id(602));
+        model->picking().deleteSelection(id(3));
+        if (away) model->handoff().setAway(id(3), BoardAway{time.now});
+        model->setScreen(Screen::home());
+        model->setScreen(Screen::board(id(1)));
+    };
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "sent away" : "here");
+        setUp(away);
+        ASSERT_FALSE(model->boardHandle(id(4))->parent);
+        model->undo();
+        EXPECT_EQ(model->boardHandle(id(3))->parent, away ? std::nullopt : std::optional(id(1)));
+        EXPECT_FALSE(model->boardHandle(id(4))->parent);
+        EXPECT_EQ(model->projects().size(), away ? 3u : 2u);
+        everyBoardReachable(storedBoards(), model->projects());
+        model->redo();
+        EXPECT_FALSE(model->boardHandle(id(3))->parent);
+        EXPECT_FALSE(model->boardHandle(id(4))->parent);
+        everyBoardReachable(storedBoards(), model->projects());
+    }
+
+    struct Step {
+        const char* name;
+        std::optional<int> board;
+        bool undo;
+    };
+    const std::vector<Step> steps = {{"undo on 1", 1, true},  {"redo on 1", 1, false},     {"undo on 3", 3, true},
+                                     {"redo on 3", 3, false}, {"undo on Home", {}, true}, {"redo on Home", {}, false}};
+    for (std::size_t a = 0; a < steps.size(); ++a)
+        for (std::size_t b = 0; b < steps.size(); ++b)
+            for (std::size_t c = 0; c < steps.size(); ++c) {
+                setUp(false);
+                std::string path;
+                for (const std::size_t at : {a, b, c}) {
+                    const Step& s = steps[at];
+                    path += std::string(s.name) + "; ";
+                    SCOPED_TRACE(path);
+                    model->setScreen(Screen::home());
+                    if (s.board && model->boardHandle(id(*s.board))) model->setScreen(Screen::board(id(*s.board)));
+                    if (s.undo) model->undo();
+                    else model->redo();
+                    everyBoardReachable(storedBoards(), model->projects());
+                    if (HasFailure()) return;
+                }
+            }
 }
