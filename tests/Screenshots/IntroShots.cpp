@@ -60,18 +60,10 @@ struct IntroScene {
     AppModel& m() { return *model; }
 };
 
-void settleIntro() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 }  // namespace
 
 void introStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
     const auto shot = [&](SetupWindowView& view, const QString& name) {
-        settleIntro();
         save(view, name + suffix);
     };
     {
@@ -128,6 +120,7 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         m.introFlow().introNext();
         m.introFlow().introNext();
         finished(m.introFlow().readIntroDrives());
+        finished(m.computerFolders().readComputerSpace());  // the computer's line may take two lines once it lands
         shot(view, "intro-drive-cards");
     }
     {

@@ -102,7 +102,10 @@ void letCanvasesRest(QWidget& w) {
 void save(QWidget& w, const QString& state) {
     settle();
     letCanvasesRest(w);
-    settle();
+    // A view lays itself out in steps (a list built anew when a read lands
+    // places its rows some turns of the event loop later): drawn once the
+    // last step ran.
+    if (!settleLayouts()) QTextStream(stderr) << state << ": still laying itself out after 20 s\n";
     const QString path = folder + "/" + state + ".png";
     if (w.grab().save(path)) {
         ++written;
