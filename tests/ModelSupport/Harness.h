@@ -42,6 +42,7 @@
 //
 // A new feature's model tests add a file to tests/VeskarModel, use ModelFixture, and assert on
 // the model's fields and on record()->calls.
+#include "HeldStep.h"
 #include "StandInDrives.h"
 #include "StandInVolumeFacts.h"
 #include "Support/CatalogRows.h"
@@ -322,6 +323,9 @@ protected:
     // Called off the GUI thread once a card read has listed the card, before
     // its check starts. Set it before the read starts.
     std::function<void(const QString& card)> cardListed;
+    // Holds the first card read at cardWalked or cardListed. Set before the read starts.
+    std::shared_ptr<HeldStep> holdFirstWalk() { return HeldStep::atFirst(cardWalked); }
+    std::shared_ptr<HeldStep> holdFirstListing() { return HeldStep::atFirst(cardListed); }
     double backupPace = 0;  // each progress report of a backup copy
     // Called on a backup's thread once its plan is made, before its folders
     // are made: a test holds a backup there. Set it before the backup starts.

@@ -253,24 +253,14 @@ TEST_F(CardFaults, CopyAskedForAgainBeforeTheCopyIsFollowedUpDoesNothing) {
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
     QPromise<void> ahead;
-    ahead.start();
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card); }, 30000));
-    // What follows the copy waits behind a job the test holds.
-    m().addToChain([&] { return ahead.future(); });
-    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(copyHeldBeforeFollowUp(s.card, ahead));
     ASSERT_TRUE(m().card(s.card)->copyPlan()) << "the plan of before is still held";
 
     m().card(s.card)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return !askCard(m().card(s.card), &CardSession::copyPlanning); }, 30000));
-    EXPECT_FALSE(m().copyOutcomes().clashes()) << "asked about the files the copy just wrote";
-    EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
+    ASSERT_NO_FATAL_FAILURE(expectCopyAskedInVain(s));
 
     ahead.finish();
-    ASSERT_TRUE(copyEnds());
-    EXPECT_FALSE(m().copyOutcomes().clashes());
-    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_NO_FATAL_FAILURE(expectCopiedOnceAndSafe(s, work));
 }
 
 // The same while the card is read and checked again after its copy: until
@@ -283,31 +273,17 @@ TEST_F(CardFaults, CopyAskedForAgainWhileTheCardIsReadAgainAfterItsCopyDoesNothi
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
     // The read after the copy is held once it has walked the card.
-    struct Hold {
-        QSemaphore walked, goOn;
-        std::atomic<int> walks{0};
-    };
-    const auto hold = std::make_shared<Hold>();
-    cardWalked = [hold](const QString&) {
-        if (hold->walks++ > 0) return;
-        hold->walked.release();
-        hold->goOn.tryAcquire(1, 60000);
-    };
+    const auto hold = holdFirstWalk();
     m().card(s.card)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 60000));
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 60000));
     ASSERT_TRUE(m().cards().values(&CardSession::copying).empty());
 
     m().card(s.card)->copy(false);
     EXPECT_FALSE(askCard(m().card(s.card), &CardSession::copyPlanning)) << "planned from the check of before the copy";
-    ASSERT_TRUE(runUntil([&] { return !askCard(m().card(s.card), &CardSession::copyPlanning); }, 30000));
-    EXPECT_FALSE(m().copyOutcomes().clashes()) << "asked about the files the copy just wrote";
-    EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
+    ASSERT_NO_FATAL_FAILURE(expectCopyAskedInVain(s));
 
     hold->goOn.release();
-    ASSERT_TRUE(copyEnds());
-    EXPECT_FALSE(m().copyOutcomes().clashes());
-    EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_NO_FATAL_FAILURE(expectCopiedOnceAndSafe(s, work));
 }
 
 // Something else put a file of a planned name into the folder after the plan

@@ -7,6 +7,7 @@
 #include "VeskarModel/CardSummary.h"
 
 #include <QProcess>
+#include <QPromise>
 
 class CardFaults : public Cards {
 protected:
@@ -48,6 +49,51 @@ protected:
     bool copyEnds() {
         return finished(model().idle(), 60000) && runUntil([&] { return model().cards().values(&CardSession::copying).empty(); }, 60000) &&
                finished(model().idle(), 60000);
+    }
+
+    // Copies the card in full, sees it safe, and pulls it out. Call it
+    // under ASSERT_NO_FATAL_FAILURE.
+    void copyAndPullOut(MountedVolume& volume, const QString& card) {
+        m().card(card)->copy(false);
+        ASSERT_TRUE(copyEnds());
+        ASSERT_EQ(askCard(m().card(card), &CardSession::verdict), CardVerdict::safe);
+        ASSERT_TRUE(pullOut(volume.mountPoint()));
+        emit events().unmounted(volume.mountPoint());
+        ASSERT_TRUE(finished(m().idle(), 30000));
+    }
+
+    // Copies the card in full while what follows the copy (the copies
+    // catalogued, the card read again) waits behind ahead, a job the test holds.
+    bool copyHeldBeforeFollowUp(const QString& card, QPromise<void>& ahead) {
+        ahead.start();
+        m().card(card)->copy(false);
+        if (!runUntil([&] { return m().cards().values(&CardSession::copying).contains(card); }, 30000)) return false;
+        m().addToChain([&ahead] { return ahead.future(); });
+        return runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000);
+    }
+
+    // The card pulled out, seen gone by the model, and put back at the same
+    // place, not yet told of.
+    bool pullOutAndRemount(MountedVolume& volume, const QString& card) {
+        if (!pullOut(volume.mountPoint())) return false;
+        emit events().unmounted(volume.mountPoint());
+        return runUntil([&] { return mountedAt(m(), card) == nullptr; }, 30000) && volume.volume->remount();
+    }
+
+    // Copy, asked for again, plans nothing, asks nothing and copies nothing.
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void expectCopyAskedInVain(const Setup& s) {
+        ASSERT_TRUE(runUntil([&] { return !askCard(m().card(s.card), &CardSession::copyPlanning); }, 30000));
+        EXPECT_FALSE(m().copyOutcomes().clashes()) << "asked about the files the copy just wrote";
+        EXPECT_FALSE(m().cards().values(&CardSession::copying).contains(s.card));
+    }
+
+    // Once the copy's follow-up ran: the three clips copied once, whole, and the card safe.
+    void expectCopiedOnceAndSafe(const Setup& s, MountedVolume& work) {
+        ASSERT_TRUE(copyEnds());
+        EXPECT_FALSE(m().copyOutcomes().clashes());
+        EXPECT_EQ(onlyWholeClips(work.mountPoint() + u'/' + s.dest), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+        EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
     }
 
     // Each name under the project folder is catalogued with its fingerprint.

@@ -371,6 +371,16 @@ TEST(CardSessionAlone, ACardWithoutATargetIsPreviewedAndOneThatLeftMeanwhileKeep
     EXPECT_TRUE(services.told.isEmpty());
 }
 
+// The card keeps the client's "Launch" shoot of today to make once the
+// working drive is plugged in.
+void keepShootForWorkingDrive(CardSession& card, StandInCardServices& services, const QString& client) {
+    NewShoot::Request request;
+    request.client = client;
+    request.shootName = QStringLiteral("Launch");
+    request.date = services.now();
+    card.waitForWorkingDrive(request, QStringLiteral("2023-03-07"));
+}
+
 // The card C1 and the working drive W are catalogued; W is the card's copy target.
 void knowCardBeside(StandInCardServices& services) {
     services.knowWorkingDrive(QStringLiteral("W"));
@@ -468,11 +478,7 @@ TEST(CardSessionAlone, AFullCheckAQuietOneOvertookStillSettlesAndMakesTheWaiting
     knowCardBeside(services);
     services.holdGroups = true;
     CardSession& card = services.cardSessions().open(QStringLiteral("C1"));
-    NewShoot::Request request;
-    request.client = QStringLiteral("Acme");
-    request.shootName = QStringLiteral("Launch");
-    request.date = services.now();
-    card.waitForWorkingDrive(request, QStringLiteral("2023-03-07"));
+    keepShootForWorkingDrive(card, services, QStringLiteral("Acme"));
     ASSERT_TRUE(card.waitingShoot());
     const Tasks::Task full = card.check(false);
     ASSERT_TRUE(runUntil([&] { return services.groupsAsked == 1; }, 30000)) << "the check stands open";
@@ -523,11 +529,7 @@ TEST(CardSessionAlone, TheFormACardOpensIsTheShootFormsAndAWaitingShootClosesIt)
     EXPECT_EQ(services.shootForms().newShootFor(), QStringLiteral("C1"));
     EXPECT_FALSE(services.shootForms().addToShootFor()) << "the other form stays closed";
 
-    NewShoot::Request request;
-    request.client = QStringLiteral("  Acme\t");
-    request.shootName = QStringLiteral("Launch");
-    request.date = services.now();
-    card.waitForWorkingDrive(request, QStringLiteral("2023-03-07"));
+    keepShootForWorkingDrive(card, services, QStringLiteral("  Acme\t"));
     ASSERT_TRUE(card.waitingShoot());
     EXPECT_EQ(card.waitingShoot()->client, QStringLiteral("Acme"));
     EXPECT_FALSE(services.shootForms().newShootFor());

@@ -24,12 +24,7 @@ TEST_F(CardFaults, ACardBackWithNewClipsIsNotSafeBeforeItsReadListsThem) {
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_NO_FATAL_FAILURE(copyAndPullOut(card, s.card));
 
     // Formatted in the camera and shot again: new clips under the same names.
     ASSERT_TRUE(card.volume->remount());
@@ -63,33 +58,16 @@ TEST_F(CardFaults, AReadOfACardPulledAndPutBackMeanwhileNeverChecksTheCardPutBac
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_NO_FATAL_FAILURE(copyAndPullOut(card, s.card));
 
     // Put back: its read is held once it has walked the card.
-    struct Hold {
-        QSemaphore walked, goOn;
-        std::atomic<int> walks{0};
-    };
-    const auto hold = std::make_shared<Hold>();
-    cardWalked = [hold](const QString&) {
-        if (hold->walks++ > 0) return;
-        hold->walked.release();
-        hold->goOn.tryAcquire(1, 60000);
-    };
+    const auto hold = holdFirstWalk();
     ASSERT_TRUE(card.volume->remount());
     emit events().mounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
 
     // Pulled out again meanwhile, a clip shot on it, and put back at the same place.
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.card) == nullptr; }, 30000));
-    ASSERT_TRUE(card.volume->remount());
+    ASSERT_TRUE(pullOutAndRemount(card, s.card));
     write(card.mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(clipSize, 4));
     bool aheadStarted = false;
     QPromise<void> ahead;
@@ -129,30 +107,18 @@ TEST_F(CardFaults, ACardPutBackWhileTheReadOfBeforeChecksIsToldOfByItsOwnRead) {
     ASSERT_TRUE(finished(m().idle(), 30000));
 
     // Put back: its read is held once it has listed the card.
-    struct Hold {
-        QSemaphore listed, goOn;
-        std::atomic<int> lists{0};
-    };
-    const auto hold = std::make_shared<Hold>();
-    cardListed = [hold](const QString&) {
-        if (hold->lists++ > 0) return;
-        hold->listed.release();
-        hold->goOn.tryAcquire(1, 60000);
-    };
+    const auto hold = holdFirstListing();
     ASSERT_TRUE(card.volume->remount());
     emit events().mounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return hold->listed.tryAcquire(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
 
     // Pulled out again meanwhile and put back at the same place.
-    ASSERT_TRUE(pullOut(card.mountPoint()));
-    emit events().unmounted(card.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.card) == nullptr; }, 30000));
-    ASSERT_TRUE(card.volume->remount());
+    ASSERT_TRUE(pullOutAndRemount(card, s.card));
     emit events().mounted(card.mountPoint());
     ASSERT_TRUE(runUntil([&] { return askCard(m().card(s.card), &CardSession::awaitsListing); }, 30000));
 
     hold->goOn.release();
-    ASSERT_TRUE(runUntil([&] { return hold->lists.load() >= 2; }, 30000)) << "the card put back is read";
+    ASSERT_TRUE(runUntil([&] { return hold->times.load() >= 2; }, 30000)) << "the card put back is read";
     ASSERT_TRUE(finished(m().idle(), 30000));
     ASSERT_TRUE(runUntil([&] { return notes > 0; }, 30000)) << "the card put back is never told of";
     EXPECT_EQ(notes, 1);
@@ -248,12 +214,7 @@ TEST_F(CardFaults, ACardPulledRightAfterItsCopyIsNotSafeUntilReadAgain) {
     REQUIRE_VOLUME(work);
     const Setup s = ready(card, work);
     QPromise<void> ahead;
-    ahead.start();
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).contains(s.card); }, 30000));
-    // What follows the copy waits behind a job the test holds.
-    m().addToChain([&] { return ahead.future(); });
-    ASSERT_TRUE(runUntil([&] { return m().cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(copyHeldBeforeFollowUp(s.card, ahead));
     write(card.mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(clipSize, 4));
     ASSERT_TRUE(pullOut(card.mountPoint()));
     emit events().unmounted(card.mountPoint());

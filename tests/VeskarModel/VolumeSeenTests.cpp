@@ -265,18 +265,9 @@ TEST_F(VolumeSeen, ACardThatTurnsOutATwinWhileItIsReadKeepsNoBusyLine) {
     clip.write(QByteArray(4096, 'v'));
     clip.close();
     // Its read is held once it has walked the card.
-    struct Hold {
-        QSemaphore walked, goOn;
-        std::atomic<int> walks{0};
-    };
-    const auto hold = std::make_shared<Hold>();
-    cardWalked = [hold](const QString&) {
-        if (hold->walks++ > 0) return;
-        hold->walked.release();
-        hold->goOn.tryAcquire(1, 60000);
-    };
+    const auto hold = holdFirstWalk();
     emit events().mounted(a.mountPoint());
-    ASSERT_TRUE(runUntil([&] { return hold->walked.tryAcquire(); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
 
     MountedVolume b(space.volumeRoot(), "FAKE-TWIN-B", uuid);
     REQUIRE_VOLUME(b);
