@@ -98,6 +98,8 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     heading_->setText(WriteUpWords::heading(shown.field.label));
     notes_->setPlainText(shown.notes);
     spaceWriteUpLines(*notes_);
+    notesNumbers_ = HouseStyle::numbers(shown.notes);
+    ++notesReads_;
     // The text the sheet opens with; later results replace it only when they differ.
     seenResult_ = shown.result;
     edited_ = shown.result.value_or(QString());
@@ -255,7 +257,7 @@ void WriteUpSheet::followNote() {
     const bool noted = !shown.working && !shown.failed;
     noteRow_->setVisible(noted);
     if (!noted) return;
-    const QStringList unsupported = HouseStyle::unsupported(edited_, shown.notes);
+    const QStringList unsupported = HouseStyle::unsupported(edited_, notesNumbers_);
     noteMark_->setVisible(!unsupported.isEmpty());
     if (unsupported.isEmpty()) {
         note_->setText(WriteUpWords::canChange());

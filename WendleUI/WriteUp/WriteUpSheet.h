@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <set>
 
 class QLabel;
 class QPushButton;
@@ -49,6 +50,10 @@ public:
     QPushButton* againButton() const { return again_; }
     QPushButton* useButton() const { return use_; }
 
+    // How often the notes were read for their numbers: once for the sheet,
+    // never again at an edit (a job's notes never change).
+    int notesReads() const { return notesReads_; }
+
     // "Keep mine", Escape or the window's close: the sheet's job closes.
     void reject() override;
 
@@ -74,6 +79,10 @@ private:
     WriteUpJob shown_;
     QString edited_;
     std::optional<QString> seenResult_;
+    // The numbers the notes give, read when the sheet opens: each edit is
+    // checked against these, however long the notes.
+    std::set<QString> notesNumbers_;
+    int notesReads_ = 0;
     PlanningLabel* heading_ = nullptr;
     QTextEdit* notes_ = nullptr;
     QStackedWidget* faces_ = nullptr;

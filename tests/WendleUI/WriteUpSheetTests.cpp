@@ -7,6 +7,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleCore/Writing/HouseStyleChecks.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace wendle;
@@ -397,4 +399,63 @@ TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
                        static_cast<QWidget*>(s->useButton())}) {
         EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
     }
+}
+
+// Long notes of Windows lines, emoji and numbers, and a text of the same mix:
+// every edit (typed words, an emoji typed and taken back, a new line, a number
+// in the middle) is checked against the numbers the notes gave when the sheet
+// opened, never by reading the notes again; the check shown and the text used
+// are those a check against the whole notes gives.
+TEST_F(WriteUpSheetTest, EditsAreCheckedWithoutReadingLongNotesAgain) {
+    useScriptedWriter();
+    Board b = briefBoard();
+    QString notes;
+    for (int day = 1; notes.size() < 200'000; ++day)
+        notes += QStringLiteral("Day %1 \U0001F3AC call at 7:45am \U0001F469\u200D\U0001F373\r\nwrap by %2pm\r\n")
+                     .arg(day)
+                     .arg(day % 5 + 4);
+    b.sections.front().text[kWriteUpGoal] = notes;
+    scripted->answer(QStringLiteral("Call at 7:45am\r\nwith the \U0001F469\u200D\U0001F373 bakers \U0001F44D\r\nfor 12 days"));
+    WendleModel& m = makeModel({b});
+    m.writeUps().startWriteUp(id(1), id(62), kWriteUpGoal);
+    ASSERT_TRUE(waitFor([&] { return m.writeUps().writeUp() && !m.writeUps().writeUp()->working; }));
+    WriteUpSheet s(m, *m.writeUps().writeUp());
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    ASSERT_TRUE(writtenShown(s));
+    ASSERT_EQ(s.notesReads(), 1);
+
+    const auto asAgainstTheWholeNotes = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(s.edited(), s.editor()->toPlainText());
+        const QStringList missing = HouseStyle::unsupported(s.edited(), m.writeUps().writeUp()->notes);
+        EXPECT_EQ(s.note()->text(), missing.isEmpty() ? WriteUpWords::canChange() : WriteUpWords::check(missing));
+        EXPECT_EQ(s.notesReads(), 1) << "an edit reads the notes again";
+    };
+    const auto typeEmoji = [&](const QString& emoji) {
+        QTest::sendKeyEvent(QTest::Click, s.editor(), Qt::Key_unknown, emoji, Qt::NoModifier);
+    };
+    s.editor()->setFocus();
+    s.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(s.editor(), QStringLiteral(" and 99999 loaves"));
+    asAgainstTheWholeNotes("typed at the end");
+    EXPECT_EQ(s.note()->text(), WriteUpWords::check({QStringLiteral("99999")}));
+    typeEmoji(QStringLiteral("\U0001F35E"));
+    asAgainstTheWholeNotes("an emoji typed");
+    QTest::keyClick(s.editor(), Qt::Key_Backspace);
+    asAgainstTheWholeNotes("the emoji taken back");
+    QTest::keyClick(s.editor(), Qt::Key_Return);
+    QTest::keyClicks(s.editor(), QStringLiteral("Wrap by 6pm"));
+    asAgainstTheWholeNotes("a new line");
+    s.editor()->moveCursor(QTextCursor::Start);
+    s.editor()->moveCursor(QTextCursor::Down);
+    s.editor()->moveCursor(QTextCursor::EndOfLine);
+    QTest::keyClicks(s.editor(), QStringLiteral(" at 77777"));
+    asAgainstTheWholeNotes("typed in the middle");
+    EXPECT_EQ(s.note()->text(), WriteUpWords::check({QStringLiteral("77777"), QStringLiteral("99999")}));
+    const QString used = s.edited().trimmed();
+
+    QTest::mouseClick(s.useButton(), Qt::LeftButton);
+    EXPECT_EQ(text(62, kWriteUpGoal), used);
+    EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), used);
 }
