@@ -1,28 +1,11 @@
 #include "PictureFiles.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace PictureFiles {
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    return bytes;
-}
-
-QImage flat(int w, int h, QRgb colour) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 QByteArray withOrientation(const QImage& image, const QString& path, int orientation) {
     QFile f(path);

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Support/EncodedPictures.h"
 #include "Support/TestVolumes.h"
 
 #include "WendleModel/Documents/SaveQueue.h"
@@ -11,7 +12,6 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleWords.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,12 +145,7 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
 
 // A PNG whose header claims 60000 x 60000 pixels: decoding it would take gigabytes.
 QByteArray bombPng() {
-    QImage one(1, 1, QImage::Format_RGB32);
-    one.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    one.save(&buffer, "PNG");
+    QByteArray bytes = EncodedPictures::encoded(EncodedPictures::flat(1, 1, qRgb(0, 0, 0)), "PNG");
     // The IHDR chunk starts at 8: length, type, width, height, ..., CRC over type and data.
     qToBigEndian<quint32>(60000, bytes.data() + 16);
     qToBigEndian<quint32>(60000, bytes.data() + 20);
@@ -214,12 +209,9 @@ TEST_F(SettingsTest, ALogoOfPixelsIsDecodedByTheMediaReader) {
         EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         return path;
     };
-    QImage green(300, 100, QImage::Format_RGB32);
-    green.fill(qRgb(20, 220, 40));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(green.save(&buffer, "JPEG"));
+    const QImage green = EncodedPictures::flat(300, 100, qRgb(20, 220, 40));
+    const QByteArray jpeg = EncodedPictures::encoded(green, "JPEG");
+    ASSERT_FALSE(jpeg.isEmpty());
     file("stand-in.answer", PictureLine::answerLine(PictureLine::Answer{jpeg, green.size(), false}));
     HelperPool standIn(program("stand-in", "printf '%s\\n' \"$request\" > \"$0.log\"; cat \"$0.answer\""),
                        FrameLine::readyLine(), 10, 1, 8 << 20);

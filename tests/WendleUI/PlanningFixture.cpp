@@ -1,4 +1,5 @@
 #include "PlanningFixture.h"
+#include "Support/EncodedPictures.h"
 
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ScreenSampler.h"
@@ -6,7 +7,6 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
@@ -26,13 +26,7 @@ using namespace wendle;
 namespace PlanningFixture {
 
 QByteArray cutJpeg() {
-    QImage whole(400, 300, QImage::Format_RGB32);
-    whole.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(whole.save(&buffer, "JPEG"));
-    return jpeg.left(40);
+    return EncodedPictures::encoded(EncodedPictures::flat(400, 300, QColor(Qt::darkCyan).rgb()), "JPEG").left(40);
 }
 
 QString tipAsShown(const QString& tip) {

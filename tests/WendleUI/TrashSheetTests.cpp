@@ -1,6 +1,7 @@
 // The trash sheet over a real model and store: shown by the root view while
 // the model's trashFor names a board, with real clicks and keys.
 #include "PlanningFixture.h"
+#include "Support/EncodedPictures.h"
 
 #include "WendleUI/Board/TrashList.h"
 #include "WendleUI/Board/TrashRowDelegate.h"
@@ -10,7 +11,6 @@
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -67,15 +67,7 @@ protected:
     std::unique_ptr<WendleRootView> root;
 };
 
-QByteArray redPicture() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray redPicture() { return EncodedPictures::encoded(EncodedPictures::flat(64, 48, qRgb(255, 0, 0)), "PNG"); }
 
 // What each trashed thing is called.
 TEST(TrashWords, ItemTitles) {
