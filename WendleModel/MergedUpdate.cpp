@@ -13,16 +13,15 @@ void WendleModel::storeChanged(Changed changed) {
 void WendleModel::updateMerging(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
     const Date at = now();
-    if (!lastRecord_ || !lastRecord_->continuous || lastRecord_->key != id ||
-        !(at.secondsSince(lastRecord_->at) < kMergeWindow)) {
+    if (!lastRecord_ || !lastRecord_->takes(LastRecord::Kind::continuous, id, {}, at, kMergeWindow)) {
         lastRecord_.reset();
         update(id, change);
-        if (lastRecord_ && lastRecord_->key == id) lastRecord_->continuous = true;
+        if (lastRecord_ && lastRecord_->key == id) lastRecord_->kind = LastRecord::Kind::continuous;
         return;
     }
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    lastRecord_ = LastRecord{id, at, true};
+    lastRecord_ = LastRecord{id, at, LastRecord::Kind::continuous, {}};
     changed->board.edited = at;
     storeChanged(std::move(*changed));
 }
