@@ -352,9 +352,10 @@ public:
 
     // ---- Continuous edits and the canvas's growth (MergedUpdate.cpp, CanvasGrowth.cpp) ----
     // A continuous edit (a drag in a colour wheel, arrow-key nudges): like
-    // update(), but folded into the last undo step while that step is for the
-    // same board and less than kMergeWindow seconds old.
-    void updateMerging(const QUuid& id, const std::function<void(Board&)>& change) override;
+    // update(), but folded into the last undo step while that step is the
+    // same continuous edit (`thing` names what it changes) of the same board
+    // and less than kMergeWindow seconds old.
+    void updateMerging(const QUuid& id, const QString& thing, const std::function<void(Board&)>& change) override;
     // Moves the board's content right and down so that nothing lies left of or
     // above 0, without undo step or edited stamp; the camera follows when the
     // board is on screen. Nothing for an unknown or away board.
