@@ -143,9 +143,10 @@ void WendleModel::setBoardParent(const QUuid& board, const std::optional<QUuid>&
 
 void WendleModel::update(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
+    const bool command = takeCommand();
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    recordUndo(std::optional<QUuid>(id));
+    recordStep(scopeOf(id), id, command);
     changed->board.edited = now();
     putBoard(changed->index, std::make_shared<const Board>(std::move(changed->board)));
     boardsChanged();
@@ -209,19 +210,40 @@ void WendleModel::recordUndo(const QUuid& board, Boards openers) {
     for (const BoardHandle& b : before) inScope.insert(b->id);
     std::erase_if(openers, [&](const BoardHandle& b) { return inScope.count(b->id) > 0; });
     documentFor(scope).record(std::move(before), std::move(openers));
-    lastRecord_ = LastRecord{board, now()};
+    takeCommand();
+    lastRecord_ = LastRecord{board, now(), LastRecord::Kind::command, {}};
 }
 
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
     onModelThread();
+    recordStep(scope, board, takeCommand());
+}
+
+// A change is typing while the user types and no command cleared the record
+// for it; typing folds into the step of the typing just before it in the same
+// field of the same board, never into a command's or a continuous edit's.
+void WendleModel::recordStep(const UndoScope& scope, const std::optional<QUuid>& board, bool command) {
     const Date at = now();
-    if (lastRecord_ && !lastRecord_->continuous && board && lastRecord_->key == board &&
-        at.secondsSince(lastRecord_->at) < kTypingMerge && isTyping_()) {
-        lastRecord_ = LastRecord{board, at};
+    const bool typing = !command && isTyping_();
+    const QString field = typing ? typingField() : QString();
+    if (typing && board && lastRecord_ && lastRecord_->takes(LastRecord::Kind::typing, board, field, at, kTypingMerge)) {
+        lastRecord_->at = at;
         return;  // the change that follows amends the step
     }
     documentFor(scope).record(boardsIn(scope));
-    lastRecord_ = LastRecord{board, at};
+    lastRecord_ = LastRecord{board, at, typing ? LastRecord::Kind::typing : LastRecord::Kind::command, field};
+}
+
+bool WendleModel::takeCommand() {
+    const std::optional<Date> cleared = std::exchange(commandAt_, std::nullopt);
+    return cleared && now().secondsSince(*cleared) < kCommandMoment;
+}
+
+QString WendleModel::typingField() const {
+    if (editing_) return QStringLiteral("card ") + editing_->toString(QUuid::WithoutBraces);
+    if (activeBox_)
+        return QStringLiteral("box ") + activeBox_->section.toString(QUuid::WithoutBraces) + QLatin1Char('/') + activeBox_->key;
+    return {};
 }
 
 WendleModel::UndoScope WendleModel::currentScope() const {
@@ -309,6 +331,7 @@ const std::optional<WendleModel::LastRecord>& WendleModel::lastRecord() const {
 void WendleModel::clearLastRecord() {
     onModelThread();
     lastRecord_.reset();
+    commandAt_ = now();
 }
 
 void WendleModel::setIsTyping(std::function<bool()> isTyping) {

@@ -118,8 +118,9 @@ public:
 
     // ---- What the colours reach (Colours/) ----
     // A continuous edit (a drag in the colour panel): like update(), but folded
-    // into the last undo step while that is for the same board and recent.
-    virtual void updateMerging(const QUuid& board, const std::function<void(Board&)>& change) = 0;
+    // into the last undo step while that is the same edit (`thing` names what
+    // it changes) of the same board and recent.
+    virtual void updateMerging(const QUuid& board, const QString& thing, const std::function<void(Board&)>& change) = 0;
     // The cards marked as a group pick (selection and editing left alone).
     virtual void setMarked(std::set<QUuid> value) = 0;
     // How long a continuous edit goes on folding into its undo step.

@@ -1,8 +1,8 @@
 #include "WendleModel/WendleModel.h"
 
-// Continuous edits: a run of changes to one board, each less than
-// kMergeWindow seconds after the one before, is one undo step, never the
-// step of the typing or the command before it.
+// Continuous edits: a run of changes to one thing of one board, each less
+// than kMergeWindow seconds after the one before, is one undo step, never the
+// step of the typing, the command or another continuous edit before it.
 namespace wendle {
 
 void WendleModel::storeChanged(Changed changed) {
@@ -10,19 +10,21 @@ void WendleModel::storeChanged(Changed changed) {
     boardsChanged();
 }
 
-void WendleModel::updateMerging(const QUuid& id, const std::function<void(Board&)>& change) {
+void WendleModel::updateMerging(const QUuid& id, const QString& thing, const std::function<void(Board&)>& change) {
     onModelThread();
     const Date at = now();
-    if (!lastRecord_ || !lastRecord_->continuous || lastRecord_->key != id ||
-        !(at.secondsSince(lastRecord_->at) < kMergeWindow)) {
+    if (!lastRecord_ || !lastRecord_->takes(LastRecord::Kind::continuous, id, thing, at, kMergeWindow)) {
         lastRecord_.reset();
         update(id, change);
-        if (lastRecord_ && lastRecord_->key == id) lastRecord_->continuous = true;
+        if (lastRecord_ && lastRecord_->key == id) {
+            lastRecord_->kind = LastRecord::Kind::continuous;
+            lastRecord_->what = thing;
+        }
         return;
     }
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    lastRecord_ = LastRecord{id, at, true};
+    lastRecord_ = LastRecord{id, at, LastRecord::Kind::continuous, thing};
     changed->board.edited = at;
     storeChanged(std::move(*changed));
 }

@@ -131,8 +131,11 @@ public:
     static constexpr const char* kFolder = "veskar wendle";
     // How many undo steps each scope keeps.
     static constexpr std::size_t kUndoLimit = 100;
-    // Typing within this many seconds of the last record on the same board merges into it.
+    // Typing within this many seconds of the last record of typing in the same field merges into it.
     static constexpr double kTypingMerge = 1.0;
+    // A command's change follows its clearLastRecord() within this many
+    // seconds (in the same call); a later change is no longer the command's.
+    static constexpr double kCommandMoment = 0.05;
     // The live model's wait from the first change of a burst to its save.
     static constexpr double kSaveDelay = 0.5;
     // How long going inactive waits for its save to be written.
@@ -309,7 +312,9 @@ public:
     // The scope's undo history and save state; none for a scope nothing has changed yet.
     const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
-    // A discrete command clears it first, so it never merges with typing.
+    // A discrete command clears it first: the change it makes at once is a
+    // step of its own, which neither the typing before nor the typing after
+    // it folds into.
     void clearLastRecord() override;
     void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
@@ -347,9 +352,10 @@ public:
 
     // ---- Continuous edits and the canvas's growth (MergedUpdate.cpp, CanvasGrowth.cpp) ----
     // A continuous edit (a drag in a colour wheel, arrow-key nudges): like
-    // update(), but folded into the last undo step while that step is for the
-    // same board and less than kMergeWindow seconds old.
-    void updateMerging(const QUuid& id, const std::function<void(Board&)>& change) override;
+    // update(), but folded into the last undo step while that step is the
+    // same continuous edit (`thing` names what it changes) of the same board
+    // and less than kMergeWindow seconds old.
+    void updateMerging(const QUuid& id, const QString& thing, const std::function<void(Board&)>& change) override;
     // Moves the board's content right and down so that nothing lies left of or
     // above 0, without undo step or edited stamp; the camera follows when the
     // board is on screen. Nothing for an unknown or away board.
@@ -442,6 +448,14 @@ private:
         Board board;
     };
     std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
+    // Whether a command cleared the last record just now; forgets it either way.
+    bool takeCommand();
+    // One undo record for a change of `board`: a command's, or typing's
+    // (folded into the last when that is typing in the same field).
+    void recordStep(const UndoScope& scope, const std::optional<QUuid>& board, bool command);
+    // The field typed in, as far as the model knows it: the card being
+    // written, else the box; every other text counts as one.
+    QString typingField() const;
     void undoOrRedo(bool undo);
     UndoScope scopeOf(const QUuid& board) const;
     ProjectDocument& documentFor(const UndoScope& scope);
@@ -517,6 +531,7 @@ private:
     std::unique_ptr<BoardClipboard> clipboard_;
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
+    std::optional<Date> commandAt_;  // when a command last cleared lastRecord_, until a change takes it
     std::function<bool()> isTyping_;
     std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;

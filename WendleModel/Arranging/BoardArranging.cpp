@@ -18,7 +18,7 @@ bool BoardArranging::nudge(double dx, double dy, const QUuid& board, const std::
     const Date at = host_.now();
     if (!lastNudge_ || at.secondsSince(*lastNudge_) > FeatureHost::kMergeWindow) host_.clearLastRecord();
     lastNudge_ = at;
-    host_.updateMerging(board, [&](Board& changed) { nudgeCards(changed, picked, dx, dy); });
+    host_.updateMerging(board, QStringLiteral("nudge"), [&](Board& changed) { nudgeCards(changed, picked, dx, dy); });
     emit changed();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -27,6 +28,13 @@ std::optional<QString> readableColour(const QString& colour) {
     if (!Palette::rgb(colour)) return std::nullopt;
     return colour;
 }
+
+// What a drag in the panel colours, so that its run folds only into its own step.
+QString panelThing(const char* what, const QStringList& ids) {
+    return (QStringList{QLatin1String(what)} + ids).join(QLatin1Char(' '));
+}
+
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 std::vector<QString> mainColoursOf(const QImage& picture) {
     std::vector<QString> out;
@@ -76,9 +84,10 @@ void BoardColours::chooseColour(const QUuid& card, const QUuid& board) {
     }
     if (!hooks_.openPanel) return;
     QPointer<BoardColours> self(this);
-    hooks_.openPanel(ColourRequest{WendleWords::colourPanelTitle(), shown, std::nullopt, [self, card, board](const QString& hex) {
+    const QString thing = panelThing("colour", {idText(card)});
+    hooks_.openPanel(ColourRequest{WendleWords::colourPanelTitle(), shown, std::nullopt, [self, card, board, thing](const QString& hex) {
                                        if (!self) return;
-                                       self->host_.updateMerging(board, [&](Board& b) { Fills::setCardText(b, card, hex); });
+                                       self->host_.updateMerging(board, thing, [&](Board& b) { Fills::setCardText(b, card, hex); });
                                    }});
 }
 
@@ -90,9 +99,12 @@ void BoardColours::chooseFill(const std::set<QUuid>& cards, const std::optional<
     const QString shown = swatch ? swatch->hex : QStringLiteral("#FFFFFF");
     if (!hooks_.openPanel) return;
     QPointer<BoardColours> self(this);
-    auto change = [self, cards, box, board](const QString& hex) {
+    QStringList ids;
+    if (box) ids = {idText(box->section), box->key};
+    for (const QUuid& card : cards) ids.push_back(idText(card));
+    auto change = [self, cards, box, board, thing = panelThing("fill", ids)](const QString& hex) {
         if (!self) return;
-        self->host_.updateMerging(board, [&](Board& b) {
+        self->host_.updateMerging(board, thing, [&](Board& b) {
             if (!box || !Fills::fillBox(b, box->section, box->key, hex)) Fills::fillCards(b, cards, hex);
         });
         self->noteFill(hex);
@@ -135,7 +147,7 @@ void BoardColours::chooseBackdrop(const QUuid& board) {
     if (!hooks_.openPanel) return;
     QPointer<BoardColours> self(this);
     hooks_.openPanel(ColourRequest{WendleWords::backdropPanelTitle(), start, std::nullopt, [self, board](const QString& hex) {
-                                       if (self) self->host_.updateMerging(board, [&](Board& b) { b.backdrop = hex; });
+                                       if (self) self->host_.updateMerging(board, panelThing("backdrop", {}), [&](Board& b) { b.backdrop = hex; });
                                    }});
 }
 

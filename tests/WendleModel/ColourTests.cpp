@@ -128,6 +128,46 @@ TEST_F(ColourTest, APanelDragIsOneUndoStep) {
     }
 }
 
+// With the panel open, a nudge and a drag in the panel never fold into each
+// other however close they come: nudge, colours, nudge are three steps.
+TEST_F(ColourTest, APanelDragAndANudgeAreStepsOfTheirOwn) {
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> open;
+    };
+    const std::vector<Case> cases{
+        {"a swatch's colour", [](WendleModel& m) { m.colours().chooseColour(id(11), id(1)); }},
+        {"a card colour", [](WendleModel& m) {
+             m.colours().chooseFill({id(13)}, std::nullopt, std::nullopt, QStringLiteral("Card colour"), std::nullopt, id(1));
+         }},
+        {"the background", [](WendleModel& m) { m.colours().chooseBackdrop(id(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin();
+        c.open(*model);
+        ASSERT_TRUE(panel);
+        const Board before = *model->board(id(1));
+        ASSERT_TRUE(model->arranging().nudge(1, 0, id(1), {id(10)}));
+        const Board nudged = *model->board(id(1));
+        for (const char* hex : {"#FF0000", "#00FF00"}) {
+            time.advance(0.3);
+            panel->change(QString::fromLatin1(hex));
+        }
+        const Board coloured = *model->board(id(1));
+        ASSERT_NE(coloured, nudged);
+        time.advance(0.3);
+        ASSERT_TRUE(model->arranging().nudge(1, 0, id(1), {id(10)}));
+        EXPECT_EQ(undoSteps(), 3u);
+        model->undo();
+        EXPECT_EQ(*model->board(id(1)), coloured) << "the second nudge";
+        model->undo();
+        EXPECT_EQ(*model->board(id(1)), nudged) << "the colours";
+        model->undo();
+        EXPECT_EQ(*model->board(id(1)), before) << "the first nudge";
+    }
+}
+
 // Opening the panel again starts a new step even a moment after the last colour.
 TEST_F(ColourTest, OpeningThePanelAgainStartsANewStep) {
     model->colours().chooseColour(id(11), id(1));

@@ -2,6 +2,7 @@
 #include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QFile>
@@ -73,6 +74,95 @@ TEST_F(UndoTest, TypingMergesWhileKeystrokesComeWithinASecond) {
     model->clearLastRecord();
     retitle(1, "c");
     EXPECT_EQ(undoSteps(1), 3u);
+}
+
+// Typing right after a command on the same board (the editor may still have
+// the keyboard) starts a step of its own: one Undo takes back that typing,
+// the next the command, the next the typing before it.
+TEST_F(UndoTest, TypingRightAfterACommandIsAStepOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::function<void(WendleModel&)> command;
+    };
+    const std::vector<Case> cases{
+        {"adding a card", [](WendleModel& m) { m.cards().addCard(FreeKind::note, Point{900, 900}, id(1)); }},
+        {"aligning", [](WendleModel& m) { m.arranging().align(CardSnap::Edge::left, id(1), {id(612), id(613)}, {}); }},
+        {"tidying", [](WendleModel& m) { m.arranging().tidyBoard({}, id(1)); }},
+        {"placing a box", [](WendleModel& m) {
+             m.arranging().placeBox(QStringLiteral("goal"), id(40), Rect(0, 900, 100, 50), false, id(1));
+         }},
+        {"a picture card into a section", [](WendleModel& m) { m.pictures().cardToSection(id(614), id(700), id(1)); }},
+        {"a fill from the menu", [](WendleModel& m) { m.colours().setFill(QStringLiteral("sage"), {id(612)}, id(1)); }},
+        {"deleting a card", [](WendleModel& m) {
+             m.setSelection(id(613));
+             m.picking().deleteSelection(id(1));
+         }},
+        {"moving a card", [](WendleModel& m) { m.cards().moveCard(id(612), Point{700, 700}, std::nullopt, id(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = board(1);
+        FreeCard picture(id(614), FreeKind::image, 300, 600, 300.0);
+        picture.media = MediaItem(id(501), QStringLiteral("M1.jpg"), 1.5, std::nullopt, false);
+        b.free = {FreeCard(id(611), FreeKind::note, 0, 0), FreeCard(id(612), FreeKind::note, 100, 300, 200.0),
+                  FreeCard(id(613), FreeKind::note, 500, 400, 200.0), picture};
+        BoardSection brief(id(40), SectionKind::brief, QStringLiteral("Brief"));
+        brief.x = 1200;
+        b.sections = {brief, BoardSection(id(700), SectionKind::moodboard, "Mood")};
+        storeBoards({b});
+        makeModel();
+        open(1);
+        model->setIsTyping([] { return true; });
+        const auto type = [&](const QString& text) {
+            model->cards().updateCard(id(611), id(1), [&](FreeCard& card) { card.text = text; });
+            time.advance(0.3);
+        };
+        type("a");
+        type("ab");
+        const Board typed = *model->board(id(1));
+        c.command(*model);
+        const Board commanded = *model->board(id(1));
+        ASSERT_NE(commanded, typed);
+        time.advance(0.3);
+        type("abc");
+        type("abcd");
+        model->undo();
+        EXPECT_EQ(*model->board(id(1)), commanded) << "the typing after the command";
+        model->undo();
+        EXPECT_EQ(*model->board(id(1)), typed) << "the command";
+        model->undo();
+        EXPECT_EQ(model->board(id(1))->free.values().front().text, QString()) << "the typing before it";
+        EXPECT_FALSE(model->canUndo());
+    }
+}
+
+// Typing folds only into the typing of the same note: writing in the next
+// one within a second is a step of its own.
+TEST_F(UndoTest, TypingInAnotherNoteIsAStepOfItsOwn) {
+    Board b = board(1);
+    b.free = {FreeCard(id(611), FreeKind::note, 0, 0), FreeCard(id(612), FreeKind::note, 400, 0)};
+    storeBoards({b});
+    makeModel();
+    open(1);
+    model->setIsTyping([] { return true; });
+    const auto type = [&](int card, const QString& text) {
+        model->setEditing(id(card));
+        model->cards().updateCard(id(card), id(1), [&](FreeCard& f) { f.text = text; });
+        time.advance(0.3);
+    };
+    const auto texts = [&] {
+        const auto cards = model->board(id(1))->free.values();
+        return std::pair{cards[0].text, cards[1].text};
+    };
+    type(611, "a");
+    type(611, "ab");
+    type(612, "x");
+    type(612, "xy");
+    model->undo();
+    EXPECT_EQ(texts(), std::pair(QString("ab"), QString()));
+    model->undo();
+    EXPECT_EQ(texts(), std::pair(QString(), QString()));
+    EXPECT_FALSE(model->canUndo());
 }
 
 // Each project keeps its own 100 steps; undo and redo move between the stacks
