@@ -62,8 +62,9 @@ public:
     Task pickImages(const QUuid& board);
     // Filled by the views: the photo files the user chose, from a start folder, with a message.
     void setChoosePhotos(std::function<QStringList(const QString& startFolder, const QString& message)> choose);
-    // One image card per picture in a grid centred under `top`, one undo step.
-    // Nothing taken: says why (the store's reason when a photo could not be stored).
+    // One image card per picture in a grid centred under `top`, one undo step;
+    // the new cards are the pick when the window shows the board. Nothing
+    // taken: says why (the store's reason when a photo could not be stored).
     void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
                          const std::optional<QString>& storeFailure = std::nullopt);
 

@@ -16,8 +16,12 @@ void BoardLines::addLine(Point from, Point to, const CardHeights& heights, const
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { LineSteps::add(b, id, from, to, heights); });
     // A board that takes no change (away on the other computer) has no line to pick.
+    // The line is the whole pick: cards marked before would otherwise go with it on Delete.
     const FeatureHost::BoardHandle drawn = host_.boardHandle(board);
-    if (drawn && drawn->lines.firstWhere([&](const Line& l) { return l.id == id; })) host_.setSelection(id);
+    if (drawn && drawn->lines.firstWhere([&](const Line& l) { return l.id == id; })) {
+        host_.setMarked({});
+        host_.setSelection(id);
+    }
     setLineMode(false);
 }
 

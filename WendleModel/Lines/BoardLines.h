@@ -21,8 +21,9 @@ public:
     ~BoardLines() override;
 
     // A line between the points, attached to the cards under its ends; nothing
-    // for 12 points or less. The line becomes the selection (a board that takes
-    // no change, away on the other computer, keeps its pick) and line mode ends.
+    // for 12 points or less. The line becomes the whole pick, nothing marked (a
+    // board that takes no change, away on the other computer, keeps its pick)
+    // and line mode ends.
     void addLine(Point from, Point to, const CardHeights& heights, const QUuid& board);
     void moveLineEnd(const QUuid& line, bool start, Point to, const CardHeights& heights, const QUuid& board);
     void styleLines(const std::set<QUuid>& lines, const QUuid& board, const std::function<void(Line&)>& change);

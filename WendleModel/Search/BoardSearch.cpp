@@ -89,7 +89,9 @@ std::vector<SearchHit> BoardSearch::search(const QString& query, const QUuid& bo
     if (Text::characterCount(trimmed) < kShortestQuery) return {};
     const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board) return {};
-    Memo key{trimmed, board, pictureWords_.size(), host_.boards().size(), {}};
+    std::vector<QUuid> boards;
+    for (const FeatureHost::BoardHandle& b : host_.boards()) boards.push_back(b->id);
+    Memo key{trimmed, board, pictureWords_.size(), std::move(boards), {}};
     if (memo_ && memo_->sameAs(key)) {
         // Asked again for the kept hits: a search for something else since is not wanted any more.
         if (running_) {

@@ -73,9 +73,9 @@ private:
         QString query;
         FeatureHost::BoardHandle board;
         std::size_t pictureWords = 0;
-        std::size_t boards = 0;
+        std::vector<QUuid> boards;  // every board's id, in order: a board gone and another made is not the same
         std::vector<SearchHit> hits;
-        // The same search: query, board (the same one, or an equal copy) and counts.
+        // The same search: query, board (the same one, or an equal copy), the picture-word count and the boards.
         bool sameAs(const Memo& other) const;
     };
     using PictureWordMap = std::map<QString, QString>;

@@ -19,7 +19,8 @@ void removeTrashItems(const std::set<QUuid>& ids, Board& board) {
     if (board.trash->empty()) board.trash.reset();
 }
 
-void putPictureBack(const TrashItem& item, Board& board, Point camera) {
+// Into its section; else as an image card at the camera (true).
+bool putPictureBack(const TrashItem& item, Board& board, Point camera) {
     const auto section = std::find_if(board.sections.begin(), board.sections.end(), [&](const BoardSection& s) {
         return item.section && s.id == *item.section;
     });
@@ -27,9 +28,10 @@ void putPictureBack(const TrashItem& item, Board& board, Point camera) {
         const auto size = static_cast<std::int64_t>(section->items.size());
         const std::int64_t at = std::clamp<std::int64_t>(item.index.value_or(size), 0, size);
         section->items.insert(section->items.begin() + at, *item.picture);
-        return;
+        return false;
     }
     board.free.push_back(GroupSteps::imageCard(QUuid::createUuid(), camera.x - 150, camera.y - 100, 300.0, *item.picture));
+    return true;
 }
 
 void putShotBack(const TrashItem& item, FreeCard& card, Board& board) {
@@ -78,6 +80,7 @@ BoardTrash::BoardTrash(FeatureHost& host, QObject* parent) : QObject(parent), ho
 void BoardTrash::restore(const QUuid& item, const QUuid& boardId) {
     host_.clearLastRecord();
     std::optional<QUuid> link;
+    bool asCard = false;
     const Point at = host_.camera();
     host_.update(boardId, [&](Board& board) {
         if (!board.trash) return;
@@ -86,9 +89,11 @@ void BoardTrash::restore(const QUuid& item, const QUuid& boardId) {
         if (found == board.trash->end()) return;
         const TrashItem taken = *found;
         removeTrashItems({item}, board);
-        if (taken.picture) putPictureBack(taken, board, at);
+        if (taken.picture) asCard = putPictureBack(taken, board, at);
         if (taken.card) link = putCardBack(taken, board);
     });
+    // A card at a camera near the board's top or left edge would reach past it, off the canvas.
+    if (asCard) host_.growIfNeeded(boardId);
     // The board the card opens, standing as a project (let go when the card
     // was trashed), hangs below this one again; not an undo step of its own.
     // One on the other computer stays a project of its own: there it is only

@@ -257,6 +257,24 @@ TEST_F(AddingTest, LinesAttachToTheCardsUnderTheirEnds) {
     EXPECT_FALSE(one().lines[0].dashed);
 }
 
+// A line just drawn is the whole pick: the cards marked before line mode let
+// go, so Delete right after takes the line alone.
+TEST_F(AddingTest, ALineJustDrawnIsTheWholePick) {
+    Board b = board(1);
+    b.free = {FreeCard(id(610), FreeKind::note, 0, 0), FreeCard(id(611), FreeKind::note, 1000, 0)};
+    start(b);
+    model->setMarked({id(610), id(611)});
+    model->lines().setLineMode(true);
+    model->lines().addLine({100, 800}, {600, 800}, {}, id(1));
+    ASSERT_EQ(one().lines.size(), 1u);
+    EXPECT_EQ(model->selection(), one().lines[0].id);
+    EXPECT_TRUE(model->marked().empty());
+    model->picking().deletePicked(id(1));
+    EXPECT_TRUE(one().lines.empty());
+    EXPECT_EQ(one().free.size(), 2u);
+    EXPECT_FALSE(one().trash);
+}
+
 // Another card like the picked one, 20 below its measured, stored or
 // estimated height; one undo step takes it away.
 TEST_F(AddingTest, AddNextPutsALikeCardUnderneath) {

@@ -105,6 +105,34 @@ TEST_F(DropTest, DroppedPhotosLetGoOfAPickedSectionOrShot) {
     }
 }
 
+// Photos landing on a board the window no longer shows (the user went on to
+// another while they were read) leave the pick there alone: the card being
+// typed in keeps its editing, the new cards are no pick on a board not shown.
+TEST_F(DropTest, PhotosLandingOnABoardNotShownLeaveThePickAlone) {
+    const QUuid other = model->createBoard(QStringLiteral("Other"), QString(), LayoutKind::blank);
+    model->setScreen(WendleModel::Screen::board(other));
+    const QUuid note = QUuid::createUuid();
+    model->update(other, [&](Board& b) { b.free.push_back(FreeCard(note, FreeKind::note, 100, 100)); });
+    model->setSelection(note);
+    model->setEditing(note);
+    model->setMarked({note});
+    model->drops().placeImageCards({MediaItem(QUuid::createUuid(), QStringLiteral("landed.jpg"), 1.5, std::nullopt, false)},
+                                   id(1), Point{500, 400});
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(model->selection(), note);
+    EXPECT_EQ(model->editing(), note);
+    EXPECT_EQ(model->marked(), std::set<QUuid>{note});
+
+    // Shown again, the board's next landing is the pick as ever.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->drops().placeImageCards({MediaItem(QUuid::createUuid(), QStringLiteral("next.jpg"), 1.5, std::nullopt, false)},
+                                   id(1), Point{900, 400});
+    ASSERT_EQ(one().free.size(), 2u);
+    EXPECT_EQ(model->selection(), one().free[1].id);
+    EXPECT_FALSE(model->editing());
+    EXPECT_TRUE(model->marked().empty());
+}
+
 // Documents cascade 26 points from the drop point; one over the limit gives
 // the message and keeps its place in the cascade.
 TEST_F(DropTest, DocumentsCascadeAndTheLimitHolds) {

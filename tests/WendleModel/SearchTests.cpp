@@ -1,6 +1,7 @@
 #include "Harness.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QMetaEnum>
 #include <QSemaphore>
@@ -194,6 +195,23 @@ TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
     m.cards().updateCard(id(21), id(1), [](FreeCard& c) { c.text = QStringLiteral("a zebra"); });
     EXPECT_EQ(shown(landedHits(m, QStringLiteral("zebra"), id(1))),
               QStringList{"card 21|Note|a zebra|1000,100"});
+}
+
+// The kept hits are for the boards there are: after one board goes and
+// another comes, as many as before, no hit names the one gone.
+TEST_F(SearchTest, ABoardGoneIsNoHitEvenWhenAnotherCame) {
+    WendleModel& m = modelWithWords();
+    const auto boardHits = [&] {
+        QStringList out;
+        for (const QString& hit : shown(landedHits(m, QStringLiteral("cafe"), id(1))))
+            if (hit.startsWith(QLatin1String("board"))) out << hit;
+        return out;
+    };
+    EXPECT_EQ(boardHits(), QStringList{"board 2|Untitled board|Cafe Ltd"});
+    m.subBoards().deleteBoard(id(2));
+    m.createBoard(QStringLiteral("Bakery"), QString(), LayoutKind::production);
+    ASSERT_EQ(m.boards().size(), 3u);
+    EXPECT_EQ(boardHits(), QStringList{});
 }
 
 // A section's title of any length: its hit and the label over its text's hits

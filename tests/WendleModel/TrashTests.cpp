@@ -87,6 +87,36 @@ TEST_F(TrashTest, APictureGoesBackIntoItsSectionOrAsACard) {
     }
 }
 
+// A picture whose section is gone, put back while the camera stands near the
+// board's corner, comes back on the canvas: the board moves right and down as
+// far as the card would reach past 0, and the view follows it; undo takes the
+// card and the move back in one step.
+TEST_F(TrashTest, APicturePutBackNearTheCornerStaysOnTheCanvas) {
+    TrashItem t = item(1);
+    t.picture = trashPicture(9);
+    t.section = id(701);  // gone
+    Board b = board(1);
+    b.free = {card(1)};
+    start(b, {t});
+    const Board before = one();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setCamera({100, 60});
+    model->trash().restore(t.id, id(1));
+    const Board now = one();
+    ASSERT_EQ(now.free.size(), 2u);
+    // 300 wide at (100 - 150, 60 - 100): from (-50, -40), moved by as much.
+    EXPECT_EQ(now.free[1].media, trashPicture(9));
+    EXPECT_EQ(now.free[1].x, 0);
+    EXPECT_EQ(now.free[1].y, 0);
+    EXPECT_EQ(now.free[0].x, 60);
+    EXPECT_EQ(now.free[0].y, 60);
+    EXPECT_EQ(model->camera(), (Point{150, 100}));
+    EXPECT_EQ(storedBoards()[0], now);
+    model->undo();
+    EXPECT_EQ(one().free, before.free);
+    EXPECT_EQ(one().trash, before.trash);
+}
+
 // A card comes back on top with the lines whose ends are still there, loose
 // when its column is gone; its shot comes back under a new id when the id is
 // taken, into a scene that exists; a board card makes its board a child again.
