@@ -108,6 +108,8 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 a.start = OpenBoth::nearestFolder(asked.mountPoint, layout.base(asked.year)).url.toLocalFile();
             })
             .now([this, asked](FolderAsking& a) {
+                // A card whose session ended while the drive was looked at is not asked about.
+                if (!cards_.session(asked.card)) return FlowNext::end;
                 a.chosen = host_.hooks().folderPicking.chooseFolder(a.start, QStringLiteral("Copy here"), asked.question);
                 return a.chosen && !a.chosen->isEmpty() ? FlowNext::go : FlowNext::end;
             })
@@ -126,10 +128,15 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                         Summary::notAProject(a.relative->section(u'/', -1), name, layout), name));
                     return;
                 }
+                // The card may have gone behind the panel: a session that ended
+                // is not opened again, and the popover is not brought up about
+                // a card that is no longer plugged in.
+                CardSession* session = cards_.session(asked.card);
+                if (!session) return;
                 // Keeping the folder plans the card again once its groups are worked again.
-                if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
-                    cards_.open(asked.card).refreshCopyPlan();
-                if (asked.inPopover) {
+                if (asked.groups.empty() || !session->rememberDestination(*a.relative, asked.groups))
+                    session->refreshCopyPlan();
+                if (asked.inPopover && host_.mountOf(asked.card)) {
                     host_.popover().setFocus(asked.card);
                     host_.hooks().windows.needsAttention(asked.card);
                 }
