@@ -294,6 +294,45 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     again.stop();
 }
 
+// A card withdrawn while a post to a server that started again waits for its
+// answer: the server counts from the beginning, so the id the card's old
+// notification had may come back as another card's, and closing the card must
+// not close that one.
+TEST_F(Hooks, AWithdrawnCardDoesNotCloseAnotherCardsNotificationUnderItsOldId) {
+    auto before = std::make_unique<FakeNotifications>(true);
+    ASSERT_TRUE(before->start());
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    m.hooks().notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
+    ASSERT_EQ(before->shown().size(), 1u);
+    const uint first = before->shown()[0].id;
+    before.reset();
+
+    FakeNotifications again(true);
+    Latch answer;
+    std::atomic<int> asked{0};
+    again.onNotify = [&] {
+        if (++asked == 1) answer.wait(60000);
+    };
+    ASSERT_TRUE(again.start());
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
+    m.hooks().notifications.notify("Card checked", "Safe to format", "CARD-B");
+    ASSERT_TRUE(runUntil([&] { return asked.load() == 1; }));
+    m.hooks().notifications.withdraw("CARD-A");
+    answer.open();
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
+    const std::vector<FakeNotifications::Shown> shown = again.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].id, first) << "the server counts from the beginning again";
+    EXPECT_TRUE(again.closed().empty()) << "card B's notification was closed for card A";
+    m.hooks().notifications.withdraw("CARD-B");
+    ASSERT_TRUE(runUntil([&] { return !again.closed().empty(); }));
+    EXPECT_EQ(again.closed(), std::vector<uint>{first});
+    release();
+    again.stop();
+}
+
 // A card's notification the user put away in the server's list is gone: the
 // card's next notification is a new one rather than a replacement of the
 // closed one, and withdrawing the card then closes only that new one.
