@@ -38,6 +38,23 @@ bool makeFile(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
 }
 
+// A notification server that holds its answer to the first post until the
+// test opens `answer`; it opens when the server goes, so nothing waits on.
+struct FirstAnswerHeld {
+    FirstAnswerHeld() {
+        server.onNotify = [this] {
+            if (++asked == 1) answer.wait(60000);
+        };
+    }
+    ~FirstAnswerHeld() {
+        answer.open();
+        server.stop();
+    }
+    FakeNotifications server{true};
+    Latch answer;
+    std::atomic<int> asked{0};
+};
+
 // With no program around the model, the hooks answer no, hold nothing optional,
 // and the file manager, web pages and the Bin still go to the desktop.
 TEST_F(Hooks, DefaultsWithNoShell) {
@@ -309,18 +326,13 @@ TEST_F(Hooks, AWithdrawnCardDoesNotCloseAnotherCardsNotificationUnderItsOldId) {
     const uint first = before->shown()[0].id;
     before.reset();
 
-    FakeNotifications again(true);
-    Latch answer;
-    std::atomic<int> asked{0};
-    again.onNotify = [&] {
-        if (++asked == 1) answer.wait(60000);
-    };
+    FirstAnswerHeld held;
+    FakeNotifications& again = held.server;
     ASSERT_TRUE(again.start());
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
     m.hooks().notifications.notify("Card checked", "Safe to format", "CARD-B");
-    ASSERT_TRUE(runUntil([&] { return asked.load() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
     m.hooks().notifications.withdraw("CARD-A");
-    answer.open();
+    held.answer.open();
     ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
     const std::vector<FakeNotifications::Shown> shown = again.shown();
     ASSERT_EQ(shown.size(), 1u);
@@ -373,21 +385,17 @@ TEST_F(Hooks, ACardsNotificationPutAwayIsNotReplacedLater) {
 // thread keeps turning, and the calls asked for meanwhile go out after it in
 // their order, the replacement naming the id the server gave, the closing too.
 TEST_F(Hooks, NotificationsNeverHoldTheGuiThread) {
-    FakeNotifications server(true);
-    Latch answer;
-    std::atomic<int> asked{0};
-    server.onNotify = [&] {
-        if (++asked == 1) answer.wait(60000);
-    };
+    FirstAnswerHeld held;
+    FakeNotifications& server = held.server;
+    Latch& answer = held.answer;
     ASSERT_TRUE(server.start());
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
     AppModel& m = start();
     ShellHooks::install(m, {"/usr/bin/veskar", {}});
     AppModel::Hooks& h = m.hooks();
     h.notifications.notify("Card copied", "first", "CARD1");
     h.notifications.notify("Card copied", "again", "CARD1");
     h.notifications.withdraw("CARD1");
-    ASSERT_TRUE(runUntil([&] { return asked.load() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
     bool turned = false;
     QTimer::singleShot(0, [&] { turned = true; });
     ASSERT_TRUE(runUntil([&] { return turned; }));
