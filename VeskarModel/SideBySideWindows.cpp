@@ -118,6 +118,17 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 a.project = a.relative && VerifiedCopy::canCopy(*a.relative, asked.working.uuid, *catalog);
             })
             .now([this, asked, layout](FolderAsking& a) {
+                // The card may have gone behind the panel: a session that ended
+                // is not opened again, and the popover is not brought up about
+                // a card that is no longer plugged in.
+                CardSession* session = cards_.session(asked.card);
+                if (!session) return;
+                // So may the drive: the answer was not looked for on it, and
+                // the question starts again, which says to plug it in.
+                if (host_.mountOf(asked.working.uuid) != asked.mountPoint) {
+                    session->chooseFolder(asked.inPopover);
+                    return;
+                }
                 const QString& name = asked.working.name;
                 if (!a.relative) {
                     host_.setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
@@ -128,11 +139,6 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                         Summary::notAProject(a.relative->section(u'/', -1), name, layout), name));
                     return;
                 }
-                // The card may have gone behind the panel: a session that ended
-                // is not opened again, and the popover is not brought up about
-                // a card that is no longer plugged in.
-                CardSession* session = cards_.session(asked.card);
-                if (!session) return;
                 // Keeping the folder plans the card again once its groups are worked again.
                 if (asked.groups.empty() || !session->rememberDestination(*a.relative, asked.groups))
                     session->refreshCopyPlan();

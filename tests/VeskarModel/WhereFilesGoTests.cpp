@@ -326,3 +326,26 @@ TEST_F(WhereFilesGo, AFolderQuestionForACardThatWentIsDropped) {
         m.endCardSession("C1");
     }
 }
+
+// The working drive unplugged behind the panel: the answer cannot be on it any
+// more, and the user reads that the drive is to be plugged in, not that the
+// folder they picked on it is not on it.
+TEST_F(WhereFilesGo, AFolderAnsweredAfterTheDriveWentAsksForTheDrive) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    StandInDrives::mounts(m)["C1"] = "/nowhere/C1";
+    setCheck(m, "C1", checkOf({whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt)}));
+    const QString answer = root() + "/" + whereLaunch + "/Video/A7";
+    int asked = 0;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString&) {
+        ++asked;
+        StandInDrives::mounts(m).erase(working.uuid);
+        work.reset();
+        return std::optional<QString>(answer);
+    };
+    m.card("C1")->chooseFolder(false);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, std::nullopt);
+}
