@@ -222,12 +222,23 @@ void DesktopNotifications::send(const Call& c) {
     if (!bus_.isConnected()) return answered();
     if (c.kind == Call::Kind::withdraw) {
         if (--withdrawing_[c.key] <= 0) withdrawing_.erase(c.key);
-        std::optional<uint32_t> id = c.id;
+        // The key's own notification as the server answered it last, else the
+        // one it had when it was withdrawn. A server that started again since
+        // counts from the beginning: an id that another key holds now is that
+        // key's notification, and the old one went with the old server.
+        std::optional<uint32_t> id;
         for (std::map<QString, uint32_t>* map : {&posted_, &offered_})
-            if (const auto before = map->find(c.key); !id && before != map->end()) {
-                id = before->second;
+            if (const auto before = map->find(c.key); before != map->end()) {
+                if (!id) id = before->second;
                 map->erase(before);
             }
+        const auto heldByAnother = [&](uint32_t shown) {
+            for (const std::map<QString, uint32_t>* map : {&posted_, &offered_})
+                for (const auto& entry : *map)
+                    if (entry.second == shown) return true;
+            return false;
+        };
+        if (!id && c.id && !heldByAnother(*c.id)) id = c.id;
         if (!id) return answered();
         QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
         call << *id;

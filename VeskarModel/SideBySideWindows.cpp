@@ -108,6 +108,8 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 a.start = OpenBoth::nearestFolder(asked.mountPoint, layout.base(asked.year)).url.toLocalFile();
             })
             .now([this, asked](FolderAsking& a) {
+                // A card whose session ended while the drive was looked at is not asked about.
+                if (!cards_.session(asked.card)) return FlowNext::end;
                 a.chosen = host_.hooks().folderPicking.chooseFolder(a.start, QStringLiteral("Copy here"), asked.question);
                 return a.chosen && !a.chosen->isEmpty() ? FlowNext::go : FlowNext::end;
             })
@@ -116,6 +118,17 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 a.project = a.relative && VerifiedCopy::canCopy(*a.relative, asked.working.uuid, *catalog);
             })
             .now([this, asked, layout](FolderAsking& a) {
+                // The card may have gone behind the panel: a session that ended
+                // is not opened again, and the popover is not brought up about
+                // a card that is no longer plugged in.
+                CardSession* session = cards_.session(asked.card);
+                if (!session) return;
+                // So may the drive: the answer was not looked for on it, and
+                // the question starts again, which says to plug it in.
+                if (host_.mountOf(asked.working.uuid) != asked.mountPoint) {
+                    session->chooseFolder(asked.inPopover);
+                    return;
+                }
                 const QString& name = asked.working.name;
                 if (!a.relative) {
                     host_.setMessage(ModelMessage::notice(QStringLiteral("Pick a folder on %1.").arg(name), name));
@@ -127,9 +140,9 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                     return;
                 }
                 // Keeping the folder plans the card again once its groups are worked again.
-                if (asked.groups.empty() || !cards_.open(asked.card).rememberDestination(*a.relative, asked.groups))
-                    cards_.open(asked.card).refreshCopyPlan();
-                if (asked.inPopover) {
+                if (asked.groups.empty() || !session->rememberDestination(*a.relative, asked.groups))
+                    session->refreshCopyPlan();
+                if (asked.inPopover && host_.mountOf(asked.card)) {
                     host_.popover().setFocus(asked.card);
                     host_.hooks().windows.needsAttention(asked.card);
                 }

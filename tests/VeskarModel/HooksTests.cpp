@@ -38,6 +38,23 @@ bool makeFile(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
 }
 
+// A notification server that holds its answer to the first post until the
+// test opens `answer`; it opens when the server goes, so nothing waits on.
+struct FirstAnswerHeld {
+    FirstAnswerHeld() {
+        server.onNotify = [this] {
+            if (++asked == 1) answer.wait(60000);
+        };
+    }
+    ~FirstAnswerHeld() {
+        answer.open();
+        server.stop();
+    }
+    FakeNotifications server{true};
+    Latch answer;
+    std::atomic<int> asked{0};
+};
+
 // With no program around the model, the hooks answer no, hold nothing optional,
 // and the file manager, web pages and the Bin still go to the desktop.
 TEST_F(Hooks, DefaultsWithNoShell) {
@@ -294,6 +311,40 @@ TEST_F(Hooks, NotificationsAfterTheServerStartedAgainKeepTheirCards) {
     again.stop();
 }
 
+// A card withdrawn while a post to a server that started again waits for its
+// answer: the server counts from the beginning, so the id the card's old
+// notification had may come back as another card's, and closing the card must
+// not close that one.
+TEST_F(Hooks, AWithdrawnCardDoesNotCloseAnotherCardsNotificationUnderItsOldId) {
+    auto before = std::make_unique<FakeNotifications>(true);
+    ASSERT_TRUE(before->start());
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    m.hooks().notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
+    ASSERT_EQ(before->shown().size(), 1u);
+    const uint first = before->shown()[0].id;
+    before.reset();
+
+    FirstAnswerHeld held;
+    FakeNotifications& again = held.server;
+    ASSERT_TRUE(again.start());
+    m.hooks().notifications.notify("Card checked", "Safe to format", "CARD-B");
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
+    m.hooks().notifications.withdraw("CARD-A");
+    held.answer.open();
+    ASSERT_TRUE(runUntil([&] { return answeredAll(m); }));
+    const std::vector<FakeNotifications::Shown> shown = again.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].id, first) << "the server counts from the beginning again";
+    EXPECT_TRUE(again.closed().empty()) << "card B's notification was closed for card A";
+    m.hooks().notifications.withdraw("CARD-B");
+    ASSERT_TRUE(runUntil([&] { return !again.closed().empty(); }));
+    EXPECT_EQ(again.closed(), std::vector<uint>{first});
+    release();
+    again.stop();
+}
+
 // A card's notification the user put away in the server's list is gone: the
 // card's next notification is a new one rather than a replacement of the
 // closed one, and withdrawing the card then closes only that new one.
@@ -334,21 +385,17 @@ TEST_F(Hooks, ACardsNotificationPutAwayIsNotReplacedLater) {
 // thread keeps turning, and the calls asked for meanwhile go out after it in
 // their order, the replacement naming the id the server gave, the closing too.
 TEST_F(Hooks, NotificationsNeverHoldTheGuiThread) {
-    FakeNotifications server(true);
-    Latch answer;
-    std::atomic<int> asked{0};
-    server.onNotify = [&] {
-        if (++asked == 1) answer.wait(60000);
-    };
+    FirstAnswerHeld held;
+    FakeNotifications& server = held.server;
+    Latch& answer = held.answer;
     ASSERT_TRUE(server.start());
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
     AppModel& m = start();
     ShellHooks::install(m, {"/usr/bin/veskar", {}});
     AppModel::Hooks& h = m.hooks();
     h.notifications.notify("Card copied", "first", "CARD1");
     h.notifications.notify("Card copied", "again", "CARD1");
     h.notifications.withdraw("CARD1");
-    ASSERT_TRUE(runUntil([&] { return asked.load() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
     bool turned = false;
     QTimer::singleShot(0, [&] { turned = true; });
     ASSERT_TRUE(runUntil([&] { return turned; }));

@@ -285,3 +285,67 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
 }
+
+// The question is asked and its answer lands after looks at the drive, and
+// the card may go meanwhile: a card still plugged in keeps the folder and,
+// asked from the popover, brings it up again; a card whose session ended before
+// the panel is not asked about, and one that went behind the panel gets no
+// session back and no popover.
+TEST_F(WhereFilesGo, AFolderQuestionForACardThatWentIsDropped) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const Check1Result check = checkOf({whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt)});
+    enum class Goes { no, beforeThePanel, behindThePanel };
+    for (const Goes goes : {Goes::no, Goes::beforeThePanel, Goes::behindThePanel}) {
+        SCOPED_TRACE(static_cast<int>(goes));
+        StandInDrives::mounts(m)["C1"] = "/nowhere/C1";
+        setCheck(m, "C1", check);
+        m.popover().setFocus(std::nullopt);
+        const auto cardGoes = [&] {
+            StandInDrives::mounts(m).erase("C1");
+            m.endCardSession("C1");
+        };
+        int asked = 0;
+        m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString&) {
+            ++asked;
+            if (goes == Goes::behindThePanel) cardGoes();
+            return std::optional<QString>(root() + "/" + whereLaunch + "/Video/A7");
+        };
+        record->calls.clear();
+        m.card("C1")->chooseFolder(true);
+        // The panel comes once the drive was looked at, on a later turn.
+        if (goes == Goes::beforeThePanel) cardGoes();
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(asked, goes == Goes::beforeThePanel ? 0 : 1);
+        EXPECT_EQ(m.cards().session("C1") != nullptr, goes == Goes::no);
+        EXPECT_EQ(record->of("needsAttention"), goes == Goes::no ? QStringList{"needsAttention C1"} : QStringList{});
+        EXPECT_EQ(m.popover().focus(), goes == Goes::no ? std::optional<QString>("C1") : std::nullopt);
+        if (goes == Goes::no) {
+            EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, whereLaunch + "/Video/A7");
+        }
+        m.endCardSession("C1");
+    }
+}
+
+// The working drive unplugged behind the panel: the answer cannot be on it any
+// more, and the user reads that the drive is to be plugged in, not that the
+// folder they picked on it is not on it.
+TEST_F(WhereFilesGo, AFolderAnsweredAfterTheDriveWentAsksForTheDrive) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    StandInDrives::mounts(m)["C1"] = "/nowhere/C1";
+    setCheck(m, "C1", checkOf({whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt)}));
+    const QString answer = root() + "/" + whereLaunch + "/Video/A7";
+    int asked = 0;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString&) {
+        ++asked;
+        StandInDrives::mounts(m).erase(working.uuid);
+        work.reset();
+        return std::optional<QString>(answer);
+    };
+    m.card("C1")->chooseFolder(false);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
+    EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, std::nullopt);
+}
