@@ -121,6 +121,8 @@ void SortSession::copy(bool skipClashes) {
 
 void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source,
                            const Prepared& prepared) {
+    // Checks went off while the copy was being planned: nothing is copied.
+    if (model_.asleep()) return;
     if (!prepared.plan) {
         editState([&](SortState& s) { s.problem = prepared.problem.value_or(QStringLiteral("The copy couldn't be planned.")); });
         return;

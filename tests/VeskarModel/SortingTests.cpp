@@ -515,6 +515,34 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     EXPECT_EQ(m.sorting().done()->report.copied().size(), 6u);
 }
 
+// Checks switched off while a sort copy is still being planned (every thread
+// its planning runs on held): the plan lands on nothing and nothing is copied.
+TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
+    download("clip.wav", "RIFF clip");
+    canSleep = true;
+    AppModel& m = openWithAllTicked();
+    QThreadPool& planning = m.pool(AppModel::Pool::userInitiated);
+    const int threads = planning.maxThreadCount();
+    auto started = std::make_shared<QSemaphore>(0);
+    auto release = std::make_shared<QSemaphore>(0);
+    for (int i = 0; i < threads; ++i)
+        planning.start([started, release] {
+            started->release();
+            release->acquire();
+        });
+    ASSERT_TRUE(started->tryAcquire(threads, 30000));
+    m.sorting().copy(false);
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    release->release(threads);
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(assets("clip.wav")));
+}
+
 // ---- The Bin ----
 
 TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
