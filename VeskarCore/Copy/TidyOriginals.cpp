@@ -2,6 +2,7 @@
 
 #include "Common/PlatformWords.h"
 #include "Platform/HomeFolders.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Files/Fingerprint.h"
@@ -97,8 +98,9 @@ std::optional<QString> keepBecause(const Item& item, const QString& downloads, c
     try {
         if (Fingerprint::ofFile(copy, item.size, Fingerprint::defaultChunk) != *item.hash)
             return Why::copyDiffers(plan.target.name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A copy that can't be read in full is no proof.
+        VerifiedCopy::passedOver("reading again the copy", copy, e);
         return Why::copyDiffers(plan.target.name);
     }
     const std::optional<Info> after = ReadOnlyFile::info(original);

@@ -1,4 +1,5 @@
 #include "PlanFixture.h"
+#include "Support/LogCatcher.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -196,6 +197,21 @@ TEST_F(BinOriginals, ACopyOutsideTheLayoutsAssetsKeepsItsOriginal) {
     changed.downloads = "Extras";
     changed.save(drive.uuid, drive.catalog);
     EXPECT_EQ(bin(), all({"a.wav"}, Tidy::Result::kept("Its copy isn't in Assets any more, so the original stays.")));
+}
+
+// A copy cut short just as it is read again keeps its original, and why it
+// couldn't be read is logged, not dropped.
+TEST_F(BinOriginals, ACopyThatCantBeReadAgainIsLogged) {
+    copy({{"a.wav", "RIFF and some audio"}});
+    WorkContext work;
+    work.onProgress([this](const WorkContext::Progress& p) {
+        if (p.current == "a.wav") QFile::resize(copyOf("a.wav"), 4);
+    });
+    const LogCatcher log;
+    EXPECT_EQ(Tidy::binOriginals(report, plan, downloads, true, drive.catalog, recorder.bin(), work),
+              all({"a.wav"}, Tidy::Result::kept("Its copy on Work didn't match when checked again, so the original stays.")));
+    EXPECT_EQ(log.count("veskar.copy", QtWarningMsg, copyOf("a.wav")), 1);
+    EXPECT_TRUE(recorder.moved->isEmpty());
 }
 
 // A folder on the way to the copies replaced by a link: what it leads to is
