@@ -574,6 +574,31 @@ TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
     EXPECT_TRUE(QFile::exists(desk));
 }
 
+// Whether the desktop empties its Bin by itself (its settings on the disk) is
+// read with the copy's plan, off the GUI thread, and the result tells it.
+TEST_F(SortingToAProject, TheBinsEmptyingIsReadOffTheGuiThread) {
+    download("song.wav", "RIFF song");
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    auto onGui = std::make_shared<std::atomic<int>>(0);
+    QThread* gui = QThread::currentThread();
+    struct Reading {
+        explicit Reading(Tidy::BinAge age) { Tidy::setBinAge(std::move(age)); }
+        ~Reading() { Tidy::setBinAge({}); }
+    } reading([reads, onGui, gui]() -> std::optional<int> {
+        ++*reads;
+        if (QThread::currentThread() == gui) ++*onGui;
+        return 7;
+    });
+    AppModel& m = openWithAllTicked();
+    EXPECT_FALSE(m.sorting().binEmptiesItself()) << "no result, nothing to empty";
+    copyAndWait(m);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_TRUE(m.sorting().binEmptiesItself());
+    EXPECT_EQ(m.sorting().binDays(), 7);
+    EXPECT_GE(reads->load(), 1);
+    EXPECT_EQ(onGui->load(), 0);
+}
+
 // A binning still running when the user sorts more and copies again lands on
 // no result: the new result keeps its Bin button and its files their marks.
 TEST_F(SortingToAProject, ABinningLandsOnlyOnItsOwnResult) {
