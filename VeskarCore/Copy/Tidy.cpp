@@ -152,8 +152,28 @@ void setRealBin(Bin bin) {
 
 namespace Tidy {
 
-bool binEmptiesItself() { return Platform::trashEmptiesAfterDays().has_value(); }
+namespace {
+std::mutex ageLock;
+std::shared_ptr<const BinAge> ageReading;
+}  // namespace
 
-int binEmptiesAfterDays() { return Platform::trashEmptiesAfterDays().value_or(30); }
+std::optional<int> binEmptiesAfter() {
+    std::shared_ptr<const BinAge> reading;
+    {
+        std::lock_guard lock(ageLock);
+        reading = ageReading;
+    }
+    return reading ? (*reading)() : Platform::trashEmptiesAfterDays();
+}
+
+void setBinAge(BinAge reading) {
+    auto next = reading ? std::make_shared<const BinAge>(std::move(reading)) : nullptr;
+    std::lock_guard lock(ageLock);
+    ageReading = std::move(next);
+}
+
+bool binEmptiesItself() { return binEmptiesAfter().has_value(); }
+
+int binEmptiesAfterDays() { return binEmptiesAfter().value_or(binUsualDays); }
 
 }  // namespace Tidy

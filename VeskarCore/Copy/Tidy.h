@@ -63,7 +63,15 @@ std::vector<Outcome> binOriginals(const VerifiedCopy::Report& report, const Veri
                                   const QString& downloads, bool userConfirmed, Catalog& catalog, const Bin& bin,
                                   const WorkContext& work = WorkContext());
 
-// The desktop removes old items from the Bin by itself, and after how many days.
+// The days after which the desktop removes old items from the Bin by itself;
+// nothing when it keeps them. It reads the desktop's settings from the disk
+// each time it is asked, so it is never asked on the GUI thread. Tests put
+// another reading in its place; an empty function brings the desktop's back.
+using BinAge = std::function<std::optional<int>()>;
+std::optional<int> binEmptiesAfter();
+void setBinAge(BinAge reading);
+// The same: whether it empties itself, and after how many days (30 when it doesn't say).
+inline constexpr int binUsualDays = 30;
 bool binEmptiesItself();
 int binEmptiesAfterDays();
 

@@ -2,6 +2,7 @@
 
 #include "Common/PlatformWords.h"
 #include "Platform/HomeFolders.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarCore/Files/Fingerprint.h"
@@ -85,15 +86,21 @@ std::optional<QString> keepBecause(const Item& item, const QString& downloads, c
     if (!sameOriginal(before, item)) return Why::changed;
     if (!item.hash) return Why::unchecked;
     if (!VerifiedCopy::isAssetsFolder(item.folder, plan.target.uuid, catalog)) return Why::copyMoved;
-    const QString copy = plan.target.mount + u'/' + item.folder + u'/' + item.name;
+    // The copy counts only where it was written: on the drive itself, with no
+    // symbolic link or other volume on the way (a link could lead anywhere, to
+    // the Downloads folder and its originals too).
+    const QString folder = plan.target.mount + u'/' + item.folder;
+    if (ReadOnlyFile::writeFenceProblem(folder, plan.target.mount)) return Why::copyMoved;
+    const QString copy = folder + u'/' + item.name;
     const std::optional<Info> copied = ReadOnlyFile::info(copy);
     if (!copied || copied->kind != Info::Kind::file || copied->size != item.size) return Why::copyMoved;
     work.setCurrent(item.name);
     try {
         if (Fingerprint::ofFile(copy, item.size, Fingerprint::defaultChunk) != *item.hash)
             return Why::copyDiffers(plan.target.name);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A copy that can't be read in full is no proof.
+        VerifiedCopy::passedOver("reading again the copy", copy, e);
         return Why::copyDiffers(plan.target.name);
     }
     const std::optional<Info> after = ReadOnlyFile::info(original);

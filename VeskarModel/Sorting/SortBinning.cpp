@@ -50,6 +50,8 @@ void SortSession::binOriginals() {
         });
 }
 
-bool SortSession::binEmptiesItself() const { return Tidy::binEmptiesItself(); }
+bool SortSession::binEmptiesItself() const { return done_ && done_->binEmptiesAfter.has_value(); }
 
-int SortSession::binDays() const { return Tidy::binEmptiesAfterDays(); }
+int SortSession::binDays() const {
+    return done_ ? done_->binEmptiesAfter.value_or(Tidy::binUsualDays) : Tidy::binUsualDays;
+}

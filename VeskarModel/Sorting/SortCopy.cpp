@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Tidy.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarCore/Shoots/AssetsFolder.h"
@@ -31,6 +32,7 @@
 struct SortSession::Prepared {
     std::optional<VerifiedCopy::Plan> plan;
     std::optional<QString> problem;
+    std::optional<int> binEmptiesAfter;  // the desktop's Bin, for the result's warning
 };
 
 namespace {
@@ -109,6 +111,8 @@ void SortSession::copy(bool skipClashes) {
             }
             const QString relative = shoot + u'/' + assets.section(u'/', -1);
             out.plan = VerifiedCopy::planFromComputer(files, *from, allowed, relative, working, workingMount, *catalog, now);
+            // Read from the desktop's settings here, not where the result is drawn.
+            out.binEmptiesAfter = Tidy::binEmptiesAfter();
             // The project counts as worked on from the moment a copy into it starts.
             if (goesAhead(*out.plan, skipClashes)) ShootHistory::touch(shoot, *catalog, working, now);
             return out;
@@ -121,6 +125,8 @@ void SortSession::copy(bool skipClashes) {
 
 void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source,
                            const Prepared& prepared) {
+    // Checks went off while the copy was being planned: nothing is copied.
+    if (model_.asleep()) return;
     if (!prepared.plan) {
         editState([&](SortState& s) { s.problem = prepared.problem.value_or(QStringLiteral("The copy couldn't be planned.")); });
         return;
@@ -137,11 +143,11 @@ void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownl
         editState([&](SortState& s) { s.problem = plan.problemTexts().join(u' '); });
         return;
     }
-    runCopy(plan, skipClashes, target, source);
+    runCopy(plan, skipClashes, target, source, prepared.binEmptiesAfter);
 }
 
 void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
-                          SortDownloads::Source source) {
+                          SortDownloads::Source source, std::optional<int> binEmptiesAfter) {
     // A fresh context: a stop asked before this copy was accepted is not for it.
     copyWork_ = WorkContext();
     progress_ = VerifiedCopy::Progress{0, static_cast<int>(plan.items.size()), {}, 0, plan.bytes};
@@ -167,14 +173,16 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
     });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
-    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, twins](const QFuture<VerifiedCopy::Report>& f) {
+    Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, twins,
+                                                          binEmptiesAfter](const QFuture<VerifiedCopy::Report>& f) {
         VerifiedCopy::Report report = runReport(f, QStringLiteral("copying downloads into ") + target.shoot.path);
         // None of it counts, nor is catalogued, once the drive's id was another volume's too.
         if (twins->met())
             CopyWork::countNoneForTwin(report, plan.target);
         progress_.reset();
         model_.sortChanged(SortHost::SortPart::progress);
-        publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt});
+        publishDone(SortDone{++doneIds_, plan, report, target.shoot, target.drive.name, source, false, std::nullopt,
+                             false, binEmptiesAfter});
         Tasks::afterDone(this, finishCopy(plan, report), [finished] { finished->finish(); });
     });
 }

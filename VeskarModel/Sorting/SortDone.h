@@ -22,6 +22,9 @@ struct SortDone {
     bool binning = false;                          // the originals are being checked and moved
     std::optional<std::vector<Tidy::Outcome>> binned;  // one outcome per copied file, once binning ended
     bool binFailed = false;  // the last binning broke off without outcomes; it may be asked for again
+    // The days after which the desktop empties the Bin by itself (nothing: it
+    // keeps what is in it), read with the copy's plan off the GUI thread.
+    std::optional<int> binEmptiesAfter;
 
     // The copy's summary lines.
     QStringList lines() const;

@@ -105,7 +105,8 @@ public:
 
     // ---- The Bin (SortBinning.cpp) ----
     void binOriginals();
-    // Whether the desktop empties the Bin by itself, and after how many days.
+    // Whether the desktop empties the Bin by itself, and after how many days,
+    // as the shown result's copy read it off this thread (no result: it doesn't).
     bool binEmptiesItself() const;
     int binDays() const;
     // Ends once the binning started last has come back (at once when none).
@@ -147,7 +148,7 @@ private:
     void stopOwing();
     void landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source, const Prepared& prepared);
     void runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, const SortTarget& target,
-                 SortDownloads::Source source);
+                 SortDownloads::Source source, std::optional<int> binEmptiesAfter);
     Tasks::Task finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     // The copy waiting for an eject of its drive waits no longer: its progress goes.
     void endTheWait();

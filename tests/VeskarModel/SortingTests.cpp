@@ -515,6 +515,34 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     EXPECT_EQ(m.sorting().done()->report.copied().size(), 6u);
 }
 
+// Checks switched off while a sort copy is still being planned (every thread
+// its planning runs on held): the plan lands on nothing and nothing is copied.
+TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
+    download("clip.wav", "RIFF clip");
+    canSleep = true;
+    AppModel& m = openWithAllTicked();
+    QThreadPool& planning = m.pool(AppModel::Pool::userInitiated);
+    const int threads = planning.maxThreadCount();
+    auto started = std::make_shared<QSemaphore>(0);
+    auto release = std::make_shared<QSemaphore>(0);
+    for (int i = 0; i < threads; ++i)
+        planning.start([started, release] {
+            started->release();
+            release->acquire();
+        });
+    ASSERT_TRUE(started->tryAcquire(threads, 30000));
+    m.sorting().copy(false);
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    release->release(threads);
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(assets("clip.wav")));
+}
+
 // ---- The Bin ----
 
 TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
@@ -544,6 +572,31 @@ TEST_F(SortingToAProject, DocumentsAndDesktopNeverGoToTheBin) {
     EXPECT_EQ(moved, 0);
     EXPECT_TRUE(QFile::exists(doc));
     EXPECT_TRUE(QFile::exists(desk));
+}
+
+// Whether the desktop empties its Bin by itself (its settings on the disk) is
+// read with the copy's plan, off the GUI thread, and the result tells it.
+TEST_F(SortingToAProject, TheBinsEmptyingIsReadOffTheGuiThread) {
+    download("song.wav", "RIFF song");
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    auto onGui = std::make_shared<std::atomic<int>>(0);
+    QThread* gui = QThread::currentThread();
+    struct Reading {
+        explicit Reading(Tidy::BinAge age) { Tidy::setBinAge(std::move(age)); }
+        ~Reading() { Tidy::setBinAge({}); }
+    } reading([reads, onGui, gui]() -> std::optional<int> {
+        ++*reads;
+        if (QThread::currentThread() == gui) ++*onGui;
+        return 7;
+    });
+    AppModel& m = openWithAllTicked();
+    EXPECT_FALSE(m.sorting().binEmptiesItself()) << "no result, nothing to empty";
+    copyAndWait(m);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_TRUE(m.sorting().binEmptiesItself());
+    EXPECT_EQ(m.sorting().binDays(), 7);
+    EXPECT_GE(reads->load(), 1);
+    EXPECT_EQ(onGui->load(), 0);
 }
 
 // A binning still running when the user sorts more and copies again lands on

@@ -351,7 +351,6 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningShowsOnlyWhileTheMoveIsOffered) {
     const QString song = download("song.wav", "RIFF song");
     download("take.wav", "RIFF take", 60, home() + "/Documents");
     AppModel& m = startSorting();
-    ASSERT_TRUE(m.sorting().binEmptiesItself());
     SortWindow& w = open(m);
     DownloadsColumn& col = *view(w).downloads();
     SortFooter& footer = *view(w).footer();

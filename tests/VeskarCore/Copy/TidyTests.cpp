@@ -1,4 +1,5 @@
 #include "PlanFixture.h"
+#include "Support/LogCatcher.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
@@ -196,6 +197,48 @@ TEST_F(BinOriginals, ACopyOutsideTheLayoutsAssetsKeepsItsOriginal) {
     changed.downloads = "Extras";
     changed.save(drive.uuid, drive.catalog);
     EXPECT_EQ(bin(), all({"a.wav"}, Tidy::Result::kept("Its copy isn't in Assets any more, so the original stays.")));
+}
+
+// A copy cut short just as it is read again keeps its original, and why it
+// couldn't be read is logged, not dropped.
+TEST_F(BinOriginals, ACopyThatCantBeReadAgainIsLogged) {
+    copy({{"a.wav", "RIFF and some audio"}});
+    WorkContext work;
+    work.onProgress([this](const WorkContext::Progress& p) {
+        if (p.current == "a.wav") QFile::resize(copyOf("a.wav"), 4);
+    });
+    const LogCatcher log;
+    EXPECT_EQ(Tidy::binOriginals(report, plan, downloads, true, drive.catalog, recorder.bin(), work),
+              all({"a.wav"}, Tidy::Result::kept("Its copy on Work didn't match when checked again, so the original stays.")));
+    EXPECT_EQ(log.count("veskar.copy", QtWarningMsg, copyOf("a.wav")), 1);
+    EXPECT_TRUE(recorder.moved->isEmpty());
+}
+
+// A folder on the way to the copies replaced by a link: what it leads to is
+// no copy on the drive, even with the same bytes: away from the drive, or the
+// Downloads folder itself, whose originals would then be their own "copies".
+TEST_F(BinOriginals, CopiesReachedThroughALinkKeepTheirOriginals) {
+    copy({{"a.wav", "aaa"}, {"b.wav", "bbb"}});
+    const auto kept = all({"a.wav", "b.wav"}, Tidy::Result::kept("Its copy isn't in Assets any more, so the original stays."));
+    const QString project = drive.mount + "/" + drive.project;
+    const QString assetsFolder = drive.mount + "/" + assets;
+
+    // The project moved away from the drive with its copies, a link left in its place.
+    QTemporaryDir away;
+    ASSERT_TRUE(QDir().mkpath(away.path() + "/Assets"));
+    for (const char* name : {"a.wav", "b.wav"}) ASSERT_TRUE(QFile::copy(copyOf(name), away.path() + "/Assets/" + name));
+    ASSERT_TRUE(QDir().rename(project, project + " (old)"));
+    ASSERT_TRUE(QFile::link(away.path(), project));
+    EXPECT_EQ(bin(), kept) << "the project is a link";
+    ASSERT_TRUE(QFile::remove(project));
+    ASSERT_TRUE(QDir().rename(project + " (old)", project));
+
+    // Assets leads to the Downloads folder.
+    ASSERT_TRUE(QDir(assetsFolder).removeRecursively());
+    ASSERT_TRUE(QFile::link(downloads, assetsFolder));
+    EXPECT_EQ(bin(), kept) << "Assets is a link to Downloads";
+
+    EXPECT_TRUE(recorder.moved->isEmpty());
 }
 
 // The real mover puts the original and its record in the desktop's trash.
