@@ -219,6 +219,35 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched)) << "a card's files are not watched";
 }
 
+// A role change the catalog refuses to store is told, nothing of the new role
+// follows (no backup set-up offered, no read as a card of a drive still
+// catalogued as working) and the drive goes on as the working drive it still is.
+TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
+                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
+    m.standInLastCard(std::nullopt);
+
+    for (const DriveRole role : {DriveRole::backup, DriveRole::card}) {
+        SCOPED_TRACE(DriveRoles::text(role).toStdString());
+        m.messages().dismiss();
+        m.roleKeeping().changeRole(*m.drive(id), role);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
+        const std::optional<QString> told = m.messages().sentence();
+        EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
+        EXPECT_FALSE(m.backupSetupOffer().shown()) << "offered the set-up of a backup drive it never became";
+        EXPECT_FALSE(m.lastCard()) << "read as a card while catalogued as a working drive";
+        EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1));
+        EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
+    }
+}
+
 // A plugged-in volume that was never judged (no classification) and has a
 // camera's folders at its top: the drive menus learn it from a look taken off
 // the GUI thread once the drives were read again, not from the volume itself.
