@@ -6,6 +6,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Messages.h"
 
 #include <QCoreApplication>
@@ -217,6 +218,38 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     EXPECT_EQ(roleWhenWaiting, DriveRole::card) << "the card read waits for drives read after the role was stored";
     EXPECT_EQ(m.lastCard(), id) << "read as a card";
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched)) << "a card's files are not watched";
+}
+
+// The role question asks each drive once: answering one that waits (no
+// question showing, or another one) never asks it again, nor does a drive
+// seen again while it is asked.
+TEST(RoleQuestionsTurns, ADriveAnsweredIsNeverAskedAgain) {
+    const auto drive = [](const char* id) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = QStringLiteral("/media/") + id;
+        return p;
+    };
+    const auto asked = [](const RoleQuestions& q) { return q.asked() ? q.asked()->id : QStringLiteral("none"); };
+    RoleQuestions q;
+    q.ask(drive("A"));
+    q.ask(drive("B"));
+    q.ask(drive("C"));
+    q.setAsked(std::nullopt);  // the prompt closed with "Not now": B and C wait
+    q.answered("B");
+    EXPECT_EQ(asked(q), "C") << "the drive just answered was asked again";
+    EXPECT_FALSE(q.holds("B"));
+    q.answered("C");
+    EXPECT_EQ(asked(q), "none");
+
+    q.ask(drive("D"));
+    q.ask(drive("D"));  // seen again while it is asked
+    q.ask(drive("E"));
+    q.answered("D");
+    EXPECT_EQ(asked(q), "E") << "the drive answered was asked a second time";
+    q.answered("E");
+    EXPECT_EQ(asked(q), "none");
+    EXPECT_TRUE(q.waiting().empty());
 }
 
 // A role change the catalog refuses to store is told, nothing of the new role
