@@ -301,8 +301,12 @@ auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
     if (const VolumeClassification* known = pluggedValue(find(given.uuid), &DriveSession::classification))
         change.judged = *known;
     if (const DriveSession* session = find(given.uuid)) change.mount = session->pluggedAt();
-    // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    if (DriveSession* session = find(given.uuid)) session->cancelJobsForNewRole();
+    // Its jobs stop at once, in its new role as in the card role a refusal gives it;
+    // only a working drive's files are watched.
+    if (DriveSession* session = find(given.uuid)) {
+        session->cancelJobsForNewRole();
+        if (role != DriveRole::working) session->stopWatching();
+    }
     std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
     Catalog* catalog = &host_.catalog();
     // Whether it looks like a card is read from the volume, and the role
@@ -462,14 +466,16 @@ void RoleKeeping::remove(const DriveRecord& given) {
     r.id = given.uuid;  // `given` may be an entry of the drives, which a refresh replaces
     r.computerFolder = given.isComputerFolder();
     DriveSession* session = find(r.id);
-    if (r.computerFolder) {
-        if (session) session->stopWatching();
-    } else if (session && session->mount()) {
+    if (!r.computerFolder && session && session->mount()) {
         r.mount = session->mount();
-    } else if (session && session->other()) {
+    } else if (!r.computerFolder && session && session->other()) {
         r.mount = session->other()->mount;
     }
-    if (session) session->cancelJobsForNewRole();
+    // A drive forgotten is watched no more: met again as new, its role starts its work.
+    if (session) {
+        session->stopWatching();
+        session->cancelJobsForNewRole();
+    }
     r.wasCopyTarget = host_.forgetCopyTarget(r.id);
     marks_.drop(r.id);
     Catalog* catalog = &host_.catalog();

@@ -281,6 +281,38 @@ TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
     }
 }
 
+// Only a working drive's files are watched: a plugged-in working drive made a
+// backup drive or set to Ignore, or forgotten, is watched no more.
+TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"made a backup drive", [&] { m.roleKeeping().setRole(*m.drive(id), DriveRole::backup); }},
+        {"set to Ignore", [&] { m.roleKeeping().setRole(*m.drive(id), DriveRole::ignore); }},
+        {"forgotten", [&] { m.roleKeeping().remove(*m.drive(id)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
+        c.change();
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
+        if (!m.drive(id)) {
+            ASSERT_TRUE(m.roleQuestions().asked()) << "met again as new";
+            ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, *m.roleQuestions().asked())));
+            ASSERT_TRUE(finished(m.idle()));
+        }
+    }
+}
+
 // A plugged-in volume that was never judged (no classification) and has a
 // camera's folders at its top: the drive menus learn it from a look taken off
 // the GUI thread once the drives were read again, not from the volume itself.
