@@ -92,7 +92,10 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     record.lastMount = info.mountPoint;
     record.filesTotal = existing ? existing->filesTotal : 0;
     record.filesHashed = existing ? existing->filesHashed : 0;
+    // A question that knows no medium (the intro's pick, an old copy target
+    // taken up) takes the one the volume was judged with; unknown keeps the catalog's.
     record.medium = pending.medium;
+    if (record.medium == MediumType::unknown && t.judged) record.medium = t.judged->medium;
     record.added = existing ? existing->added : std::nullopt;
     try {
         catalog.upsertDrive(record);

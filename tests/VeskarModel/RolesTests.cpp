@@ -136,6 +136,31 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     EXPECT_EQ(m.selection(), id);
 }
 
+// A new drive taken up from a question that knows no medium (the intro's
+// pick) is stored with the medium its volume was judged with.
+TEST_F(Roles, ATakeUpWithoutAMediumStoresTheJudgedOne) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    facts->answerHardware([](const QString&) -> std::optional<VolumeHardware> {
+        VolumeHardware h;
+        h.medium = MediumType::ssd;
+        return h;
+    });
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    const QString id = m.roleQuestions().asked()->id;
+    ASSERT_FALSE(m.catalog().drive(id));
+    ASSERT_EQ(StandInDrives::classifications(m).at(id).medium, MediumType::ssd);
+    AppModel::PendingDrive pending;
+    pending.id = id;
+    pending.mount = drive.mountPoint();
+    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, true)));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.catalog().drive(id));
+    EXPECT_EQ(m.catalog().drive(id)->medium, MediumType::ssd);
+}
+
 // Role changes of a known, plugged-in drive.
 TEST_F(Roles, RoleChanges) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
