@@ -13,9 +13,12 @@ namespace {
 
 using SpaceRead = std::map<QString, DriveSession::FreeSpace>;
 
-std::optional<int64_t> freeSpaceAt(const QString& mount) {
+// The free space of the drive at the mount point; none when another volume is there now.
+std::optional<int64_t> freeSpaceAt(const QString& drive, const QString& mount) {
     try {
-        return ReadOnlyFile::volumeInfo(mount).free;
+        const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(mount);
+        if (info.uuid != drive) return std::nullopt;
+        return info.free;
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount);
         return std::nullopt;
@@ -41,7 +44,7 @@ Tasks::Task DriveSpace::read() {
         .step(
             [plugged](SpaceRead&, const WorkContext&) {
                 SpaceRead out;
-                for (const auto& [id, mount] : plugged) out[id] = DriveSession::FreeSpace{mount, freeSpaceAt(mount)};
+                for (const auto& [id, mount] : plugged) out[id] = DriveSession::FreeSpace{mount, freeSpaceAt(id, mount)};
                 return out;
             },
             [](SpaceRead& state, SpaceRead read) { state = std::move(read); })

@@ -92,7 +92,10 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     record.lastMount = info.mountPoint;
     record.filesTotal = existing ? existing->filesTotal : 0;
     record.filesHashed = existing ? existing->filesHashed : 0;
+    // A question that knows no medium (the intro's pick, an old copy target
+    // taken up) takes the one the volume was judged with; unknown keeps the catalog's.
     record.medium = pending.medium;
+    if (record.medium == MediumType::unknown && t.judged) record.medium = t.judged->medium;
     record.added = existing ? existing->added : std::nullopt;
     try {
         catalog.upsertDrive(record);
@@ -261,21 +264,25 @@ struct RoleChange {
     std::optional<QString> cardReason;           // why it looks like a card
     std::optional<FolderTemplate> layout;        // a working drive's folder layout: saved, else the default
     bool hasLayout = false;                      // it was saved
+    std::exception_ptr unstored;                 // the role could not be written
 };
 
-void storeRole(const RoleChange& r, Catalog& catalog) {
+// Stores the role; the card answer goes once the role is kept.
+void storeRole(RoleChange& r, Catalog& catalog) {
     const QString& id = r.drive.uuid;
+    try {
+        catalog.setRole(id, r.role);
+    } catch (const std::exception&) {
+        // Told on the GUI thread; the drive keeps the role it had.
+        r.unstored = std::current_exception();
+        return;
+    }
     if (r.role != DriveRole::card) {
         try {
             catalog.setSetting(RoleKeeping::cardAnswerKey(id), std::nullopt);
         } catch (const std::exception&) {
             ModelFailure::passedOver(QStringLiteral("forgetting the card answer for ") + id);
         }
-    }
-    try {
-        catalog.setRole(id, r.role);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("storing the role of ") + id);
     }
 }
 
@@ -297,8 +304,12 @@ auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
     if (const VolumeClassification* known = pluggedValue(find(given.uuid), &DriveSession::classification))
         change.judged = *known;
     if (const DriveSession* session = find(given.uuid)) change.mount = session->pluggedAt();
-    // Its jobs stop at once, in its new role as in the card role a refusal gives it.
-    if (DriveSession* session = find(given.uuid)) session->cancelJobsForNewRole();
+    // Its jobs stop at once, in its new role as in the card role a refusal gives it;
+    // only a working drive's files are watched.
+    if (DriveSession* session = find(given.uuid)) {
+        session->cancelJobsForNewRole();
+        if (role != DriveRole::working) session->stopWatching();
+    }
     std::shared_ptr<const VolumeFacts> facts = host_.sharedVolumeFacts();
     Catalog* catalog = &host_.catalog();
     // Whether it looks like a card is read from the volume, and the role
@@ -322,10 +333,16 @@ auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
                     }
                     return FlowNext::go;
                 })
-            .step([catalog](RoleChange& r, const WorkContext&) {
-                storeRole(r, *catalog);
-                readRoleLayout(r, *catalog);
-            })
+            .step(
+                [catalog](RoleChange& r, const WorkContext&) {
+                    storeRole(r, *catalog);
+                    if (!r.unstored) readRoleLayout(r, *catalog);
+                },
+                [this](RoleChange& r) {
+                    if (!r.unstored) return FlowNext::go;
+                    roleNotKept(r.drive.uuid, r.drive.name, r.unstored);
+                    return FlowNext::end;
+                })
             .now([this](RoleChange& r) { marks_.drop(r.drive.uuid); })
             .await([this](RoleChange&) { return host_.refreshOffThread(); })
             .now([this](RoleChange& r) { roleSet(r.drive, r.role, r.hasLayout ? std::nullopt : r.layout); })
@@ -367,21 +384,46 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
     Catalog* catalog = &host_.catalog();
     // The role is stored off this thread; the drives are read again after it,
     // and the card read once they have landed.
-    host_.trackJob([this, catalog, id = d.uuid]() -> Task {
-        return Flow<QString>(this, host_.userPool(), QStringLiteral("storing the card role of ") + id, id)
-            .step([catalog](QString& card, const WorkContext&) {
-                try {
-                    catalog->setRole(card, DriveRole::card);
-                } catch (const std::exception&) {
-                    ModelFailure::passedOver(QStringLiteral("storing the card role of ") + card);
-                }
-            })
-            .await([this](QString&) { return host_.refreshOffThread(); })
-            .now([this](QString& card) {
-                if (const std::optional<QString> mount = host_.mountOf(card)) host_.readInTurn(card, *mount, DriveRole::card);
+    struct CardRole {
+        QString id;
+        QString name;
+        std::exception_ptr unstored;  // the role could not be written
+    };
+    host_.trackJob([this, catalog, id = d.uuid, name = d.name]() -> Task {
+        return Flow<CardRole>(this, host_.userPool(), QStringLiteral("storing the card role of ") + id, CardRole{id, name, {}})
+            .step(
+                [catalog](CardRole& card, const WorkContext&) {
+                    try {
+                        catalog->setRole(card.id, DriveRole::card);
+                    } catch (const std::exception&) {
+                        card.unstored = std::current_exception();  // told on the GUI thread
+                    }
+                },
+                [this](CardRole& card) {
+                    if (!card.unstored) return FlowNext::go;
+                    // Still catalogued in its old role, it is never read as a card.
+                    roleNotKept(card.id, card.name, card.unstored);
+                    return FlowNext::end;
+                })
+            .await([this](CardRole&) { return host_.refreshOffThread(); })
+            .now([this](CardRole& card) {
+                if (const std::optional<QString> mount = host_.mountOf(card.id))
+                    host_.readInTurn(card.id, *mount, DriveRole::card);
                 host_.requestCheck2();
             })
             .start();
+    });
+}
+
+void RoleKeeping::roleNotKept(const QString& id, const QString& name, const std::exception_ptr& error) {
+    host_.tellFailure(error, QStringLiteral("storing the role of ") + id, ModelMessage::failed(error, name));
+    // Its jobs stopped for the new role: the work of the role it kept starts again.
+    host_.trackJob([this, id] {
+        return host_.refreshOffThread([this, id] {
+            if (host_.asleep()) return;
+            const std::optional<QString> mount = host_.mountOf(id);
+            if (const std::optional<DriveRecord> stored = host_.drive(id); stored && mount) startNow(*stored, *mount);
+        });
     });
 }
 
@@ -427,14 +469,16 @@ void RoleKeeping::remove(const DriveRecord& given) {
     r.id = given.uuid;  // `given` may be an entry of the drives, which a refresh replaces
     r.computerFolder = given.isComputerFolder();
     DriveSession* session = find(r.id);
-    if (r.computerFolder) {
-        if (session) session->stopWatching();
-    } else if (session && session->mount()) {
+    if (!r.computerFolder && session && session->mount()) {
         r.mount = session->mount();
-    } else if (session && session->other()) {
+    } else if (!r.computerFolder && session && session->other()) {
         r.mount = session->other()->mount;
     }
-    if (session) session->cancelJobsForNewRole();
+    // A drive forgotten is watched no more: met again as new, its role starts its work.
+    if (session) {
+        session->stopWatching();
+        session->cancelJobsForNewRole();
+    }
     r.wasCopyTarget = host_.forgetCopyTarget(r.id);
     marks_.drop(r.id);
     Catalog* catalog = &host_.catalog();

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -64,6 +65,8 @@ private:
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
                   const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
+    // A role change that could not be stored is told, and the drive goes on in the role it kept.
+    void roleNotKept(const QString& id, const QString& name, const std::exception_ptr& error);
     DriveSession* find(const QString& id) const;
 
     RoleKeepingHost& host_;

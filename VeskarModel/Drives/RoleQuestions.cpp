@@ -4,9 +4,11 @@
 #include <utility>
 
 void RoleQuestions::ask(const PendingDrive& drive) {
+    // A drive asked about already (seen again) is not asked a second time.
     if (!asked_) {
         setAsked(drive);
-    } else if (std::none_of(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == drive.id; })) {
+    } else if (asked_->id != drive.id &&
+               std::none_of(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == drive.id; })) {
         waiting_.push_back(drive);
     }
 }
@@ -26,8 +28,9 @@ void RoleQuestions::moveOn() {
 }
 
 void RoleQuestions::answered(const QString& id) {
-    if (!asked_ || asked_->id == id) moveOn();
+    // It waits no longer before the question moves on: that never moves on to it.
     std::erase_if(waiting_, [&](const PendingDrive& p) { return p.id == id; });
+    if (!asked_ || asked_->id == id) moveOn();
 }
 
 void RoleQuestions::vanished(const QSet<QString>& paths) {

@@ -192,3 +192,34 @@ TEST_F(DriveWatching, TheFoldersAreWalkedOffTheGuiThread) {
 }
 
 }  // namespace
+
+namespace {
+
+class DriveRoom : public ModelFixture {};
+
+// The room read for a drive is its own volume's: another volume found at its
+// mount point (the drive pulled, another mounted there before the drives were
+// read again) gives it no free space rather than that volume's.
+TEST_F(DriveRoom, AnotherVolumeAtTheMountPointIsNotTheDrivesRoom) {
+    MountedVolume work(space.volumeRoot(), "FAKE-ROOM");
+    MountedVolume other(space.volumeRoot(), "FAKE-OTHER");
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(other);
+    {
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    DriveSession& session = pluggedSession(m, work.uuid);
+    ASSERT_TRUE(finished(m.driveSpace().read()));
+    ASSERT_TRUE(session.freeBytes().has_value()) << "its own room is read";
+
+    session.setMount(other.mountPoint());
+    ASSERT_TRUE(finished(m.driveSpace().read()));
+    EXPECT_FALSE(session.freeBytes().has_value()) << "the room of the volume now at its mount point";
+    session.setMount(work.mountPoint());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/RoleQuestions.h"
 #include "VeskarModel/Messages.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,31 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     EXPECT_EQ(m.selection(), id);
 }
 
+// A new drive taken up from a question that knows no medium (the intro's
+// pick) is stored with the medium its volume was judged with.
+TEST_F(Roles, ATakeUpWithoutAMediumStoresTheJudgedOne) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    facts->answerHardware([](const QString&) -> std::optional<VolumeHardware> {
+        VolumeHardware h;
+        h.medium = MediumType::ssd;
+        return h;
+    });
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    const QString id = m.roleQuestions().asked()->id;
+    ASSERT_FALSE(m.catalog().drive(id));
+    ASSERT_EQ(StandInDrives::classifications(m).at(id).medium, MediumType::ssd);
+    AppModel::PendingDrive pending;
+    pending.id = id;
+    pending.mount = drive.mountPoint();
+    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, true)));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.catalog().drive(id));
+    EXPECT_EQ(m.catalog().drive(id)->medium, MediumType::ssd);
+}
+
 // Role changes of a known, plugged-in drive.
 TEST_F(Roles, RoleChanges) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
@@ -217,6 +243,99 @@ TEST_F(Roles, AWorkingDriveMadeACardIsStoredBeforeTheRefresh) {
     EXPECT_EQ(roleWhenWaiting, DriveRole::card) << "the card read waits for drives read after the role was stored";
     EXPECT_EQ(m.lastCard(), id) << "read as a card";
     EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched)) << "a card's files are not watched";
+}
+
+// The role question asks each drive once: answering one that waits (no
+// question showing, or another one) never asks it again, nor does a drive
+// seen again while it is asked.
+TEST(RoleQuestionsTurns, ADriveAnsweredIsNeverAskedAgain) {
+    const auto drive = [](const char* id) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = QStringLiteral("/media/") + id;
+        return p;
+    };
+    const auto asked = [](const RoleQuestions& q) { return q.asked() ? q.asked()->id : QStringLiteral("none"); };
+    RoleQuestions q;
+    q.ask(drive("A"));
+    q.ask(drive("B"));
+    q.ask(drive("C"));
+    q.setAsked(std::nullopt);  // the prompt closed with "Not now": B and C wait
+    q.answered("B");
+    EXPECT_EQ(asked(q), "C") << "the drive just answered was asked again";
+    EXPECT_FALSE(q.holds("B"));
+    q.answered("C");
+    EXPECT_EQ(asked(q), "none");
+
+    q.ask(drive("D"));
+    q.ask(drive("D"));  // seen again while it is asked
+    q.ask(drive("E"));
+    q.answered("D");
+    EXPECT_EQ(asked(q), "E") << "the drive answered was asked a second time";
+    q.answered("E");
+    EXPECT_EQ(asked(q), "none");
+    EXPECT_TRUE(q.waiting().empty());
+}
+
+// A role change the catalog refuses to store is told, nothing of the new role
+// follows (no backup set-up offered, no read as a card of a drive still
+// catalogued as working) and the drive goes on as the working drive it still is.
+TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
+                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
+    m.standInLastCard(std::nullopt);
+
+    for (const DriveRole role : {DriveRole::backup, DriveRole::card}) {
+        SCOPED_TRACE(DriveRoles::text(role).toStdString());
+        m.messages().dismiss();
+        m.roleKeeping().changeRole(*m.drive(id), role);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::working);
+        const std::optional<QString> told = m.messages().sentence();
+        EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
+        EXPECT_FALSE(m.backupSetupOffer().shown()) << "offered the set-up of a backup drive it never became";
+        EXPECT_FALSE(m.lastCard()) << "read as a card while catalogued as a working drive";
+        EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1));
+        EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
+    }
+}
+
+// Only a working drive's files are watched: a plugged-in working drive made a
+// backup drive or set to Ignore, or forgotten, is watched no more.
+TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"made a backup drive", [&] { m.roleKeeping().setRole(*m.drive(id), DriveRole::backup); }},
+        {"set to Ignore", [&] { m.roleKeeping().setRole(*m.drive(id), DriveRole::ignore); }},
+        {"forgotten", [&] { m.roleKeeping().remove(*m.drive(id)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); }));
+        c.change();
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
+        if (!m.drive(id)) {
+            ASSERT_TRUE(m.roleQuestions().asked()) << "met again as new";
+            ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, *m.roleQuestions().asked())));
+            ASSERT_TRUE(finished(m.idle()));
+        }
+    }
 }
 
 // A plugged-in volume that was never judged (no classification) and has a
