@@ -23,6 +23,8 @@ SwitchOffs::SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool li
         seams_.chained = [](const QString&, std::function<void(std::function<void()>)> work) { work([] {}); };
 }
 
+SwitchOffs::~SwitchOffs() { stop_->store(true); }
+
 std::unique_ptr<SwitchOffs> SwitchOffs::fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
                                                   QObject* parent) {
     std::vector<PendingSwitchOff> saved = store->loadSwitchOffs();
@@ -151,10 +153,10 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
             return;
         }
     }
-    auto call = [entry, server = elsewhere(entry, server) ? server.at(*entry.server) : server]() -> bool {
+    auto call = [entry, server = elsewhere(entry, server) ? server.at(*entry.server) : server, stop = stop_]() -> bool {
         try {
-            if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id);
-            else server.revokeShootDay(entry.board);
+            if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id, stop);
+            else server.revokeShootDay(entry.board, stop);
             return true;
         } catch (const ShareServer::Problem& p) {
             // The service no longer holds it: that is the goal.

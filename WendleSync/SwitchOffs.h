@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     // `saved`: the list read from the store. `liveLinks`: timed retries are
     // only scheduled for the live model.
     SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool liveLinks, QObject* parent = nullptr);
+    // The service calls under way are given up.
+    ~SwitchOffs() override;
     // The list the store holds (its switching-off file), saved back to it;
     // `seams.save`, when given, is replaced by the store's.
     static std::unique_ptr<SwitchOffs> fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
@@ -107,6 +110,8 @@ private:
     bool liveLinks_;
     bool retryWaiting_ = false;
     double switchOffWait_ = kFirstWait;
+    // Set when the switch-offs go: a call still waiting on the service ends then.
+    ShareServer::StopBit stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace wendle

@@ -160,6 +160,24 @@ TEST(SwitchOffs, ACallThatEndsAfterTheSwitchOffsAreGoneLandsNowhere) {
     EXPECT_EQ(rig.calls().size(), 1u);
 }
 
+// Calls still waiting on a service that does not answer are given up once
+// the switch-offs go (the model closing, the program quitting), long before
+// their own time-outs: nothing of them holds up the end of the program.
+TEST(SwitchOffs, CallsUnderWayAreGivenUpWhenTheSwitchOffsGo) {
+    for (const PendingSwitchOff& entry : {client(QUuid::createUuid(), QUuid::createUuid()), phone(QUuid::createUuid())}) {
+        Rig rig;
+        rig.start({}, false);
+        rig.service.hold("DELETE", "/api/");
+        rig.offs->queueSwitchOff(entry);
+        ASSERT_TRUE(waitUntil([&] { return rig.service.held() == 1; }));
+        rig.offs.reset();
+        // The call's idle time-out alone is a minute.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << SwitchOffs::keyOf(entry).toStdString();
+        rig.service.release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
 TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
