@@ -1,9 +1,11 @@
 #include "WendleSync/SwitchOffs.h"
 
+#include "Common/Log.h"
 #include "Common/Tasks.h"
 #include "Common/WakeAfter.h"
 
 #include "WendleCore/Store/Storage.h"
+#include "WendleSync/SyncLog.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -160,8 +162,14 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
             return true;
         } catch (const ShareServer::Problem& p) {
             // The service no longer holds it: that is the goal.
-            return p.kind() == ShareServer::Problem::Kind::notOnServer;
+            if (p.kind() == ShareServer::Problem::Kind::notOnServer) return true;
+            qCInfo(lcSync).noquote() << "Switch-off" << keyOf(entry) << "on" << server.base().host()
+                                     << "not confirmed, tried again later -" << p.message();
+            return false;
+        } catch (const ShareServer::Stopped&) {
+            return false;  // the switch-offs went; the entry stays in the file
         } catch (...) {
+            Log::passedOver(lcSync(), QStringLiteral("switching off %1 on %2").arg(keyOf(entry), server.base().host()));
             return false;
         }
     };
