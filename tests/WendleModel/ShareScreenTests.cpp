@@ -263,6 +263,28 @@ TEST_F(ShareSendTest, TheServiceAddressIsKeptOnlyWhenItIsAnHttpsHostAlone) {
     }
 }
 
+// A link switched off while sharing was off is kept to be switched off; once
+// an address is kept it goes to the service at once, not only at the next
+// launch.
+TEST_F(ShareSendTest, ALinkSwitchedOffWhileSharingWasOffGoesOnceAnAddressIsKept) {
+    const QString file = dir.path() + QStringLiteral("/share.ini");
+    BoardSharing& sharing = model->sharing();
+    sharing.setSettingsFile(file);
+    online = false;
+    sharing.shareLinkOff(id(1));
+    // The pass the switch-off starts finds sharing off.
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_EQ(sharing.switchOffs().switchingOff().size(), 1u);
+    EXPECT_TRUE(standIn->requests().empty());
+
+    online = true;
+    ASSERT_TRUE(sharing.setServerAddress(QStringLiteral("https://share.example.com")));
+    EXPECT_TRUE(waitFor([&] { return sharing.switchOffs().switchingOff().empty(); }));
+    EXPECT_EQ(sent("DELETE", "/api/links/" + screenIdText(id(500))).size(), 1u);
+}
+
 // The address and the host of the links are written off the GUI thread:
 // while another writer holds the settings file the GUI thread keeps turning
 // and the address before is used; once the file took the new one it is used,
