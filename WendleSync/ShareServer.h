@@ -255,8 +255,8 @@ public:
                     const std::vector<QString>& parts, qint64 bytes) const;
     // Every listing; one that does not read fails the call.
     std::vector<HandoffListing> handoffs() const;
-    // The base64 package box.
-    QString handoffBox(const QUuid& board) const;
+    // The base64 package box. `stop`: once set, the call is given up (Stopped).
+    QString handoffBox(const QUuid& board, std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     void deleteHandoff(const QUuid& board) const;
 
     // The addresses handed to clients and phones; nothing is sent.
