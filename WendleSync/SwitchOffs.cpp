@@ -206,8 +206,10 @@ void SwitchOffs::saveSwitchOffs() {
     try {
         seams_.save(switchingOff_);
     } catch (const std::exception& e) {
-        if (seams_.problem) seams_.problem(QStringLiteral("Couldn't save: ") + QString::fromUtf8(e.what()));
+        if (seams_.problem) seams_.problem(notSaved(QString::fromUtf8(e.what())));
     }
 }
+
+QString SwitchOffs::notSaved(const QString& why) { return QStringLiteral("Couldn't save: ") + why; }
 
 }  // namespace wendle

@@ -45,7 +45,8 @@ public:
         std::function<void(const QString& key, std::function<void(std::function<void()> ended)> work)> chained;
         // Shows one message to the user.
         std::function<void(const QString&)> problem;
-        // Writes the whole list (the store's switching-off file); throws on failure.
+        // Writes the whole list (the store's switching-off file); throws on
+        // failure, or, writing it later, tells `problem` notSaved itself.
         std::function<void(const std::vector<PendingSwitchOff>&)> save;
         // The clock: calls `wake` after `seconds`. None: a timer of this object.
         std::function<void(double seconds, std::function<void()> wake)> after;
@@ -86,6 +87,8 @@ public:
     // What the user is told while a link switched off on a share server the
     // settings no longer name is still open there.
     static QString stillOpenOn(const QUrl& server);
+    // What the user is told when the list could not be saved.
+    static QString notSaved(const QString& why);
 
 signals:
     void changed();
