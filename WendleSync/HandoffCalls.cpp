@@ -176,8 +176,9 @@ std::vector<HandoffListing> ShareServer::handoffs() const {
         reply, [](const Json& j) { return JsonRecord::read<HandoffListReply>(j, handoffListFields).handoffs; });
 }
 
-QString ShareServer::handoffBox(const QUuid& board) const {
-    const QByteArray reply = request("GET", QStringLiteral("api/handoffs/") + handoffIdText(board));
+QString ShareServer::handoffBox(const QUuid& board, std::shared_ptr<const std::atomic<bool>> stop) const {
+    const QByteArray reply =
+        request("GET", QStringLiteral("api/handoffs/") + handoffIdText(board), std::nullopt, std::nullopt, std::move(stop));
     return readHandoffReply<QString>(reply,
                                      [](const Json& j) { return JsonRecord::read<HandoffBoxReply>(j, handoffBoxFields).box; });
 }

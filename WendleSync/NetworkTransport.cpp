@@ -3,6 +3,7 @@
 #include "WendleCore/Share/Sha256Sum.h"
 
 #include <QEventLoop>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,6 +20,14 @@ namespace wendle {
 namespace {
 
 constexpr qint64 kNetworkReadAhead = 256 * 1024;
+
+// The kind of a failed exchange by its name (SslHandshakeFailedError,
+// ConnectionRefusedError, ...): the error's own text, which may name the
+// address asked, never leaves the transport.
+const char* errorKind(QNetworkReply::NetworkError error) {
+    const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return name ? name : "UnknownNetworkError";
+}
 
 // A request that follows no redirect, loads and saves no cookie, neither reads
 // nor fills a cache, and checks TLS against the given authorities (the
@@ -99,7 +108,7 @@ public:
         const QVariant status = reply_.attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int error = reply_.error();
         if (!status.isValid() || (!tooLarge_ && error > 0 && error < 200))
-            throw std::runtime_error("no answer");  // never shown
+            throw std::runtime_error(std::string("no answer: ") + errorKind(reply_.error()));  // logged, never shown
         ShareServer::Reply out;
         out.status = status.toInt();
         out.tooLarge = tooLarge_;

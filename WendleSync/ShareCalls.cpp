@@ -97,7 +97,9 @@ void ShareServer::putLink(const ShareLink& link, const QUuid& board, const Share
     request("PUT", QStringLiteral("api/links/") + idText(link.id), bodyOf(body), kJson);
 }
 
-void ShareServer::revoke(const QUuid& link) const { request("DELETE", QStringLiteral("api/links/") + idText(link)); }
+void ShareServer::revoke(const QUuid& link, std::shared_ptr<const std::atomic<bool>> stop) const {
+    request("DELETE", QStringLiteral("api/links/") + idText(link), std::nullopt, std::nullopt, std::move(stop));
+}
 
 std::vector<ShareServer::LinkActivity> ShareServer::activity(const QUuid& board) const {
     const QByteArray reply = classify(exchange("GET", QStringLiteral("api/boards/%1/activity").arg(idText(board)),
@@ -137,8 +139,8 @@ void ShareServer::pushTicks(const QUuid& board, const std::vector<PhoneTick>& ti
     request("POST", QStringLiteral("api/shootdays/%1/ticks").arg(idText(board)), bodyOf(body), kJson);
 }
 
-void ShareServer::revokeShootDay(const QUuid& board) const {
-    request("DELETE", QStringLiteral("api/shootdays/") + idText(board));
+void ShareServer::revokeShootDay(const QUuid& board, std::shared_ptr<const std::atomic<bool>> stop) const {
+    request("DELETE", QStringLiteral("api/shootdays/") + idText(board), std::nullopt, std::nullopt, std::move(stop));
 }
 
 }  // namespace wendle

@@ -1,5 +1,7 @@
 #include "WendleSync/ShareServer.h"
 
+#include "Common/Log.h"
+#include "WendleSync/SyncLog.h"
 #include "WendleSync/WendleSync.h"
 
 #include <QSettings>
@@ -159,7 +161,8 @@ ShareServer::Reply ShareServer::exchange(const QByteArray& method, const QString
         // The server is there but too slow to be of use, wherever it is.
         throw Problem(Kind::offline);
     } catch (...) {
-        // The transport's own error is never shown or passed on.
+        // The transport's own error is never shown or passed on: it is logged.
+        qCInfo(lcSync).noquote() << "The share server at" << base_.host() << "gave no answer -" << Log::currentError();
         throw Problem(isThisComputer() ? Kind::testServerOff : Kind::offline);
     }
 }

@@ -213,7 +213,8 @@ public:
                 std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     void putBoard(const ShareSnapshot& snapshot) const;
     void putLink(const ShareLink& link, const QUuid& board, const ShareOptions& options) const;
-    void revoke(const QUuid& link) const;
+    // `stop`: once set, the call is given up (Stopped).
+    void revoke(const QUuid& link, std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     // An answer past kActivityReplyLimit is refused (`unexpected`): a link's
     // opens and replies come to far less.
     std::vector<LinkActivity> activity(const QUuid& board) const;
@@ -221,7 +222,7 @@ public:
     void putShootDay(const ShootDaySnapshot& snapshot, const PhoneLink& link) const;
     std::vector<PhoneTick> phoneTicks(const QUuid& board) const;
     void pushTicks(const QUuid& board, const std::vector<PhoneTick>& ticks) const;
-    void revokeShootDay(const QUuid& board) const;
+    void revokeShootDay(const QUuid& board, std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
 
     // ---- moving boards to the user's other computer (HandoffCalls.cpp) ----
     // Pieces are named by the SHA-256 of their sealed bytes; the package and
@@ -254,8 +255,8 @@ public:
                     const std::vector<QString>& parts, qint64 bytes) const;
     // Every listing; one that does not read fails the call.
     std::vector<HandoffListing> handoffs() const;
-    // The base64 package box.
-    QString handoffBox(const QUuid& board) const;
+    // The base64 package box. `stop`: once set, the call is given up (Stopped).
+    QString handoffBox(const QUuid& board, std::shared_ptr<const std::atomic<bool>> stop = nullptr) const;
     void deleteHandoff(const QUuid& board) const;
 
     // The addresses handed to clients and phones; nothing is sent.

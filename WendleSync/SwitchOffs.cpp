@@ -1,9 +1,11 @@
 #include "WendleSync/SwitchOffs.h"
 
+#include "Common/Log.h"
 #include "Common/Tasks.h"
 #include "Common/WakeAfter.h"
 
 #include "WendleCore/Store/Storage.h"
+#include "WendleSync/SyncLog.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -22,6 +24,8 @@ SwitchOffs::SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool li
     if (!seams_.chained)
         seams_.chained = [](const QString&, std::function<void(std::function<void()>)> work) { work([] {}); };
 }
+
+SwitchOffs::~SwitchOffs() { stop_->store(true); }
 
 std::unique_ptr<SwitchOffs> SwitchOffs::fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
                                                   QObject* parent) {
@@ -151,15 +155,21 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
             return;
         }
     }
-    auto call = [entry, server = elsewhere(entry, server) ? server.at(*entry.server) : server]() -> bool {
+    auto call = [entry, server = elsewhere(entry, server) ? server.at(*entry.server) : server, stop = stop_]() -> bool {
         try {
-            if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id);
-            else server.revokeShootDay(entry.board);
+            if (entry.kind == PendingSwitchOff::Kind::clientLink) server.revoke(entry.id, stop);
+            else server.revokeShootDay(entry.board, stop);
             return true;
         } catch (const ShareServer::Problem& p) {
             // The service no longer holds it: that is the goal.
-            return p.kind() == ShareServer::Problem::Kind::notOnServer;
+            if (p.kind() == ShareServer::Problem::Kind::notOnServer) return true;
+            qCInfo(lcSync).noquote() << "Switch-off" << keyOf(entry) << "on" << server.base().host()
+                                     << "not confirmed, tried again later -" << p.message();
+            return false;
+        } catch (const ShareServer::Stopped&) {
+            return false;  // the switch-offs went; the entry stays in the file
         } catch (...) {
+            Log::passedOver(lcSync(), QStringLiteral("switching off %1 on %2").arg(keyOf(entry), server.base().host()));
             return false;
         }
     };
@@ -196,8 +206,10 @@ void SwitchOffs::saveSwitchOffs() {
     try {
         seams_.save(switchingOff_);
     } catch (const std::exception& e) {
-        if (seams_.problem) seams_.problem(QStringLiteral("Couldn't save: ") + QString::fromUtf8(e.what()));
+        if (seams_.problem) seams_.problem(notSaved(QString::fromUtf8(e.what())));
     }
 }
+
+QString SwitchOffs::notSaved(const QString& why) { return QStringLiteral("Couldn't save: ") + why; }
 
 }  // namespace wendle

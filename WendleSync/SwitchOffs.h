@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,7 +45,8 @@ public:
         std::function<void(const QString& key, std::function<void(std::function<void()> ended)> work)> chained;
         // Shows one message to the user.
         std::function<void(const QString&)> problem;
-        // Writes the whole list (the store's switching-off file); throws on failure.
+        // Writes the whole list (the store's switching-off file); throws on
+        // failure, or, writing it later, tells `problem` notSaved itself.
         std::function<void(const std::vector<PendingSwitchOff>&)> save;
         // The clock: calls `wake` after `seconds`. None: a timer of this object.
         std::function<void(double seconds, std::function<void()> wake)> after;
@@ -53,6 +55,8 @@ public:
     // `saved`: the list read from the store. `liveLinks`: timed retries are
     // only scheduled for the live model.
     SwitchOffs(std::vector<PendingSwitchOff> saved, Seams seams, bool liveLinks, QObject* parent = nullptr);
+    // The service calls under way are given up.
+    ~SwitchOffs() override;
     // The list the store holds (its switching-off file), saved back to it;
     // `seams.save`, when given, is replaced by the store's.
     static std::unique_ptr<SwitchOffs> fromStore(std::shared_ptr<Storage> store, Seams seams, bool liveLinks,
@@ -83,6 +87,8 @@ public:
     // What the user is told while a link switched off on a share server the
     // settings no longer name is still open there.
     static QString stillOpenOn(const QUrl& server);
+    // What the user is told when the list could not be saved.
+    static QString notSaved(const QString& why);
 
 signals:
     void changed();
@@ -107,6 +113,8 @@ private:
     bool liveLinks_;
     bool retryWaiting_ = false;
     double switchOffWait_ = kFirstWait;
+    // Set when the switch-offs go: a call still waiting on the service ends then.
+    ShareServer::StopBit stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace wendle

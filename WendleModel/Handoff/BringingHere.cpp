@@ -64,7 +64,10 @@ Tasks::Task BoardHandoff::bringHere(const QUuid& project) {
             if (!server.online()) throw ShareServer::Problem(ShareServer::Problem::Kind::switchedOff);
             ShareServer fetching = server;
             fetching.setPause(ShareServer::waitUnless(stop));
-            run->package = HandoffReceiving::openPackage(fetching.handoffBox(project), *lock, project);
+            // The package's own call ends with the fetches once the feature goes.
+            const ShareServer::StopBit asked = std::make_shared<std::atomic<bool>>(false);
+            stop->alsoSets(asked);
+            run->package = HandoffReceiving::openPackage(fetching.handoffBox(project, asked), *lock, project);
             // A package is opened only with a size (HandoffPackage::decode).
             post([project, total = run->package.bytes().value_or(0)](BoardHandoff& h) {
                 if (const auto found = h.handoffProgress_.find(project); found != h.handoffProgress_.end())

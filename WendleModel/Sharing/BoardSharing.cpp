@@ -1,6 +1,7 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 
 #include "Common/Tasks.h"
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleCore/Share/SharePage.h"
 #include "WendleMedia/WebCopy.h"
 #include "WendleModel/HelperFrameExtractor.h"
@@ -21,7 +22,11 @@ BoardSharing::BoardSharing(FeatureHost& host, Reach reach, QObject* parent)
     settingWrites_.setMaxThreadCount(1);
 }
 
-BoardSharing::~BoardSharing() = default;
+// Waits on the queue itself, as the saved layouts do: the list is in its file
+// once the sharing is gone.
+BoardSharing::~BoardSharing() {
+    while (!switchOffsWritten_.isFinished()) SaveQueue::pool().waitForDone();
+}
 
 QString BoardSharing::videosFolder() const {
     const std::shared_ptr<Storage>& storage = host_.storage();

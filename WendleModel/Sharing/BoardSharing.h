@@ -231,6 +231,8 @@ private:
     bool notKept_ = false;
     // The settings' writes, one at a time, in the order asked for.
     QThreadPool settingWrites_;
+    // The switch-offs' last write on the save queue (a failure's words).
+    QFuture<std::optional<QString>> switchOffsWritten_;
     std::unique_ptr<SwitchOffs> switchOffs_;  // last: its passes reach the members above
 };
 

@@ -4,10 +4,12 @@
 #include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Share/ShootDay.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Documents/SendChain.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,8 +48,26 @@ std::unique_ptr<SwitchOffs> BoardSharing::makeSwitchOffs() {
     seams.problem = [this](const QString& text) { host_.setProblem(text); };
     seams.after = reach_.switchOffAfter;
     const bool retries = reach_.switchOffRetries;
-    if (const std::shared_ptr<Storage>& store = host_.storage())
-        return SwitchOffs::fromStore(store, std::move(seams), retries);
+    if (const std::shared_ptr<Storage>& store = host_.storage()) {
+        // Written on the save queue, one list after the other, so the GUI
+        // thread never waits on the disk; a write that failed is told when it lands.
+        seams.save = [this, store](const std::vector<PendingSwitchOff>& list) {
+            switchOffsWritten_ = QtConcurrent::run(&SaveQueue::pool(), [store, list]() -> std::optional<QString> {
+                try {
+                    store->saveSwitchOffs(list);
+                    return std::nullopt;
+                } catch (const std::exception& e) {
+                    return QString::fromUtf8(e.what());
+                }
+            });
+            Tasks::whenFinished<std::optional<QString>>(this, switchOffsWritten_,
+                                                        [this](const QFuture<std::optional<QString>>& f) {
+                                                            if (f.resultCount() && f.result())
+                                                                host_.setProblem(SwitchOffs::notSaved(*f.result()));
+                                                        });
+        };
+        return std::make_unique<SwitchOffs>(store->loadSwitchOffs(), std::move(seams), retries);
+    }
     seams.save = [](const std::vector<PendingSwitchOff>&) {};  // nothing is kept without a store
     return std::make_unique<SwitchOffs>(std::vector<PendingSwitchOff>{}, std::move(seams), retries);
 }

@@ -196,6 +196,8 @@ bool BoardSharing::setServerAddress(const QString& text) {
         } else if (clean != setting_.address()) {
             setting_.holdAddress(clean);
             emit serverKept();
+            // Links switched off while sharing was off go now, not at the next launch.
+            switchOffs_->retrySwitchOffs();
         }
         emit changed();
     });

@@ -340,6 +340,22 @@ TEST_F(HandoffReceiveTest, AnEndedBringingLeavesNoFetchRunning) {
     }
 }
 
+// Quitting while the package itself is being asked for lets go of that call
+// too: nothing is left waiting on the service.
+TEST_F(HandoffReceiveTest, QuittingWhileThePackageIsAskedForLeavesNoCallRunning) {
+    makeHandoffModel();
+    sendPackage(project(), "Spring");
+    standIn->hold("GET", "/api/handoffs/" + id(10).toString(QUuid::WithoutBraces).toUpper().toStdString());
+    const Tasks::Task bringing = model->handoff().bringHere(id(10));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    model.reset();
+    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }))
+        << "the package's call still waits on the service";
+    standIn->release();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(filesIn("media").isEmpty());
+}
+
 TEST_F(HandoffReceiveTest, NoKeyOrSharingOffSaySoAndChangeNothing) {
     makeHandoffModel();
     sendPackage(project(), "Spring");

@@ -121,6 +121,7 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     SwitchOffs& offs = model->sharing().switchOffs();
     offs.queueSwitchOff(PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), time.now));
     EXPECT_EQ(offs.switchingOff().size(), 1u);
+    WendleModel::waitForSaveQueue();  // written off the GUI thread
     EXPECT_EQ(store->loadSwitchOffs().size(), 1u);
     for (int i = 0; i < 20; ++i) {
         settle();
@@ -131,6 +132,7 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     running["send"]->finish();
     ASSERT_TRUE(waitFor([&] { return offs.switchingOff().empty(); }));
     EXPECT_EQ(asked(), 1);
+    WendleModel::waitForSaveQueue();
     EXPECT_TRUE(store->loadSwitchOffs().empty());
 }
 

@@ -9,13 +9,20 @@
 #include "WendleSync/WendleSync.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTimer>
 #include <QSettings>
 #include <cerrno>
 #include <cstring>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -261,6 +268,56 @@ TEST_F(ShareSendTest, TheServiceAddressIsKeptOnlyWhenItIsAnHttpsHostAlone) {
         const QSettings settings(file, QSettings::IniFormat);
         EXPECT_EQ(WendleSync::shareServer(settings).online(), *c.kept != '\0');
     }
+}
+
+// A link switched off while sharing was off is kept to be switched off; once
+// an address is kept it goes to the service at once, not only at the next
+// launch.
+TEST_F(ShareSendTest, ALinkSwitchedOffWhileSharingWasOffGoesOnceAnAddressIsKept) {
+    const QString file = dir.path() + QStringLiteral("/share.ini");
+    BoardSharing& sharing = model->sharing();
+    sharing.setSettingsFile(file);
+    online = false;
+    sharing.shareLinkOff(id(1));
+    // The pass the switch-off starts finds sharing off.
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_EQ(sharing.switchOffs().switchingOff().size(), 1u);
+    EXPECT_TRUE(standIn->requests().empty());
+
+    online = true;
+    ASSERT_TRUE(sharing.setServerAddress(QStringLiteral("https://share.example.com")));
+    EXPECT_TRUE(waitFor([&] { return sharing.switchOffs().switchingOff().empty(); }));
+    EXPECT_EQ(sent("DELETE", "/api/links/" + screenIdText(id(500))).size(), 1u);
+}
+
+// The list of links being switched off is written off the GUI thread: while
+// the store's folder is held by another (a sweep, a slow disk) switching a
+// link off returns at once, and the list reaches its file once the folder is
+// free.
+TEST_F(ShareSendTest, TheSwitchOffsAreWrittenOffTheGuiThread) {
+    const int folder = ::open(QFile::encodeName(store->root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    // Let go of at the latest after ten seconds, so a write on this thread ends too.
+    std::atomic<bool> returned{false};
+    std::thread letGo([&] {
+        for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::flock(folder, LOCK_UN);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    model->sharing().switchOffs().queueSwitchOff(
+        PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), Date::fromReference(700'000'000)));
+    const qint64 took = clock.elapsed();
+    returned = true;
+    letGo.join();
+    ::close(folder);
+    EXPECT_LT(took, 5000) << "the GUI thread waited for the store's folder";
+    WendleModel::waitForSaveQueue();
+    ASSERT_EQ(store->loadSwitchOffs().size(), 1u);
+    EXPECT_EQ(store->loadSwitchOffs().front().id, id(77));
 }
 
 // The address and the host of the links are written off the GUI thread:

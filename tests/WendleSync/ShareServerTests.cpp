@@ -3,6 +3,7 @@
 
 #include "ShareStandIn.h"
 #include "Support/HostileJson.h"
+#include "Support/LogCatcher.h"
 #include "WendleCore/Share/ShareFixtures.h"
 
 #include <QSettings>
@@ -284,14 +285,17 @@ TEST(ShareTransport, ARedirectIsNeverFollowed) {
 }
 
 // Certificates that do not prove the server fail like no connection at all:
-// the request never completes, and nothing is retried in the clear.
+// the request never completes, and nothing is retried in the clear. The log
+// tells the failed handshake from a closed port.
 TEST(ShareTransport, AnUntrustedOrMisnamedCertificateSendsNothing) {
     for (const char* certificate : {"self", "wrongname"}) {
         SCOPED_TRACE(certificate);
         StandIn impostor(certificate);
+        LogCatcher log;
         EXPECT_EQ(problemOf([&] { clientOf(impostor.base()).revoke(QUuid::createUuid()); }),
                   ShareServer::Problem(Kind::testServerOff));
         EXPECT_TRUE(impostor.requests().empty());
+        EXPECT_EQ(log.count(QStringLiteral("wendle.sync"), QtInfoMsg, QStringLiteral("SslHandshakeFailedError")), 1);
     }
 }
 
@@ -300,8 +304,10 @@ TEST(ShareTransport, AClosedPortIsTheTestServerBeingOff) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
     probe.close();
+    LogCatcher log;
     EXPECT_EQ(problemOf([&] { clientOf(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port))).revoke(QUuid()); }),
               ShareServer::Problem(Kind::testServerOff));
+    EXPECT_EQ(log.count(QStringLiteral("wendle.sync"), QtInfoMsg, QStringLiteral("ConnectionRefusedError")), 1);
 }
 
 // An answer bigger than any the service sends is refused, whether it comes as

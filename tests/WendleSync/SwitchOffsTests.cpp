@@ -4,6 +4,7 @@
 #include "WendleSync/WendleSync.h"
 
 #include "ShareStandIn.h"
+#include "Support/LogCatcher.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -160,6 +161,24 @@ TEST(SwitchOffs, ACallThatEndsAfterTheSwitchOffsAreGoneLandsNowhere) {
     EXPECT_EQ(rig.calls().size(), 1u);
 }
 
+// Calls still waiting on a service that does not answer are given up once
+// the switch-offs go (the model closing, the program quitting), long before
+// their own time-outs: nothing of them holds up the end of the program.
+TEST(SwitchOffs, CallsUnderWayAreGivenUpWhenTheSwitchOffsGo) {
+    for (const PendingSwitchOff& entry : {client(QUuid::createUuid(), QUuid::createUuid()), phone(QUuid::createUuid())}) {
+        Rig rig;
+        rig.start({}, false);
+        rig.service.hold("DELETE", "/api/");
+        rig.offs->queueSwitchOff(entry);
+        ASSERT_TRUE(waitUntil([&] { return rig.service.held() == 1; }));
+        rig.offs.reset();
+        // The call's idle time-out alone is a minute.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << SwitchOffs::keyOf(entry).toStdString();
+        rig.service.release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
 TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
@@ -180,8 +199,10 @@ TEST(SwitchOffs, OneDeleteThenTheEntryIsRemovedAndTheFileRewritten) {
 
 // While the service is down the passes come after 30, 60, 120, 240, 480 and
 // then 600 seconds; once the list is empty the next failure waits 30 again.
-// A 404 counts as switched off.
+// A 404 counts as switched off. Each failure says in the log what the
+// service answered.
 TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
+    LogCatcher log;
     Rig rig;
     const QUuid link = QUuid::createUuid(), board = QUuid::createUuid();
     const std::string path = "/api/links/" + upperId(link);
@@ -190,6 +211,7 @@ TEST(SwitchOffs, BackOffWhileTheServiceIsDownAndA404CountsAsDone) {
     rig.start();
     rig.offs->queueSwitchOff(client(link, board));
     ASSERT_TRUE(waitUntil([&] { return bool(rig.wake); }));
+    EXPECT_EQ(log.count(QStringLiteral("wendle.sync"), QtInfoMsg, QStringLiteral("answered oddly (503)")), 1);
     for (int i = 0; i < 6; ++i) rig.fire();
     EXPECT_EQ(rig.waits, (std::vector<double>{30, 60, 120, 240, 480, 600, 600}));
     EXPECT_EQ(rig.offs->switchingOff().size(), 1u);

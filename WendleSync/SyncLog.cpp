@@ -1,0 +1,3 @@
+#include "WendleSync/SyncLog.h"
+
+Q_LOGGING_CATEGORY(lcSync, "wendle.sync")
