@@ -9,8 +9,10 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarModel/Drives/DriveRefresh.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QThread>
+#include <exception>
 #include <utility>
 
 StartUpRead StartUpRead::read(std::optional<QString> catalogPath, QThread* modelThread) {
@@ -41,7 +43,9 @@ StartUpRead StartUpRead::read(std::optional<QString> catalogPath, QThread* model
     Catalog& catalog = *read.catalog;
 
     if (DriveScopes::usesTestHome(read.scope)) ComputerFolders::setHome(AppStorage::testHome());
-    ComputerFolders::load(catalog);
+    // Unread, the list is kept as stored and nothing is saved over it.
+    if (const std::exception_ptr unread = ComputerFolders::load(catalog))
+        ModelFailure::passedOver(unread, QStringLiteral("reading the folders on this computer Veskar works from"));
     read.checksOff = ChecksOff::storedOff(catalog);
     read.backupChoices = BackupChoices::read(catalog);
     read.sidebar = SidebarSettings::read(catalog);

@@ -7,12 +7,14 @@
 
 namespace Check1 {
 
-QString placeName(const DriveRecord& drive) {
+QString placeName(const DriveRecord& drive, DriveRole playing) {
     if (!drive.name.trimmed().isEmpty()) return drive.name;
     QString mount = drive.lastMount;
     while (mount.endsWith(u'/')) mount.chop(1);
     const QString folder = mount.section(u'/', -1);
     if (!folder.trimmed().isEmpty()) return folder;
+    if (playing == DriveRole::card) return QStringLiteral("the card");
+    if (playing == DriveRole::backup) return QStringLiteral("the backup drive");
     return QStringLiteral("your working drive");
 }
 
@@ -28,10 +30,10 @@ Check1Result preview(Catalog& catalog, const QString& card, const std::optional<
     result.card = cardRecord->name;
     result.cardUUID = cardRecord->uuid;
     if (target) {
-        result.target = placeName(*target);
+        result.target = placeName(*target, DriveRole::working);
         result.targetUUID = target->uuid;
     }
-    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w);
+    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w, DriveRole::working);
     result.waiting = waiting;
     return result;
 }

@@ -11,8 +11,10 @@ namespace Check1 {
 
 // The name a check result gives a drive in its sentences: its record's name,
 // else the folder it was last mounted at (a volume without a label is named
-// after it), else "your working drive" — never an empty name.
-QString placeName(const DriveRecord& drive);
+// after it), else the words for a drive without one in the part it plays in
+// the check (`playing`): "the card", "the backup drive", "your working drive"
+// for any other — never an empty name.
+QString placeName(const DriveRecord& drive, DriveRole playing);
 
 // A result from the catalog alone, for when no real check can be made yet:
 // every original red, grouped by camera, day and kind, with the reason in

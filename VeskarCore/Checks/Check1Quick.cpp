@@ -32,7 +32,7 @@ struct Loaded {
 
     bool pluggedIn() const { return mount.has_value(); }
     // The drive as the result and its notes name it.
-    QString name() const { return placeName(record); }
+    QString name() const { return placeName(record, DriveRole::working); }
 
     // The copy is still on disk as catalogued.
     bool unchanged(const FileRecord& copy) const { return CopyOnDisk::asCatalogued(*mount, copy); }
@@ -367,12 +367,13 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     result.targetUUID = target.record.uuid;
     result.targetPluggedIn = target.pluggedIn();
     for (const Loaded& d : further) result.others << d.name();
-    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w);
+    for (const DriveRecord& w : WorkingDrive::all(catalog)) result.workingNames << placeName(w, DriveRole::working);
 
     result.files.reserve(cardFiles.size());
+    const QString cardName = placeName(*cardRecord, DriveRole::card);
     for (const FileRecord& f : cardFiles) {
-        result.files.push_back(verdict(f, find(f, target, further), cardRecord->name, target, targetNames, unreadable,
-                                       uncheckable));
+        result.files.push_back(
+            verdict(f, find(f, target, further), cardName, target, targetNames, unreadable, uncheckable));
     }
     result.groups = orderAndGroup(result.files);
     if (std::any_of(result.groups.begin(), result.groups.end(),

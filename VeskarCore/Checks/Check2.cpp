@@ -1,5 +1,6 @@
 #include "VeskarCore/Checks/Check2.h"
 
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Checks/Mounts.h"
@@ -17,6 +18,8 @@ using Kind = Check2Result::Project::Kind;
 // What the check knows of one usable backup drive.
 struct BackupIndex {
     DriveRecord drive;
+    // The drive as the result and its sentences name it.
+    QString name() const { return Check1::placeName(drive, DriveRole::backup); }
     std::optional<QString> mount;
     // Counted files by size, only sizes that occur among the working drive's files; path order.
     std::map<int64_t, std::vector<FileRecord>> bySize;
@@ -88,7 +91,7 @@ QString explanation(int64_t newFiles, int64_t changedFiles, int64_t unconfirmed,
         for (const BackupIndex& index : indexes) {
             const DriveRecord& d = index.drive;
             if (d.filesHashed < d.filesTotal)
-                progress << d.name + QStringLiteral(": ") + QString::number(d.filesHashed * 100 / d.filesTotal) +
+                progress << index.name() + QStringLiteral(": ") + QString::number(d.filesHashed * 100 / d.filesTotal) +
                                 QStringLiteral("% fingerprinted");
         }
         if (!progress.isEmpty()) part += QStringLiteral(" (") + progress.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -163,7 +166,7 @@ BackupDrives backupDrives(Catalog& catalog, const std::optional<QStringList>& ba
     BackupDrives drives;
     for (DriveRecord& record : candidates) {
         if (record.wasRead()) drives.usable.push_back(std::move(record));
-        else drives.unread << record.name;
+        else drives.unread << Check1::placeName(record, DriveRole::backup);
     }
     Text::sortForBrowser(drives.unread);
     return drives;
@@ -417,7 +420,7 @@ Check2Result run(Catalog& catalog, const QString& working, DriveScanner* scanner
     result.free = workingDrive->free;
     result.checkedAt = Date::now();
     for (const BackupIndex& index : indexes) {
-        result.backups.push_back({index.drive.name, index.drive.uuid, index.mount.has_value(), index.drive.lastSeen,
+        result.backups.push_back({index.name(), index.drive.uuid, index.mount.has_value(), index.drive.lastSeen,
                                   index.drive.filesTotal, index.drive.filesHashed});
     }
     result.unread = drives.unread;

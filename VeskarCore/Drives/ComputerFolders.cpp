@@ -45,6 +45,8 @@ struct RealHome {
     QString real;
 };
 std::optional<RealHome> realHome;
+// Why the stored list could not be read by the last load; none once one read it.
+std::exception_ptr unread;
 
 const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
 
@@ -105,13 +107,28 @@ std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
 // leave the roots without their facts.
 void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
-void replaceRoots(std::vector<Root> list) {
+// The list in use from now; `failure` is why the stored one was not read, if so.
+void replaceRoots(std::vector<Root> list, std::exception_ptr failure = nullptr) {
     answerVolumeFacts();
     const QString h = home();
     RealHome kept{h, resolved(h).value_or(h)};
     std::lock_guard lock(stateLock);
     rootList = std::move(list);
     realHome = std::move(kept);
+    unread = std::move(failure);
+}
+
+std::exception_ptr unreadList() {
+    std::lock_guard lock(stateLock);
+    return unread;
+}
+
+// The roots to build a new list from: those in use, or the stored list read
+// again when the last load failed. Throws the load's error when it still fails.
+std::vector<Root> rootsToChange(Catalog& catalog) {
+    if (unreadList())
+        if (const std::exception_ptr failure = load(catalog)) std::rethrow_exception(failure);
+    return roots();
 }
 
 // The home folder as the list last read resolved it; the home as set when no
@@ -475,7 +492,7 @@ ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
     return info;
 }
 
-void load(Catalog& catalog) {
+std::exception_ptr load(Catalog& catalog) {
     std::vector<Root> loaded;
     try {
         if (const auto text = catalog.setting(kSettingKey)) {
@@ -483,14 +500,21 @@ void load(Catalog& catalog) {
             if (!parsed) JsonKit::fail(parsed.problem().what);
             loaded = JsonRecord::get<std::vector<Root>>(*parsed);
         }
-    } catch (const std::exception&) {
-        Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from"));
-        loaded.clear();
+    } catch (...) {
+        // The roots it may hold are unknown: none are used, and none are
+        // stored over it (save refuses) until a load reads it.
+        const std::exception_ptr failure = std::current_exception();
+        replaceRoots({}, failure);
+        return failure;
     }
     replaceRoots(std::move(loaded));
+    return nullptr;
 }
 
+bool listRead() { return !unreadList(); }
+
 void save(const std::vector<Root>& list, Catalog& catalog) {
+    if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
     const Json j = list;
     const std::string text = j.dump();
     catalog.setSetting(kSettingKey, list.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(text)));
@@ -499,7 +523,7 @@ void save(const std::vector<Root>& list, Catalog& catalog) {
 
 void registerRoot(const Root& root, Catalog& catalog) {
     std::vector<Root> next;
-    for (const Root& r : roots()) {
+    for (const Root& r : rootsToChange(catalog)) {
         if (r.path != root.path) next.push_back(r);
     }
     next.push_back(root);
@@ -532,6 +556,8 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
     using NewShoot::ShootError;
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not used: the user hasn't confirmed."));
+    // Weighed against the roots as stored, read again when the last load failed.
+    rootsToChange(catalog);
     if (auto problem = useProblem(existing)) {
         const bool gone = problem->kind == ProblemKind::cantFind;
         throw ShootError(gone ? ShootError::Kind::missing : ShootError::Kind::unusable, problem->sentence, existing);
@@ -554,7 +580,7 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
 
 void forget(const QString& id, Catalog& catalog) {
     std::vector<Root> next;
-    for (const Root& r : roots()) {
+    for (const Root& r : rootsToChange(catalog)) {
         if (r.id != id) next.push_back(r);
     }
     save(next, catalog);

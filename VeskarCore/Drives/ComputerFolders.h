@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -71,19 +72,26 @@ std::vector<Root> roots();
 int64_t reserve();
 void setReserve(int64_t bytes);
 
-// Replaces the roots with the list stored in the catalog; a missing or
-// unreadable list gives none. Never fails.
-void load(Catalog& catalog);
+// Replaces the roots with the list stored in the catalog (none when nothing is
+// stored) and answers nothing. When the list cannot be read (the catalog
+// fails, or the stored text is no list of roots) the roots are none and the
+// error is answered, for the caller to log with its kind; the stored text is
+// left as it is, and nothing is saved over it until a load has read it.
+std::exception_ptr load(Catalog& catalog);
+// The roots are the list as stored: false since a load failed, until one succeeds.
+bool listRead();
 // Stores the list (deleting the setting when it is empty) and, once stored,
-// makes it the roots. Throws the catalog's error.
+// makes it the roots. Throws the catalog's error, or the failed load's while
+// the stored list has not been read.
 void save(const std::vector<Root>& list, Catalog& catalog);
 // Enters a root in place of any with the same path, then writes its pseudo
-// drive. Throws the catalog's error.
+// drive. Reads the stored list again first when the last load failed. Throws
+// the catalog's error, or the load's when the list still cannot be read.
 void registerRoot(const Root& root, Catalog& catalog);
 // Makes a folder the user picked a root. Throws NewShoot::ShootError with the
-// reason it cannot be used, or the catalog's error.
+// reason it cannot be used, or as registerRoot.
 Root use(const QString& existing, Catalog& catalog, bool userConfirmed);
-// Drops every root with that id; its pseudo drive stays. Throws the catalog's error.
+// Drops every root with that id; its pseudo drive stays. Throws as registerRoot.
 void forget(const QString& id, Catalog& catalog);
 
 // The volume facts of a root: its disk's capacity and free space (less the

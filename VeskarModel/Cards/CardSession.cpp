@@ -38,16 +38,13 @@ CardSession::CardSession(QString id, CardServices& services)
       checksStarted_(firstGeneration_), checkLanded_(firstGeneration_) {}
 
 CardSession::~CardSession() {
+    // Asked to stop, not waited for: what they land later finds the card's
+    // session by its id, never this one.
     if (verifyJob_) verifyJob_->cancel();
     if (copyWork_) copyWork_->requestStop();
-    // The steps that would land after the work are children of this object
-    // and go with it.
-    work_.stopAndWait();
 }
 
 const QString& CardSession::id() const { return id_; }
-
-void CardSession::holdWork(const QFuture<void>& work) { work_.hold(work); }
 
 void CardSession::forgetCheck() {
     check1_.reset();

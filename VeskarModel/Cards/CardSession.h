@@ -21,7 +21,6 @@
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/CardTargetChoice.h"
 #include "VeskarModel/Cards/PlanInputs.h"
-#include "VeskarModel/HeldWork.h"
 
 #include <QFuture>
 #include <QObject>
@@ -53,7 +52,8 @@
 // land: work that outlasts a session (a copy's catalogue and re-read, the
 // settle run's end) still lands, and a card that came back is worked on in its
 // new session. Destroying a session asks its settle job and its copy to stop
-// and waits for the work it holds off the GUI thread.
+// and waits for nothing: their steps land as above, finding no session of the
+// card's id, or the card's next one.
 class CardServices;
 
 class CardSession final : public QObject {
@@ -73,8 +73,6 @@ public:
     // earlier session could have reached.
     int64_t firstGeneration() const { return firstGeneration_; }
 
-    // Work off the GUI thread that the session waits for when it goes.
-    void holdWork(const QFuture<void>& work);
     // Drops what is known of the card's check (the card has left): its result,
     // its plan and what the plan was made from, the files it could not copy or
     // check. The copy, its target and its shoot forms stay.
@@ -507,7 +505,6 @@ private:
     std::optional<int64_t> sameDayGeneration_;
     bool waitingInFlight_ = false;
     bool askingTarget_ = false;
-    HeldWork work_;
     // Its work, each part with its verbs (Cards/CardCheck, CardSettle, CardTargetChoice, CardCopy).
     CardCheck checking_{*this, services_};
     CardSettle settling_{*this, services_};

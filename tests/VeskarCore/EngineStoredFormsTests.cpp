@@ -440,6 +440,8 @@ TEST(EngineStoredForms, ShootSettingsKeepTheirBytesAndOutcomes) {
                                                  R"(["a",["b"]])"}) +
                                 outcomes(computerFolders, {"[" + rootDoc + "]", "[" + rootDoc + ",1]", "[]", "{}", rootDoc,
                                                            "[" + rootDoc + "," + rootDoc + "]", "not json"});
-    ComputerFolders::save({}, c.catalog);
+    // The last list did not read: none is stored, and the next load reads none.
+    c.catalog.setSetting(QStringLiteral("macFolders"), std::nullopt);
+    ComputerFolders::load(c.catalog);
     expectRecorded("shoot-settings.odd", outcome);
 }

@@ -65,10 +65,13 @@ ProcessStateGuard::~ProcessStateGuard() {
     restoreEnvironment(environment_);
     ComputerFolders::setHome(home_);
     ComputerFolders::setReserve(reserve_);
-    if (ComputerFolders::roots() != roots_) {
-        // The list is only ever replaced by saving it; a scratch catalog takes it.
+    if (ComputerFolders::roots() != roots_ || !ComputerFolders::listRead()) {
+        // The list is only ever replaced by reading or saving it: a scratch
+        // catalog reads as none (which ends a failed load's hold on saving),
+        // then takes it.
         QTemporaryDir scratch;
         Catalog catalog(scratch.filePath(QStringLiteral("catalog.sqlite")));
+        ComputerFolders::load(catalog);
         ComputerFolders::save(roots_, catalog);
     }
     Catalog::setLegacyCardTest(cardTest_);

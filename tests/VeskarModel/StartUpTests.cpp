@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "Support/LogCatcher.h"
+
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarModel/Backups/BackupRunner.h"
@@ -251,6 +253,38 @@ TEST_F(StartUp, TheModelStartsWithWhatWasReadElsewhereAndReadsNoCatalogItself) {
     std::thread([&] { catalogueDrive(catalog, "W-2", "FAKE-MORE", DriveRole::working); }).join();
     EXPECT_TRUE(runUntil([&] { return told.contains("W-2"); }));
     ASSERT_TRUE(finished(m.idle()));
+}
+
+// The folders on this computer that start-up cannot read are logged once with
+// the failure's kind; what is stored stays, and nothing is saved over it.
+TEST_F(StartUp, FoldersOnThisComputerThatDoNotReadAreLoggedByKindAndKept) {
+    const struct {
+        const char* kind;
+        const char* stored;
+        bool tableAside;
+    } cases[] = {{"stored record", "not json", false}, {"catalog", R"([])", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        {
+            Catalog catalog(space.catalogPath());
+            catalog.setSetting("macFolders", QString(c.stored));
+            if (c.tableAside) catalog.exec("ALTER TABLE settings RENAME TO settings_aside");
+        }
+        LogCatcher log;
+        const std::shared_ptr<StartUpRead> read = readElsewhere(space.catalogPath());
+        ASSERT_TRUE(read->catalog);
+        EXPECT_EQ(log.count("veskar.model", QtWarningMsg,
+                            QString("passed over a failure (%1) while reading the folders on this computer Veskar "
+                                    "works from")
+                                .arg(c.kind)),
+                  1);
+        EXPECT_FALSE(ComputerFolders::listRead());
+        EXPECT_ANY_THROW(ComputerFolders::save({}, *read->catalog));
+        if (c.tableAside) read->catalog->exec("ALTER TABLE settings_aside RENAME TO settings");
+        EXPECT_EQ(read->catalog->setting("macFolders"), QString(c.stored)) << "kept as stored";
+        read->catalog->setSetting("macFolders", std::nullopt);
+        EXPECT_EQ(ComputerFolders::load(*read->catalog), nullptr);
+    }
 }
 
 // A working or backup drive mounted after start-up read the drives and mounts

@@ -7,6 +7,8 @@
 #include "VeskarCore/Files/CopyLeftovers.h"
 #include "VeskarCore/Media/MediaRules.h"
 
+#include <optional>
+
 namespace DriveScanning {
 
 namespace {
@@ -22,11 +24,20 @@ QString under(const QString& mountPoint, const QString& rel) {
 }  // namespace
 
 void VolumeWalk::folder(const QString& rel) {
+    walkFolder(rel, [&] { return OpenFolder(under(mountPoint, rel)); });
+}
+
+// Each folder below is opened through the one holding it, never through a
+// symbolic link put in its place after it was seen to be a folder, and its
+// entries are looked at through it: nothing off the volume is walked.
+void VolumeWalk::walkFolder(const QString& rel, const std::function<OpenFolder()>& open) {
     work.throwIfStopped();
     work.setCurrent(rel);
+    std::optional<OpenFolder> here;
     QStringList names, notText;
     try {
-        names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
+        here.emplace(open());
+        names = here->list(&notText);
     } catch (const ReadOnlyFile::ReadError& e) {
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
@@ -53,7 +64,7 @@ void VolumeWalk::folder(const QString& rel) {
             continue;
         }
         const QString child = joined(rel, name);
-        const auto info = ReadOnlyFile::info(under(mountPoint, child));
+        const auto info = here->info(name);
         if (!info) {
             skipped << child;
             continue;
@@ -79,7 +90,7 @@ void VolumeWalk::folder(const QString& rel) {
                     break;
                 }
                 folders << child;
-                folder(child);
+                walkFolder(child, [&] { return OpenFolder(*here, name, under(mountPoint, child)); });
                 break;
             default:
                 break;  // links and special files are not catalogued

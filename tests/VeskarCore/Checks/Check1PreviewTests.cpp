@@ -1,6 +1,11 @@
 #include "Check1Fixture.h"
 #include "VeskarCore/Checks/Check1Preview.h"
+#include "VeskarCore/Checks/Check1Quick.h"
+#include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Checks/CheckError.h"
+#include "VeskarCore/Media/MediaRules.h"
+
+#include <utility>
 
 TEST(Check1Preview, EveryOriginalRedFromTheCatalogAlone) {
     CheckCatalog c;
@@ -71,9 +76,46 @@ TEST(Check1Preview, ADriveWithoutANameIsNeverNamedEmpty) {
         DriveRecord work = catalog.drive("W", "Work", DriveRole::working);
         work.name = c.name;
         work.lastMount = c.lastMount;
-        EXPECT_EQ(Check1::placeName(work), c.shown);
+        EXPECT_EQ(Check1::placeName(work, DriveRole::working), c.shown);
         const Check1Result r = Check1::preview(*catalog.catalog, "C", work, Check1Result::Waiting::reading);
         EXPECT_EQ(r.target, c.shown);
         EXPECT_EQ(r.onWhat(), c.shown);
     }
+}
+
+// A card or backup drive without a name or a folder it was mounted at is
+// named for the part it plays, never as the working drive: the card's notes
+// speak of the card, the backup check's of the backup drive.
+TEST(Check1Preview, ANamelessCardOrBackupDriveIsNamedForItsPart) {
+    CheckCatalog c;
+    const auto nameless = [&](const QString& uuid, DriveRole role, int64_t files) {
+        DriveRecord d = c.drive(uuid, "", role);
+        d.lastMount.clear();
+        d.filesTotal = files;
+        c.catalog->upsertDrive(d);
+    };
+    nameless("C", DriveRole::card, 2);
+    c.drive("W", "Work", DriveRole::working);
+    const int64_t t = nanos(localTime("2024-05-01", "10:00"));
+    for (const auto& [path, reason] : {std::pair{"CLIP/1.MP4", MediaRules::unreadableReason},
+                                       std::pair{"CLIP/LOCKED", MediaRules::unreadableFolderReason}}) {
+        FileRecord f = c.file("C", path, 10, t);
+        f.reason = reason;
+        c.catalog->upsertFile(f);
+    }
+    const Check1Result card = Check1::quick(*c.catalog, "C", {{"W", std::nullopt}});
+    ASSERT_EQ(card.files.size(), 2u);
+    EXPECT_EQ(card.files[0].note, "Couldn't read this file on the card");
+    EXPECT_EQ(card.files[1].note, "Couldn't read this folder on the card: what's in it can't be checked or copied");
+
+    nameless("B", DriveRole::backup, 1);  // read, nothing fingerprinted
+    nameless("U", DriveRole::backup, 0);  // never read
+    c.file("W", "a.MP4", 10, t);
+    c.file("B", "copy.MP4", 10, t);
+    const Check2Result backup = Check2::run(*c.catalog, "W");
+    ASSERT_EQ(backup.backups.size(), 1u);
+    EXPECT_EQ(backup.backups[0].name, "the backup drive");
+    EXPECT_EQ(backup.unread, QStringList{"the backup drive"});
+    ASSERT_EQ(backup.projects.size(), 1u);
+    EXPECT_EQ(backup.projects[0].why, "1 file not confirmed yet (the backup drive: 0% fingerprinted)");
 }

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include <chrono>
 #include <thread>
@@ -144,15 +145,62 @@ TEST_F(FoldersFixture, EnteringAndForgettingRoots) {
     EXPECT_EQ(catalog.setting("macFolders"), std::nullopt) << "an empty list deletes the setting";
 }
 
-TEST_F(FoldersFixture, StoredListsThatDoNotReadGiveNoRoots) {
-    use("Footage");
+// A stored list that does not read gives no roots, and stays as stored: no
+// folder taken into use or forgotten puts a list made without it in its place.
+// Once it reads again, a change is made to it.
+TEST_F(FoldersFixture, StoredListsThatDoNotReadAreNeverSavedOver) {
+    const ComputerFolders::Root footage = use("Footage");
+    const QString kept = *catalog.setting("macFolders");
     for (const QString& bad : QStringList{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
                               R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"}) {
+        SCOPED_TRACE(bad.toStdString());
         catalog.setSetting("macFolders", bad);
-        ComputerFolders::load(catalog);
-        EXPECT_TRUE(ComputerFolders::roots().empty()) << bad.toStdString();
-        EXPECT_EQ(catalog.setting("macFolders"), bad) << "the stored text stays until the next save";
+        EXPECT_TRUE(ComputerFolders::load(catalog) != nullptr);
+        EXPECT_TRUE(ComputerFolders::roots().empty());
+        EXPECT_FALSE(ComputerFolders::listRead());
+        EXPECT_ANY_THROW(use("Later"));
+        EXPECT_ANY_THROW(ComputerFolders::forget(footage.id, catalog));
+        EXPECT_ANY_THROW(ComputerFolders::save({}, catalog));
+        EXPECT_EQ(catalog.setting("macFolders"), bad) << "the stored text stays";
+        EXPECT_TRUE(ComputerFolders::roots().empty());
     }
+
+    catalog.setSetting("macFolders", kept);
+    const ComputerFolders::Root later = use("Later");
+    EXPECT_TRUE(ComputerFolders::listRead());
+    EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, later}));
+    EXPECT_EQ(Json::parse(catalog.setting("macFolders")->toStdString()), Json(ComputerFolders::roots()));
+}
+
+// A catalog that fails the read of the list: the error is the catalog's, and
+// the list it holds is kept. A folder taken into use or forgotten once the
+// catalog reads again changes that list, never the empty one the failure left.
+TEST_F(FoldersFixture, AFailedCatalogReadLosesNoFolder) {
+    const ComputerFolders::Root footage = use("Footage");
+    const ComputerFolders::Root shoots = use("Shoots");
+    // An empty list is stored as no setting.
+    const auto stored = [&] { return Json::parse(catalog.setting("macFolders").value_or("[]").toStdString()); };
+    const auto failedRead = [&] {
+        const Json before = stored();
+        catalog.exec("ALTER TABLE settings RENAME TO settings_aside");
+        const std::exception_ptr failure = ComputerFolders::load(catalog);
+        catalog.exec("ALTER TABLE settings_aside RENAME TO settings");
+        ASSERT_TRUE(failure != nullptr);
+        EXPECT_THROW(std::rethrow_exception(failure), Catalog::CatalogError);
+        EXPECT_TRUE(ComputerFolders::roots().empty());
+        EXPECT_THROW(ComputerFolders::save({}, catalog), Catalog::CatalogError) << "nothing saved over an unread list";
+        EXPECT_EQ(stored(), before);
+    };
+
+    failedRead();
+    const ComputerFolders::Root later = use("Later");
+    EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, shoots, later}));
+    EXPECT_EQ(stored(), Json(ComputerFolders::roots()));
+
+    failedRead();
+    ComputerFolders::forget(shoots.id, catalog);
+    EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, later}));
+    EXPECT_EQ(stored(), Json(ComputerFolders::roots()));
 }
 
 TEST(ComputerFolderSpace, FreeSpaceKeepsTheReserve) {
