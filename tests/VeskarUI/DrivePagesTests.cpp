@@ -86,8 +86,11 @@ TEST_F(DrivePagesTest, WorkingHeaderAcrossBackupCheckStates) {
 TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheRecordOtherwise) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
-    const DriveRecord unplugged = record("W1");  // catalogued with no capacity and no free space
+    // The model reads a drive's free space only from its own volume.
+    const QString w = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
+    ASSERT_FALSE(w.isEmpty());
+    AppModel& m = startWith({{w, "FAKE Work", DriveRole::working}});
+    const DriveRecord unplugged = record(w);  // catalogued with no capacity and no free space
     EXPECT_EQ(DrivePages::freeSpace(m, unplugged), unplugged.free);
     EXPECT_EQ(DrivePages::capacityOf(unplugged, 4096), 4096) << "no recorded capacity: the free space stands in";
     EXPECT_EQ(std::get<HeaderRing::Full>(DrivePages::workingHeader(m, unplugged, 4096).ring).percent, 0);
@@ -102,16 +105,16 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
         EXPECT_TRUE(h.subdetail && h.subdetail->contains(" · 0% full")) << s(h.subdetail);
     }
 
-    plug("W1", work.mountPoint());
-    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "until the model has read the volume";
+    plug(w, work.mountPoint());
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free) << "until the model has read the volume";
     ASSERT_TRUE(finished(m.driveSpace().read()));
     const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
-    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), real);
-    plug("W1", space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
-    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free) << "read at another mount";
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), real);
+    plug(w, space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free) << "read at another mount";
     ASSERT_TRUE(finished(m.driveSpace().read()));
-    EXPECT_EQ(DrivePages::freeSpace(m, record("W1")), unplugged.free);
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free);
 }
 
 // The pages answer from the model alone: built and redrawn while the catalog is
@@ -120,8 +123,11 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
 TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
-    plug("W1", work.mountPoint());
+    // The model reads a drive's free space only from its own volume.
+    const QString w = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
+    ASSERT_FALSE(w.isEmpty());
+    AppModel& m = startWith({{w, "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    plug(w, work.mountPoint());
     plug("B1");
     m.backupChoicesKeeping().setOn("B1", true);
     ASSERT_TRUE(finished(m.driveSpace().read()));
@@ -135,7 +141,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        DrivePage working(m, "W1", true);
+        DrivePage working(m, w, true);
         working.show();
         emit m.modelChanged();
         EXPECT_TRUE(texts(working.header()).contains(Summary::workingHeadline(free)));
