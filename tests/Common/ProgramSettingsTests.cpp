@@ -3,8 +3,10 @@
 // the copy and in the file, in the order given.
 #include "Common/ProgramSettings.h"
 #include "Common/SettingsFile.h"
+#include "Support/ImmutableFlag.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,4 +43,38 @@ TEST(ProgramSettings, AHeldCopyAnswersReadsAndEveryWriteReachesItAndTheFile) {
     EXPECT_EQ(onDisk.value(QStringLiteral("count")).toInt(), 49);
     EXPECT_FALSE(onDisk.contains(QStringLiteral("kept")));
     EXPECT_EQ(onDisk.value(QStringLiteral("written")).toString(), QStringLiteral("by a worker"));
+}
+
+// A settings file with a damaged line (one of an older or hand-edited file)
+// still takes a value: the write is kept and reported as kept.
+TEST(SettingsFile, AWriteOverADamagedLineIsKeptAndReportedKept) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General]\naddress=old\nother=kept\n\"broken\n");
+    damaged.close();
+
+    EXPECT_TRUE(SettingsFile::write(file, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsFile::value(file, QStringLiteral("address")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(SettingsFile::value(file, QStringLiteral("other")).toString(), QStringLiteral("kept"));
+
+    // A damaged file that cannot be written still fails, and keeps its value.
+    const QString locked = dir.filePath(QStringLiteral("locked.ini"));
+    QFile lockedFile(locked);
+    ASSERT_TRUE(lockedFile.open(QIODevice::WriteOnly));
+    lockedFile.write("[General]\naddress=old\n\"broken\n");
+    lockedFile.close();
+    ASSERT_TRUE(ImmutableFlag::set(locked, true));
+    struct Unlock {
+        QString path;
+        ~Unlock() { ImmutableFlag::set(path, false); }
+    } unlock{locked};
+    EXPECT_FALSE(SettingsFile::write(locked, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsFile::value(locked, QStringLiteral("address")).toString(), QStringLiteral("old"));
+
+    // A file that cannot be made still fails, and keeps nothing of the value.
+    const QString blocked = dir.filePath(QStringLiteral("settings.ini/inside.ini"));  // a file where a folder should be
+    EXPECT_FALSE(SettingsFile::write(blocked, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_FALSE(SettingsFile::value(blocked, QStringLiteral("address")).isValid());
 }
