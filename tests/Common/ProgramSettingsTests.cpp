@@ -7,7 +7,9 @@
 #include "Support/LogCatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,4 +106,24 @@ TEST(ProgramSettings, AWriteThatCannotReachTheFileIsLogged) {
     ProgramSettings::flush();
     EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("held")), 1);
     EXPECT_EQ(ProgramSettings::value(QStringLiteral("held")).toInt(), 2);  // kept for this run
+}
+
+// A damaged settings file is read for what it holds, and said so.
+TEST(ProgramSettings, ADamagedFileIsReadForItsGoodLinesAndLogged) {
+    QTemporaryDir dir;
+    QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
+    QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    const QString file = QSettings().fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General]\nkept=1\n\"broken\n");
+    damaged.close();
+
+    LogCatcher log;
+    const ProgramSettings::Copy copy = ProgramSettings::readFile();
+    EXPECT_EQ(copy.values.value(QStringLiteral("kept")).toInt(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("damaged lines")), 1);
 }
