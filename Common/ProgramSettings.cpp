@@ -1,11 +1,16 @@
 #include "Common/ProgramSettings.h"
 
+#include "Common/SettingsFile.h"
+
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
 #include <mutex>
 #include <optional>
 
 namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "veskar.settings")
 
 struct HeldCopy {
     std::mutex mutex;
@@ -29,9 +34,12 @@ QThreadPool& settingsWrites() {
     return pool;
 }
 
-void keepIn(QSettings& settings, const QString& key, const QVariant& value) {
-    if (value.isValid()) settings.setValue(key, value);
-    else settings.remove(key);
+// The value written to the file (the program's own when `file` is empty); a
+// failure is logged, the value then lives on only in what the program holds.
+void writeTo(const QString& file, const QString& key, const QVariant& value) {
+    if (SettingsFile::write(file, key, value)) return;
+    qCWarning(settingsLog).noquote() << "could not write the setting" << key << "to"
+                                     << (file.isEmpty() ? QSettings().fileName() : file);
 }
 
 void keepIn(QVariantMap& values, const QString& key, const QVariant& value) {
@@ -46,6 +54,11 @@ ProgramSettings::Copy ProgramSettings::readFile() {
     Copy copy;
     copy.file = settings.fileName();
     for (const QString& key : settings.allKeys()) copy.values.insert(key, settings.value(key));
+    if (settings.status() == QSettings::FormatError)
+        qCWarning(settingsLog).noquote() << "the settings file" << copy.file
+                                         << "has damaged lines, which are left out and dropped at the next write";
+    else if (settings.status() != QSettings::NoError)
+        qCWarning(settingsLog).noquote() << "could not read the settings file" << copy.file;
     return copy;
 }
 
@@ -84,15 +97,11 @@ void ProgramSettings::setValue(const QString& key, const QVariant& value) {
         const std::lock_guard lock(h.mutex);
         if (h.values) {
             keepIn(*h.values, key, value);
-            settingsWrites().start([file = h.file, key, value] {
-                QSettings settings(file, QSettings::IniFormat);
-                keepIn(settings, key, value);
-            });
+            settingsWrites().start([file = h.file, key, value] { writeTo(file, key, value); });
             return;
         }
     }
-    QSettings settings;
-    keepIn(settings, key, value);
+    writeTo({}, key, value);
 }
 
 void ProgramSettings::follow(const QString& key, const QVariant& value) {

@@ -15,8 +15,16 @@ QVariant value(const QString& file, const QString& key) {
 }
 
 bool write(const QString& file, const QString& key, const QVariant& value) {
-    const std::unique_ptr<QSettings> settings = open(file);
-    const QVariant before = settings->value(key);
+    std::unique_ptr<QSettings> settings = open(file);
+    QVariant before = settings->value(key);
+    if (settings->status() == QSettings::FormatError) {
+        // The status of a read sticks to every later sync, hiding whether the
+        // write lands: the settings are opened afresh, whose status tells of
+        // the write alone (the damaged lines are dropped when it is made).
+        settings.reset();
+        settings = open(file);
+        before = settings->value(key);
+    }
     const auto keep = [&](const QVariant& v) {
         if (v.isValid()) settings->setValue(key, v);
         else settings->remove(key);

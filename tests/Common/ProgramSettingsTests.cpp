@@ -3,8 +3,13 @@
 // the copy and in the file, in the order given.
 #include "Common/ProgramSettings.h"
 #include "Common/SettingsFile.h"
+#include "Support/ImmutableFlag.h"
+#include "Support/LogCatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,4 +46,84 @@ TEST(ProgramSettings, AHeldCopyAnswersReadsAndEveryWriteReachesItAndTheFile) {
     EXPECT_EQ(onDisk.value(QStringLiteral("count")).toInt(), 49);
     EXPECT_FALSE(onDisk.contains(QStringLiteral("kept")));
     EXPECT_EQ(onDisk.value(QStringLiteral("written")).toString(), QStringLiteral("by a worker"));
+}
+
+// A settings file with a damaged line (one of an older or hand-edited file)
+// still takes a value: the write is kept and reported as kept.
+TEST(SettingsFile, AWriteOverADamagedLineIsKeptAndReportedKept) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General]\naddress=old\nother=kept\n\"broken\n");
+    damaged.close();
+
+    EXPECT_TRUE(SettingsFile::write(file, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsFile::value(file, QStringLiteral("address")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(SettingsFile::value(file, QStringLiteral("other")).toString(), QStringLiteral("kept"));
+
+    // A damaged file that cannot be written still fails, and keeps its value.
+    const QString locked = dir.filePath(QStringLiteral("locked.ini"));
+    QFile lockedFile(locked);
+    ASSERT_TRUE(lockedFile.open(QIODevice::WriteOnly));
+    lockedFile.write("[General]\naddress=old\n\"broken\n");
+    lockedFile.close();
+    ASSERT_TRUE(ImmutableFlag::set(locked, true));
+    struct Unlock {
+        QString path;
+        ~Unlock() { ImmutableFlag::set(path, false); }
+    } unlock{locked};
+    EXPECT_FALSE(SettingsFile::write(locked, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsFile::value(locked, QStringLiteral("address")).toString(), QStringLiteral("old"));
+
+    // A file that cannot be made still fails, and keeps nothing of the value.
+    const QString blocked = dir.filePath(QStringLiteral("settings.ini/inside.ini"));  // a file where a folder should be
+    EXPECT_FALSE(SettingsFile::write(blocked, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_FALSE(SettingsFile::value(blocked, QStringLiteral("address")).isValid());
+}
+
+// A setting that cannot reach the file is logged, held in memory or not.
+TEST(ProgramSettings, AWriteThatCannotReachTheFileIsLogged) {
+    QTemporaryDir dir;
+    QFile inTheWay(dir.filePath(QStringLiteral("config")));  // a file where the folder should be
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    const QString blocked = dir.filePath(QStringLiteral("config/Veskar"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
+    QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocked);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocked);
+
+    LogCatcher log;
+    ProgramSettings::setValue(QStringLiteral("alone"), 1);
+    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("alone")), 1);
+
+    ProgramSettings::hold({{}, blocked + QStringLiteral("/Veskar.conf")});
+    struct Release {
+        ~Release() { ProgramSettings::release(); }
+    } release;
+    ProgramSettings::setValue(QStringLiteral("held"), 2);
+    ProgramSettings::flush();
+    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("held")), 1);
+    EXPECT_EQ(ProgramSettings::value(QStringLiteral("held")).toInt(), 2);  // kept for this run
+}
+
+// A damaged settings file is read for what it holds, and said so.
+TEST(ProgramSettings, ADamagedFileIsReadForItsGoodLinesAndLogged) {
+    QTemporaryDir dir;
+    QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
+    QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    const QString file = QSettings().fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[General]\nkept=1\n\"broken\n");
+    damaged.close();
+
+    LogCatcher log;
+    const ProgramSettings::Copy copy = ProgramSettings::readFile();
+    EXPECT_EQ(copy.values.value(QStringLiteral("kept")).toInt(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("damaged lines")), 1);
 }
