@@ -152,7 +152,9 @@ TEST_F(CardFaults, ACardCheckThatFailsDuringADriveReadStillLeavesTheDriveWatched
 
     ASSERT_TRUE(m().messages().sentence());
     EXPECT_TRUE(m().messages().sentence()->contains(QStringLiteral("hasn't been scanned yet"))) << m().messages().sentence()->toStdString();
-    EXPECT_TRUE(pluggedSays(m(), s.work, &DriveSession::watched)) << "the drive is watched again";
+    // The watcher starts on its own thread after the read: wait for it.
+    EXPECT_TRUE(runUntil([&] { return pluggedSays(m(), s.work, &DriveSession::watched); }, 30000))
+        << "the drive is watched again";
     EXPECT_FALSE(busyLine(m(), s.work).has_value());
     EXPECT_TRUE(finished(m().idle(), 30000));
 }
