@@ -167,6 +167,9 @@ void fromCache(const QString& node, VolumeIdentity& identity) {
                                                               : nullptr;
                 if (field && field->isEmpty() && value) *field = QString::fromUtf8(value);
             }
+            // The cache holds what the superblock said, unchecked.
+            if (!VolumeProbeLine::isUuid(identity.uuid)) identity.uuid.clear();
+            identity.label = VolumeProbeLine::cleanLabel(identity.label);
             blkid_tag_iterate_end(tags);
         }
     }
@@ -271,8 +274,11 @@ VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sour
     VolumeIdentity identity;
     const std::optional<dev_t> device = blockDeviceOf(mount);
     if (!device) return identity;
+    // udev names the links after the superblock's own bytes: they meet the
+    // rules the reader's answer meets, and a UUID that does not is asked again.
     identity.uuid = linkTo(sources.devDisk + "/by-uuid", *device);
-    identity.label = linkTo(sources.devDisk + "/by-label", *device);
+    if (!VolumeProbeLine::isUuid(identity.uuid)) identity.uuid.clear();
+    identity.label = VolumeProbeLine::cleanLabel(linkTo(sources.devDisk + "/by-label", *device));
     if (sources.probeDevices && (identity.uuid.isEmpty() || identity.label.isEmpty() || mount.type == u"fuseblk")) {
         probe(deviceNode(*device, mount, sources), identity, sources);
     }
