@@ -1,6 +1,10 @@
 #include "Platform/Folders.h"
+#include "Platform/HomeFolders.h"
 #include "Platform/PropertyList.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -31,6 +35,33 @@ TEST(Folders, ApplicationSupportFollowsXdgDataHome) {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         EXPECT_EQ(Platform::applicationSupportFolder(), "/tmp/some-home/.local/share/veskar");
     }
+}
+
+// The user's folders as user-dirs.dirs names them: shell-quoted text, its
+// escapes undone; a folder outside the home (or the home itself) is not taken.
+TEST(Folders, UserFoldersFromTheXdgFile) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(dir.filePath("config")));
+    QFile dirs(dir.filePath("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(R"(# written by xdg-user-dirs-update
+XDG_DOCUMENTS_DIR="$HOME/My \"Docs\""
+XDG_PICTURES_DIR="$HOME/Pic \$ \`x\` a\\b c\d"
+XDG_DESKTOP_DIR="$HOME/"
+XDG_DOWNLOAD_DIR="/elsewhere/Downloads"
+)");
+    dirs.close();
+    ScopedEnv homeEnv("HOME", home.toUtf8().constData());
+    ScopedEnv config("XDG_CONFIG_HOME", dir.filePath("config").toUtf8().constData());
+    using Platform::UserFolder;
+    EXPECT_EQ(Platform::userFolder(UserFolder::documents, home), home + "/My \"Docs\"");
+    EXPECT_EQ(Platform::userFolder(UserFolder::pictures, home), home + "/Pic $ `x` a\\b c\\d");
+    EXPECT_EQ(Platform::userFolder(UserFolder::desktop, home), home + "/Desktop");
+    EXPECT_EQ(Platform::userFolder(UserFolder::downloads, home), home + "/Downloads");
+    // Another home (a test home) takes the English names.
+    EXPECT_EQ(Platform::userFolder(UserFolder::documents, dir.filePath("other")), dir.filePath("other") + "/Documents");
 }
 
 TEST(Folders, VolumeRootsCanBeReplacedForTests) {
