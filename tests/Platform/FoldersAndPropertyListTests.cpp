@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // Sets an environment variable for one scope and puts the old value back.
@@ -62,6 +64,21 @@ XDG_DOWNLOAD_DIR="/elsewhere/Downloads"
     EXPECT_EQ(Platform::userFolder(UserFolder::downloads, home), home + "/Downloads");
     // Another home (a test home) takes the English names.
     EXPECT_EQ(Platform::userFolder(UserFolder::documents, dir.filePath("other")), dir.filePath("other") + "/Documents");
+}
+
+// A relative $HOME would put the catalog wherever the program was started:
+// the password database's folder stands in, as for a missing one.
+TEST(Folders, ARelativeOrMissingHomeIsThePasswordDatabases) {
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_TRUE(pw && pw->pw_dir);
+    const QString own = QDir::cleanPath(QString::fromLocal8Bit(pw->pw_dir));
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    for (const char* value : std::initializer_list<const char*>{"relative/home", "./home", nullptr}) {
+        SCOPED_TRACE(value ? value : "(missing)");
+        ScopedEnv home("HOME", value);
+        EXPECT_EQ(Platform::homeFolder(), own);
+        EXPECT_EQ(Platform::applicationSupportFolder(), own + "/.local/share/veskar");
+    }
 }
 
 TEST(Folders, VolumeRootsCanBeReplacedForTests) {
