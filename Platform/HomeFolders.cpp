@@ -52,8 +52,15 @@ std::optional<uint64_t> fileSystemOf(const QString& path) {
 
 bool isOnDrive(const QString& path, const QString& home) {
     const QString clean = QDir::cleanPath(path);
+    const QString cleanHome = QDir::cleanPath(home);
+    const auto under = [](const QString& inner, const QString& outer) {
+        return inner == outer || inner.startsWith(outer + u'/');
+    };
+    // A home under a root (a home in /mnt) is this computer's disk all the
+    // same: inside it only the file systems decide.
+    const bool inHome = under(clean, cleanHome);
     for (const QString& root : volumeRoots()) {
-        if (clean == root || clean.startsWith(root + u'/')) return true;
+        if (under(clean, root) && !(inHome && under(cleanHome, root))) return true;
     }
     const auto here = fileSystemOf(clean);
     const auto homeFs = fileSystemOf(home);

@@ -1,6 +1,7 @@
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/PropertyList.h"
+#include "Support/TestVolumes.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,27 @@ TEST(Folders, ARelativeOrMissingHomeIsThePasswordDatabases) {
         EXPECT_EQ(Platform::homeFolder(), own);
         EXPECT_EQ(Platform::applicationSupportFolder(), own + "/.local/share/veskar");
     }
+}
+
+// A home folder that lies under a volume root (a home under /mnt) is still
+// this computer's disk: only a file system of its own makes a folder in it a
+// drive. Elsewhere under the roots every folder is on a drive.
+TEST(Folders, AHomeUnderAVolumeRootIsNoDrive) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    const QString home = root + "/home/me";
+    ASSERT_TRUE(QDir().mkpath(home + "/Downloads") && QDir().mkpath(root + "/CARD"));
+    ScopedEnv roots("VESKAR_VOLUME_ROOTS", root.toUtf8().constData());
+    EXPECT_FALSE(Platform::isOnDrive(home + "/Downloads", home));
+    EXPECT_FALSE(Platform::isOnDrive(home, home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/CARD", home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/home", home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/home/meet", home));
+    // A volume mounted inside that home is a drive by its own file system.
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "FAKE_IN_HOME", .at = home + "/FAKE_IN_HOME"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    EXPECT_TRUE(Platform::isOnDrive(home + "/FAKE_IN_HOME", home));
 }
 
 TEST(Folders, VolumeRootsCanBeReplacedForTests) {
