@@ -272,6 +272,9 @@ std::optional<VolumeSpace> volumeSpace(const QString& path) {
 
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources) {
     VolumeIdentity identity;
+    // A folder of a file system bound elsewhere is not the volume: its UUID
+    // would stand for two sets of files. (btrfs names a mounted subvolume there.)
+    if (mount.root != u"/" && mount.type != u"btrfs") return identity;
     const std::optional<dev_t> device = blockDeviceOf(mount);
     if (!device) return identity;
     // udev names the links after the superblock's own bytes: they meet the

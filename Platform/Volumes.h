@@ -73,7 +73,8 @@ struct VolumeIdentity {
 // device's superblock by a helper process (libblkid, under the helper's time
 // limit and memory cap), or blkid's cache when the device cannot be opened or
 // the helper gives no answer. File systems
-// without a device (tmpfs, network and most FUSE ones) have none.
+// without a device (tmpfs, network and most FUSE ones) have none, and neither
+// has a folder of a volume bound elsewhere (a mount whose root is not "/").
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources = {});
 
 // nfs, cifs, sshfs and the like.

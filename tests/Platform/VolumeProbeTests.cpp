@@ -6,7 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <memory>
+#include <cstring>
+#include <sys/mount.h>
 
 namespace {
 
@@ -155,4 +159,31 @@ TEST(VolumeProbe, LinksAndTheCacheMeetTheReadersRules) {
         EXPECT_EQ(identity.uuid, "");
         EXPECT_EQ(identity.label, "FROMCACHE");
     }
+}
+
+// A folder of a volume bound elsewhere is only part of it: it has no identity
+// of its own and must not pass for the volume, whose UUID would then stand for
+// two different sets of files.
+TEST(VolumeProbe, AFolderBoundElsewhereIsNotTheVolume) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4, {.name = "FAKE_BOUND"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    ASSERT_TRUE(QDir(volume.mountPoint()).mkpath("DCIM/100"));
+    const QTemporaryDir dir;
+    const QString bound = QDir(dir.path()).canonicalPath() + "/FAKE_PART";
+    ASSERT_TRUE(QDir().mkpath(bound));
+    const QByteArray target = QFile::encodeName(bound);
+    ASSERT_EQ(::mount(QFile::encodeName(volume.mountPoint() + "/DCIM/100").constData(), target.constData(), nullptr,
+                      MS_BIND, nullptr),
+              0)
+        << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unbind(target.constData(),
+                                                                    [](const char* at) { ::umount2(at, MNT_DETACH); });
+    const std::optional<Platform::MountEntry> whole = Platform::mountAt(volume.mountPoint());
+    const std::optional<Platform::MountEntry> part = Platform::mountAt(bound);
+    ASSERT_TRUE(whole && part);
+    EXPECT_EQ(part->root, "/DCIM/100");
+    EXPECT_NE(Platform::volumeIdentity(*whole).uuid, "");
+    const Platform::VolumeIdentity identity = Platform::volumeIdentity(*part);
+    EXPECT_EQ(identity.uuid, "");
+    EXPECT_EQ(identity.label, "");
 }
