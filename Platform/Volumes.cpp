@@ -43,6 +43,16 @@ std::optional<QString> readText(const QString& path) {
     return text;
 }
 
+// What a device says of itself, from its firmware's bytes, without the
+// control and format characters they may hold.
+std::optional<QString> readName(const QString& path) {
+    const std::optional<QString> text = readText(path);
+    if (!text) return std::nullopt;
+    const QString clean = VolumeProbeLine::cleanLabel(*text).trimmed();
+    if (clean.isEmpty()) return std::nullopt;
+    return clean;
+}
+
 std::optional<bool> readFlag(const QString& path) {
     const std::optional<QString> text = readText(path);
     if (!text) return std::nullopt;
@@ -318,14 +328,14 @@ std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t majorNumber, uint32_t 
     facts.removable = readFlag(node + "/removable");
     facts.rotational = readFlag(node + "/queue/rotational");
     const QString device = QFileInfo(node + "/device").canonicalFilePath();
-    facts.vendor = readText(node + "/device/vendor");
-    facts.model = readText(node + "/device/model");
+    facts.vendor = readName(node + "/device/vendor");
+    facts.model = readName(node + "/device/model");
 
     if (node.contains(u"/usb")) {
         facts.bus = "usb";
     } else if (facts.disk.startsWith(u"mmcblk")) {
         facts.bus = "mmc";
-        if (!facts.model) facts.model = readText(node + "/device/name");
+        if (!facts.model) facts.model = readName(node + "/device/name");
     } else if (facts.disk.startsWith(u"loop")) {
         facts.bus = "loop";
     } else if (facts.disk.startsWith(u"nvme")) {

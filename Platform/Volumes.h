@@ -89,7 +89,7 @@ struct BlockDeviceFacts {
     QString bus;                      // "usb", "mmc", "loop", "nvme", "ata", "virtio", "scsi", or empty
     std::optional<bool> removable;    // the disk's "removable" flag
     std::optional<bool> rotational;   // queue/rotational
-    std::optional<QString> vendor;    // trimmed; nothing when empty
+    std::optional<QString> vendor;    // trimmed, without control characters; nothing when empty
     std::optional<QString> model;
     // A device above the disk sits behind a port the kernel marks removable
     // (its "removable" says so): a Thunderbolt or USB4 enclosure plugged in

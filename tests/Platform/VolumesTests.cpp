@@ -93,6 +93,20 @@ TEST(BlockDevices, FactsFromRecordedSysfsTrees) {
     EXPECT_FALSE(Platform::blockDeviceFacts(0, 40, t.sources()));
 }
 
+// A USB device names itself: its vendor and model reach the drive's prompt,
+// so they lose the control and format characters its firmware may send.
+TEST(BlockDevices, AVendorAndModelLoseControlCharacters) {
+    TestVolumes::RecordedSystem t;
+    const QString usb = "pci0000:00/0000:00:14.0/usb3/3-1/3-1:1.0/host7/target7:0:0/7:0:0:0";
+    t.disk(usb, "sdc", "8:32", "8:33", "1", "0");
+    t.file("devices/" + usb + "/vendor", "Odd\x1b[2J\n");
+    t.file("devices/" + usb + "/model", "Line\nBreak\xe2\x80\xae  \n");
+    const auto facts = Platform::blockDeviceFacts(8, 33, t.sources());
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->vendor, QString("Odd[2J"));
+    EXPECT_EQ(facts->model, QString("LineBreak"));
+}
+
 TEST(MountWatcher, NoticesAVolumeMountingAndGoing) {
     std::atomic<int> changes{0};
     Platform::MountWatcher watcher([&] { ++changes; });
