@@ -230,11 +230,13 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
         if (fields.size() < 7 || dash < 0 || dash + 2 >= fields.size()) continue;
         const QList<QByteArray> numbers = fields[2].split(':');
         if (numbers.size() != 2) continue;
-        bool okMajor = false, okMinor = false;
+        bool okMajor = false, okMinor = false, okId = false, okParent = false;
         MountEntry e;
         e.major = numbers[0].toUInt(&okMajor);
         e.minor = numbers[1].toUInt(&okMinor);
-        if (!okMajor || !okMinor) continue;
+        e.id = fields[0].toUInt(&okId);
+        e.parent = fields[1].toUInt(&okParent);
+        if (!okMajor || !okMinor || !okId || !okParent) continue;
         e.root = unescapeMountField(fields[3]);
         e.mountPoint = unescapeMountField(fields[4]);
         e.type = unescapeMountField(fields[dash + 1]);
@@ -265,11 +267,18 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources) 
 std::vector<MountEntry> mounts(const VolumeSources& sources) { return readMounts(sources).value_or(std::vector<MountEntry>()); }
 
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources) {
-    std::optional<MountEntry> found;
+    std::vector<MountEntry> here;
     for (MountEntry& e : mounts(sources)) {
-        if (e.mountPoint == mountPoint) found = std::move(e);
+        if (e.mountPoint == mountPoint) here.push_back(std::move(e));
     }
-    return found;
+    // A mount moved onto a busy point keeps its place in the table, ahead of
+    // the one it covers: the table's order alone does not tell the top.
+    for (auto it = here.rbegin(); it != here.rend(); ++it) {
+        const bool covered = std::any_of(here.begin(), here.end(),
+                                         [&](const MountEntry& other) { return other.parent == it->id && &other != &*it; });
+        if (!covered) return std::move(*it);
+    }
+    return std::nullopt;
 }
 
 std::optional<VolumeSpace> volumeSpace(const QString& path) {

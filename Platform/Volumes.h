@@ -37,6 +37,8 @@ struct MountEntry {
     QString source;        // "/dev/sdb1", "tmpfs"…
     uint32_t major = 0;    // the device number st_dev gives for files on it
     uint32_t minor = 0;
+    uint32_t id = 0;       // the mount's own number, and the number of the mount it sits on
+    uint32_t parent = 0;
     bool operator==(const MountEntry&) const = default;
 };
 
@@ -50,7 +52,8 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources =
 // The same, empty when it cannot be read.
 std::vector<MountEntry> mounts(const VolumeSources& sources = {});
 // The volume mounted exactly at this path (the topmost when several are
-// stacked there), or nothing when the path is no mount point.
+// stacked there: the one no other mount there sits on, wherever the table
+// lists it), or nothing when the path is no mount point.
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources = {});
 
 // Size and room of the file system holding a path (statvfs): total bytes,
