@@ -8,8 +8,9 @@
 namespace Platform {
 
 QString homeFolder() {
-    const QByteArray env = qgetenv("HOME");
-    if (!env.isEmpty()) return QDir::cleanPath(QString::fromLocal8Bit(env));
+    // A relative $HOME would follow the folder the program was started in.
+    const QString env = QString::fromLocal8Bit(qgetenv("HOME"));
+    if (!env.isEmpty() && QDir::isAbsolutePath(env)) return QDir::cleanPath(env);
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
         return QDir::cleanPath(QString::fromLocal8Bit(pw->pw_dir));
     }

@@ -5,7 +5,8 @@
 // Where things live on this computer.
 namespace Platform {
 
-// The current user's home folder ($HOME, else the password database).
+// The current user's home folder ($HOME when it is an absolute path, else the
+// password database).
 QString homeFolder();
 
 // The base folder for per-user application data: $XDG_DATA_HOME when it is set

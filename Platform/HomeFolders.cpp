@@ -9,6 +9,23 @@
 
 namespace Platform {
 
+namespace {
+
+// user-dirs.dirs holds each folder as a shell's double-quoted text, where a
+// backslash keeps the quote, the backslash, "$" and "`" after it; Qt hands
+// the value back with those backslashes still in.
+QString unquoted(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size() && QStringView(u"\"\\$`").contains(text[i + 1])) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 QString userFolder(UserFolder kind, const QString& home) {
     QString english;
     QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
@@ -21,7 +38,7 @@ QString userFolder(UserFolder kind, const QString& home) {
     const QString cleanHome = QDir::cleanPath(home);
     if (cleanHome == homeFolder()) {
         const QString xdg = QDir::cleanPath(QStandardPaths::writableLocation(location));
-        if (xdg.startsWith(cleanHome + u'/')) return xdg;
+        if (xdg.startsWith(cleanHome + u'/')) return cleanHome + u'/' + unquoted(xdg.mid(cleanHome.size() + 1));
     }
     return cleanHome + u'/' + english;
 }
@@ -35,8 +52,15 @@ std::optional<uint64_t> fileSystemOf(const QString& path) {
 
 bool isOnDrive(const QString& path, const QString& home) {
     const QString clean = QDir::cleanPath(path);
+    const QString cleanHome = QDir::cleanPath(home);
+    const auto under = [](const QString& inner, const QString& outer) {
+        return inner == outer || inner.startsWith(outer + u'/');
+    };
+    // A home under a root (a home in /mnt) is this computer's disk all the
+    // same: inside it only the file systems decide.
+    const bool inHome = under(clean, cleanHome);
     for (const QString& root : volumeRoots()) {
-        if (clean == root || clean.startsWith(root + u'/')) return true;
+        if (under(clean, root) && !(inHome && under(cleanHome, root))) return true;
     }
     const auto here = fileSystemOf(clean);
     const auto homeFs = fileSystemOf(home);

@@ -20,7 +20,9 @@ std::optional<uint64_t> fileSystemOf(const QString& path);
 
 // A folder lies on a drive, not on this computer's own disk, when it is under a
 // volume root (volumeRoots()) or on a file system other than the home folder's.
-// When either file system cannot be read, only the volume roots decide.
+// When either file system cannot be read, only the volume roots decide. A home
+// folder that lies under a volume root is no drive: in it only the file
+// systems decide.
 bool isOnDrive(const QString& path, const QString& home);
 
 }  // namespace Platform

@@ -3,6 +3,9 @@
 
 #include "Platform/TrashSettings.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Platform {
 
 namespace {
@@ -25,7 +28,10 @@ std::optional<int> trashEmptiesAfterDays() {
         GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
         if (g_settings_get_boolean(settings, removeKey)) {
             GVariant* age = g_settings_get_value(settings, ageKey);
-            days = g_variant_is_of_type(age, G_VARIANT_TYPE_UINT32) ? static_cast<int>(g_variant_get_uint32(age)) : 30;
+            // Unsigned: an age past any int is as good as never, not a negative one.
+            days = g_variant_is_of_type(age, G_VARIANT_TYPE_UINT32)
+                       ? static_cast<int>(std::min<guint32>(g_variant_get_uint32(age), INT_MAX))
+                       : 30;
             g_variant_unref(age);
         }
         g_object_unref(settings);

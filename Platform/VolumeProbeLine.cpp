@@ -48,6 +48,14 @@ std::optional<QString> textOf(const Json& object, const char* key, qsizetype lon
 
 }  // namespace
 
+QString cleanLabel(const QString& label) {
+    QString text = label;
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    return text;
+}
+
+bool isUuid(const QString& uuid) { return uuid.size() <= kLongestUuid && isUuidText(uuid); }
+
 QByteArray readyLine() { return QByteArrayLiteral("{\"ready\":true}\n"); }
 
 QByteArray requestLine(const QString& device) {

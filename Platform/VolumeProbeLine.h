@@ -34,4 +34,12 @@ QByteArray answerLine(const Answer& answer);
 // than lower-case letters, digits and underscores).
 std::optional<Answer> parseAnswer(const QByteArray& line);
 
+// The rules every source of a volume's identity is held to, the reader's
+// answer, udev's links and blkid's cache alike: a label without control or
+// format characters (a damaged or hostile superblock may hold them), and
+// whether a UUID is no longer than any file system's and only letters,
+// digits and dashes.
+QString cleanLabel(const QString& label);
+bool isUuid(const QString& uuid);
+
 }  // namespace VolumeProbeLine

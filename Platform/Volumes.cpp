@@ -43,6 +43,16 @@ std::optional<QString> readText(const QString& path) {
     return text;
 }
 
+// What a device says of itself, from its firmware's bytes, without the
+// control and format characters they may hold.
+std::optional<QString> readName(const QString& path) {
+    const std::optional<QString> text = readText(path);
+    if (!text) return std::nullopt;
+    const QString clean = VolumeProbeLine::cleanLabel(*text).trimmed();
+    if (clean.isEmpty()) return std::nullopt;
+    return clean;
+}
+
 std::optional<bool> readFlag(const QString& path) {
     const std::optional<QString> text = readText(path);
     if (!text) return std::nullopt;
@@ -167,6 +177,9 @@ void fromCache(const QString& node, VolumeIdentity& identity) {
                                                               : nullptr;
                 if (field && field->isEmpty() && value) *field = QString::fromUtf8(value);
             }
+            // The cache holds what the superblock said, unchecked.
+            if (!VolumeProbeLine::isUuid(identity.uuid)) identity.uuid.clear();
+            identity.label = VolumeProbeLine::cleanLabel(identity.label);
             blkid_tag_iterate_end(tags);
         }
     }
@@ -217,11 +230,13 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
         if (fields.size() < 7 || dash < 0 || dash + 2 >= fields.size()) continue;
         const QList<QByteArray> numbers = fields[2].split(':');
         if (numbers.size() != 2) continue;
-        bool okMajor = false, okMinor = false;
+        bool okMajor = false, okMinor = false, okId = false, okParent = false;
         MountEntry e;
         e.major = numbers[0].toUInt(&okMajor);
         e.minor = numbers[1].toUInt(&okMinor);
-        if (!okMajor || !okMinor) continue;
+        e.id = fields[0].toUInt(&okId);
+        e.parent = fields[1].toUInt(&okParent);
+        if (!okMajor || !okMinor || !okId || !okParent) continue;
         e.root = unescapeMountField(fields[3]);
         e.mountPoint = unescapeMountField(fields[4]);
         e.type = unescapeMountField(fields[dash + 1]);
@@ -252,11 +267,18 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources) 
 std::vector<MountEntry> mounts(const VolumeSources& sources) { return readMounts(sources).value_or(std::vector<MountEntry>()); }
 
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources) {
-    std::optional<MountEntry> found;
+    std::vector<MountEntry> here;
     for (MountEntry& e : mounts(sources)) {
-        if (e.mountPoint == mountPoint) found = std::move(e);
+        if (e.mountPoint == mountPoint) here.push_back(std::move(e));
     }
-    return found;
+    // A mount moved onto a busy point keeps its place in the table, ahead of
+    // the one it covers: the table's order alone does not tell the top.
+    for (auto it = here.rbegin(); it != here.rend(); ++it) {
+        const bool covered = std::any_of(here.begin(), here.end(),
+                                         [&](const MountEntry& other) { return other.parent == it->id && &other != &*it; });
+        if (!covered) return std::move(*it);
+    }
+    return std::nullopt;
 }
 
 std::optional<VolumeSpace> volumeSpace(const QString& path) {
@@ -269,10 +291,16 @@ std::optional<VolumeSpace> volumeSpace(const QString& path) {
 
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources) {
     VolumeIdentity identity;
+    // A folder of a file system bound elsewhere is not the volume: its UUID
+    // would stand for two sets of files. (btrfs names a mounted subvolume there.)
+    if (mount.root != u"/" && mount.type != u"btrfs") return identity;
     const std::optional<dev_t> device = blockDeviceOf(mount);
     if (!device) return identity;
+    // udev names the links after the superblock's own bytes: they meet the
+    // rules the reader's answer meets, and a UUID that does not is asked again.
     identity.uuid = linkTo(sources.devDisk + "/by-uuid", *device);
-    identity.label = linkTo(sources.devDisk + "/by-label", *device);
+    if (!VolumeProbeLine::isUuid(identity.uuid)) identity.uuid.clear();
+    identity.label = VolumeProbeLine::cleanLabel(linkTo(sources.devDisk + "/by-label", *device));
     if (sources.probeDevices && (identity.uuid.isEmpty() || identity.label.isEmpty() || mount.type == u"fuseblk")) {
         probe(deviceNode(*device, mount, sources), identity, sources);
     }
@@ -309,14 +337,14 @@ std::optional<BlockDeviceFacts> blockDeviceFacts(uint32_t majorNumber, uint32_t 
     facts.removable = readFlag(node + "/removable");
     facts.rotational = readFlag(node + "/queue/rotational");
     const QString device = QFileInfo(node + "/device").canonicalFilePath();
-    facts.vendor = readText(node + "/device/vendor");
-    facts.model = readText(node + "/device/model");
+    facts.vendor = readName(node + "/device/vendor");
+    facts.model = readName(node + "/device/model");
 
     if (node.contains(u"/usb")) {
         facts.bus = "usb";
     } else if (facts.disk.startsWith(u"mmcblk")) {
         facts.bus = "mmc";
-        if (!facts.model) facts.model = readText(node + "/device/name");
+        if (!facts.model) facts.model = readName(node + "/device/name");
     } else if (facts.disk.startsWith(u"loop")) {
         facts.bus = "loop";
     } else if (facts.disk.startsWith(u"nvme")) {

@@ -37,6 +37,8 @@ struct MountEntry {
     QString source;        // "/dev/sdb1", "tmpfs"…
     uint32_t major = 0;    // the device number st_dev gives for files on it
     uint32_t minor = 0;
+    uint32_t id = 0;       // the mount's own number, and the number of the mount it sits on
+    uint32_t parent = 0;
     bool operator==(const MountEntry&) const = default;
 };
 
@@ -50,7 +52,8 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources =
 // The same, empty when it cannot be read.
 std::vector<MountEntry> mounts(const VolumeSources& sources = {});
 // The volume mounted exactly at this path (the topmost when several are
-// stacked there), or nothing when the path is no mount point.
+// stacked there: the one no other mount there sits on, wherever the table
+// lists it), or nothing when the path is no mount point.
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources = {});
 
 // Size and room of the file system holding a path (statvfs): total bytes,
@@ -73,7 +76,8 @@ struct VolumeIdentity {
 // device's superblock by a helper process (libblkid, under the helper's time
 // limit and memory cap), or blkid's cache when the device cannot be opened or
 // the helper gives no answer. File systems
-// without a device (tmpfs, network and most FUSE ones) have none.
+// without a device (tmpfs, network and most FUSE ones) have none, and neither
+// has a folder of a volume bound elsewhere (a mount whose root is not "/").
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources = {});
 
 // nfs, cifs, sshfs and the like.
@@ -88,7 +92,7 @@ struct BlockDeviceFacts {
     QString bus;                      // "usb", "mmc", "loop", "nvme", "ata", "virtio", "scsi", or empty
     std::optional<bool> removable;    // the disk's "removable" flag
     std::optional<bool> rotational;   // queue/rotational
-    std::optional<QString> vendor;    // trimmed; nothing when empty
+    std::optional<QString> vendor;    // trimmed, without control characters; nothing when empty
     std::optional<QString> model;
     // A device above the disk sits behind a port the kernel marks removable
     // (its "removable" says so): a Thunderbolt or USB4 enclosure plugged in

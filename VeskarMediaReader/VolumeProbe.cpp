@@ -10,11 +10,7 @@ namespace {
 
 // What the superblock says, as text, without the control characters a
 // damaged or hostile one may hold.
-QString cleanText(const char* value) {
-    QString text = QString::fromUtf8(value);
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
-    return text;
-}
+QString cleanText(const char* value) { return VolumeProbeLine::cleanLabel(QString::fromUtf8(value)); }
 
 }  // namespace
 

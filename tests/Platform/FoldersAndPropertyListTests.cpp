@@ -1,8 +1,15 @@
 #include "Platform/Folders.h"
+#include "Platform/HomeFolders.h"
 #include "Platform/PropertyList.h"
+#include "Support/TestVolumes.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // Sets an environment variable for one scope and puts the old value back.
@@ -31,6 +38,69 @@ TEST(Folders, ApplicationSupportFollowsXdgDataHome) {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         EXPECT_EQ(Platform::applicationSupportFolder(), "/tmp/some-home/.local/share/veskar");
     }
+}
+
+// The user's folders as user-dirs.dirs names them: shell-quoted text, its
+// escapes undone; a folder outside the home (or the home itself) is not taken.
+TEST(Folders, UserFoldersFromTheXdgFile) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(dir.filePath("config")));
+    QFile dirs(dir.filePath("config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(R"(# written by xdg-user-dirs-update
+XDG_DOCUMENTS_DIR="$HOME/My \"Docs\""
+XDG_PICTURES_DIR="$HOME/Pic \$ \`x\` a\\b c\d"
+XDG_DESKTOP_DIR="$HOME/"
+XDG_DOWNLOAD_DIR="/elsewhere/Downloads"
+)");
+    dirs.close();
+    ScopedEnv homeEnv("HOME", home.toUtf8().constData());
+    ScopedEnv config("XDG_CONFIG_HOME", dir.filePath("config").toUtf8().constData());
+    using Platform::UserFolder;
+    EXPECT_EQ(Platform::userFolder(UserFolder::documents, home), home + "/My \"Docs\"");
+    EXPECT_EQ(Platform::userFolder(UserFolder::pictures, home), home + "/Pic $ `x` a\\b c\\d");
+    EXPECT_EQ(Platform::userFolder(UserFolder::desktop, home), home + "/Desktop");
+    EXPECT_EQ(Platform::userFolder(UserFolder::downloads, home), home + "/Downloads");
+    // Another home (a test home) takes the English names.
+    EXPECT_EQ(Platform::userFolder(UserFolder::documents, dir.filePath("other")), dir.filePath("other") + "/Documents");
+}
+
+// A relative $HOME would put the catalog wherever the program was started:
+// the password database's folder stands in, as for a missing one.
+TEST(Folders, ARelativeOrMissingHomeIsThePasswordDatabases) {
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_TRUE(pw && pw->pw_dir);
+    const QString own = QDir::cleanPath(QString::fromLocal8Bit(pw->pw_dir));
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    for (const char* value : std::initializer_list<const char*>{"relative/home", "./home", nullptr}) {
+        SCOPED_TRACE(value ? value : "(missing)");
+        ScopedEnv home("HOME", value);
+        EXPECT_EQ(Platform::homeFolder(), own);
+        EXPECT_EQ(Platform::applicationSupportFolder(), own + "/.local/share/veskar");
+    }
+}
+
+// A home folder that lies under a volume root (a home under /mnt) is still
+// this computer's disk: only a file system of its own makes a folder in it a
+// drive. Elsewhere under the roots every folder is on a drive.
+TEST(Folders, AHomeUnderAVolumeRootIsNoDrive) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    const QString home = root + "/home/me";
+    ASSERT_TRUE(QDir().mkpath(home + "/Downloads") && QDir().mkpath(root + "/CARD"));
+    ScopedEnv roots("VESKAR_VOLUME_ROOTS", root.toUtf8().constData());
+    EXPECT_FALSE(Platform::isOnDrive(home + "/Downloads", home));
+    EXPECT_FALSE(Platform::isOnDrive(home, home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/CARD", home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/home", home));
+    EXPECT_TRUE(Platform::isOnDrive(root + "/home/meet", home));
+    // A volume mounted inside that home is a drive by its own file system.
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "FAKE_IN_HOME", .at = home + "/FAKE_IN_HOME"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    EXPECT_TRUE(Platform::isOnDrive(home + "/FAKE_IN_HOME", home));
 }
 
 TEST(Folders, VolumeRootsCanBeReplacedForTests) {

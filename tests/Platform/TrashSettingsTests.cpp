@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -64,9 +66,17 @@ TEST(TrashSettings, FollowsTheDesktopsPrivacySettings) {
         {"switched off", "remove-old-trash-files=false\nold-files-age=7\n", true, -1},
         {"never set", "", true, -1},
         {"no such settings on this desktop", "remove-old-trash-files=true\n", false, -1},
+        // An unsigned age past any int (set to mean "never") stays the longest, not a negative one.
+        {"an age past any int", "remove-old-trash-files=true\nold-files-age=4294967295\n", true, INT_MAX},
+        {"the largest int", "remove-old-trash-files=true\nold-files-age=2147483647\n", true, INT_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT(std::_Exit(answerIn(c.stored, c.withSchema) + 10), ::testing::ExitedWithCode(c.expected + 10), "")
-            << c.what;
+        // An exit code holds a byte: the child says whether the answer was the one expected.
+        const auto check = [&c] {
+            const int answer = answerIn(c.stored, c.withSchema);
+            std::fprintf(stderr, "answer %d\n", answer);
+            std::_Exit(answer == c.expected ? 0 : 1);
+        };
+        EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "") << c.what;
     }
 }

@@ -1,11 +1,16 @@
 #include "Platform/Volumes.h"
 #include "Support/TestVolumes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <memory>
+#include <cstring>
+#include <sys/mount.h>
 
 namespace {
 
@@ -32,12 +37,12 @@ QString deviceOf(const Platform::MountEntry& mount) { return mount.source; }
 // blkid's cache pointed at a file of the test's own, naming one device.
 class OwnBlkidCache {
 public:
-    OwnBlkidCache(const QString& device, const QByteArray& label) {
+    OwnBlkidCache(const QString& device, const QByteArray& label,
+                  const QByteArray& uuid = "cafe0000-0000-4000-8000-00000000cafe") {
         QFile f(dir_.filePath("blkid.tab"));
         f.open(QIODevice::WriteOnly);
-        f.write("<device TIME=\"1700000000.0\" LABEL=\"" + label +
-                "\" UUID=\"cafe0000-0000-4000-8000-00000000cafe\" TYPE=\"ext4\">" + QFile::encodeName(device) +
-                "</device>\n");
+        f.write("<device TIME=\"1700000000.0\" LABEL=\"" + label + "\" UUID=\"" + uuid + "\" TYPE=\"ext4\">" +
+                QFile::encodeName(device) + "</device>\n");
         f.close();
         qputenv("BLKID_FILE", QFile::encodeName(f.fileName()));
     }
@@ -122,4 +127,63 @@ TEST(VolumeProbe, AProberThatFailsOrMisleadsLeavesTheCacheWithinItsLimit) {
         // The time limit and the helper's start, with room for a loaded computer.
         EXPECT_LT(seconds, 1 + 20);
     }
+}
+
+// udev names its links after the superblock's bytes (odd ones written \xHH),
+// and blkid's cache keeps them as they were: both meet the rules the reader's
+// answer meets. A label loses its control and format characters; a UUID of
+// other characters counts as none, so the device is asked.
+TEST(VolumeProbe, LinksAndTheCacheMeetTheReadersRules) {
+    const std::optional<Platform::MountEntry> mount = mountOf(TestVolumes::card);
+    if (!mount) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::card).toStdString();
+    const QString device = deviceOf(*mount);
+    {
+        SCOPED_TRACE("udev's links");
+        const NoLinks links;
+        ASSERT_TRUE(QDir(links.links.path()).mkpath("by-uuid"));
+        ASSERT_TRUE(QDir(links.links.path()).mkpath("by-label"));
+        ASSERT_TRUE(QFile::link(device, links.links.filePath("by-uuid/1\\x7c2")));
+        ASSERT_TRUE(QFile::link(device, links.links.filePath("by-label/A\\x0aB\\xe2\\x80\\xaeC\\x09D")));
+        const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, links.sources());
+        EXPECT_EQ(identity.uuid, TestVolumes::cardUUID);
+        EXPECT_EQ(identity.label, "ABCD");
+    }
+    {
+        SCOPED_TRACE("blkid's cache");
+        const OwnBlkidCache cache(device, "FROM\x01" "CACHE", "1|2");
+        const QTemporaryDir dir;
+        const NoLinks none;
+        Platform::VolumeSources sources = none.sources();
+        sources.prober = standIn(dir, "kill -SEGV $$");
+        const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, sources);
+        EXPECT_EQ(identity.uuid, "");
+        EXPECT_EQ(identity.label, "FROMCACHE");
+    }
+}
+
+// A folder of a volume bound elsewhere is only part of it: it has no identity
+// of its own and must not pass for the volume, whose UUID would then stand for
+// two different sets of files.
+TEST(VolumeProbe, AFolderBoundElsewhereIsNotTheVolume) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4, {.name = "FAKE_BOUND"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    ASSERT_TRUE(QDir(volume.mountPoint()).mkpath("DCIM/100"));
+    const QTemporaryDir dir;
+    const QString bound = QDir(dir.path()).canonicalPath() + "/FAKE_PART";
+    ASSERT_TRUE(QDir().mkpath(bound));
+    const QByteArray target = QFile::encodeName(bound);
+    ASSERT_EQ(::mount(QFile::encodeName(volume.mountPoint() + "/DCIM/100").constData(), target.constData(), nullptr,
+                      MS_BIND, nullptr),
+              0)
+        << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unbind(target.constData(),
+                                                                    [](const char* at) { ::umount2(at, MNT_DETACH); });
+    const std::optional<Platform::MountEntry> whole = Platform::mountAt(volume.mountPoint());
+    const std::optional<Platform::MountEntry> part = Platform::mountAt(bound);
+    ASSERT_TRUE(whole && part);
+    EXPECT_EQ(part->root, "/DCIM/100");
+    EXPECT_NE(Platform::volumeIdentity(*whole).uuid, "");
+    const Platform::VolumeIdentity identity = Platform::volumeIdentity(*part);
+    EXPECT_EQ(identity.uuid, "");
+    EXPECT_EQ(identity.label, "");
 }

@@ -32,11 +32,11 @@ TEST(MountTable, ParsesEntriesAndUnescapesFields) {
         "51 27 8:1 / /no/dash rw ext4 /dev/sda1 rw\n";
     const std::vector<MountEntry> entries = Platform::parseMountInfo(text);
     const std::vector<MountEntry> expected{
-        {"/", "/", "ext4", "/dev/vda", 254, 0},
-        {"/media/me/FAKE_DRIVE 1", "/", "ext4", "/dev/loop2", 7, 2},
-        {"/mnt/tab\tand\\slash", "/", "tmpfs", "tmpfs", 0, 40},
-        {"/media/me/CARD", "/", "fuseblk", "/dev/loop3", 7, 3},
-        {"/srv/bound", "/photos", "ext4", "/dev/sda1", 8, 1},
+        {"/", "/", "ext4", "/dev/vda", 254, 0, 27, 1},
+        {"/media/me/FAKE_DRIVE 1", "/", "ext4", "/dev/loop2", 7, 2, 47, 27},
+        {"/mnt/tab\tand\\slash", "/", "tmpfs", "tmpfs", 0, 40, 48, 27},
+        {"/media/me/CARD", "/", "fuseblk", "/dev/loop3", 7, 3, 49, 27},
+        {"/srv/bound", "/photos", "ext4", "/dev/sda1", 8, 1, 50, 27},
     };
     EXPECT_EQ(entries, expected);
     // Not an escape: a backslash not followed by three octal digits stays.
@@ -58,6 +58,17 @@ TEST(MountTable, MountAtTakesTheTopmostOfStackedMounts) {
     EXPECT_EQ(top->type, "tmpfs");
     EXPECT_FALSE(Platform::mountAt("/media/me/CARD/DCIM", sources));
     EXPECT_FALSE(Platform::mountAt("/media/me", sources));
+
+    // A mount moved onto a busy point keeps its old place in the table, ahead
+    // of the mount it covers: the topmost is the one nothing there sits on.
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write("49 50 8:1 / /media/me/CARD rw - vfat /dev/sdb1 rw\n"
+                "50 28 0:44 / /media/me/CARD rw - tmpfs tmpfs rw\n"
+                "28 1 254:0 / / rw - ext4 /dev/vda rw\n");
+    table.close();
+    const auto moved = Platform::mountAt("/media/me/CARD", sources);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->type, "vfat");
 }
 
 TEST(FileSystemNames, AsUsersKnowThem) {
@@ -91,6 +102,20 @@ TEST(BlockDevices, FactsFromRecordedSysfsTrees) {
         EXPECT_EQ(*facts, c.facts);
     }
     EXPECT_FALSE(Platform::blockDeviceFacts(0, 40, t.sources()));
+}
+
+// A USB device names itself: its vendor and model reach the drive's prompt,
+// so they lose the control and format characters its firmware may send.
+TEST(BlockDevices, AVendorAndModelLoseControlCharacters) {
+    TestVolumes::RecordedSystem t;
+    const QString usb = "pci0000:00/0000:00:14.0/usb3/3-1/3-1:1.0/host7/target7:0:0/7:0:0:0";
+    t.disk(usb, "sdc", "8:32", "8:33", "1", "0");
+    t.file("devices/" + usb + "/vendor", "Odd\x1b[2J\n");
+    t.file("devices/" + usb + "/model", "Line\nBreak\xe2\x80\xae  \n");
+    const auto facts = Platform::blockDeviceFacts(8, 33, t.sources());
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->vendor, QString("Odd[2J"));
+    EXPECT_EQ(facts->model, QString("LineBreak"));
 }
 
 TEST(MountWatcher, NoticesAVolumeMountingAndGoing) {
