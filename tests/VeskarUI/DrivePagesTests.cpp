@@ -87,7 +87,7 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     // The model reads a drive's free space only from its own volume.
-    const QString w = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
+    const QString w = work.uuid;
     ASSERT_FALSE(w.isEmpty());
     AppModel& m = startWith({{w, "FAKE Work", DriveRole::working}});
     const DriveRecord unplugged = record(w);  // catalogued with no capacity and no free space
@@ -111,6 +111,7 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
     EXPECT_EQ(DrivePages::freeSpace(m, record(w)), real);
+    ASSERT_TRUE(work.volume->unmount());
     plug(w, space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
     EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free) << "read at another mount";
     ASSERT_TRUE(finished(m.driveSpace().read()));
@@ -124,7 +125,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     // The model reads a drive's free space only from its own volume.
-    const QString w = ReadOnlyFile::volumeInfo(work.mountPoint()).uuid;
+    const QString w = work.uuid;
     ASSERT_FALSE(w.isEmpty());
     AppModel& m = startWith({{w, "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
     plug(w, work.mountPoint());
