@@ -3,6 +3,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Settings/Autostart.h"
 #include "VeskarModel/DesktopNotifications.h"
+#include "VeskarModel/ModelFailure.h"
 
 #include <QPointer>
 
@@ -36,7 +37,12 @@ void install(AppModel& model, Powers powers) {
 
     if (model.testMode()) return;
     hooks.loginAndUpdates.openAtLogin = [program = powers.program] { return Autostart::isOn(program); };
-    hooks.loginAndUpdates.setOpenAtLogin = [program = powers.program](bool on) { Autostart::set(on, program); };
+    hooks.loginAndUpdates.setOpenAtLogin = [program = powers.program](bool on) {
+        // The settings page tells the user from the entry itself; the failure is kept in the log.
+        if (!Autostart::set(on, program))
+            qCWarning(modelLog).noquote() << "could not" << (on ? "write" : "remove") << "the autostart entry"
+                                          << Autostart::filePath();
+    };
 }
 
 }  // namespace ShellHooks

@@ -4,6 +4,7 @@
 #include "Common/EnumText.h"
 #include "Common/JsonCases.h"
 #include "Common/JsonRecord.h"
+#include "Common/JsonText.h"
 #include "Common/Text.h"
 #include "VeskarCore/Media/CameraLayouts.h"
 #include "VeskarCore/Folders/FolderScan.h"
@@ -149,7 +150,9 @@ QString FolderTemplate::encoded() const {
 
 std::optional<FolderTemplate> FolderTemplate::decode(const QString& json) {
     try {
-        return Json::parse(json.toStdString()).get<FolderTemplate>();
+        // Read with the kit's nesting limit: folders are read back recursively,
+        // so a text nested deeper than any layout must not reach them.
+        return JsonKit::parsed(json.toStdString()).get<FolderTemplate>();
     } catch (const nlohmann::json::exception&) {
         Log::passedOver(foldersLog(), QStringLiteral("reading a stored folder layout"));
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Support/FakeFileManager.h"
 #include "Support/FakeNotifications.h"
+#include "Support/LogCatcher.h"
 #include "VeskarCore/Copy/Tidy.h"
 #include "VeskarModel/Settings/Autostart.h"
 #include "VeskarModel/DesktopNotifications.h"
@@ -480,6 +481,30 @@ TEST_F(Hooks, OpenAtLoginIsOffInTheFakeScope) {
         EXPECT_FALSE(QFile::exists(entry));
         release();
     }
+}
+
+// An autostart entry that cannot be written or removed (here a file stands
+// where its folder belongs) is logged, never passed over in silence.
+TEST_F(Hooks, OpenAtLoginThatCannotBeWrittenIsLogged) {
+    EnvironmentValue config("XDG_CONFIG_HOME", space.path() + "/config");
+    ASSERT_TRUE(QDir().mkpath(space.path() + "/config"));
+    ASSERT_TRUE(makeFile(space.path() + "/config/autostart"));
+    EnvironmentValue drives("VeskarDriveScope", QString("all"));
+    AppModel& m = start();
+    ShellHooks::install(m, {"/usr/bin/veskar", {}});
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        if (!on) {
+            // An entry that is a folder cannot be removed as a file.
+            ASSERT_TRUE(QFile::remove(space.path() + "/config/autostart"));
+            ASSERT_TRUE(QDir().mkpath(space.path() + "/config/autostart/veskar.desktop/inside"));
+        }
+        const LogCatcher log;
+        m.hooks().loginAndUpdates.setOpenAtLogin(on);
+        EXPECT_EQ(log.count("veskar.model", QtWarningMsg, Autostart::filePath()), 1);
+    }
+    EXPECT_FALSE(m.hooks().loginAndUpdates.openAtLogin());
+    release();
 }
 
 }  // namespace

@@ -91,6 +91,17 @@ TEST(FolderTemplateJson, DecodingFailsAsAWhole) {
         EXPECT_EQ(FolderTemplate::decode(text), std::nullopt) << text;
 }
 
+// A stored layout damaged into folders nested far deeper than any setup makes
+// reads as no layout, as any other damage does, instead of taking the program down.
+TEST(FolderTemplateJson, FoldersNestedTooDeepReadAsNoLayout) {
+    constexpr int depth = 200000;
+    std::string text = R"({"levels":[],"date":"DD.MM.YY","shootName":true,"inside":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"a","when":"always","role":"plain","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += R"(],"source":"x"})";
+    EXPECT_EQ(FolderTemplate::decode(QString::fromStdString(text)), std::nullopt);
+}
+
 TEST(FolderTemplateJson, ToleratedVariantsDecode) {
     const FolderTemplate classic = FolderTemplate::classic(DateStyle::ddmmyy);
     // Payloads of year and client are ignored, as are unknown keys everywhere; null optionals are none.
