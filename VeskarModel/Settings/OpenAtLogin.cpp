@@ -16,16 +16,18 @@ Tasks::Task OpenAtLogin::applyOpenAtLoginOnce(const QString& identity) {
     const Tasks::Task landed =
         Flow<bool>(this, writes_.pool(), QStringLiteral("reading whether the program opens at login"))
             .step(
-                [catalog = writes_.catalog(), identity,
-                 set = host_.hooks().loginAndUpdates.setOpenAtLogin](bool&, const WorkContext&) {
+                [catalog = writes_.catalog(), identity, set = host_.hooks().loginAndUpdates.setOpenAtLogin,
+                 ask = host_.hooks().loginAndUpdates.openAtLogin](bool&, const WorkContext&) {
                     const QString older = QString::fromLatin1(olderSetting);
                     const QString appliedFor = QString::fromLatin1(appliedForSetting);
                     const bool wasOff = ModelSettings::read(*catalog, older) == QStringLiteral("off");
                     if (!ModelSettings::isIntroDone(*catalog)) return false;
                     if (!wasOff && ModelSettings::read(*catalog, appliedFor) == identity) return false;
                     ModelSettings::write(*catalog, older, std::nullopt);
-                    ModelSettings::write(*catalog, appliedFor, identity);
                     if (set) set(true);
+                    // Kept as applied only once the entry is there: an entry that
+                    // could not be written is tried again at the next launch.
+                    if (!set || !ask || ask()) ModelSettings::write(*catalog, appliedFor, identity);
                     return true;
                 },
                 [this](bool&, bool apply) {

@@ -17,6 +17,7 @@ struct ShellRecord {
     QStringList shown;  // "version: title, title"
     std::vector<bool> openAtLoginSet;
     bool openAtLogin = false;
+    bool entryWritable = true;  // false: the desktop's autostart entry cannot be written
 };
 
 class UpdateNotesAndLogin : public ModelFixture {
@@ -34,7 +35,10 @@ protected:
             for (const UpdateNote& n : notes) titles << n.title;
             s->shown << v + ": " + titles.join(", ");
         };
-        h.loginAndUpdates.setOpenAtLogin = [s = shell](bool on) { s->openAtLoginSet.push_back(on); };
+        h.loginAndUpdates.setOpenAtLogin = [s = shell](bool on) {
+            s->openAtLoginSet.push_back(on);
+            if (s->entryWritable) s->openAtLogin = on;
+        };
         h.loginAndUpdates.openAtLogin = [s = shell] { return s->openAtLogin; };
         return m;
     }
@@ -159,6 +163,24 @@ TEST_F(UpdateNotesAndLogin, OpenAtLoginOncePerIdentityAfterTheIntro) {
     EXPECT_EQ(setting("login.open"), std::nullopt) << "and is deleted";
     ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar-beta")));
     EXPECT_EQ(shell->openAtLoginSet.size(), 3u);
+}
+
+// An autostart entry that could not be written is not taken as applied: the
+// next launch tries again, and once it is written it is applied once.
+TEST_F(UpdateNotesAndLogin, OpenAtLoginThatCouldNotBeWrittenIsTriedAgain) {
+    AppModel& m = startWithShell("7.0");
+    setSetting("intro.done", "yes");
+    shell->entryWritable = false;
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));
+    EXPECT_EQ(shell->openAtLoginSet, std::vector<bool>{true});
+    EXPECT_EQ(setting("login.appliedFor"), std::nullopt) << "not applied while the entry is missing";
+
+    shell->entryWritable = true;
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));
+    EXPECT_EQ(shell->openAtLoginSet.size(), 2u) << "tried again";
+    EXPECT_EQ(setting("login.appliedFor"), "veskar");
+    ASSERT_TRUE(finished(m.openAtLogin().applyOpenAtLoginOnce("veskar")));
+    EXPECT_EQ(shell->openAtLoginSet.size(), 2u) << "and then applied once";
 }
 
 // The hook writes the desktop's autostart entry: it runs off the GUI thread,

@@ -119,21 +119,20 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
 }
 
 // The pages answer from the model alone: built and redrawn while the catalog is
-// kept off the GUI thread, a working page with the free space the model read
-// of its volume, a backup page with its backup switch as the model keeps it.
+// kept off the GUI thread, a working page with the free space the model has for
+// it, a backup page with its backup switch as the model keeps it.
 TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    // The model reads a drive's free space only from its own volume.
-    const QString w = work.uuid;
-    ASSERT_FALSE(w.isEmpty());
-    AppModel& m = startWith({{w, "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
-    plug(w, work.mountPoint());
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    plug("W1", work.mountPoint());
     plug("B1");
     m.backupChoicesKeeping().setOn("B1", true);
     ASSERT_TRUE(finished(m.driveSpace().read()));
     ASSERT_TRUE(finished(m.idle()));
-    const int64_t free = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
+    // Another volume than the drive's own at its mount point gives it no free
+    // space: the page shows the figure the model has, the record's.
+    const int64_t free = DrivePages::freeSpace(m, record("W1"));
     const auto texts = [](QWidget* w) {
         QStringList out;
         for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
@@ -142,7 +141,7 @@ TEST_F(DrivePagesTest, PagesReadNothingButTheModel) {
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        DrivePage working(m, w, true);
+        DrivePage working(m, "W1", true);
         working.show();
         emit m.modelChanged();
         EXPECT_TRUE(texts(working.header()).contains(Summary::workingHeadline(free)));
