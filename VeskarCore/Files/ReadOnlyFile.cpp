@@ -1,7 +1,5 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
-#include "VeskarCore/Files/OpenFolder.h"
-
 #include "Common/SafeFiles.h"
 
 #include <QFile>
@@ -15,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -150,26 +149,19 @@ namespace {
 // again the kernel's driver reports the modification time in its place, while
 // before that it reports the one it kept in memory. Told, that time would make
 // every copy on such a drive look changed each time the drive comes back.
-constexpr decltype(statfs::f_type) exfat = 0x2011BAB0;
-
 bool keepsNoChangeTime(const QByteArray& path) {
+    constexpr decltype(statfs::f_type) exfat = 0x2011BAB0;
     struct statfs fs {};
     return ::statfs(path.constData(), &fs) == 0 && fs.f_type == exfat;
 }
 
-// The same for the file system of the folder open as `dir`, which holds the entry.
-bool keepsNoChangeTime(int dir) {
-    struct statfs fs {};
-    return ::fstatfs(dir, &fs) == 0 && fs.f_type == exfat;
-}
+}  // namespace
 
-// The facts of `name` relative to `dir`; `keepsNone` says whether its file
-// system keeps no status-change time, asked only when that matters.
-template <class KeepsNone>
-std::optional<Info> factsOf(int dir, const QByteArray& name, KeepsNone keepsNone) {
+std::optional<Info> info(const QString& path) {
     struct statx st {};
-    if (statx(dir, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) !=
-        0) {
+    const QByteArray name = encoded(path);
+    if (statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
         return std::nullopt;
     }
     Info out;
@@ -183,25 +175,36 @@ std::optional<Info> factsOf(int dir, const QByteArray& name, KeepsNone keepsNone
     out.mtimeNs = nanos(st.stx_mtime);
     out.birthNs = (st.stx_mask & STATX_BTIME) ? nanos(st.stx_btime) : 0;
     out.ctimeNs = (st.stx_mask & STATX_CTIME) ? nanos(st.stx_ctime) : 0;
-    if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNone()) out.ctimeNs = 0;
+    if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNoChangeTime(name)) out.ctimeNs = 0;
     out.fileID = st.stx_ino;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     out.mountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return out;
 }
 
-}  // namespace
-
-std::optional<Info> info(const QString& path) {
-    const QByteArray name = encoded(path);
-    return factsOf(AT_FDCWD, name, [&name] { return keepsNoChangeTime(name); });
+QStringList list(const QString& path, QStringList* notText) {
+    DIR* dir = opendir(encoded(path).constData());
+    if (!dir) throw ReadError::cannotOpen(path, errno);
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        const size_t length = std::strlen(entry->d_name);
+        if ((length == 1 && entry->d_name[0] == '.') ||
+            (length == 2 && entry->d_name[0] == '.' && entry->d_name[1] == '.')) {
+            continue;
+        }
+        const QByteArray bytes = QByteArray::fromRawData(entry->d_name, static_cast<qsizetype>(length));
+        QString name = QString::fromUtf8(bytes);
+        if (notText && name.toUtf8() != bytes) *notText << std::move(name);
+        else names << std::move(name);
+    }
+    const int error = errno;
+    closedir(dir);
+    if (error != 0) throw ReadError::cannotOpen(path, error);
+    return names;
 }
-
-std::optional<Info> info(int dir, const QString& name) {
-    return factsOf(dir, encoded(name), [dir] { return keepsNoChangeTime(dir); });
-}
-
-QStringList list(const QString& path, QStringList* notText) { return OpenFolder(path).list(notText); }
 
 QByteArray readSmall(const QString& path, int64_t limit) {
     const std::optional<Info> facts = info(path);

@@ -89,8 +89,6 @@ struct Info {
 
 // Facts of one path (statx, not following links); nothing on any failure.
 std::optional<Info> info(const QString& path);
-// The same for the entry `name` of the folder open as `dir` (OpenFolder).
-std::optional<Info> info(int dir, const QString& name);
 
 // The names in a folder, hidden ones included, "." and ".." left out, in the
 // order the file system gives them. A symbolic link given as the folder itself is

@@ -7,8 +7,6 @@
 #include "VeskarCore/Files/CopyLeftovers.h"
 #include "VeskarCore/Media/MediaRules.h"
 
-#include <optional>
-
 namespace DriveScanning {
 
 namespace {
@@ -24,20 +22,11 @@ QString under(const QString& mountPoint, const QString& rel) {
 }  // namespace
 
 void VolumeWalk::folder(const QString& rel) {
-    walkFolder(rel, [&] { return OpenFolder(under(mountPoint, rel)); });
-}
-
-// Each folder below is opened through the one holding it, never through a
-// symbolic link put in its place after it was seen to be a folder, and its
-// entries are looked at through it: nothing off the volume is walked.
-void VolumeWalk::walkFolder(const QString& rel, const std::function<OpenFolder()>& open) {
     work.throwIfStopped();
     work.setCurrent(rel);
-    std::optional<OpenFolder> here;
     QStringList names, notText;
     try {
-        here.emplace(open());
-        names = here->list(&notText);
+        names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
     } catch (const ReadOnlyFile::ReadError& e) {
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
@@ -64,7 +53,7 @@ void VolumeWalk::walkFolder(const QString& rel, const std::function<OpenFolder()
             continue;
         }
         const QString child = joined(rel, name);
-        const auto info = here->info(name);
+        const auto info = ReadOnlyFile::info(under(mountPoint, child));
         if (!info) {
             skipped << child;
             continue;
@@ -90,7 +79,7 @@ void VolumeWalk::walkFolder(const QString& rel, const std::function<OpenFolder()
                     break;
                 }
                 folders << child;
-                walkFolder(child, [&] { return OpenFolder(*here, name, under(mountPoint, child)); });
+                folder(child);
                 break;
             default:
                 break;  // links and special files are not catalogued

@@ -1,14 +1,12 @@
 #pragma once
 // Private to the drive scanner: one walk of a mounted volume.
 
-#include "VeskarCore/Files/OpenFolder.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,10 +30,6 @@ struct VolumeWalk {
 
     // Lists the folder `rel` (relative to the mount point) and everything below it.
     void folder(const QString& rel);
-
-private:
-    // The same for the folder `rel` that `open` opens.
-    void walkFolder(const QString& rel, const std::function<OpenFolder()>& open);
 };
 
 }  // namespace DriveScanning

@@ -264,53 +264,6 @@ TEST(DriveScanner, AVolumeMountedInsideIsNotWalked) {
     }
 }
 
-// A folder swapped for a link to a folder off the volume, after the walk saw
-// it to be a folder and before it is listed, is never followed: nothing the
-// link leads to is catalogued. A card counts the folder as one it cannot read;
-// a drive's read stops, as for any folder it cannot list.
-TEST(DriveScanner, AFolderSwappedForALinkMidWalkIsNotFollowed) {
-    for (const DriveRole role : {DriveRole::card, DriveRole::working}) {
-        SCOPED_TRACE(role == DriveRole::card ? "card" : "working drive");
-        TestVolumes::Volume volume(Type::ext4);
-        if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
-        const QString mp = volume.mountPoint();
-        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000, 1);
-        put(mp, "DCIM/101TEST/IMG_0002.JPG", 50'000, 2);
-        QTemporaryDir elsewhere;
-        put(elsewhere.path(), "IMG_9999.JPG", 50'000, 3);
-
-        // The walk names the folder it is about to list once it saw it to be one.
-        WorkContext work;
-        bool swapped = false;
-        work.onProgress([&](const WorkContext::Progress& p) {
-            if (swapped || p.current != "DCIM/101TEST") return;
-            swapped = QDir().rename(mp + "/DCIM/101TEST", mp + "/DCIM/Aside") &&
-                      QFile::link(elsewhere.path(), mp + "/DCIM/101TEST");
-        });
-        Scanning s;
-        std::optional<DriveScanner::ScanError::Kind> failed;
-        try {
-            s.scanner.scan(mp, as(role), work);
-        } catch (const DriveScanner::ScanError& e) {
-            failed = e.kind();
-            EXPECT_EQ(e.folder(), "DCIM/101TEST");
-        }
-        ASSERT_TRUE(swapped);
-        for (const DriveRecord& d : s.catalog->drives()) {
-            const auto rows = s.catalog->files(d.uuid);
-            EXPECT_EQ(row(rows, "DCIM/101TEST/IMG_9999.JPG"), nullptr) << "a file off the volume was catalogued";
-            if (role == DriveRole::card) {
-                const FileRecord* folder = row(rows, "DCIM/101TEST");
-                ASSERT_NE(folder, nullptr);
-                EXPECT_EQ(folder->reason, MediaRules::unreadableFolderReason);
-                EXPECT_NE(row(rows, "DCIM/100TEST/IMG_0001.JPG"), nullptr);
-            }
-        }
-        EXPECT_EQ(failed, role == DriveRole::card ? std::nullopt
-                                                  : std::optional(DriveScanner::ScanError::Kind::cannotList));
-    }
-}
-
 // A read meant for one drive that finds another volume at its mount point (the
 // drive swapped for another since it was looked at) reads nothing into the
 // other: a working drive is not made a card, nor a card a working drive.
