@@ -64,12 +64,22 @@ Point shiftOntoCanvas(Board& board) {
         c.x += dx;
         c.y += dy;
     }
-    for (Line& l : board.lines) {
+    const auto shiftLine = [&](Line& l) {
         l.x1 += dx;
         l.x2 += dx;
         l.y1 += dy;
         l.y2 += dy;
-    }
+    };
+    for (Line& l : board.lines) shiftLine(l);
+    // What the trash holds comes back beside what stayed: it moves with it.
+    if (board.trash)
+        for (TrashItem& item : *board.trash) {
+            if (item.card && !item.card->parent) {
+                item.card->x += dx;
+                item.card->y += dy;
+            }
+            for (Line& l : item.lines) shiftLine(l);
+        }
     const Point title = board.titlePoint();
     board.setTitlePoint({title.x + dx, title.y + dy});
     return {dx, dy};

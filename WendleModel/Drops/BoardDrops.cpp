@@ -174,9 +174,10 @@ void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUui
         }
     });
     if (!host_.boardHandle(board) || host_.isAway(board)) added.clear();
-    // Landed on a board the window no longer shows: the pick there, and the
-    // card typed in, are the user's.
-    if (host_.boardOnScreen() != board) return;
+    // Landed on a board whose canvas the window no longer shows (another
+    // board, its shot list, a sheet over it): the pick there, and the card or
+    // cell typed in, are the user's.
+    if (host_.boardInFront() != board) return;
     host_.setEditing(std::nullopt);
     if (!added.empty()) {
         // The new cards are the pick: a section, shot or box picked before would be what Delete takes.

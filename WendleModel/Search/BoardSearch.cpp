@@ -79,8 +79,15 @@ void BoardSearch::setSearching(bool value) {
 }
 
 bool BoardSearch::Memo::sameAs(const Memo& other) const {
-    return query == other.query && pictureWords == other.pictureWords && boards == other.boards &&
-           (board == other.board || *board == *other.board);
+    if (query != other.query || pictureWords != other.pictureWords || boards.size() != other.boards.size() ||
+        !(board == other.board || *board == *other.board))
+        return false;
+    // Boards are values: an edited board is a new handle. The searched board
+    // itself may be an equal copy (compared above).
+    for (std::size_t i = 0; i < boards.size(); ++i)
+        if (boards[i] != other.boards[i] && !(boards[i]->id == board->id && other.boards[i]->id == board->id))
+            return false;
+    return true;
 }
 
 std::vector<SearchHit> BoardSearch::search(const QString& query, const QUuid& boardId) {
@@ -89,9 +96,7 @@ std::vector<SearchHit> BoardSearch::search(const QString& query, const QUuid& bo
     if (Text::characterCount(trimmed) < kShortestQuery) return {};
     const FeatureHost::BoardHandle board = host_.boardHandle(boardId);
     if (!board) return {};
-    std::vector<QUuid> boards;
-    for (const FeatureHost::BoardHandle& b : host_.boards()) boards.push_back(b->id);
-    Memo key{trimmed, board, pictureWords_.size(), std::move(boards), {}};
+    Memo key{trimmed, board, pictureWords_.size(), host_.boards(), {}};
     if (memo_ && memo_->sameAs(key)) {
         // Asked again for the kept hits: a search for something else since is not wanted any more.
         if (running_) {
@@ -113,11 +118,10 @@ void BoardSearch::startRun(Memo key) {
     const quint64 generation = ++generation_;
     running_ = key;
     const QFuture<std::vector<SearchHit>> run =
-        QtConcurrent::run(&searchPool(), [key, boards = host_.boards(), words = pictureWords_, stop = runStop_,
-                                          start = runStart_] {
+        QtConcurrent::run(&searchPool(), [key, words = pictureWords_, stop = runStop_, start = runStart_] {
             if (start) start();
             if (stop->load()) return std::vector<SearchHit>{};
-            return hitsIn(key.query, *key.board, boards, words, *stop);
+            return hitsIn(key.query, *key.board, key.boards, words, *stop);
         });
     Tasks::whenFinished<std::vector<SearchHit>>(
         this, run, [this, generation](const QFuture<std::vector<SearchHit>>& done) {

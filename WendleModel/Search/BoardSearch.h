@@ -32,10 +32,12 @@ public:
     bool searching() const { return searching_; }
     void setSearching(bool value);
     // Hits for the query (trimmed; fewer than 2 characters: none) on the board.
-    // The kept hits when nothing has changed since they were found; else the
-    // search starts in the background and this gives what it has: the kept
-    // hits while they are for the same query on the same board, none for
-    // another. `changed` follows once the hits have landed.
+    // The kept hits when nothing has changed since they were found (the
+    // query, the board, the picture words, and every board: one edited,
+    // added, gone or moved counts); else the search starts in the background
+    // and this gives what it has: the kept hits while they are for the same
+    // query on the same board, none for another. `changed` follows once the
+    // hits have landed.
     std::vector<SearchHit> search(const QString& query, const QUuid& board);
     // A background search for the latest query is under way: no hits yet is
     // not "nothing found".
@@ -73,9 +75,10 @@ private:
         QString query;
         FeatureHost::BoardHandle board;
         std::size_t pictureWords = 0;
-        std::vector<QUuid> boards;  // every board's id, in order: a board gone and another made is not the same
+        FeatureHost::Boards boards;  // every board, in order, as searched: an edit to any is a new handle
         std::vector<SearchHit> hits;
-        // The same search: query, board (the same one, or an equal copy), the picture-word count and the boards.
+        // The same search: query, board (the same one, or an equal copy), the
+        // picture-word count and the very same handles of the other boards.
         bool sameAs(const Memo& other) const;
     };
     using PictureWordMap = std::map<QString, QString>;

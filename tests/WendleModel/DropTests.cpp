@@ -133,6 +133,19 @@ TEST_F(DropTest, PhotosLandingOnABoardNotShownLeaveThePickAlone) {
     EXPECT_TRUE(model->marked().empty());
 }
 
+// Photos landing while the board's shot list is shown leave the shot picked
+// there: the new cards on the canvas out of sight are no pick.
+TEST_F(DropTest, PhotosLandingWhileTheShotListIsShownLeaveThePickedShot) {
+    sectionAndShotToPick(id(1));
+    model->setTab(WendleModel::BoardTab::shots);
+    model->setPickedShot(id(901));
+    model->drops().placeImageCards({MediaItem(QUuid::createUuid(), QStringLiteral("landed.jpg"), 1.5, std::nullopt, false)},
+                                   id(1), Point{500, 400});
+    ASSERT_EQ(one().free.size(), 1u);
+    EXPECT_EQ(model->pickedShot(), id(901));
+    EXPECT_FALSE(model->selection());
+}
+
 // Documents cascade 26 points from the drop point; one over the limit gives
 // the message and keeps its place in the cascade.
 TEST_F(DropTest, DocumentsCascadeAndTheLimitHolds) {

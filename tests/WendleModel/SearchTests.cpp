@@ -214,6 +214,28 @@ TEST_F(SearchTest, ABoardGoneIsNoHitEvenWhenAnotherCame) {
     EXPECT_EQ(boardHits(), QStringList{});
 }
 
+// Another board's hit is read from its title, client and cards: an edit to
+// any of them searches again; the same boards reuse the kept hits.
+TEST_F(SearchTest, AnEditOfAnotherBoardIsFoundAndTheSameBoardsReuseTheHits) {
+    WendleModel& m = modelWithWords();
+    const auto boardHits = [&] {
+        QStringList out;
+        for (const QString& hit : shown(landedHits(m, QStringLiteral("cafe"), id(1))))
+            if (hit.startsWith(QLatin1String("board"))) out << hit;
+        return out;
+    };
+    EXPECT_EQ(boardHits(), QStringList{"board 2|Untitled board|Cafe Ltd"});
+    EXPECT_FALSE(m.search().search(QStringLiteral("cafe"), id(1)).empty());
+    EXPECT_FALSE(m.search().finding()) << "nothing changed: the kept hits, no new search";
+
+    m.update(id(2), [](Board& b) { b.title = QStringLiteral("Bakery"); });
+    EXPECT_EQ(boardHits(), QStringList{"board 2|Bakery|Cafe Ltd"});
+    m.update(id(2), [](Board& b) { b.client = QStringLiteral("Bread Ltd"); });
+    EXPECT_EQ(boardHits(), QStringList{});
+    EXPECT_TRUE(m.search().search(QStringLiteral("cafe"), id(1)).size() > 0u);
+    EXPECT_FALSE(m.search().finding());
+}
+
 // A section's title of any length: its hit and the label over its text's hits
 // are cut as every snippet is, the hit around the match.
 TEST_F(SearchTest, AHugeSectionTitleIsCutLikeTheSnippets) {

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -173,6 +174,40 @@ TEST_F(TrashTest, ACardComesBackWithWhatWentWithIt) {
     ASSERT_EQ(one().scenes.size(), 1u);
     EXPECT_EQ(one().scenes[0].title, "Scene 1");
     EXPECT_EQ(one().scenes[0].shots.size(), 1u);
+}
+
+// A move that grows the board shifts what is in its trash with the rest: a
+// card put back lands where it stood beside what stayed, with its lines; one
+// in a column that stayed keeps its place in the column.
+TEST_F(TrashTest, ACardPutBackAfterTheBoardGrewStandsWhereItStood) {
+    Board b = board(1);
+    FreeCard column(id(605), FreeKind::column, 400, 300, 300);
+    b.free = {card(1), card(2), column};
+    TrashItem loose = item(1);
+    loose.card = card(3);
+    loose.card->x = 300;
+    loose.lines = {Line(id(901), id(603), id(601), 300, 20, 10, 20)};
+    TrashItem inColumn = item(2);
+    inColumn.card = card(6);
+    inColumn.card->parent = id(605);
+    start(b, {loose, inColumn});
+
+    model->cards().moveCard(id(602), Point{-50, -40}, std::nullopt, id(1));
+    const FreeCard stayed = one().free[0];
+    ASSERT_EQ(stayed.id, id(601));
+    ASSERT_EQ((Point{stayed.x, stayed.y}), (Point{60, 60})) << "the board grew by (50, 40)";
+    model->trash().restore(loose.id, id(1));
+    model->trash().restore(inColumn.id, id(1));
+    const Board now = one();
+    const auto at = [&](int n) {
+        const FreeCard* c = now.free.firstWhere([&](const FreeCard& f) { return f.id == id(600 + n); });
+        return c ? Point{c->x, c->y} : Point{-1, -1};
+    };
+    EXPECT_EQ(at(3), (Point{stayed.x + 290, stayed.y}));
+    EXPECT_EQ(at(6), (Point{10, 20})) << "inside the column";
+    ASSERT_EQ(now.lines.size(), 1u);
+    EXPECT_EQ((Point{now.lines[0].x1, now.lines[0].y1}), (Point{stayed.x + 290, stayed.y}));
+    EXPECT_EQ((Point{now.lines[0].x2, now.lines[0].y2}), (Point{stayed.x, stayed.y}));
 }
 
 // A board card's board goes its own way while the card is in the trash and
