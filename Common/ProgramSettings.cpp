@@ -1,16 +1,11 @@
 #include "Common/ProgramSettings.h"
 
-#include "Common/SettingsFile.h"
-
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
 #include <mutex>
 #include <optional>
 
 namespace {
-
-Q_LOGGING_CATEGORY(settingsLog, "veskar.settings")
 
 struct HeldCopy {
     std::mutex mutex;
@@ -34,12 +29,9 @@ QThreadPool& settingsWrites() {
     return pool;
 }
 
-// The value written to the file (the program's own when `file` is empty); a
-// failure is logged, the value then lives on only in what the program holds.
-void writeTo(const QString& file, const QString& key, const QVariant& value) {
-    if (SettingsFile::write(file, key, value)) return;
-    qCWarning(settingsLog).noquote() << "could not write the setting" << key << "to"
-                                     << (file.isEmpty() ? QSettings().fileName() : file);
+void keepIn(QSettings& settings, const QString& key, const QVariant& value) {
+    if (value.isValid()) settings.setValue(key, value);
+    else settings.remove(key);
 }
 
 void keepIn(QVariantMap& values, const QString& key, const QVariant& value) {
@@ -97,11 +89,15 @@ void ProgramSettings::setValue(const QString& key, const QVariant& value) {
         const std::lock_guard lock(h.mutex);
         if (h.values) {
             keepIn(*h.values, key, value);
-            settingsWrites().start([file = h.file, key, value] { writeTo(file, key, value); });
+            settingsWrites().start([file = h.file, key, value] {
+                QSettings settings(file, QSettings::IniFormat);
+                keepIn(settings, key, value);
+            });
             return;
         }
     }
-    writeTo({}, key, value);
+    QSettings settings;
+    keepIn(settings, key, value);
 }
 
 void ProgramSettings::follow(const QString& key, const QVariant& value) {

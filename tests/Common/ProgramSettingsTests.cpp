@@ -82,32 +82,6 @@ TEST(SettingsFile, AWriteOverADamagedLineIsKeptAndReportedKept) {
     EXPECT_FALSE(SettingsFile::value(blocked, QStringLiteral("address")).isValid());
 }
 
-// A setting that cannot reach the file is logged, held in memory or not.
-TEST(ProgramSettings, AWriteThatCannotReachTheFileIsLogged) {
-    QTemporaryDir dir;
-    QFile inTheWay(dir.filePath(QStringLiteral("config")));  // a file where the folder should be
-    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
-    inTheWay.close();
-    const QString blocked = dir.filePath(QStringLiteral("config/Veskar"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
-    QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocked);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocked);
-
-    LogCatcher log;
-    ProgramSettings::setValue(QStringLiteral("alone"), 1);
-    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("alone")), 1);
-
-    ProgramSettings::hold({{}, blocked + QStringLiteral("/Veskar.conf")});
-    struct Release {
-        ~Release() { ProgramSettings::release(); }
-    } release;
-    ProgramSettings::setValue(QStringLiteral("held"), 2);
-    ProgramSettings::flush();
-    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("held")), 1);
-    EXPECT_EQ(ProgramSettings::value(QStringLiteral("held")).toInt(), 2);  // kept for this run
-}
-
 // A damaged settings file is read for what it holds, and said so.
 TEST(ProgramSettings, ADamagedFileIsReadForItsGoodLinesAndLogged) {
     QTemporaryDir dir;
