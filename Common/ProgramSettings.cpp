@@ -1,11 +1,14 @@
 #include "Common/ProgramSettings.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
 #include <mutex>
 #include <optional>
 
 namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "veskar.settings")
 
 struct HeldCopy {
     std::mutex mutex;
