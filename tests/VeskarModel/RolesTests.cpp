@@ -277,6 +277,30 @@ TEST(RoleQuestionsTurns, ADriveAnsweredIsNeverAskedAgain) {
     EXPECT_TRUE(q.waiting().empty());
 }
 
+// A drive seen again at another mount point (unplugged and back before the
+// look for vanished volumes) is asked about where it is now: the old path
+// vanishing moves nothing on, asked or waiting.
+TEST(RoleQuestionsTurns, ADriveSeenAgainIsAskedWhereItIsNow) {
+    const auto drive = [](const char* id, const char* mount) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = QString::fromUtf8(mount);
+        return p;
+    };
+    RoleQuestions q;
+    q.ask(drive("A", "/media/A"));
+    q.ask(drive("B", "/media/B"));
+    q.ask(drive("A", "/media/A1"));
+    q.ask(drive("B", "/media/B1"));
+    q.vanished({QStringLiteral("/media/A"), QStringLiteral("/media/B")});
+    ASSERT_TRUE(q.asked().has_value()) << "the drive plugged back in is no longer asked about";
+    EXPECT_EQ(q.asked()->id, "A");
+    EXPECT_EQ(q.asked()->mount, "/media/A1");
+    ASSERT_EQ(q.waiting().size(), 1u) << "the drive waiting went with its old mount point";
+    EXPECT_EQ(q.waiting().front().mount, "/media/B1");
+    EXPECT_EQ(q.mounts(), (QStringList{"/media/A1", "/media/B1"}));
+}
+
 // A role change the catalog refuses to store is told, nothing of the new role
 // follows (no backup set-up offered, no read as a card of a drive still
 // catalogued as working) and the drive goes on as the working drive it still is.
