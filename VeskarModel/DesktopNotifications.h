@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 // The model's notifications on the desktop, through the org.freedesktop.Notifications
 // service of the session bus. There is one notification per card at a time: a new
@@ -91,6 +92,8 @@ private:
     void clickedOn(uint id, bool isDefault);
     // The server closed notification `id`.
     void closedOn(uint id);
+    // Closes the notifications one after the other, then the next call goes.
+    void close(std::vector<uint32_t> ids);
     // The server's answer came (or its wait ran out): the next call goes.
     void answered();
     // Calls the bus itself without waiting; `then` gets its answer (or error).

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -343,6 +344,32 @@ TEST_F(Hooks, AWithdrawnCardDoesNotCloseAnotherCardsNotificationUnderItsOldId) {
     EXPECT_EQ(again.closed(), std::vector<uint>{first});
     release();
     again.stop();
+}
+
+// A card's notification posted again while another post waits for its
+// answer, then withdrawn: the old id was forgotten at the withdrawal, so the
+// post went out as a second notification. Both are the card's, and both close.
+TEST_F(Hooks, AWithdrawnCardClosesTheNotificationPostedAheadOfIt) {
+    FirstAnswerHeld held;
+    held.server.onNotify = [&] {
+        if (++held.asked == 2) held.answer.wait(60000);  // the second post: B's
+    };
+    ASSERT_TRUE(held.server.start());
+    DesktopNotifications notifications;
+    notifications.notify("Card checked", "Not safe to format", "A");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && held.server.shown().size() == 1; }));
+    const uint first = held.server.shown()[0].id;
+    notifications.notify("Card checked", "Safe to format", "B");
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 2; }));
+    notifications.notify("Card checked", "Safe to format", "A");
+    notifications.withdraw("A");
+    held.answer.open();
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && held.server.shown().size() == 3; }));
+    std::vector<uint> closed = held.server.closed();
+    std::sort(closed.begin(), closed.end());
+    std::vector<uint> expected{first, held.server.shown()[2].id};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(closed, expected) << "one of card A's notifications stays on screen";
 }
 
 // A card's notification the user put away in the server's list is gone: the
