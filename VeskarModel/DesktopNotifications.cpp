@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantMap>
@@ -32,9 +33,24 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
     // Any sender may emit the signals on the bus: each is taken only once it
     // is known to come from the server that owns the notification service now.
     if (!bus_.isConnected()) return;
+    auto* server = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { forgetServer(); });
     bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     bus_.connect(QString(), path, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(notificationClosed(uint, uint)));
+}
+
+void DesktopNotifications::forgetServer() {
+    // The server went, or another took its place: the notifications it showed
+    // went with it, and a new one counts its ids from the beginning, so an id
+    // kept from before may be another program's notification now. Closing or
+    // replacing it would reach that one.
+    posted_.clear();
+    offered_.clear();
+    chosen_.clear();
+    for (Call& c : calls_) c.id.reset();
+    // What it reads is asked again of the new one.
+    markup_.reset();
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {

@@ -8,6 +8,8 @@
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/ShellHooks.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -370,6 +372,45 @@ TEST_F(Hooks, AWithdrawnCardClosesTheNotificationPostedAheadOfIt) {
     std::vector<uint> expected{first, held.server.shown()[2].id};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(closed, expected) << "one of card A's notifications stays on screen";
+}
+
+// A notification server that went and started again knows none of the ids
+// given before: another program's notification may hold one now, and neither
+// withdrawing a card nor its next notification may close or replace it.
+TEST_F(Hooks, IdsFromANotificationServerThatWentAreForgotten) {
+    auto before = std::make_unique<FakeNotifications>(true);
+    ASSERT_TRUE(before->start());
+    DesktopNotifications notifications;
+    notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    notifications.offer("New download", "song.wav", "MARK", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && before->shown().size() == 2; }));
+    before.reset();
+
+    FakeNotifications again(true);
+    ASSERT_TRUE(again.start());
+    // Another program's notifications take the ids from the beginning. Asked
+    // on the model's own bus connection, their answers come after the news of
+    // the service's new owner.
+    int foreign = 0;
+    for (int i = 0; i < 2; ++i) {
+        QDBusMessage post = QDBusMessage::createMethodCall(DesktopNotifications::service, DesktopNotifications::path,
+                                                           DesktopNotifications::service, "Notify");
+        post << QString("Other") << 0u << QString() << QString("Other") << QString("theirs") << QStringList()
+             << QVariantMap() << int32_t(-1);
+        auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(post), &notifications);
+        QObject::connect(answer, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            ++foreign;
+        });
+    }
+    ASSERT_TRUE(runUntil([&] { return foreign == 2; }));
+    notifications.withdraw("CARD-A");
+    notifications.withdraw("MARK");
+    notifications.notify("Card checked", "Still not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && again.shown().size() == 3; }));
+    EXPECT_TRUE(again.closed().empty()) << "another program's notification was closed";
+    EXPECT_EQ(again.shown()[2].replaces, 0u) << "another program's notification was replaced";
+    again.stop();
 }
 
 // A card's notification the user put away in the server's list is gone: the
