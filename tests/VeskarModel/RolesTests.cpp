@@ -304,7 +304,8 @@ TEST(RoleQuestionsTurns, ADriveSeenAgainIsAskedWhereItIsNow) {
 // A role change the catalog refuses to store is told, nothing of the new role
 // follows (no backup set-up offered, no read as a card of a drive still
 // catalogued as working) and the drive goes on as the working drive it still is.
-TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
+// So does a drive the catalog refuses to forget.
+TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
     const QString id = catalogued(drive, DriveRole::working);
@@ -328,6 +329,16 @@ TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
         EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1));
         EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
     }
+
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_forgetting BEFORE DELETE ON drives "
+                                    "BEGIN SELECT RAISE(ABORT, 'the drive stays'); END"));
+    m.messages().dismiss();
+    m.roleKeeping().remove(*m.drive(id));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(m.catalog().drive(id));
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("the drive stays")) << "a drive not forgotten looked forgotten";
+    EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a
