@@ -74,12 +74,6 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
     }
     const std::optional<DriveRecord>& existing = t.existing;
-    try {
-        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
-                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
-    }
     DriveRecord record;
     record.uuid = pending.id;
     record.name = pending.name;
@@ -103,6 +97,13 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         // Told on the GUI thread, and asked again: nothing else follows a role not kept.
         t.unstored = std::current_exception();
         return;
+    }
+    // The card answer goes once the record is kept: one not kept leaves the answer given before.
+    try {
+        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
+                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {

@@ -341,6 +341,34 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
 }
 
+// A card answered as a working drive whose record the catalog refuses to
+// write is still a card, and still answered as one.
+TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::card);
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
+                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
+    AppModel::PendingDrive pending;
+    pending.id = id;
+    pending.name = "FAKE-DRIVE";
+    pending.mount = drive.mountPoint();
+    pending.suggestion = DriveRole::working;
+    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
+    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
+        << "the card answer went, the record stayed";
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
+}
+
 // Only a working drive's files are watched: a plugged-in working drive made a
 // backup drive or set to Ignore, or forgotten, is watched no more.
 TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
