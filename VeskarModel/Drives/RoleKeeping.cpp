@@ -147,7 +147,11 @@ auto RoleKeeping::assign(DriveRole role, const PendingDrive& given) -> Task { re
 
 auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume, std::function<void()> then)
     -> Task {
-    const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
+    PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
+    // A prompt shown before the drive was seen again answers with where it was
+    // then: the question knows where it is mounted now.
+    if (const std::optional<PendingDrive>& asked = questions_.asked(); asked && asked->id == pending.id)
+        pending.mount = asked->mount;
     questions_.answered(pending.id);
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.

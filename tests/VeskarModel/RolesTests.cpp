@@ -161,6 +161,24 @@ TEST_F(Roles, ATakeUpWithoutAMediumStoresTheJudgedOne) {
     EXPECT_EQ(m.catalog().drive(id)->medium, MediumType::ssd);
 }
 
+// The role prompt answers with the question as it was shown: a drive seen
+// again at another mount point since is taken up where it is now.
+TEST_F(Roles, AnAnswerShownBeforeTheDriveMovedTakesItUpWhereItIsNow) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    AppModel::PendingDrive shown = *m.roleQuestions().asked();
+    ASSERT_EQ(shown.mount, drive.mountPoint());
+    shown.mount = drive.mountPoint() + "-before";  // where it was when the prompt opened
+    ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, shown)));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.catalog().drive(shown.id)) << "the answer went with the old mount point";
+    EXPECT_EQ(m.catalog().drive(shown.id)->role, DriveRole::working);
+    EXPECT_EQ(m.catalog().drive(shown.id)->lastMount, drive.mountPoint());
+}
+
 // Role changes of a known, plugged-in drive.
 TEST_F(Roles, RoleChanges) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
