@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QVariantMap>
@@ -32,9 +33,24 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
     // Any sender may emit the signals on the bus: each is taken only once it
     // is known to come from the server that owns the notification service now.
     if (!bus_.isConnected()) return;
+    auto* server = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { forgetServer(); });
     bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     bus_.connect(QString(), path, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(notificationClosed(uint, uint)));
+}
+
+void DesktopNotifications::forgetServer() {
+    // The server went, or another took its place: the notifications it showed
+    // went with it, and a new one counts its ids from the beginning, so an id
+    // kept from before may be another program's notification now. Closing or
+    // replacing it would reach that one.
+    posted_.clear();
+    offered_.clear();
+    chosen_.clear();
+    for (Call& c : calls_) c.id.reset();
+    // What it reads is asked again of the new one.
+    markup_.reset();
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString& action) {
@@ -222,14 +238,15 @@ void DesktopNotifications::send(const Call& c) {
     if (!bus_.isConnected()) return answered();
     if (c.kind == Call::Kind::withdraw) {
         if (--withdrawing_[c.key] <= 0) withdrawing_.erase(c.key);
-        // The key's own notification as the server answered it last, else the
-        // one it had when it was withdrawn. A server that started again since
-        // counts from the beginning: an id that another key holds now is that
-        // key's notification, and the old one went with the old server.
-        std::optional<uint32_t> id;
+        // The key's own notifications as the server answered them last, and
+        // the one it had when it was withdrawn, unless another key holds that
+        // id now: a server that started again since counts from the beginning,
+        // so that is the other key's notification, and the old one went with
+        // the old server.
+        std::vector<uint32_t> ids;
         for (std::map<QString, uint32_t>* map : {&posted_, &offered_})
             if (const auto before = map->find(c.key); before != map->end()) {
-                if (!id) id = before->second;
+                ids.push_back(before->second);
                 map->erase(before);
             }
         const auto heldByAnother = [&](uint32_t shown) {
@@ -238,17 +255,11 @@ void DesktopNotifications::send(const Call& c) {
                     if (entry.second == shown) return true;
             return false;
         };
-        if (!id && c.id && !heldByAnother(*c.id)) id = c.id;
-        if (!id) return answered();
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
-        call << *id;
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            if (w->isError()) qCWarning(modelLog) << "notifications: one couldn't be closed:" << w->error().name();
-            answered();
-        });
-        return;
+        // A post queued ahead of the withdrawal went out as a new notification
+        // (the old id was forgotten at once): both are the key's, both close.
+        if (c.id && !heldByAnother(*c.id) && std::find(ids.begin(), ids.end(), *c.id) == ids.end())
+            ids.push_back(*c.id);
+        return close(std::move(ids));
     }
     const bool offered = c.kind == Call::Kind::offer;
     std::map<QString, uint32_t>& in = offered ? offered_ : posted_;
@@ -274,6 +285,20 @@ void DesktopNotifications::send(const Call& c) {
         else if (reply.value() != 0) keep(offered ? offered_ : posted_, key, reply.value());
         answered();
     });
+}
+
+void DesktopNotifications::close(std::vector<uint32_t> ids) {
+    if (ids.empty()) return answered();
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
+    call << ids.front();
+    ids.erase(ids.begin());
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, rest = std::move(ids)](QDBusPendingCallWatcher* w) mutable {
+                w->deleteLater();
+                if (w->isError()) qCWarning(modelLog) << "notifications: one couldn't be closed:" << w->error().name();
+                close(std::move(rest));
+            });
 }
 
 void DesktopNotifications::answered() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 // The model's notifications on the desktop, through the org.freedesktop.Notifications
 // service of the session bus. There is one notification per card at a time: a new
@@ -22,7 +23,8 @@
 // offered notification the server closes (the user put it away in the list,
 // or its time ran out there) reaches `dismissed`, from that server alone too,
 // unless its action was chosen first: the close that follows is no answer. A
-// card's notification the server closed is forgotten, so its next one is new.
+// card's notification the server closed is forgotten, so its next one is new;
+// so is every one once the server goes or another takes the service's name.
 // No call waits for the server: posting, replacing and closing go out one
 // after the other, each once the server answered the one before (or its wait
 // ran out), so a replacement names the notification the server gave.
@@ -91,6 +93,10 @@ private:
     void clickedOn(uint id, bool isDefault);
     // The server closed notification `id`.
     void closedOn(uint id);
+    // Closes the notifications one after the other, then the next call goes.
+    void close(std::vector<uint32_t> ids);
+    // The service's owner changed: nothing the old server showed is known any more.
+    void forgetServer();
     // The server's answer came (or its wait ran out): the next call goes.
     void answered();
     // Calls the bus itself without waiting; `then` gets its answer (or error).

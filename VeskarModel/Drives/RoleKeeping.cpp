@@ -74,12 +74,6 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
     }
     const std::optional<DriveRecord>& existing = t.existing;
-    try {
-        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
-                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
-    }
     DriveRecord record;
     record.uuid = pending.id;
     record.name = pending.name;
@@ -103,6 +97,13 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         // Told on the GUI thread, and asked again: nothing else follows a role not kept.
         t.unstored = std::current_exception();
         return;
+    }
+    // The card answer goes once the record is kept: one not kept leaves the answer given before.
+    try {
+        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
+                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {
@@ -146,7 +147,11 @@ auto RoleKeeping::assign(DriveRole role, const PendingDrive& given) -> Task { re
 
 auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume, std::function<void()> then)
     -> Task {
-    const PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
+    PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
+    // A prompt shown before the drive was seen again answers with where it was
+    // then: the question knows where it is mounted now.
+    if (const std::optional<PendingDrive>& asked = questions_.asked(); asked && asked->id == pending.id)
+        pending.mount = asked->mount;
     questions_.answered(pending.id);
 
     // A known drive that looks like a card, kept in its role: its usual work, nothing rewritten.
@@ -340,7 +345,7 @@ auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
                 },
                 [this](RoleChange& r) {
                     if (!r.unstored) return FlowNext::go;
-                    roleNotKept(r.drive.uuid, r.drive.name, r.unstored);
+                    notKept(r.drive.uuid, r.drive.name, r.unstored, QStringLiteral("storing the role of "));
                     return FlowNext::end;
                 })
             .now([this](RoleChange& r) { marks_.drop(r.drive.uuid); })
@@ -402,7 +407,7 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
                 [this](CardRole& card) {
                     if (!card.unstored) return FlowNext::go;
                     // Still catalogued in its old role, it is never read as a card.
-                    roleNotKept(card.id, card.name, card.unstored);
+                    notKept(card.id, card.name, card.unstored, QStringLiteral("storing the role of "));
                     return FlowNext::end;
                 })
             .await([this](CardRole&) { return host_.refreshOffThread(); })
@@ -415,8 +420,9 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
     });
 }
 
-void RoleKeeping::roleNotKept(const QString& id, const QString& name, const std::exception_ptr& error) {
-    host_.tellFailure(error, QStringLiteral("storing the role of ") + id, ModelMessage::failed(error, name));
+void RoleKeeping::notKept(const QString& id, const QString& name, const std::exception_ptr& error,
+                          const QString& doing) {
+    host_.tellFailure(error, doing + id, ModelMessage::failed(error, name));
     // Its jobs stopped for the new role: the work of the role it kept starts again.
     host_.trackJob([this, id] {
         return host_.refreshOffThread([this, id] {
@@ -432,12 +438,14 @@ namespace {
 // What forgetting a drive writes off the GUI thread.
 struct Removal {
     QString id;
+    QString name;
     bool computerFolder = false;
     bool wasCopyTarget = false;
     std::optional<QString> mount;  // where it is plugged in, to be met again as new
+    std::exception_ptr unstored;   // the catalog kept the drive
 };
 
-void forgetDrive(const Removal& r, Catalog& catalog) {
+void forgetDrive(Removal& r, Catalog& catalog) {
     if (r.computerFolder) {
         try {
             ComputerFolders::forget(r.id, catalog);
@@ -448,7 +456,7 @@ void forgetDrive(const Removal& r, Catalog& catalog) {
     try {
         catalog.removeDrive(r.id);
     } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("removing the drive ") + r.id);
+        r.unstored = std::current_exception();  // told on the GUI thread
     }
 }
 
@@ -467,6 +475,7 @@ void forgetCopyTarget(Catalog& catalog) {
 void RoleKeeping::remove(const DriveRecord& given) {
     Removal r;
     r.id = given.uuid;  // `given` may be an entry of the drives, which a refresh replaces
+    r.name = given.name;
     r.computerFolder = given.isComputerFolder();
     DriveSession* session = find(r.id);
     if (!r.computerFolder && session && session->mount()) {
@@ -487,7 +496,13 @@ void RoleKeeping::remove(const DriveRecord& given) {
     host_.trackJob([this, catalog, r]() -> Task {
         const QString doing = QStringLiteral("forgetting the drive ") + r.id;
         return Flow<Removal>(this, host_.userPool(), doing, r)
-            .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); })
+            .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); },
+                  [this](Removal& removal) {
+                      if (!removal.unstored) return FlowNext::go;
+                      // Still catalogued: nothing of a drive forgotten follows, and its work goes on.
+                      notKept(removal.id, removal.name, removal.unstored, QStringLiteral("forgetting the drive "));
+                      return FlowNext::end;
+                  })
             .await([this](Removal& removal) {
                 return removal.wasCopyTarget ? host_.writeSettingsLater(forgetCopyTarget) : Tasks::done();
             })

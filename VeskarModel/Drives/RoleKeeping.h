@@ -65,8 +65,9 @@ private:
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
                   const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
-    // A role change that could not be stored is told, and the drive goes on in the role it kept.
-    void roleNotKept(const QString& id, const QString& name, const std::exception_ptr& error);
+    // A role change or forgetting (`doing` it) the catalog refused is told,
+    // and the drive goes on in the role it kept.
+    void notKept(const QString& id, const QString& name, const std::exception_ptr& error, const QString& doing);
     DriveSession* find(const QString& id) const;
 
     RoleKeepingHost& host_;

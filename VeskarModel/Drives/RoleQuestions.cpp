@@ -4,11 +4,18 @@
 #include <utility>
 
 void RoleQuestions::ask(const PendingDrive& drive) {
-    // A drive asked about already (seen again) is not asked a second time.
-    if (!asked_) {
+    // A drive asked about already (seen again) is not asked a second time, but
+    // its question follows it to where it is mounted now: one left at the old
+    // mount point would go with that path, and the drive never be asked.
+    if (!asked_ || asked_->id == drive.id) {
         setAsked(drive);
-    } else if (asked_->id != drive.id &&
-               std::none_of(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == drive.id; })) {
+        return;
+    }
+    const auto waits =
+        std::find_if(waiting_.begin(), waiting_.end(), [&](const PendingDrive& p) { return p.id == drive.id; });
+    if (waits != waiting_.end()) {
+        *waits = drive;
+    } else {
         waiting_.push_back(drive);
     }
 }

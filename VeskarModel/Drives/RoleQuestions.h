@@ -25,7 +25,8 @@ public:
     // The question asked now, and those waiting behind it.
     const std::optional<PendingDrive>& asked() const { return asked_; }
     const std::vector<PendingDrive>& waiting() const { return waiting_; }
-    // Asks about the drive now when nothing is asked, else it waits its turn (once).
+    // Asks about the drive now when nothing is asked, else it waits its turn
+    // (once: a drive seen again keeps its place, at its newer mount point).
     void ask(const PendingDrive& drive);
     // The question shown (none: it goes; those waiting stay).
     void setAsked(std::optional<PendingDrive> drive);

@@ -35,15 +35,6 @@ struct SortSession::Prepared {
     std::optional<int> binEmptiesAfter;  // the desktop's Bin, for the result's warning
 };
 
-namespace {
-
-// The plan goes ahead as it is (no clash waits for the user, no problem stops it).
-bool goesAhead(const VerifiedCopy::Plan& plan, bool skipClashes) {
-    return (plan.clashes.empty() || skipClashes) && plan.problems.empty();
-}
-
-}  // namespace
-
 std::vector<SortDownloads::Download> SortSession::pickedDownloads() const {
     std::vector<SortDownloads::Download> out;
     if (!state_) return out;
@@ -113,8 +104,6 @@ void SortSession::copy(bool skipClashes) {
             out.plan = VerifiedCopy::planFromComputer(files, *from, allowed, relative, working, workingMount, *catalog, now);
             // Read from the desktop's settings here, not where the result is drawn.
             out.binEmptiesAfter = Tidy::binEmptiesAfter();
-            // The project counts as worked on from the moment a copy into it starts.
-            if (goesAhead(*out.plan, skipClashes)) ShootHistory::touch(shoot, *catalog, working, now);
             return out;
         },
         [this, skipClashes, to = *to, source](Prepared prepared) {
@@ -168,9 +157,16 @@ void SortSession::runCopy(const VerifiedCopy::Plan& plan, bool skipClashes, cons
         });
     });
     Catalog* catalog = &model_.catalog();
-    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(&model_.copyPool(), [plan, skipClashes, catalog, work] {
-        return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
-    });
+    const QFuture<VerifiedCopy::Report> ran = QtConcurrent::run(
+        &model_.copyPool(), [plan, skipClashes, catalog, work, shoot = target.shoot.path, now = model_.now()] {
+            // The project counts as worked on from the moment a copy into it starts.
+            try {
+                ShootHistory::touch(shoot, *catalog, plan.target.uuid, now);
+            } catch (const std::exception&) {
+                ModelFailure::passedOver(QStringLiteral("noting when ") + shoot + QStringLiteral(" was worked on"));
+            }
+            return VerifiedCopy::run(plan, true, skipClashes, *catalog, work);
+        });
     const Tasks::Promise finished = Tasks::startedPromise();
     copying_ = finished->future();
     Tasks::whenFinished<VerifiedCopy::Report>(this, ran, [this, plan, target, source, finished, twins,

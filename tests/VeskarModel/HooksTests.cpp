@@ -9,10 +9,13 @@
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/ShellHooks.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -343,6 +346,71 @@ TEST_F(Hooks, AWithdrawnCardDoesNotCloseAnotherCardsNotificationUnderItsOldId) {
     ASSERT_TRUE(runUntil([&] { return !again.closed().empty(); }));
     EXPECT_EQ(again.closed(), std::vector<uint>{first});
     release();
+    again.stop();
+}
+
+// A card's notification posted again while another post waits for its
+// answer, then withdrawn: the old id was forgotten at the withdrawal, so the
+// post went out as a second notification. Both are the card's, and both close.
+TEST_F(Hooks, AWithdrawnCardClosesTheNotificationPostedAheadOfIt) {
+    FirstAnswerHeld held;
+    held.server.onNotify = [&] {
+        if (++held.asked == 2) held.answer.wait(60000);  // the second post: B's
+    };
+    ASSERT_TRUE(held.server.start());
+    DesktopNotifications notifications;
+    notifications.notify("Card checked", "Not safe to format", "A");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && held.server.shown().size() == 1; }));
+    const uint first = held.server.shown()[0].id;
+    notifications.notify("Card checked", "Safe to format", "B");
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 2; }));
+    notifications.notify("Card checked", "Safe to format", "A");
+    notifications.withdraw("A");
+    held.answer.open();
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && held.server.shown().size() == 3; }));
+    std::vector<uint> closed = held.server.closed();
+    std::sort(closed.begin(), closed.end());
+    std::vector<uint> expected{first, held.server.shown()[2].id};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(closed, expected) << "one of card A's notifications stays on screen";
+}
+
+// A notification server that went and started again knows none of the ids
+// given before: another program's notification may hold one now, and neither
+// withdrawing a card nor its next notification may close or replace it.
+TEST_F(Hooks, IdsFromANotificationServerThatWentAreForgotten) {
+    auto before = std::make_unique<FakeNotifications>(true);
+    ASSERT_TRUE(before->start());
+    DesktopNotifications notifications;
+    notifications.notify("Card checked", "Not safe to format", "CARD-A");
+    notifications.offer("New download", "song.wav", "MARK", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && before->shown().size() == 2; }));
+    before.reset();
+
+    FakeNotifications again(true);
+    ASSERT_TRUE(again.start());
+    // Another program's notifications take the ids from the beginning. Asked
+    // on the model's own bus connection, their answers come after the news of
+    // the service's new owner.
+    int foreign = 0;
+    for (int i = 0; i < 2; ++i) {
+        QDBusMessage post = QDBusMessage::createMethodCall(DesktopNotifications::service, DesktopNotifications::path,
+                                                           DesktopNotifications::service, "Notify");
+        post << QString("Other") << 0u << QString() << QString("Other") << QString("theirs") << QStringList()
+             << QVariantMap() << int32_t(-1);
+        auto* answer = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(post), &notifications);
+        QObject::connect(answer, &QDBusPendingCallWatcher::finished, [&](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            ++foreign;
+        });
+    }
+    ASSERT_TRUE(runUntil([&] { return foreign == 2; }));
+    notifications.withdraw("CARD-A");
+    notifications.withdraw("MARK");
+    notifications.notify("Card checked", "Still not safe to format", "CARD-A");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && again.shown().size() == 3; }));
+    EXPECT_TRUE(again.closed().empty()) << "another program's notification was closed";
+    EXPECT_EQ(again.shown()[2].replaces, 0u) << "another program's notification was replaced";
     again.stop();
 }
 

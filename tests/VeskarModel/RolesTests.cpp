@@ -161,6 +161,24 @@ TEST_F(Roles, ATakeUpWithoutAMediumStoresTheJudgedOne) {
     EXPECT_EQ(m.catalog().drive(id)->medium, MediumType::ssd);
 }
 
+// The role prompt answers with the question as it was shown: a drive seen
+// again at another mount point since is taken up where it is now.
+TEST_F(Roles, AnAnswerShownBeforeTheDriveMovedTakesItUpWhereItIsNow) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.roleQuestions().asked());
+    AppModel::PendingDrive shown = *m.roleQuestions().asked();
+    ASSERT_EQ(shown.mount, drive.mountPoint());
+    shown.mount = drive.mountPoint() + "-before";  // where it was when the prompt opened
+    ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, shown)));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.catalog().drive(shown.id)) << "the answer went with the old mount point";
+    EXPECT_EQ(m.catalog().drive(shown.id)->role, DriveRole::working);
+    EXPECT_EQ(m.catalog().drive(shown.id)->lastMount, drive.mountPoint());
+}
+
 // Role changes of a known, plugged-in drive.
 TEST_F(Roles, RoleChanges) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
@@ -277,10 +295,35 @@ TEST(RoleQuestionsTurns, ADriveAnsweredIsNeverAskedAgain) {
     EXPECT_TRUE(q.waiting().empty());
 }
 
+// A drive seen again at another mount point (unplugged and back before the
+// look for vanished volumes) is asked about where it is now: the old path
+// vanishing moves nothing on, asked or waiting.
+TEST(RoleQuestionsTurns, ADriveSeenAgainIsAskedWhereItIsNow) {
+    const auto drive = [](const char* id, const char* mount) {
+        AppModel::PendingDrive p;
+        p.id = id;
+        p.mount = QString::fromUtf8(mount);
+        return p;
+    };
+    RoleQuestions q;
+    q.ask(drive("A", "/media/A"));
+    q.ask(drive("B", "/media/B"));
+    q.ask(drive("A", "/media/A1"));
+    q.ask(drive("B", "/media/B1"));
+    q.vanished({QStringLiteral("/media/A"), QStringLiteral("/media/B")});
+    ASSERT_TRUE(q.asked().has_value()) << "the drive plugged back in is no longer asked about";
+    EXPECT_EQ(q.asked()->id, "A");
+    EXPECT_EQ(q.asked()->mount, "/media/A1");
+    ASSERT_EQ(q.waiting().size(), 1u) << "the drive waiting went with its old mount point";
+    EXPECT_EQ(q.waiting().front().mount, "/media/B1");
+    EXPECT_EQ(q.mounts(), (QStringList{"/media/A1", "/media/B1"}));
+}
+
 // A role change the catalog refuses to store is told, nothing of the new role
 // follows (no backup set-up offered, no read as a card of a drive still
 // catalogued as working) and the drive goes on as the working drive it still is.
-TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
+// So does a drive the catalog refuses to forget.
+TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
     const QString id = catalogued(drive, DriveRole::working);
@@ -304,6 +347,44 @@ TEST_F(Roles, ARoleChangeNotStoredIsToldAndTheDriveKeepsItsWork) {
         EXPECT_FALSE(cardValue(m.card(id), &CardSession::check1));
         EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
     }
+
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_forgetting BEFORE DELETE ON drives "
+                                    "BEGIN SELECT RAISE(ABORT, 'the drive stays'); END"));
+    m.messages().dismiss();
+    m.roleKeeping().remove(*m.drive(id));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(m.catalog().drive(id));
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("the drive stays")) << "a drive not forgotten looked forgotten";
+    EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
+}
+
+// A card answered as a working drive whose record the catalog refuses to
+// write is still a card, and still answered as one.
+TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::card);
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
+                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
+    AppModel::PendingDrive pending;
+    pending.id = id;
+    pending.name = "FAKE-DRIVE";
+    pending.mount = drive.mountPoint();
+    pending.suggestion = DriveRole::working;
+    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
+    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
+        << "the card answer went, the record stayed";
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a

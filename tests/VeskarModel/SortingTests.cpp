@@ -516,7 +516,8 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
 }
 
 // Checks switched off while a sort copy is still being planned (every thread
-// its planning runs on held): the plan lands on nothing and nothing is copied.
+// its planning runs on held): the plan lands on nothing, nothing is copied and
+// the project is not counted as worked on.
 TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
     download("clip.wav", "RIFF clip");
     canSleep = true;
@@ -541,6 +542,7 @@ TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
     EXPECT_EQ(m.sorting().progress(), std::nullopt);
     EXPECT_EQ(m.sorting().done(), std::nullopt);
     EXPECT_FALSE(QFile::exists(assets("clip.wav")));
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "a copy that never ran counted as work";
 }
 
 // ---- The Bin ----
