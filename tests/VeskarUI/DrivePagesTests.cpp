@@ -111,11 +111,21 @@ TEST_F(DrivePagesTest, FreeSpaceComesFromTheRealVolumeWhilePluggedAndFromTheReco
     const int64_t real = ReadOnlyFile::volumeInfo(work.mountPoint()).free.value_or(-1);
     ASSERT_GT(real, 0);
     EXPECT_EQ(DrivePages::freeSpace(m, record(w)), real);
+    // Facts that cannot be read: the record's. The volume goes first, or the
+    // model finds the drive at its own mount still.
     ASSERT_TRUE(work.volume->unmount());
-    plug(w, space.volumeRoot() + "/gone");  // facts that cannot be read: the record's
-    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free) << "read at another mount";
+    const QString gone = space.volumeRoot() + "/gone";
+    plug(w, gone);
+    ASSERT_TRUE(runUntil([&] {
+        const DriveSession* session = m.plugged(w);
+        return session && session->mount() == gone;
+    }));
+    // The drive's read may have kept a figure in its record meanwhile.
+    EXPECT_FALSE(m.plugged(w)->freeBytes().has_value()) << "read at another mount";
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), record(w).free);
     ASSERT_TRUE(finished(m.driveSpace().read()));
-    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), unplugged.free);
+    EXPECT_FALSE(m.plugged(w)->freeBytes().has_value());
+    EXPECT_EQ(DrivePages::freeSpace(m, record(w)), record(w).free);
 }
 
 // The pages answer from the model alone: built and redrawn while the catalog is
