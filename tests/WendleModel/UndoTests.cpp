@@ -5,6 +5,7 @@
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -163,6 +164,46 @@ TEST_F(UndoTest, TypingInAnotherNoteIsAStepOfItsOwn) {
     model->undo();
     EXPECT_EQ(texts(), std::pair(QString(), QString()));
     EXPECT_FALSE(model->canUndo());
+}
+
+// A command's mark lasts its own call, however long that takes, and no
+// longer: a clear that changes nothing leaves the typing after it typing, and
+// the change of a command that stalls is still the command's.
+TEST_F(UndoTest, TheCommandMarkLastsTheCallItWasMadeIn) {
+    Board b = board(1);
+    b.free = {FreeCard(id(611), FreeKind::note, 0, 0)};
+    storeBoards({b});
+    makeModel();
+    open(1);
+    model->setIsTyping([] { return true; });
+    const auto write = [&](const QString& text) {
+        model->cards().updateCard(id(611), id(1), [&](FreeCard& card) { card.text = text; });
+    };
+    const auto text = [&] { return model->board(id(1))->free.values().front().text; };
+
+    // A clear and no change, then typing on a clock that barely moved.
+    write("a");
+    time.advance(0.01);
+    model->clearLastRecord();
+    QCoreApplication::processEvents();  // back to the event loop
+    time.advance(0.01);
+    write("ab");
+    time.advance(0.01);
+    write("abc");
+    model->undo();
+    EXPECT_EQ(text(), "a") << "the typing after the clear is one step";
+
+    // A command whose change comes 0.1 s after its clear, in the same call.
+    time.advance(2);
+    model->clearLastRecord();
+    time.advance(0.1);
+    write("a!");
+    time.advance(0.3);
+    write("a!b");
+    model->undo();
+    EXPECT_EQ(text(), "a!") << "the typing after the command";
+    model->undo();
+    EXPECT_EQ(text(), "a") << "the command";
 }
 
 // Each project keeps its own 100 steps; undo and redo move between the stacks
