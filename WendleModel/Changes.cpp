@@ -1,6 +1,7 @@
 #include "WendleModel/WendleModel.h"
 
 #include <QHash>
+#include <QMetaObject>
 #include <set>
 #include <utility>
 #include <vector>
@@ -143,10 +144,9 @@ void WendleModel::setBoardParent(const QUuid& board, const std::optional<QUuid>&
 
 void WendleModel::update(const QUuid& id, const std::function<void(Board&)>& change) {
     onModelThread();
-    const bool command = takeCommand();
     auto changed = changedCopy(id, change);
     if (!changed) return;
-    recordStep(scopeOf(id), id, command);
+    recordStep(scopeOf(id), id, takeCommand());
     changed->board.edited = now();
     putBoard(changed->index, std::make_shared<const Board>(std::move(changed->board)));
     boardsChanged();
@@ -234,10 +234,7 @@ void WendleModel::recordStep(const UndoScope& scope, const std::optional<QUuid>&
     lastRecord_ = LastRecord{board, at, typing ? LastRecord::Kind::typing : LastRecord::Kind::command, field};
 }
 
-bool WendleModel::takeCommand() {
-    const std::optional<Date> cleared = std::exchange(commandAt_, std::nullopt);
-    return cleared && now().secondsSince(*cleared) < kCommandMoment;
-}
+bool WendleModel::takeCommand() { return std::exchange(commandMarked_, false); }
 
 QString WendleModel::typingField() const {
     if (editing_) return QStringLiteral("card ") + editing_->toString(QUuid::WithoutBraces);
@@ -331,7 +328,15 @@ const std::optional<WendleModel::LastRecord>& WendleModel::lastRecord() const {
 void WendleModel::clearLastRecord() {
     onModelThread();
     lastRecord_.reset();
-    commandAt_ = now();
+    commandMarked_ = true;
+    if (std::exchange(markDropQueued_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            markDropQueued_ = false;
+            commandMarked_ = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void WendleModel::setIsTyping(std::function<bool()> isTyping) {

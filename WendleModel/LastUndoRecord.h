@@ -8,7 +8,8 @@
 namespace wendle {
 
 // The board and time of the last undo record, and what kind of step it is:
-// typing folds only into the typing of the same field, a continuous edit (a
+// typing folds only into the typing of the same field (the card being
+// written, a box; every other text on the board counts as one), a continuous edit (a
 // drag in the colour panel, a run of nudges) only into its own run on the
 // same thing, and nothing into a command's step.
 struct LastUndoRecord {

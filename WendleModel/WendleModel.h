@@ -133,9 +133,6 @@ public:
     static constexpr std::size_t kUndoLimit = 100;
     // Typing within this many seconds of the last record of typing in the same field merges into it.
     static constexpr double kTypingMerge = 1.0;
-    // A command's change follows its clearLastRecord() within this many
-    // seconds (in the same call); a later change is no longer the command's.
-    static constexpr double kCommandMoment = 0.05;
     // The live model's wait from the first change of a burst to its save.
     static constexpr double kSaveDelay = 0.5;
     // How long going inactive waits for its save to be written.
@@ -312,9 +309,9 @@ public:
     // The scope's undo history and save state; none for a scope nothing has changed yet.
     const ProjectDocument* document(const UndoScope& scope) const;
     const std::optional<LastRecord>& lastRecord() const;
-    // A discrete command clears it first: the change it makes at once is a
-    // step of its own, which neither the typing before nor the typing after
-    // it folds into.
+    // A discrete command clears it first: the change it makes in the same
+    // call (before control goes back to the event loop) is a step of its
+    // own, which neither the typing before nor the typing after it folds into.
     void clearLastRecord() override;
     void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
@@ -448,7 +445,7 @@ private:
         Board board;
     };
     std::optional<Changed> changedCopy(const QUuid& id, const std::function<void(Board&)>& change) const;
-    // Whether a command cleared the last record just now; forgets it either way.
+    // Whether a command cleared the last record in this call; forgets it either way.
     bool takeCommand();
     // One undo record for a change of `board`: a command's, or typing's
     // (folded into the last when that is typing in the same field).
@@ -531,7 +528,11 @@ private:
     std::unique_ptr<BoardClipboard> clipboard_;
     std::unique_ptr<BoardPrinting> printing_;  // after the drawings and budgets it uses
     std::optional<LastRecord> lastRecord_;
-    std::optional<Date> commandAt_;  // when a command last cleared lastRecord_, until a change takes it
+    // A command cleared lastRecord_ in this call: the next change is the
+    // command's. Taken by that change, else dropped when control goes back
+    // to the event loop.
+    bool commandMarked_ = false;
+    bool markDropQueued_ = false;
     std::function<bool()> isTyping_;
     std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;

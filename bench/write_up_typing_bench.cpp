@@ -109,10 +109,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (sheet.notesReads() != 1) {
-        std::printf("the notes were read %d times\n", sheet.notesReads());
-        return 1;
-    }
 
     const Stats k = stats(typed);
     const Stats o = stats(old);

@@ -4,7 +4,21 @@
 #include "WendleCore/Layout/BoxPlacing.h"
 #include "WendleCore/Layout/CardArrange.h"
 
+#include <QStringList>
+
 namespace wendle {
+
+namespace {
+
+// What a run of nudges moves: the cards picked (a set, so in one order
+// whatever the order picked), so that nudging other cards is a step of its own.
+QString nudged(const std::set<QUuid>& picked) {
+    QStringList ids{QStringLiteral("nudge")};
+    for (const QUuid& card : picked) ids.push_back(card.toString(QUuid::WithoutBraces));
+    return ids.join(QLatin1Char(' '));
+}
+
+}  // namespace
 
 BoardArranging::BoardArranging(FeatureHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
@@ -18,7 +32,7 @@ bool BoardArranging::nudge(double dx, double dy, const QUuid& board, const std::
     const Date at = host_.now();
     if (!lastNudge_ || at.secondsSince(*lastNudge_) > FeatureHost::kMergeWindow) host_.clearLastRecord();
     lastNudge_ = at;
-    host_.updateMerging(board, QStringLiteral("nudge"), [&](Board& changed) { nudgeCards(changed, picked, dx, dy); });
+    host_.updateMerging(board, nudged(picked), [&](Board& changed) { nudgeCards(changed, picked, dx, dy); });
     emit changed();
     return true;
 }

@@ -221,8 +221,6 @@ void BoardBriefs::applyBrief() {
             section->text[HouseStyle::writtenKey(target.key)] = text->second;
         }
     });
-    // Typing that follows starts a step of its own: one Undo takes back the typing alone.
-    host_.clearLastRecord();
     // The file is kept as a step of its own; one that can't be kept is said.
     if (job.keepFile && job.fileURL) (void)documents_.attachFile(*job.fileURL, job.boardID, std::nullopt, 0);
     setBriefJob(std::nullopt);

@@ -42,7 +42,6 @@ void BoardCards::moveCard(const QUuid& card, Point to, const std::optional<QUuid
     // still have focus) nor the typing right after it folds into the move.
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) { CardMaking::move(b, card, to, intoColumn); });
-    host_.clearLastRecord();
     host_.growIfNeeded(board);
 }
 

@@ -29,7 +29,8 @@ std::optional<QString> readableColour(const QString& colour) {
     return colour;
 }
 
-// What a drag in the panel colours, so that its run folds only into its own step.
+// What a drag in the panel colours and in which opening of it, so that its run
+// folds only into its own step.
 QString panelThing(const char* what, const QStringList& ids) {
     return (QStringList{QLatin1String(what)} + ids).join(QLatin1Char(' '));
 }
@@ -76,7 +77,6 @@ void BoardColours::setBoxFill(const std::optional<QString>& fill, const QUuid& s
 }
 
 void BoardColours::chooseColour(const QUuid& card, const QUuid& board) {
-    host_.clearLastRecord();
     std::optional<QString> shown;
     if (const FeatureHost::BoardHandle b = host_.boardHandle(board)) {
         const auto found = std::find_if(b->free.begin(), b->free.end(), [&](const FreeCard& c) { return c.id == card; });
@@ -84,7 +84,7 @@ void BoardColours::chooseColour(const QUuid& card, const QUuid& board) {
     }
     if (!hooks_.openPanel) return;
     QPointer<BoardColours> self(this);
-    const QString thing = panelThing("colour", {idText(card)});
+    const QString thing = panelThing("colour", {idText(card), QString::number(++panelRuns_)});
     hooks_.openPanel(ColourRequest{WendleWords::colourPanelTitle(), shown, std::nullopt, [self, card, board, thing](const QString& hex) {
                                        if (!self) return;
                                        self->host_.updateMerging(board, thing, [&](Board& b) { Fills::setCardText(b, card, hex); });
@@ -94,7 +94,6 @@ void BoardColours::chooseColour(const QUuid& card, const QUuid& board) {
 void BoardColours::chooseFill(const std::set<QUuid>& cards, const std::optional<ActiveBox>& box,
                               const std::optional<QString>& current, const QString& title,
                               const std::optional<QString>& target, const QUuid& board) {
-    host_.clearLastRecord();
     const std::optional<Palette::Swatch> swatch = Palette::fill(current);
     const QString shown = swatch ? swatch->hex : QStringLiteral("#FFFFFF");
     if (!hooks_.openPanel) return;
@@ -102,6 +101,7 @@ void BoardColours::chooseFill(const std::set<QUuid>& cards, const std::optional<
     QStringList ids;
     if (box) ids = {idText(box->section), box->key};
     for (const QUuid& card : cards) ids.push_back(idText(card));
+    ids.push_back(QString::number(++panelRuns_));
     auto change = [self, cards, box, board, thing = panelThing("fill", ids)](const QString& hex) {
         if (!self) return;
         self->host_.updateMerging(board, thing, [&](Board& b) {
@@ -141,13 +141,13 @@ void BoardColours::setGrid(Palette::Grid grid, const QUuid& board) {
 }
 
 void BoardColours::chooseBackdrop(const QUuid& board) {
-    host_.clearLastRecord();
     const FeatureHost::BoardHandle shown = host_.boardHandle(board);
     const QString start = Backdrops::shownColour(shown ? shown->backdrop : std::nullopt);
     if (!hooks_.openPanel) return;
     QPointer<BoardColours> self(this);
-    hooks_.openPanel(ColourRequest{WendleWords::backdropPanelTitle(), start, std::nullopt, [self, board](const QString& hex) {
-                                       if (self) self->host_.updateMerging(board, panelThing("backdrop", {}), [&](Board& b) { b.backdrop = hex; });
+    const QString thing = panelThing("backdrop", {QString::number(++panelRuns_)});
+    hooks_.openPanel(ColourRequest{WendleWords::backdropPanelTitle(), start, std::nullopt, [self, board, thing](const QString& hex) {
+                                       if (self) self->host_.updateMerging(board, thing, [&](Board& b) { b.backdrop = hex; });
                                    }});
 }
 

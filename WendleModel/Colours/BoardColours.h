@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -83,6 +84,9 @@ private:
     BoardPictures& pictures_;
     std::optional<QString> lastFill_;
     ColourHooks hooks_;
+    // Each opening of the panel is a run of its own: a drag in it never folds
+    // into the drag of the panel opened before, however soon after.
+    std::uint64_t panelRuns_ = 0;
 };
 
 }  // namespace wendle

@@ -34,7 +34,6 @@ void BoardPicking::dropGroup(const QUuid& boardId, double dx, double dy, Point a
             host_.growIfNeeded(boardId);
         }
     }
-    host_.clearLastRecord();  // a step of its own: typing right after the drop starts the next
     host_.setMarked({});
     host_.setSelection(std::nullopt);
 }

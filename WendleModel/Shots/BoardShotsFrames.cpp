@@ -73,6 +73,9 @@ QFuture<BoardShots::Landed> BoardShots::copyPicture(const MediaItem& picture) co
 void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) {
     std::optional<QString> old;
     bool taken = false;
+    // A step of its own, never folded into the typing in a note or box the
+    // keyboard is still in when the frame lands.
+    host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
         Shot* found = shotIn(b, shot);
         if (!found) return;
@@ -118,6 +121,7 @@ BoardShots::Task BoardShots::pickShotImage(const MediaItem& chosen, const ShotIm
 
 void BoardShots::removeShotFrame(const QUuid& shot, const QUuid& board) {
     std::optional<QString> old;
+    host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
         Shot* found = shotIn(b, shot);
         if (!found || !found->frame) return;

@@ -28,6 +28,7 @@ QFuture<std::optional<QUuid>> BoardShots::makeShot(const MediaItem& from, const 
         const FeatureHost::BoardHandle b = host_.boardHandle(board);
         const std::int64_t last = b && b->scenes.size() >= 2 ? std::int64_t(b->scenes.size()) - 1 : 0;
         bool taken = false;
+        host_.clearLastRecord();  // a step of its own, whatever is being typed
         host_.update(board, [&](Board& changed) {
             ShotList::add(shot, last, changed.scenes);
             taken = true;

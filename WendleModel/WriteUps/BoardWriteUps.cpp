@@ -137,8 +137,6 @@ void BoardWriteUps::acceptWriteUp(const WriteUpJob& taken, const QString& text) 
         section->text[job.key] = trimmed;
         section->text[HouseStyle::writtenKey(job.key)] = trimmed;
     });
-    // Typing that follows starts a step of its own: one Undo takes back the typing alone.
-    host_.clearLastRecord();
     closeWriteUp(job.id);
 }
 

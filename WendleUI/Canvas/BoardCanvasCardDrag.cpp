@@ -128,7 +128,6 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
     const auto found = std::find_if(board->free.begin(), board->free.end(), [&](const FreeCard& c) { return c.id == drag.card(); });
     if (found == board->free.end()) return;
     const FreeCard card = *found;
-    model_.clearLastRecord();
     // A picture let go over a shot tile frames that shot and stays where it was.
     if (model_.shots().cardToShot(card.id, at, boardId)) return;
     // A picture let go over a picture section joins it.

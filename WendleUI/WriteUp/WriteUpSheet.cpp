@@ -99,7 +99,6 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     notes_->setPlainText(shown.notes);
     spaceWriteUpLines(*notes_);
     notesNumbers_ = HouseStyle::numbers(shown.notes);
-    ++notesReads_;
     // The text the sheet opens with; later results replace it only when they differ.
     seenResult_ = shown.result;
     edited_ = shown.result.value_or(QString());

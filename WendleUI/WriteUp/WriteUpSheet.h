@@ -50,10 +50,6 @@ public:
     QPushButton* againButton() const { return again_; }
     QPushButton* useButton() const { return use_; }
 
-    // How often the notes were read for their numbers: once for the sheet,
-    // never again at an edit (a job's notes never change).
-    int notesReads() const { return notesReads_; }
-
     // "Keep mine", Escape or the window's close: the sheet's job closes.
     void reject() override;
 
@@ -82,7 +78,6 @@ private:
     // The numbers the notes give, read when the sheet opens: each edit is
     // checked against these, however long the notes.
     std::set<QString> notesNumbers_;
-    int notesReads_ = 0;
     PlanningLabel* heading_ = nullptr;
     QTextEdit* notes_ = nullptr;
     QStackedWidget* faces_ = nullptr;

@@ -88,6 +88,18 @@ TEST_F(ArrangingTest, ANudgeBurstIsOneUndoStep) {
     EXPECT_EQ(model->boardHandle(id(1))->title, "Renamed");
 }
 
+// Nudging other cards right after a run of nudges is a step of its own:
+// one Undo takes back only the cards nudged last.
+TEST_F(ArrangingTest, NudgingOtherCardsIsAStepOfItsOwn) {
+    start(boardWithNotes({note(10, 100, 100), note(11, 400, 100)}), {board(2)});
+    EXPECT_TRUE(model->arranging().nudge(0, 10, id(1), {id(10)}));
+    time.advance(0.3);
+    EXPECT_TRUE(model->arranging().nudge(0, 10, id(1), {id(11)}));
+    model->undo();
+    EXPECT_EQ(card(11).y, 100);
+    EXPECT_EQ(card(10).y, 110) << "the first card's nudge is its own step";
+}
+
 // A nudge never puts a card left of or above 0, moves only top-level cards,
 // and gives the key back when it does not apply.
 TEST_F(ArrangingTest, NudgeStopsAtTheEdgeAndLeavesColumnsAlone) {

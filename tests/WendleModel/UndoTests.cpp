@@ -1,10 +1,13 @@
 #include "Harness.h"
+#include "PictureFiles.h"
 #include "WendleCore/Layout/ShotGridKeys.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -163,6 +166,87 @@ TEST_F(UndoTest, TypingInAnotherNoteIsAStepOfItsOwn) {
     model->undo();
     EXPECT_EQ(texts(), std::pair(QString(), QString()));
     EXPECT_FALSE(model->canUndo());
+}
+
+// A command's mark lasts its own call, however long that takes, and no
+// longer: a clear that changes nothing leaves the typing after it typing, and
+// the change of a command that stalls is still the command's.
+TEST_F(UndoTest, TheCommandMarkLastsTheCallItWasMadeIn) {
+    Board b = board(1);
+    b.free = {FreeCard(id(611), FreeKind::note, 0, 0)};
+    storeBoards({b});
+    makeModel();
+    open(1);
+    model->setIsTyping([] { return true; });
+    const auto write = [&](const QString& text) {
+        model->cards().updateCard(id(611), id(1), [&](FreeCard& card) { card.text = text; });
+    };
+    const auto text = [&] { return model->board(id(1))->free.values().front().text; };
+
+    // A clear and no change, then typing on a clock that barely moved.
+    write("a");
+    time.advance(0.01);
+    model->clearLastRecord();
+    QCoreApplication::processEvents();  // back to the event loop
+    time.advance(0.01);
+    write("ab");
+    time.advance(0.01);
+    write("abc");
+    model->undo();
+    EXPECT_EQ(text(), "a") << "the typing after the clear is one step";
+
+    // A command whose change comes 0.1 s after its clear, in the same call.
+    time.advance(2);
+    model->clearLastRecord();
+    time.advance(0.1);
+    write("a!");
+    time.advance(0.3);
+    write("a!b");
+    model->undo();
+    EXPECT_EQ(text(), "a!") << "the typing after the command";
+    model->undo();
+    EXPECT_EQ(text(), "a") << "the command";
+}
+
+// A shot's frame landing while the keyboard is still in a note is a step of
+// its own between the typing before and after it.
+TEST_F(UndoTest, AFrameLandingWhileTypingIsAStepOfItsOwn) {
+    Board b = board(1);
+    b.free = {FreeCard(id(611), FreeKind::note, 0, 0)};
+    ShotScene scene;
+    scene.id = id(800);
+    Shot shot = Board::blankShot();
+    shot.id = id(901);
+    scene.shots = {shot};
+    b.scenes = {scene};
+    storeBoards({b});
+    makeModel();
+    open(1);
+    model->setIsTyping([] { return true; });
+    model->setEditing(id(611));
+    const auto type = [&](const QString& text) {
+        model->cards().updateCard(id(611), id(1), [&](FreeCard& card) { card.text = text; });
+    };
+    const auto text = [&] { return model->board(id(1))->free.values().front().text; };
+    const auto framed = [&] { return model->board(id(1))->scenes.front().shots.front().frame.has_value(); };
+    const QString photo = dir.path() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(PictureFiles::flat(400, 300).save(photo, "JPEG"));
+
+    type("a");
+    time.advance(0.3);
+    type("ab");
+    const Tasks::Task landing = model->shots().dropShotFrame(id(901), photo, 1, id(1));
+    ASSERT_TRUE(waitFor([&] { return landing.isFinished(); }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(framed());
+    time.advance(0.3);
+    type("abc");
+    model->undo();
+    EXPECT_EQ(std::pair(text(), framed()), std::pair(QString("ab"), true)) << "the typing after the frame";
+    model->undo();
+    EXPECT_EQ(std::pair(text(), framed()), std::pair(QString("ab"), false)) << "the frame";
+    model->undo();
+    EXPECT_EQ(std::pair(text(), framed()), std::pair(QString(), false)) << "the typing before it";
 }
 
 // Each project keeps its own 100 steps; undo and redo move between the stacks

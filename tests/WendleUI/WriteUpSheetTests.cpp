@@ -402,11 +402,11 @@ TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
 }
 
 // Long notes of Windows lines, emoji and numbers, and a text of the same mix:
-// every edit (typed words, an emoji typed and taken back, a new line, a number
-// in the middle) is checked against the numbers the notes gave when the sheet
-// opened, never by reading the notes again; the check shown and the text used
-// are those a check against the whole notes gives.
-TEST_F(WriteUpSheetTest, EditsAreCheckedWithoutReadingLongNotesAgain) {
+// after every edit (typed words, an emoji typed and taken back, a new line, a
+// number in the middle) the check shown and the text used are those a check
+// against the whole notes gives. (How fast an edit is checked against long
+// notes is measured by bench/write_up_typing_bench.cpp.)
+TEST_F(WriteUpSheetTest, EditsAgainstLongNotesAreCheckedAsAgainstTheWholeNotes) {
     useScriptedWriter();
     Board b = briefBoard();
     QString notes;
@@ -423,14 +423,12 @@ TEST_F(WriteUpSheetTest, EditsAreCheckedWithoutReadingLongNotesAgain) {
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
     ASSERT_TRUE(writtenShown(s));
-    ASSERT_EQ(s.notesReads(), 1);
 
     const auto asAgainstTheWholeNotes = [&](const char* step) {
         SCOPED_TRACE(step);
         EXPECT_EQ(s.edited(), s.editor()->toPlainText());
         const QStringList missing = HouseStyle::unsupported(s.edited(), m.writeUps().writeUp()->notes);
         EXPECT_EQ(s.note()->text(), missing.isEmpty() ? WriteUpWords::canChange() : WriteUpWords::check(missing));
-        EXPECT_EQ(s.notesReads(), 1) << "an edit reads the notes again";
     };
     const auto typeEmoji = [&](const QString& emoji) {
         QTest::sendKeyEvent(QTest::Click, s.editor(), Qt::Key_unknown, emoji, Qt::NoModifier);
