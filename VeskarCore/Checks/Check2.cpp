@@ -321,7 +321,8 @@ Check2Result::Project projectOf(const Unit& unit, const std::vector<size_t>& mem
     for (const BackupIndex& index : indexes) {
         const auto count = tally.find(index.drive.uuid);
         if (count == tally.end()) continue;
-        const QString& name = index.drive.name;
+        // Named as the check's backups are, so a caller matching either finds the other.
+        const QString name = index.name();
         if (!p.partlyOn.contains(name)) p.partlyOn << name;
         if (count->second == p.files && !p.backedUpTo.contains(name)) p.backedUpTo << name;
     }
@@ -330,8 +331,8 @@ Check2Result::Project projectOf(const Unit& unit, const std::vector<size_t>& mem
     Text::sortPlain(p.notBackedUp);
     Text::sortPlain(p.notConfirmed);
     for (const BackupIndex& index : indexes) {
-        if (p.partlyOn.contains(index.drive.name) && index.folders.contains(unit.path))
-            p.sameFolderOn[index.drive.name] = unit.path;
+        if (p.partlyOn.contains(index.name()) && index.folders.contains(unit.path))
+            p.sameFolderOn[index.name()] = unit.path;
     }
     p.status = p.notBackedUp.isEmpty() ? Status::green : Status::red;
     p.lastChanged = Date::fromUnix(static_cast<double>(latestNs) / 1e9);

@@ -31,6 +31,7 @@ struct Check2Result {
         int64_t files = 0;  // counted files belonging to this project
         int64_t size = 0;   // their bytes
         std::optional<Date> lastChanged;  // latest modification time among them
+        // Backup drives are named as in `backups` (Check1::placeName).
         QStringList backedUpTo;           // backup drives holding every file, ascending
         QStringList partlyOn;             // backup drives holding at least one file, ascending
         // Backup drive name to the same folder there, for drives of partlyOn whose

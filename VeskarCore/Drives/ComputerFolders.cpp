@@ -123,12 +123,35 @@ std::exception_ptr unreadList() {
     return unread;
 }
 
-// The roots to build a new list from: those in use, or the stored list read
-// again when the last load failed. Throws the load's error when it still fails.
-std::vector<Root> rootsToChange(Catalog& catalog) {
-    if (unreadList())
-        if (const std::exception_ptr failure = load(catalog)) std::rethrow_exception(failure);
-    return roots();
+// The setting keeps the name earlier versions stored it under.
+const QString kSettingKey = QStringLiteral("macFolders");
+
+// The list a stored text holds; none when nothing is stored. Throws
+// nlohmann::json::exception when the text is no list of roots.
+std::vector<Root> parsedList(const std::optional<QString>& text) {
+    if (!text) return {};
+    auto parsed = JsonKit::parse(text->toStdString());
+    if (!parsed) JsonKit::fail(parsed.problem().what);
+    return JsonRecord::get<std::vector<Root>>(*parsed);
+}
+
+// Keeps stored text no version of the list can be read from under a key of
+// its own ("macFolders.unreadable", then ".2", ".3" and so on, never over an
+// earlier text set aside) and deletes the list, in one transaction. Answers the
+// key. Throws the catalog's error, the list then left as stored.
+QString setAside(const QString& text, Catalog& catalog) {
+    return catalog.transaction([&] {
+        const QString base = kSettingKey + QStringLiteral(".unreadable");
+        QString key = base;
+        for (int n = 2;; ++n) {
+            const std::optional<QString> there = catalog.setting(key);
+            if (!there || *there == text) break;
+            key = base + u'.' + QString::number(n);
+        }
+        catalog.setSetting(key, text);
+        catalog.setSetting(kSettingKey, std::nullopt);
+        return key;
+    });
 }
 
 // The home folder as the list last read resolved it; the home as set when no
@@ -138,9 +161,6 @@ QString keptRealHome() {
     if (!homeFolder) homeFolder = Platform::homeFolder();
     return realHome && realHome->home == *homeFolder ? realHome->real : *homeFolder;
 }
-
-// The setting keeps the name earlier versions stored it under.
-const QString kSettingKey = QStringLiteral("macFolders");
 
 struct Space {
     int64_t capacity = 0;
@@ -495,11 +515,7 @@ ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
 std::exception_ptr load(Catalog& catalog) {
     std::vector<Root> loaded;
     try {
-        if (const auto text = catalog.setting(kSettingKey)) {
-            auto parsed = JsonKit::parse(text->toStdString());
-            if (!parsed) JsonKit::fail(parsed.problem().what);
-            loaded = JsonRecord::get<std::vector<Root>>(*parsed);
-        }
+        loaded = parsedList(catalog.setting(kSettingKey));
     } catch (...) {
         // The roots it may hold are unknown: none are used, and none are
         // stored over it (save refuses) until a load reads it.
@@ -512,6 +528,22 @@ std::exception_ptr load(Catalog& catalog) {
 }
 
 bool listRead() { return !unreadList(); }
+
+std::vector<Root> rootsToChange(Catalog& catalog) {
+    if (!unreadList()) return roots();
+    const std::optional<QString> text = catalog.setting(kSettingKey);
+    std::vector<Root> list;
+    try {
+        list = parsedList(text);
+    } catch (const std::exception&) {
+        const QString key = setAside(*text, catalog);
+        Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from, a "
+                                                    "stored record set aside as %1 for a new list")
+                                         .arg(key));
+    }
+    replaceRoots(list);
+    return list;
+}
 
 void save(const std::vector<Root>& list, Catalog& catalog) {
     if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);

@@ -76,17 +76,23 @@ void setReserve(int64_t bytes);
 // stored) and answers nothing. When the list cannot be read (the catalog
 // fails, or the stored text is no list of roots) the roots are none and the
 // error is answered, for the caller to log with its kind; the stored text is
-// left as it is, and nothing is saved over it until a load has read it.
+// left as it is, and nothing is saved over it until a load has read it or a
+// change has set it aside (registerRoot).
 std::exception_ptr load(Catalog& catalog);
 // The roots are the list as stored: false since a load failed, until one succeeds.
 bool listRead();
+// The roots a change starts from: those in use, or the stored list read again
+// when the last load failed. Stored text that is no list of roots is then kept
+// under "macFolders.unreadable" (".2", ".3" and so on when that key already
+// holds other text), logged, and a new list started. Throws the catalog's
+// error, the list left as stored.
+std::vector<Root> rootsToChange(Catalog& catalog);
 // Stores the list (deleting the setting when it is empty) and, once stored,
 // makes it the roots. Throws the catalog's error, or the failed load's while
 // the stored list has not been read.
 void save(const std::vector<Root>& list, Catalog& catalog);
 // Enters a root in place of any with the same path, then writes its pseudo
-// drive. Reads the stored list again first when the last load failed. Throws
-// the catalog's error, or the load's when the list still cannot be read.
+// drive, starting from rootsToChange. Throws the catalog's error.
 void registerRoot(const Root& root, Catalog& catalog);
 // Makes a folder the user picked a root. Throws NewShoot::ShootError with the
 // reason it cannot be used, or as registerRoot.

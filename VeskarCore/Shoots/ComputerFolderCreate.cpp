@@ -19,6 +19,9 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
         throw ShootError(ShootError::Kind::wrongPlace, QStringLiteral("Not created: a new folder goes in Pictures or Desktop."));
     if (!userConfirmed)
         throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+    // The stored list is read (or set aside) before anything is made: a catalog
+    // that cannot read it leaves no folder behind for a retry to refuse.
+    rootsToChange(catalog);
     if (const auto problem = nameProblem(name, place))
         throw ShootError(ShootError::Kind::badName, problem->sentence, problem->subject);
 

@@ -2,6 +2,7 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/KnownDrive.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 
 namespace {
 
@@ -34,18 +35,20 @@ QString folder(AppModel& model, const QString& drive, const std::optional<QStrin
     return parentOf(*picked);
 }
 
+QString checkedName(const DriveRecord& backup) { return Check1::placeName(backup, DriveRole::backup); }
+
 std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
                                             const std::optional<DriveRecord>& backup) {
     const Check2Result* check = checkOf(model, drive);
     if (!check || !backup) return {};
-    return check->toBackUp(under, backup->name);
+    return check->toBackUp(under, checkedName(*backup));
 }
 
 std::vector<Check2Result::Project> stillChecking(AppModel& model, const QString& drive, const QString& under,
                                                  const std::optional<DriveRecord>& backup) {
     const Check2Result* check = checkOf(model, drive);
     if (!check || !backup) return {};
-    return check->stillChecking(under, backup->name);
+    return check->stillChecking(under, checkedName(*backup));
 }
 
 }  // namespace BackupPick

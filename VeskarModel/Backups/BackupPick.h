@@ -16,6 +16,10 @@ namespace BackupPick {
 // picked folder itself; for a file, or a folder the drive's tree does not
 // know, the nearest project above it, else the folder that holds it.
 QString folder(AppModel& model, const QString& drive, const std::optional<QString>& picked);
+// The name the backup check gives the backup drive (its name, else the folder it
+// was mounted at, else "the backup drive"), by which a check's projects name the
+// drives holding them.
+QString checkedName(const DriveRecord& backup);
 // The projects at, inside or around the folder that still lack files on the
 // backup drive; none without a backup drive or a backup check of the drive.
 std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,

@@ -36,8 +36,8 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     const Check2Result* check = knownValue(model.known(drive), &KnownDrive::check2);
     // "On" is said only of a drive the check read and found holding every project.
     if (checking) f.label = QStringLiteral("Checking backups\u2026");
-    else if (missing.empty() && check && check->allOn(f.folder, target->name))
-        f.label = QStringLiteral("On ") + target->name;
+    else if (missing.empty() && check && check->allOn(f.folder, BackupPick::checkedName(*target)))
+        f.label = QStringLiteral("On ") + BackupPick::checkedName(*target);
     else if (missing.empty() && check && check->ready() &&
              std::any_of(check->backups.begin(), check->backups.end(),
                          [&](const Check2Result::Backup& b) { return b.uuid == target->uuid; }))

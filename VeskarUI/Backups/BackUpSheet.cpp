@@ -6,6 +6,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Backups/BackupAsks.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Backups/BackupSheetWords.h"
 #include "VeskarModel/ModelFailure.h"
 
@@ -52,7 +53,13 @@ QString BackUpSheet::driveName(const QString& uuid, const QString& otherwise) co
     return otherwise;
 }
 
-QString BackUpSheet::backupName() const { return driveName(ask_.backup, QStringLiteral("the backup drive")); }
+// As the backup check names it, so its projects are matched to this drive.
+QString BackUpSheet::backupName() const {
+    for (const DriveRecord& d : model_.driveList().all()) {
+        if (d.uuid == ask_.backup) return BackupPick::checkedName(d);
+    }
+    return QStringLiteral("the backup drive");
+}
 QString BackUpSheet::workingName() const { return driveName(ask_.working, QStringLiteral("the working drive")); }
 
 const Check2Result* BackUpSheet::check() const {

@@ -5,6 +5,8 @@
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Media/MediaRules.h"
 
+#include <algorithm>
+#include <map>
 #include <utility>
 
 TEST(Check1Preview, EveryOriginalRedFromTheCatalogAlone) {
@@ -118,4 +120,34 @@ TEST(Check1Preview, ANamelessCardOrBackupDriveIsNamedForItsPart) {
     EXPECT_EQ(backup.unread, QStringList{"the backup drive"});
     ASSERT_EQ(backup.projects.size(), 1u);
     EXPECT_EQ(backup.projects[0].why, "1 file not confirmed yet (the backup drive: 0% fingerprinted)");
+}
+
+// A nameless backup drive holding a project in full: the projects name it as
+// the check's backups do, so a caller matching the drive by the name the
+// check gives it finds the project on it.
+TEST(Check1Preview, ANamelessBackupDriveIsNamedAlikeInTheBackupsAndTheProjects) {
+    CheckCatalog c;
+    c.drive("W", "Work", DriveRole::working);
+    DriveRecord backup = c.drive("B", "", DriveRole::backup);
+    backup.lastMount = "/media/me/BACKUP";
+    backup.filesTotal = 1;  // read
+    c.catalog->upsertDrive(backup);
+    const QString shoot = "2024/2024-05-01 Shoot";
+    const int64_t t = nanos(localTime("2024-05-01", "10:00"));
+    for (const char* drive : {"W", "B"}) {
+        c.catalog->replaceFolders(drive, {"2024", shoot});
+        c.file(drive, shoot + "/A.MP4", 10, t, "h1");
+    }
+    const Check2Result r = Check2::run(*c.catalog, "W");
+    ASSERT_EQ(r.backups.size(), 1u);
+    EXPECT_EQ(r.backups[0].name, "BACKUP");
+    EXPECT_EQ(Check1::placeName(backup, DriveRole::backup), "BACKUP");
+    const auto project = std::find_if(r.projects.begin(), r.projects.end(),
+                                      [&](const Check2Result::Project& p) { return p.path == shoot; });
+    ASSERT_NE(project, r.projects.end());
+    EXPECT_EQ(project->backedUpTo, QStringList{"BACKUP"});
+    EXPECT_EQ(project->partlyOn, QStringList{"BACKUP"});
+    EXPECT_EQ(project->sameFolderOn, (std::map<QString, QString>{{"BACKUP", shoot}}));
+    EXPECT_TRUE(r.allOn("", r.backups[0].name));
+    EXPECT_TRUE(r.allOn(shoot, Check1::placeName(backup, DriveRole::backup)));
 }

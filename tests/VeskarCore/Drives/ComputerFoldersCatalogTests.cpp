@@ -145,31 +145,43 @@ TEST_F(FoldersFixture, EnteringAndForgettingRoots) {
     EXPECT_EQ(catalog.setting("macFolders"), std::nullopt) << "an empty list deletes the setting";
 }
 
-// A stored list that does not read gives no roots, and stays as stored: no
-// folder taken into use or forgotten puts a list made without it in its place.
-// Once it reads again, a change is made to it.
-TEST_F(FoldersFixture, StoredListsThatDoNotReadAreNeverSavedOver) {
+// A stored list that does not read gives no roots and is never saved over
+// blindly. The next folder taken into use or forgotten sets the text aside
+// under a key of its own, never over a text set aside earlier, and starts a
+// new list, so the user can go on.
+TEST_F(FoldersFixture, StoredListsThatDoNotReadAreSetAsideByTheNextChange) {
     const ComputerFolders::Root footage = use("Footage");
-    const QString kept = *catalog.setting("macFolders");
-    for (const QString& bad : QStringList{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
-                              R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"}) {
+    const QStringList unreadable{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
+                                 R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"};
+    const auto asideKey = [](qsizetype i) {
+        return i == 0 ? QString("macFolders.unreadable") : QString("macFolders.unreadable.%1").arg(i + 1);
+    };
+    for (qsizetype i = 0; i < unreadable.size(); ++i) {
+        const QString& bad = unreadable[i];
         SCOPED_TRACE(bad.toStdString());
         catalog.setSetting("macFolders", bad);
         EXPECT_TRUE(ComputerFolders::load(catalog) != nullptr);
         EXPECT_TRUE(ComputerFolders::roots().empty());
         EXPECT_FALSE(ComputerFolders::listRead());
-        EXPECT_ANY_THROW(use("Later"));
-        EXPECT_ANY_THROW(ComputerFolders::forget(footage.id, catalog));
         EXPECT_ANY_THROW(ComputerFolders::save({}, catalog));
         EXPECT_EQ(catalog.setting("macFolders"), bad) << "the stored text stays";
-        EXPECT_TRUE(ComputerFolders::roots().empty());
-    }
 
-    catalog.setSetting("macFolders", kept);
-    const ComputerFolders::Root later = use("Later");
+        const ComputerFolders::Root later = use("Later");
+        EXPECT_TRUE(ComputerFolders::listRead());
+        EXPECT_EQ(ComputerFolders::roots(), std::vector{later});
+        EXPECT_EQ(Json::parse(catalog.setting("macFolders")->toStdString()), Json(ComputerFolders::roots()));
+        EXPECT_EQ(catalog.setting(asideKey(i)), bad);
+    }
+    for (qsizetype i = 0; i < unreadable.size(); ++i) EXPECT_EQ(catalog.setting(asideKey(i)), unreadable[i]);
+
+    // Forgetting sets it aside too; a text already set aside is not kept twice.
+    catalog.setSetting("macFolders", unreadable[1]);
+    EXPECT_TRUE(ComputerFolders::load(catalog) != nullptr);
+    ComputerFolders::forget(footage.id, catalog);
     EXPECT_TRUE(ComputerFolders::listRead());
-    EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, later}));
-    EXPECT_EQ(Json::parse(catalog.setting("macFolders")->toStdString()), Json(ComputerFolders::roots()));
+    EXPECT_EQ(catalog.setting("macFolders"), std::nullopt);
+    EXPECT_EQ(catalog.setting(asideKey(unreadable.size())), std::nullopt);
+    EXPECT_EQ(catalog.setting(asideKey(1)), unreadable[1]);
 }
 
 // A catalog that fails the read of the list: the error is the catalog's, and
@@ -184,12 +196,15 @@ TEST_F(FoldersFixture, AFailedCatalogReadLosesNoFolder) {
         const Json before = stored();
         catalog.exec("ALTER TABLE settings RENAME TO settings_aside");
         const std::exception_ptr failure = ComputerFolders::load(catalog);
+        EXPECT_THROW(ComputerFolders::use(make("Refused"), catalog, true), Catalog::CatalogError);
+        EXPECT_THROW(ComputerFolders::forget(footage.id, catalog), Catalog::CatalogError);
         catalog.exec("ALTER TABLE settings_aside RENAME TO settings");
         ASSERT_TRUE(failure != nullptr);
         EXPECT_THROW(std::rethrow_exception(failure), Catalog::CatalogError);
         EXPECT_TRUE(ComputerFolders::roots().empty());
         EXPECT_THROW(ComputerFolders::save({}, catalog), Catalog::CatalogError) << "nothing saved over an unread list";
         EXPECT_EQ(stored(), before);
+        EXPECT_EQ(catalog.setting("macFolders.unreadable"), std::nullopt) << "a list the catalog holds is no text to set aside";
     };
 
     failedRead();

@@ -174,3 +174,26 @@ TEST(ComputerFolderCreate, ACatalogRefusalAfterTheFolderWasMadeSaysWhatWasMade) 
     EXPECT_FALSE(refused->message().endsWith(".. Made so far: 2 empty folder(s)."));
     EXPECT_EQ(foldersUnder(homeDir.path()), (QStringList{"Pictures", "Pictures/Shoots"}));
 }
+
+// A stored list the catalog could not read: nothing is made before it reads,
+// so the user is told the truth and a retry once it reads makes the folder.
+TEST(ComputerFolderCreate, AListTheCatalogCannotReadStopsItBeforeAnythingIsMade) {
+    QTemporaryDir homeDir, catalogDir;
+    Catalog catalog(catalogDir.path() + "/catalog.sqlite");
+    const QString oldHome = ComputerFolders::home();
+    ComputerFolders::setHome(*ComputerFolders::resolved(homeDir.path()));
+    catalog.exec("ALTER TABLE settings RENAME TO settings_aside");
+    const bool unread = ComputerFolders::load(catalog) != nullptr;
+    EXPECT_THROW(ComputerFolders::create("Shoots", ComputerFolders::Place::pictures, catalog, true),
+                 Catalog::CatalogError);
+    const QStringList madeWhileUnread = foldersUnder(homeDir.path());
+    catalog.exec("ALTER TABLE settings_aside RENAME TO settings");
+    std::optional<ComputerFolders::Root> root;
+    EXPECT_NO_THROW(root = ComputerFolders::create("Shoots", ComputerFolders::Place::pictures, catalog, true));
+    ComputerFolders::setHome(oldHome);
+    EXPECT_TRUE(unread);
+    EXPECT_EQ(madeWhileUnread, QStringList{});
+    ASSERT_TRUE(root);
+    EXPECT_EQ(foldersUnder(homeDir.path()), (QStringList{"Pictures", "Pictures/Shoots"}));
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{*root});
+}
