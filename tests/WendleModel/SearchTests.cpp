@@ -118,6 +118,14 @@ protected:
         return m.search().search(query, board);
     }
 
+    // The landed hits for the query on board 1 that name another board.
+    QStringList otherBoardHits(WendleModel& m, const QString& query) {
+        QStringList out;
+        for (const QString& hit : shown(landedHits(m, query, id(1))))
+            if (hit.startsWith(QLatin1String("board"))) out << hit;
+        return out;
+    }
+
     WendleModel& modelWithWords() {
         store = openStore();
         WendleModel::Setup s = setup();
@@ -201,12 +209,7 @@ TEST_F(SearchTest, AnEditOfTheBoardIsFoundAtOnce) {
 // another comes, as many as before, no hit names the one gone.
 TEST_F(SearchTest, ABoardGoneIsNoHitEvenWhenAnotherCame) {
     WendleModel& m = modelWithWords();
-    const auto boardHits = [&] {
-        QStringList out;
-        for (const QString& hit : shown(landedHits(m, QStringLiteral("cafe"), id(1))))
-            if (hit.startsWith(QLatin1String("board"))) out << hit;
-        return out;
-    };
+    const auto boardHits = [&] { return otherBoardHits(m, QStringLiteral("cafe")); };
     EXPECT_EQ(boardHits(), QStringList{"board 2|Untitled board|Cafe Ltd"});
     m.subBoards().deleteBoard(id(2));
     m.createBoard(QStringLiteral("Bakery"), QString(), LayoutKind::production);
@@ -218,12 +221,7 @@ TEST_F(SearchTest, ABoardGoneIsNoHitEvenWhenAnotherCame) {
 // any of them searches again; the same boards reuse the kept hits.
 TEST_F(SearchTest, AnEditOfAnotherBoardIsFoundAndTheSameBoardsReuseTheHits) {
     WendleModel& m = modelWithWords();
-    const auto boardHits = [&] {
-        QStringList out;
-        for (const QString& hit : shown(landedHits(m, QStringLiteral("cafe"), id(1))))
-            if (hit.startsWith(QLatin1String("board"))) out << hit;
-        return out;
-    };
+    const auto boardHits = [&] { return otherBoardHits(m, QStringLiteral("cafe")); };
     EXPECT_EQ(boardHits(), QStringList{"board 2|Untitled board|Cafe Ltd"});
     EXPECT_FALSE(m.search().search(QStringLiteral("cafe"), id(1)).empty());
     EXPECT_FALSE(m.search().finding()) << "nothing changed: the kept hits, no new search";
