@@ -28,10 +28,11 @@ public:
     static bool held();
 
     static QVariant value(const QString& key, const QVariant& fallback = {});
-    // The value kept from now on (an invalid one removes the key).
+    // The value kept from now on (an invalid one removes the key). Held, one
+    // the file does not take is written again with the next write that lands.
     static void setValue(const QString& key, const QVariant& value);
     // What is held follows a write the caller made to the file itself.
     static void follow(const QString& key, const QVariant& value);
-    // Returns once every write given so far is in the file.
+    // Returns once every write given so far was made or failed (and logged).
     static void flush();
 };
