@@ -350,12 +350,16 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
 
     m.catalog().exec(QStringLiteral("CREATE TRIGGER no_forgetting BEFORE DELETE ON drives "
                                     "BEGIN SELECT RAISE(ABORT, 'the drive stays'); END"));
+    m.copyTargets().choose(id, std::nullopt);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_EQ(m.copyTargets().choice(), std::optional<QString>(id));
     m.messages().dismiss();
     m.roleKeeping().remove(*m.drive(id));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(m.catalog().drive(id));
     const std::optional<QString> told = m.messages().sentence();
     EXPECT_TRUE(told && told->contains("the drive stays")) << "a drive not forgotten looked forgotten";
+    EXPECT_EQ(m.copyTargets().choice(), std::optional<QString>(id)) << "a drive not forgotten lost its copy target";
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
 }
 
