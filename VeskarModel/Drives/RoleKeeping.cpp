@@ -91,19 +91,17 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     record.medium = pending.medium;
     if (record.medium == MediumType::unknown && t.judged) record.medium = t.judged->medium;
     record.added = existing ? existing->added : std::nullopt;
+    // The record and the card answer are kept together: neither without the other.
     try {
-        catalog.upsertDrive(record);
+        catalog.transaction([&] {
+            catalog.upsertDrive(record);
+            catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
+                               t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+        });
     } catch (const std::exception&) {
         // Told on the GUI thread, and asked again: nothing else follows a role not kept.
         t.unstored = std::current_exception();
         return;
-    }
-    // The card answer goes once the record is kept: one not kept leaves the answer given before.
-    try {
-        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
-                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {

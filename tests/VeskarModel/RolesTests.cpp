@@ -363,8 +363,8 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
 }
 
-// A card answered as a working drive whose record the catalog refuses to
-// write is still a card, and still answered as one.
+// A card answered as a working drive whose record, or whose card answer, the
+// catalog refuses to write is still a card, and still answered as one.
 TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -375,20 +375,34 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
-                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
-    AppModel::PendingDrive pending;
-    pending.id = id;
-    pending.name = "FAKE-DRIVE";
-    pending.mount = drive.mountPoint();
-    pending.suggestion = DriveRole::working;
-    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
-    ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
-    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
-        << "the card answer went, the record stayed";
-    const std::optional<QString> told = m.messages().sentence();
-    EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
+    const struct {
+        const char* refusal;
+        QString trigger;
+    } cases[] = {
+        {"the role stays", QStringLiteral("CREATE TRIGGER refusal BEFORE UPDATE OF role ON drives WHEN NEW.role <> "
+                                          "OLD.role BEGIN SELECT RAISE(ABORT, 'the role stays'); END")},
+        {"the answer stays", QStringLiteral("CREATE TRIGGER refusal BEFORE DELETE ON settings WHEN OLD.key = '%1' "
+                                            "BEGIN SELECT RAISE(ABORT, 'the answer stays'); END")
+                                 .arg(RoleKeeping::cardAnswerKey(id))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        m.catalog().exec(c.trigger);
+        m.messages().dismiss();
+        AppModel::PendingDrive pending;
+        pending.id = id;
+        pending.name = "FAKE-DRIVE";
+        pending.mount = drive.mountPoint();
+        pending.suggestion = DriveRole::working;
+        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card) << "the record went, the card answer stayed";
+        EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
+            << "the card answer went, the record stayed";
+        const std::optional<QString> told = m.messages().sentence();
+        EXPECT_TRUE(told && told->contains(c.refusal)) << (told ? told->toStdString() : "nothing told");
+        m.catalog().exec(QStringLiteral("DROP TRIGGER refusal"));
+    }
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a
