@@ -45,6 +45,7 @@ void DesktopNotifications::forgetServer() {
     // went with it, and a new one counts its ids from the beginning, so an id
     // kept from before may be another program's notification now. Closing or
     // replacing it would reach that one.
+    ++generation_;
     posted_.clear();
     offered_.clear();
     chosen_.clear();
@@ -215,11 +216,13 @@ void DesktopNotifications::sendNext() {
         sending_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kServerTimeoutMs), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked = generation_](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QStringList> reply = *w;
             // Not known yet: escaping is the safe reading, and it is asked again next time.
-            if (!reply.isError()) markup_ = reply.value().contains(QStringLiteral("body-markup"));
+            // The answer of a server gone says nothing of the one now.
+            if (asked != generation_) markup_.reset();
+            else if (!reply.isError()) markup_ = reply.value().contains(QStringLiteral("body-markup"));
             else qCWarning(modelLog) << "notifications: the server's capabilities are not known:" << reply.error().name();
             sending_ = false;
             const Call next = std::move(calls_.front());
@@ -259,7 +262,7 @@ void DesktopNotifications::send(const Call& c) {
         // (the old id was forgotten at once): both are the key's, both close.
         if (c.id && !heldByAnother(*c.id) && std::find(ids.begin(), ids.end(), *c.id) == ids.end())
             ids.push_back(*c.id);
-        return close(std::move(ids));
+        return close(std::move(ids), generation_);
     }
     const bool offered = c.kind == Call::Kind::offer;
     std::map<QString, uint32_t>& in = offered ? offered_ : posted_;
@@ -278,26 +281,33 @@ void DesktopNotifications::send(const Call& c) {
     call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << c.title
          << (markup_.value_or(true) ? escaped(c.body) : c.body) << actions << hints << int32_t(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kServerTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, offered, key = c.key](QDBusPendingCallWatcher* w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, offered, key = c.key, asked = generation_](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<uint32_t> reply = *w;
+        // The id a server gone gave names nothing on the one now.
+        if (asked != generation_) {
+            answered();
+            return;
+        }
         if (reply.isError()) qCWarning(modelLog) << "notifications: one couldn't be shown:" << reply.error().name();
         else if (reply.value() != 0) keep(offered ? offered_ : posted_, key, reply.value());
         answered();
     });
 }
 
-void DesktopNotifications::close(std::vector<uint32_t> ids) {
-    if (ids.empty()) return answered();
+void DesktopNotifications::close(std::vector<uint32_t> ids, uint64_t generation) {
+    // The ids left are the old server's: on the one now they may be another program's.
+    if (ids.empty() || generation != generation_) return answered();
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
     call << ids.front();
     ids.erase(ids.begin());
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, rest = std::move(ids)](QDBusPendingCallWatcher* w) mutable {
+            [this, rest = std::move(ids), generation](QDBusPendingCallWatcher* w) mutable {
                 w->deleteLater();
                 if (w->isError()) qCWarning(modelLog) << "notifications: one couldn't be closed:" << w->error().name();
-                close(std::move(rest));
+                close(std::move(rest), generation);
             });
 }
 
