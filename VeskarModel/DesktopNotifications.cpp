@@ -34,7 +34,11 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
     // is known to come from the server that owns the notification service now.
     if (!bus_.isConnected()) return;
     auto* server = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { forgetServer(); });
+    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& now) {
+                owner_ = now;
+                forgetServer();
+            });
     bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     bus_.connect(QString(), path, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(notificationClosed(uint, uint)));
@@ -216,14 +220,17 @@ void DesktopNotifications::sendNext() {
         sending_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("GetCapabilities"));
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kServerTimeoutMs), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked = generation_](QDBusPendingCallWatcher* w) {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             const QDBusPendingReply<QStringList> reply = *w;
             // Not known yet: escaping is the safe reading, and it is asked again next time.
             // The answer of a server gone says nothing of the one now.
-            if (asked != generation_) markup_.reset();
-            else if (!reply.isError()) markup_ = reply.value().contains(QStringLiteral("body-markup"));
-            else qCWarning(modelLog) << "notifications: the server's capabilities are not known:" << reply.error().name();
+            if (reply.isError()) {
+                qCWarning(modelLog) << "notifications: the server's capabilities are not known:"
+                                    << reply.error().name();
+            } else if (fromOwner(w->reply())) {
+                markup_ = reply.value().contains(QStringLiteral("body-markup"));
+            }
             sending_ = false;
             const Call next = std::move(calls_.front());
             calls_.pop_front();
@@ -281,17 +288,12 @@ void DesktopNotifications::send(const Call& c) {
     call << QStringLiteral("Veskar") << replaces << QStringLiteral("veskar") << c.title
          << (markup_.value_or(true) ? escaped(c.body) : c.body) << actions << hints << int32_t(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kServerTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, offered, key = c.key, asked = generation_](QDBusPendingCallWatcher* w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, offered, key = c.key](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<uint32_t> reply = *w;
         // The id a server gone gave names nothing on the one now.
-        if (asked != generation_) {
-            answered();
-            return;
-        }
         if (reply.isError()) qCWarning(modelLog) << "notifications: one couldn't be shown:" << reply.error().name();
-        else if (reply.value() != 0) keep(offered ? offered_ : posted_, key, reply.value());
+        else if (reply.value() != 0 && fromOwner(w->reply())) keep(offered ? offered_ : posted_, key, reply.value());
         answered();
     });
 }

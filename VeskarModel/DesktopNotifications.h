@@ -114,7 +114,11 @@ private:
     std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
     std::set<uint32_t> chosen_;  // the server's ids of offered notifications whose action was chosen
     std::optional<bool> markup_;
-    // Raised each time the server goes: an answer of a server before is no
-    // news of the one now.
+    // Raised each time the service's owner changes: a close chain begun before
+    // stops, its ids are the old server's.
     uint64_t generation_ = 0;
+    // The service's owner as the bus last told (none told yet: the one there
+    // from the start): an answer from another is no news of the server now.
+    std::optional<QString> owner_;
+    bool fromOwner(const QDBusMessage& reply) const { return !owner_ || reply.service() == *owner_; }
 };
