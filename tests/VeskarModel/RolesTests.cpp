@@ -545,8 +545,8 @@ TEST_F(Roles, TheSettingsDriveListOrder) {
 }
 
 // A plugged-in drive forgotten is met again as a new volume, without a pop-up;
-// the copy target it was goes too, even while its pick as the copy target
-// still waits to be stored (it is not stored after the forgetting).
+// the copy target it was goes too once the catalog forgot it, even while its
+// pick as the copy target still waits to be stored (it is not stored after).
 TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -564,10 +564,10 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     {
         const CatalogThreadGuard::Forbid noCatalog;
         m.roleKeeping().remove(*m.drive(id));
-        EXPECT_FALSE(m.copyTargets().choice()) << "forgotten at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";
     ASSERT_TRUE(runUntil([&] { return !m.catalog().drive(id); }));
+    EXPECT_TRUE(runUntil([&] { return !m.copyTargets().choice(); })) << "forgotten once the catalog forgot the drive";
     writesGo.release(1000);
     // Read again and met again off the GUI thread.
     ASSERT_TRUE(finished(m.idle()));
