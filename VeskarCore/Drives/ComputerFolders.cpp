@@ -536,6 +536,9 @@ std::vector<Root> rootsToChange(Catalog& catalog) {
     try {
         list = parsedList(text);
     } catch (const std::exception&) {
+        // A list whose entries this version cannot read (a newer version's
+        // place, say) is that version's: kept as stored, and the change refused.
+        if (const auto parsed = JsonKit::parse(text->toStdString()); parsed && parsed->is_array()) throw;
         const QString key = setAside(*text, catalog);
         Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from, a "
                                                     "stored record set aside as %1 for a new list")

@@ -146,13 +146,26 @@ TEST_F(FoldersFixture, EnteringAndForgettingRoots) {
 }
 
 // A stored list that does not read gives no roots and is never saved over
-// blindly. The next folder taken into use or forgotten sets the text aside
-// under a key of its own, never over a text set aside earlier, and starts a
-// new list, so the user can go on.
+// blindly. Another version's list is kept and the change refused; text that is
+// no list at all is set aside by the next folder taken into use or forgotten,
+// under a key of its own, never over a text set aside earlier, and a new list
+// started, so the user can go on.
 TEST_F(FoldersFixture, StoredListsThatDoNotReadAreSetAsideByTheNextChange) {
     const ComputerFolders::Root footage = use("Footage");
-    const QStringList unreadable{R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])", "not json",
-                                 R"({"id":"X"})", R"([{"id":"X","path":"/p","place":"Chosen"}])"};
+    // A list whose entries this version cannot read (another version's place,
+    // a missing field) is kept as stored: the change is refused.
+    for (const QString& other : {QString(R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])"),
+                                 QString(R"([{"id":"X","path":"/p","place":"Chosen"}])")}) {
+        SCOPED_TRACE(other.toStdString());
+        catalog.setSetting("macFolders", other);
+        EXPECT_TRUE(ComputerFolders::load(catalog) != nullptr);
+        EXPECT_ANY_THROW(use("Later"));
+        EXPECT_ANY_THROW(ComputerFolders::forget(footage.id, catalog));
+        EXPECT_EQ(catalog.setting("macFolders"), other) << "another version's list stays";
+        EXPECT_EQ(catalog.setting("macFolders.unreadable"), std::nullopt);
+    }
+    // Text that is no list at all is set aside for a new one.
+    const QStringList unreadable{"not json", R"({"id":"X"})"};
     const auto asideKey = [](qsizetype i) {
         return i == 0 ? QString("macFolders.unreadable") : QString("macFolders.unreadable.%1").arg(i + 1);
     };
