@@ -51,7 +51,7 @@ ProgramSettings::Copy ProgramSettings::readFile() {
     for (const QString& key : settings.allKeys()) copy.values.insert(key, settings.value(key));
     if (settings.status() == QSettings::FormatError)
         qCWarning(settingsLog).noquote() << "the settings file" << copy.file
-                                         << "has damaged lines, which are left out and dropped at the next write";
+                                         << "is damaged: what could not be read is left out and lost at the next write";
     else if (settings.status() != QSettings::NoError)
         qCWarning(settingsLog).noquote() << "could not read the settings file" << copy.file;
     return copy;

@@ -14,24 +14,32 @@ QVariant value(const QString& file, const QString& key) {
     return open(file)->value(key);
 }
 
+namespace {
+
+// Whether the sync of `settings` saved the file. The status of a damaged line
+// read sticks to every later sync, hiding whether the write landed: then a
+// fresh copy, opened while `settings` still holds what may have failed, tells
+// (a write that landed dropped the damaged lines; one that failed is tried
+// again by the fresh copy and fails again).
+bool saved(const QSettings& settings, const QString& file) {
+    if (settings.status() != QSettings::FormatError) return settings.status() == QSettings::NoError;
+    const std::unique_ptr<QSettings> fresh = open(file);
+    (void)fresh->allKeys();  // every section read, so damage anywhere is seen
+    return fresh->status() == QSettings::NoError;
+}
+
+}  // namespace
+
 bool write(const QString& file, const QString& key, const QVariant& value) {
     std::unique_ptr<QSettings> settings = open(file);
-    QVariant before = settings->value(key);
-    if (settings->status() == QSettings::FormatError) {
-        // The status of a read sticks to every later sync, hiding whether the
-        // write lands: the settings are opened afresh, whose status tells of
-        // the write alone (the damaged lines are dropped when it is made).
-        settings.reset();
-        settings = open(file);
-        before = settings->value(key);
-    }
+    const QVariant before = settings->value(key);
     const auto keep = [&](const QVariant& v) {
         if (v.isValid()) settings->setValue(key, v);
         else settings->remove(key);
     };
     keep(value);
     settings->sync();
-    if (settings->status() == QSettings::NoError) {
+    if (saved(*settings, file)) {
         if (file.isEmpty()) ProgramSettings::follow(key, value);
         return true;
     }

@@ -34,7 +34,11 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* 
     // is known to come from the server that owns the notification service now.
     if (!bus_.isConnected()) return;
     auto* server = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { forgetServer(); });
+    connect(server, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& now) {
+                owner_ = now;
+                forgetServer();
+            });
     bus_.connect(QString(), path, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     bus_.connect(QString(), path, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(notificationClosed(uint, uint)));
@@ -45,6 +49,7 @@ void DesktopNotifications::forgetServer() {
     // went with it, and a new one counts its ids from the beginning, so an id
     // kept from before may be another program's notification now. Closing or
     // replacing it would reach that one.
+    ++generation_;
     posted_.clear();
     offered_.clear();
     chosen_.clear();
@@ -219,8 +224,13 @@ void DesktopNotifications::sendNext() {
             w->deleteLater();
             const QDBusPendingReply<QStringList> reply = *w;
             // Not known yet: escaping is the safe reading, and it is asked again next time.
-            if (!reply.isError()) markup_ = reply.value().contains(QStringLiteral("body-markup"));
-            else qCWarning(modelLog) << "notifications: the server's capabilities are not known:" << reply.error().name();
+            // The answer of a server gone says nothing of the one now.
+            if (reply.isError()) {
+                qCWarning(modelLog) << "notifications: the server's capabilities are not known:"
+                                    << reply.error().name();
+            } else if (fromOwner(w->reply())) {
+                markup_ = reply.value().contains(QStringLiteral("body-markup"));
+            }
             sending_ = false;
             const Call next = std::move(calls_.front());
             calls_.pop_front();
@@ -259,7 +269,7 @@ void DesktopNotifications::send(const Call& c) {
         // (the old id was forgotten at once): both are the key's, both close.
         if (c.id && !heldByAnother(*c.id) && std::find(ids.begin(), ids.end(), *c.id) == ids.end())
             ids.push_back(*c.id);
-        return close(std::move(ids));
+        return close(std::move(ids), generation_);
     }
     const bool offered = c.kind == Call::Kind::offer;
     std::map<QString, uint32_t>& in = offered ? offered_ : posted_;
@@ -281,23 +291,25 @@ void DesktopNotifications::send(const Call& c) {
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, offered, key = c.key](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<uint32_t> reply = *w;
+        // The id a server gone gave names nothing on the one now.
         if (reply.isError()) qCWarning(modelLog) << "notifications: one couldn't be shown:" << reply.error().name();
-        else if (reply.value() != 0) keep(offered ? offered_ : posted_, key, reply.value());
+        else if (reply.value() != 0 && fromOwner(w->reply())) keep(offered ? offered_ : posted_, key, reply.value());
         answered();
     });
 }
 
-void DesktopNotifications::close(std::vector<uint32_t> ids) {
-    if (ids.empty()) return answered();
+void DesktopNotifications::close(std::vector<uint32_t> ids, uint64_t generation) {
+    // The ids left are the old server's: on the one now they may be another program's.
+    if (ids.empty() || generation != generation_) return answered();
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kInterface, QStringLiteral("CloseNotification"));
     call << ids.front();
     ids.erase(ids.begin());
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, rest = std::move(ids)](QDBusPendingCallWatcher* w) mutable {
+            [this, rest = std::move(ids), generation](QDBusPendingCallWatcher* w) mutable {
                 w->deleteLater();
                 if (w->isError()) qCWarning(modelLog) << "notifications: one couldn't be closed:" << w->error().name();
-                close(std::move(rest));
+                close(std::move(rest), generation);
             });
 }
 

@@ -93,8 +93,9 @@ private:
     void clickedOn(uint id, bool isDefault);
     // The server closed notification `id`.
     void closedOn(uint id);
-    // Closes the notifications one after the other, then the next call goes.
-    void close(std::vector<uint32_t> ids);
+    // Closes the notifications one after the other, then the next call goes;
+    // it stops once the server of `generation` went.
+    void close(std::vector<uint32_t> ids, uint64_t generation);
     // The service's owner changed: nothing the old server showed is known any more.
     void forgetServer();
     // The server's answer came (or its wait ran out): the next call goes.
@@ -113,4 +114,11 @@ private:
     std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
     std::set<uint32_t> chosen_;  // the server's ids of offered notifications whose action was chosen
     std::optional<bool> markup_;
+    // Raised each time the service's owner changes: a close chain begun before
+    // stops, its ids are the old server's.
+    uint64_t generation_ = 0;
+    // The service's owner as the bus last told (none told yet: the one there
+    // from the start): an answer from another is no news of the server now.
+    std::optional<QString> owner_;
+    bool fromOwner(const QDBusMessage& reply) const { return !owner_ || reply.service() == *owner_; }
 };

@@ -91,19 +91,17 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     record.medium = pending.medium;
     if (record.medium == MediumType::unknown && t.judged) record.medium = t.judged->medium;
     record.added = existing ? existing->added : std::nullopt;
+    // The record and the card answer are kept together: neither without the other.
     try {
-        catalog.upsertDrive(record);
+        catalog.transaction([&] {
+            catalog.upsertDrive(record);
+            catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
+                               t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
+        });
     } catch (const std::exception&) {
         // Told on the GUI thread, and asked again: nothing else follows a role not kept.
         t.unstored = std::current_exception();
         return;
-    }
-    // The card answer goes once the record is kept: one not kept leaves the answer given before.
-    try {
-        catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
-                           t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("keeping the card answer for ") + pending.id);
     }
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {
@@ -445,18 +443,19 @@ struct Removal {
     std::exception_ptr unstored;   // the catalog kept the drive
 };
 
+// The drive's record goes first: a folder the catalog keeps stays listed.
 void forgetDrive(Removal& r, Catalog& catalog) {
-    if (r.computerFolder) {
-        try {
-            ComputerFolders::forget(r.id, catalog);
-        } catch (const std::exception&) {
-            ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + r.id);
-        }
-    }
     try {
         catalog.removeDrive(r.id);
     } catch (const std::exception&) {
         r.unstored = std::current_exception();  // told on the GUI thread
+        return;
+    }
+    if (!r.computerFolder) return;
+    try {
+        ComputerFolders::forget(r.id, catalog);
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + r.id);
     }
 }
 
@@ -488,8 +487,6 @@ void RoleKeeping::remove(const DriveRecord& given) {
         session->stopWatching();
         session->cancelJobsForNewRole();
     }
-    r.wasCopyTarget = host_.forgetCopyTarget(r.id);
-    marks_.drop(r.id);
     Catalog* catalog = &host_.catalog();
     // The catalog is written off this thread; the drive is met again once the
     // drives are read again.
@@ -498,10 +495,15 @@ void RoleKeeping::remove(const DriveRecord& given) {
         return Flow<Removal>(this, host_.userPool(), doing, r)
             .step([catalog](Removal& removal, const WorkContext&) { forgetDrive(removal, *catalog); },
                   [this](Removal& removal) {
-                      if (!removal.unstored) return FlowNext::go;
-                      // Still catalogued: nothing of a drive forgotten follows, and its work goes on.
-                      notKept(removal.id, removal.name, removal.unstored, QStringLiteral("forgetting the drive "));
-                      return FlowNext::end;
+                      if (removal.unstored) {
+                          // Still catalogued: nothing of a drive forgotten follows, and its work goes on.
+                          notKept(removal.id, removal.name, removal.unstored, QStringLiteral("forgetting the drive "));
+                          return FlowNext::end;
+                      }
+                      // Forgotten: its pick as the copy target and its marks go with it.
+                      removal.wasCopyTarget = host_.forgetCopyTarget(removal.id);
+                      marks_.drop(removal.id);
+                      return FlowNext::go;
                   })
             .await([this](Removal& removal) {
                 return removal.wasCopyTarget ? host_.writeSettingsLater(forgetCopyTarget) : Tasks::done();

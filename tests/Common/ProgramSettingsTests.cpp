@@ -55,12 +55,34 @@ TEST(SettingsFile, AWriteOverADamagedLineIsKeptAndReportedKept) {
     const QString file = dir.filePath(QStringLiteral("settings.ini"));
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("[General]\naddress=old\nother=kept\n\"broken\n");
+    damaged.write("[General]\naddress=old\nother=kept\n\"broken\nlater=kept\n");
     damaged.close();
 
     EXPECT_TRUE(SettingsFile::write(file, QStringLiteral("address"), QStringLiteral("new")));
     EXPECT_EQ(SettingsFile::value(file, QStringLiteral("address")).toString(), QStringLiteral("new"));
     EXPECT_EQ(SettingsFile::value(file, QStringLiteral("other")).toString(), QStringLiteral("kept"));
+    // A line after the damage is not read, and so not kept.
+    EXPECT_FALSE(SettingsFile::value(file, QStringLiteral("later")).isValid());
+
+    // The damage in a section the write's own read does not reach, read
+    // afresh from the disk and from the copy the process keeps of the file.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.ini"));
+    QFile other(elsewhere);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[General]\naddress=old\n[other]\n\"broken\n");
+    other.close();
+    EXPECT_TRUE(SettingsFile::write(elsewhere, QStringLiteral("address"), QStringLiteral("new")));
+    EXPECT_EQ(SettingsFile::value(elsewhere, QStringLiteral("address")).toString(), QStringLiteral("new"));
+    {
+        const QSettings cached(elsewhere, QSettings::IniFormat);  // alive across the writes
+        EXPECT_EQ(cached.value(QStringLiteral("address")).toString(), QStringLiteral("new"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("[General]\naddress=again\n[other]\n\"broken\n");
+        other.close();
+        EXPECT_TRUE(SettingsFile::write(elsewhere, QStringLiteral("address"), QStringLiteral("newer")));
+        EXPECT_TRUE(SettingsFile::write(elsewhere, QStringLiteral("address"), QStringLiteral("newest")));
+    }
+    EXPECT_EQ(SettingsFile::value(elsewhere, QStringLiteral("address")).toString(), QStringLiteral("newest"));
 
     // A damaged file that cannot be written still fails, and keeps its value.
     const QString locked = dir.filePath(QStringLiteral("locked.ini"));
@@ -82,8 +104,8 @@ TEST(SettingsFile, AWriteOverADamagedLineIsKeptAndReportedKept) {
     EXPECT_FALSE(SettingsFile::value(blocked, QStringLiteral("address")).isValid());
 }
 
-// A damaged settings file is read for what it holds, and said so.
-TEST(ProgramSettings, ADamagedFileIsReadForItsGoodLinesAndLogged) {
+// A damaged settings file is read up to the damage, and said so.
+TEST(ProgramSettings, ADamagedFileIsReadUpToTheDamageAndLogged) {
     QTemporaryDir dir;
     QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
     QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
@@ -93,11 +115,22 @@ TEST(ProgramSettings, ADamagedFileIsReadForItsGoodLinesAndLogged) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("[General]\nkept=1\n\"broken\n");
+    damaged.write("[General]\nkept=1\n\"broken\nlater=2\n");
     damaged.close();
 
     LogCatcher log;
     const ProgramSettings::Copy copy = ProgramSettings::readFile();
     EXPECT_EQ(copy.values.value(QStringLiteral("kept")).toInt(), 1);
-    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("damaged lines")), 1);
+    EXPECT_FALSE(copy.values.contains(QStringLiteral("later")));  // not read past the damage
+    EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg,
+                        QStringLiteral("is damaged: what could not be read is left out and lost at the next write")),
+              1);
+
+    // The repair write keeps what was read, and only that.
+    ASSERT_TRUE(SettingsFile::write({}, QStringLiteral("added"), 3));
+    const QSettings onDisk(file, QSettings::IniFormat);
+    EXPECT_EQ(onDisk.status(), QSettings::NoError);
+    EXPECT_EQ(onDisk.value(QStringLiteral("kept")).toInt(), 1);
+    EXPECT_FALSE(onDisk.contains(QStringLiteral("later")));
+    EXPECT_EQ(onDisk.value(QStringLiteral("added")).toInt(), 3);
 }

@@ -28,6 +28,10 @@ bool FakeBusService::start() {
     return ok;
 }
 
+void FakeBusService::giveUpName() {
+    if (started_) QDBusConnection(connection_).unregisterService(service_);
+}
+
 void FakeBusService::stop() {
     if (!started_) return;
     QMetaObject::invokeMethod(

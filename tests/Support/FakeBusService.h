@@ -28,6 +28,9 @@ public:
     bool start();
     // Gives the name back and ends the service's thread; nothing when not started.
     void stop();
+    // Gives the name back at once, also while the service is held in a call:
+    // another may take it, and the call held is answered when let go.
+    void giveUpName();
 
 protected:
     // Puts the service's objects on its connection, on the service's thread:

@@ -5,12 +5,12 @@
 #include <QMetaObject>
 
 namespace {
-const QString kConnection = QStringLiteral("fake-notifications");
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 }  // namespace
 
-FakeNotifications::FakeNotifications(bool markup) : FakeBusService(kConnection, kService, kPath), markup_(markup) {}
+FakeNotifications::FakeNotifications(bool markup, const QString& connection)
+    : FakeBusService(connection, kService, kPath), markup_(markup) {}
 
 namespace {
 QDBusMessage actionInvoked(uint id, const QString& key = QStringLiteral("default")) {
@@ -22,21 +22,22 @@ QDBusMessage actionInvoked(uint id, const QString& key = QStringLiteral("default
 
 void FakeNotifications::click(uint id) {
     QMetaObject::invokeMethod(
-        this, [id] { QDBusConnection(kConnection).send(actionInvoked(id)); }, Qt::BlockingQueuedConnection);
+        this, [this, id] { QDBusConnection(connectionName()).send(actionInvoked(id)); }, Qt::BlockingQueuedConnection);
 }
 
 void FakeNotifications::choose(uint id, const QString& key) {
     QMetaObject::invokeMethod(
-        this, [id, key] { QDBusConnection(kConnection).send(actionInvoked(id, key)); }, Qt::BlockingQueuedConnection);
+        this, [this, id, key] { QDBusConnection(connectionName()).send(actionInvoked(id, key)); },
+        Qt::BlockingQueuedConnection);
 }
 
 void FakeNotifications::dismiss(uint id) {
     QMetaObject::invokeMethod(
         this,
-        [id] {
+        [this, id] {
             QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("NotificationClosed"));
             signal << id << 2u;
-            QDBusConnection(kConnection).send(signal);
+            QDBusConnection(connectionName()).send(signal);
         },
         Qt::BlockingQueuedConnection);
 }

@@ -23,7 +23,8 @@ public:
         QStringList actions;  // keys and titles, in pairs
     };
 
-    explicit FakeNotifications(bool markup);
+    // `connection`: its own bus connection's name, for a second server beside the first.
+    explicit FakeNotifications(bool markup, const QString& connection = QStringLiteral("fake-notifications"));
     ~FakeNotifications() override { stop(); }
     std::vector<Shown> shown() const;
     std::vector<uint> closed() const;

@@ -11,6 +11,7 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -373,6 +374,44 @@ TEST_F(Hooks, AWithdrawnCardClosesTheNotificationPostedAheadOfIt) {
     std::vector<uint> expected{first, held.server.shown()[2].id};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(closed, expected) << "one of card A's notifications stays on screen";
+}
+
+// A post the server that went answers late, once another took the service's
+// name, names nothing of the new server's: the card's next post is a new
+// notification there, and withdrawing the card closes nothing there.
+TEST_F(Hooks, AnAnswerOfANotificationServerThatWentIsDropped) {
+    for (const bool postAgain : {true, false}) {
+        SCOPED_TRACE(postAgain ? "posted again" : "withdrawn");
+        FirstAnswerHeld held;
+        ASSERT_TRUE(held.server.start());
+        DesktopNotifications notifications;
+        notifications.notify("Card checked", "Not safe to format", "CARD-A");
+        ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
+
+        // The news of the new owner is taken before the old server's answer.
+        QString owner;
+        QDBusServiceWatcher watcher(DesktopNotifications::service, QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForOwnerChange);
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged,
+                         [&](const QString&, const QString&, const QString& now) { owner = now; });
+        held.server.giveUpName();
+        FakeNotifications again(true, "fake-notifications-again");
+        ASSERT_TRUE(again.start());
+        ASSERT_TRUE(runUntil([&] { return !owner.isEmpty(); }));
+        held.answer.open();
+        ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && held.server.shown().size() == 1; }));
+
+        if (postAgain) {
+            notifications.notify("Card checked", "Still not safe to format", "CARD-A");
+            ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && again.shown().size() == 1; }));
+            EXPECT_EQ(again.shown()[0].replaces, 0u) << "the new server was asked to replace the old one's notification";
+        } else {
+            notifications.withdraw("CARD-A");
+            ASSERT_TRUE(runUntil([&] { return notifications.answeredAll(); }));
+            EXPECT_TRUE(again.closed().empty()) << "the old server's id was closed on the new one";
+        }
+        again.stop();
+    }
 }
 
 // A notification server that went and started again knows none of the ids

@@ -350,17 +350,21 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
 
     m.catalog().exec(QStringLiteral("CREATE TRIGGER no_forgetting BEFORE DELETE ON drives "
                                     "BEGIN SELECT RAISE(ABORT, 'the drive stays'); END"));
+    m.copyTargets().choose(id, std::nullopt);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_EQ(m.copyTargets().choice(), std::optional<QString>(id));
     m.messages().dismiss();
     m.roleKeeping().remove(*m.drive(id));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_TRUE(m.catalog().drive(id));
     const std::optional<QString> told = m.messages().sentence();
     EXPECT_TRUE(told && told->contains("the drive stays")) << "a drive not forgotten looked forgotten";
+    EXPECT_EQ(m.copyTargets().choice(), std::optional<QString>(id)) << "a drive not forgotten lost its copy target";
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m, id, &DriveSession::watched); })) << "its work goes on";
 }
 
-// A card answered as a working drive whose record the catalog refuses to
-// write is still a card, and still answered as one.
+// A card answered as a working drive whose record, or whose card answer, the
+// catalog refuses to write is still a card, and still answered as one.
 TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -371,20 +375,34 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     }
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    m.catalog().exec(QStringLiteral("CREATE TRIGGER no_roles BEFORE UPDATE OF role ON drives WHEN NEW.role <> OLD.role "
-                                    "BEGIN SELECT RAISE(ABORT, 'the role stays'); END"));
-    AppModel::PendingDrive pending;
-    pending.id = id;
-    pending.name = "FAKE-DRIVE";
-    pending.mount = drive.mountPoint();
-    pending.suggestion = DriveRole::working;
-    ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
-    ASSERT_TRUE(finished(m.idle()));
-    EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card);
-    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
-        << "the card answer went, the record stayed";
-    const std::optional<QString> told = m.messages().sentence();
-    EXPECT_TRUE(told && told->contains("the role stays")) << (told ? told->toStdString() : "nothing told");
+    const struct {
+        const char* refusal;
+        QString trigger;
+    } cases[] = {
+        {"the role stays", QStringLiteral("CREATE TRIGGER refusal BEFORE UPDATE OF role ON drives WHEN NEW.role <> "
+                                          "OLD.role BEGIN SELECT RAISE(ABORT, 'the role stays'); END")},
+        {"the answer stays", QStringLiteral("CREATE TRIGGER refusal BEFORE DELETE ON settings WHEN OLD.key = '%1' "
+                                            "BEGIN SELECT RAISE(ABORT, 'the answer stays'); END")
+                                 .arg(RoleKeeping::cardAnswerKey(id))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        m.catalog().exec(c.trigger);
+        m.messages().dismiss();
+        AppModel::PendingDrive pending;
+        pending.id = id;
+        pending.name = "FAKE-DRIVE";
+        pending.mount = drive.mountPoint();
+        pending.suggestion = DriveRole::working;
+        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card) << "the record went, the card answer stayed";
+        EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
+            << "the card answer went, the record stayed";
+        const std::optional<QString> told = m.messages().sentence();
+        EXPECT_TRUE(told && told->contains(c.refusal)) << (told ? told->toStdString() : "nothing told");
+        m.catalog().exec(QStringLiteral("DROP TRIGGER refusal"));
+    }
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a
@@ -527,8 +545,8 @@ TEST_F(Roles, TheSettingsDriveListOrder) {
 }
 
 // A plugged-in drive forgotten is met again as a new volume, without a pop-up;
-// the copy target it was goes too, even while its pick as the copy target
-// still waits to be stored (it is not stored after the forgetting).
+// the copy target it was goes too once the catalog forgot it, even while its
+// pick as the copy target still waits to be stored (it is not stored after).
 TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -546,10 +564,10 @@ TEST_F(Roles, AForgottenDriveIsMetAgainQuietly) {
     {
         const CatalogThreadGuard::Forbid noCatalog;
         m.roleKeeping().remove(*m.drive(id));
-        EXPECT_FALSE(m.copyTargets().choice()) << "forgotten at once";
     }
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "forgetting the drive wrote the catalog on the GUI thread";
     ASSERT_TRUE(runUntil([&] { return !m.catalog().drive(id); }));
+    EXPECT_TRUE(runUntil([&] { return !m.copyTargets().choice(); })) << "forgotten once the catalog forgot the drive";
     writesGo.release(1000);
     // Read again and met again off the GUI thread.
     ASSERT_TRUE(finished(m.idle()));

@@ -5,6 +5,7 @@
 // the settings.
 #include "ShareSendFixture.h"
 
+#include "Support/ImmutableFlag.h"
 #include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
@@ -318,6 +319,40 @@ TEST_F(ShareSendTest, TheSwitchOffsAreWrittenOffTheGuiThread) {
     WendleModel::waitForSaveQueue();
     ASSERT_EQ(store->loadSwitchOffs().size(), 1u);
     EXPECT_EQ(store->loadSwitchOffs().front().id, id(77));
+}
+
+// A switch-off queued just before quitting is on disk when quitting ends,
+// though its write was still held up by the store's folder.
+TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds) {
+    const int folder = ::open(QFile::encodeName(store->root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    model->sharing().switchOffs().queueSwitchOff(
+        PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
+    // Let go of once quitting has begun; quitting returns only after the write.
+    std::thread letGo([folder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::flock(folder, LOCK_UN);
+    });
+    model->appWillTerminate();
+    const std::vector<PendingSwitchOff> onDisk = store->loadSwitchOffs();
+    letGo.join();
+    ::close(folder);
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk.front().id, id(78));
+}
+
+// A list of switch-offs the store could not write is said, as any failed save.
+TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeWrittenIsSaid) {
+    ASSERT_TRUE(ImmutableFlag::set(store->root(), true));
+    struct Unlock {
+        QString path;
+        ~Unlock() { ImmutableFlag::set(path, false); }
+    } unlock{store->root()};
+    model->sharing().switchOffs().queueSwitchOff(
+        PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(79), id(1), Date::fromReference(700'000'000)));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_TRUE(model->problem()->startsWith(QStringLiteral("Couldn't save: "))) << model->problem()->toStdString();
 }
 
 // The address and the host of the links are written off the GUI thread:
