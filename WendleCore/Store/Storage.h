@@ -205,7 +205,7 @@ public:
     // boards come from boards.json.bak, which are then written as boards.json
     // (until they are, the damaged file keeps that name too).
     // Each save keeps the file it replaces as the backup, when that file was
-    // read or written whole by this store.
+    // read or written whole by this store and holds at least one entry.
     std::vector<Board> loadBoards();
     std::optional<LoadProblem> loadProblem() const { return loadProblem_; }
     void saveBoards(const std::vector<Board>& boards);
