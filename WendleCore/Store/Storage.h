@@ -261,6 +261,7 @@ public:
     // file goes and the copy throws `stopped`.
     QString copyVideo(const QString& from, std::optional<std::int64_t> freeSpace = std::nullopt,
                       const std::atomic<bool>* stop = nullptr);
+    // The finished copies in videos (none being written or received).
     QStringList videoCopies() const;
     std::optional<std::int64_t> videoCopySize(const QString& path) const;
     void removeVideoCopy(const QString& path);

@@ -185,6 +185,8 @@ QStringList Storage::videoCopies() const {
         while (const dirent* e = ::readdir(dir)) {
             const QString name = QFile::decodeName(e->d_name);
             if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+            // A copy still being made or received: not a copy yet, and its writer's alone.
+            if (HiddenNames::isOurs(QByteArray(e->d_name))) continue;
             out << videosFolder() + u'/' + name;
         }
         ::closedir(dir);

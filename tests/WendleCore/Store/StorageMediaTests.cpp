@@ -166,6 +166,19 @@ TEST_F(StoreTest, ReceivedFileHasItsNameOnlyWhenComplete) {
     EXPECT_EQ(store->videoCopies(), QStringList{empty->url()});
 }
 
+// Only finished copies are listed: one still being made or received stands
+// under a hidden name, and a sweep of the copies no board names must never
+// take it from under its writer.
+TEST_F(StoreTest, VideoCopiesListsOnlyFinishedCopies) {
+    auto store = open();
+    auto in = store->receiveVideo(QStringLiteral("mov"));
+    in->append("abc");
+    ASSERT_EQ(names(store->videosFolder()).size(), 1);  // the hidden part
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+    ASSERT_TRUE(in->finish(3));
+    EXPECT_EQ(store->videoCopies(), QStringList{in->url()});
+}
+
 // A large file passes through a few pieces of memory: its pages leave the
 // cache as they reach the disk, and it is synced every stretch while more
 // arrives. Every byte still lands where it belongs, and a file one byte short
