@@ -180,7 +180,10 @@ QStringList Storage::videoCopies() const {
     try {
         SafeFiles::Fd folder = openFolder(videosFolder(), false);
         DIR* dir = ::fdopendir(folder.get());
-        if (!dir) return out;
+        if (!dir) {
+            const int e = errno;
+            mediaFailWith(e, videosFolder());
+        }
         folder.release();  // the listing owns it now
         while (const dirent* e = ::readdir(dir)) {
             const QString name = QFile::decodeName(e->d_name);
@@ -190,7 +193,12 @@ QStringList Storage::videoCopies() const {
             out << videosFolder() + u'/' + name;
         }
         ::closedir(dir);
-    } catch (const std::exception&) {
+    } catch (const std::system_error& e) {
+        // No videos folder yet: no copies.
+        if (e.code() != std::errc::no_such_file_or_directory)
+            qCWarning(lcStore) << "the video copies cannot be listed:" << e.what();
+    } catch (const Problem& p) {
+        qCWarning(lcStore) << "the video copies cannot be listed:" << p.what() << p.text;
     }
     return out;
 }

@@ -1,9 +1,12 @@
 #include "StoreFixture.h"
 
+#include "Support/LogCatcher.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <sys/stat.h>
 
@@ -177,6 +180,22 @@ TEST_F(StoreTest, VideoCopiesListsOnlyFinishedCopies) {
     EXPECT_TRUE(store->videoCopies().isEmpty());
     ASSERT_TRUE(in->finish(3));
     EXPECT_EQ(store->videoCopies(), QStringList{in->url()});
+}
+
+// A videos folder that cannot be listed is no copies, and said so; a missing one is no copies.
+TEST_F(StoreTest, VideoFolderThatCannotBeListedIsLogged) {
+    auto store = open();
+    {
+        LogCatcher log;
+        EXPECT_TRUE(store->videoCopies().isEmpty());
+        EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg), 0);
+    }
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/clip.mov", "v");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), store->videosFolder()));
+    LogCatcher log;
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copies")), 1);
 }
 
 // A large file passes through a few pieces of memory: its pages leave the
