@@ -209,11 +209,17 @@ std::optional<std::int64_t> Storage::videoCopySize(const QString& path) const {
     try {
         Place place = placeOf(checkInside(clean), false);
         struct stat st {};
-        if (::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        if (::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            mediaFailWith(errno, clean);
         return static_cast<std::int64_t>(st.st_size);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    } catch (const std::system_error& e) {
+        // No such copy, or no videos folder yet: no size.
+        if (e.code() != std::errc::no_such_file_or_directory)
+            qCWarning(lcStore) << "the size of a video copy cannot be read:" << e.what();
+    } catch (const Problem& p) {
+        qCWarning(lcStore) << "the size of a video copy cannot be read:" << p.what() << p.text;
     }
+    return std::nullopt;
 }
 
 void Storage::removeVideoCopy(const QString& path) {

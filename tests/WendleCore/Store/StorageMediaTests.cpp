@@ -198,6 +198,26 @@ TEST_F(StoreTest, VideoFolderThatCannotBeListedIsLogged) {
     EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copies")), 1);
 }
 
+// A copy's size that cannot be read is no size, and said so; a copy that is not there is no size.
+TEST_F(StoreTest, VideoCopySizeThatCannotBeReadIsLogged) {
+    auto store = open();
+    const QString copy = store->videosFolder() + "/clip.mov";
+    {
+        LogCatcher log;
+        EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+        ASSERT_TRUE(QDir().mkdir(store->videosFolder()));
+        EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+        EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg), 0);
+    }
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/clip.mov", "v");
+    ASSERT_TRUE(QDir(store->videosFolder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), store->videosFolder()));
+    LogCatcher log;
+    EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+    EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copy")), 1);
+}
+
 // A large file passes through a few pieces of memory: its pages leave the
 // cache as they reach the disk, and it is synced every stretch while more
 // arrives. Every byte still lands where it belongs, and a file one byte short
