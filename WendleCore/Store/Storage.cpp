@@ -209,7 +209,7 @@ void Storage::sweepLeftovers() {
         return;
     }
     int removed = sweepFolder(rootFd_.get());
-    for (const QString& folder : {mediaFolder(), videosFolder()}) {
+    for (const QString& folder : {mediaFolder(), videosFolder(), shareCacheFolder()}) {
         try {
             removed += sweepFolder(openFolder(folder, false).get());
         } catch (const std::system_error& e) {
