@@ -209,7 +209,7 @@ void Storage::sweepLeftovers() {
         return;
     }
     int removed = sweepFolder(rootFd_.get());
-    for (const QString& folder : {mediaFolder(), videosFolder()}) {
+    for (const QString& folder : {mediaFolder(), videosFolder(), shareCacheFolder()}) {
         try {
             removed += sweepFolder(openFolder(folder, false).get());
         } catch (const std::system_error& e) {
@@ -483,9 +483,11 @@ std::vector<Board> Storage::loadBoards() {
         }
         loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
         boardsUnread_ = false;
-        // A file holding a password in the clear is not kept as the backup by the next save.
-        boardsWhole_ = !decoded->clear;
-        if (decoded->boards.empty() && kept == 0) return {};
+        // A file holding a password in the clear is not kept as the backup by the next save,
+        // nor one holding no boards: the backup keeps the last boards there were.
+        const bool none = decoded->boards.empty() && kept == 0;
+        boardsWhole_ = !decoded->clear && !none;
+        if (none) return {};
         backUp(*file, *decoded);
         return std::move(decoded->boards);
     }
@@ -543,7 +545,7 @@ void Storage::saveBoards(const std::vector<Board>& boards) {
     for (const std::string& k : kept) add(k);
     out += ']';
     writeAtomically(kBoards, out, boardsWhole_ ? kBackup : QString());
-    boardsWhole_ = true;
+    boardsWhole_ = !boards.empty() || !kept.empty();
 }
 
 bool Storage::keptBoardsUse(const QString& text) const {

@@ -205,7 +205,7 @@ public:
     // boards come from boards.json.bak, which are then written as boards.json
     // (until they are, the damaged file keeps that name too).
     // Each save keeps the file it replaces as the backup, when that file was
-    // read or written whole by this store.
+    // read or written whole by this store and holds at least one entry.
     std::vector<Board> loadBoards();
     std::optional<LoadProblem> loadProblem() const { return loadProblem_; }
     void saveBoards(const std::vector<Board>& boards);
@@ -261,6 +261,7 @@ public:
     // file goes and the copy throws `stopped`.
     QString copyVideo(const QString& from, std::optional<std::int64_t> freeSpace = std::nullopt,
                       const std::atomic<bool>* stop = nullptr);
+    // The finished copies in videos (none being written or received).
     QStringList videoCopies() const;
     std::optional<std::int64_t> videoCopySize(const QString& path) const;
     void removeVideoCopy(const QString& path);

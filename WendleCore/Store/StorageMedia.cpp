@@ -180,15 +180,25 @@ QStringList Storage::videoCopies() const {
     try {
         SafeFiles::Fd folder = openFolder(videosFolder(), false);
         DIR* dir = ::fdopendir(folder.get());
-        if (!dir) return out;
+        if (!dir) {
+            const int e = errno;
+            mediaFailWith(e, videosFolder());
+        }
         folder.release();  // the listing owns it now
         while (const dirent* e = ::readdir(dir)) {
             const QString name = QFile::decodeName(e->d_name);
             if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+            // A copy still being made or received: not a copy yet, and its writer's alone.
+            if (HiddenNames::isOurs(QByteArray(e->d_name))) continue;
             out << videosFolder() + u'/' + name;
         }
         ::closedir(dir);
-    } catch (const std::exception&) {
+    } catch (const std::system_error& e) {
+        // No videos folder yet: no copies.
+        if (e.code() != std::errc::no_such_file_or_directory)
+            qCWarning(lcStore) << "the video copies cannot be listed:" << e.what();
+    } catch (const Problem& p) {
+        qCWarning(lcStore) << "the video copies cannot be listed:" << p.what() << p.text;
     }
     return out;
 }
@@ -199,11 +209,17 @@ std::optional<std::int64_t> Storage::videoCopySize(const QString& path) const {
     try {
         Place place = placeOf(checkInside(clean), false);
         struct stat st {};
-        if (::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        if (::fstatat(place.folder.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            mediaFailWith(errno, clean);
         return static_cast<std::int64_t>(st.st_size);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    } catch (const std::system_error& e) {
+        // No such copy, or no videos folder yet: no size.
+        if (e.code() != std::errc::no_such_file_or_directory)
+            qCWarning(lcStore) << "the size of a video copy cannot be read:" << e.what();
+    } catch (const Problem& p) {
+        qCWarning(lcStore) << "the size of a video copy cannot be read:" << p.what() << p.text;
     }
+    return std::nullopt;
 }
 
 void Storage::removeVideoCopy(const QString& path) {

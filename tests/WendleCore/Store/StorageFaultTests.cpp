@@ -222,10 +222,14 @@ TEST_F(StoreTest, AWriterKilledAnywhereLeavesTheOldBoardsOrTheNewAndNothingHidde
 
 TEST_F(StoreTest, OpeningSweepsOnlyTheStoresOwnHiddenFilesAndNoneAWriterHolds) {
     QDir().mkdir(at("media"));
+    QDir().mkdir(at("share-cache"));
+    const QString webPicture = QString(64, u'a') + ".jpg";
     const QStringList ours{".boards.json.saving-0123456789ab", ".settings.json.saving-abcdef012345",
-                           "media/.6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg.part-00ff00ff00ff"};
+                           "media/.6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg.part-00ff00ff00ff",
+                           "share-cache/." + webPicture + ".part-0123456789ab"};
+    // The web copies' maker names its unfinished files its own way, and prunes them itself.
     const QStringList others{".notes", ".boards.json.saving-0123456789AB", ".saving-0123456789ab",
-                             "media/.x.jpg.part-0123"};
+                             "media/.x.jpg.part-0123", "share-cache/.x.mp4.00ff00ff00ff00ff.part"};
     for (const QString& name : ours + others) write(at(name), "partial");
     QDir().mkdir(at(".layouts.json.saving-0123456789ab"));  // not a file of ours: left alone
     auto store = open();

@@ -1,9 +1,12 @@
 #include "StoreFixture.h"
 
+#include "Support/LogCatcher.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <sys/stat.h>
 
@@ -164,6 +167,55 @@ TEST_F(StoreTest, ReceivedFileHasItsNameOnlyWhenComplete) {
     EXPECT_TRUE(empty->url().endsWith(".mov"));
     EXPECT_TRUE(empty->finish(0));
     EXPECT_EQ(store->videoCopies(), QStringList{empty->url()});
+}
+
+// Only finished copies are listed: one still being made or received stands
+// under a hidden name, and a sweep of the copies no board names must never
+// take it from under its writer.
+TEST_F(StoreTest, VideoCopiesListsOnlyFinishedCopies) {
+    auto store = open();
+    auto in = store->receiveVideo(QStringLiteral("mov"));
+    in->append("abc");
+    ASSERT_EQ(names(store->videosFolder()).size(), 1);  // the hidden part
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+    ASSERT_TRUE(in->finish(3));
+    EXPECT_EQ(store->videoCopies(), QStringList{in->url()});
+}
+
+// A videos folder that cannot be listed is no copies, and said so; a missing one is no copies.
+TEST_F(StoreTest, VideoFolderThatCannotBeListedIsLogged) {
+    auto store = open();
+    {
+        LogCatcher log;
+        EXPECT_TRUE(store->videoCopies().isEmpty());
+        EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg), 0);
+    }
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/clip.mov", "v");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), store->videosFolder()));
+    LogCatcher log;
+    EXPECT_TRUE(store->videoCopies().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copies")), 1);
+}
+
+// A copy's size that cannot be read is no size, and said so; a copy that is not there is no size.
+TEST_F(StoreTest, VideoCopySizeThatCannotBeReadIsLogged) {
+    auto store = open();
+    const QString copy = store->videosFolder() + "/clip.mov";
+    {
+        LogCatcher log;
+        EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+        ASSERT_TRUE(QDir().mkdir(store->videosFolder()));
+        EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+        EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg), 0);
+    }
+    QTemporaryDir elsewhere;
+    write(elsewhere.path() + "/clip.mov", "v");
+    ASSERT_TRUE(QDir(store->videosFolder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), store->videosFolder()));
+    LogCatcher log;
+    EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+    EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copy")), 1);
 }
 
 // A large file passes through a few pieces of memory: its pages leave the

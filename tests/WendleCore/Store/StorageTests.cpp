@@ -329,6 +329,25 @@ TEST_F(StoreTest, BackupFollowsCompletedSaves) {
     EXPECT_EQ(read(at("boards.json.bak")), second);
 }
 
+// A file holding no boards never takes the backup's place: whether it was
+// read at the start or written this run, the backup still holds the last
+// boards when the file after it is damaged.
+TEST_F(StoreTest, AFileWithoutBoardsNeverReplacesTheBackup) {
+    const QByteArray kept = QByteArray::fromStdString("[" + *JsonKit::dump(board(1).toJson()) + "]");
+    write(at("boards.json.bak"), kept);
+    write(at("boards.json"), "[]");
+    auto store = open();
+    ASSERT_TRUE(store->loadBoards().empty());
+    store->saveBoards({board(2)});
+    EXPECT_EQ(read(at("boards.json.bak")), kept) << "the empty list read at the start";
+
+    store->saveBoards({});
+    const QByteArray second = QByteArray::fromStdString("[" + *JsonKit::dump(board(2).toJson()) + "]");
+    EXPECT_EQ(read(at("boards.json.bak")), second);
+    store->saveBoards({board(3)});
+    EXPECT_EQ(read(at("boards.json.bak")), second) << "the empty list written this run";
+}
+
 // A file far larger than any boards file is renamed aside unread (the same
 // file, not a copy beside it) and the boards come from the backup.
 TEST_F(StoreTest, StoreFilesTooLargeToReadAreRenamedAsideUnread) {
