@@ -5,6 +5,7 @@
 #include "Support/HostileJson.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleWords.h"
 
@@ -383,4 +384,42 @@ TEST_F(ClipboardTest, APastedCardSitsOnTheBoardOrInAColumnOfTheClip) {
     // The column inside a column stands on the board, with its card.
     EXPECT_FALSE(after.free[4].parent);
     EXPECT_EQ(parents["in the inner column"], after.free[4].id);
+}
+
+// Another program's clip may give any card the id of a shot already on the
+// board: the pasted card stands for no shot, so deleting it takes neither
+// that shot nor the card showing it.
+TEST_F(ClipboardTest, AnotherProgramsCardNeverStandsForAShotOfTheBoard) {
+    Board b = board(1);
+    Shot s = Board::blankShot();
+    s.id = id(900);
+    s.summary = "Wide of the harbour";
+    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {s}}};
+    FreeCard shotCard(id(611), FreeKind::shot, 1000, 1000);
+    shotCard.shot = s.id;
+    b.free = {shotCard};
+    start(b);
+
+    CardClip clip;
+    clip.board = id(2);
+    for (const FreeKind kind : {FreeKind::note, FreeKind::shot}) {
+        FreeCard card(QUuid::createUuid(), kind, 100, 100);
+        card.title = "pasted";
+        card.shot = s.id;
+        clip.cards.push_back(card);
+    }
+    pasteboard->clipBytes = *clip.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_EQ(one().free.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_FALSE(one().free[i].shot) << i;
+
+    model->setSelection(std::nullopt);
+    model->setMarked({one().free[1].id, one().free[2].id});
+    model->picking().deleteSelection(id(1));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 1u);
+    EXPECT_EQ(after.free[0].id, shotCard.id);
+    ASSERT_EQ(after.scenes.size(), 1u);
+    ASSERT_EQ(after.scenes[0].shots.size(), 1u);
+    EXPECT_EQ(after.scenes[0].shots[0].id, s.id);
 }
