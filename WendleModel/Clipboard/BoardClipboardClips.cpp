@@ -159,11 +159,17 @@ struct Placing {
 void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vector<const Shot*>& cardShots,
                 std::vector<std::optional<MediaItem>>& copies, const Point& d) {
     auto nextCopy = copies.begin();
-    for (const FreeCard& c : cards) p.newIds[c.id] = QUuid::createUuid();
+    // Every card lands under an id of its own, even two that share one in the
+    // clip (another program's); its columns' cards and lines find the first.
+    std::vector<QUuid> ids;
+    for (const FreeCard& c : cards) {
+        ids.push_back(QUuid::createUuid());
+        p.newIds.emplace(c.id, ids.back());
+    }
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const FreeCard& old = cards[i];
         FreeCard c = old;
-        c.id = p.newIds[old.id];
+        c.id = ids[i];
         c.parent = old.parent && p.newIds.count(*old.parent) ? std::optional<QUuid>(p.newIds[*old.parent]) : std::nullopt;
         if (!c.parent) {
             c.x = std::max(c.x + d.x, 20.0);
@@ -184,7 +190,7 @@ void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vecto
         } else {
             c.shot.reset();
         }
-        p.placedOld.insert(old.id);
+        if (p.newIds[old.id] == c.id) p.placedOld.insert(old.id);
         p.placed.push_back(std::move(c));
     }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
 using namespace wendle;
@@ -422,4 +423,31 @@ TEST_F(ClipboardTest, AnotherProgramsCardNeverStandsForAShotOfTheBoard) {
     ASSERT_EQ(after.scenes.size(), 1u);
     ASSERT_EQ(after.scenes[0].shots.size(), 1u);
     EXPECT_EQ(after.scenes[0].shots[0].id, s.id);
+}
+
+// Another program's clip may give two cards one id: each lands under an id of
+// its own, the clip's line and column child finding the first of them.
+TEST_F(ClipboardTest, CardsSharingAnIdInAClipLandUnderIdsOfTheirOwn) {
+    start(board(1));
+    FreeCard column(id(610), FreeKind::column, 300, 100);
+    FreeCard twin(id(610), FreeKind::note, 600, 100);
+    twin.title = "twin";
+    FreeCard child = note(1, "in the column", "", 10, 10);
+    child.parent = column.id;
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {column, twin, child, note(2, "end", "", 900, 100)};
+    clip.lines = {Line(id(700), id(610), id(602), 0, 0, 5, 5)};
+    pasteboard->clipBytes = *clip.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 4u);
+    std::set<QUuid> ids;
+    for (const FreeCard& c : after.free) ids.insert(c.id);
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(after.free[2].parent, after.free[0].id);
+    ASSERT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.lines[0].from, after.free[0].id);
+    EXPECT_EQ(after.lines[0].to, after.free[3].id);
+    EXPECT_EQ(model->marked().size(), 4u) << "every top thing that landed is picked";
 }
