@@ -3,6 +3,7 @@
 #include "ClipboardTest.h"
 
 #include "Support/HostileJson.h"
+#include "Support/LogCatcher.h"
 #include "Support/TestVolumes.h"
 
 #include "WendleModel/Picking/BoardPicking.h"
@@ -450,4 +451,29 @@ TEST_F(ClipboardTest, CardsSharingAnIdInAClipLandUnderIdsOfTheirOwn) {
     EXPECT_EQ(after.lines[0].from, after.free[0].id);
     EXPECT_EQ(after.lines[0].to, after.free[3].id);
     EXPECT_EQ(model->marked().size(), 4u) << "every top thing that landed is picked";
+}
+
+// A pasted video keeps its movie file but not a copy outside the store, and
+// the log says the copy was left out.
+TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
+    start(board(1));
+    const QString movie = dir.filePath("harbour.mp4");
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not much of a movie");
+    file.close();
+    FreeCard video(id(621), FreeKind::video, 100, 100);
+    video.video = HeroVideo{movie, "harbour", 1, 1, dir.filePath("elsewhere.mp4")};
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {video};
+    pasteboard->clipBytes = *clip.encode();
+    LogCatcher log;
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); })) << "the video's files are looked at on the pool";
+    const FreeCard pasted = one().free.back();
+    ASSERT_TRUE(pasted.video);
+    EXPECT_EQ(pasted.video->path, movie);
+    EXPECT_FALSE(pasted.video->copy);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
 }
