@@ -117,8 +117,15 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     using Encoded = std::tuple<CardClip, std::optional<QByteArray>, QByteArray>;
     const QFuture<Encoded> work =
         QtConcurrent::run(&PictureReading::pool(), [clip = std::move(*clip), storage, toRead]() mutable {
+            const std::map<QString, QByteArray> carried = clip.media;
             if (toRead) readStoredMedia(clip, *storage);
             std::optional<QByteArray> bytes = clip.encode();
+            // A clip past what Paste reads goes without the store's bytes:
+            // pasted, its files are read from the store again.
+            if (toRead && bytes && bytes->size() > CardClip::kLargest) {
+                clip.media = carried;
+                bytes = clip.encode();
+            }
             QByteArray hash = bytes ? clipHash(*bytes) : QByteArray();
             return Encoded{std::move(clip), std::move(bytes), std::move(hash)};
         });

@@ -153,15 +153,23 @@ struct Placing {
 };
 
 // A picture card whose picture could not be copied is left out; a shot card
-// takes a copy of its shot, not done, with its frame's copy.
+// takes a copy of its shot, not done, with its frame's copy. A card whose shot
+// the clip does not hold stands for none: another program's clip may name a
+// shot of the board, which deleting the card would take with it.
 void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vector<const Shot*>& cardShots,
                 std::vector<std::optional<MediaItem>>& copies, const Point& d) {
     auto nextCopy = copies.begin();
-    for (const FreeCard& c : cards) p.newIds[c.id] = QUuid::createUuid();
+    // Every card lands under an id of its own, even two that share one in the
+    // clip (another program's); its columns' cards and lines find the first.
+    std::vector<QUuid> ids;
+    for (const FreeCard& c : cards) {
+        ids.push_back(QUuid::createUuid());
+        p.newIds.emplace(c.id, ids.back());
+    }
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const FreeCard& old = cards[i];
         FreeCard c = old;
-        c.id = p.newIds[old.id];
+        c.id = ids[i];
         c.parent = old.parent && p.newIds.count(*old.parent) ? std::optional<QUuid>(p.newIds[*old.parent]) : std::nullopt;
         if (!c.parent) {
             c.x = std::max(c.x + d.x, 20.0);
@@ -172,19 +180,17 @@ void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vecto
         std::optional<MediaItem> frame;
         if (cardShots[i]) frame = std::move(*nextCopy++);
         if (c.kind == FreeKind::image && !c.media) continue;
-        if (c.shot) {
-            if (const Shot* shot = cardShots[i]) {
-                Shot copy = *shot;
-                copy.id = QUuid::createUuid();
-                copy.done = false;
-                copy.frame = std::move(frame);
-                c.shot = copy.id;
-                p.shots.push_back(std::move(copy));
-            } else if (c.kind == FreeKind::shot) {
-                c.shot.reset();
-            }
+        if (const Shot* shot = c.shot ? cardShots[i] : nullptr) {
+            Shot copy = *shot;
+            copy.id = QUuid::createUuid();
+            copy.done = false;
+            copy.frame = std::move(frame);
+            c.shot = copy.id;
+            p.shots.push_back(std::move(copy));
+        } else {
+            c.shot.reset();
         }
-        p.placedOld.insert(old.id);
+        if (p.newIds[old.id] == c.id) p.placedOld.insert(old.id);
         p.placed.push_back(std::move(c));
     }
 }

@@ -7,6 +7,7 @@
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Videos/BoardVideos.h"
+#include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QFileInfo>
@@ -51,8 +52,8 @@ CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Sto
             bool inside = false;
             try {
                 inside = storage && QFileInfo(storage->checkInside(*card.video->copy)).isFile();
-            } catch (const std::exception&) {
-                inside = false;  // a copy outside the store is none of ours
+            } catch (const std::exception& e) {
+                qCWarning(lcModel) << "a pasted video's copy outside the store was left out:" << e.what();
             }
             if (!inside) card.video->copy.reset();
         }

@@ -93,9 +93,12 @@ void ProjectDocument::rewrite(const QUuid& board,
                 if (b->id != board) continue;
                 auto made = done.constFind(b.get());
                 if (made == done.constEnd()) made = done.insert(b.get(), rewritten(*b));
-                // None: the change leaves this one as it is.
+                // None: the change leaves this one as it is. A step changed
+                // is a state no file has held: a write of it still on its way
+                // does not make it saved.
                 if (*made) {
                     b = *made;
+                    kept.step = ++last_;
                     any = true;
                 }
                 break;
@@ -111,6 +114,7 @@ void ProjectDocument::addWhereMissing(const UndoHistory::Boards::value_type& boa
                                            [&](const UndoHistory::Boards::value_type& b) { return b->id == board->id; });
             if (holds) continue;
             kept.boards.push_back(board);
+            kept.step = ++last_;
             any = true;
         }
     if (any && clean_ != step_) clean_ = 0;

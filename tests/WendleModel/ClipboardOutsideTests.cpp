@@ -3,13 +3,16 @@
 #include "ClipboardTest.h"
 
 #include "Support/HostileJson.h"
+#include "Support/LogCatcher.h"
 #include "Support/TestVolumes.h"
 
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
 using namespace wendle;
@@ -383,4 +386,94 @@ TEST_F(ClipboardTest, APastedCardSitsOnTheBoardOrInAColumnOfTheClip) {
     // The column inside a column stands on the board, with its card.
     EXPECT_FALSE(after.free[4].parent);
     EXPECT_EQ(parents["in the inner column"], after.free[4].id);
+}
+
+// Another program's clip may give any card the id of a shot already on the
+// board: the pasted card stands for no shot, so deleting it takes neither
+// that shot nor the card showing it.
+TEST_F(ClipboardTest, AnotherProgramsCardNeverStandsForAShotOfTheBoard) {
+    Board b = board(1);
+    Shot s = Board::blankShot();
+    s.id = id(900);
+    s.summary = "Wide of the harbour";
+    b.scenes = {ShotScene{id(950), "Scene 1", {}, {}, {s}}};
+    FreeCard shotCard(id(611), FreeKind::shot, 1000, 1000);
+    shotCard.shot = s.id;
+    b.free = {shotCard};
+    start(b);
+
+    CardClip clip;
+    clip.board = id(2);
+    for (const FreeKind kind : {FreeKind::note, FreeKind::shot}) {
+        FreeCard card(QUuid::createUuid(), kind, 100, 100);
+        card.title = "pasted";
+        card.shot = s.id;
+        clip.cards.push_back(card);
+    }
+    pasteboard->clipBytes = *clip.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_EQ(one().free.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_FALSE(one().free[i].shot) << i;
+
+    model->setSelection(std::nullopt);
+    model->setMarked({one().free[1].id, one().free[2].id});
+    model->picking().deleteSelection(id(1));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 1u);
+    EXPECT_EQ(after.free[0].id, shotCard.id);
+    ASSERT_EQ(after.scenes.size(), 1u);
+    ASSERT_EQ(after.scenes[0].shots.size(), 1u);
+    EXPECT_EQ(after.scenes[0].shots[0].id, s.id);
+}
+
+// Another program's clip may give two cards one id: each lands under an id of
+// its own, the clip's line and column child finding the first of them.
+TEST_F(ClipboardTest, CardsSharingAnIdInAClipLandUnderIdsOfTheirOwn) {
+    start(board(1));
+    FreeCard column(id(610), FreeKind::column, 300, 100);
+    FreeCard twin(id(610), FreeKind::note, 600, 100);
+    twin.title = "twin";
+    FreeCard child = note(1, "in the column", "", 10, 10);
+    child.parent = column.id;
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {column, twin, child, note(2, "end", "", 900, 100)};
+    clip.lines = {Line(id(700), id(610), id(602), 0, 0, 5, 5)};
+    pasteboard->clipBytes = *clip.encode();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board after = one();
+    ASSERT_EQ(after.free.size(), 4u);
+    std::set<QUuid> ids;
+    for (const FreeCard& c : after.free) ids.insert(c.id);
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(after.free[2].parent, after.free[0].id);
+    ASSERT_EQ(after.lines.size(), 1u);
+    EXPECT_EQ(after.lines[0].from, after.free[0].id);
+    EXPECT_EQ(after.lines[0].to, after.free[3].id);
+    EXPECT_EQ(model->marked().size(), 4u) << "every top thing that landed is picked";
+}
+
+// A pasted video keeps its movie file but not a copy outside the store, and
+// the log says the copy was left out.
+TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
+    start(board(1));
+    const QString movie = dir.filePath("harbour.mp4");
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not much of a movie");
+    file.close();
+    FreeCard video(id(621), FreeKind::video, 100, 100);
+    video.video = HeroVideo{movie, "harbour", 1, 1, dir.filePath("elsewhere.mp4")};
+    CardClip clip;
+    clip.board = id(2);
+    clip.cards = {video};
+    pasteboard->clipBytes = *clip.encode();
+    LogCatcher log;
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); })) << "the video's files are looked at on the pool";
+    const FreeCard pasted = one().free.back();
+    ASSERT_TRUE(pasted.video);
+    EXPECT_EQ(pasted.video->path, movie);
+    EXPECT_FALSE(pasted.video->copy);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
 }

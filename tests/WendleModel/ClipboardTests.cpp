@@ -178,6 +178,34 @@ TEST_F(ClipboardTest, CutAndEmptyPicks) {
     EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));  // no board in front
 }
 
+// A pick whose stored files are more than a clip Paste reads can carry (a
+// few big documents) goes on the clipboard without the store's bytes, and
+// Paste reads them from the store: the cards come back, not their text.
+TEST_F(ClipboardTest, ACopyTooBigToCarryItsFilesPastesBackAsCards) {
+    const qint64 size = CardClip::kLargest / 4 * 3 + 1;  // its Base64 alone is past the limit
+    Board b = board(1);
+    FreeCard document(id(660), FreeKind::file, 100, 100);
+    document.title = "treatment.pdf";
+    document.media = MediaItem(QUuid::createUuid(), openStore()->saveMedia(QByteArray(size, 'p'), "pdf"), 1,
+                               std::nullopt, false);
+    b.free = {document};
+    start(b);
+    model->setSelection(document.id);
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
+    EXPECT_LE(pasteboard->clipBytes->size(), CardClip::kLargest);
+
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
+    const FreeCard pasted = one().free[1];
+    EXPECT_EQ(pasted.kind, FreeKind::file);
+    EXPECT_EQ(pasted.x, 130);
+    ASSERT_TRUE(pasted.media);
+    EXPECT_NE(pasted.media->file, document.media->file);
+    const QString copy = openStore()->url(pasted.media->file);
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(copy).size() == size; })) << "the copy is written on the picture pool";
+}
+
 // Select All: the top-level cards and every line.
 TEST_F(ClipboardTest, SelectAllPicksTopLevelCardsAndLines) {
     Board b = board(1);

@@ -142,6 +142,37 @@ TEST_F(SavingTest, AnUndoWhileItsChangeIsBeingWrittenIsWrittenAfterIt) {
     EXPECT_EQ(model->saveState(), WendleModel::SaveState::saved);
 }
 
+// A kept step corrected while a write of it is still queued is a state the
+// file never held: undone to, it waits and is written, rather than passing
+// for saved with the uncorrected step in the file.
+TEST_F(SavingTest, AKeptStepCorrectedWhileItsWriteIsQueuedIsWrittenWhenUndoneTo) {
+    makeLive({board(1)});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    std::promise<void> release;
+    const QFuture<void> held = holdSaveQueue(release);
+    retitle(1, "second");
+    time.advance(0.5);  // its write waits behind the held queue
+    model->clearLastRecord();
+    retitle(1, "third");
+    model->updateKeptQuietly(id(1), [](Board& b) {
+        if (b.title == "second") b.client = "corrected";
+    });
+    release.set_value();
+    WendleModel::waitForSaveQueue();
+    QCoreApplication::sendPostedEvents();  // the write's end, handed back
+    EXPECT_TRUE(held.isFinished());
+    EXPECT_EQ(liveBoards().front().client, "");
+
+    model->undo();
+    EXPECT_EQ(model->board(id(1))->title, "second");
+    EXPECT_EQ(model->board(id(1))->client, "corrected");
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::waiting);
+    time.advance(0.5);
+    WendleModel::waitForSaveQueue();
+    EXPECT_EQ(liveBoards().front().client, "corrected");
+    EXPECT_TRUE(waitFor([&] { return model->saveState() == WendleModel::SaveState::saved; }));
+}
+
 // An undo or redo that changes the boards of another project than its own
 // (a board card there that opened the deleted board takes its link back, or
 // loses it again) marks that project changed like any edit: it waits for the
