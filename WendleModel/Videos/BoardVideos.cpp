@@ -149,7 +149,8 @@ void BoardVideos::removeHero(std::size_t index, const QUuid& board) {
 }
 
 std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
-    const QString file = video.file();
+    // Read from the file the video plays: a copy it does not trust is never opened.
+    const QString file = videoFile(video);
     if (const auto kept = posters_.find(file); kept != posters_.end()) return kept->second;
     if (file.isEmpty() || postersReading_.contains(file)) return std::nullopt;
     postersReading_.insert(file);
