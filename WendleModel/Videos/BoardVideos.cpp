@@ -54,9 +54,16 @@ BoardVideos::~BoardVideos() {
     for (QFuture<void>& work : running_) {
         try {
             work.waitForFinished();
-        } catch (const std::exception& e) {
-            // Its landing, which would have said it, no longer comes.
-            qCWarning(lcModel) << "Video work ended with an error as the videos went:" << e.what();
+        } catch (...) {
+            // Its landing, which would have said it, no longer comes. The pool
+            // hands the work's own error over wrapped: what it was is said.
+            try {
+                std::rethrow_exception(Tasks::unwrapped(std::current_exception()));
+            } catch (const std::exception& e) {
+                qCWarning(lcModel).noquote() << "Video work ended with an error as the videos went:" << e.what();
+            } catch (...) {
+                qCWarning(lcModel) << "Video work ended with an unknown error as the videos went";
+            }
         }
     }
 }

@@ -408,6 +408,20 @@ TEST_F(VideoJobTest, APosterIsReadFromTheFileTheVideoPlays) {
     EXPECT_EQ(frames->reads(), 1);
 }
 
+// Video work that ended with an error is logged with what failed when the
+// videos go, never as a bare exception.
+TEST_F(VideoJobTest, WorkThatFailedIsLoggedWithWhatFailedWhenTheVideosGo) {
+    int read = 0;
+    QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++read; });
+    (void)model->videos().videoPoster(storedHero("broken.mov"));
+    ASSERT_TRUE(waitFor([&] { return read == 1; }));
+    LogCatcher log;
+    model.reset();
+    const QString went = QStringLiteral("as the videos went");
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": the movie could not be read"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": std::exception"), 0);
+}
+
 // The scripted extractor behind a reader that fails in this way at its first reads.
 class FailingReader final : public FrameExtractor {
 public:
