@@ -4,6 +4,7 @@
 #include "VeskarMediaReader/SceneLine.h"
 #include "VeskarMediaReader/WebVideoLine.h"
 #include "WendleMedia/GifWriter.h"
+#include "WendleMedia/JpegMarkers.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleMedia/OutsidePicture.h"
 
@@ -17,9 +18,20 @@ namespace {
 
 using ProblemKind = FrameExtractor::Problem::Kind;
 
+// Whether the helper's picture is what was asked of it: a whole JPEG within
+// side × side. A reader gone wrong (or made to by a movie) may send anything,
+// and no other picture format is let at its bytes here.
+bool askedPicture(const QByteArray& jpeg, int side, const char* what) {
+    const std::optional<QSize> size = JpegMarkers::wholeSize(jpeg);
+    if (size && std::max(size->width(), size->height()) <= side) return true;
+    qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader sent a picture that is no whole JPEG within"
+                                 << side << "pixels; it is left out.";
+    return false;
+}
+
 // The helper's picture as shown: decoded, then turned upright.
-std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn) {
-    if (jpeg.isEmpty()) return std::nullopt;
+std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn, int side, const char* what) {
+    if (jpeg.isEmpty() || !askedPicture(jpeg, side, what)) return std::nullopt;
     QImage picture = OutsidePicture(jpeg).reader().read();
     if (picture.isNull()) return std::nullopt;
     if (turn != 0) picture = picture.transformed(QTransform().rotate(turn));
@@ -164,7 +176,7 @@ FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
     Info info;
     info.duration = a.duration;
     info.aspect = aspectOf(a.width, a.height, a.turn);
-    info.poster = shownPicture(a.jpeg, a.turn);
+    info.poster = shownPicture(a.jpeg, a.turn, kPosterSide, "Movie facts");
     return info;
 }
 
@@ -204,7 +216,7 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
     report.scenes = scenes.ranges;
     for (const SceneLine::Found& f : found) {
         if (f.scene >= static_cast<int>(scenes.ranges.size())) continue;
-        if (const auto picture = shownPicture(f.jpeg, scenes.turn))
+        if (const auto picture = shownPicture(f.jpeg, scenes.turn, request.side, "Frame search"))
             report.frames.push_back(Frame{f.time, *picture, f.sharpness, f.scene});
     }
     if (report.frames.empty()) throw Problem(ProblemKind::unreadable);
@@ -222,7 +234,9 @@ QByteArray HelperFrameExtractor::frameAt(const QString& movie, double seconds, i
             qCWarning(lcModel) << "Movie frame: the media reader gave an answer that is not one.";
             return {};
         }
-        return *answer ? (*answer)->jpeg : QByteArray();
+        // Sent on as it is (named a JPEG): only what was asked for.
+        if (!*answer || (*answer)->jpeg.isEmpty() || !askedPicture((*answer)->jpeg, request.side, "Movie frame")) return {};
+        return (*answer)->jpeg;
     } catch (const Problem& problem) {
         qCInfo(lcModel).noquote() << "Movie frame: none of" << movie << "-" << problem.what();
         return {};
@@ -248,7 +262,7 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
     if (!end || !end->turn) throw Problem(ProblemKind::unreadable);
     std::vector<QImage> shown;
     for (const QByteArray& jpeg : pictures)
-        if (const auto picture = shownPicture(jpeg, *end->turn)) shown.push_back(*picture);
+        if (const auto picture = shownPicture(jpeg, *end->turn, request.side, "Video loop")) shown.push_back(*picture);
     if (shown.empty()) throw Problem(ProblemKind::unreadable);
     return shown;
 }

@@ -54,9 +54,16 @@ BoardVideos::~BoardVideos() {
     for (QFuture<void>& work : running_) {
         try {
             work.waitForFinished();
-        } catch (const std::exception& e) {
-            // Its landing, which would have said it, no longer comes.
-            qCWarning(lcModel) << "Video work ended with an error as the videos went:" << e.what();
+        } catch (...) {
+            // Its landing, which would have said it, no longer comes. The pool
+            // hands the work's own error over wrapped: what it was is said.
+            try {
+                std::rethrow_exception(Tasks::unwrapped(std::current_exception()));
+            } catch (const std::exception& e) {
+                qCWarning(lcModel).noquote() << "Video work ended with an error as the videos went:" << e.what();
+            } catch (...) {
+                qCWarning(lcModel) << "Video work ended with an unknown error as the videos went";
+            }
         }
     }
 }
@@ -149,7 +156,8 @@ void BoardVideos::removeHero(std::size_t index, const QUuid& board) {
 }
 
 std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
-    const QString file = video.file();
+    // Read from the file the video plays: a copy it does not trust is never opened.
+    const QString file = videoFile(video);
     if (const auto kept = posters_.find(file); kept != posters_.end()) return kept->second;
     if (file.isEmpty() || postersReading_.contains(file)) return std::nullopt;
     postersReading_.insert(file);

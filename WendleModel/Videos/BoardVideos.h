@@ -75,8 +75,9 @@ public:
     static bool videoNeedsCopy(const QString& movie, const QString& videosFolder);
     // Takes the board's hero video at this index off the board, one undo step.
     void removeHero(std::size_t index, const QUuid& board);
-    // The poster of a video shown on a board, read off the GUI thread the first
-    // time it is asked (said with postersRead); none until then, and none for
+    // The poster of a video shown on a board, read from the file it plays
+    // (videoFile) off the GUI thread the first time it is asked (said with
+    // postersRead); none until then, and none for
     // a movie without a picture. A read the reader failed at (not started, too
     // slow, crashed) is tried again at the next ask, up to three reads in all.
     std::optional<QImage> videoPoster(const HeroVideo& video);

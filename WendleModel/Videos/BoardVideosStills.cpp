@@ -14,20 +14,20 @@ QFuture<VideoStills> BoardVideos::videoStills(const QUuid& board) {
     std::vector<HeroVideo> videos;
     if (handle)
         for (const HeroVideo& video : handle->allVideos())
-            if (!video.file().isEmpty()) videos.push_back(video);
+            if (!videoFile(video).isEmpty()) videos.push_back(video);
     // Every poster known: the map lands; false while some are still read (a
     // read the reader failed at is asked again, as far as videoPoster tries).
     const auto land = [this, videos, promise] {
         bool known = true;
         for (const HeroVideo& video : videos)
-            if (!posters_.count(video.file())) {
+            if (!posters_.count(videoFile(video))) {
                 known = false;
                 (void)videoPoster(video);
             }
         if (!known) return false;
         VideoStills stills;
         for (const HeroVideo& video : videos)
-            if (const std::optional<QImage>& poster = posters_.at(video.file()); poster && !poster->isNull())
+            if (const std::optional<QImage>& poster = posters_.at(videoFile(video)); poster && !poster->isNull())
                 stills.emplace(video.path, *poster);
         promise->addResult(std::move(stills));
         promise->finish();

@@ -6,6 +6,7 @@
 #include "Harness.h"
 #include "Support/ScriptedFrames.h"
 
+#include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/SceneLine.h"
 #include "WendleMedia/JpegData.h"
 #include "WendleMedia/WebCopy.h"
@@ -416,6 +417,25 @@ TEST(HelperFrames, WebPostersThroughTheMediaReader) {
     EXPECT_FALSE(WebCopy::poster(three, frameAt).isEmpty()) << "the reader still answers";
 }
 
+// A stand-in for the media reader that answers every request with the lines
+// written to its ".answer" file beside it.
+QString standInReader(const QTemporaryDir& dir) {
+    const QString program = dir.filePath("reader");
+    QFile script(program);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s' '" + FrameLine::readyLine() +
+                 "'\nwhile read request; do cat \"$0.answer\"; done\n");
+    script.close();
+    EXPECT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return program;
+}
+
+void answerWith(const QString& program, const QByteArray& lines) {
+    QFile answer(program + ".answer");
+    ASSERT_TRUE(answer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    answer.write(lines);
+}
+
 }  // namespace
 
 // A grainy frame makes a large JPEG (well over a mebibyte as its answer
@@ -465,15 +485,7 @@ TEST(HelperFrames, AGrainyFoundFrameComesWhole) {
 // stand-in that answers every request with the lines the test wrote.
 TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
     QTemporaryDir dir;
-    const QString program = dir.filePath("reader");
-    {
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s' '" + FrameLine::readyLine() +
-                     "'\nwhile read request; do cat \"$0.answer\"; done\n");
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    const QString program = standInReader(dir);
     QImage picture(64, 36, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QByteArray jpeg;
@@ -502,11 +514,7 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            QFile answer(program + ".answer");
-            ASSERT_TRUE(answer.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            answer.write(found(c.pictures) + (c.loop ? SceneLine::loopLine({0, c.pictures}) : scenesEnd));
-        }
+        answerWith(program, found(c.pictures) + (c.loop ? SceneLine::loopLine({0, c.pictures}) : scenesEnd));
         HelperFrameExtractor frames(program, 1, c.room);
         std::optional<FrameExtractor::Problem::Kind> problem;
         std::string said;
@@ -522,5 +530,63 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
         EXPECT_EQ(problem, c.problem);
         EXPECT_EQ(said, c.problem ? "the media reader's answer was too big" : "");
         EXPECT_EQ(taken, c.problem ? 0u : 2u);
+    }
+}
+
+// The reader's pictures are taken only as whole JPEGs within the side asked,
+// as every other answer of a reader is: a poster, found frame, loop picture or
+// frame in another format, or larger than asked, or cut short, is none, so a
+// reader gone wrong (or made to by a movie) never has another picture reader
+// parse its bytes here, nor a picture of any size held.
+TEST(HelperFrames, OnlyAWholeJpegWithinTheSideAskedIsTakenAsAPicture) {
+    QTemporaryDir dir;
+    const QString program = standInReader(dir);
+    const auto encoded = [](QSize size, const char* format) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && picture.save(&out, format));
+        return bytes;
+    };
+    const QByteArray jpeg = encoded({64, 36}, "JPEG");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool taken;
+    } cases[] = {
+        {"a JPEG within the side", jpeg, true},
+        {"a PNG", encoded({64, 36}, "PNG"), false},
+        {"a BMP", encoded({64, 36}, "BMP"), false},
+        {"a JPEG larger than asked", encoded({1000, 20}, "JPEG"), false},
+        {"a JPEG cut short", jpeg.left(jpeg.size() - 2), false},
+    };
+    const auto found = [](const QByteArray& bytes) {
+        return SceneLine::foundLine({0.5, 10, 0, bytes}) + SceneLine::foundLine({1.5, 10, 1, bytes});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HelperFrameExtractor frames(program, 1);
+        answerWith(program, FrameLine::answerLine(FrameLine::Answer{64, 36, 0, 5, 0.5, c.bytes, false}));
+        EXPECT_EQ(frames.info("take.mov").poster.has_value(), c.taken) << "the poster";
+        EXPECT_EQ(!frames.frameAt("take.mov", 0.5, 64, 0.8).isEmpty(), c.taken) << "a frame";
+
+        answerWith(program, found(c.bytes) + SceneLine::scenesLine(SceneLine::Scenes{64, 36, 0, 2, {{0, 1}, {1, 2}}}));
+        std::size_t frameCount = 0;
+        try {
+            frameCount = frames.analyse("take.mov", 2, 64, {}, nullptr).frames.size();
+        } catch (const FrameExtractor::Problem& p) {
+            EXPECT_EQ(p.kind, FrameExtractor::Problem::Kind::unreadable);
+        }
+        EXPECT_EQ(frameCount, c.taken ? 2u : 0u) << "the found frames";
+
+        answerWith(program, found(c.bytes) + SceneLine::loopLine({0, 2}));
+        std::size_t loopCount = 0;
+        try {
+            loopCount = frames.loopFrames("take.mov", 0, 0.25, 8, 64, nullptr).size();
+        } catch (const FrameExtractor::Problem& p) {
+            EXPECT_EQ(p.kind, FrameExtractor::Problem::Kind::unreadable);
+        }
+        EXPECT_EQ(loopCount, c.taken ? 2u : 0u) << "the loop's pictures";
     }
 }

@@ -387,6 +387,41 @@ TEST_F(VideoJobTest, RemovingAHeroIsOneStepAndPostersAreReadOnce) {
     EXPECT_EQ(model->board(id(2))->heroVideos(), std::vector<HeroVideo>{hero});
 }
 
+// A copy named outside the store's videos folder is never played, so neither
+// its poster nor its still on paper is read from it: both come from the file
+// the video plays.
+TEST_F(VideoJobTest, APosterIsReadFromTheFileTheVideoPlays) {
+    HeroVideo video{"/v/first.mov", "first.mov", 12, 16.0 / 9, QStringLiteral("/elsewhere/other.mov")};
+    ASSERT_EQ(model->videos().videoFile(video), video.path);
+    model->update(id(2), [&](Board& b) { b.setHeroVideos({video}); });
+    frames->script("first.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+    frames->script("other.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::blue)));
+    EXPECT_FALSE(model->videos().videoPoster(video));
+    ASSERT_TRUE(waitFor([&] { return frames->reads() == 1 && model->videos().videoPoster(video).has_value(); }));
+    EXPECT_EQ(model->videos().videoPoster(video)->pixelColor(4, 4), QColor(Qt::red));
+
+    const QFuture<VideoStills> stills = model->videos().videoStills(id(2));
+    ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
+    ASSERT_EQ(stills.resultCount(), 1);
+    ASSERT_EQ(stills.result().count(video.path), 1u);
+    EXPECT_EQ(stills.result().at(video.path).pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(frames->reads(), 1);
+}
+
+// Video work that ended with an error is logged with what failed when the
+// videos go, never as a bare exception.
+TEST_F(VideoJobTest, WorkThatFailedIsLoggedWithWhatFailedWhenTheVideosGo) {
+    int read = 0;
+    QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++read; });
+    (void)model->videos().videoPoster(storedHero("broken.mov"));
+    ASSERT_TRUE(waitFor([&] { return read == 1; }));
+    LogCatcher log;
+    model.reset();
+    const QString went = QStringLiteral("as the videos went");
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": the movie could not be read"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": std::exception"), 0);
+}
+
 // The scripted extractor behind a reader that fails in this way at its first reads.
 class FailingReader final : public FrameExtractor {
 public:
