@@ -1,4 +1,5 @@
 #include "BackupRunning.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <QThread>
 
@@ -183,6 +184,32 @@ TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
                   digest(work->mountPoint() + "/" + runnerWedding + "/" + f))
             << f.toStdString();
     }
+}
+
+// Queueing and stopping keep the catalog off the GUI thread: the queue is
+// saved on the setting writes' thread, in the order of the changes, so what
+// is stored last is the queue as it is now.
+TEST_F(BackupRunning, TheQueueIsSavedOffTheGuiThreadInOrder) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.togglePause();  // the copy stands at the gate, before its first file
+    const BackupJob wed = weddingJob(vaultId), launch = launchJob(vaultId);
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        r.start(wed, true);
+        r.start(launch, false);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "queueing used the catalog on the GUI thread";
+    EXPECT_EQ(ids(BackupJob::fromSaved(saved(m))), (std::vector<QUuid>{wed.id, launch.id}));
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        r.stop(vaultId, false);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "stopping used the catalog on the GUI thread";
+    EXPECT_FALSE(saved(m)) << "the last save, of the empty queue, removed the setting";
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
 }
 
 // A backup drive without room for the files and the spare: the start-failure
