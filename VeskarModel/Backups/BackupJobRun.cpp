@@ -307,7 +307,12 @@ void BackupRunner::runJob(const Job& job, Then then) {
               })
         .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere,
                                                       s.copied.metTwin); })
-        .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
+        .start([then](JobRun& s, const FlowResult& result) {
+            // A run that failed (logged with its kind) keeps its job and ends
+            // the drive's task: taken up again at once, it would fail again
+            // and again. The next pump tries it afresh.
+            then(result.done() ? s.outcome : result.failed() ? Outcome::later : Outcome::stays);
+        });
 }
 
 BackupRunner::Outcome BackupRunner::notStarted(const Job& job, const QStringList& why, bool drivesAnswer) {

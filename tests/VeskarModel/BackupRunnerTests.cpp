@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
 // for card work, stopped.
@@ -210,6 +211,35 @@ TEST_F(BackupRunning, TheQueueIsSavedOffTheGuiThreadInOrder) {
     EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "stopping used the catalog on the GUI thread";
     EXPECT_FALSE(saved(m)) << "the last save, of the empty queue, removed the setting";
     ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
+}
+
+// A job whose run fails is not taken up again at once, over and over: it
+// stays queued, its drive's task ends, and the next pump runs it afresh.
+TEST_F(BackupRunning, AJobWhoseRunFailedWaitsForTheNextPump) {
+    // Shared with the backup's thread.
+    const auto runs = std::make_shared<std::atomic<int>>(0);
+    const auto failing = std::make_shared<std::atomic<bool>>(true);
+    backupPlanned = [runs, failing](const QString&) {
+        ++*runs;
+        if (failing->load()) throw std::runtime_error("the catalog could not be read");
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const BackupJob job = weddingJob(vaultId);
+    r.start(job, false);
+    ASSERT_TRUE(runUntil([&] { return runs->load() >= 1 && !r.isRunning(vaultId); }, 20000))
+        << "the failed job was run " << runs->load() << " times and its drive's task went on";
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(runs->load(), 1);
+    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{job.id});
+    EXPECT_TRUE(r.progress().empty());
+
+    failing->store(false);
+    r.pump();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_EQ(runs->load(), 2);
+    expectWeddingBackedUp(vault->mountPoint());
 }
 
 // A backup drive without room for the files and the spare: the start-failure
