@@ -213,6 +213,29 @@ TEST_F(BackupRunning, TheQueueIsSavedOffTheGuiThreadInOrder) {
     ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
 }
 
+// A stop asked once the backup is planned, while it gets ready: nothing is
+// made on the backup drive, and the job is gone.
+TEST_F(BackupRunning, AStopWhileGettingReadyMakesNothingOnTheBackupDrive) {
+    // Shared with the backup's thread, which may outlive a failed step here.
+    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    backupPlanned = [planned, goOn](const QString&) {
+        planned->open();
+        goOn->wait(60000);
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), true);
+    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
+    r.stop(vaultId, false);
+    goOn->open();
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the stop";
+}
+
 // A job whose run fails is not taken up again at once, over and over: it
 // stays queued, its drive's task ends, and the next pump runs it afresh.
 TEST_F(BackupRunning, AJobWhoseRunFailedWaitsForTheNextPump) {
