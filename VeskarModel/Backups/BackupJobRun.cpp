@@ -283,6 +283,12 @@ void BackupRunner::runJob(const Job& job, Then then) {
               [this](JobRun& s, PlanRun run) {
                   s.outcome = run.outcome;
                   if (!run.plan) return FlowNext::end;
+                  // A stop asked while the plan was made leaves it unused: the
+                  // job is not told of, nor kept waiting for folders.
+                  if (gate_->stopped(s.job.backup)) {
+                      s.outcome = Outcome::stays;
+                      return FlowNext::end;
+                  }
                   s.plan = std::move(run.plan);
                   if (const std::optional<Outcome> decided = planned(s.job, *s.plan, run.drivesAnswer)) {
                       s.outcome = *decided;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
 // for card work, stopped.
@@ -234,6 +235,36 @@ TEST_F(BackupRunning, AStopWhileGettingReadyMakesNothingOnTheBackupDrive) {
     EXPECT_TRUE(r.jobs().empty());
     EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
     EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the stop";
+}
+
+// A plan that lands after its backup was stopped is left alone: the job the
+// user dropped is not told as one that didn't start.
+TEST_F(BackupRunning, APlanThatLandsAfterAStopIsLeftAlone) {
+    // A backup drive mounted read-only: the plan has problems to tell.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(vault->mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    // The catalog is held on another thread, so the plan waits in it.
+    Latch held, letGo;
+    Catalog& catalog = m.catalog();
+    std::thread holder([&] { catalog.transaction([&] { held.open(); letGo.wait(60000); }); });
+    ASSERT_TRUE(held.wait());
+    r.start(weddingJob(vaultId), true);
+    const bool gettingReady = runUntil([&] { return r.progress().contains(vaultId); });
+    letGo.open();
+    holder.join();
+    ASSERT_TRUE(gettingReady);
+    // The plan is made; its landing waits for this thread's next turn, after the stop.
+    BackupRunnerProbe::threads(r).waitForDone();
+    r.stop(vaultId, false);
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    EXPECT_FALSE(r.window().shown);
 }
 
 // A job whose run fails is not taken up again at once, over and over: it
