@@ -50,8 +50,14 @@ void BackupChoicesKeeping::setKeepsAwake(bool on) {
     emit changed();
 }
 
+auto BackupChoicesKeeping::setBeforeRead(const QString& drive) -> SetBeforeRead* {
+    if (choices_.knows(drive) && !setBeforeRead_.contains(drive)) return nullptr;
+    return &setBeforeRead_[drive];
+}
+
 void BackupChoicesKeeping::setOn(const QString& drive, bool on) {
     onThread();
+    if (SetBeforeRead* set = setBeforeRead(drive)) set->on = true;
     choices_.drives[drive].on = on;
     writeLater_([drive, on](Catalog& catalog) { BackupTo::setOn(drive, on, catalog); });
     emit changed();
@@ -62,6 +68,7 @@ void BackupChoicesKeeping::setPlace(const QString& drive, const std::optional<Ba
     // Kept as it will read back: a folder that is no plain path is not stored.
     std::optional<BackupTo::Place> kept = place;
     if (kept && kept->kind == BackupTo::Place::Case::inside && !BackupTo::isPlainPath(kept->folder)) kept.reset();
+    if (SetBeforeRead* set = setBeforeRead(drive)) set->place = true;
     choices_.drives[drive].place = kept;
     writeLater_([drive, place](Catalog& catalog) { BackupTo::setPlace(drive, place, catalog); });
     emit changed();
@@ -76,7 +83,8 @@ auto BackupChoicesKeeping::readNewDrives() -> Task {
     onThread();
     QStringList unread;
     for (const DriveRecord& d : drives_.all()) {
-        if (d.role == DriveRole::backup && !choices_.knows(d.uuid)) unread << d.uuid;
+        if (d.role == DriveRole::backup && (!choices_.knows(d.uuid) || setBeforeRead_.contains(d.uuid)))
+            unread << d.uuid;
     }
     if (unread.isEmpty()) return Tasks::done();
     Catalog* catalog = catalog_.get();
@@ -88,7 +96,16 @@ auto BackupChoicesKeeping::readNewDrives() -> Task {
               [this](BackupChoicesNewRead&, std::map<QString, BackupChoices::Drive> read) {
                   bool learnt = false;
                   for (auto& [id, drive] : read) {
-                      // A drive the user set meanwhile keeps what was set.
+                      // A drive the user set before its read landed keeps what
+                      // was set, and takes the rest from what was stored.
+                      if (const auto set = setBeforeRead_.find(id); set != setBeforeRead_.end()) {
+                          BackupChoices::Drive& kept = choices_.drives[id];
+                          if (!set->second.on) kept.on = drive.on;
+                          if (!set->second.place) kept.place = drive.place;
+                          setBeforeRead_.erase(set);
+                          learnt = true;
+                          continue;
+                      }
                       if (choices_.knows(id)) continue;
                       choices_.drives[id] = std::move(drive);
                       learnt = true;

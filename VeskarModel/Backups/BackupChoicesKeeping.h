@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,11 +60,20 @@ signals:
     void changed();
 
 private:
+    // What the user set of a drive whose stored choices are not read yet.
+    struct SetBeforeRead {
+        bool on = false;
+        bool place = false;
+    };
+
     void onThread() const;
+    // The user set that of the drive: kept over what its read brings, when it is not read yet.
+    SetBeforeRead* setBeforeRead(const QString& drive);
 
     const DriveList& drives_;
     const std::unique_ptr<Catalog>& catalog_;
     SettingWrites& writes_;
     WriteLater writeLater_;
     BackupChoices choices_;
+    std::map<QString, SetBeforeRead> setBeforeRead_;
 };

@@ -183,8 +183,10 @@ std::optional<VerifiedCopy::Drive> twinnedDrive(const BackupTo::Plan& plan, cons
 // `atGate` is asked after every report of the copy's, with its latest
 // progress: whether the copy goes on (it waits there while the gate holds it).
 // The copy stops at once, too, when another volume carries the id of either
-// of its drives, or did since the job began (`twins`).
+// of its drives, or did since the job began (`twins`). A stop asked since the
+// plan (`stop`) ends it before it makes anything, with WorkContext::Stopped.
 CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& catalog, const TwinWatch& twins,
+                   const WorkContext& stop,
                    const std::function<bool(const std::optional<VerifiedCopy::Progress>&)>& atGate) {
     CopyRun run;
     // A clone of either drive came since the plan was made: no folder is made
@@ -194,6 +196,8 @@ CopyRun copyBackup(const BackupJob& job, const BackupTo::Plan& plan, Catalog& ca
         run.metTwin = true;
         return run;
     }
+    // Nor on one whose backup was stopped since the plan was made.
+    stop.throwIfStopped();
     try {
         BackupFolders::make(plan, catalog, true, true);
     } catch (const std::exception& e) {
@@ -279,6 +283,12 @@ void BackupRunner::runJob(const Job& job, Then then) {
               [this](JobRun& s, PlanRun run) {
                   s.outcome = run.outcome;
                   if (!run.plan) return FlowNext::end;
+                  // A stop asked while the plan was made leaves it unused: the
+                  // job is not told of, nor kept waiting for folders.
+                  if (gate_->stopped(s.job.backup)) {
+                      s.outcome = Outcome::stays;
+                      return FlowNext::end;
+                  }
                   s.plan = std::move(run.plan);
                   if (const std::optional<Outcome> decided = planned(s.job, *s.plan, run.drivesAnswer)) {
                       s.outcome = *decided;
@@ -287,9 +297,9 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   copyStarts(s.job, *s.plan);
                   return FlowNext::go;
               })
-        .step([this, catalog, twins, throttle](JobRun& s, const WorkContext&) {
+        .step([this, catalog, twins, throttle, planWork](JobRun& s, const WorkContext&) {
                   if (planned_) planned_(s.job.backup);
-                  return copyBackup(s.job, *s.plan, *catalog, *twins,
+                  return copyBackup(s.job, *s.plan, *catalog, *twins, planWork,
                                     [this, job = s.job, throttle](const std::optional<VerifiedCopy::Progress>& progress) {
                                         return waitAtGate(job.backup, job.label, progress, throttle);
                                     });
@@ -307,7 +317,12 @@ void BackupRunner::runJob(const Job& job, Then then) {
               })
         .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere,
                                                       s.copied.metTwin); })
-        .start([then](JobRun& s, const FlowResult& result) { then(result.done() ? s.outcome : Outcome::stays); });
+        .start([then](JobRun& s, const FlowResult& result) {
+            // A run that failed (logged with its kind) keeps its job and ends
+            // the drive's task: taken up again at once, it would fail again
+            // and again. The next pump tries it afresh.
+            then(result.done() ? s.outcome : result.failed() ? Outcome::later : Outcome::stays);
+        });
 }
 
 BackupRunner::Outcome BackupRunner::notStarted(const Job& job, const QStringList& why, bool drivesAnswer) {

@@ -43,11 +43,13 @@ AppModel* BackupRunner::model() const { return model_.data(); }
 
 void BackupRunner::save() {
     if (!model_) return;
-    if (jobs_.empty()) {
-        ModelSettings::write(model_->catalog(), jobsKey, std::nullopt);
-    } else if (const std::optional<QString> text = Job::saveText(jobs_)) {
-        ModelSettings::write(model_->catalog(), jobsKey, text);
+    std::optional<QString> text;  // none: the setting goes
+    if (!jobs_.empty()) {
+        text = Job::saveText(jobs_);
+        if (!text) return;  // logged; what is stored stays
     }
+    // Off the GUI thread, after the saves asked for before: the last one asked for is what stays.
+    model_->writeSettingsLater([text](Catalog& catalog) { ModelSettings::write(catalog, jobsKey, text); });
 }
 
 void BackupRunner::queue(Job job) {

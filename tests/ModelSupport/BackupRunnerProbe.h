@@ -9,6 +9,8 @@ struct BackupRunnerProbe {
     static auto& running(BackupRunner& r) { return r.running_; }
     static BackupGate& gate(BackupRunner& r) { return *r.gate_; }
     static auto& jobs(BackupRunner& r) { return r.jobs_; }
+    // The threads that plan, copy and catalogue its backups.
+    static QThreadPool& threads(BackupRunner& r) { return r.threads_; }
     static void keepAwake(BackupRunner& r) { r.keepAwake(); }
     // Whether the runner still waits for its answer about keeping the computer awake.
     static bool askingToStayAwake(const BackupRunner& r) { return r.askingToStayAwake_; }

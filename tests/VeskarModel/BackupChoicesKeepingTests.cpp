@@ -50,3 +50,32 @@ TEST(BackupChoicesKeepingAlone, ANewDrivesChoicesLandAndOneSetMeanwhileKeepsWhat
     writes.waitForDone();
     EXPECT_EQ(BackupTo::place("B2", *catalog), BackupTo::Place::inside("Chosen")) << "and the setting was written";
 }
+
+// A drive changed before its choices were ever read keeps the change, and its
+// other choice still comes from what was stored: switching a drive on does not
+// lose the place stored for it, nor choosing a place its stored switch.
+TEST(BackupChoicesKeepingAlone, AChangeBeforeTheReadKeepsTheDrivesOtherStoredChoice) {
+    ModelSpace space;
+    auto catalog = std::make_unique<Catalog>(space.catalogPath());
+    BackupTo::setPlace("B1", BackupTo::Place::inside("Stored"), *catalog);
+    BackupTo::setOn("B2", true, *catalog);
+    SettingWrites writes;
+    writes.open(*catalog);
+    DriveSessions sessions;
+    DriveList drives(sessions);
+    drives.set({CatalogRows::drive("B1", "FAKE One", DriveRole::backup),
+                CatalogRows::drive("B2", "FAKE Two", DriveRole::backup)});
+    BackupChoicesKeeping keeping(drives, catalog, writes,
+                                 [&writes](std::function<void(Catalog&)> write) { return writes.write(std::move(write)); });
+
+    keeping.setOn("B1", true);
+    keeping.setPlace("B2", BackupTo::Place::inside("Chosen"));
+    ASSERT_TRUE(finished(keeping.readNewDrives()));
+
+    EXPECT_TRUE(keeping.choices().isOn("B1")) << "set by the user";
+    EXPECT_EQ(keeping.choices().place("B1"), BackupTo::Place::inside("Stored")) << "read from the catalog";
+    EXPECT_TRUE(keeping.choices().isOn("B2")) << "read from the catalog";
+    EXPECT_EQ(keeping.choices().place("B2"), BackupTo::Place::inside("Chosen")) << "set by the user";
+    EXPECT_EQ(keeping.targets().size(), 2u);
+    EXPECT_TRUE(keeping.readNewDrives().isFinished()) << "both drives are known now: nothing is read";
+}

@@ -1,4 +1,5 @@
 #include "BackupRunning.h"
+#include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
 #include <QThread>
 
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <thread>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
 // for card work, stopped.
@@ -183,6 +186,114 @@ TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
                   digest(work->mountPoint() + "/" + runnerWedding + "/" + f))
             << f.toStdString();
     }
+}
+
+// Queueing and stopping keep the catalog off the GUI thread: the queue is
+// saved on the setting writes' thread, in the order of the changes, so what
+// is stored last is the queue as it is now.
+TEST_F(BackupRunning, TheQueueIsSavedOffTheGuiThreadInOrder) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.togglePause();  // the copy stands at the gate, before its first file
+    const BackupJob wed = weddingJob(vaultId), launch = launchJob(vaultId);
+    const int64_t before = CatalogThreadGuard::forbiddenUses();
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        r.start(wed, true);
+        r.start(launch, false);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "queueing used the catalog on the GUI thread";
+    EXPECT_EQ(ids(BackupJob::fromSaved(saved(m))), (std::vector<QUuid>{wed.id, launch.id}));
+    {
+        const CatalogThreadGuard::Forbid noCatalog;
+        r.stop(vaultId, false);
+    }
+    EXPECT_EQ(CatalogThreadGuard::forbiddenUses(), before) << "stopping used the catalog on the GUI thread";
+    EXPECT_FALSE(saved(m)) << "the last save, of the empty queue, removed the setting";
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
+}
+
+// A stop asked once the backup is planned, while it gets ready: nothing is
+// made on the backup drive, and the job is gone.
+TEST_F(BackupRunning, AStopWhileGettingReadyMakesNothingOnTheBackupDrive) {
+    // Shared with the backup's thread, which may outlive a failed step here.
+    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    backupPlanned = [planned, goOn](const QString&) {
+        planned->open();
+        goOn->wait(60000);
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    r.start(weddingJob(vaultId), true);
+    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
+    r.stop(vaultId, false);
+    goOn->open();
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the stop";
+}
+
+// A plan that lands after its backup was stopped is left alone: the job the
+// user dropped is not told as one that didn't start.
+TEST_F(BackupRunning, APlanThatLandsAfterAStopIsLeftAlone) {
+    // A backup drive mounted read-only: the plan has problems to tell.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(vault->mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    // The catalog is held on another thread, so the plan waits in it.
+    Latch held, letGo;
+    Catalog& catalog = m.catalog();
+    std::thread holder([&] { catalog.transaction([&] { held.open(); letGo.wait(60000); }); });
+    ASSERT_TRUE(held.wait());
+    r.start(weddingJob(vaultId), true);
+    const bool gettingReady = runUntil([&] { return r.progress().contains(vaultId); });
+    letGo.open();
+    holder.join();
+    ASSERT_TRUE(gettingReady);
+    // The plan is made; its landing waits for this thread's next turn, after the stop.
+    BackupRunnerProbe::threads(r).waitForDone();
+    r.stop(vaultId, false);
+    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }));
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    EXPECT_FALSE(r.window().shown);
+}
+
+// A job whose run fails is not taken up again at once, over and over: it
+// stays queued, its drive's task ends, and the next pump runs it afresh.
+TEST_F(BackupRunning, AJobWhoseRunFailedWaitsForTheNextPump) {
+    // Shared with the backup's thread.
+    const auto runs = std::make_shared<std::atomic<int>>(0);
+    const auto failing = std::make_shared<std::atomic<bool>>(true);
+    backupPlanned = [runs, failing](const QString&) {
+        ++*runs;
+        if (failing->load()) throw std::runtime_error("the catalog could not be read");
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const BackupJob job = weddingJob(vaultId);
+    r.start(job, false);
+    ASSERT_TRUE(runUntil([&] { return runs->load() >= 1 && !r.isRunning(vaultId); }, 20000))
+        << "the failed job was run " << runs->load() << " times and its drive's task went on";
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(runs->load(), 1);
+    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{job.id});
+    EXPECT_TRUE(r.progress().empty());
+
+    failing->store(false);
+    r.pump();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_EQ(runs->load(), 2);
+    expectWeddingBackedUp(vault->mountPoint());
 }
 
 // A backup drive without room for the files and the spare: the start-failure

@@ -108,7 +108,11 @@ protected:
                          .label = "01.06.25 Launch"};
     }
 
-    static std::optional<QString> saved(AppModel& m) { return m.catalog().setting(BackupRunner::jobsKey); }
+    // The queue as stored, once the setting writes asked for so far have run.
+    static std::optional<QString> saved(AppModel& m) {
+        EXPECT_TRUE(finished(m.writeSettingsLater([](Catalog&) {}))) << "the setting writes never ran";
+        return m.catalog().setting(BackupRunner::jobsKey);
+    }
 
     static std::vector<QUuid> ids(const std::vector<BackupJob>& jobs) {
         std::vector<QUuid> out;
