@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 namespace ComputerFolders {
 namespace {
@@ -107,15 +108,23 @@ std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
 // leave the roots without their facts.
 void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
-// The list in use from now; `failure` is why the stored one was not read, if so.
-void replaceRoots(std::vector<Root> list, std::exception_ptr failure = nullptr) {
-    answerVolumeFacts();
+// The home folder with its links resolved, as it is now.
+RealHome realHomeNow() {
     const QString h = home();
-    RealHome kept{h, resolved(h).value_or(h)};
+    return {h, resolved(h).value_or(h)};
+}
+
+// The list in use from now; `failure` is why the stored one was not read, if so.
+void replaceRoots(std::vector<Root> list, RealHome kept, std::exception_ptr failure = nullptr) {
+    answerVolumeFacts();
     std::lock_guard lock(stateLock);
     rootList = std::move(list);
     realHome = std::move(kept);
     unread = std::move(failure);
+}
+
+void replaceRoots(std::vector<Root> list, std::exception_ptr failure = nullptr) {
+    replaceRoots(std::move(list), realHomeNow(), std::move(failure));
 }
 
 std::exception_ptr unreadList() {
@@ -137,21 +146,104 @@ std::vector<Root> parsedList(const std::optional<QString>& text) {
 
 // Keeps stored text no version of the list can be read from under a key of
 // its own ("macFolders.unreadable", then ".2", ".3" and so on, never over an
-// earlier text set aside) and deletes the list, in one transaction. Answers the
-// key. Throws the catalog's error, the list then left as stored.
+// earlier text set aside) and deletes the list, inside the caller's
+// transaction. Answers the key. Throws the catalog's error.
 QString setAside(const QString& text, Catalog& catalog) {
-    return catalog.transaction([&] {
-        const QString base = kSettingKey + QStringLiteral(".unreadable");
-        QString key = base;
-        for (int n = 2;; ++n) {
-            const std::optional<QString> there = catalog.setting(key);
-            if (!there || *there == text) break;
-            key = base + u'.' + QString::number(n);
+    const QString base = kSettingKey + QStringLiteral(".unreadable");
+    QString key = base;
+    for (int n = 2;; ++n) {
+        const std::optional<QString> there = catalog.setting(key);
+        if (!there || *there == text) break;
+        key = base + u'.' + QString::number(n);
+    }
+    catalog.setSetting(key, text);
+    catalog.setSetting(kSettingKey, std::nullopt);
+    return key;
+}
+
+// Serialises the changes of the list from their read of the roots to the
+// roots they leave. Taken only inside a catalog transaction (the catalog's
+// lock first, then this), and kept past its COMMIT until the roots are the
+// list stored: a change that comes next reads them only then.
+std::mutex changeLock;
+
+// The list a change starts from, read inside the change's transaction.
+struct Start {
+    std::vector<Root> list;
+    // Where stored text that was no list was set aside, and why it was no list.
+    std::optional<QString> asideKey;
+    std::exception_ptr asideWhy;
+};
+
+// The roots in use, or the stored list read again when the last load failed
+// (text that is no list at all set aside). Throws as rootsToChange.
+Start startingList(Catalog& catalog) {
+    if (!unreadList()) return {roots(), std::nullopt, nullptr};
+    const std::optional<QString> text = catalog.setting(kSettingKey);
+    try {
+        return {parsedList(text), std::nullopt, nullptr};
+    } catch (const std::exception&) {
+        // A list whose entries this version cannot read (a newer version's
+        // place, say) is that version's: kept as stored, and the change refused.
+        if (const auto parsed = JsonKit::parse(text->toStdString()); parsed && parsed->is_array()) throw;
+        const std::exception_ptr why = std::current_exception();
+        return {{}, setAside(*text, catalog), why};
+    }
+}
+
+// Stores the list, deleting the setting when it is empty.
+void store(const std::vector<Root>& list, Catalog& catalog) {
+    const Json j = list;
+    catalog.setSetting(kSettingKey,
+                       list.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(j.dump())));
+}
+
+// One change of the list: `edit` turns the list the change starts from into
+// the list to store (nothing: nothing is stored), writing what goes with it in
+// the same transaction. The roots become the list once the COMMIT succeeded;
+// a failure leaves them, and everything stored, as they were. Answers the roots.
+template <class Edit>
+std::vector<Root> change(Catalog& catalog, Edit edit) {
+    const RealHome kept = realHomeNow();
+    std::unique_lock changing(changeLock, std::defer_lock);
+    Start done = catalog.transaction([&] {
+        changing.lock();
+        Start start = startingList(catalog);
+        if (std::optional<std::vector<Root>> next = edit(std::as_const(start.list))) {
+            store(*next, catalog);
+            start.list = std::move(*next);
         }
-        catalog.setSetting(key, text);
-        catalog.setSetting(kSettingKey, std::nullopt);
-        return key;
+        return start;
     });
+    if (done.asideKey) {
+        try {
+            std::rethrow_exception(done.asideWhy);
+        } catch (const std::exception&) {
+            Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from, a "
+                                                        "stored record set aside as %1 for a new list")
+                                             .arg(*done.asideKey));
+        }
+    }
+    replaceRoots(done.list, kept);
+    return std::move(done.list);
+}
+
+// The list with `root` in place of any root at its path.
+std::vector<Root> entered(const std::vector<Root>& list, const Root& root) {
+    std::vector<Root> next;
+    for (const Root& r : list) {
+        if (r.path != root.path) next.push_back(r);
+    }
+    next.push_back(root);
+    return next;
+}
+
+std::vector<Root> without(const std::vector<Root>& list, const QString& id) {
+    std::vector<Root> next;
+    for (const Root& r : list) {
+        if (r.id != id) next.push_back(r);
+    }
+    return next;
 }
 
 // The home folder as the list last read resolved it; the home as set when no
@@ -410,27 +502,38 @@ std::optional<FolderProblem> chosenProblem(const QString& given) {
     return onTheWayProblem(path, h, parts);
 }
 
-std::optional<FolderProblem> useProblem(const QString& given) {
+namespace {
+
+// Why a folder (its real path) clashes with a root of the list, or nothing.
+std::optional<FolderProblem> clashProblem(const QString& real, const std::vector<Root>& list) {
     using enum ProblemKind;
-    if (auto problem = chosenProblem(given)) return problem;
-    const auto real = resolved(given);
-    if (!real) return FolderProblem{cantFind, given, kCantFind};
     // No folder here is kept online only, so the cloud-sync test always passes.
-    for (const Root& r : roots()) {
+    for (const Root& r : list) {
         const QString name = r.name();
-        if (*real == r.path)
+        if (real == r.path)
             return FolderProblem{alreadyUsed, name, QStringLiteral("Veskar already works from %1.").arg(name)};
-        if (startsWithFolder(*real, r.path)) {
+        if (startsWithFolder(real, r.path)) {
             return FolderProblem{insideRoot, name,
                                  QStringLiteral("That's inside %1, which Veskar already works from.").arg(name)};
         }
-        if (startsWithFolder(r.path, *real)) {
+        if (startsWithFolder(r.path, real)) {
             return FolderProblem{
                 holdsRoot, name,
                 QStringLiteral("%1, which Veskar already works from, is inside that folder. Pick one or the other.")
                     .arg(name)};
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FolderProblem> useProblem(const QString& given) {
+    using enum ProblemKind;
+    if (auto problem = chosenProblem(given)) return problem;
+    const auto real = resolved(given);
+    if (!real) return FolderProblem{cantFind, given, kCantFind};
+    if (auto problem = clashProblem(*real, roots())) return problem;
     // Cards are copied into the folder: one Veskar cannot write in would take
     // nothing, and say so only once a copy failed.
     if (::faccessat(AT_FDCWD, QFile::encodeName(*real).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
@@ -531,39 +634,24 @@ bool listRead() { return !unreadList(); }
 
 std::vector<Root> rootsToChange(Catalog& catalog) {
     if (!unreadList()) return roots();
-    const std::optional<QString> text = catalog.setting(kSettingKey);
-    std::vector<Root> list;
-    try {
-        list = parsedList(text);
-    } catch (const std::exception&) {
-        // A list whose entries this version cannot read (a newer version's
-        // place, say) is that version's: kept as stored, and the change refused.
-        if (const auto parsed = JsonKit::parse(text->toStdString()); parsed && parsed->is_array()) throw;
-        const QString key = setAside(*text, catalog);
-        Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from, a "
-                                                    "stored record set aside as %1 for a new list")
-                                         .arg(key));
-    }
-    replaceRoots(list);
-    return list;
+    return change(catalog, [](const std::vector<Root>&) { return std::optional<std::vector<Root>>(); });
 }
 
 void save(const std::vector<Root>& list, Catalog& catalog) {
-    if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
-    const Json j = list;
-    const std::string text = j.dump();
-    catalog.setSetting(kSettingKey, list.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(text)));
-    replaceRoots(list);
+    const RealHome kept = realHomeNow();
+    std::unique_lock changing(changeLock, std::defer_lock);
+    catalog.transaction([&] {
+        changing.lock();
+        if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
+        store(list, catalog);
+    });
+    replaceRoots(list, kept);
 }
 
-void registerRoot(const Root& root, Catalog& catalog) {
-    std::vector<Root> next;
-    for (const Root& r : rootsToChange(catalog)) {
-        if (r.path != root.path) next.push_back(r);
-    }
-    next.push_back(root);
-    save(next, catalog);
+namespace {
 
+// The pseudo drive of a root as it is entered: its disk's space read now.
+DriveRecord pseudoDrive(const Root& root) {
     std::optional<Space> space;
     try {
         space = checkedSpace(root);
@@ -571,7 +659,7 @@ void registerRoot(const Root& root, Catalog& catalog) {
         Log::passedOver(drivesLog(), QStringLiteral("reading the space around ") + root.path);
     }
     const Date now = Date::now();
-    catalog.upsertDrive(DriveRecord{
+    return DriveRecord{
         .uuid = root.id,
         .name = root.name(),
         .role = DriveRole::working,
@@ -584,7 +672,26 @@ void registerRoot(const Root& root, Catalog& catalog) {
         .filesHashed = 0,
         .medium = MediumType::ssd,
         .added = now,
+    };
+}
+
+// Enters the root in place of any with the same path and writes its pseudo
+// drive, in one change; `check` first weighs the list the change starts from
+// and throws to refuse it.
+template <class Check>
+void enter(const Root& root, Catalog& catalog, Check check) {
+    const DriveRecord drive = pseudoDrive(root);
+    change(catalog, [&](const std::vector<Root>& list) {
+        check(list);
+        catalog.upsertDrive(drive);
+        return std::optional(entered(list, root));
     });
+}
+
+}  // namespace
+
+void registerRoot(const Root& root, Catalog& catalog) {
+    enter(root, catalog, [](const std::vector<Root>&) {});
 }
 
 Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
@@ -609,16 +716,24 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
         .place = Place::chosen,
         .fileBirthNs = facts->birthNs,
     };
-    registerRoot(root, catalog);
+    // Weighed again against the list the change starts from: another change
+    // may have come in meanwhile.
+    enter(root, catalog, [&](const std::vector<Root>& list) {
+        if (auto problem = clashProblem(root.path, list))
+            throw ShootError(ShootError::Kind::unusable, problem->sentence, existing);
+    });
     return root;
 }
 
 void forget(const QString& id, Catalog& catalog) {
-    std::vector<Root> next;
-    for (const Root& r : rootsToChange(catalog)) {
-        if (r.id != id) next.push_back(r);
-    }
-    save(next, catalog);
+    change(catalog, [&](const std::vector<Root>& list) { return std::optional(without(list, id)); });
+}
+
+void forgetDrive(const QString& id, Catalog& catalog) {
+    change(catalog, [&](const std::vector<Root>& list) {
+        catalog.removeDrive(id);
+        return std::optional(without(list, id));
+    });
 }
 
 }  // namespace ComputerFolders
