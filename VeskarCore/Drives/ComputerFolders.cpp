@@ -3,33 +3,26 @@
 #include "Common/EnumText.h"
 #include "Common/JsonRecord.h"
 #include "VeskarCore/Catalog/Records.h"
-#include "Common/Log.h"
-#include "Common/PlatformWords.h"
-#include "Common/Text.h"
-#include "VeskarCore/Drives/DrivesLog.h"
+#include "VeskarCore/Drives/Private/ComputerFolderShared.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
-#include "VeskarCore/Folders/FolderTemplate.h"
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
 
-#include "VeskarCore/Catalog/Catalog.h"
-#include "VeskarCore/Folders/ShootError.h"
-
-#include <QDir>
 #include <QFile>
-#include <QStringList>
-#include <QUuid>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 #include <system_error>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
 
+// The roots in use and the home folder they are measured against, what a
+// root is and how it is stored, and the volume facts of a root.
 namespace ComputerFolders {
+
+using namespace Shared;
+
 namespace {
 
 // Guards the home folder, the roots and the reserve.
@@ -38,17 +31,32 @@ std::optional<QString> homeFolder;  // taken from the platform on first use
 std::vector<Root> rootList;
 int64_t reserveBytes = defaultReserve;
 // The home folder with its links resolved, worked out with each list of roots
-// (read where the list is read, never where a root's place is put in words),
-// and the home folder it was worked out for.
-struct RealHome {
-    QString home;
-    QString real;
-};
+// (read where the list is read, never where a root's place is put in words).
 std::optional<RealHome> realHome;
 // Why the stored list could not be read by the last load; none once one read it.
 std::exception_ptr unread;
 
-const QString kCantFind = QStringLiteral("Veskar can't find that folder.");
+std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
+    if (const auto root = rootAt(path)) return volumeInfo(*root);
+    return std::nullopt;
+}
+
+// Volume facts answer for a root's path from here whenever a list is in use.
+// Set again with every list, so a hook replaced meanwhile (by a test) cannot
+// leave the roots without their facts.
+void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
+
+// The home folder as the list last read resolved it; the home as set when no
+// list has been read for it. Reads nothing.
+QString keptRealHome() {
+    std::lock_guard lock(stateLock);
+    if (!homeFolder) homeFolder = Platform::homeFolder();
+    return realHome && realHome->home == *homeFolder ? realHome->real : *homeFolder;
+}
+
+}  // namespace
+
+namespace Shared {
 
 bool isDirectory(const std::optional<ReadOnlyFile::Info>& facts) {
     return facts && facts->kind == ReadOnlyFile::Info::Kind::directory;
@@ -74,99 +82,29 @@ QString parentOf(const QString& path) {
     return path.left(slash);
 }
 
-QString resolvedHome() {
+// The home folder with its links resolved, as it is now.
+RealHome realHomeNow() {
     const QString h = home();
-    return resolved(h).value_or(h);
+    return {h, resolved(h).value_or(h)};
 }
-
-// The lower-cased names of the user's standard folders directly in home: the
-// English names, and the names the XDG user directories give them here.
-QStringList standardFolderNames(const QString& homePath) {
-    QStringList names{"desktop", "documents", "downloads", "pictures", "movies", "music", "public", "sites"};
-    for (auto kind : {Platform::UserFolder::documents, Platform::UserFolder::desktop,
-                      Platform::UserFolder::pictures, Platform::UserFolder::downloads}) {
-        const QString folder = Platform::userFolder(kind, homePath);
-        if (parentOf(folder) == homePath) names << lastComponent(folder).toLower();
-    }
-    return names;
-}
-
-bool isDownloadsName(const QString& lowerName, const QString& homePath) {
-    if (lowerName == u"downloads") return true;
-    const QString folder = Platform::userFolder(Platform::UserFolder::downloads, homePath);
-    return parentOf(folder) == homePath && lastComponent(folder).toLower() == lowerName;
-}
-
-std::optional<ReadOnlyFile::VolumeInfo> factsOfRootAt(const QString& path) {
-    if (const auto root = rootAt(path)) return volumeInfo(*root);
-    return std::nullopt;
-}
-
-// Volume facts answer for a root's path from here whenever a list is in use.
-// Set again with every list, so a hook replaced meanwhile (by a test) cannot
-// leave the roots without their facts.
-void answerVolumeFacts() { ReadOnlyFile::setFolderVolumeHook(&factsOfRootAt); }
 
 // The list in use from now; `failure` is why the stored one was not read, if so.
-void replaceRoots(std::vector<Root> list, std::exception_ptr failure = nullptr) {
+void replaceRoots(std::vector<Root> list, RealHome kept, std::exception_ptr failure) {
     answerVolumeFacts();
-    const QString h = home();
-    RealHome kept{h, resolved(h).value_or(h)};
     std::lock_guard lock(stateLock);
     rootList = std::move(list);
     realHome = std::move(kept);
     unread = std::move(failure);
 }
 
+void replaceRoots(std::vector<Root> list, std::exception_ptr failure) {
+    replaceRoots(std::move(list), realHomeNow(), std::move(failure));
+}
+
 std::exception_ptr unreadList() {
     std::lock_guard lock(stateLock);
     return unread;
 }
-
-// The setting keeps the name earlier versions stored it under.
-const QString kSettingKey = QStringLiteral("macFolders");
-
-// The list a stored text holds; none when nothing is stored. Throws
-// nlohmann::json::exception when the text is no list of roots.
-std::vector<Root> parsedList(const std::optional<QString>& text) {
-    if (!text) return {};
-    auto parsed = JsonKit::parse(text->toStdString());
-    if (!parsed) JsonKit::fail(parsed.problem().what);
-    return JsonRecord::get<std::vector<Root>>(*parsed);
-}
-
-// Keeps stored text no version of the list can be read from under a key of
-// its own ("macFolders.unreadable", then ".2", ".3" and so on, never over an
-// earlier text set aside) and deletes the list, in one transaction. Answers the
-// key. Throws the catalog's error, the list then left as stored.
-QString setAside(const QString& text, Catalog& catalog) {
-    return catalog.transaction([&] {
-        const QString base = kSettingKey + QStringLiteral(".unreadable");
-        QString key = base;
-        for (int n = 2;; ++n) {
-            const std::optional<QString> there = catalog.setting(key);
-            if (!there || *there == text) break;
-            key = base + u'.' + QString::number(n);
-        }
-        catalog.setSetting(key, text);
-        catalog.setSetting(kSettingKey, std::nullopt);
-        return key;
-    });
-}
-
-// The home folder as the list last read resolved it; the home as set when no
-// list has been read for it. Reads nothing.
-QString keptRealHome() {
-    std::lock_guard lock(stateLock);
-    if (!homeFolder) homeFolder = Platform::homeFolder();
-    return realHome && realHome->home == *homeFolder ? realHome->real : *homeFolder;
-}
-
-struct Space {
-    int64_t capacity = 0;
-    int64_t free = 0;
-    bool readOnly = false;
-};
 
 // The space of a root's disk, once the folder is checked to be the very one
 // that was entered and still acceptable. Throws notAVolume, or the system's
@@ -195,7 +133,7 @@ Space checkedSpace(const Root& root) {
             (fs.f_flag & ST_RDONLY) != 0};
 }
 
-}  // namespace
+}  // namespace Shared
 
 int64_t freeSpace(int64_t available, int64_t reserveBytes) {
     return available > reserveBytes ? available - reserveBytes : 0;
@@ -305,197 +243,6 @@ std::optional<QString> resolved(const QString& path) {
     return ReadOnlyFile::standardizedPath(QFile::decodeName(buffer));
 }
 
-namespace {
-
-// A folder outside the home folder: on a drive, or elsewhere on this computer.
-FolderProblem outsideHomeProblem(const QString& path, const QString& h) {
-    using enum ProblemKind;
-    if (Platform::isOnDrive(path, h)) {
-        return FolderProblem{
-            onDrive, path,
-            QStringLiteral(
-                "That folder is on a drive. To work from a drive, plug it in and choose it as your working drive.")};
-    }
-    return FolderProblem{outsideHome, path,
-                         QStringLiteral("Pick a folder in your home folder on this ") + PlatformWords::computer +
-                             QStringLiteral(", in Documents or Movies for example.")};
-}
-
-// The folders below home that refuse what is inside them, by name: Downloads,
-// Applications, the Bin, a standard folder itself, a hidden folder, a cloud folder.
-std::optional<FolderProblem> namedProblem(const QString& path, const QString& h, const QStringList& parts) {
-    using enum ProblemKind;
-    const QString first = parts.first();
-    const QString firstLower = first.toLower();
-    if (isDownloadsName(firstLower, h)) {
-        return FolderProblem{downloads, path,
-                             QStringLiteral("Veskar can't work from inside Downloads: Sort downloads tidies that "
-                                            "folder. Pick a folder somewhere else.")};
-    }
-    // A folder called Library in the home folder is the user's own here: the system and
-    // its programs keep their files in hidden folders, which the rule below refuses.
-    if (firstLower == u"applications")
-        return FolderProblem{systemFolder, first,
-                             QStringLiteral("That's inside Applications. Pick an ordinary folder.")};
-    if (firstLower == u".trash") return FolderProblem{bin, path, QStringLiteral("That folder is in the Bin.")};
-    if (parts.size() == 1 && standardFolderNames(h).contains(firstLower)) {
-        return FolderProblem{
-            standardFolder, first,
-            QStringLiteral("Pick a folder inside %1, not %1 itself. You can make one in your %2 first.")
-                .arg(first, PlatformWords::fileManager)};
-    }
-    for (const QString& part : parts) {
-        if (part.startsWith(u'.'))
-            return FolderProblem{hidden, path,
-                                 QStringLiteral("That folder is hidden. Pick one you can see in your ") +
-                                     PlatformWords::fileManager + u'.'};
-    }
-    static const QStringList cloudFolders{"dropbox", "google drive", "onedrive", "box", "box sync", "icloud drive",
-                                          "creative cloud files"};
-    for (const QString& name : cloudFolders) {
-        if (firstLower == name || firstLower.startsWith(name + u' ')) {
-            return FolderProblem{
-                cloud, first,
-                QStringLiteral(
-                    "That's in %1. Files there can be kept online only, so Veskar couldn't check them. Pick a "
-                    "folder that stays on this %2.")
-                    .arg(first, PlatformWords::computer)};
-        }
-    }
-    return std::nullopt;
-}
-
-// Walk down from home: a photo library or a folder on another disk on the
-// way refuses the folder. (There are no packages here but photo libraries
-// by name; an unreadable step passes.)
-std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString& h, const QStringList& parts) {
-    using enum ProblemKind;
-    const auto homeDisk = Platform::fileSystemOf(h);
-    QString step = h;
-    for (const QString& part : parts) {
-        step += u'/' + part;
-        const qsizetype dot = part.lastIndexOf(u'.');
-        if (dot > 0 && part.mid(dot + 1).toLower() == u"photoslibrary") {
-            return FolderProblem{
-                library, part,
-                QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part)};
-        }
-        const auto disk = Platform::fileSystemOf(step);
-        if (homeDisk && disk && *homeDisk != *disk) {
-            return FolderProblem{otherDisk, path,
-                                 QStringLiteral("That folder is on another disk. Pick a folder on this ") +
-                                     PlatformWords::computer + QStringLiteral("'s own disk.")};
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<FolderProblem> chosenProblem(const QString& given) {
-    using enum ProblemKind;
-    const auto real = resolved(given);
-    if (!real) return FolderProblem{cantFind, given, kCantFind};
-    if (!isDirectory(ReadOnlyFile::info(*real))) return FolderProblem{cantFind, given, kCantFind};
-    const QString& path = *real;
-
-    const QString h = resolvedHome();
-    const QString notHomeItself = QStringLiteral("Pick a folder inside your home folder, not the home folder itself.");
-    if (path == h) return FolderProblem{homeItself, h, notHomeItself};
-    if (!startsWithFolder(path, h)) return outsideHomeProblem(path, h);
-
-    const QStringList parts = componentsBelow(path, h);
-    if (parts.isEmpty()) return FolderProblem{homeItself, h, notHomeItself};
-    if (auto problem = namedProblem(path, h, parts)) return problem;
-    return onTheWayProblem(path, h, parts);
-}
-
-std::optional<FolderProblem> useProblem(const QString& given) {
-    using enum ProblemKind;
-    if (auto problem = chosenProblem(given)) return problem;
-    const auto real = resolved(given);
-    if (!real) return FolderProblem{cantFind, given, kCantFind};
-    // No folder here is kept online only, so the cloud-sync test always passes.
-    for (const Root& r : roots()) {
-        const QString name = r.name();
-        if (*real == r.path)
-            return FolderProblem{alreadyUsed, name, QStringLiteral("Veskar already works from %1.").arg(name)};
-        if (startsWithFolder(*real, r.path)) {
-            return FolderProblem{insideRoot, name,
-                                 QStringLiteral("That's inside %1, which Veskar already works from.").arg(name)};
-        }
-        if (startsWithFolder(r.path, *real)) {
-            return FolderProblem{
-                holdsRoot, name,
-                QStringLiteral("%1, which Veskar already works from, is inside that folder. Pick one or the other.")
-                    .arg(name)};
-        }
-    }
-    // Cards are copied into the folder: one Veskar cannot write in would take
-    // nothing, and say so only once a copy failed.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(*real).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == EROFS) {
-            return FolderProblem{readOnly, *real,
-                                 QStringLiteral("Veskar can't write to that folder: its disk is mounted read-only, so "
-                                                "nothing can be copied there. Pick another folder.")};
-        }
-        return FolderProblem{notWritable, *real,
-                             QStringLiteral("Veskar can't write to that folder, so nothing can be copied there. Pick a "
-                                            "folder you can change.")};
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-// Why the name cannot be a new folder's in any place, or nothing: all but whether it is taken.
-std::optional<FolderProblem> namingProblem(const QString& proposed) {
-    using enum ProblemKind;
-    const QString name = Text::trimmed(proposed);
-    if (name.isEmpty()) return FolderProblem{noName, proposed, QStringLiteral("Give your folder a name.")};
-    if (name.contains(u'/') || name.contains(u':'))
-        return FolderProblem{badCharacters, name, QStringLiteral("A folder name can't have \"/\" or \":\" in it.")};
-    if (name.startsWith(u'.'))
-        return FolderProblem{dotName, name,
-                             QStringLiteral("A name starting with a dot would be hidden in your ") +
-                                 PlatformWords::fileManager + u'.'};
-    // A folder's name holds at most NAME_MAX bytes on the disk, whatever its characters.
-    if (Text::characterCount(name) > 100 || QFile::encodeName(name).size() > NAME_MAX) return FolderProblem{tooLong, name, QStringLiteral("That name is too long.")};
-    if (FolderTemplate::reservedAtTop(name)) {
-        return FolderProblem{
-            reservedName, name,
-            QStringLiteral("\u201C%1\u201D is a camera's or the %2's own folder name. Pick another.")
-                .arg(name, PlatformWords::computer)};
-    }
-    return std::nullopt;
-}
-
-FolderProblem nameTakenProblem(const QString& name, Place place) {
-    return FolderProblem{ProblemKind::nameTaken, name,
-                         QStringLiteral("There's already a folder called \u201C%1\u201D in %2. Pick another name.")
-                             .arg(name, rawValue(place))};
-}
-
-}  // namespace
-
-std::optional<FolderProblem> nameProblem(const QString& proposed, Place place) {
-    if (std::optional<FolderProblem> problem = namingProblem(proposed)) return problem;
-    const QString name = Text::trimmed(proposed);
-    if (ReadOnlyFile::info(folder(place) + u'/' + name)) return nameTakenProblem(name, place);
-    return std::nullopt;
-}
-
-std::optional<FolderProblem> nameProblem(const QString& proposed, Place place, const QStringList& there) {
-    if (std::optional<FolderProblem> problem = namingProblem(proposed)) return problem;
-    const QString name = Text::trimmed(proposed);
-    if (there.contains(name)) return nameTakenProblem(name, place);
-    return std::nullopt;
-}
-
-QStringList namesIn(Place place) {
-    return QDir(folder(place)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
     const Space space = checkedSpace(root);
     ReadOnlyFile::VolumeInfo info;
@@ -510,115 +257,6 @@ ReadOnlyFile::VolumeInfo volumeInfo(const Root& root) {
     info.isLocal = true;
     info.isReadOnly = space.readOnly;
     return info;
-}
-
-std::exception_ptr load(Catalog& catalog) {
-    std::vector<Root> loaded;
-    try {
-        loaded = parsedList(catalog.setting(kSettingKey));
-    } catch (...) {
-        // The roots it may hold are unknown: none are used, and none are
-        // stored over it (save refuses) until a load reads it.
-        const std::exception_ptr failure = std::current_exception();
-        replaceRoots({}, failure);
-        return failure;
-    }
-    replaceRoots(std::move(loaded));
-    return nullptr;
-}
-
-bool listRead() { return !unreadList(); }
-
-std::vector<Root> rootsToChange(Catalog& catalog) {
-    if (!unreadList()) return roots();
-    const std::optional<QString> text = catalog.setting(kSettingKey);
-    std::vector<Root> list;
-    try {
-        list = parsedList(text);
-    } catch (const std::exception&) {
-        // A list whose entries this version cannot read (a newer version's
-        // place, say) is that version's: kept as stored, and the change refused.
-        if (const auto parsed = JsonKit::parse(text->toStdString()); parsed && parsed->is_array()) throw;
-        const QString key = setAside(*text, catalog);
-        Log::passedOver(drivesLog(), QStringLiteral("reading the folders on this computer Veskar works from, a "
-                                                    "stored record set aside as %1 for a new list")
-                                         .arg(key));
-    }
-    replaceRoots(list);
-    return list;
-}
-
-void save(const std::vector<Root>& list, Catalog& catalog) {
-    if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
-    const Json j = list;
-    const std::string text = j.dump();
-    catalog.setSetting(kSettingKey, list.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(text)));
-    replaceRoots(list);
-}
-
-void registerRoot(const Root& root, Catalog& catalog) {
-    std::vector<Root> next;
-    for (const Root& r : rootsToChange(catalog)) {
-        if (r.path != root.path) next.push_back(r);
-    }
-    next.push_back(root);
-    save(next, catalog);
-
-    std::optional<Space> space;
-    try {
-        space = checkedSpace(root);
-    } catch (const std::exception&) {
-        Log::passedOver(drivesLog(), QStringLiteral("reading the space around ") + root.path);
-    }
-    const Date now = Date::now();
-    catalog.upsertDrive(DriveRecord{
-        .uuid = root.id,
-        .name = root.name(),
-        .role = DriveRole::working,
-        .fileSystem = fileSystem,
-        .capacity = space ? space->capacity : 0,
-        .free = space ? space->free : 0,
-        .lastSeen = now,
-        .lastMount = root.path,
-        .filesTotal = 0,
-        .filesHashed = 0,
-        .medium = MediumType::ssd,
-        .added = now,
-    });
-}
-
-Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
-    using NewShoot::ShootError;
-    if (!userConfirmed)
-        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not used: the user hasn't confirmed."));
-    // Weighed against the roots as stored, read again when the last load failed.
-    rootsToChange(catalog);
-    if (auto problem = useProblem(existing)) {
-        const bool gone = problem->kind == ProblemKind::cantFind;
-        throw ShootError(gone ? ShootError::Kind::missing : ShootError::Kind::unusable, problem->sentence, existing);
-    }
-    const auto real = resolved(existing);
-    const auto facts = real ? ReadOnlyFile::info(*real) : std::nullopt;
-    if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) {
-        throw ShootError(ShootError::Kind::missing, QStringLiteral("Veskar can't find that folder."), existing);
-    }
-    const Root root{
-        .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-        .path = *real,
-        .fileID = facts->fileID,
-        .place = Place::chosen,
-        .fileBirthNs = facts->birthNs,
-    };
-    registerRoot(root, catalog);
-    return root;
-}
-
-void forget(const QString& id, Catalog& catalog) {
-    std::vector<Root> next;
-    for (const Root& r : rootsToChange(catalog)) {
-        if (r.id != id) next.push_back(r);
-    }
-    save(next, catalog);
 }
 
 }  // namespace ComputerFolders

@@ -81,6 +81,13 @@ void setReserve(int64_t bytes);
 std::exception_ptr load(Catalog& catalog);
 // The roots are the list as stored: false since a load failed, until one succeeds.
 bool listRead();
+// Each change below (rootsToChange included, when it reads the stored list)
+// reads the roots it starts from, stores the list and writes what goes with it
+// in one catalog transaction, and makes the list the roots once that
+// committed, before another change reads them: changes made from several
+// threads at once are all kept. A failure leaves the roots and the catalog as
+// they were. None is called inside a catalog transaction.
+//
 // The roots a change starts from: those in use, or the stored list read again
 // when the last load failed. Stored text that is no list of roots is then kept
 // under "macFolders.unreadable" (".2", ".3" and so on when that key already
@@ -91,7 +98,7 @@ std::vector<Root> rootsToChange(Catalog& catalog);
 // makes it the roots. Throws the catalog's error, or the failed load's while
 // the stored list has not been read.
 void save(const std::vector<Root>& list, Catalog& catalog);
-// Enters a root in place of any with the same path, then writes its pseudo
+// Enters a root in place of any with the same path and writes its pseudo
 // drive, starting from rootsToChange. Throws the catalog's error.
 void registerRoot(const Root& root, Catalog& catalog);
 // Makes a folder the user picked a root. Throws NewShoot::ShootError with the
@@ -99,6 +106,9 @@ void registerRoot(const Root& root, Catalog& catalog);
 Root use(const QString& existing, Catalog& catalog, bool userConfirmed);
 // Drops every root with that id; its pseudo drive stays. Throws as registerRoot.
 void forget(const QString& id, Catalog& catalog);
+// Removes the drive's catalog record and drops every root with its id: both,
+// or (thrown as registerRoot) neither.
+void forgetDrive(const QString& id, Catalog& catalog);
 
 // The volume facts of a root: its disk's capacity and free space (less the
 // reserve), under the root's id and name, file system "Mac folder". Throws

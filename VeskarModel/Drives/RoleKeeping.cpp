@@ -443,19 +443,17 @@ struct Removal {
     std::exception_ptr unstored;   // the catalog kept the drive
 };
 
-// The drive's record goes first: a folder the catalog keeps stays listed.
+// A folder on this computer goes from the list of roots with its record, in
+// one transaction: a failure of either keeps both.
 void forgetDrive(Removal& r, Catalog& catalog) {
     try {
-        catalog.removeDrive(r.id);
+        if (r.computerFolder) {
+            ComputerFolders::forgetDrive(r.id, catalog);
+        } else {
+            catalog.removeDrive(r.id);
+        }
     } catch (const std::exception&) {
         r.unstored = std::current_exception();  // told on the GUI thread
-        return;
-    }
-    if (!r.computerFolder) return;
-    try {
-        ComputerFolders::forget(r.id, catalog);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("forgetting the folder ") + r.id);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "VeskarCore/Catalog/AppStorage.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/Messages.h"
 
 #include <QDir>
 
@@ -208,6 +210,32 @@ TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     ASSERT_TRUE(m.setup().folderSetup());
     EXPECT_EQ(m.setup().folderSetup()->drive, root->id);
     EXPECT_EQ(m.selection(), root->id);
+}
+
+// A folder on this computer forgotten goes from the catalog and from the
+// list of roots together: when the list cannot be stored the drive stays
+// catalogued and listed, and the user is told it was not forgotten.
+TEST_F(ComputerFolderSetup, AFolderWhoseListCannotBeStoredIsNotForgotten) {
+    AppModel& m = started();
+    const std::optional<ComputerFolders::Root> root = footageFolder(m);
+    ASSERT_TRUE(root);
+    m.catalog().exec(QStringLiteral("CREATE TRIGGER list_stays BEFORE DELETE ON settings WHEN OLD.key = 'macFolders' "
+                                    "BEGIN SELECT RAISE(ABORT, 'the list stays'); END"));
+    m.messages().dismiss();
+    m.roleKeeping().remove(*m.drive(root->id));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(m.catalog().drive(root->id)) << "still listed, no longer catalogued";
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{*root});
+    ASSERT_TRUE(m.drive(root->id));
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("the list stays")) << (told ? told->toStdString() : "nothing told");
+
+    m.catalog().exec(QStringLiteral("DROP TRIGGER list_stays"));
+    m.roleKeeping().remove(*m.drive(root->id));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.catalog().drive(root->id));
+    EXPECT_TRUE(ComputerFolders::roots().empty());
+    EXPECT_EQ(m.catalog().setting("macFolders"), std::nullopt);
 }
 
 TEST_F(ComputerFolderSetup, PathWordsAndSpace) {

@@ -20,8 +20,14 @@
 #include <cstring>
 #include <exception>
 
+#include <array>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -229,6 +235,123 @@ TEST_F(FoldersFixture, AFailedCatalogReadLosesNoFolder) {
     ComputerFolders::forget(shoots.id, catalog);
     EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, later}));
     EXPECT_EQ(stored(), Json(ComputerFolders::roots()));
+}
+
+// A root's drive forgotten leaves the catalog and the list together, or
+// neither: whatever fails (the list's store after the record went, the COMMIT,
+// another version's list), the record, the stored list and the roots stay.
+TEST_F(FoldersFixture, ForgettingARootsDriveTakesBothOrNeither) {
+    const ComputerFolders::Root footage = use("Footage");
+    const ComputerFolders::Root shoots = use("Shoots");
+    const std::optional<QString> stored = catalog.setting("macFolders");
+    // A record of the drive's whose reference is checked only at COMMIT.
+    catalog.exec("CREATE TABLE pins(drive TEXT REFERENCES drives(uuid) DEFERRABLE INITIALLY DEFERRED)");
+    const struct {
+        const char* name;
+        QString refusal;  // set up before, undone after
+        QString undo;
+    } cases[] = {
+        {"the list's store refused",
+         "CREATE TRIGGER list_stays BEFORE UPDATE ON settings WHEN OLD.key = 'macFolders' "
+         "BEGIN SELECT RAISE(ABORT, 'the list stays'); END",
+         "DROP TRIGGER list_stays"},
+        {"the COMMIT refused", QString("INSERT INTO pins VALUES('%1')").arg(footage.id), "DELETE FROM pins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalog.exec(c.refusal);
+        EXPECT_THROW(ComputerFolders::forgetDrive(footage.id, catalog), Catalog::CatalogError);
+        catalog.exec(c.undo);
+        EXPECT_TRUE(catalog.drive(footage.id));
+        EXPECT_EQ(catalog.setting("macFolders"), stored);
+        EXPECT_EQ(ComputerFolders::roots(), (std::vector{footage, shoots}));
+    }
+
+    const QString other(R"([{"id":"X","path":"/p","fileID":1,"place":"pictures"}])");
+    catalog.setSetting("macFolders", other);
+    EXPECT_TRUE(ComputerFolders::load(catalog) != nullptr);
+    EXPECT_ANY_THROW(ComputerFolders::forgetDrive(footage.id, catalog));
+    EXPECT_TRUE(catalog.drive(footage.id)) << "another version's list";
+    EXPECT_EQ(catalog.setting("macFolders"), other);
+
+    catalog.setSetting("macFolders", *stored);
+    ComputerFolders::load(catalog);
+    ComputerFolders::forgetDrive(footage.id, catalog);
+    EXPECT_FALSE(catalog.drive(footage.id));
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{shoots});
+    EXPECT_EQ(Json::parse(catalog.setting("macFolders")->toStdString()), Json(ComputerFolders::roots()));
+    EXPECT_TRUE(catalog.drive(shoots.id));
+}
+
+namespace {
+
+// Runs both on threads of their own while this thread holds the catalog, and
+// lets the catalog go once both wait for it; what each threw, if anything.
+std::array<std::exception_ptr, 2> atOnce(Catalog& catalog, const std::function<void()>& a,
+                                         const std::function<void()>& b) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::set<std::thread::id> waiting;
+    catalog.setWaitingHook([&] {
+        const std::lock_guard lock(mutex);
+        waiting.insert(std::this_thread::get_id());
+        arrived.notify_all();
+    });
+    std::array<std::exception_ptr, 2> errors;
+    std::vector<std::thread> threads;
+    bool bothWaited = false;
+    catalog.transaction([&] {
+        for (std::size_t i = 0; i < 2; ++i) {
+            threads.emplace_back([&, i] {
+                try {
+                    (i == 0 ? a : b)();
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
+            });
+        }
+        std::unique_lock lock(mutex);
+        bothWaited = arrived.wait_for(lock, std::chrono::seconds(30), [&] { return waiting.size() == 2; });
+    });
+    for (std::thread& t : threads) t.join();
+    catalog.setWaitingHook({});
+    EXPECT_TRUE(bothWaited) << "the two changes did not both wait for the catalog";
+    return errors;
+}
+
+}  // namespace
+
+// Changes made at once from two threads, each started before the other stored
+// its list: neither is lost, and a folder picked is weighed against the roots
+// the other change left.
+TEST_F(FoldersFixture, ChangesMadeAtOnceAreAllKept) {
+    const QString pictures = make("Pictures/Wedding");
+    const ComputerFolders::Root made{"P", pictures, ReadOnlyFile::info(pictures)->fileID,
+                                     ComputerFolders::Place::pictures};
+    const ComputerFolders::Root footage = use("Footage");
+    const auto stored = [&] { return Json::parse(catalog.setting("macFolders").value_or("[]").toStdString()); };
+
+    const auto errors = atOnce(
+        catalog, [&] { ComputerFolders::registerRoot(made, catalog); },
+        [&] { ComputerFolders::forget(footage.id, catalog); });
+    EXPECT_FALSE(errors[0] || errors[1]);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{made});
+    EXPECT_EQ(stored(), Json(ComputerFolders::roots()));
+
+    // One folder inside the other: whichever comes second is refused.
+    const QString work = make("Work");
+    const QString day = make("Work/Day 1");
+    const auto picked = atOnce(
+        catalog, [&] { ComputerFolders::use(work, catalog, true); },
+        [&] { ComputerFolders::use(day, catalog, true); });
+    ASSERT_TRUE(bool(picked[0]) != bool(picked[1])) << "both taken into use, or neither";
+    EXPECT_THROW(std::rethrow_exception(picked[0] ? picked[0] : picked[1]), NewShoot::ShootError);
+    const QString kept = picked[0] ? day : work;
+    const std::vector<ComputerFolders::Root> roots = ComputerFolders::roots();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1].path, kept);
+    EXPECT_EQ(stored(), Json(roots));
+    EXPECT_EQ(catalog.drives().size(), 3u) << "the folder refused left a pseudo drive";
 }
 
 TEST(ComputerFolderSpace, FreeSpaceKeepsTheReserve) {
