@@ -225,14 +225,15 @@ TEST_F(BinOriginals, ADriveWhoseFactsCantBeReadIsAwayAndLogged) {
     // The first look (is it writable?) gets the volume's own facts; the next fails.
     const ReadOnlyFile::FolderVolumeHook before = ReadOnlyFile::folderVolumeHook();
     const auto putBack = qScopeGuard([before] { ReadOnlyFile::setFolderVolumeHook(before); });
-    ReadOnlyFile::setFolderVolumeHook([top, before, &asked](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+    using Facts = std::optional<ReadOnlyFile::VolumeInfo>;
+    ReadOnlyFile::setFolderVolumeHook([top, before, &asked](const QString& path) -> Facts {
         if (path != top) return before ? before(path) : std::nullopt;
         if (asked++ > 0) throw std::runtime_error("the volume went away");
         return std::nullopt;
     });
     const LogCatcher log;
-    EXPECT_EQ(bin(), all({"a.wav"}, Tidy::Result::kept(
-                                        "Work isn't plugged in, so Veskar can't check the copies. Nothing was moved.")));
+    const QString away = "Work isn't plugged in, so Veskar can't check the copies. Nothing was moved.";
+    EXPECT_EQ(bin(), all({"a.wav"}, Tidy::Result::kept(away)));
     EXPECT_EQ(asked.load(), 2);
     EXPECT_EQ(log.count("veskar.copy", QtWarningMsg, "the volume went away"), 1);
     EXPECT_TRUE(recorder.moved->isEmpty());
