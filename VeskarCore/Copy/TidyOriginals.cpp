@@ -65,8 +65,9 @@ bool drivePresent(const VerifiedCopy::Plan& plan, Catalog& catalog) {
     if (!WorkingDrive::isWritable(plan.target.uuid, plan.target.mount, catalog)) return false;
     try {
         return ReadOnlyFile::volumeInfo(plan.target.mount).uuid == plan.target.uuid;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // No facts of the volume there: the drive counts as away.
+        VerifiedCopy::passedOver("reading the volume facts of", plan.target.mount, e);
         return false;
     }
 }

@@ -16,10 +16,13 @@ namespace BackupPick {
 // picked folder itself; for a file, or a folder the drive's tree does not
 // know, the nearest project above it, else the folder that holds it.
 QString folder(AppModel& model, const QString& drive, const std::optional<QString>& picked);
-// The name the backup check gives the backup drive (its name, else the folder it
-// was mounted at, else "the backup drive"), by which a check's projects name the
-// drives holding them.
+// The name the backup drive is shown by, the one the backup check gives it too
+// (its name, else the folder it was mounted at, else "the backup drive").
 QString checkedName(const DriveRecord& backup);
+// The check's projects name the backup drives holding them, and two drives may
+// share a name (two nameless drives mounted at folders of one name): the backup
+// drive is found among the check's drives by its id, and what the projects say
+// of its name counts only while no other drive the check read shares it.
 // The projects at, inside or around the folder that still lack files on the
 // backup drive; none without a backup drive or a backup check of the drive.
 std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
@@ -27,5 +30,8 @@ std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& driv
 // The same projects whose missing files are all only waiting to be confirmed.
 std::vector<Check2Result::Project> stillChecking(AppModel& model, const QString& drive, const QString& under,
                                                  const std::optional<DriveRecord>& backup);
+// The check read this backup drive and it holds in full every project at,
+// inside or around the folder.
+bool allOn(AppModel& model, const QString& drive, const QString& under, const DriveRecord& backup);
 
 }  // namespace BackupPick

@@ -34,19 +34,20 @@ BackUpButton::Face BackUpButton::face(AppModel& model, const QString& drive, con
     const std::vector<Check2Result::Project> missing = BackupPick::toBackUp(model, drive, f.folder, target);
     const bool checking = missing.empty() && !BackupPick::stillChecking(model, drive, f.folder, target).empty();
     const Check2Result* check = knownValue(model.known(drive), &KnownDrive::check2);
+    const QString name = BackupPick::checkedName(*target);
     // "On" is said only of a drive the check read and found holding every project.
     if (checking) f.label = QStringLiteral("Checking backups\u2026");
-    else if (missing.empty() && check && check->allOn(f.folder, BackupPick::checkedName(*target)))
-        f.label = QStringLiteral("On ") + BackupPick::checkedName(*target);
+    else if (missing.empty() && BackupPick::allOn(model, drive, f.folder, *target))
+        f.label = QStringLiteral("On ") + name;
     else if (missing.empty() && check && check->ready() &&
              std::any_of(check->backups.begin(), check->backups.end(),
                          [&](const Check2Result::Backup& b) { return b.uuid == target->uuid; }))
         f.label = QStringLiteral("Backed up");  // on other backup drives, not all on this one
     else if (missing.empty()) f.label = QStringLiteral("Checking backups\u2026");  // no check of it yet
     else if (!f.folder.isEmpty())
-        f.label = QStringLiteral("Back up \u201c") + lastPart(f.folder) + QStringLiteral("\u201d to ") + target->name +
+        f.label = QStringLiteral("Back up \u201c") + lastPart(f.folder) + QStringLiteral("\u201d to ") + name +
                   QStringLiteral("\u2026");
-    else f.label = QStringLiteral("Back up to ") + target->name + QStringLiteral("\u2026");
+    else f.label = QStringLiteral("Back up to ") + name + QStringLiteral("\u2026");
     const bool running = runner.isRunning(target->uuid);
     f.enabled = !missing.empty() && !running;
     const std::optional<BackupTo::Place> place = model.backupChoicesKeeping().choices().place(target->uuid);

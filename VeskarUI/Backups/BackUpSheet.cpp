@@ -53,12 +53,10 @@ QString BackUpSheet::driveName(const QString& uuid, const QString& otherwise) co
     return otherwise;
 }
 
-// As the backup check names it, so its projects are matched to this drive.
+// As the back-up button and the backup check name it.
 QString BackUpSheet::backupName() const {
-    for (const DriveRecord& d : model_.driveList().all()) {
-        if (d.uuid == ask_.backup) return BackupPick::checkedName(d);
-    }
-    return QStringLiteral("the backup drive");
+    const std::optional<DriveRecord> backup = backupRecord();
+    return backup ? BackupPick::checkedName(*backup) : QStringLiteral("the backup drive");
 }
 QString BackUpSheet::workingName() const { return driveName(ask_.working, QStringLiteral("the working drive")); }
 
@@ -66,18 +64,20 @@ const Check2Result* BackUpSheet::check() const {
     return knownValue(model_.known(ask_.working), &KnownDrive::check2);
 }
 
+std::optional<DriveRecord> BackUpSheet::backupRecord() const {
+    for (const DriveRecord& d : model_.driveList().all()) {
+        if (d.uuid == ask_.backup) return d;
+    }
+    return std::nullopt;
+}
+
+// The same lookup as the back-up button's, so the sheet offers what the button did.
 std::vector<Check2Result::Project> BackUpSheet::offered() const {
-    const Check2Result* c = check();
-    const bool known = std::any_of(model_.driveList().all().begin(), model_.driveList().all().end(),
-                                   [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
-    return c && known ? c->toBackUp(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
+    return BackupPick::toBackUp(model_, ask_.working, ask_.folder, backupRecord());
 }
 
 std::vector<Check2Result::Project> BackUpSheet::stillChecking() const {
-    const Check2Result* c = check();
-    const bool known = std::any_of(model_.driveList().all().begin(), model_.driveList().all().end(),
-                                   [&](const DriveRecord& d) { return d.uuid == ask_.backup; });
-    return c && known ? c->stillChecking(ask_.folder, backupName()) : std::vector<Check2Result::Project>{};
+    return BackupPick::stillChecking(model_, ask_.working, ask_.folder, backupRecord());
 }
 
 QStringList BackUpSheet::offeredPaths() const {

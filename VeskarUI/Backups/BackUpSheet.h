@@ -1,4 +1,5 @@
 #pragma once
+#include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Checks/Check2Result.h"
 #include "VeskarModel/Backups/BackupAsk.h"
 #include "VeskarModel/Backups/BackupPreview.h"
@@ -65,6 +66,7 @@ public:
 private:
     // Values worked out afresh (BackUpSheet.cpp).
     QString driveName(const QString& uuid, const QString& otherwise) const;
+    std::optional<DriveRecord> backupRecord() const;
     QString backupName() const;
     QString workingName() const;
     const Check2Result* check() const;

@@ -520,7 +520,8 @@ void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {
     menu->addSeparator();
     QAction* backUp = menu->addAction(QStringLiteral("Back up \u201c") +
                                       folder.section(u'/', -1, -1, QString::SectionSkipEmpty) +
-                                      QStringLiteral("\u201d to ") + target->name + QStringLiteral("\u2026"));
+                                      QStringLiteral("\u201d to ") + BackupPick::checkedName(*target) +
+                                      QStringLiteral("\u2026"));
     backUp->setObjectName(QStringLiteral("backUp"));
     backUp->setEnabled(plugged() && !folder.isEmpty() &&
                        !BackupPick::toBackUp(model_, drive_.uuid, folder, target).empty() &&

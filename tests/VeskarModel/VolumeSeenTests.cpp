@@ -103,6 +103,10 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
         SCOPED_TRACE(c.name);
         const QString name = QStringLiteral("FAKE-V%1").arg(n++);
         AppModel& m = start();
+        // Start-up lists the volume roots off the GUI thread: a volume mounted
+        // before that listing lands would be met there too, as a new drive
+        // while its record is still being written.
+        ASSERT_TRUE(finished(m.idle()));
         record->calls.clear();
         record->asleep = c.asleep;
         auto volume = mount(name, c.tmpfs);
@@ -191,6 +195,7 @@ TEST_F(VolumeSeen, StartUpLooksLandOnceReadOffTheGuiThread) {
 // waits, once, however often it is seen.
 TEST_F(VolumeSeen, ASecondNewDriveWaitsItsTurnOnce) {
     AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));  // start-up's listing landed before the drives come
     auto first = mount("FAKE-FIRST");
     auto second = mount("FAKE-SECOND");
     if (!first->ok() || !second->ok()) GTEST_SKIP() << first->skipReason().toStdString();

@@ -132,6 +132,59 @@ TEST_F(BackUpButtons, FaceFollowsThePickAndTheDrives) {
     EXPECT_TRUE(BackUpButton::face(m, workId, std::nullopt).shown);
 }
 
+// Two nameless backup drives, each mounted once at a folder named "NO NAME",
+// are shown by that one name: the button and the row menu name the drive so,
+// and the check's word on "NO NAME" counts for the drive backed up to only
+// when the check read it and no other drive of that name.
+TEST_F(BackUpButtons, NamelessBackupDrivesAreShownByTheirFolderAndToldApartByTheirIds) {
+    AppModel& m = ready();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (d.uuid != vaultId) continue;
+        d.name.clear();
+        d.lastMount = "/media/someone/NO NAME";
+    }
+    ASSERT_EQ(m.drive(vaultId)->name, "");
+    EXPECT_EQ(BackUpButton::face(m, workId, std::nullopt).label, "Back up to NO NAME\u2026");
+    EXPECT_EQ(BackUpButton::face(m, workId, wedding).label, "Back up \u201c31.05.25 Wedding\u201d to NO NAME\u2026");
+    DrivePage page(m, workId, true);
+    const BrowseNode* node = BrowseNodes::node(treeOf(m, workId)->nodes, "2025");
+    ASSERT_NE(node, nullptr);
+    std::unique_ptr<QMenu> menu(page.browser()->menuFor(*node, nullptr));
+    QAction* item = menu->findChild<QAction*>("backUp");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Back up \u201c2025\u201d to NO NAME\u2026");
+
+    // Every project on the other nameless drive, the only one the check read.
+    Check2Result check = *check2Of(m, workId);
+    check.backups = {{.name = "NO NAME", .uuid = "OTHER-NO-NAME-UUID"}};
+    for (Check2Result::Project& p : check.projects) {
+        p.status = Status::green;
+        p.newFiles = p.changedFiles = p.unconfirmed = 0;
+        p.why.reset();
+        p.notBackedUp.clear();
+        p.notConfirmed.clear();
+        p.backedUpTo = p.partlyOn = QStringList{"NO NAME"};
+    }
+    const struct {
+        const char* name;
+        std::vector<Check2Result::Backup> read;
+        QString label;
+    } cases[] = {
+        {"only the other read", check.backups, "Checking backups\u2026"},
+        {"both read", {check.backups[0], {.name = "NO NAME", .uuid = vaultId}}, "Backed up"},
+        {"only this one read", {{.name = "NO NAME", .uuid = vaultId}}, "On NO NAME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        check.backups = c.read;
+        StandInDrives::check2(m)[workId] = check;
+        const BackUpButton::Face f = BackUpButton::face(m, workId, std::nullopt);
+        EXPECT_EQ(f.label, c.label);
+        EXPECT_FALSE(f.enabled);
+        EXPECT_EQ(BackupPick::allOn(m, workId, "", *m.drive(vaultId)), c.label == "On NO NAME");
+    }
+}
+
 // On the page: the button follows the browser's pick, a click or Return raises
 // the back-up sheet for the folder it names, and the preview is asked for once
 // the pick has settled, never while a backup runs.

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -211,6 +213,29 @@ TEST_F(BinOriginals, ACopyThatCantBeReadAgainIsLogged) {
     EXPECT_EQ(Tidy::binOriginals(report, plan, downloads, true, drive.catalog, recorder.bin(), work),
               all({"a.wav"}, Tidy::Result::kept("Its copy on Work didn't match when checked again, so the original stays.")));
     EXPECT_EQ(log.count("veskar.copy", QtWarningMsg, copyOf("a.wav")), 1);
+    EXPECT_TRUE(recorder.moved->isEmpty());
+}
+
+// A drive whose volume facts can't be read once it was found fit for writing
+// (gone from its mount point just then) counts as away, and why is logged.
+TEST_F(BinOriginals, ADriveWhoseFactsCantBeReadIsAwayAndLogged) {
+    copy({{"a.wav", "aaa"}});
+    const QString top = QDir::cleanPath(drive.mount);
+    std::atomic<int> asked = 0;
+    // The first look (is it writable?) gets the volume's own facts; the next fails.
+    const ReadOnlyFile::FolderVolumeHook before = ReadOnlyFile::folderVolumeHook();
+    const auto putBack = qScopeGuard([before] { ReadOnlyFile::setFolderVolumeHook(before); });
+    using Facts = std::optional<ReadOnlyFile::VolumeInfo>;
+    ReadOnlyFile::setFolderVolumeHook([top, before, &asked](const QString& path) -> Facts {
+        if (path != top) return before ? before(path) : std::nullopt;
+        if (asked++ > 0) throw std::runtime_error("the volume went away");
+        return std::nullopt;
+    });
+    const LogCatcher log;
+    const QString away = "Work isn't plugged in, so Veskar can't check the copies. Nothing was moved.";
+    EXPECT_EQ(bin(), all({"a.wav"}, Tidy::Result::kept(away)));
+    EXPECT_EQ(asked.load(), 2);
+    EXPECT_EQ(log.count("veskar.copy", QtWarningMsg, "the volume went away"), 1);
     EXPECT_TRUE(recorder.moved->isEmpty());
 }
 
