@@ -223,6 +223,12 @@ public:
     // rethrown; a failed COMMIT is rolled back and thrown.
     template <class Body>
     auto transaction(Body&& body) -> std::invoke_result_t<Body&>;
+    // The same, and once the COMMIT succeeded `then` runs (given the body's
+    // value, when there is one) while the catalog is still held: no statement
+    // or transaction of another thread comes between the two, and the changes
+    // are told after it. Nothing of `then` runs when the body or COMMIT fails.
+    template <class Body, class Then>
+    auto transaction(Body&& body, Then&& then) -> std::invoke_result_t<Body&>;
 
     // Called on a thread that finds the catalog held by another (inside a
     // transaction, say), just before it waits its turn: tests hold a step
@@ -405,19 +411,37 @@ private:
 template <class Body>
 auto Catalog::transaction(Body&& body) -> std::invoke_result_t<Body&> {
     using Result = std::invoke_result_t<Body&>;
+    if constexpr (std::is_void_v<Result>) {
+        transaction(std::forward<Body>(body), [] {});
+    } else {
+        return transaction(std::forward<Body>(body), [](Result&) {});
+    }
+}
+
+template <class Body, class Then>
+auto Catalog::transaction(Body&& body, Then&& then) -> std::invoke_result_t<Body&> {
+    using Result = std::invoke_result_t<Body&>;
     Hold hold(*this);
     exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if constexpr (std::is_void_v<Result>) {
+    if constexpr (std::is_void_v<Result>) {
+        try {
             body();
             exec(QStringLiteral("COMMIT"));
-        } else {
-            Result result = body();
-            exec(QStringLiteral("COMMIT"));
-            return result;
+        } catch (...) {
+            rollbackQuietly();
+            throw;
         }
-    } catch (...) {
-        rollbackQuietly();
-        throw;
+        then();
+    } else {
+        std::optional<Result> result;
+        try {
+            result.emplace(body());
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+        then(*result);
+        return std::move(*result);
     }
 }

@@ -10,7 +10,6 @@
 #include "VeskarCore/Folders/ShootError.h"
 
 #include <QUuid>
-#include <mutex>
 #include <utility>
 
 // The list of roots stored in the catalog: its load, and every change of it.
@@ -49,12 +48,6 @@ QString setAside(const QString& text, Catalog& catalog) {
     return key;
 }
 
-// Serialises the changes of the list from their read of the roots to the
-// roots they leave. Taken only inside a catalog transaction (the catalog's
-// lock first, then this), and kept past its COMMIT until the roots are the
-// list stored: a change that comes next reads them only then.
-std::mutex changeLock;
-
 // The list a change starts from, read inside the change's transaction.
 struct Start {
     std::vector<Root> list;
@@ -88,21 +81,23 @@ void store(const std::vector<Root>& list, Catalog& catalog) {
 
 // One change of the list: `edit` turns the list the change starts from into
 // the list to store (nothing: nothing is stored), writing what goes with it in
-// the same transaction. The roots become the list once the COMMIT succeeded;
-// a failure leaves them, and everything stored, as they were. Answers the roots.
+// the same transaction. The roots become the list once the COMMIT succeeded,
+// before the catalog is let go, so the change that comes next starts from
+// them; a failure leaves them, and everything stored, as they were. Answers
+// the roots.
 template <class Edit>
 std::vector<Root> change(Catalog& catalog, Edit edit) {
     const RealHome kept = realHomeNow();
-    std::unique_lock changing(changeLock, std::defer_lock);
-    Start done = catalog.transaction([&] {
-        changing.lock();
-        Start start = startingList(catalog);
-        if (std::optional<std::vector<Root>> next = edit(std::as_const(start.list))) {
-            store(*next, catalog);
-            start.list = std::move(*next);
-        }
-        return start;
-    });
+    Start done = catalog.transaction(
+        [&] {
+            Start start = startingList(catalog);
+            if (std::optional<std::vector<Root>> next = edit(std::as_const(start.list))) {
+                store(*next, catalog);
+                start.list = std::move(*next);
+            }
+            return start;
+        },
+        [&](const Start& start) { replaceRoots(start.list, kept); });
     if (done.asideKey) {
         try {
             std::rethrow_exception(done.asideWhy);
@@ -112,7 +107,6 @@ std::vector<Root> change(Catalog& catalog, Edit edit) {
                                              .arg(*done.asideKey));
         }
     }
-    replaceRoots(done.list, kept);
     return std::move(done.list);
 }
 
@@ -198,13 +192,12 @@ std::vector<Root> rootsToChange(Catalog& catalog) {
 
 void save(const std::vector<Root>& list, Catalog& catalog) {
     const RealHome kept = realHomeNow();
-    std::unique_lock changing(changeLock, std::defer_lock);
-    catalog.transaction([&] {
-        changing.lock();
-        if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
-        store(list, catalog);
-    });
-    replaceRoots(list, kept);
+    catalog.transaction(
+        [&] {
+            if (const std::exception_ptr failure = unreadList()) std::rethrow_exception(failure);
+            store(list, catalog);
+        },
+        [&] { replaceRoots(list, kept); });
 }
 
 void registerRoot(const Root& root, Catalog& catalog) {

@@ -85,8 +85,10 @@ bool listRead();
 // reads the roots it starts from, stores the list and writes what goes with it
 // in one catalog transaction, and makes the list the roots once that
 // committed, before another change reads them: changes made from several
-// threads at once are all kept. A failure leaves the roots and the catalog as
-// they were. None is called inside a catalog transaction.
+// threads at once are all kept. A change that fails leaves the roots and the
+// catalog as it found them (text set aside by the rootsToChange that use and
+// create begin with stays set aside when they then refuse the folder). None is
+// called inside a catalog transaction.
 //
 // The roots a change starts from: those in use, or the stored list read again
 // when the last load failed. Stored text that is no list of roots is then kept
@@ -99,7 +101,9 @@ std::vector<Root> rootsToChange(Catalog& catalog);
 // the stored list has not been read.
 void save(const std::vector<Root>& list, Catalog& catalog);
 // Enters a root in place of any with the same path and writes its pseudo
-// drive, starting from rootsToChange. Throws the catalog's error.
+// drive, starting from rootsToChange. Throws the catalog's error, or
+// nlohmann::json::exception when the stored list is another version's (kept
+// as stored, the change refused).
 void registerRoot(const Root& root, Catalog& catalog);
 // Makes a folder the user picked a root. Throws NewShoot::ShootError with the
 // reason it cannot be used, or as registerRoot.

@@ -24,9 +24,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -352,6 +355,58 @@ TEST_F(FoldersFixture, ChangesMadeAtOnceAreAllKept) {
     EXPECT_EQ(roots[1].path, kept);
     EXPECT_EQ(stored(), Json(roots));
     EXPECT_EQ(catalog.drives().size(), 3u) << "the folder refused left a pseudo drive";
+}
+
+// A root's pseudo drive is written with the list: a record the catalog
+// refuses leaves no root listed without one.
+TEST_F(FoldersFixture, ARootWhoseDriveRecordIsRefusedIsNotEntered) {
+    const ComputerFolders::Root footage = use("Footage");
+    const std::optional<QString> stored = catalog.setting("macFolders");
+    catalog.exec("CREATE TRIGGER no_drives BEFORE INSERT ON drives BEGIN SELECT RAISE(ABORT, 'no drives'); END");
+    const QString pictures = make("Pictures/Wedding");
+    const ComputerFolders::Root made{"P", pictures, ReadOnlyFile::info(pictures)->fileID,
+                                     ComputerFolders::Place::pictures};
+    EXPECT_THROW(ComputerFolders::registerRoot(made, catalog), Catalog::CatalogError);
+    EXPECT_THROW(ComputerFolders::use(make("Shoots"), catalog, true), Catalog::CatalogError);
+    catalog.exec("DROP TRIGGER no_drives");
+    EXPECT_EQ(catalog.setting("macFolders"), stored);
+    EXPECT_EQ(ComputerFolders::roots(), std::vector{footage});
+    EXPECT_EQ(catalog.drives().size(), 1u);
+}
+
+// Whoever hears the catalog's change of a root's drive (on the writing
+// thread, once the catalog is let go) finds the roots already changed, and a
+// change made from there waits for nothing the first one still holds.
+TEST_F(FoldersFixture, TheRootsAreChangedWhenTheCatalogTellsTheChange) {
+    std::vector<std::vector<ComputerFolders::Root>> heard;
+    std::function<void()> fromTheSlot;
+    const QMetaObject::Connection told = QObject::connect(
+        &catalog.watch(), &CatalogWatch::changed, &catalog.watch(),
+        [&](const QString&, CatalogChanges) {
+            heard.push_back(ComputerFolders::roots());
+            if (auto then = std::exchange(fromTheSlot, {})) then();
+        },
+        Qt::DirectConnection);
+    const ComputerFolders::Root footage = use("Footage");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), std::vector{footage});
+
+    const ComputerFolders::Root shoots = use("Shoots");
+    fromTheSlot = [&] {
+        // Another thread's change while this one is still telling its own.
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> ended = done->get_future();
+        std::thread([&, done] {
+            ComputerFolders::forget(shoots.id, catalog);
+            done->set_value();
+        }).detach();
+        if (ended.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+            ADD_FAILURE() << "a change waited for one still being told";
+    };
+    ComputerFolders::forgetDrive(footage.id, catalog);
+    EXPECT_EQ(heard.back(), std::vector{shoots}) << "heard before the roots were changed";
+    EXPECT_EQ(ComputerFolders::roots(), std::vector<ComputerFolders::Root>{});
+    QObject::disconnect(told);
 }
 
 TEST(ComputerFolderSpace, FreeSpaceKeepsTheReserve) {
