@@ -1,5 +1,7 @@
 #include "Common/ProgramSettings.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
@@ -32,9 +34,20 @@ QThreadPool& settingsWrites() {
     return pool;
 }
 
-void keepIn(QSettings& settings, const QString& key, const QVariant& value) {
+// Keeps the value in the file `settings` is open on (`file`, empty for the
+// program's own) and syncs it there. A write the file does not take (its
+// folder read-only or missing, the disk full) is logged, with what kept it
+// out; the value lives on only in what the program holds.
+void keepIn(QSettings& settings, const QString& file, const QString& key, const QVariant& value) {
     if (value.isValid()) settings.setValue(key, value);
     else settings.remove(key);
+    settings.sync();
+    if (SettingsFile::saved(settings, file)) return;
+    const QString why = settings.status() == QSettings::FormatError
+                            ? QStringLiteral("the file is damaged and could not be written over")
+                            : QStringLiteral("the file or its folder cannot be written (read-only, missing or full)");
+    qCWarning(settingsLog).noquote() << "could not write the setting" << key << "to" << settings.fileName() << "-"
+                                     << why;
 }
 
 void keepIn(QVariantMap& values, const QString& key, const QVariant& value) {
@@ -94,13 +107,13 @@ void ProgramSettings::setValue(const QString& key, const QVariant& value) {
             keepIn(*h.values, key, value);
             settingsWrites().start([file = h.file, key, value] {
                 QSettings settings(file, QSettings::IniFormat);
-                keepIn(settings, key, value);
+                keepIn(settings, file, key, value);
             });
             return;
         }
     }
     QSettings settings;
-    keepIn(settings, key, value);
+    keepIn(settings, {}, key, value);
 }
 
 void ProgramSettings::follow(const QString& key, const QVariant& value) {

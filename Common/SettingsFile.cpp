@@ -14,21 +14,16 @@ QVariant value(const QString& file, const QString& key) {
     return open(file)->value(key);
 }
 
-namespace {
-
-// Whether the sync of `settings` saved the file. The status of a damaged line
-// read sticks to every later sync, hiding whether the write landed: then a
-// fresh copy, opened while `settings` still holds what may have failed, tells
-// (a write that landed dropped the damaged lines; one that failed is tried
-// again by the fresh copy and fails again).
+// The status of a damaged line read sticks to every later sync, hiding
+// whether the write landed: then a fresh copy, opened while `settings` still
+// holds what may have failed, tells (a write that landed dropped the damaged
+// lines; one that failed is tried again by the fresh copy and fails again).
 bool saved(const QSettings& settings, const QString& file) {
     if (settings.status() != QSettings::FormatError) return settings.status() == QSettings::NoError;
     const std::unique_ptr<QSettings> fresh = open(file);
     (void)fresh->allKeys();  // every section read, so damage anywhere is seen
     return fresh->status() == QSettings::NoError;
 }
-
-}  // namespace
 
 bool write(const QString& file, const QString& key, const QVariant& value) {
     std::unique_ptr<QSettings> settings = open(file);

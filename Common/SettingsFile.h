@@ -21,6 +21,10 @@ QVariant value(const QString& file, const QString& key);
 // (they may keep in memory what failed to be written). Off the GUI thread.
 bool write(const QString& file, const QString& key, const QVariant& value);
 
+// Whether the sync just made of `settings`, opened on `file` as open() does,
+// saved the file.
+bool saved(const QSettings& settings, const QString& file);
+
 // The one `Kept` of the settings file, shared by every holder while any lives.
 template <class Kept>
 std::shared_ptr<Kept> shared(const QString& file) {

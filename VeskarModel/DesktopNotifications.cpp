@@ -9,6 +9,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <algorithm>
@@ -71,18 +72,35 @@ void DesktopNotifications::notificationClosed(uint id, uint) {
 
 void DesktopNotifications::fromServer(std::function<void()> then) {
     if (!calledFromDBus() || !bus_.isConnected()) return;
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
-    ask << service;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [then = std::move(then), sender = message().service()](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<QString> owner = *w;
-                if (owner.isError() || owner.value().isEmpty() || owner.value() != sender) return;
-                then();
-            });
+    const uint64_t number = nextHeard_++;
+    heard_.push_back(Heard{number, message().service(), std::move(then), std::nullopt});
+    QPointer<DesktopNotifications> self(this);
+    askOwner([self, number](const QString& owner) {
+        if (!self) return;
+        const auto it = std::find_if(self->heard_.begin(), self->heard_.end(),
+                                     [&](const Heard& h) { return h.number == number; });
+        if (it == self->heard_.end()) return;
+        it->fromOwner = !owner.isEmpty() && owner == it->sender;
+        self->takeHeard();
+    });
+}
+
+void DesktopNotifications::askOwner(std::function<void(const QString& owner)> answer) {
+    askBus(QStringLiteral("GetNameOwner"), {service}, kCallTimeoutMs,
+           [answer = std::move(answer)](const QDBusMessage& reply) {
+               const bool named = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+               answer(named ? reply.arguments().front().toString() : QString());
+           });
+}
+
+void DesktopNotifications::takeHeard() {
+    // In the order heard: one whose check is still out holds back those after it.
+    QPointer<DesktopNotifications> self(this);
+    while (self && !heard_.empty() && heard_.front().fromOwner) {
+        const Heard next = std::move(heard_.front());
+        heard_.pop_front();
+        if (*next.fromOwner) next.then();  // may emit: the slot may delete this
+    }
 }
 
 void DesktopNotifications::closedOn(uint id) {

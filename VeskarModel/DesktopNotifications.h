@@ -60,6 +60,11 @@ public:
     // The text as body markup: "&", "<" and ">" written as entities.
     static QString escaped(const QString& text);
 
+protected:
+    // Asks the bus which connection owns the notification service now;
+    // `answer` gets its unique name, or nothing when the bus did not say.
+    virtual void askOwner(std::function<void(const QString& owner)> answer);
+
 signals:
     // The user clicked the card's notification.
     void clicked(const QString& card);
@@ -87,8 +92,12 @@ private:
     void send(const Call& call);
     // Runs `then` once the bus says the signal being delivered came from the
     // server that owns the notification service now. Asked without waiting;
-    // the bus answers its clients in order, so the signals keep theirs.
+    // what the server sent is taken in the order it was heard, each once its
+    // own check and those of all heard before it were answered.
     void fromServer(std::function<void()> then);
+    // Takes the signals heard whose checks were answered, up to the first
+    // whose check is still out.
+    void takeHeard();
     // A click the server sent: on the offered notification or the card's.
     void clickedOn(uint id, bool isDefault);
     // The server closed notification `id`.
@@ -114,6 +123,15 @@ private:
     std::map<QString, uint32_t> offered_;  // key → the server's id, of the notifications with an action
     std::set<uint32_t> chosen_;  // the server's ids of offered notifications whose action was chosen
     std::optional<bool> markup_;
+    // A signal from the server waiting for the check of its sender.
+    struct Heard {
+        uint64_t number;
+        QString sender;
+        std::function<void()> then;
+        std::optional<bool> fromOwner;  // the check's answer, once it came
+    };
+    std::deque<Heard> heard_;
+    uint64_t nextHeard_ = 0;
     // Raised each time the service's owner changes: a close chain begun before
     // stops, its ids are the old server's.
     uint64_t generation_ = 0;

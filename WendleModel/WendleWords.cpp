@@ -2,6 +2,7 @@
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleSync/SwitchOffs.h"
 
 #include <QKeySequence>
 #include <QStringList>
@@ -73,7 +74,8 @@ QString boardsUnread() {
                           "over it until it can be read again.");
 }
 
-QString couldNotSave(const QString& reason) { return QStringLiteral("Couldn't save: ") + reason; }
+// The same words as the switch-offs' list that could not be saved.
+QString couldNotSave(const QString& reason) { return SwitchOffs::notSaved(reason); }
 
 QString unsavedWhenQuitting() {
     return QStringLiteral("Your latest changes to your boards aren't saved yet. Keep Veskar open and it keeps trying, "

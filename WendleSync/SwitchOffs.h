@@ -87,7 +87,8 @@ public:
     // What the user is told while a link switched off on a share server the
     // settings no longer name is still open there.
     static QString stillOpenOn(const QUrl& server);
-    // What the user is told when the list could not be saved.
+    // What the user is told when the list could not be saved ("Couldn't save: "
+    // and why); the boards' failed saves say the same.
     static QString notSaved(const QString& why);
 
 signals:

@@ -12,13 +12,11 @@ namespace wendle {
 
 namespace {
 
-QString failedWriting() { return QStringLiteral("The writer couldn't finish. Try again."); }
-
 template <class Record>
 Record recordIn(const QString& content) {
     const std::string text = content.toStdString();
     auto read = JsonKit::readText<Record>(text);
-    if (!read) throw WriterProblem(failedWriting());
+    if (!read) throw WriterProblem(WriterProblem::unfinished());
     return std::move(read).value();
 }
 

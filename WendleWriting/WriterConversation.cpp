@@ -12,8 +12,6 @@ namespace wendle {
 
 namespace {
 
-QString genericProblem() { return QStringLiteral("The writer couldn't finish. Try again."); }
-
 Json chatMessage(const char* role, const QString& content) {
     Json m = Json::object();
     m["role"] = role;
@@ -71,7 +69,7 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
     QString sent = prompt;
     if (record) {
         const auto schemaText = JsonKit::dump(record->schema, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
-        if (!schemaText) throw WriterProblem(genericProblem());
+        if (!schemaText) throw WriterProblem(WriterProblem::unfinished());
         sent += QStringLiteral("\n\nAnswer with JSON only, in this schema:\n") + QString::fromStdString(*schemaText);
     }
     Json messages = messages_;
@@ -88,7 +86,7 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
         body["response_format"] = Json{{"type", "json_schema"}, {"json_schema", std::move(format)}};
     }
     const auto bodyText = JsonKit::dump(body, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
-    if (!bodyText) throw WriterProblem(genericProblem());
+    if (!bodyText) throw WriterProblem(WriterProblem::unfinished());
 
     ServerCall::Reply reply;
     try {
@@ -96,14 +94,14 @@ QString WriterConversation::ask(const QString& prompt, double temperature, const
     } catch (const ServerCall::Failed& f) {
         throw WriterProblem(problemText(f.text()));
     }
-    if (reply.status >= 300 && reply.status < 400) throw WriterProblem(genericProblem());  // never followed
+    if (reply.status >= 300 && reply.status < 400) throw WriterProblem(WriterProblem::unfinished());  // never followed
     if (reply.status < 200 || reply.status >= 300) throw WriterProblem(problemText(QString::fromUtf8(reply.body)));
     const auto answer = JsonKit::readText<ChatAnswer>(std::string_view(reply.body.constData(), reply.body.size()));
-    if (!answer) throw WriterProblem(genericProblem());
+    if (!answer) throw WriterProblem(WriterProblem::unfinished());
     // A text cut off mid-way is no answer: the input left the model too little room.
     if (answer->cut) throw WriterProblem(tooLongProblem());
     const std::optional<QString> said = answerPart(answer->content);
-    if (!said) throw WriterProblem(genericProblem());
+    if (!said) throw WriterProblem(WriterProblem::unfinished());
 
     messages.push_back(chatMessage("assistant", *said));
     messages_ = std::move(messages);
@@ -117,7 +115,7 @@ QString WriterConversation::problemText(const QString& text) {
         return QStringLiteral("The writer wouldn't write this one. Try rewording the notes.");
     if (lower.contains(QLatin1String("language")) || lower.contains(QLatin1String("locale")))
         return QStringLiteral("The on-device writer only handles some languages. Try English.");
-    return genericProblem();
+    return WriterProblem::unfinished();
 }
 
 }  // namespace wendle

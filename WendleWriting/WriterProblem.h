@@ -10,6 +10,8 @@ class WriterProblem : public std::exception {
 public:
     explicit WriterProblem(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
     const QString& message() const { return message_; }
+    // What the user is told of writing that ended without a sentence of its own.
+    static QString unfinished() { return QStringLiteral("The writer couldn't finish. Try again."); }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:

@@ -20,9 +20,6 @@ namespace wendle {
 
 namespace {
 
-// What the user is told when the writer fails in a way it did not put into words.
-QString briefUnfinished() { return QStringLiteral("The writer couldn't finish. Try again."); }
-
 struct BriefPair {
     const char* key;
     const char* fill;
@@ -160,7 +157,7 @@ void BoardBriefs::runBrief() {
                 break;
             } catch (const std::exception&) {
                 Log::passedOver(lcModel(), QStringLiteral("reading a brief"));
-                got.failed = briefUnfinished();
+                got.failed = WriterProblem::unfinished();
                 break;
             }
         }
@@ -179,7 +176,7 @@ void BoardBriefs::runBrief() {
     });
     Tasks::whenFinished<Run>(this, reading, [this, id = briefJob_->id, run, targets](const QFuture<Run>& f) {
         if (!briefJob_ || briefJob_->id != id || run != run_) return;  // closed, replaced or run again meanwhile
-        const Run got = f.resultCount() ? f.result() : Run{{}, {}, briefUnfinished()};
+        const Run got = f.resultCount() ? f.result() : Run{{}, {}, WriterProblem::unfinished()};
         if (got.failed) {
             briefJob_->working = false;
             briefJob_->failed = got.failed;

@@ -7,6 +7,7 @@
 
 #include <QException>
 #include <QFile>
+#include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -70,8 +71,12 @@ struct MissingRun {
     qint64 sent = 0;
     std::exception_ptr failure;
     ShareServer::StopBit stop = std::make_shared<std::atomic<bool>>(false);
+    // A child of the owner for as long as the run lasts: it goes with the
+    // owner, and then the uploads under way give up.
+    QPointer<QObject> ownerWatch;
 
     MissingRun(std::shared_ptr<const UploadSet> set, ShareServer s) : uploads(std::move(set)), server(std::move(s)) {}
+    ~MissingRun() { delete ownerWatch.data(); }
 };
 
 // A web copy that is not the file it was made as: its share-cache file goes
@@ -188,6 +193,8 @@ Tasks::Task MissingUpload::run(QObject* owner, std::shared_ptr<const UploadSet> 
                                QString step, SendSeams seams) {
     auto run = std::make_shared<MissingRun>(std::move(uploads), std::move(server));
     run->owner = owner;
+    run->ownerWatch = new QObject(owner);
+    QObject::connect(run->ownerWatch, &QObject::destroyed, [stop = run->stop] { stop->store(true); });
     run->step = std::move(step);
     run->seams = std::move(seams);
     const Tasks::Task out = run->promise->future();

@@ -18,7 +18,8 @@ namespace wendle {
 // (`ShareWork::CopyChanged`; its share-cache file is removed, so the next send
 // makes it again). When the link goes off meanwhile, the uploads under way
 // finish, no more start and the task ends well: the send checks the link again
-// before its page goes.
+// before its page goes. When the owner goes (the model closes), the uploads
+// under way are given up at once (their stop flag) and the task is cancelled.
 class MissingUpload {
 public:
     static constexpr int kAtOnce = 4;

@@ -14,9 +14,6 @@ namespace wendle {
 
 namespace {
 
-// What the user is told when the writer fails in a way it did not put into words.
-QString writeUpUnfinished() { return QStringLiteral("The writer couldn't finish. Try again."); }
-
 const BoardSection* writeUpSection(const Board& board, const QUuid& section) {
     const auto found = std::find_if(board.sections.begin(), board.sections.end(),
                                     [&](const BoardSection& s) { return s.id == section; });
@@ -101,13 +98,14 @@ void BoardWriteUps::runWriteUp(const QUuid& jobID) {
             try {
                 QString text = writer->writeUp(field, notes, project, voice, avoid, *stop);
                 // An answer that cleans up to nothing is no write-up: the sheet would offer a blank box.
-                if (WritingChars::trimSpaceAndBreaks(text).isEmpty()) return {std::nullopt, writeUpUnfinished()};
+                if (WritingChars::trimSpaceAndBreaks(text).isEmpty())
+                    return {std::nullopt, WriterProblem::unfinished()};
                 return {std::move(text), {}};
             } catch (const WriterProblem& problem) {
                 return {std::nullopt, problem.message()};
             } catch (const std::exception&) {
                 Log::passedOver(lcModel(), QStringLiteral("writing up a box"));
-                return {std::nullopt, writeUpUnfinished()};
+                return {std::nullopt, WriterProblem::unfinished()};
             }
         });
     Tasks::whenFinished<Answer>(this, answer, [this, id = job.id](const QFuture<Answer>& f) { landed(id, f); });
@@ -116,7 +114,7 @@ void BoardWriteUps::runWriteUp(const QUuid& jobID) {
 void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
     if (running_ == job) running_.reset();
     if (!writeUp_ || writeUp_->id != job) return;  // closed or replaced meanwhile
-    const Answer got = answer.resultCount() ? answer.result() : Answer{std::nullopt, writeUpUnfinished()};
+    const Answer got = answer.resultCount() ? answer.result() : Answer{std::nullopt, WriterProblem::unfinished()};
     if (got.text) {
         writeUp_->result = got.text;
     } else {

@@ -134,3 +134,73 @@ TEST(ProgramSettings, ADamagedFileIsReadUpToTheDamageAndLogged) {
     EXPECT_FALSE(onDisk.contains(QStringLiteral("later")));
     EXPECT_EQ(onDisk.value(QStringLiteral("added")).toInt(), 3);
 }
+
+// A setting the file does not take is logged once for each write, with what
+// kept it out, held in memory or not; one the file takes, even over a damaged
+// line, is not. What is held keeps the value for the run.
+TEST(ProgramSettings, AWriteThatCannotReachTheFileIsLoggedOnce) {
+    QTemporaryDir dir;
+    QCoreApplication::setOrganizationName(QStringLiteral("Veskar"));
+    QCoreApplication::setApplicationName(QStringLiteral("ProgramSettingsTest"));
+    const auto settingsIn = [&](const QString& folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        return QSettings().fileName();
+    };
+    const auto fileWith = [](const QString& path, const QByteArray& bytes) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(bytes), bytes.size());
+    };
+    struct Unlock {
+        std::vector<QString> paths;
+        ~Unlock() {
+            for (const QString& p : paths) ImmutableFlag::set(p, false);
+        }
+    } unlock;
+    struct Release {
+        ~Release() {
+            if (ProgramSettings::held()) ProgramSettings::release();
+        }
+    } release;
+    const QString readOnly = QStringLiteral("the file or its folder cannot be written");
+
+    // A file where the settings' folder should be: no folder can be made.
+    fileWith(dir.filePath(QStringLiteral("blocked")), "x");
+    const QString blocked = dir.filePath(QStringLiteral("blocked/inside"));
+    // A damaged settings file nobody may change.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    fileWith(settingsIn(locked), "[General]\nkept=1\n\"broken\n");
+    ASSERT_TRUE(ImmutableFlag::set(settingsIn(locked), true));
+    unlock.paths.push_back(settingsIn(locked));
+    // A damaged settings file that can be written: the write repairs it.
+    const QString repaired = dir.filePath(QStringLiteral("repaired"));
+    fileWith(settingsIn(repaired), "[General]\nkept=1\n\"broken\n");
+
+    const struct {
+        QString folder;
+        QString why;  // empty: the write lands
+    } cases[] = {{blocked, readOnly}, {locked, readOnly}, {repaired, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QString file = settingsIn(c.folder);
+        const int failing = c.why.isEmpty() ? 0 : 1;
+        LogCatcher log;
+        ProgramSettings::setValue(QStringLiteral("alone"), 1);
+        EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("alone")), failing);
+
+        ProgramSettings::hold({{}, file});
+        ProgramSettings::setValue(QStringLiteral("held"), 2);
+        ProgramSettings::setValue(QStringLiteral("held"), 3);
+        ProgramSettings::flush();
+        EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, QStringLiteral("held")), 2 * failing);
+        const QString why = c.why.isEmpty() ? QStringLiteral("could not write") : c.why;
+        EXPECT_EQ(log.count(QStringLiteral("veskar.settings"), QtWarningMsg, why), 3 * failing);
+        EXPECT_EQ(ProgramSettings::value(QStringLiteral("held")).toInt(), 3);  // kept for this run
+        ProgramSettings::release();
+        if (!failing) {
+            EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("held")).toInt(), 3);
+        }
+    }
+}

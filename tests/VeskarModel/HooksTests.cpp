@@ -242,14 +242,37 @@ TEST_F(Hooks, NotificationClicksCountOnlyFromTheServer) {
     server.stop();
 }
 
+// Notifications whose next check of a server signal's sender, once `holding`,
+// is answered only when the test calls `held`.
+class OwnerCheckHeld : public DesktopNotifications {
+public:
+    bool holding = false;
+    int answered = 0;  // checks the bus answered, the held one too
+    std::function<void()> held;
+
+protected:
+    void askOwner(std::function<void(const QString& owner)> answer) override {
+        DesktopNotifications::askOwner([this, answer = std::move(answer)](const QString& owner) {
+            ++answered;
+            if (holding && !held) {
+                held = [answer, owner] { answer(owner); };
+                return;
+            }
+            answer(owner);
+        });
+    }
+};
+
 // An offered notification put away on the server answers its key as
 // dismissed; one whose action was chosen is closed by the server after the
 // choice, and that close is no second answer. Shown again under its id, it is
-// a fresh notification whose putting away counts.
+// a fresh notification whose putting away counts. The closes reach the
+// program in the server's order, whichever check of their sender the bus
+// answers first.
 TEST_F(Hooks, AChosenOfferClosedByTheServerIsNotDismissed) {
     FakeNotifications server(false);
     ASSERT_TRUE(server.start());
-    DesktopNotifications notifications;
+    OwnerCheckHeld notifications;
     QStringList chosen, dismissed;
     QObject::connect(&notifications, &DesktopNotifications::chosen, [&](const QString& key) { chosen << key; });
     QObject::connect(&notifications, &DesktopNotifications::dismissed, [&](const QString& key) { dismissed << key; });
@@ -268,10 +291,16 @@ TEST_F(Hooks, AChosenOfferClosedByTheServerIsNotDismissed) {
     notifications.offer("New download", "clip.mov again", "C", "Sort");
     ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && server.shown().size() == 4; }));
     ASSERT_EQ(server.shown()[3].id, c) << "the replacement keeps its id";
-    // The closes reach the program in the server's order: once B's is heard, A's was.
-    server.dismiss(a);
+    // C's check held open: A's and B's, answered, wait behind it.
+    const int before = notifications.answered;
+    notifications.holding = true;
     server.dismiss(c);
+    server.dismiss(a);
     server.dismiss(b);
+    ASSERT_TRUE(runUntil([&] { return notifications.answered == before + 3; }));
+    ASSERT_TRUE(notifications.held);
+    EXPECT_TRUE(dismissed.isEmpty()) << dismissed.join(u',').toStdString();
+    notifications.held();
     ASSERT_TRUE(runUntil([&] { return dismissed.contains("B"); }));
     EXPECT_EQ(dismissed, (QStringList{"C", "B"}));
     server.stop();

@@ -85,6 +85,19 @@ TEST_F(MediaUploadTest, TheLinkGoingOffLetsTheRunningFinishAndStartsNoMore) {
     EXPECT_EQ(uploadedHashes().size(), 4u);
 }
 
+// The model closing gives up the uploads under way: those the stand-in holds
+// end while it still holds them, with no answer.
+TEST_F(MediaUploadTest, TheModelClosingGivesUpTheUploadsUnderWay) {
+    standIn->hold("PUT", "/api/media/");
+    const Tasks::Task task = upload(filesOf({10, 20}));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 2; }));
+    model.reset();
+    EXPECT_TRUE(waitFor([&] { return task.isFinished(); }));
+    EXPECT_TRUE(task.isCanceled());
+    EXPECT_TRUE(waitFor([&] { return ShareWork::servicePool().activeThreadCount() == 0; }));
+    EXPECT_EQ(standIn->held(), 2);
+}
+
 TEST_F(MediaUploadTest, NothingIsAskedOnceTheLinkIsOffAndNothingSentWhenAllIsThere) {
     linkOn = false;
     EXPECT_EQ(finish(upload(filesOf({10, 20}))), std::nullopt);

@@ -1,0 +1,76 @@
+// A sentence the planning side tells the user is written in one place: the
+// model, the sync layer, the writer and the values below them each say it
+// through the one function that holds it, never with a copy of its text
+// that could drift from the original.
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "Layers/SourceTreeFile.h"
+
+#ifndef VESKAR_SOURCE_DIR
+#error "VESKAR_SOURCE_DIR must name the top of the source tree"
+#endif
+
+namespace {
+
+const QStringList kPlanningModelFolders{QStringLiteral("WendleCore"), QStringLiteral("WendleSync"),
+                                        QStringLiteral("WendleWriting"), QStringLiteral("WendleModel")};
+
+// Each sentence (a text opening with a capital, with words and an end mark,
+// or a colon before a reason) written in more than one file under `root`'s
+// planning model folders, as "\"text\" in file, file"; comments are not code.
+QStringList sentencesWrittenTwice(const QString& root) {
+    static const QRegularExpression text(QString::fromLatin1(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression sentence(QString::fromLatin1(R"re(^[A-Z]\S* .*[a-z].*[.:?!] ?$)re"));
+    QStringList problems;
+    std::map<QString, std::set<QString>> filesOf;
+    for (const QString& folder : kPlanningModelFolders) {
+        forEachSourceLine(QDir(root), folder, problems, [&](const QString& file, int, const QString& line) {
+            if (line.trimmed().startsWith(QStringLiteral("//"))) return;
+            for (auto it = text.globalMatch(line); it.hasNext();) {
+                const QString said = it.next().captured(1);
+                if (sentence.match(said).hasMatch()) filesOf[said].insert(file);
+            }
+        });
+    }
+    for (const auto& [said, files] : filesOf) {
+        if (files.size() < 2) continue;
+        const QString where = QStringList(files.begin(), files.end()).join(QStringLiteral(", "));
+        problems << QStringLiteral("\"%1\" in %2").arg(said, where);
+    }
+    return problems;
+}
+
+}  // namespace
+
+TEST(SentencesWrittenOnce, ThePlanningModelWritesEachSentenceOnce) {
+    const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// The check itself, on a small tree: it names a sentence written in two
+// files, and passes one file saying it twice, comments, and texts that are no
+// sentences (keys, paths, words without an end mark).
+TEST(SentencesWrittenOnce, NamesEachSentenceWrittenInTwoFiles) {
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    writeSourceFile(tree.path() + "/WendleModel/Words.cpp",
+                    "QString a() { return QStringLiteral(\"Couldn't save: \") + why; }\n"
+                    "QString b() { return QStringLiteral(\"Try again.\"); }\n"
+                    "QString c() { return QStringLiteral(\"Try again.\"); }\n"
+                    "const char* key = \"share.server\";\n");
+    writeSourceFile(tree.path() + "/WendleSync/List.cpp",
+                    "QString d() { return QStringLiteral(\"Couldn't save: \") + why; }\n"
+                    "// \"Try again.\" is the model's\n"
+                    "QString e() { return QStringLiteral(\"Sharing\"); }\n");
+    writeSourceFile(tree.path() + "/WendleUI/Sheet.cpp", "QString f() { return QStringLiteral(\"Try again.\"); }\n");
+    writeSourceFile(tree.path() + "/WendleCore/Page.cpp", "QString g() { return QStringLiteral(\"Sharing\"); }\n");
+    EXPECT_EQ(sentencesWrittenTwice(tree.path()),
+              (QStringList{"\"Couldn't save: \" in WendleModel/Words.cpp, WendleSync/List.cpp"}));
+}
