@@ -1,6 +1,7 @@
 #include "WendleMedia/OutsidePicture.h"
 
 #include "WendleMedia/GifDecodeSize.h"
+#include "WendleMedia/GifDecodeWork.h"
 #include "WendleMedia/JpegDecodeCost.h"
 
 #include <QXmlStreamReader>
@@ -29,7 +30,7 @@ constexpr qint64 kGifLimit = qint64(64) << 20;
 bool decodable(const QByteArray& format, QIODevice* device) {
     if (format == "gif") {
         const std::optional<QSize> size = GifDecodeSize::decodedSize(device);
-        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit;
+        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit && GifDecodeWork::bounded(device);
     }
     if (format != "jpeg" && format != "jpg") return true;
     const std::optional<qint64> kept = JpegDecodeCost::bufferBytes(device);
