@@ -21,6 +21,7 @@ std::optional<QSize> walk(const QByteArray& b, bool& ranOut) {
         return std::nullopt;
     }
     if (!b.startsWith("GIF87a") && !b.startsWith("GIF89a")) return std::nullopt;
+    // A side the screen gives as 0 is the first frame's reach on that side.
     const QSize screen(word(b, 6), word(b, 8));
     if (!screen.isEmpty()) return screen;
     const quint8 flags = quint8(b[10]);
@@ -30,7 +31,8 @@ std::optional<QSize> walk(const QByteArray& b, bool& ranOut) {
         const quint8 block = quint8(b[at]);
         if (block == 0x2C) {  // the first frame
             if (at + 9 > b.size()) break;
-            return QSize(word(b, at + 1) + word(b, at + 5), word(b, at + 3) + word(b, at + 7));
+            return QSize(screen.width() > 0 ? screen.width() : word(b, at + 1) + word(b, at + 5),
+                         screen.height() > 0 ? screen.height() : word(b, at + 3) + word(b, at + 7));
         }
         if (block != 0x21) return std::nullopt;  // neither a frame nor an extension
         at += 2;  // an extension: its label, then sub-blocks to an empty one

@@ -6,9 +6,9 @@
 namespace wendle {
 
 // The size a GIF's first picture is decoded at, told by its blocks alone: the
-// GIF's screen, whatever size its frames are, or the first frame's reach when
-// the screen says it has no size. A few dozen bytes can name a screen of
-// 65535 pixels square that way.
+// GIF's screen, whatever size its frames are, or, on a side the screen says
+// is 0, the first frame's reach on that side. A few dozen bytes can name a
+// screen of 65535 pixels square that way.
 namespace GifDecodeSize {
 
 // The size for the GIF on `device` (open for reading; only peeked at, so left

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace wendle::JpegDecodeCost {
@@ -15,6 +16,8 @@ namespace {
 // first scan: a camera's previews and colour profile take well under that.
 constexpr qint64 kFirstLook = qint64(64) << 10;
 constexpr qint64 kMostHeader = qint64(16) << 20;
+// The most bytes walked for the scans after the first.
+constexpr qint64 kMostWalked = qint64(256) << 20;
 
 using Frame = JpegMarkers::Frame;
 using Component = JpegMarkers::Component;
@@ -39,11 +42,38 @@ qint64 coefficientBytes(const Frame& f) {
     return total;
 }
 
+bool oneScan(const JpegMarkers::FirstScan& scan) {
+    return !scan.frame.progressive && scan.scanComponents >= int(scan.frame.components.size());
+}
+
 std::optional<qint64> cost(JpegMarkers& in) {
     const std::optional<JpegMarkers::FirstScan> scan = in.firstScan();
     if (!scan) return std::nullopt;
-    const bool oneScan = !scan->frame.progressive && scan->scanComponents >= int(scan->frame.components.size());
-    return oneScan ? 0 : coefficientBytes(scan->frame);
+    return oneScan(*scan) ? 0 : coefficientBytes(scan->frame);
+}
+
+// The scans after the one whose data starts at `at`, up to the end marker:
+// each scan's data is skipped to the next marker that is neither a stuffed
+// zero nor a restart, each other segment by its length.
+qint64 scansAfter(const QByteArray& b, qsizetype at) {
+    const char* const d = b.constData();
+    const qsizetype n = b.size();
+    qint64 scans = 0;
+    while (at < n) {
+        const void* mark = std::memchr(d + at, 0xFF, std::size_t(n - at));
+        if (!mark) break;
+        at = static_cast<const char*>(mark) - d + 1;
+        while (at < n && quint8(d[at]) == 0xFF) ++at;
+        if (at >= n) break;
+        const quint8 marker = quint8(d[at++]);
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || at + 2 > n) break;
+        if (marker == 0xDA) ++scans;
+        const int length = quint8(d[at]) << 8 | quint8(d[at + 1]);
+        if (length < 2) break;
+        at += length;
+    }
+    return scans;
 }
 
 }  // namespace
@@ -57,6 +87,17 @@ std::optional<qint64> bufferBytes(QIODevice* device) {
         const std::optional<qint64> kept = cost(in);
         if (kept || !in.ranOut() || head.size() < want || want >= kMostHeader) return kept;
     }
+}
+
+std::optional<qint64> scanBlocks(QIODevice* device) {
+    if (!device || !device->isReadable()) return std::nullopt;
+    const QByteArray whole = device->peek(device->isSequential() ? std::min(device->bytesAvailable(), kMostWalked)
+                                                                 : std::min(device->size() - device->pos(), kMostWalked));
+    JpegMarkers in(whole);
+    const std::optional<JpegMarkers::FirstScan> scan = in.firstScan();
+    if (!scan) return std::nullopt;
+    if (oneScan(*scan)) return 0;
+    return (1 + scansAfter(whole, in.at())) * (coefficientBytes(scan->frame) / 128);
 }
 
 }  // namespace wendle::JpegDecodeCost

@@ -18,5 +18,12 @@ namespace JpegDecodeCost {
 // pass; none when its markers cannot be followed up to its first scan.
 std::optional<qint64> bufferBytes(QIODevice* device);
 
+// The blocks the decoder goes over for the JPEG on `device` (peeked at as
+// above, the whole of it): every block of the picture once for each of its
+// scans, for one in several scans, however small each scan is; 0 for one that
+// decodes in one pass; none when its markers cannot be followed up to its
+// first scan. Thousands of scans of a few bytes each can keep it busy for minutes.
+std::optional<qint64> scanBlocks(QIODevice* device);
+
 }  // namespace JpegDecodeCost
 }  // namespace wendle

@@ -41,6 +41,8 @@ public:
     static std::optional<QSize> wholeSize(const QByteArray& jpeg);
     // Whether the bytes ran out before the first scan: more of the head may follow.
     bool ranOut() const { return ranOut_; }
+    // Where the bytes read so far end: after firstScan, the first scan's data.
+    qsizetype at() const { return at_; }
 
 private:
     std::optional<quint8> byte();

@@ -1,6 +1,7 @@
 #include "WendleMedia/OutsidePicture.h"
 
 #include "WendleMedia/GifDecodeSize.h"
+#include "WendleMedia/GifDecodeWork.h"
 #include "WendleMedia/JpegDecodeCost.h"
 
 #include <QXmlStreamReader>
@@ -21,6 +22,10 @@ constexpr qint64 kDrawingLimit = 16 * 1024 * 1024;
 // picture's own size does not reach them.
 constexpr qint64 kJpegBufferLimit = qint64(256) << 20;
 
+// The most blocks a JPEG's decoder may go over, every block once for each
+// scan: about a second's decoding.
+constexpr qint64 kJpegScanBlocks = qint64(1) << 28;
+
 // The most a GIF's first picture may take decoded: its reader decodes it
 // whole, at the size of the GIF's screen, before it can be scaled.
 constexpr qint64 kGifLimit = qint64(64) << 20;
@@ -29,11 +34,14 @@ constexpr qint64 kGifLimit = qint64(64) << 20;
 bool decodable(const QByteArray& format, QIODevice* device) {
     if (format == "gif") {
         const std::optional<QSize> size = GifDecodeSize::decodedSize(device);
-        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit;
+        return size && 4 * qint64(size->width()) * size->height() <= kGifLimit && GifDecodeWork::bounded(device);
     }
     if (format != "jpeg" && format != "jpg") return true;
     const std::optional<qint64> kept = JpegDecodeCost::bufferBytes(device);
-    return kept && *kept <= kJpegBufferLimit;
+    if (!kept || *kept > kJpegBufferLimit) return false;
+    if (*kept == 0) return true;
+    const std::optional<qint64> passes = JpegDecodeCost::scanBlocks(device);
+    return passes && *passes <= kJpegScanBlocks;
 }
 
 // Whether an attribute names something outside the drawing (anything but a

@@ -19,8 +19,10 @@ namespace wendle {
 // refused or, where drawings are wanted, read as its own shapes only (every
 // element that names another file or holds a picture left out). A JPEG whose
 // decoding would keep more than a picture's worth of memory (one in several
-// scans, see JpegDecodeCost) is refused too, and so is a GIF whose first
-// picture would take more than 64 MB (see GifDecodeSize). A picture refused leaves the
+// scans, see JpegDecodeCost) or go over its blocks for more than about a
+// second (thousands of scans) is refused too, and so is a GIF whose first
+// picture would take more than 64 MB (see GifDecodeSize) or one whose codes
+// give a frame far more pixels than it shows (see GifDecodeWork). A picture refused leaves the
 // reader with nothing to read: no size, a null image. Any thread.
 class OutsidePicture {
 public:

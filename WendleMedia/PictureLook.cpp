@@ -49,7 +49,7 @@ QByteArray jpeg(const QByteArray& bytes, const std::optional<PictureEdits>& edit
     const QSize coded = reader.size();
     if (!coded.isValid() || coded.isEmpty()) return {};
     if (std::max(coded.width(), coded.height()) > longest)
-        reader.setScaledSize(coded.scaled(longest, longest, Qt::KeepAspectRatio));
+        reader.setScaledSize(coded.scaled(longest, longest, Qt::KeepAspectRatio).expandedTo({1, 1}));
     const QImage picture = reader.read();
     if (picture.isNull()) return {};
     return jpegData(apply(picture, edits), kJpegQuality);

@@ -1,8 +1,8 @@
 #include "Common/HelperSide.h"
+#include "WendleMedia/OutsidePicture.h"
 #include "WendlePictureWords/WordProbe.h"
 #include "WendlePictureWords/PictureWordsLine.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,11 +72,11 @@ void limitCpuForOnePicture() {
     HelperSide::limit(RLIMIT_CPU, rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + kCpuSecondsPerPicture);
 }
 
+// Read as every picture from outside is: pixels only, never a drawing, which
+// could name any file of this computer to draw in.
 QImage decode(const QByteArray& picture) {
-    QByteArray bytes = picture;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    wendle::OutsidePicture outside(picture);
+    QImageReader& reader = outside.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(true);
     return reader.read();

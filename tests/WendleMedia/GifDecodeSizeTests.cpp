@@ -22,6 +22,9 @@ TEST(GifDecodeSize, TheScreenOrWithoutOneTheFirstFrameIsWhatIsDecoded) {
         {"the screen, however large its frame", gif({30, 20}, {8000, 8000}), QSize(30, 20)},
         {"no screen: the first frame", gif({0, 0}, {8000, 6000}, true), QSize(8000, 6000)},
         {"no screen, cut off before the frame", gif({0, 0}, {10, 10}, true).left(20), std::nullopt},
+        // The reader fills in only the side the screen leaves out.
+        {"a screen with no width: the frame's width, the screen's height", gif({0, 8000}, {4000, 1}), QSize(4000, 8000)},
+        {"a screen with no height: the screen's width, the frame's height", gif({8000, 0}, {1, 4000}), QSize(8000, 4000)},
         {"no GIF at all", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20, '\0'), std::nullopt},
     };
     for (const auto& c : cases) {
@@ -44,6 +47,7 @@ TEST(GifDecodeSize, AGifWhoseFirstPictureWouldTakeOver64MegabytesIsNeverDecoded)
         {"a screen of 8000 square in a few dozen bytes", gif({8000, 8000}, {1, 1}), false},
         {"no screen and a frame of 8000 square", gif({0, 0}, {8000, 8000}, true), false},
         {"no screen and a small frame", gif({0, 0}, {64, 48}, true), true},
+        {"a screen 8000 high with no width and a frame 4000 wide", gif({0, 8000}, {4000, 1}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -59,6 +59,37 @@ TEST(JpegDecodeCost, APictureThatWouldKeepGigabytesIsNeverDecoded) {
     EXPECT_EQ(small.reader().read().size(), QSize(16, 16));
 }
 
+// Thousands of scans of a few bytes each: every scan goes over every block of
+// the picture however little it holds.
+TEST(JpegDecodeCost, APictureInThousandsOfScansIsNeverDecoded) {
+    const qint64 blocks = 512 * 512;
+    const QByteArray tenScans = ScannedJpegs::manyScans(4096, 10), thousands = ScannedJpegs::manyScans(4096, 10000);
+    ASSERT_LT(thousands.size(), 500 * 1024);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<qint64> blocks;
+        bool readable;
+    } cases[] = {
+        {"one pass", ScannedJpegs::sayingSquare(ScannedJpegs::grey(false), 4096), 0, true},
+        {"eleven scans over 512 × 512 blocks", tenScans, 11 * blocks, true},
+        {"10,001 scans in a few hundred kilobytes", thousands, 10001 * blocks, false},
+        {"cut off before its first scan", tenScans.left(tenScans.indexOf("\xFF\xDA")), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(JpegDecodeCost::scanBlocks(&buffer), c.blocks);
+        EXPECT_EQ(buffer.pos(), 0);
+        OutsidePicture picture(c.bytes);
+        EXPECT_EQ(picture.readable(), c.readable);
+        picture.reader().setScaledSize({256, 256});
+        EXPECT_EQ(picture.reader().read().isNull(), !c.readable);
+    }
+}
+
 }  // namespace
 
 // The markers may be read from bytes made on the spot: they hold those bytes

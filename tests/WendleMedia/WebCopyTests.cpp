@@ -85,6 +85,8 @@ TEST(WebCopy, PicturesComeUprightAtWebSizeAndWhatCannotBeReadGivesNothing) {
         {"4000 × 3000, its left half", large, PictureEdits{0, false, std::vector<double>{0, 0, 0.5, 1}}, {1024, 1536}},
         {"4000 × 3000", large, std::nullopt, {2048, 1536}},
         {"1000 × 800 keeps its size", encoded(halves(1000, 800), "PNG"), std::nullopt, {1000, 800}},
+        // Shrunk to 2048 wide, its short side is still a pixel.
+        {"a strip of 3000 × 1", encoded(halves(3000, 1), "PNG"), std::nullopt, {2048, 1}},
         {"turned by its EXIF", withOrientation6(encoded(halves(400, 300), "JPEG")), std::nullopt, {300, 400}},
         {"text", QByteArray("this is no picture at all"), std::nullopt, {}},
         {"a PNG that claims 30,000 × 30,000", pngClaimingHuge(), std::nullopt, {}},
