@@ -25,7 +25,6 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -392,18 +391,21 @@ TEST_F(FoldersFixture, TheRootsAreChangedWhenTheCatalogTellsTheChange) {
     EXPECT_EQ(heard.back(), std::vector{footage});
 
     const ComputerFolders::Root shoots = use("Shoots");
+    std::thread other;
     fromTheSlot = [&] {
         // Another thread's change while this one is still telling its own.
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> ended = done->get_future();
-        std::thread([&, done] {
+        std::promise<void> done;
+        std::future<void> ended = done.get_future();
+        other = std::thread([&, done = std::move(done)]() mutable {
             ComputerFolders::forget(shoots.id, catalog);
-            done->set_value();
-        }).detach();
+            done.set_value();
+        });
         if (ended.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
             ADD_FAILURE() << "a change waited for one still being told";
     };
     ComputerFolders::forgetDrive(footage.id, catalog);
+    ASSERT_TRUE(other.joinable());
+    other.join();  // a change held behind this one ends once this one has
     EXPECT_EQ(heard.back(), std::vector{shoots}) << "heard before the roots were changed";
     EXPECT_EQ(ComputerFolders::roots(), std::vector<ComputerFolders::Root>{});
     QObject::disconnect(told);
