@@ -483,8 +483,9 @@ TEST_F(ClipboardTest, CardsSharingAnIdInAClipLandUnderIdsOfTheirOwn) {
     }
 }
 
-// A pasted video keeps its movie file but not a copy outside the store, and
-// the log says the copy was left out.
+// A pasted video keeps its movie file but not a copy outside the store's
+// videos folder (a file of the store itself would be sent as the video to the
+// other computer), and the log says the copy was left out.
 TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
     start(board(1));
     const QString movie = dir.filePath("harbour.mp4");
@@ -492,18 +493,25 @@ TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not much of a movie");
     file.close();
-    FreeCard video(id(621), FreeKind::video, 100, 100);
-    video.video = HeroVideo{movie, "harbour", 1, 1, dir.filePath("elsewhere.mp4")};
-    CardClip clip;
-    clip.board = id(2);
-    clip.cards = {video};
-    pasteboard->clipBytes = *clip.encode();
-    LogCatcher log;
-    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); })) << "the video's files are looked at on the pool";
-    const FreeCard pasted = one().free.back();
-    ASSERT_TRUE(pasted.video);
-    EXPECT_EQ(pasted.video->path, movie);
-    EXPECT_FALSE(pasted.video->copy);
-    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
+    if (!QFileInfo::exists(folder() + "/settings.json")) writeFile("settings.json", "{}");
+    ASSERT_TRUE(QFileInfo(folder() + "/settings.json").isFile());
+    for (const QString& copy : {dir.filePath("elsewhere.mp4"), folder() + "/settings.json"}) {
+        SCOPED_TRACE(copy.toStdString());
+        FreeCard video(QUuid::createUuid(), FreeKind::video, 100, 100);
+        video.video = HeroVideo{movie, "harbour", 1, 1, copy};
+        CardClip clip;
+        clip.board = id(2);
+        clip.cards = {video};
+        pasteboard->clear();
+        pasteboard->clipBytes = *clip.encode();
+        const std::size_t before = one().free.size();
+        LogCatcher log;
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return one().free.size() == before + 1; })) << "the video's files are looked at on the pool";
+        const FreeCard pasted = one().free.back();
+        ASSERT_TRUE(pasted.video);
+        EXPECT_EQ(pasted.video->path, movie);
+        EXPECT_FALSE(pasted.video->copy);
+        EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
+    }
 }
