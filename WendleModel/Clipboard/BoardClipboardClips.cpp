@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PastedPictures.h"
 #include "WendleModel/WendleLog.h"
@@ -99,9 +100,12 @@ std::vector<QString> BoardClipboard::uncarried(const CardClip& clip) {
     return files;
 }
 
-void BoardClipboard::readStoredMedia(CardClip& clip, const Storage& storage) {
+void BoardClipboard::readStoredMedia(CardClip& clip, const Storage& storage, const ReadSeen& seen) {
     for (const QString& file : uncarried(clip))
-        if (auto bytes = storage.mediaData(file)) clip.media[file] = std::move(*bytes);
+        if (auto bytes = storage.mediaData(file)) {
+            if (seen) seen(bytes->size());
+            clip.media[file] = std::move(*bytes);
+        }
 }
 
 namespace {
@@ -252,7 +256,13 @@ std::vector<std::optional<MediaItem>> BoardClipboard::plannedCopies(
         std::optional<QByteArray> bytes;
         if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
         else bytes = pictures_.pasted().bytes(picture->file);
-        if (!bytes) continue;
+        if (!bytes) {
+            // Gone from the store since it was copied (deleted as unused at
+            // quit, or another store's): the card lands without it.
+            qCWarning(lcModel) << "a pasted" << (FileKinds::isDocument(picture->file) ? "document" : "picture")
+                               << "is not in the store:" << picture->file;
+            continue;
+        }
         MediaItem copy = *picture;
         copy.id = QUuid::createUuid();
         copy.file = Storage::newMediaName(QFileInfo(picture->file).suffix());
