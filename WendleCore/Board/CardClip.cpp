@@ -165,13 +165,10 @@ void appendMedia(const std::map<QString, QByteArray>& media, QByteArray& out) {
     out.append('}');
 }
 
-}  // namespace
-
-std::optional<QByteArray> CardClip::encode() const {
-    // The record with its files left empty, then the files put in their place:
-    // the same text the kit writes for the whole record, with no file's text
-    // copied on the way.
-    Json record = JsonRecord::write(*this, clipHeadFields);
+// The clip's text up to its files: the record with its files left empty, the
+// empty files and the record's end cut off.
+std::optional<std::string> clipHead(const CardClip& clip) {
+    Json record = JsonRecord::write(clip, clipHeadFields);
     record["media"] = Json::object();
     auto head = JsonKit::dump(record, JsonKit::Layout::compact, JsonKit::Keys::asWritten);
     if (!head) return std::nullopt;
@@ -179,15 +176,51 @@ std::optional<QByteArray> CardClip::encode() const {
     std::string& text = head.value();
     if (!text.ends_with(emptyMedia)) return std::nullopt;  // never: "media" is written last
     text.resize(text.size() - emptyMedia.size());
-    qsizetype size = qsizetype(text.size()) + 2;
-    for (const auto& [name, bytes] : media)
-        size += name.size() * 3 + 8 + qsizetype(Base64::encodedSize(std::size_t(bytes.size())));
+    return std::move(text);
+}
+
+// One file's entry as appendMedia writes it: name, colon, quoted Base64.
+qsizetype mediaEntrySize(const QString& name, qint64 bytes) {
+    const std::string key = JsonKit::dump(Json(name.toStdString())).value();
+    return qsizetype(key.size()) + 3 + qsizetype(Base64::encodedSize(std::size_t(bytes)));
+}
+
+// The size of the clip's text: its head, then its files by name and size.
+qint64 clipSize(const std::string& head, const std::map<QString, qint64>& files) {
+    qint64 size = qint64(head.size()) + 3;  // the files' braces and the record's end
+    for (const auto& [name, bytes] : files) size += mediaEntrySize(name, bytes);
+    if (files.size() > 1) size += qint64(files.size()) - 1;  // the commas between them
+    return size;
+}
+
+std::map<QString, qint64> mediaSizes(const std::map<QString, QByteArray>& media) {
+    std::map<QString, qint64> out;
+    for (const auto& [name, bytes] : media) out[name] = bytes.size();
+    return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> CardClip::encode() const {
+    // The record with its files left empty, then the files put in their place:
+    // the same text the kit writes for the whole record, with no file's text
+    // copied on the way.
+    const std::optional<std::string> text = clipHead(*this);
+    if (!text) return std::nullopt;
     QByteArray out;
-    out.reserve(size);
-    out.append(text.data(), qsizetype(text.size()));
+    out.reserve(qsizetype(clipSize(*text, mediaSizes(media))));
+    out.append(text->data(), qsizetype(text->size()));
     appendMedia(media, out);
     out.append('}');
     return out;
+}
+
+std::optional<qint64> CardClip::encodedSize(const std::map<QString, qint64>& more) const {
+    const std::optional<std::string> text = clipHead(*this);
+    if (!text) return std::nullopt;
+    std::map<QString, qint64> files = more;
+    for (const auto& [name, bytes] : media) files[name] = bytes.size();
+    return clipSize(*text, files);
 }
 
 std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {

@@ -33,6 +33,9 @@ struct CardClip {
 
     // None when a number in it is not finite.
     std::optional<QByteArray> encode() const;
+    // The size encode() gives, with the files of `more` (name to size) carried
+    // too, reckoned without encoding a file; none when encode() gives none.
+    std::optional<qint64> encodedSize(const std::map<QString, qint64>& more = {}) const;
     static std::optional<CardClip> decode(const QByteArray& bytes);
 
     // The cards' titles, texts, details, list items and shot summaries,

@@ -250,6 +250,9 @@ public:
     static QString newMediaName(const QString& ext);
     void saveMediaAs(const QString& name, const QByteArray& bytes);
     std::optional<QByteArray> mediaData(const QString& name) const;
+    // The size of a stored file, read without its bytes; none when there is
+    // no such file (logged when it cannot be looked at).
+    std::optional<qint64> mediaSize(const QString& name) const;
     QString url(const QString& forMedia) const;
     void removeMedia(const QString& name);
     std::set<QString> savedThisSession() const;

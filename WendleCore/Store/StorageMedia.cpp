@@ -92,6 +92,24 @@ std::optional<QByteArray> Storage::mediaData(const QString& name) const {
     }
 }
 
+std::optional<qint64> Storage::mediaSize(const QString& name) const {
+    const QString file = lastComponent(name);
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return std::nullopt;
+    try {
+        SafeFiles::Fd folder = openFolder(mediaFolder(), false);
+        struct stat st {};
+        if (::fstatat(folder.get(), mediaEncoded(file).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) qCWarning(lcStore) << "a stored picture cannot be looked at:" << file << strerror(errno);
+            return std::nullopt;
+        }
+        if (!S_ISREG(st.st_mode)) return std::nullopt;
+        return static_cast<qint64>(st.st_size);
+    } catch (const std::exception& e) {
+        qCWarning(lcStore) << "the stored pictures cannot be reached:" << e.what();
+        return std::nullopt;
+    }
+}
+
 QString Storage::url(const QString& forMedia) const { return mediaFolder() + u'/' + lastComponent(forMedia); }
 
 void Storage::removeMedia(const QString& name) {

@@ -3,6 +3,7 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Pictures/PictureReading.h"
+#include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QCryptographicHash>
@@ -32,6 +33,34 @@ QByteArray clipHash(const QByteArray& bytes) { return QCryptographicHash::hash(b
 qint64 clipMediaBytes(const CardClip& clip) {
     return std::accumulate(clip.media.begin(), clip.media.end(), qint64(0),
                            [](qint64 n, const auto& entry) { return n + entry.second.size(); });
+}
+
+// The store's files are carried only when the clip with them stays within
+// what Paste reads, as their sizes say before any is read: else the clip goes
+// without them and, pasted, its files are read from the store again.
+void carryStoredIfRoom(CardClip& clip, const Storage& storage, const BoardClipboard::ReadSeen& seen) {
+    std::map<QString, qint64> sizes;
+    for (const QString& file : BoardClipboard::uncarried(clip))
+        if (const std::optional<qint64> size = storage.mediaSize(file)) sizes[file] = *size;
+    const std::optional<qint64> size = clip.encodedSize(sizes);
+    if (!size || *size > CardClip::kLargest) return;
+    BoardClipboard::readStoredMedia(clip, storage, seen);
+}
+
+// The bytes the clip still carries past what Paste reads (those of pictures
+// still being written, or store files grown since) are left out, the largest
+// first: pasted, those files are read from the store once written.
+void leaveOutWhatCannotFit(CardClip& clip) {
+    while (!clip.media.empty()) {
+        const std::optional<qint64> size = clip.encodedSize();
+        if (!size || *size <= CardClip::kLargest) return;
+        const auto largest = std::max_element(clip.media.begin(), clip.media.end(), [](const auto& a, const auto& b) {
+            return a.second.size() < b.second.size();
+        });
+        qCInfo(lcModel) << "a copy too big to carry a picture goes without its bytes:" << largest->first
+                        << largest->second.size();
+        clip.media.erase(largest);
+    }
 }
 
 }  // namespace
@@ -115,19 +144,18 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     }
     // The store's pictures are read, and a big clip encoded, on the picture pool.
     using Encoded = std::tuple<CardClip, std::optional<QByteArray>, QByteArray>;
-    const QFuture<Encoded> work =
-        QtConcurrent::run(&PictureReading::pool(), [clip = std::move(*clip), storage, toRead]() mutable {
-            const std::map<QString, QByteArray> carried = clip.media;
-            if (toRead) readStoredMedia(clip, *storage);
-            std::optional<QByteArray> bytes = clip.encode();
-            // A clip past what Paste reads goes without the store's bytes:
-            // pasted, its files are read from the store again.
-            if (toRead && bytes && bytes->size() > CardClip::kLargest) {
-                clip.media = carried;
-                bytes = clip.encode();
+    const QFuture<Encoded> work = QtConcurrent::run(
+        &PictureReading::pool(), [clip = std::move(*clip), storage, toRead, seen = readSeen_]() mutable {
+            try {
+                if (toRead) carryStoredIfRoom(clip, *storage, seen);
+                leaveOutWhatCannotFit(clip);
+                std::optional<QByteArray> bytes = clip.encode();
+                QByteArray hash = bytes ? clipHash(*bytes) : QByteArray();
+                return Encoded{std::move(clip), std::move(bytes), std::move(hash)};
+            } catch (const std::bad_alloc&) {
+                qCWarning(lcModel) << "a copy could not be made: out of memory";
+                return Encoded{CardClip(), std::nullopt, QByteArray()};
             }
-            QByteArray hash = bytes ? clipHash(*bytes) : QByteArray();
-            return Encoded{std::move(clip), std::move(bytes), std::move(hash)};
         });
     landing<Encoded>(this, work, [written](const QFuture<Encoded>& f) {
         if (!f.resultCount()) return;

@@ -68,6 +68,9 @@ public:
     // pictures' writes are waited for and the boards saved).
     void finishPastes();
     void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
+    // Told the size of each stored file Copy reads into its clip, on the pool's thread (tests).
+    using ReadSeen = std::function<void(qint64 bytes)>;
+    void setReadSeen(ReadSeen seen) { readSeen_ = std::move(seen); }
 
     // ---- Clips ----
     // The picked things of the board, carrying the bytes of their pictures
@@ -78,7 +81,7 @@ public:
     static std::vector<QString> uncarried(const CardClip& clip);
     // Those of the store read into the clip; a file that cannot be read stays
     // uncarried. It reads the disk: run it on the picture pool.
-    static void readStoredMedia(CardClip& clip, const Storage& storage);
+    static void readStoredMedia(CardClip& clip, const Storage& storage, const ReadSeen& seen = {});
     // The clip as new things (new ids, new media files) moved by the offset,
     // or centred on the view without one; one undo step, the new things picked.
     // A picture whose bytes the clip does not carry, nor a picture still being
@@ -181,6 +184,7 @@ private:
     PhotoLandings pastes_;
     PasteTurns turns_;
     WorkHold workHold_;
+    ReadSeen readSeen_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last
 };
 

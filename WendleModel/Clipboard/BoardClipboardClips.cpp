@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/CardSnap.h"
 #include "WendleCore/Layout/GroupSteps.h"
 #include "WendleCore/Production/ShotList.h"
+#include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PastedPictures.h"
 #include "WendleModel/WendleLog.h"
@@ -99,9 +100,12 @@ std::vector<QString> BoardClipboard::uncarried(const CardClip& clip) {
     return files;
 }
 
-void BoardClipboard::readStoredMedia(CardClip& clip, const Storage& storage) {
+void BoardClipboard::readStoredMedia(CardClip& clip, const Storage& storage, const ReadSeen& seen) {
     for (const QString& file : uncarried(clip))
-        if (auto bytes = storage.mediaData(file)) clip.media[file] = std::move(*bytes);
+        if (auto bytes = storage.mediaData(file)) {
+            if (seen) seen(bytes->size());
+            clip.media[file] = std::move(*bytes);
+        }
 }
 
 namespace {
@@ -144,11 +148,11 @@ ClipPictures picturesOf(const std::vector<FreeCard>& cards, const CardClip& clip
 
 // The clip's things as they land: new ids, moved by `d`, with their copied pictures.
 struct Placing {
-    std::map<QUuid, QUuid> newIds;
-    std::vector<QUuid> noted;  // the top things, in the clip's order
+    std::map<QUuid, QUuid> columnIds;  // a clip id: the new id of its first column
+    std::map<QUuid, QUuid> landedIds;  // a clip id: the new id of its first card that landed
+    std::vector<QUuid> noted;          // the top things, in the clip's order
     std::vector<FreeCard> placed;
     std::vector<Shot> shots;
-    std::set<QUuid> placedOld;
     std::vector<Line> lines;
 };
 
@@ -160,17 +164,19 @@ void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vecto
                 std::vector<std::optional<MediaItem>>& copies, const Point& d) {
     auto nextCopy = copies.begin();
     // Every card lands under an id of its own, even two that share one in the
-    // clip (another program's); its columns' cards and lines find the first.
+    // clip (another program's): a column's cards go into the first column
+    // with its id, and lines end at the first card with the id that landed.
     std::vector<QUuid> ids;
     for (const FreeCard& c : cards) {
         ids.push_back(QUuid::createUuid());
-        p.newIds.emplace(c.id, ids.back());
+        if (c.kind == FreeKind::column) p.columnIds.emplace(c.id, ids.back());
     }
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const FreeCard& old = cards[i];
         FreeCard c = old;
         c.id = ids[i];
-        c.parent = old.parent && p.newIds.count(*old.parent) ? std::optional<QUuid>(p.newIds[*old.parent]) : std::nullopt;
+        const auto column = old.parent ? p.columnIds.find(*old.parent) : p.columnIds.end();
+        c.parent = column != p.columnIds.end() ? std::optional<QUuid>(column->second) : std::nullopt;
         if (!c.parent) {
             c.x = std::max(c.x + d.x, 20.0);
             c.y = std::max(c.y + d.y, 20.0);
@@ -190,7 +196,7 @@ void placeCards(Placing& p, const std::vector<FreeCard>& cards, const std::vecto
         } else {
             c.shot.reset();
         }
-        if (p.newIds[old.id] == c.id) p.placedOld.insert(old.id);
+        p.landedIds.emplace(old.id, c.id);
         p.placed.push_back(std::move(c));
     }
 }
@@ -201,7 +207,8 @@ void placeLines(Placing& p, const std::vector<Line>& clipLines, const Point& d) 
         Line l = old;
         l.id = QUuid::createUuid();
         const auto mapEnd = [&](const std::optional<QUuid>& end) {
-            return end && p.placedOld.count(*end) ? std::optional<QUuid>(p.newIds[*end]) : std::nullopt;
+            const auto landed = end ? p.landedIds.find(*end) : p.landedIds.end();
+            return landed != p.landedIds.end() ? std::optional<QUuid>(landed->second) : std::nullopt;
         };
         l.from = mapEnd(old.from);
         l.to = mapEnd(old.to);
@@ -249,7 +256,13 @@ std::vector<std::optional<MediaItem>> BoardClipboard::plannedCopies(
         std::optional<QByteArray> bytes;
         if (const auto carried = clip.media.find(picture->file); carried != clip.media.end()) bytes = carried->second;
         else bytes = pictures_.pasted().bytes(picture->file);
-        if (!bytes) continue;
+        if (!bytes) {
+            // Gone from the store since it was copied (deleted as unused at
+            // quit, or another store's): the card lands without it.
+            qCWarning(lcModel) << "a pasted" << (FileKinds::isDocument(picture->file) ? "document" : "picture")
+                               << "is not in the store:" << picture->file;
+            continue;
+        }
         MediaItem copy = *picture;
         copy.id = QUuid::createUuid();
         copy.file = Storage::newMediaName(QFileInfo(picture->file).suffix());

@@ -10,6 +10,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QUrl>
@@ -48,12 +49,19 @@ CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Sto
             card.video.reset();
             continue;
         }
+        // A copy is only ever a file of the store's videos folder: anything
+        // else (the store's settings, its boards) would be sent as the video.
         if (card.video->copy) {
+            const QString copy = QDir::cleanPath(*card.video->copy);
             bool inside = false;
-            try {
-                inside = storage && QFileInfo(storage->checkInside(*card.video->copy)).isFile();
-            } catch (const std::exception& e) {
-                qCWarning(lcModel) << "a pasted video's copy outside the store was left out:" << e.what();
+            if (storage && QFileInfo(copy).path() == storage->videosFolder()) {
+                try {
+                    inside = QFileInfo(storage->checkInside(copy)).isFile();
+                } catch (const std::exception& e) {
+                    qCWarning(lcModel) << "a pasted video's copy outside the store was left out:" << e.what();
+                }
+            } else {
+                qCWarning(lcModel) << "a pasted video's copy outside the store's videos was left out:" << copy;
             }
             if (!inside) card.video->copy.reset();
         }

@@ -70,7 +70,15 @@ TEST(CardClipTest, FilesWrittenInPlaceKeepTheKitsText) {
         std::map<QString, QByteArray> files;
         for (auto it = json->at("media").begin(); it != json->at("media").end(); ++it)
             files[QString::fromStdString(it.key())] = QByteArray::fromStdString(it.value().get<std::string>());
+        EXPECT_EQ(clip.encodedSize(), bytes->size()) << "the size is known before encoding";
         for (auto& [name, file] : clip.media) file = file.toBase64();
         EXPECT_EQ(files, clip.media);
     }
+    // With files not read yet, by their sizes: the size the clip takes once it carries them.
+    CardClip without = sample;
+    std::map<QString, qint64> sizes;
+    for (const auto& [name, file] : sample.media) sizes[name] = file.size();
+    without.media.erase(names[0]);
+    without.media.erase(names[1]);
+    EXPECT_EQ(without.encodedSize(sizes), sample.encode()->size());
 }

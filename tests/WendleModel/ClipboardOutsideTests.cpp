@@ -427,34 +427,65 @@ TEST_F(ClipboardTest, AnotherProgramsCardNeverStandsForAShotOfTheBoard) {
 }
 
 // Another program's clip may give two cards one id: each lands under an id of
-// its own, the clip's line and column child finding the first of them.
+// its own, the column child going into the column with the id and the line
+// ending at the first card with the id that landed, whichever comes first in
+// the clip: a note, or a picture card whose picture is missing.
 TEST_F(ClipboardTest, CardsSharingAnIdInAClipLandUnderIdsOfTheirOwn) {
-    start(board(1));
-    FreeCard column(id(610), FreeKind::column, 300, 100);
-    FreeCard twin(id(610), FreeKind::note, 600, 100);
-    twin.title = "twin";
-    FreeCard child = note(1, "in the column", "", 10, 10);
-    child.parent = column.id;
-    CardClip clip;
-    clip.board = id(2);
-    clip.cards = {column, twin, child, note(2, "end", "", 900, 100)};
-    clip.lines = {Line(id(700), id(610), id(602), 0, 0, 5, 5)};
-    pasteboard->clipBytes = *clip.encode();
-    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    const Board after = one();
-    ASSERT_EQ(after.free.size(), 4u);
-    std::set<QUuid> ids;
-    for (const FreeCard& c : after.free) ids.insert(c.id);
-    EXPECT_EQ(ids.size(), 4u);
-    EXPECT_EQ(after.free[2].parent, after.free[0].id);
-    ASSERT_EQ(after.lines.size(), 1u);
-    EXPECT_EQ(after.lines[0].from, after.free[0].id);
-    EXPECT_EQ(after.lines[0].to, after.free[3].id);
-    EXPECT_EQ(model->marked().size(), 4u) << "every top thing that landed is picked";
+    struct Case {
+        const char* name;
+        bool columnFirst;
+        FreeKind twinKind;
+    };
+    for (const Case& k : {Case{"column first", true, FreeKind::note}, Case{"note first", false, FreeKind::note},
+                          Case{"missing picture first", false, FreeKind::image}}) {
+        SCOPED_TRACE(k.name);
+        model.reset();
+        store.reset();
+        start(board(1));
+        FreeCard column(id(610), FreeKind::column, 300, 100);
+        FreeCard twin(id(610), k.twinKind, 600, 100);
+        twin.title = "twin";
+        if (k.twinKind == FreeKind::image) twin.media = MediaItem(id(500), "gone.jpg", 1.5, std::nullopt, false);
+        FreeCard child = note(1, "in the column", "", 10, 10);
+        child.parent = column.id;
+        CardClip clip;
+        clip.board = id(2);
+        clip.cards = k.columnFirst ? std::vector<FreeCard>{column, twin} : std::vector<FreeCard>{twin, column};
+        clip.cards.insert(clip.cards.end(), {child, note(2, "end", "", 900, 100)});
+        clip.lines = {Line(id(700), id(610), id(602), 0, 0, 5, 5)};
+        pasteboard->clear();
+        pasteboard->clipBytes = *clip.encode();
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return !one().free.empty(); }));
+        const Board after = one();
+        const bool twinLands = k.twinKind != FreeKind::image;
+        ASSERT_EQ(after.free.size(), twinLands ? 4u : 3u);
+        std::set<QUuid> ids;
+        const FreeCard* pastedColumn = nullptr;
+        const FreeCard* pastedTwin = nullptr;
+        std::map<QString, const FreeCard*> byTitle;
+        for (const FreeCard& c : after.free) {
+            ids.insert(c.id);
+            if (c.kind == FreeKind::column) pastedColumn = &c;
+            else if (c.title == "twin") pastedTwin = &c;
+            else byTitle[c.title] = &c;
+        }
+        EXPECT_EQ(ids.size(), after.free.size());
+        ASSERT_TRUE(pastedColumn);
+        ASSERT_TRUE(byTitle["in the column"]);
+        EXPECT_EQ(byTitle["in the column"]->parent, pastedColumn->id);
+        ASSERT_EQ(after.lines.size(), 1u);
+        const FreeCard* firstLanded = k.columnFirst || !twinLands ? pastedColumn : pastedTwin;
+        ASSERT_TRUE(firstLanded);
+        EXPECT_EQ(after.lines[0].from, firstLanded->id);
+        EXPECT_EQ(after.lines[0].to, byTitle["end"]->id);
+        EXPECT_EQ(model->marked().size(), after.free.size()) << "every top thing that landed is picked";
+    }
 }
 
-// A pasted video keeps its movie file but not a copy outside the store, and
-// the log says the copy was left out.
+// A pasted video keeps its movie file but not a copy outside the store's
+// videos folder (a file of the store itself would be sent as the video to the
+// other computer), and the log says the copy was left out.
 TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
     start(board(1));
     const QString movie = dir.filePath("harbour.mp4");
@@ -462,18 +493,25 @@ TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not much of a movie");
     file.close();
-    FreeCard video(id(621), FreeKind::video, 100, 100);
-    video.video = HeroVideo{movie, "harbour", 1, 1, dir.filePath("elsewhere.mp4")};
-    CardClip clip;
-    clip.board = id(2);
-    clip.cards = {video};
-    pasteboard->clipBytes = *clip.encode();
-    LogCatcher log;
-    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    ASSERT_TRUE(waitFor([&] { return !one().free.empty(); })) << "the video's files are looked at on the pool";
-    const FreeCard pasted = one().free.back();
-    ASSERT_TRUE(pasted.video);
-    EXPECT_EQ(pasted.video->path, movie);
-    EXPECT_FALSE(pasted.video->copy);
-    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
+    if (!QFileInfo::exists(folder() + "/settings.json")) writeFile("settings.json", "{}");
+    ASSERT_TRUE(QFileInfo(folder() + "/settings.json").isFile());
+    for (const QString& copy : {dir.filePath("elsewhere.mp4"), folder() + "/settings.json"}) {
+        SCOPED_TRACE(copy.toStdString());
+        FreeCard video(QUuid::createUuid(), FreeKind::video, 100, 100);
+        video.video = HeroVideo{movie, "harbour", 1, 1, copy};
+        CardClip clip;
+        clip.board = id(2);
+        clip.cards = {video};
+        pasteboard->clear();
+        pasteboard->clipBytes = *clip.encode();
+        const std::size_t before = one().free.size();
+        LogCatcher log;
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return one().free.size() == before + 1; })) << "the video's files are looked at on the pool";
+        const FreeCard pasted = one().free.back();
+        ASSERT_TRUE(pasted.video);
+        EXPECT_EQ(pasted.video->path, movie);
+        EXPECT_FALSE(pasted.video->copy);
+        EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
+    }
 }

@@ -2,6 +2,8 @@
 // All, only on the board in front, clips that keep columns, shots and section
 // pictures, and the real clipboard on the offscreen platform.
 #include "ClipboardTest.h"
+#include "HeldPicturePool.h"
+#include "Support/LogCatcher.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/Picking/BoardPicking.h"
@@ -10,6 +12,7 @@
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 
+#include <atomic>
 #include <functional>
 
 using namespace wendle;
@@ -178,32 +181,96 @@ TEST_F(ClipboardTest, CutAndEmptyPicks) {
     EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));  // no board in front
 }
 
+namespace {
+
+// A document of `size` bytes in the store, written sparse: its bytes are read
+// only by whoever reads them.
+FreeCard bigDocument(Storage& store, int n, qint64 size) {
+    FreeCard document(id(660 + n), FreeKind::file, 100 + 200 * n, 100);
+    document.title = "treatment.pdf";
+    document.media = MediaItem(QUuid::createUuid(), store.saveMedia(QByteArray(), "pdf"), 1, std::nullopt, false);
+    QFile file(store.url(document.media->file));
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(size));
+    return document;
+}
+
+}  // namespace
+
 // A pick whose stored files are more than a clip Paste reads can carry (a
-// few big documents) goes on the clipboard without the store's bytes, and
-// Paste reads them from the store: the cards come back, not their text.
+// few big documents) goes on the clipboard without the store's bytes, decided
+// from their sizes before any is read, and Paste reads them from the store:
+// the cards come back, not their text. A file gone from the store by then
+// (deleted at quit as unused) is said to be missing, and the rest lands.
 TEST_F(ClipboardTest, ACopyTooBigToCarryItsFilesPastesBackAsCards) {
     const qint64 size = CardClip::kLargest / 4 * 3 + 1;  // its Base64 alone is past the limit
     Board b = board(1);
-    FreeCard document(id(660), FreeKind::file, 100, 100);
-    document.title = "treatment.pdf";
-    document.media = MediaItem(QUuid::createUuid(), openStore()->saveMedia(QByteArray(size, 'p'), "pdf"), 1,
-                               std::nullopt, false);
-    b.free = {document};
+    const FreeCard document = bigDocument(*openStore(), 0, size);
+    b.free = {document, note(1, "beside it", "", 100, 400)};
     start(b);
-    model->setSelection(document.id);
+    std::atomic<qint64> read = 0;
+    model->clipboard().setReadSeen([&](qint64 bytes) { read += bytes; });
+    model->setMarked({document.id, id(601)});
     ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
     ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
     EXPECT_LE(pasteboard->clipBytes->size(), CardClip::kLargest);
+    EXPECT_EQ(read, 0) << "no stored file is read for a clip that cannot carry it";
 
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
-    ASSERT_TRUE(waitFor([&] { return one().free.size() == 2; }));
-    const FreeCard pasted = one().free[1];
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 4; }));
+    const FreeCard pasted = one().free[2];
     EXPECT_EQ(pasted.kind, FreeKind::file);
     EXPECT_EQ(pasted.x, 130);
     ASSERT_TRUE(pasted.media);
     EXPECT_NE(pasted.media->file, document.media->file);
     const QString copy = openStore()->url(pasted.media->file);
     EXPECT_TRUE(waitFor([&] { return QFileInfo(copy).size() == size; })) << "the copy is written on the picture pool";
+
+    ASSERT_TRUE(QFile::remove(openStore()->url(document.media->file)));
+    LogCatcher log;
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return one().free.size() == 6; }));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "a pasted document is not in the store"), 1);
+    const Board after = one();
+    std::map<QString, const FreeCard*> landed;
+    for (std::size_t i = 4; i < 6; ++i) landed[after.free[i].title] = &after.free[i];
+    ASSERT_TRUE(landed["beside it"]);
+    ASSERT_TRUE(landed["treatment.pdf"]);
+    EXPECT_FALSE(landed["treatment.pdf"]->media);
+}
+
+// A copy of cards whose pictures are still being written carries their bytes
+// only as far as Paste reads: the rest goes without, and the clip is one this
+// program pastes back.
+TEST_F(ClipboardTest, ACopyOfPicturesStillBeingWrittenStaysWithinWhatPasteReads) {
+    const qint64 size = CardClip::kLargest / 8 * 3 + 1;  // two of them are past the limit
+    Board b = board(1);
+    const FreeCard one0 = bigDocument(*openStore(), 0, size), one1 = bigDocument(*openStore(), 1, size);
+    b.free = {one0, one1};
+    start(b);
+    model->setMarked({one0.id, one1.id});
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
+
+    // The paste reads the files on the pool, held until the pool is full, so
+    // that the copies' writes wait.
+    QSemaphore started, go;
+    model->clipboard().setWorkHold([&] {
+        started.release();
+        go.acquire();
+    });
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    ASSERT_TRUE(started.tryAcquire(1, 60000));
+    auto held = std::make_unique<HeldPicturePool>();
+    go.release();
+    ASSERT_TRUE(waitFor([&] { return this->one().free.size() == 4; }));
+    model->setMarked({this->one().free[2].id, this->one().free[3].id});
+    const qint64 before = pasteboard->count;
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count != before; }));
+    ASSERT_TRUE(pasteboard->clipBytes);
+    EXPECT_LE(pasteboard->clipBytes->size(), CardClip::kLargest);
+    EXPECT_TRUE(CardClip::decode(*pasteboard->clipBytes));
 }
 
 // Select All: the top-level cards and every line.

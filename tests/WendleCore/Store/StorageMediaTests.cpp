@@ -198,7 +198,9 @@ TEST_F(StoreTest, VideoFolderThatCannotBeListedIsLogged) {
     EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg, QStringLiteral("video copies")), 1);
 }
 
-// A copy's size that cannot be read is no size, and said so; a copy that is not there is no size.
+// A copy's size that cannot be read is no size, and said so; a copy that is
+// not there, or a path outside the store (the other computer's, in a package
+// brought here), is no size and nothing to say.
 TEST_F(StoreTest, VideoCopySizeThatCannotBeReadIsLogged) {
     auto store = open();
     const QString copy = store->videosFolder() + "/clip.mov";
@@ -207,6 +209,12 @@ TEST_F(StoreTest, VideoCopySizeThatCannotBeReadIsLogged) {
         EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
         ASSERT_TRUE(QDir().mkdir(store->videosFolder()));
         EXPECT_EQ(store->videoCopySize(copy), std::nullopt);
+        QTemporaryDir otherRoot;
+        ASSERT_TRUE(QDir().mkpath(otherRoot.path() + "/videos"));
+        write(otherRoot.path() + "/videos/clip.mov", "v");
+        for (const QString& outside : {otherRoot.path() + "/videos/clip.mov", store->videosFolder() + "/../../x/clip.mov",
+                                       QStringLiteral("videos/clip.mov")})
+            EXPECT_EQ(store->videoCopySize(outside), std::nullopt) << outside.toStdString();
         EXPECT_EQ(log.count(QStringLiteral("wendle.store"), QtWarningMsg), 0);
     }
     QTemporaryDir elsewhere;
