@@ -15,26 +15,18 @@ QString joined(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
 
+QString under(const QString& mountPoint, const QString& rel) {
+    return rel.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rel;
+}
+
 }  // namespace
 
 void VolumeWalk::folder(const QString& rel) {
-    // The volume is held open for this walk alone: let go once it ends, however
-    // it ends, so that no eject or later read of the scan finds it held.
-    struct LetGo {
-        std::optional<HeldVolume>& held;
-        ~LetGo() { held.reset(); }
-    } letGo{volume};
-    volume.reset();
-    walkFolder(rel);
-}
-
-void VolumeWalk::walkFolder(const QString& rel) {
     work.throwIfStopped();
     work.setCurrent(rel);
-    HeldVolume::Folder here;
+    QStringList names, notText;
     try {
-        if (!volume) volume.emplace(mountPoint);
-        here = volume->read(rel, [](const QString& name) { return !name.startsWith(QLatin1Char('.')); });
+        names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
     } catch (const ReadOnlyFile::ReadError& e) {
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
@@ -48,23 +40,20 @@ void VolumeWalk::walkFolder(const QString& rel) {
             e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
         throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
     }
-    for (const QString& name : here.notText) {
+    for (const QString& name : notText) {
         if (name.startsWith(QLatin1Char('.'))) continue;
         const QString child = joined(rel, name);
         qCWarning(drivesLog).noquote() << "passed over" << child << "on" << volumeName << "(its name is not UTF-8)";
         namesNotText.insert(child);
         skipped << child;
     }
-    // The folder is closed by now: below it, each folder is opened beneath the
-    // volume's top, never through a symbolic link swapped in since it was seen.
-    for (qsizetype k = 0; k < here.names.size(); ++k) {
-        const QString& name = here.names[k];
+    for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.'))) {
             if (findLeftovers && CopyLeftovers::isHiddenName(name)) leftovers << joined(rel, name);
             continue;
         }
         const QString child = joined(rel, name);
-        const auto& info = here.facts[static_cast<size_t>(k)];
+        const auto info = ReadOnlyFile::info(under(mountPoint, child));
         if (!info) {
             skipped << child;
             continue;
@@ -90,7 +79,7 @@ void VolumeWalk::walkFolder(const QString& rel) {
                     break;
                 }
                 folders << child;
-                walkFolder(child);
+                folder(child);
                 break;
             default:
                 break;  // links and special files are not catalogued
