@@ -61,7 +61,7 @@ QString refusedFor(const QString& name, const QString& chars) {
 }
 
 // The sentence of the refused name that `make` throws; otherwise what it did instead.
-QString refusal(const std::function<void()>& make) {
+QString refusalOf(const std::function<void()>& make) {
     try {
         make();
     } catch (const NewShoot::ShootError& e) {
@@ -96,7 +96,7 @@ TEST(RefusedFolderNames, ANewProjectFolderTheDriveCannotHoldIsToldByName) {
                                         NewShoot::DateStyle::ddmmyy);
         const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
         ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
-        EXPECT_EQ(refusal([&] { NewShoot::create(p, request, *work.catalog, true); }), c.refusal);
+        EXPECT_EQ(refusalOf([&] { NewShoot::create(p, request, *work.catalog, true); }), c.refusal);
         EXPECT_EQ(foldersUnder(work.mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
     }
     // A project folder's name of more bytes than a folder's name holds (255 on
@@ -123,7 +123,7 @@ TEST(RefusedFolderNames, ARefusedNamePartWayThroughTellsWhatWasMade) {
                                     NewShoot::DateStyle::ddmmyy);
     const NewShoot::Plan p = NewShoot::plan(work.mount, request, std::nullopt);
     ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
-    EXPECT_EQ(refusal([&] { NewShoot::create(p, request, *work.catalog, true); }),
+    EXPECT_EQ(refusalOf([&] { NewShoot::create(p, request, *work.catalog, true); }),
               refusedFor("31.05.25 <a|b>", "\u201c<\u201d, \u201c|\u201d or \u201c>\u201d") +
                   " Made so far: 1 empty folder(s).");
     EXPECT_EQ(foldersUnder(work.mount), (QStringList{"2025", "2025/Client work", "2025/Client work/NewCo"}));
@@ -144,7 +144,7 @@ TEST(RefusedFolderNames, ARefusedNamePartWayThroughTellsWhatWasMade) {
                          std::nullopt, std::nullopt);
     ASSERT_TRUE(add.canAdd()) << sentences(add.problems).join(" | ").toStdString();
     ASSERT_EQ(add.create.value(1), shoot + "/Footage/Cam?") << add.create.join(" | ").toStdString();
-    EXPECT_EQ(refusal([&] { AddToShoot::create(add, media, {}, choices, {}, *work.catalog, true); }),
+    EXPECT_EQ(refusalOf([&] { AddToShoot::create(add, media, {}, choices, {}, *work.catalog, true); }),
               refusedFor("Cam?", "\u201c?\u201d") + " Made so far: 1 empty folder(s).");
     EXPECT_TRUE(QFileInfo(work.mount + "/" + shoot + "/Footage").isDir());
 }
@@ -158,7 +158,7 @@ TEST(RefusedFolderNames, ABackupFolderTheBackupDriveCannotHoldIsToldByName) {
     plan.copy.target = VerifiedCopy::Drive{"Vault", vault.uuid, vault.mount};
     plan.copy.source = VerifiedCopy::BackupSource{};
     plan.missing = {"2025", "2025/Acme", "2025/Acme/Why? Day 1", "2025/Acme/Why? Day 1/Footage"};
-    EXPECT_EQ(refusal([&] { BackupFolders::make(plan, *vault.catalog, true, true); }),
+    EXPECT_EQ(refusalOf([&] { BackupFolders::make(plan, *vault.catalog, true, true); }),
               "Not made: \u201cWhy? Day 1\u201d has a name Vault can't hold: it doesn't allow \u201c?\u201d in names. "
               "Made so far: 2 empty folder(s).");
     EXPECT_EQ(foldersUnder(vault.mount), (QStringList{"2025", "2025/Acme"}));
@@ -176,7 +176,7 @@ TEST(RefusedFolderNames, AFolderOnThisComputerTheDriveCannotHoldIsToldByName) {
     ASSERT_TRUE(pictures.ok()) << pictures.skipReason().toStdString();
     Catalog catalog(catalogDir.path() + "/catalog.sqlite");
     ComputerFolders::load(catalog);
-    EXPECT_EQ(refusal([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
+    EXPECT_EQ(refusalOf([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
               "Not made: \u201cWhy?\u201d has a name Pictures can't hold: it doesn't allow \u201c?\u201d in names.");
     EXPECT_EQ(foldersUnder(pictures.mountPoint()), QStringList());
     EXPECT_TRUE(ComputerFolders::roots().empty());
@@ -193,7 +193,7 @@ TEST(RefusedFolderNames, AFolderRefusedAfterItsPicturesFolderWasMadeSaysSo) {
     const auto restore = qScopeGuard([&] { ComputerFolders::setHome(oldHome); });
     Catalog catalog(catalogDir.path() + "/catalog.sqlite");
     ComputerFolders::load(catalog);
-    EXPECT_EQ(refusal([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
+    EXPECT_EQ(refusalOf([&] { ComputerFolders::create("Why?", ComputerFolders::Place::pictures, catalog, true); }),
               "Not made: \u201cWhy?\u201d has a name Pictures can't hold: it doesn't allow \u201c?\u201d in names. "
               "Made so far: 1 empty folder(s).");
     EXPECT_EQ(foldersUnder(drive.mountPoint()), QStringList{"Pictures"});
