@@ -267,8 +267,12 @@ std::optional<std::vector<MountEntry>> readMounts(const VolumeSources& sources) 
 std::vector<MountEntry> mounts(const VolumeSources& sources) { return readMounts(sources).value_or(std::vector<MountEntry>()); }
 
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources) {
+    return mountAt(mountPoint, mounts(sources));
+}
+
+std::optional<MountEntry> mountAt(const QString& mountPoint, std::vector<MountEntry> table) {
     std::vector<MountEntry> here;
-    for (MountEntry& e : mounts(sources)) {
+    for (MountEntry& e : table) {
         if (e.mountPoint == mountPoint) here.push_back(std::move(e));
     }
     // A mount moved onto a busy point keeps its place in the table, ahead of

@@ -55,6 +55,8 @@ std::vector<MountEntry> mounts(const VolumeSources& sources = {});
 // stacked there: the one no other mount there sits on, wherever the table
 // lists it), or nothing when the path is no mount point.
 std::optional<MountEntry> mountAt(const QString& mountPoint, const VolumeSources& sources = {});
+// The same, in a table already read.
+std::optional<MountEntry> mountAt(const QString& mountPoint, std::vector<MountEntry> table);
 
 // Size and room of the file system holding a path (statvfs): total bytes,
 // bytes available to ordinary users, and whether it is mounted read-only.

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <utility>
+#include <vector>
 
 namespace VolumeEject {
 
@@ -27,9 +29,13 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(text);
 }
 
-std::optional<QString> unmountHere(const QString& mountPoint) {
+// With goneIfNoMount, a path that is no mount point (EINVAL) counts as a
+// volume gone: for when the mount table could not say so.
+std::optional<QString> unmountHere(const QString& mountPoint, bool goneIfNoMount = false) {
     if (::umount2(mountPoint.toLocal8Bit().constData(), 0) == 0) return std::nullopt;
-    return systemError(errno);
+    const int error = errno;
+    if (goneIfNoMount && error == EINVAL) return std::nullopt;
+    return systemError(error);
 }
 
 QVariant property(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
@@ -80,7 +86,12 @@ QString blockDeviceName(const Platform::MountEntry& entry, const Platform::Volum
 
 std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus,
                              const Platform::VolumeSources& sources) {
-    const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint, sources);
+    std::optional<std::vector<Platform::MountEntry>> table = Platform::readMounts(sources);
+    // A table that could not be read says nothing of the volume: it is
+    // unmounted here, which lets it go or says why it stayed, never told as
+    // gone while it is still mounted.
+    if (!table) return unmountHere(mountPoint, true);
+    const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint, std::move(*table));
     if (!entry) return std::nullopt;  // nothing mounted there any more
     const bool udisksRuns = bus.isConnected() && bus.interface() &&
                             (bus.interface()->isServiceRegistered(udisks).value() ||

@@ -356,6 +356,23 @@ TEST_F(Eject, EjectingADrive) {
     EXPECT_FALSE(m.messages().sentence());
 }
 
+// A mount table that cannot be read says nothing of the volume: the eject
+// unmounts it here rather than telling it gone while it stays mounted, and a
+// path that no volume is mounted at any more counts as gone.
+TEST_F(Eject, AnUnreadableMountTableNeverPassesForAVolumeGone) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    Platform::VolumeSources unreadable;
+    unreadable.mountInfo = space.path() + "/no-mount-table";
+    const QDBusConnection noBus("no bus");
+    ASSERT_FALSE(noBus.isConnected());
+
+    const std::optional<QString> refused = VolumeEject::eject(work.mountPoint(), noBus, unreadable);
+    EXPECT_EQ(refused, std::nullopt) << refused.value_or("").toStdString();
+    EXPECT_FALSE(Platform::mountAt(work.mountPoint())) << "told as ejected, still mounted";
+    EXPECT_EQ(VolumeEject::eject(work.mountPoint(), noBus, unreadable), std::nullopt) << "gone already";
+}
+
 // A card ejected from the app keeps its finished check once it has gone: its
 // page and its row under "Recently checked" still say what it was, while what
 // only holds for a plugged-in card (its plan, its busy line) goes.

@@ -6,6 +6,7 @@
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Sorting/DownloadsColumn.h"
 
@@ -58,6 +59,8 @@ TEST_F(SortWindowTest, ADrivePluggedInWhileOpenShowsItsLastUsedLineAndGoesWhenLe
     ASSERT_TRUE(settled(m));
     ASSERT_EQ(m.sorting().state()->drive, two);
     ASSERT_TRUE(finished(m.plugged(two)->eject(), 20000));
+    // An eject refused says why, and the drive then stays: no wait would end.
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, two); }, 30000));
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(m.sorting().state()->drive, one);
