@@ -153,6 +153,10 @@ TEST_F(ShotListTabTest, ShotsDroppedLandWhereTheMarkerShows) {
     EXPECT_EQ(drops.dropAt(), ShotDropTarget::end(1));
     sendDrag(scene(1)->header(), QEvent::DragEnter, {5, 5}, again);
     EXPECT_EQ(drops.dropAt(), ShotDropTarget::start(1));
+    // The drag leaves, as a real one does: the application forgets the header
+    // as its drop target before the header goes with this test.
+    sendLeave(scene(1)->header());
+    EXPECT_FALSE(drops.dropAt());
 }
 
 TEST_F(ShotListTabTest, StoryboardTilesSplitLeftAndRight) {
