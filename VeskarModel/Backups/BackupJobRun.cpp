@@ -138,8 +138,8 @@ bool stoppedByADriveGone(const VerifiedCopy::Report& report) {
 // before it goes on without them: a minute of settling.
 constexpr int settleLooks = 20;
 
-QString startFailure(const BackupJob& job, const BackupTo::Plan& plan) {
-    return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + plan.copy.target.name +
+QString startFailure(const BackupJob& job, const QString& backupName) {
+    return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + backupName +
            QStringLiteral(" didn't start.");
 }
 
@@ -308,8 +308,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   s.outcome = Outcome::stays;
                   if (!model_) return FlowNext::end;
                   if (run.refusal) {
-                      s.outcome = notStarted(s.job, QStringList{startFailure(s.job, *s.plan), *run.refusal},
-                                             run.drivesAnswer);
+                      const QString failed = startFailure(s.job, s.plan->copy.target.name);
+                      s.outcome = notStarted(s.job, QStringList{failed, *run.refusal}, run.drivesAnswer);
                       return FlowNext::end;
                   }
                   s.copied = std::move(run);
@@ -317,11 +317,14 @@ void BackupRunner::runJob(const Job& job, Then then) {
               })
         .now([this](JobRun& s) { s.outcome = copyEnded(s.job, *s.plan, s.copied.report, s.copied.drivesThere,
                                                       s.copied.metTwin); })
-        .start([then](JobRun& s, const FlowResult& result) {
-            // A run that failed (logged with its kind) keeps its job and ends
-            // the drive's task: taken up again at once, it would fail again
-            // and again. The next pump tries it afresh.
-            then(result.done() ? s.outcome : result.failed() ? Outcome::later : Outcome::stays);
+        .start([this, then](JobRun& s, const FlowResult& result) {
+            if (result.done()) return then(s.outcome);
+            if (!result.failed() || !model_) return then(Outcome::stays);
+            // A run that failed (logged with its kind) is told, and its job
+            // leaves the queue: kept, it would fail again and again ahead of
+            // the drive's other jobs.
+            const QString backupName = s.plan ? s.plan->copy.target.name : driveName(s.job.backup);
+            then(notStarted(s.job, QStringList{startFailure(s.job, backupName)}, true));
         });
 }
 
@@ -338,7 +341,8 @@ std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const
                                                            bool drivesAnswer) {
     if (!model_) return Outcome::stays;
     if (!plan.copy.problems.empty())
-        return notStarted(job, QStringList{startFailure(job, plan)} + plan.copy.problemTexts(), drivesAnswer);
+        return notStarted(job, QStringList{startFailure(job, plan.copy.target.name)} + plan.copy.problemTexts(),
+                          drivesAnswer);
     if (!plan.missingAbove.isEmpty() && !job.aboveOK) {
         needsFolders_[job.id] = std::vector<QString>(plan.missingAbove.begin(), plan.missingAbove.end());
         announce(Field::needsFolders);
@@ -373,8 +377,11 @@ BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Pl
     model_->backupCheck().request();
     // A clone of one of its drives was plugged in: the user is told why the
     // backup stopped and that nothing of it counts, and the job waits until
-    // the drive's id is its own again.
+    // the drive's id is its own again. (The clone stops the drive's backup
+    // too.) One the user stopped and dropped meanwhile ends untold.
     if (metTwin) {
+        const bool dropped = std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.id == job.id; });
+        if (dropped) return Outcome::stays;
         tell(BackupTo::summary(report, plan));
         return Outcome::later;
     }

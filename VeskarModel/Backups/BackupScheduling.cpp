@@ -46,7 +46,13 @@ void BackupRunner::nextJob(const QString& backup) {
         if (outcome == Outcome::leaves) removeJob(id);
         // A drive that went away ends the task; the pump after the drive is
         // back starts it again.
-        if (outcome == Outcome::later || gate_->stopped(backup)) return endDrive(backup);
+        if (outcome == Outcome::later) return endDrive(backup);
+        if (gate_->stopped(backup)) {
+            endDrive(backup);
+            // Jobs queued while the stopped one wound down start now, afresh.
+            if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return eligible(j, backup); })) pump();
+            return;
+        }
         nextJob(backup);
     });
 }

@@ -420,22 +420,15 @@ TEST_F(BackupMeetsAClone, MidBackupItStopsItAndNoneOfItIsCatalogued) {
 TEST_F(BackupMeetsAClone, AfterThePlanItStopsTheBackupBeforeItsFolders) {
     for (const bool ofBackup : {true, false}) {
         SCOPED_TRACE(ofBackup ? "a clone of the backup drive" : "a clone of the working drive");
-        // Shared with the backup's thread, which may outlive a failed step here.
-        const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-        const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-        backupPlanned = [planned, goOn](const QString&) {
-            if (planned->isOpen()) return;
-            planned->open();
-            goOn->wait(60000);
-        };
+        const std::unique_ptr<PlanHold> hold = holdFirstPlan();
         AppModel& m = start();
         ASSERT_TRUE(finished(m.idle()));
         BackupRunner& r = m.backupRunner();
         const QString id = ofBackup ? vaultId : workId;
         r.start(weddingJob(vaultId), false);
-        ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
+        ASSERT_TRUE(runUntil([&] { return hold->planned->isOpen(); }, 30000)) << "the backup was never planned";
         ASSERT_NO_FATAL_FAILURE(plugClone(m, id, ofBackup));
-        goOn->open();
+        hold->goOn->open();
         ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
 
         EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the clone came";
@@ -444,4 +437,10 @@ TEST_F(BackupMeetsAClone, AfterThePlanItStopsTheBackupBeforeItsFolders) {
         ASSERT_NO_FATAL_FAILURE(expectFinishedWhole(r));
         backupPlanned = {};
     }
+}
+
+// A backup stopped by hand while it gets ready ends untold, even with a clone
+// of its backup drive plugged in meanwhile: nothing is made, the job is gone.
+TEST_F(BackupMeetsAClone, AStopWhileGettingReadyIsNotToldAsTheClonesStop) {
+    expectAStopWhileGettingReadyLeavesNothing([this](AppModel& m) { plugClone(m, vaultId, true); });
 }

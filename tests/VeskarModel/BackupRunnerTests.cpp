@@ -217,24 +217,7 @@ TEST_F(BackupRunning, TheQueueIsSavedOffTheGuiThreadInOrder) {
 // A stop asked once the backup is planned, while it gets ready: nothing is
 // made on the backup drive, and the job is gone.
 TEST_F(BackupRunning, AStopWhileGettingReadyMakesNothingOnTheBackupDrive) {
-    // Shared with the backup's thread, which may outlive a failed step here.
-    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-    backupPlanned = [planned, goOn](const QString&) {
-        planned->open();
-        goOn->wait(60000);
-    };
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle()));
-    BackupRunner& r = m.backupRunner();
-    r.start(weddingJob(vaultId), true);
-    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the backup was never planned";
-    r.stop(vaultId, false);
-    goOn->open();
-    ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
-    EXPECT_TRUE(r.jobs().empty());
-    EXPECT_FALSE(r.result()) << "a stop by hand is not reported";
-    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the stop";
+    expectAStopWhileGettingReadyLeavesNothing([](AppModel&) {});
 }
 
 // A plan that lands after its backup was stopped is left alone: the job the
@@ -267,33 +250,48 @@ TEST_F(BackupRunning, APlanThatLandsAfterAStopIsLeftAlone) {
     EXPECT_FALSE(r.window().shown);
 }
 
-// A job whose run fails is not taken up again at once, over and over: it
-// stays queued, its drive's task ends, and the next pump runs it afresh.
-TEST_F(BackupRunning, AJobWhoseRunFailedWaitsForTheNextPump) {
+// A job whose run fails is told as one that didn't start and leaves the
+// queue: it is not taken up again over and over, and the drive's other jobs
+// run after it without another pump.
+TEST_F(BackupRunning, AJobWhoseRunFailedIsToldAndHoldsUpNoOtherJob) {
     // Shared with the backup's thread.
     const auto runs = std::make_shared<std::atomic<int>>(0);
-    const auto failing = std::make_shared<std::atomic<bool>>(true);
-    backupPlanned = [runs, failing](const QString&) {
-        ++*runs;
-        if (failing->load()) throw std::runtime_error("the catalog could not be read");
+    backupPlanned = [runs](const QString&) {
+        if (++*runs == 1) throw std::runtime_error("the catalog could not be read");
     };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    const BackupJob job = weddingJob(vaultId);
-    r.start(job, false);
-    ASSERT_TRUE(runUntil([&] { return runs->load() >= 1 && !r.isRunning(vaultId); }, 20000))
-        << "the failed job was run " << runs->load() << " times and its drive's task went on";
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(runs->load(), 1);
-    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{job.id});
-    EXPECT_TRUE(r.progress().empty());
+    // Both are queued before the first one runs: the drive's task starts at this thread's next turn.
+    r.start(weddingJob(vaultId), false);
+    r.start(launchJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000))
+        << "the failed job was run " << runs->load() << " times; " << r.jobs().size() << " jobs left";
+    EXPECT_EQ(runs->load(), 2) << "the failed job was not run again";
+    ASSERT_TRUE(r.result());
+    EXPECT_EQ(*r.result(), QStringList{"Backing 31.05.25 Wedding to FAKE-VAULT didn't start."});
+    expectLaunchBackedUp(vault->mountPoint());
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
+    EXPECT_FALSE(saved(m));
+}
 
-    failing->store(false);
-    r.pump();
-    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
-    EXPECT_EQ(runs->load(), 2);
-    expectWeddingBackedUp(vault->mountPoint());
+// A job queued while a stopped backup of the same drive winds down starts
+// once the old one has ended, without another pump.
+TEST_F(BackupRunning, AJobQueuedWhileAStopWindsDownRunsAfterIt) {
+    const std::unique_ptr<PlanHold> hold = holdFirstPlan();
+    AppModel* m = startHeldAtPlan(*hold);
+    ASSERT_TRUE(m) << "the backup was never planned";
+    BackupRunner& r = m->backupRunner();
+    r.stop(vaultId, false);
+    const BackupJob next = launchJob(vaultId);
+    r.start(next, true);
+    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{next.id});
+    hold->goOn->open();
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000))
+        << "the job queued during the stop never ran";
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectLaunchBackedUp(vault->mountPoint());
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere)) << "the stopped backup made something";
 }
 
 // A backup drive without room for the files and the spare: the start-failure

@@ -27,7 +27,9 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -185,6 +187,50 @@ protected:
         const BackupGate& gate = BackupRunnerProbe::gate(r);
         const int64_t before = gate.held().*why;
         return runUntil([&] { return gate.held().*why >= before + 2; }) && drained();
+    }
+
+    // The backup's first plan waits, once made and before its folders, until
+    // the hold opens `goOn` or goes. Shared with the backup's thread, which
+    // may outlive a failed step here.
+    struct PlanHold {
+        const std::shared_ptr<Latch> planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+        ~PlanHold() { goOn->open(); }
+    };
+    // Holds the first plan made from here on; later ones go on at once.
+    std::unique_ptr<PlanHold> holdFirstPlan() {
+        auto hold = std::make_unique<PlanHold>();
+        backupPlanned = [planned = hold->planned, goOn = hold->goOn](const QString&) {
+            if (planned->isOpen()) return;
+            planned->open();
+            goOn->wait(60000);
+        };
+        return hold;
+    }
+
+    // The model started, with a backup of the wedding started by hand and
+    // held by `hold` once planned; none when it never got there.
+    AppModel* startHeldAtPlan(const PlanHold& hold) {
+        AppModel& m = start();
+        if (!finished(m.idle())) return nullptr;
+        m.backupRunner().start(weddingJob(vaultId), true);
+        return runUntil([&] { return hold.planned->isOpen(); }, 30000) ? &m : nullptr;
+    }
+
+    // A backup started by hand is held once planned; `meanwhile` runs, the
+    // user stops it, and it goes on: nothing is made on the backup drive, the
+    // job is gone, and nothing is told.
+    void expectAStopWhileGettingReadyLeavesNothing(const std::function<void(AppModel&)>& meanwhile) {
+        const std::unique_ptr<PlanHold> hold = holdFirstPlan();
+        AppModel* m = startHeldAtPlan(*hold);
+        ASSERT_TRUE(m) << "the backup was never planned";
+        BackupRunner& r = m->backupRunner();
+        ASSERT_NO_FATAL_FAILURE(meanwhile(*m));
+        r.stop(vaultId, false);
+        hold->goOn->open();
+        ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); }, 30000));
+        EXPECT_TRUE(r.jobs().empty());
+        EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/Backups/Acme")) << "folders were made after the stop";
     }
 
     // The card check of a card of four clips, A001…A004, checked against the
