@@ -73,7 +73,7 @@ void DesktopNotifications::notificationClosed(uint id, uint) {
 void DesktopNotifications::fromServer(std::function<void()> then) {
     if (!calledFromDBus() || !bus_.isConnected()) return;
     const uint64_t number = nextHeard_++;
-    heard_.push_back(Heard{number, message().service(), std::move(then), std::nullopt});
+    heard_.push_back(Heard{number, generation_, message().service(), std::move(then), std::nullopt});
     QPointer<DesktopNotifications> self(this);
     askOwner([self, number](const QString& owner) {
         if (!self) return;
@@ -99,7 +99,9 @@ void DesktopNotifications::takeHeard() {
     while (self && !heard_.empty() && heard_.front().fromOwner) {
         const Heard next = std::move(heard_.front());
         heard_.pop_front();
-        if (*next.fromOwner) next.then();  // may emit: the slot may delete this
+        // One heard from a server since gone is dropped: its ids may be the
+        // new server's now. `then` may emit: the slot may delete this.
+        if (*next.fromOwner && next.generation == generation_) next.then();
     }
 }
 

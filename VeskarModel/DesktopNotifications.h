@@ -126,6 +126,7 @@ private:
     // A signal from the server waiting for the check of its sender.
     struct Heard {
         uint64_t number;
+        uint64_t generation;  // the server's when heard
         QString sender;
         std::function<void()> then;
         std::optional<bool> fromOwner;  // the check's answer, once it came

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace wendle::GifDecodeWork {
@@ -14,6 +15,7 @@ constexpr qint64 kMostWalked = qint64(256) << 20;
 // The pixels a frame may give beyond twice its own, for encoders that pad.
 constexpr qint64 kSparePixels = qint64(1) << 20;
 constexpr int kMostCodes = 4096;
+constexpr qint64 kUncounted = std::numeric_limits<qint64>::max();
 
 int word(const QByteArray& b, qsizetype at) { return quint8(b[at]) | quint8(b[at + 1]) << 8; }
 
@@ -54,7 +56,9 @@ private:
     bool ended_ = false;
 };
 
-// The pixels the frame's codes give, counted up to a little past `most`.
+// The pixels the frame's codes give, counted up to a little past `most`; a
+// code not in the table yet, beyond the one it is making, is past counting:
+// the reader gives it a string only defined later, and no encoder writes one.
 qint64 pixelsGiven(const QByteArray& b, qsizetype at, int minimum, qint64 most) {
     if (minimum < 1 || minimum > 11) return 0;  // no reader decodes these
     const int clear = 1 << minimum, stop = clear + 1;
@@ -72,6 +76,7 @@ qint64 pixelsGiven(const QByteArray& b, qsizetype at, int minimum, qint64 most) 
             continue;
         }
         const auto lengthOf = [&](int c) { return c < clear ? qint64(1) : length[std::size_t(c)]; };
+        if (*code > next || (previous < 0 && *code > clear)) return kUncounted;
         if (previous < 0) {
             given += lengthOf(*code);
             previous = *code;
@@ -99,8 +104,11 @@ qsizetype pastBlocks(const QByteArray& b, qsizetype at) {
 
 bool bounded(QIODevice* device) {
     if (!device || !device->isReadable()) return true;
-    const QByteArray b = device->peek(device->isSequential() ? std::min(device->bytesAvailable(), kMostWalked)
-                                                             : std::min(device->size() - device->pos(), kMostWalked));
+    const qint64 there = device->isSequential() ? device->bytesAvailable() : device->size() - device->pos();
+    const QByteArray b = device->peek(std::min(there, kMostWalked));
+    // Frames past the bytes walked would be decoded unchecked: a walk that
+    // reaches the end of them without the picture's end is no answer.
+    const bool allWalked = there <= kMostWalked;
     if (b.size() < 13 || (!b.startsWith("GIF87a") && !b.startsWith("GIF89a"))) return true;
     const int screenWidth = word(b, 6), screenHeight = word(b, 8);
     const quint8 flags = quint8(b[10]);
@@ -111,11 +119,12 @@ bool bounded(QIODevice* device) {
             at = pastBlocks(b, at + 2);
             continue;
         }
-        if (block != 0x2C || at + 11 > b.size()) return true;  // the end, or what the reader stops at
+        if (block != 0x2C) return true;  // the end, or what the reader stops at
+        if (at + 11 > b.size()) return allWalked;
         const int left = word(b, at + 1), top = word(b, at + 3), width = word(b, at + 5), height = word(b, at + 7);
         const quint8 own = quint8(b[at + 9]);
         at += 10 + ((own & 0x80) ? 3 * (qsizetype(2) << (own & 7)) : 0);
-        if (at >= b.size()) return true;
+        if (at >= b.size()) return allWalked;
         // What of the frame the picture shows; a side the screen leaves out is the frame's.
         const qint64 across = std::max(0, std::min(left + width, screenWidth > 0 ? screenWidth : left + width) - left);
         const qint64 down = std::max(0, std::min(top + height, screenHeight > 0 ? screenHeight : top + height) - top);
@@ -123,7 +132,7 @@ bool bounded(QIODevice* device) {
         if (pixelsGiven(b, at + 1, quint8(b[at]), most) > most) return false;
         at = pastBlocks(b, at + 1);
     }
-    return true;
+    return allWalked;
 }
 
 }  // namespace wendle::GifDecodeWork

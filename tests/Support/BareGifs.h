@@ -26,14 +26,10 @@ inline QByteArray gif(QSize screen, QSize frame, bool withExtension = false) {
     return out + "\x3b";
 }
 
-// A GIF of two colours whose one frame's codes first fill the code table,
-// each code one pixel longer than the last, then give its longest string
-// `repeats` times: millions of pixels from a few bytes, whatever the frame's size.
-inline QByteArray codeBomb(QSize screen, QSize frame, int repeats) {
-    std::vector<int> codes{4, 0};
-    for (int c = 6; c < 4096; ++c) codes.push_back(c);
-    codes.insert(codes.end(), std::size_t(repeats), 4095);
-    codes.push_back(5);
+// A GIF of two colours whose one frame is `codes` (minimum code size 2),
+// packed as a reader takes them: it adds a code for every one after the
+// first since the last clear (4), and widens them as the table grows.
+inline QByteArray ofCodes(QSize screen, QSize frame, const std::vector<int>& codes) {
     QByteArray packed;
     quint32 bits = 0;
     int count = 0, size = 3, next = 6;
@@ -42,8 +38,8 @@ inline QByteArray codeBomb(QSize screen, QSize frame, int repeats) {
         bits |= quint32(code) << count;
         count += size;
         for (; count >= 8; count -= 8, bits >>= 8) packed += char(bits & 0xFF);
+        if (code == 4) size = 3, next = 6, first = true;
         if (code == 4 || code == 5) continue;
-        // The reader adds a code for every one after the first, and widens them as the table grows.
         if (!first && next < 4096 && ++next == (1 << size) && size < 12) ++size;
         first = false;
     }
@@ -56,6 +52,30 @@ inline QByteArray codeBomb(QSize screen, QSize frame, int repeats) {
         out += char(block.size()) + block;
     }
     return out + QByteArray(1, '\0') + "\x3b";
+}
+
+// A GIF whose one frame's codes first fill the code table, each code one
+// pixel longer than the last, then give its longest string `repeats` times:
+// millions of pixels from a few bytes, whatever the frame's size.
+inline QByteArray codeBomb(QSize screen, QSize frame, int repeats) {
+    std::vector<int> codes{4, 0};
+    for (int c = 6; c < 4096; ++c) codes.push_back(c);
+    codes.insert(codes.end(), std::size_t(repeats), 4095);
+    codes.push_back(5);
+    return ofCodes(screen, frame, codes);
+}
+
+// The same with a code ahead of the table: after a string `longest` codes
+// long, a code two past the next one, whose string the reader takes from the
+// code defined after it; the code made then stands for the long string, and
+// is given `repeats` times.
+inline QByteArray codeAheadBomb(QSize screen, QSize frame, int longest, int repeats) {
+    std::vector<int> codes{4, 0};
+    for (int c = 6; c <= longest; ++c) codes.push_back(c);
+    codes.insert(codes.end(), {longest + 3, longest, 0});
+    codes.insert(codes.end(), std::size_t(repeats), longest + 2);
+    codes.push_back(5);
+    return ofCodes(screen, frame, codes);
 }
 
 }  // namespace BareGifs

@@ -306,6 +306,45 @@ TEST_F(Hooks, AChosenOfferClosedByTheServerIsNotDismissed) {
     server.stop();
 }
 
+// Closes the old server sent, still waiting behind a check held open when
+// another server takes the service, are not the new server's: the ids they
+// name are its notifications now.
+TEST_F(Hooks, ClosesHeardFromAServerGoneAreNotTheNewServers) {
+    auto before = std::make_unique<FakeNotifications>(false);
+    ASSERT_TRUE(before->start());
+    OwnerCheckHeld notifications;
+    QStringList chosen, dismissed;
+    QObject::connect(&notifications, &DesktopNotifications::chosen, [&](const QString& key) { chosen << key; });
+    QObject::connect(&notifications, &DesktopNotifications::dismissed, [&](const QString& key) { dismissed << key; });
+    notifications.offer("New download", "song.wav", "A", "Sort");
+    notifications.offer("New download", "take.wav", "B", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && before->shown().size() == 2; }));
+    const uint a = before->shown()[0].id, b = before->shown()[1].id;
+    // A's check held open: B's, answered as from the owner, waits behind it.
+    const int answered = notifications.answered;
+    notifications.holding = true;
+    before->dismiss(a);
+    before->dismiss(b);
+    ASSERT_TRUE(runUntil([&] { return notifications.answered == answered + 2; }));
+    ASSERT_TRUE(notifications.held);
+    before.reset();
+
+    FakeNotifications again(false);
+    ASSERT_TRUE(again.start());
+    notifications.offer("New download", "clip.mov", "C", "Sort");
+    notifications.offer("New download", "reel.mov", "D", "Sort");
+    ASSERT_TRUE(runUntil([&] { return notifications.answeredAll() && again.shown().size() == 2; }));
+    ASSERT_EQ(again.shown()[0].id, a) << "the server counts from the beginning again";
+    ASSERT_EQ(again.shown()[1].id, b);
+    notifications.held();
+    again.dismiss(b);
+    ASSERT_TRUE(runUntil([&] { return !dismissed.isEmpty(); }));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(dismissed, QStringList{"D"});
+    EXPECT_TRUE(chosen.isEmpty());
+    again.stop();
+}
+
 // A notification server that starts again counts its notifications from the
 // beginning. The id a card's notification had before is another card's now: a
 // click on that one names that card, and the first card's next notification
