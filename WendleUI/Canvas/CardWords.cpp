@@ -1,5 +1,7 @@
 #include "WendleUI/Canvas/CardWords.h"
 
+#include "WendleUI/AddShot/AddShotWords.h"
+
 #include <QCoreApplication>
 
 namespace wendle::CardWords {
@@ -42,7 +44,7 @@ QString dropAPhoto() { return t("Drop a photo"); }
 QString roleAndSizes() { return t("Role · sizes"); }
 QString profileField() { return t("@instagram or profile link"); }
 QString openProfile() { return t("Open their Instagram in your browser"); }
-QString whatsTheShot() { return t("What's the shot?"); }
+QString whatsTheShot() { return AddShotWords::whatsTheShot(); }
 QString dropAFrame() { return t("Drop a frame"); }
 QString shotList() { return t("Shot list"); }
 QString openShotList() { return t("Open the shot list"); }

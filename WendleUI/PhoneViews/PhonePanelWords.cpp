@@ -1,6 +1,7 @@
 #include "WendleUI/PhoneViews/PhonePanelWords.h"
 
 #include "WendleModel/Phones/PhoneWords.h"
+#include "WendleUI/Share/ShareWords.h"
 
 #include <QLocale>
 
@@ -41,10 +42,10 @@ QString statusText(Status status, std::optional<Date> sent) {
     case Status::starting:
         return QStringLiteral("Putting the shot list online in the background. The link opens in a few seconds.");
     case Status::notOnline:
-        return QStringLiteral("Not online right now, so the link won't open yet. Try again to put it online.");
+        return ShareWords::notOnlineTryAgain();
     case Status::addingBoard:
         return QStringLiteral("The link works now. The board is on its way and shows on the phones when it's up.");
-    case Status::sending: return QStringLiteral("Sending your changes.");
+    case Status::sending: return ShareWords::sendingYourChanges();
     case Status::changed: return QStringLiteral("Live. Your changes go to the phones a few seconds after you stop.");
     case Status::current: break;
     }

@@ -43,8 +43,8 @@ QString statusText(Status status, std::optional<Date> published) {
     switch (status) {
     case Status::starting: return QStringLiteral("Putting the board online. The link opens in a few seconds.");
     case Status::notOnline:
-        return QStringLiteral("Not online right now, so the link won't open yet. Try again to put it online.");
-    case Status::sending: return QStringLiteral("Sending your changes.");
+        return notOnlineTryAgain();
+    case Status::sending: return sendingYourChanges();
     case Status::changed: return QStringLiteral("Live. Your changes go to your client a few seconds after you stop.");
     case Status::current: break;
     }
@@ -68,6 +68,10 @@ QString sharedTitle() { return QStringLiteral("Shared with clients"); }
 QString sharedEmpty() { return QStringLiteral("No board is shared yet. Open a board and choose Share."); }
 QString live() { return QStringLiteral("Live"); }
 QString notOnlineYet() { return QStringLiteral("Not online yet"); }
+QString notOnlineTryAgain() {
+    return QStringLiteral("Not online right now, so the link won't open yet. Try again to put it online.");
+}
+QString sendingYourChanges() { return QStringLiteral("Sending your changes."); }
 QString sendingNow() { return QStringLiteral("Sending\u2026"); }
 QString opened(qsizetype times) {
     if (times <= 0) return QStringLiteral("Not opened yet");

@@ -53,6 +53,9 @@ QString sharedTitle();
 QString sharedEmpty();
 QString live();
 QString notOnlineYet();
+// The sentences of a link that is not online and of changes on their way, which the phone panel says too.
+QString notOnlineTryAgain();
+QString sendingYourChanges();
 QString sendingNow();
 QString opened(qsizetype times);
 QString replyKind(ShareReply::Kind kind);

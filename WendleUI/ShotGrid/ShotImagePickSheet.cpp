@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleUI/AddShot/AddShotWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Presenting/SheetPresenter.h"
@@ -78,7 +79,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
 
     if (board) listed_ = board->allMedia();
     if (listed_.empty()) {
-        auto* none = new QLabel(pickSheetWords("No pictures on the board yet. Upload one instead."));
+        auto* none = new QLabel(AddShotWords::noPictures());
         none->setObjectName(QStringLiteral("pickNone"));
         none->setFont(planningFont(12));
         none->setContentsMargins(0, 8, 0, 8);

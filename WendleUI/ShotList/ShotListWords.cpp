@@ -1,5 +1,7 @@
 #include "WendleUI/ShotList/ShotListWords.h"
 
+#include "WendleUI/AddShot/AddShotWords.h"
+
 #include <QStringList>
 
 namespace wendle::ShotListWords {
@@ -52,7 +54,7 @@ QString removeScene() { return QStringLiteral("Remove scene\u2026"); }
 QString dragToMove() { return QStringLiteral("Drag to move"); }
 QString moveShot() { return QStringLiteral("Move shot"); }
 QString pickHelp() { return QStringLiteral("Click to pick this shot (Delete takes it off)"); }
-QString whatsTheShot() { return QStringLiteral("What's the shot?"); }
+QString whatsTheShot() { return AddShotWords::whatsTheShot(); }
 QString dash() { return QStringLiteral("\u2014"); }
 QString lengthPlaceholder() { return QStringLiteral("0:00"); }
 QString setupHelp() {
