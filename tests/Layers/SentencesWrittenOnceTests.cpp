@@ -1,7 +1,7 @@
 // A sentence the planning side tells the user is written in one place: the
-// model, the sync layer, the writer and the values below them each say it
-// through the one function that holds it, never with a copy of its text
-// that could drift from the original.
+// views, the model, the sync layer, the writer and the values below them each
+// say it through the one function that holds it, never with a copy of its
+// text that could drift from the original.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,21 +19,31 @@
 
 namespace {
 
-const QStringList kPlanningModelFolders{QStringLiteral("WendleCore"), QStringLiteral("WendleSync"),
-                                        QStringLiteral("WendleWriting"), QStringLiteral("WendleModel")};
+const QStringList kPlanningFolders{QStringLiteral("WendleCore"), QStringLiteral("WendleSync"), QStringLiteral("WendleWriting"),
+                                   QStringLiteral("WendleModel"), QStringLiteral("WendleUI")};
+
+// `line` without a comment at its end; a "//" inside a text is no comment.
+QString codeOf(const QString& line) {
+    bool inText = false;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        if (inText && line[i] == u'\\') ++i;
+        else if (line[i] == u'"') inText = !inText;
+        else if (!inText && line[i] == u'/' && line[i + 1] == u'/') return line.left(i);
+    }
+    return line;
+}
 
 // Each sentence (a text opening with a capital, with words and an end mark,
 // or a colon before a reason) written in more than one file under `root`'s
-// planning model folders, as "\"text\" in file, file"; comments are not code.
+// planning folders, as "\"text\" in file, file"; comments are not code.
 QStringList sentencesWrittenTwice(const QString& root) {
     static const QRegularExpression text(QString::fromLatin1(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression sentence(QString::fromLatin1(R"re(^[A-Z]\S* .*[a-z].*[.:?!] ?$)re"));
     QStringList problems;
     std::map<QString, std::set<QString>> filesOf;
-    for (const QString& folder : kPlanningModelFolders) {
+    for (const QString& folder : kPlanningFolders) {
         forEachSourceLine(QDir(root), folder, problems, [&](const QString& file, int, const QString& line) {
-            if (line.trimmed().startsWith(QStringLiteral("//"))) return;
-            for (auto it = text.globalMatch(line); it.hasNext();) {
+            for (auto it = text.globalMatch(codeOf(line)); it.hasNext();) {
                 const QString said = it.next().captured(1);
                 if (sentence.match(said).hasMatch()) filesOf[said].insert(file);
             }
@@ -49,7 +59,7 @@ QStringList sentencesWrittenTwice(const QString& root) {
 
 }  // namespace
 
-TEST(SentencesWrittenOnce, ThePlanningModelWritesEachSentenceOnce) {
+TEST(SentencesWrittenOnce, ThePlanningSideWritesEachSentenceOnce) {
     const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
@@ -68,8 +78,10 @@ TEST(SentencesWrittenOnce, NamesEachSentenceWrittenInTwoFiles) {
     writeSourceFile(tree.path() + "/WendleSync/List.cpp",
                     "QString d() { return QStringLiteral(\"Couldn't save: \") + why; }\n"
                     "// \"Try again.\" is the model's\n"
-                    "QString e() { return QStringLiteral(\"Sharing\"); }\n");
-    writeSourceFile(tree.path() + "/WendleUI/Sheet.cpp", "QString f() { return QStringLiteral(\"Try again.\"); }\n");
+                    "QString e() { return QStringLiteral(\"Sharing\"); }\n"
+                    "QString h();  // \"Try again.\"\n"
+                    "const char* url = \"https://example.org\"; QString i() { return \"Couldn't save: \"; }\n");
+    writeSourceFile(tree.path() + "/VeskarUI/Sheet.cpp", "QString f() { return QStringLiteral(\"Try again.\"); }\n");
     writeSourceFile(tree.path() + "/WendleCore/Page.cpp", "QString g() { return QStringLiteral(\"Sharing\"); }\n");
     EXPECT_EQ(sentencesWrittenTwice(tree.path()),
               (QStringList{"\"Couldn't save: \" in WendleModel/Words.cpp, WendleSync/List.cpp"}));
