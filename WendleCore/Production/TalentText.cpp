@@ -14,14 +14,33 @@ bool isHandle(const QString& name) {
     return shape.match(name).hasMatch();
 }
 
+// A size word, or several ("Shoe size", "Size UK"), then a number, whatever
+// follows it ("32in", "40R"), or a letter size; a letter size or a number alone,
+// or two of them ("S/M", "32/34").
 bool isSize(const QString& part) {
     static const QRegularExpression size(
-        QStringLiteral("^(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)\\s*:?\\s*"
-                       "(?:\\d+(?:[.,]\\d+)?|xxs|xs|s|m|l|xl|xxl|xxxl)\\b.*"
-                       "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)"
+        QStringLiteral("^(?:(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)"
+                       "\\s*:?\\s*)+(?:\\d+(?:[.,]\\d+)?|(?:xxs|xs|s|m|l|xl|xxl|xxxl)\\b).*"
+                       "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)(?:\\s*[/-]\\s*(?:xxs|xs|s|m|l|xl|xxl|xxxl))?"
                        "|\\d+(?:[.,]\\d+)?(?:\\s*/\\s*\\d+(?:[.,]\\d+)?)?)$"),
         QRegularExpression::CaseInsensitiveOption);
     return size.match(part.trimmed()).hasMatch();
+}
+
+// One line of the detail without its size parts; nothing when every part of it was a size.
+std::optional<QString> lineWithoutSizes(const QString& line) {
+    QStringList kept;
+    bool dropped = false;
+    for (const QString& part : line.split(QStringLiteral("·"))) {
+        if (isSize(part)) {
+            dropped = true;
+            continue;
+        }
+        kept.push_back(part.trimmed());
+    }
+    kept.removeAll(QString());
+    if (kept.isEmpty() && dropped) return std::nullopt;
+    return kept.join(QStringLiteral(" · "));
 }
 
 // The name without the "@" signs and blanks around it.
@@ -63,13 +82,11 @@ std::optional<QUrl> profileUrl(const QString& text) {
 }
 
 QString withoutSizes(const QString& detail) {
-    QStringList kept;
-    for (const QString& part : detail.split(QStringLiteral("·"))) {
-        if (isSize(part)) continue;
-        kept.push_back(part.trimmed());
-    }
-    kept.removeAll(QString());
-    return kept.join(QStringLiteral(" · "));
+    // Line by line: a size on a line of its own is a part too.
+    QStringList lines;
+    for (const QString& line : detail.split(QLatin1Char('\n')))
+        if (std::optional<QString> kept = lineWithoutSizes(line)) lines.push_back(*kept);
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace wendle::TalentText

@@ -18,7 +18,8 @@ std::optional<QString> handle(const QString& text);
 // none when the text holds no handle.
 std::optional<QUrl> profileUrl(const QString& text);
 // The detail without its clothing-size parts: the parts between "·" that name
-// a size ("Size 10", "M", "EU 42", "32/34", "Shoe: 9") are dropped.
+// a size ("Size 10", "Shoe size 9", "M", "S/M", "EU 42", "32/34", "Waist 32in")
+// are dropped, line by line, and so is a line that held nothing else.
 QString withoutSizes(const QString& detail);
 
 }  // namespace TalentText

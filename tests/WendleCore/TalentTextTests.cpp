@@ -51,4 +51,19 @@ TEST(TalentText, SizesLeaveTheDetail) {
     EXPECT_EQ(TalentText::withoutSizes(QStringLiteral("Mum of three")), QStringLiteral("Mum of three"));
 }
 
+// The ways sizes are usually written all stay off a shared page, also on a
+// line of their own; words that only start like a size word stay.
+TEST(TalentText, EveryUsualWayOfWritingASizeLeaves) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("Lead · Shoe size 9"), QStringLiteral("Lead")},
+        {QStringLiteral("Lead · Dress size 10 · Size UK 10"), QStringLiteral("Lead")},
+        {QStringLiteral("Shoes UK 7 · Waist 32in · Chest 38in · Jacket 40R"), QString()},
+        {QStringLiteral("Extra · S/M · XS-S"), QStringLiteral("Extra")},
+        {QStringLiteral("Lead\nSize 10 · Shoe: 9\nSurfer"), QStringLiteral("Lead\nSurfer")},
+        {QStringLiteral("Size matters · UK based · Usher · Hat trick"),
+         QStringLiteral("Size matters · UK based · Usher · Hat trick")},
+    };
+    for (const auto& [detail, kept] : cases) EXPECT_EQ(TalentText::withoutSizes(detail), kept) << detail.toStdString();
+}
+
 }  // namespace
