@@ -274,9 +274,11 @@ QStringList lines(const QString& text) {
 
 QString Entry::id() const {
     std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), date.unixSeconds());
+    // Fixed notation, shortest digits that read back: the plain form would
+    // take an exponent whenever it is shorter ("1.728e+09").
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), date.unixSeconds(), std::chars_format::fixed);
     std::string seconds(buf.data(), r.ptr);
-    if (seconds.find_first_of(".en") == std::string::npos) seconds += ".0";
+    if (seconds.find_first_of(".n") == std::string::npos) seconds += ".0";
     return board.toString(QUuid::WithoutBraces).toUpper() + u'-' + QString::fromStdString(seconds) + u'-' +
            call.value_or(QString());
 }

@@ -134,6 +134,12 @@ TEST(ShootDays, EntriesPreferTheDaysBoxAndSortByDateThenTitle) {
     EXPECT_EQ(entries[1].id(), "00000000-0000-4000-8000-000000000001-1741075200.0-");
     ShootDays::Entry fraction{dayUid(1), "t", Date::fromUnix(1.5), std::nullopt, ""};
     EXPECT_EQ(fraction.id(), "00000000-0000-4000-8000-000000000001-1.5-");
+    // Round numbers of seconds, and tiny fractions, are never written with an exponent.
+    for (const auto& [seconds, written] : std::vector<std::pair<double, const char*>>{
+             {1728000000, "1728000000.0"}, {1e11, "100000000000.0"}, {0x1p-20, "0.00000095367431640625"}, {-86400, "-86400.0"}}) {
+        const ShootDays::Entry e{dayUid(1), "t", Date::fromUnix(seconds), QStringLiteral("7 am"), ""};
+        EXPECT_EQ(e.id().toStdString(), std::string("00000000-0000-4000-8000-000000000001-") + written + "-7 am");
+    }
 }
 
 TEST(ShootDays, ParsesOnManyThreadsAtOnce) {
