@@ -16,11 +16,12 @@ bool isHandle(const QString& name) {
 
 // A size word, or several ("Shoe size", "Size UK"), then a number, whatever
 // follows it ("32in", "40R"), or a letter size; a letter size or a number alone,
-// or two of them ("S/M", "32/34").
+// or two of them ("S/M", "32/34"). A size word runs on into no letter: "Hats"
+// and "Shoes" are things, not sizes.
 bool isSize(const QString& part) {
     static const QRegularExpression size(
         QStringLiteral("^(?:(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)"
-                       "\\s*:?\\s*)+(?:\\d+(?:[.,]\\d+)?|(?:xxs|xs|s|m|l|xl|xxl|xxxl)\\b).*"
+                       "(?![a-z])\\s*:?\\s*)+(?:\\d+(?:[.,]\\d+)?|(?:xxs|xs|s|m|l|xl|xxl|xxxl)\\b).*"
                        "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)(?:\\s*[/-]\\s*(?:xxs|xs|s|m|l|xl|xxl|xxxl))?"
                        "|\\d+(?:[.,]\\d+)?(?:\\s*/\\s*\\d+(?:[.,]\\d+)?)?)$"),
         QRegularExpression::CaseInsensitiveOption);

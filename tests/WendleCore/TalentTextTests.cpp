@@ -62,6 +62,7 @@ TEST(TalentText, EveryUsualWayOfWritingASizeLeaves) {
         {QStringLiteral("Lead\nSize 10 · Shoe: 9\nSurfer"), QStringLiteral("Lead\nSurfer")},
         {QStringLiteral("Size matters · UK based · Usher · Hat trick"),
          QStringLiteral("Size matters · UK based · Usher · Hat trick")},
+        {QStringLiteral("Props · Hats · Shoes · Suits"), QStringLiteral("Props · Hats · Shoes · Suits")},
     };
     for (const auto& [detail, kept] : cases) EXPECT_EQ(TalentText::withoutSizes(detail), kept) << detail.toStdString();
 }
