@@ -174,6 +174,10 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
         std::vector<QUuid> ids;
         host_.clearLastRecord();
         host_.update(board, [&](Board& b) { ids = CardMaking::addSwatchRow(b, colours, origin); });
+        // The colours are read off the GUI thread: on a board the user has
+        // left meanwhile the row lands, and what is picked or typed in on the
+        // board in front stays as it is.
+        if (host_.boardOnScreen() != board) return;
         host_.setEditing(std::nullopt);
         host_.setSelection(std::nullopt);
         // The new swatches are the pick: a section, shot or box picked before would be what Delete takes.

@@ -69,8 +69,8 @@ public:
     // Up to five swatch cards of the picture's main colours (as the board shows
     // it), 154 apart: 30 right of the card, level with its top, or above the
     // view's middle without one. One fresh undo step; the new cards become the
-    // pick. The picture is read and sampled on the picture pool; nothing
-    // happens when it cannot be read.
+    // pick while their board is in front. The picture is read and sampled on
+    // the picture pool; nothing happens when it cannot be read.
     Task takeColours(const MediaItem& from, const std::optional<FreeCard>& beside, const QUuid& board);
 
 signals:
