@@ -174,6 +174,8 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
         std::vector<QUuid> ids;
         host_.clearLastRecord();
         host_.update(board, [&](Board& b) { ids = CardMaking::addSwatchRow(b, colours, origin); });
+        // A row set above or left of the canvas's corner moves the board onto it.
+        host_.growIfNeeded(board);
         // The colours are read off the GUI thread: on a board the user has
         // left meanwhile the row lands, and what is picked or typed in on the
         // board in front stays as it is.

@@ -180,3 +180,23 @@ TEST_F(TakingColourTest, ColoursLandingAfterTheUserLeftLeaveThePicksThereAlone) 
     EXPECT_EQ(model->editing(), id(20)) << "the note being typed in stays in hand";
     EXPECT_EQ(model->marked(), std::set<QUuid>{id(20)});
 }
+
+// A row without a card near the board's top-left corner still lies on the
+// canvas: the board moves right and down under it, and the view with it.
+TEST_F(TakingColourTest, ARowNearTheCornerStaysOnTheCanvas) {
+    const MediaItem item = open(bands(3));
+    model->setCamera({100, 50});
+    take(item, false);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 3u);
+    const Point camera = model->camera();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(made[i].x, 0);
+        EXPECT_GE(made[i].y, 0);
+        EXPECT_EQ(made[i].x - camera.x, -231 + 154 * double(i)) << "still centred on the view";
+        EXPECT_EQ(made[i].y - camera.y, -80);
+    }
+    EXPECT_EQ(model->marked().size(), 3u);
+    model->undo();
+    EXPECT_TRUE(swatches().empty());
+}
