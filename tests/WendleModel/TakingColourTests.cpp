@@ -200,3 +200,18 @@ TEST_F(TakingColourTest, ARowNearTheCornerStaysOnTheCanvas) {
     model->undo();
     EXPECT_TRUE(swatches().empty());
 }
+
+// A picture just pasted gives its colours before its file is there: they are
+// read from its bytes still being written (here written to another store, so
+// the board's never has the file while the colours are taken).
+TEST_F(TakingColourTest, APictureStillBeingWrittenGivesItsColours) {
+    open(PictureFiles::flat(10, 10));
+    const QString name = QStringLiteral("pasted.png");
+    const auto elsewhere = std::make_shared<Storage>(dir.path() + "/elsewhere", dir.path());
+    model->pictures().pasted().store(elsewhere, {{name, PictureFiles::encoded(bands(2), "png")}}, model.get(),
+                                     [](const std::set<QString>&) {});
+    ASSERT_FALSE(QFileInfo::exists(openStore()->url(name)));
+    take(MediaItem(id(91), name, 1, std::nullopt, false), true);
+    EXPECT_EQ(swatches().size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return !model->pictures().pasted().busy(); }));
+}
