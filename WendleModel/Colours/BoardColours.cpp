@@ -159,11 +159,13 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
     const QImage cached = kept.value_or(QImage());
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (!kept && !storage) return Tasks::done();
-    const QString path = storage ? storage->url(from.file) : QString();
+    // A pasted picture whose file is still being written is read from its bytes.
+    const std::optional<QByteArray> pasted = kept ? std::nullopt : pictures_.pasted().bytes(from.file);
+    const QString path = storage && !pasted ? storage->url(from.file) : QString();
     const Point centre = host_.camera();
-    const QFuture<std::vector<QString>> work = QtConcurrent::run(&PictureReading::pool(), [cached, path, edits] {
+    const QFuture<std::vector<QString>> work = QtConcurrent::run(&PictureReading::pool(), [cached, pasted, path, edits] {
         if (!cached.isNull()) return mainColoursOf(cached);
-        const QImage read = PictureReading::readWhole(path, !edits);
+        const QImage read = pasted ? PictureReading::readWhole(*pasted, !edits) : PictureReading::readWhole(path, !edits);
         return read.isNull() ? std::vector<QString>() : mainColoursOf(PictureLook::apply(read, edits));
     });
     using Colours = std::vector<QString>;
@@ -174,6 +176,12 @@ BoardColours::Task BoardColours::takeColours(const MediaItem& from, const std::o
         std::vector<QUuid> ids;
         host_.clearLastRecord();
         host_.update(board, [&](Board& b) { ids = CardMaking::addSwatchRow(b, colours, origin); });
+        // A row set above or left of the canvas's corner moves the board onto it.
+        host_.growIfNeeded(board);
+        // The colours are read off the GUI thread: on a board the user has
+        // left meanwhile the row lands, and what is picked or typed in on the
+        // board in front stays as it is.
+        if (host_.boardOnScreen() != board) return;
         host_.setEditing(std::nullopt);
         host_.setSelection(std::nullopt);
         // The new swatches are the pick: a section, shot or box picked before would be what Delete takes.

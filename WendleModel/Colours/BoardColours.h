@@ -68,9 +68,10 @@ public:
     // ---- Colours taken from a picture ----
     // Up to five swatch cards of the picture's main colours (as the board shows
     // it), 154 apart: 30 right of the card, level with its top, or above the
-    // view's middle without one. One fresh undo step; the new cards become the
-    // pick. The picture is read and sampled on the picture pool; nothing
-    // happens when it cannot be read.
+    // view's middle without one (the board moved right and down when that
+    // lies off the canvas). One fresh undo step; the new cards become the
+    // pick while their board is in front. The picture is read and sampled on
+    // the picture pool; nothing happens when it cannot be read.
     Task takeColours(const MediaItem& from, const std::optional<FreeCard>& beside, const QUuid& board);
 
 signals:

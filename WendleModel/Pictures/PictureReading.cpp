@@ -40,12 +40,25 @@ ScaledCopy readScaledCopy(const PictureCopy& copy, const QString& path) {
     return {PictureLook::apply(image, copy.edits), Failure::none, {}};
 }
 
-QImage readWhole(const QString& path, bool upright) {
-    OutsidePicture picture(path);
+namespace {
+
+QImage whole(OutsidePicture& picture, bool upright) {
     QImageReader& reader = picture.reader();
     reader.setAllocationLimit(kAllocationLimitMB);
     reader.setAutoTransform(upright);
     return reader.read();
+}
+
+}  // namespace
+
+QImage readWhole(const QString& path, bool upright) {
+    OutsidePicture picture(path);
+    return whole(picture, upright);
+}
+
+QImage readWhole(const QByteArray& bytes, bool upright) {
+    OutsidePicture picture(bytes);
+    return whole(picture, upright);
 }
 
 QImage readUprightAtMost(const QString& path, int longest) {

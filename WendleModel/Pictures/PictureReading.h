@@ -43,6 +43,8 @@ ScaledCopy readScaledCopy(const PictureCopy& copy, const QString& path);
 
 // The whole picture at `path`, turned upright when asked. Any thread.
 QImage readWhole(const QString& path, bool upright);
+// The same from a picture's bytes (one still being written). Any thread.
+QImage readWhole(const QByteArray& bytes, bool upright);
 
 // The picture the crop sheet edits: upright, at most `longest` pixels on its
 // longer side, never decoded at full size. Any thread.

@@ -1,10 +1,13 @@
 // "Take colours": real picture files of a real store turned into swatch rows.
 #include "Harness.h"
+#include "HeldPicturePool.h"
 #include "PictureFiles.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Pictures/BoardPictures.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
+#include <QFileInfo>
 #include <QPainter>
 
 using namespace wendle;
@@ -24,12 +27,14 @@ QImage bands(int n) {
 
 class TakingColourTest : public ModelTest {
 protected:
-    // Board 1 with an image card at (100, 50), 300 wide, showing the picture.
-    MediaItem open(const QImage& picture) {
+    // Board 1 with an image card at (100, 50), 300 wide, showing the picture;
+    // the `others` beside it.
+    MediaItem open(const QImage& picture, std::vector<Board> others = {}) {
         const MediaItem item(id(90), openStore()->saveMedia(PictureFiles::encoded(picture, "png"), "png"), 1, std::nullopt, false);
         Board b = board(1);
         b.free = {FreeCard(id(10), FreeKind::image, 100, 50, 300, {}, {}, {}, {}, item)};
-        storeBoards({b});
+        others.insert(others.begin(), b);
+        storeBoards(others);
         makeModel();
         model->setScreen(WendleModel::Screen::board(id(1)));
         model->setSelection(id(10));
@@ -156,4 +161,57 @@ TEST_F(TakingColourTest, NewSwatchesLetGoOfAPickedSectionOrShot) {
         EXPECT_EQ(model->board(id(1))->sections.size(), 1u);
         EXPECT_EQ(model->board(id(1))->shots().size(), 1u);
     }
+}
+
+// Colours still being read when the user opens another board land on their
+// own board, and leave alone the note being typed in on the board in front.
+TEST_F(TakingColourTest, ColoursLandingAfterTheUserLeftLeaveThePicksThereAlone) {
+    Board other = board(2);
+    other.free = {FreeCard(id(20), FreeKind::note, 100, 100)};
+    const MediaItem item = open(bands(2), {other});
+    auto held = std::make_unique<HeldPicturePool>();  // the picture is not read yet
+    const WendleModel::Task job = model->colours().takeColours(item, model->board(id(1))->free[0], id(1));
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->setEditing(id(20));
+    model->setMarked({id(20)});
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+    EXPECT_EQ(swatches().size(), 2u) << "the row is on the picture's board";
+    EXPECT_EQ(model->editing(), id(20)) << "the note being typed in stays in hand";
+    EXPECT_EQ(model->marked(), std::set<QUuid>{id(20)});
+}
+
+// A row without a card near the board's top-left corner still lies on the
+// canvas: the board moves right and down under it, and the view with it.
+TEST_F(TakingColourTest, ARowNearTheCornerStaysOnTheCanvas) {
+    const MediaItem item = open(bands(3));
+    model->setCamera({100, 50});
+    take(item, false);
+    const auto made = swatches();
+    ASSERT_EQ(made.size(), 3u);
+    const Point camera = model->camera();
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(made[i].x, 0);
+        EXPECT_GE(made[i].y, 0);
+        EXPECT_EQ(made[i].x - camera.x, -231 + 154 * double(i)) << "still centred on the view";
+        EXPECT_EQ(made[i].y - camera.y, -80);
+    }
+    EXPECT_EQ(model->marked().size(), 3u);
+    model->undo();
+    EXPECT_TRUE(swatches().empty());
+}
+
+// A picture just pasted gives its colours before its file is there: they are
+// read from its bytes still being written (here written to another store, so
+// the board's never has the file while the colours are taken).
+TEST_F(TakingColourTest, APictureStillBeingWrittenGivesItsColours) {
+    open(PictureFiles::flat(10, 10));
+    const QString name = QStringLiteral("pasted.png");
+    const auto elsewhere = std::make_shared<Storage>(dir.path() + "/elsewhere", dir.path());
+    model->pictures().pasted().store(elsewhere, {{name, PictureFiles::encoded(bands(2), "png")}}, model.get(),
+                                     [](const std::set<QString>&) {});
+    ASSERT_FALSE(QFileInfo::exists(openStore()->url(name)));
+    take(MediaItem(id(91), name, 1, std::nullopt, false), true);
+    EXPECT_EQ(swatches().size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return !model->pictures().pasted().busy(); }));
 }
