@@ -118,6 +118,9 @@ QString photosNotTaken(const std::optional<QString>& storeFailure) {
 
 QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
 QString pictureUnreadable() { return QStringLiteral("That picture couldn't be read."); }
+QString tooMuchToPaste() {
+    return QStringLiteral("That's too much to paste on a board at once. Copy fewer cards or less text and try again.");
+}
 QString pictureNotCopied() { return QStringLiteral("That picture couldn't be copied."); }
 QString deleteShotTitle(const std::optional<QString>& number) {
     return number ? QStringLiteral("Delete shot %1?").arg(*number) : QStringLiteral("Delete this shot?");

@@ -46,6 +46,8 @@ QString pictureUnreadable();
 QString pictureNotCopied();
 // The delete question about a shot, by its number as shown (none: it has none).
 QString deleteShotTitle(const std::optional<QString>& number);
+// A paste of cards or text too large to put on a board.
+QString tooMuchToPaste();
 // A photo pasted into a card, with no picture on the clipboard.
 QString noPhotoOnClipboard();
 QString webLinkDropped();
