@@ -13,8 +13,9 @@ namespace WendleWords {
 
 // What the store's last board load has to report.
 QString loadProblem(const Storage::LoadProblem& problem);
-// Your layouts or the studio settings did not read whole and were set aside
-// (the other side files are the model's own business: none).
+// Your layouts or the studio settings did not read whole and were set aside,
+// or layouts this version cannot open were kept (the other side files are
+// the model's own business: none).
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside);
 // The store's folder could not be made: the boards live in a temporary one.
 QString folderNotMade();
