@@ -39,23 +39,22 @@ QString loadProblem(const Storage::LoadProblem& problem) {
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside) {
     const bool layouts = aside.file == Storage::layoutsFile();
     if (!layouts && aside.file != Storage::settingsFile()) return std::nullopt;
+    if (layouts && aside.kept == 1)
+        return QStringLiteral("One of your layouts couldn't be opened by this version of Veskar Wendle, so it isn't "
+                              "shown. It's kept safe, unchanged, and opens again in a newer version.");
+    if (layouts && aside.kept > 1)
+        return QStringLiteral("%1 of your layouts couldn't be opened by this version of Veskar Wendle, so they aren't "
+                              "shown. They're kept safe, unchanged, and open again in a newer version.")
+            .arg(aside.kept);
     if (aside.copy.isEmpty())
         return layouts ? QStringLiteral("Your layouts couldn't be read, and no copy of their file could be kept, so "
                                         "the next layout you save replaces it.")
                        : QStringLiteral("Your studio settings couldn't be read, and no copy of their file could be "
                                         "kept, so the next change to the settings replaces it.");
-    QString what;
-    if (!layouts)
-        what = QStringLiteral("Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. The file "
-                              "is kept");
-    else if (aside.dropped == 1)
-        what = QStringLiteral("One of your layouts couldn't be read, so it isn't shown. The file it was in is kept");
-    else if (aside.dropped > 1)
-        what = QStringLiteral("%1 of your layouts couldn't be read, so they aren't shown. The file they were in is "
-                              "kept")
-                   .arg(aside.dropped);
-    else
-        what = QStringLiteral("Your layouts couldn't be read, so none are shown. The file is kept");
+    const QString what =
+        layouts ? QStringLiteral("Your layouts couldn't be read, so none are shown. The file is kept")
+                : QStringLiteral("Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. The file "
+                                 "is kept");
     return what + QStringLiteral(", unchanged, as \"%1\" in Veskar Wendle's folder, so nothing in it is lost.")
                       .arg(aside.copy);
 }
@@ -118,6 +117,9 @@ QString photosNotTaken(const std::optional<QString>& storeFailure) {
 
 QString photoUnreadable() { return QStringLiteral("That file isn't a photo Veskar Wendle can read."); }
 QString pictureUnreadable() { return QStringLiteral("That picture couldn't be read."); }
+QString tooMuchToPaste() {
+    return QStringLiteral("That's too much to paste on a board at once. Copy fewer cards or less text and try again.");
+}
 QString pictureNotCopied() { return QStringLiteral("That picture couldn't be copied."); }
 QString deleteShotTitle(const std::optional<QString>& number) {
     return number ? QStringLiteral("Delete shot %1?").arg(*number) : QStringLiteral("Delete this shot?");

@@ -13,8 +13,9 @@ namespace WendleWords {
 
 // What the store's last board load has to report.
 QString loadProblem(const Storage::LoadProblem& problem);
-// Your layouts or the studio settings did not read whole and were set aside
-// (the other side files are the model's own business: none).
+// Your layouts or the studio settings did not read whole and were set aside,
+// or layouts this version cannot open were kept (the other side files are
+// the model's own business: none).
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside);
 // The store's folder could not be made: the boards live in a temporary one.
 QString folderNotMade();
@@ -46,6 +47,8 @@ QString pictureUnreadable();
 QString pictureNotCopied();
 // The delete question about a shot, by its number as shown (none: it has none).
 QString deleteShotTitle(const std::optional<QString>& number);
+// A paste of cards or text too large to put on a board.
+QString tooMuchToPaste();
 // A photo pasted into a card, with no picture on the clipboard.
 QString noPhotoOnClipboard();
 QString webLinkDropped();

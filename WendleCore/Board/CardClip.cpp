@@ -223,6 +223,12 @@ std::optional<qint64> CardClip::encodedSize(const std::map<QString, qint64>& mor
     return clipSize(*text, files);
 }
 
+std::optional<qint64> CardClip::thingsSize() const {
+    const std::optional<std::string> text = clipHead(*this);
+    if (!text) return std::nullopt;
+    return clipSize(*text, {});
+}
+
 std::optional<CardClip> CardClip::decode(const QByteArray& bytes) {
     if (bytes.size() > kLargest) return std::nullopt;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));

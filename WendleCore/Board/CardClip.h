@@ -23,6 +23,10 @@ namespace wendle {
 // left out.
 struct CardClip {
     static constexpr qint64 kLargest = 256LL * 1024 * 1024;
+    // The most the clip's things (cards with their texts, lines, pictures'
+    // entries, shots) may take without the files' bytes: that part goes into
+    // the board itself, while the files are stored apart.
+    static constexpr qint64 kLargestThings = 8LL * 1024 * 1024;
 
     QUuid board;
     std::vector<FreeCard> cards;
@@ -36,6 +40,9 @@ struct CardClip {
     // The size encode() gives, with the files of `more` (name to size) carried
     // too, reckoned without encoding a file; none when encode() gives none.
     std::optional<qint64> encodedSize(const std::map<QString, qint64>& more = {}) const;
+    // The size encode() gives for the clip without its files; none when
+    // encode() gives none.
+    std::optional<qint64> thingsSize() const;
     static std::optional<CardClip> decode(const QByteArray& bytes);
 
     // The cards' titles, texts, details, list items and shot summaries,

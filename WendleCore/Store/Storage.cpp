@@ -548,11 +548,12 @@ void Storage::saveBoards(const std::vector<Board>& boards) {
     boardsWhole_ = !boards.empty() || !kept.empty();
 }
 
-bool Storage::keptBoardsUse(const QString& text) const {
+bool Storage::keptEntriesUse(const QString& text) const {
     const std::string needle = text.toStdString();
     std::lock_guard guard(lock_);
-    for (const std::string& k : keptBoards_)
-        if (k.find(needle) != std::string::npos) return true;
+    for (const std::vector<std::string>* kept : {&keptBoards_, &keptLayouts_})
+        for (const std::string& k : *kept)
+            if (k.find(needle) != std::string::npos) return true;
     return false;
 }
 

@@ -53,7 +53,7 @@ class PasswordSeal;
 //
 // Threads: board saves run on the model's save queue while pictures and
 // received files are written on others. `lock_` guards the names saved this
-// run, the kept board entries and the lists of what loads set aside.
+// run, the kept entries and the lists of what loads set aside.
 class Storage {
 public:
     struct Problem : std::exception {
@@ -93,12 +93,15 @@ public:
 
     // One of layouts.json, settings.json or switching-off.json that did not
     // read whole: its bytes copied aside (`copy`, empty when that failed) before
-    // the next save replaces it; one too large to read is renamed `copy`. `dropped`: layouts or switch-offs left out,
-    // or 0 when the whole file could not be read.
+    // the next save replaces it; one too large to read is renamed `copy`.
+    // `kept`: the layouts or switch-offs of a list that this version cannot
+    // read (another version's, or damaged), kept as they are and written back
+    // after the others by every save; the file is then not copied aside, and
+    // `copy` is empty. 0 when the whole file could not be read.
     struct SetAside {
         QString file;
         QString copy;
-        int dropped = 0;
+        int kept = 0;
         bool operator==(const SetAside&) const = default;
     };
 
@@ -209,7 +212,9 @@ public:
     std::vector<Board> loadBoards();
     std::optional<LoadProblem> loadProblem() const { return loadProblem_; }
     void saveBoards(const std::vector<Board>& boards);
-    bool keptBoardsUse(const QString& text) const;
+    // Whether a kept entry (a board or a layout the last loads could not
+    // read) holds the text, such as the name of a stored file.
+    bool keptEntriesUse(const QString& text) const;
     // The JSON text of each entry the last load could not read, in file order.
     std::vector<std::string> keptBoards() const;
     // The board's link password was sealed with a key this computer cannot
@@ -217,6 +222,9 @@ public:
     bool linkPasswordUnknown(const QUuid& board) const;
 
     // ---- layouts, settings, switch-offs ----
+    // An entry of the layouts or switch-offs that cannot be read is kept, as
+    // the JSON text of its element, and written back after the others by
+    // every save, until a load reads it again.
     std::vector<SavedLayout> loadLayouts();
     void saveLayouts(const std::vector<SavedLayout>& layouts);
     StudioSettings loadSettings();
@@ -349,8 +357,15 @@ private:
     // file; the copy's name, or empty.
     QString copyAside(const QString& stem, const QByteArray& bytes);
     // Non-empty bytes of a side file that did not read whole copied aside and
-    // listed in setAside_, with the elements left out.
-    void keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes, int dropped);
+    // listed in setAside_.
+    void keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes);
+    // A list of layouts or switch-offs read: the entries it could not read
+    // kept in `into` (under lock_) and listed in setAside_, when there are any.
+    template <class T>
+    std::optional<std::vector<T>> readSideList(const QString& fileName, const QString& stem, const char* what,
+                                               std::vector<std::string> Storage::*into);
+    // The list's JSON text with the entries of `kept` after its own.
+    std::string withKept(const JsonKit::Json& list, std::vector<std::string> Storage::*kept) const;
     // Board list from bytes; nothing when they are not a JSON array.
     struct Decoded {
         std::vector<Board> boards;
@@ -386,6 +401,8 @@ private:
     mutable std::mutex lock_;
     std::set<QString> saved_;
     std::vector<std::string> keptBoards_;
+    std::vector<std::string> keptLayouts_;
+    std::vector<std::string> keptSwitchOffs_;
     // Link passwords of the last load sealed with a key this one cannot open,
     // by board: written back as they were (see boardText).
     struct UnopenedPassword {

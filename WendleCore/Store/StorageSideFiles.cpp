@@ -20,10 +20,11 @@ namespace {
 
 std::string_view sideFileText(const QByteArray& b) { return {b.constData(), static_cast<std::size_t>(b.size())}; }
 
-// The elements of a JSON list read one by one: those that can be read, with
-// `dropped` counting the others; none when the text is no JSON list.
+// The elements of a JSON list read one by one: those that can be read, and
+// the JSON text of each of the others in `kept`; none when the text is no
+// JSON list.
 template <class T>
-std::optional<std::vector<T>> readEach(std::string_view text, const char* what, int& dropped) {
+std::optional<std::vector<T>> readEach(std::string_view text, const char* what, std::vector<std::string>& kept) {
     auto parsed = JsonKit::parse(text);
     if (!parsed || !parsed->is_array()) return std::nullopt;
     std::vector<T> out;
@@ -33,19 +34,55 @@ std::optional<std::vector<T>> readEach(std::string_view text, const char* what, 
             out.push_back(std::move(one).value());
             continue;
         }
-        qCWarning(lcStore) << what << "that cannot be read:" << one.problem().text();
-        ++dropped;
+        qCWarning(lcStore) << what << "that cannot be read is kept as it is:" << one.problem().text();
+        auto elementText = JsonKit::dump(element);
+        if (elementText) kept.push_back(std::move(elementText).value());
     }
     return out;
 }
 
 }  // namespace
 
-void Storage::keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes, int dropped) {
+void Storage::keepUnreadable(const QString& fileName, const QString& stem, const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     const QString copy = copyAside(stem, bytes);
     std::lock_guard guard(lock_);
-    setAside_.push_back({fileName, copy, dropped});
+    setAside_.push_back({fileName, copy, 0});
+}
+
+template <class T>
+std::optional<std::vector<T>> Storage::readSideList(const QString& fileName, const QString& stem, const char* what,
+                                                    std::vector<std::string> Storage::*into) {
+    const auto bytes = readSideFile(fileName, stem);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> kept;
+    auto list = readEach<T>(sideFileText(*bytes), what, kept);
+    if (!list) {
+        qCWarning(lcStore) << fileName << "cannot be read: the file is no list";
+        keepUnreadable(fileName, stem, *bytes);
+        return std::nullopt;
+    }
+    std::lock_guard guard(lock_);
+    if (!kept.empty()) setAside_.push_back({fileName, {}, int(kept.size())});
+    this->*into = std::move(kept);
+    return list;
+}
+
+std::string Storage::withKept(const JsonKit::Json& list, std::vector<std::string> Storage::*kept) const {
+    std::string text = jsonText(list);
+    std::lock_guard guard(lock_);
+    const std::vector<std::string>& entries = this->*kept;
+    if (entries.empty()) return text;
+    // "[...]" with each kept entry after the list's own elements.
+    text.pop_back();
+    bool first = text.size() == 1;
+    for (const std::string& entry : entries) {
+        if (!first) text += ',';
+        text += entry;
+        first = false;
+    }
+    text += ']';
+    return text;
 }
 
 std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const QString& stem) {
@@ -72,18 +109,14 @@ std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const Q
 
 std::vector<SavedLayout> Storage::loadLayouts() {
     if (std::optional<std::vector<SavedLayout>> read = takeAhead(&ReadAhead::layouts)) return std::move(*read);
-    const auto bytes = readSideFile(kLayoutsFile, QStringLiteral("layouts"));
-    if (!bytes) return {};
-    // One by one: a layout damaged or edited by hand leaves the others in the list.
-    int dropped = 0;
-    auto layouts = readEach<SavedLayout>(sideFileText(*bytes), "a saved layout", dropped);
-    if (!layouts) qCWarning(lcStore) << "the saved layouts cannot be read: the file is no list";
-    if (!layouts || dropped > 0) keepUnreadable(kLayoutsFile, QStringLiteral("layouts"), *bytes, dropped);
-    return std::move(layouts).value_or(std::vector<SavedLayout>{});
+    // One by one: a layout damaged, edited by hand or saved by another
+    // version leaves the others in the list, and stays in the file.
+    return readSideList<SavedLayout>(kLayoutsFile, QStringLiteral("layouts"), "a saved layout", &Storage::keptLayouts_)
+        .value_or(std::vector<SavedLayout>{});
 }
 
 void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
-    writeAtomically(kLayoutsFile, jsonText(JsonKit::put(layouts)));
+    writeAtomically(kLayoutsFile, withKept(JsonKit::put(layouts), &Storage::keptLayouts_));
 }
 
 StudioSettings Storage::loadSettings() {
@@ -93,7 +126,7 @@ StudioSettings Storage::loadSettings() {
     auto settings = JsonKit::readText<StudioSettings>(sideFileText(*bytes));
     if (settings) return std::move(settings).value();
     qCWarning(lcStore) << "the studio settings cannot be read:" << settings.problem().text();
-    keepUnreadable(kSettingsFile, QStringLiteral("settings"), *bytes, 0);
+    keepUnreadable(kSettingsFile, QStringLiteral("settings"), *bytes);
     return {};
 }
 
@@ -103,18 +136,15 @@ void Storage::saveSettings(const StudioSettings& settings) {
 
 std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
     if (std::optional<std::vector<PendingSwitchOff>> read = takeAhead(&ReadAhead::switchOffs)) return std::move(*read);
-    const auto bytes = readSideFile(kSwitchOffsFile, QStringLiteral("switching-off"));
-    if (!bytes) return {};
-    // One by one: a forgotten switch-off would leave a link live on the service.
-    int dropped = 0;
-    auto offs = readEach<PendingSwitchOff>(sideFileText(*bytes), "a switch-off", dropped);
-    if (!offs) qCWarning(lcStore) << "the switch-offs cannot be read: the file is no list";
-    if (!offs || dropped > 0) keepUnreadable(kSwitchOffsFile, QStringLiteral("switching-off"), *bytes, dropped);
-    return std::move(offs).value_or(std::vector<PendingSwitchOff>{});
+    // One by one: a forgotten switch-off would leave a link live on the
+    // service, and one this version cannot read is another version's to do.
+    return readSideList<PendingSwitchOff>(kSwitchOffsFile, QStringLiteral("switching-off"), "a switch-off",
+                                          &Storage::keptSwitchOffs_)
+        .value_or(std::vector<PendingSwitchOff>{});
 }
 
 void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
-    writeAtomically(kSwitchOffsFile, jsonText(JsonKit::put(switchOffs)));
+    writeAtomically(kSwitchOffsFile, withKept(JsonKit::put(switchOffs), &Storage::keptSwitchOffs_));
 }
 
 QString Storage::layoutsFile() { return kLayoutsFile; }

@@ -169,23 +169,37 @@ bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>
     const std::optional<QByteArray> bytes = pasteboard->clip();
     const qint64 count = pasteboard->changeCount();
     if (bytes && bytes->size() > kBigClip && bytes->size() <= CardClip::kLargest) {
-        using Read = std::pair<std::optional<CardClip>, bool>;
+        struct Read {
+            std::optional<CardClip> clip;
+            bool ours = false;
+            bool tooMuch = false;  // a clip whose things would swell the board past what a paste takes
+        };
         const QFuture<Read> work = QtConcurrent::run(&PictureReading::pool(), [data = *bytes, ours = writtenHash_] {
-            return Read{CardClip::decode(data), clipHash(data) == ours};
+            Read read{CardClip::decode(data), clipHash(data) == ours};
+            if (read.clip) {
+                const std::optional<qint64> things = read.clip->thingsSize();
+                read.tooMuch = !things || *things > CardClip::kLargestThings;
+                if (read.tooMuch) read.clip.reset();
+            }
+            return read;
         });
         // A paste into the picked section takes no step of the series (placing() decides so, now).
         const bool stepped = !pickedSectionPictures(board);
         const auto landed = [this, place = placing(board, count), stepped, count, board, pasteboard](const QFuture<Read>& f) {
-            if (f.resultCount() && f.result().first) return pasteOwnClip(*f.result().first, f.result().second, place);
-            // No clip after all: as with a small one, what else the clipboard
-            // holds is pasted, while it still holds the same.
+            if (f.resultCount() && f.result().clip) return pasteOwnClip(*f.result().clip, f.result().ours, place);
             giveUp(place);
             if (stepped) givePasteStepBack(count);
+            // Too much: refused whole, and not pasted again as its text.
+            if (f.resultCount() && f.result().tooMuch) return host_.setProblem(WendleWords::tooMuchToPaste());
+            // No clip after all: as with a small one, what else the clipboard
+            // holds is pasted, while it still holds the same.
             if (pasteboard->changeCount() == count) pasteFromOthers(board, *pasteboard);
         };
         pastes_.land<Read>(this, work, landed);
         return true;
     }
+    // A clip this small has things of no more than its size.
+    static_assert(kBigClip <= CardClip::kLargestThings);
     if (bytes)
         if (const std::optional<CardClip> clip = CardClip::decode(*bytes)) {
             pasteOwnClip(*clip, clipHash(*bytes) == writtenHash_, placing(board, count));

@@ -166,6 +166,11 @@ bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard)
     }
 
     const QString text = pasteboard.text().value_or(QString()).trimmed();
+    // As with a clip: text past what a paste takes would swell the board.
+    if (qint64(text.size()) > CardClip::kLargestThings) {
+        host_.setProblem(WendleWords::tooMuchToPaste());
+        return true;
+    }
     const std::optional<QString> webHost = WebAddress::looksLikeWebLink(text);
     if (text.isEmpty() || webHost)
         if (const std::optional<QByteArray> image = pasteboard.image()) {

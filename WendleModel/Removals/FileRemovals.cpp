@@ -52,7 +52,7 @@ void FileRemovals::flush() {
     std::set<QString> candidates = storage->savedThisSession();
     if (!setAside) candidates.insert(pending_.begin(), pending_.end());
     for (const QString& name : candidates) {
-        if (used.count(name) || storage->keptBoardsUse(name)) continue;
+        if (used.count(name) || storage->keptEntriesUse(name)) continue;
         try {
             storage->removeMedia(name);
         } catch (const std::exception&) {
@@ -91,7 +91,7 @@ void FileRemovals::dropUnusedVideoCopies() {
     for (const QString& path : storage->videoCopies()) {
         const QString real = QFileInfo(path).canonicalFilePath();
         if (usedVideos.count(path) || (!real.isEmpty() && usedVideos.count(real)) ||
-            storage->keptBoardsUse(QFileInfo(path).fileName()))
+            storage->keptEntriesUse(QFileInfo(path).fileName()))
             continue;
         try {
             storage->removeVideoCopy(path);

@@ -81,4 +81,8 @@ TEST(CardClipTest, FilesWrittenInPlaceKeepTheKitsText) {
     without.media.erase(names[0]);
     without.media.erase(names[1]);
     EXPECT_EQ(without.encodedSize(sizes), sample.encode()->size());
+    // Its things without the files: what it takes with no file carried.
+    CardClip bare = sample;
+    bare.media.clear();
+    EXPECT_EQ(sample.thingsSize(), bare.encode()->size());
 }

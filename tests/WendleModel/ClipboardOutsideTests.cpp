@@ -285,6 +285,68 @@ TEST_F(ClipboardTest, ABigClipThatCannotBeReadTakesNoStepOfTheSeries) {
     EXPECT_EQ(model->clipboard().pasteState().times, 0);
 }
 
+// What a paste puts into the board itself is bounded: a clip whose cards'
+// texts alone are past the limit is refused whole, with its own plain text
+// beside it not pasted instead, and so is plain text past it; the paste
+// series does not move on. A clip as large but for its pictures' bytes still
+// lands, as does a clip of ordinary notes.
+TEST_F(ClipboardTest, ATooLargeClipOfTextsIsRefusedAndAnOrdinaryOneLands) {
+    start(board(1));
+    const QString huge(CardClip::kLargestThings / 3 + 1, u'w');
+    CardClip texts;
+    texts.board = id(1);
+    texts.cards = {note(1, "", huge), note(2, "", huge, 400), note(3, huge, "", 700)};
+    const QByteArray textBytes = *texts.encode();
+    ASSERT_GT(textBytes.size(), BoardClipboard::kBigClip) << "read on the picture pool";
+    const QString refused = WendleWords::tooMuchToPaste();
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> clip;
+        std::optional<QString> plain;
+    };
+    const std::vector<Case> cases{
+        {"huge texts in a clip", textBytes, *texts.text()},
+        {"huge plain text", std::nullopt, QString(CardClip::kLargestThings + 1, u'p')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setProblem(std::nullopt);
+        pasteboard->clear();
+        pasteboard->clipBytes = c.clip;
+        pasteboard->plain = c.plain;
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        model->clipboard().finishPastes();
+        ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+        EXPECT_EQ(model->problem(), refused);
+        EXPECT_TRUE(one().free.empty());
+        EXPECT_EQ(model->clipboard().pasteState().times, 0);
+    }
+
+    // As large, but the bulk is a document's bytes (stored apart, not in the board).
+    FreeCard document(id(640), FreeKind::file, 100, 400);
+    document.title = "treatment.pdf";
+    document.media = MediaItem(id(641), "4A5F0E2C-treatment.pdf", 1, std::nullopt, false);
+    CardClip pictured;
+    pictured.board = id(2);
+    pictured.cards = {note(4, "Shot", "wide"), document};
+    pictured.media[document.media->file] = "%PDF-1.4\n" + QByteArray(CardClip::kLargestThings, 'x');
+    CardClip ordinary;
+    ordinary.board = id(2);
+    ordinary.cards = {note(5, "Opening", QString(2000, u'o')), note(6, "Close", "fade out", 400)};
+    std::size_t landed = 0;
+    for (const CardClip* clip : {&pictured, &ordinary}) {
+        model->setProblem(std::nullopt);
+        pasteboard->clear();
+        pasteboard->clipBytes = *clip->encode();
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        model->clipboard().finishPastes();
+        landed += 2;
+        ASSERT_TRUE(waitFor([&] { return one().free.size() == landed; })) << landed;
+        EXPECT_NE(model->problem(), refused);
+    }
+    EXPECT_EQ(one().free.back().text, "fade out");
+}
+
 // Another program's clip on the real clipboard: a picture it carries is
 // decoded by the media reader and stored as the JPEG the reader gives; bytes
 // that are no picture leave their card off the board, which is said; bytes

@@ -147,8 +147,9 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
 }
 
 // Damaged layouts and studio settings files are set aside at start-up, and the
-// user is told once what was kept and under which name, with the boards' own
-// problem when there is one.
+// user is told once what was kept and under which name (layouts this version
+// cannot open are kept in their own file), with the boards' own problem when
+// there is one.
 TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
     struct Case {
         const char* what;
@@ -166,12 +167,13 @@ TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
     };
     const std::vector<Case> cases{
         {"layouts not JSON", {{"layouts.json", "[{\"name\":"}}, {{"layouts", layoutsWhole}}},
+        // Kept in their file, which is therefore not copied aside (no stem).
         {"layouts with two entries that are no layouts",
          {{"layouts.json", "[7, false]"}},
-         {{"layouts",
-           [](const QString& name) {
-               return "2 of your layouts couldn't be read, so they aren't shown. The file they were in is kept, "
-                      "unchanged, as \"" + name + "\" in Veskar Wendle's folder, so nothing in it is lost.";
+         {{"",
+           [](const QString&) {
+               return QString("2 of your layouts couldn't be opened by this version of Veskar Wendle, so they aren't "
+                              "shown. They're kept safe, unchanged, and open again in a newer version.");
            }}}},
         {"settings not JSON", {{"settings.json", "{\"studioName\": "}}, {{"settings", settings}}},
         {"boards, layouts and settings",
@@ -193,6 +195,11 @@ TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
         WendleModel& m = makeModel();
         QStringList expected;
         for (const auto& [stem, sentence] : c.told) {
+            if (stem.isEmpty()) {
+                EXPECT_TRUE(QDir(folder()).entryList({"*-unreadable-*.json"}).isEmpty());
+                expected << sentence({});
+                continue;
+            }
             const QStringList kept = QDir(folder()).entryList({stem + "-unreadable-*.json"});
             ASSERT_EQ(kept.size(), 1) << stem.toStdString();
             EXPECT_EQ(readFile(kept.front()), c.files.at(stem + ".json"));

@@ -244,8 +244,8 @@ TEST_F(StoreTest, EntriesThatAreNotBoardsAreKeptAndWrittenAfterTheBoards) {
     EXPECT_EQ(store->loadBoards(), (std::vector<Board>{board(1), board(3)}));
     EXPECT_EQ(store->loadProblem(), Storage::LoadProblem::boardsKept(2));
     EXPECT_EQ(read(at("boards.json.bak")), file);
-    EXPECT_TRUE(store->keptBoardsUse("F00D.jpg"));
-    EXPECT_FALSE(store->keptBoardsUse("BEEF.jpg"));
+    EXPECT_TRUE(store->keptEntriesUse("F00D.jpg"));
+    EXPECT_FALSE(store->keptEntriesUse("BEEF.jpg"));
 
     store->saveBoards({board(3)});
     EXPECT_EQ(read(at("boards.json")).toStdString(), "[" + three + ",7," + stranger + "]");
@@ -572,15 +572,68 @@ TEST_F(StoreTest, MissingFilesGiveEmptyListsAndDefaults) {
     EXPECT_EQ(names(rootPath), QStringList{"media"});
 }
 
+// A layout and a switch-off written by another version (a layout kind and a
+// link kind this one does not know) are kept as they are: every save writes
+// them back after the others, also in a later run, and a picture the layout
+// names is counted as in use.
+TEST_F(StoreTest, EntriesOfAnotherVersionAreWrittenBackByEverySave) {
+    const SavedLayout mine{BoardSample::id(80), "Mine", Date::fromReference(3), LayoutKind::pitch, {}, {}, {}};
+    const PendingSwitchOff off{PendingSwitchOff::Kind::clientLink, BoardSample::id(7), BoardSample::id(8),
+                               Date::fromReference(1)};
+    const std::string newerLayout =
+        R"({"base":"moodReel","created":12.25,"free":[],"id":"00000000-0000-4000-8000-000000000081","lines":[],)"
+        R"("name":"Réel","sections":[{"cover":"CAFE.jpg","spin":1.5e3}],"tempo":[1,2,{"x":null}]})";
+    const std::string newerOff =
+        R"({"board":"00000000-0000-4000-8000-000000000009","id":"00000000-0000-4000-8000-00000000000A",)"
+        R"("kind":"mailLink","since":4.5,"to":["crew@example.com"]})";
+    write(at("layouts.json"), QByteArray::fromStdString("[" + newerLayout + "," + *JsonKit::dump(mine.toJson()) + "]"));
+    write(at("switching-off.json"), QByteArray::fromStdString("[" + newerOff + "," + *JsonKit::dump(off.toJson()) + "]"));
+    // The file's elements that this version cannot read, each as the value it is.
+    const auto others = [&]<class T>(const char* file, T*) {
+        std::vector<JsonKit::Json> out;
+        const JsonKit::Json list = *JsonKit::parse(read(at(file)).toStdString());
+        for (const JsonKit::Json& element : list)
+            if (!JsonKit::read<T>(element)) out.push_back(element);
+        return out;
+    };
+    const auto otherLayouts = [&] { return others("layouts.json", static_cast<SavedLayout*>(nullptr)); };
+    const auto otherOffs = [&] { return others("switching-off.json", static_cast<PendingSwitchOff*>(nullptr)); };
+
+    auto store = open();
+    EXPECT_EQ(store->loadLayouts(), std::vector<SavedLayout>{mine});
+    EXPECT_EQ(store->loadSwitchOffs(), std::vector<PendingSwitchOff>{off});
+    EXPECT_TRUE(store->keptEntriesUse("CAFE.jpg"));
+    EXPECT_FALSE(store->keptEntriesUse("BEEF.jpg"));
+    EXPECT_EQ(store->setAside(), (std::vector<Storage::SetAside>{{"layouts.json", {}, 1}, {"switching-off.json", {}, 1}}));
+
+    SavedLayout second = mine;
+    second.id = BoardSample::id(82);
+    second.name = "Second";
+    store->saveLayouts({mine, second});
+    store->saveSwitchOffs({});
+    EXPECT_EQ(otherLayouts(), std::vector<JsonKit::Json>{*JsonKit::parse(newerLayout)});
+    EXPECT_EQ(otherOffs(), std::vector<JsonKit::Json>{*JsonKit::parse(newerOff)});
+
+    auto later = open();
+    EXPECT_EQ(later->loadLayouts(), (std::vector<SavedLayout>{mine, second}));
+    EXPECT_TRUE(later->loadSwitchOffs().empty());
+    later->saveLayouts({second});
+    later->saveSwitchOffs({off});
+    EXPECT_EQ(later->loadLayouts(), std::vector<SavedLayout>{second});
+    EXPECT_EQ(later->loadSwitchOffs(), std::vector<PendingSwitchOff>{off});
+    EXPECT_EQ(otherLayouts(), std::vector<JsonKit::Json>{*JsonKit::parse(newerLayout)});
+    EXPECT_EQ(otherOffs(), std::vector<JsonKit::Json>{*JsonKit::parse(newerOff)});
+    EXPECT_TRUE(QDir(rootPath).entryList({"*-unreadable-*"}).isEmpty());
+}
+
 TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     const std::string good = *JsonKit::dump(
         PendingSwitchOff{PendingSwitchOff::Kind::clientLink, BoardSample::id(7), BoardSample::id(8), Date::fromReference(1)}
             .toJson());
-    // A layout cut short by hand between two whole ones: the whole ones stay.
+    // A list of layouts cut short by hand: no list at all.
     const SavedLayout mine{BoardSample::id(80), "Mine", Date::fromReference(3), LayoutKind::pitch, {}, {}, {}};
     const std::string whole = *JsonKit::dump(mine.toJson());
-    const QByteArray layouts = QByteArray::fromStdString(
-        "[" + whole + R"(,{"id":"00000000-0000-4000-8000-000000000001","name":"no lines"},)" + whole + "]");
+    const QByteArray layouts = QByteArray::fromStdString("[" + whole + "," + whole.substr(0, whole.size() / 2));
     const QByteArray settings = "studio: North";
     const QByteArray offs = QByteArray::fromStdString("[" + good + ",{\"kind\":\"laserLink\"}," + good + "]");
     write(at("layouts.json"), layouts);
@@ -591,22 +644,23 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1)), "older copy");
 
     auto store = open();
-    EXPECT_EQ(store->loadLayouts(), (std::vector<SavedLayout>{mine, mine}));
+    EXPECT_TRUE(store->loadLayouts().empty());
     EXPECT_EQ(store->loadSettings(), StudioSettings{});
     const auto kept = store->loadSwitchOffs();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].id, BoardSample::id(7));
 
+    // The switch-off that cannot be read stays in its own file: nothing to copy.
     const auto aside = store->setAside();
     ASSERT_EQ(aside.size(), 3u);
     EXPECT_EQ(aside[0].file, "layouts.json");
     EXPECT_TRUE(aside[0].copy.startsWith("layouts-unreadable-"));
-    EXPECT_EQ(aside[0].dropped, 1);
+    EXPECT_EQ(aside[0].kept, 0);
     EXPECT_EQ(aside[1].file, "settings.json");
-    EXPECT_EQ(aside[2].file, "switching-off.json");
-    EXPECT_EQ(aside[2].dropped, 1);
-    const QByteArray originals[] = {layouts, settings, offs};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(read(at(aside[i].copy)), originals[i]) << aside[i].copy.toStdString();
+    EXPECT_EQ(aside[2], (Storage::SetAside{"switching-off.json", {}, 1}));
+    EXPECT_TRUE(QDir(rootPath).entryList({"switching-off-unreadable-*"}).isEmpty());
+    const QByteArray originals[] = {layouts, settings};
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(read(at(aside[i].copy)), originals[i]) << aside[i].copy.toStdString();
     EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now))), "older copy");
     EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1))), "older copy");
 }
