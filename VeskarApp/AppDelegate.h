@@ -45,6 +45,9 @@ public:
         // Ends the process at once, joining nothing (the quit's time limit);
         // none: _exit with status 0.
         std::function<void()> endNow;
+        // Called once the quit's time limit passed, just before the wait for
+        // the setting writes still queued; none: nothing.
+        std::function<void()> endingSettingWrites;
         // The planning store's folder in the user's data folder, and what the
         // planning model is made with.
         QString planningFolder = QString::fromLatin1(wendle::WendleModel::kFolder);
@@ -63,11 +66,13 @@ public:
         // Timers, tunable by tests; the program's own values. How often a
         // quiet relaunch looks whether someone is back; the wait before the
         // release notes; how often a quit looks whether the copies stopped, and
-        // how long it waits for them before it ends the process.
+        // how long it waits for them before it ends the process; and how long
+        // that end then waits for the setting writes still queued.
         int quietWatchMs = 5000;
         int notesDelayMs = 1000;
         int quitPollMs = 200;
         double quitLimitSeconds = 20;
+        int settingWritesLimitMs = 2000;
     };
 
     // The quit alert's texts.

@@ -2,15 +2,21 @@
 // wait for the copies to stop.
 #include "VeskarApp/AppDelegate.h"
 #include "Common/ProgramSettings.h"
+#include "VeskarModel/Settings/SettingWrites.h"
 
 #include "WendleModel/WendleWords.h"
 #include "WendleUI/HomeView/HomeWords.h"
 
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+
+namespace {
+Q_LOGGING_CATEGORY(quittingLog, "veskar.shell")
+}  // namespace
 
 bool AppDelegate::boardsMayGo() {
     if (loseUnsavedBoards_) return true;
@@ -129,6 +135,12 @@ void AppDelegate::quitTick() {
         // written again here.
         if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
         ProgramSettings::flush();
+        if (options_.endingSettingWrites) options_.endingSettingWrites();
+        // The catalog settings asked to be kept (the backup queue among them)
+        // are waited for a moment: a write stuck behind the copy that does not
+        // stop does not hold the process.
+        if (!model_->settingWrites().waitForDone(options_.settingWritesLimitMs))
+            qCWarning(quittingLog) << "ending with catalog settings not yet written";
         options_.endNow();
     }
 }

@@ -470,6 +470,7 @@ private:
     int downloadsRecheckMs_ = 700;
     double backupGateSeconds_ = 0.5;
     std::function<double()> backupPace_;
+    std::function<void(const QString& backup)> backupPlanning_;
     std::function<void(const QString& backup)> backupPlanned_;
     std::function<void(const QString& card)> cardPlanned_;
     std::function<void(const QString& drive)> backupWalked_;

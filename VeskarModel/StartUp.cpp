@@ -39,6 +39,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     downloadsRecheckMs_ = setup.downloadsRecheckMs;
     backupGateSeconds_ = setup.backupGateSeconds;
     backupPace_ = std::move(setup.backupPace);
+    backupPlanning_ = std::move(setup.backupPlanning);
     backupPlanned_ = std::move(setup.backupPlanned);
     cardPlanned_ = std::move(setup.cardPlanned);
     backupWalked_ = std::move(setup.backupWalked);
@@ -170,7 +171,7 @@ void ModelCore::startUp(std::optional<QString> catalogPath, std::shared_ptr<Star
     sidebar_.restore(std::move(read->sidebar));
     // And the settings the settings pages and getting to know ask for.
     kept_ = std::move(read->kept);
-    backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_, backupPlanned_);
+    backupRunner_ = std::make_unique<BackupRunner>(backupGateSeconds_, backupPace_, backupPlanning_, backupPlanned_);
     backupRunner_->loadJobs(face_, read->backupJobs);
     // The copy target last chosen, kept from here on as the user chooses.
     copyTargets_.restore(read->lastCopyTarget);

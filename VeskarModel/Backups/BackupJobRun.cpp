@@ -38,8 +38,8 @@ namespace {
 // copy's report and whether both drives are still the volumes the plan named.
 struct PlanRun {
     std::optional<BackupTo::Plan> plan;
-    // Without a plan: stopped (stays) or failed (stays, and the drive's task ends).
-    BackupRunner::Outcome outcome = BackupRunner::Outcome::later;
+    // Without a plan: stopped, or failed (told, as a run that fails).
+    bool failed = false;
     // A plan with problems: whether both drives still answer.
     bool drivesAnswer = true;
 };
@@ -149,10 +149,12 @@ struct LatestCopyProgress {
     std::optional<VerifiedCopy::Progress> progress;
 };
 
-// Plans the job's backup; runs off the GUI thread.
-PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& catalog, const WorkContext& work) {
+// Plans the job's backup; runs off the GUI thread. `planning` is told first.
+PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& catalog, const WorkContext& work,
+                   const std::function<void(const QString& backup)>& planning) {
     PlanRun run;
     try {
+        if (planning) planning(job.backup);
         QStringList files;
         for (const QString& folder : job.folders) files << BackupTo::files(folder, job.working, catalog);
         for (const QString& path : job.paths) files << path;
@@ -162,9 +164,10 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
                                   job.fingerprints.value_or(std::map<QString, QString>{}));
         if (!run.plan->copy.problems.empty()) run.drivesAnswer = drivesAnswer(*run.plan);
     } catch (const WorkContext::Stopped&) {
-        run.outcome = BackupRunner::Outcome::stays;
+        // The runner went or the backup was stopped: no plan, nothing told.
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
+        run.failed = true;
     }
     return run;
 }
@@ -277,12 +280,20 @@ void BackupRunner::runJob(const Job& job, Then then) {
     planWork.stopWhen([gone = gone_, gate = gate_, backup = job.backup] { return gone->load() || gate->stopped(backup); });
     auto throttle = std::make_shared<ProgressThrottle>();
     Flow<JobRun>(this, threads_, QStringLiteral("backing up ") + job.label, JobRun{job})
-        .step([projects, catalog, planWork](JobRun& s, const WorkContext&) {
-                  return planBackup(s.job, projects, *catalog, planWork);
+        .step([projects, catalog, planWork, planning = planning_](JobRun& s, const WorkContext&) {
+                  return planBackup(s.job, projects, *catalog, planWork, planning);
               },
               [this](JobRun& s, PlanRun run) {
-                  s.outcome = run.outcome;
-                  if (!run.plan) return FlowNext::end;
+                  if (!run.plan) {
+                      // A plan that failed is told and its job leaves the queue,
+                      // as for a run that fails: kept first, it would hold up
+                      // the drive's other jobs. A stop ends it untold.
+                      if (run.failed && model_ && !gate_->stopped(s.job.backup)) {
+                          const QString failed = startFailure(s.job, driveName(s.job.backup));
+                          s.outcome = notStarted(s.job, QStringList{failed}, true);
+                      }
+                      return FlowNext::end;
+                  }
                   // A stop asked while the plan was made leaves it unused: the
                   // job is not told of, nor kept waiting for folders.
                   if (gate_->stopped(s.job.backup)) {

@@ -13,8 +13,13 @@
 // The queue, its saved form, the window flag and the questions views ask.
 
 BackupRunner::BackupRunner(double gateSeconds, std::function<double()> pace,
+                           std::function<void(const QString& backup)> planning,
                            std::function<void(const QString& backup)> planned, QObject* parent)
-    : QObject(parent), gateSeconds_(gateSeconds), pace_(std::move(pace)), planned_(std::move(planned)) {
+    : QObject(parent),
+      gateSeconds_(gateSeconds),
+      pace_(std::move(pace)),
+      planning_(std::move(planning)),
+      planned_(std::move(planned)) {
     // Copies wait at the gate for as long as card work or a pause lasts: a
     // thread per backup drive, never short of one.
     threads_.setMaxThreadCount(64);

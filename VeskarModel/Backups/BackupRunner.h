@@ -91,11 +91,14 @@ public:
     // `gateSeconds`: between two looks at the gate while a copy stands still,
     // and between two refreshes of the card-work flag. `pace`: seconds each
     // progress report of a backup copy is held, asked on the copy's thread as
-    // each one comes (none: no wait; tests slow copies with it). `planned`:
-    // told on the job's thread once its plan is made, before its folders are
-    // made (none: nothing; tests hold a backup there). All come from the
-    // model's start-up (AppModel::Setup).
+    // each one comes (none: no wait; tests slow copies with it). `planning`:
+    // told on the job's thread as its plan is begun; what it throws fails the
+    // plan (none: nothing; tests fail a plan there). `planned`: told on the
+    // job's thread once its plan is made, before its folders are made (none:
+    // nothing; tests hold a backup there). All come from the model's start-up
+    // (AppModel::Setup).
     explicit BackupRunner(double gateSeconds = 0.5, std::function<double()> pace = {},
+                          std::function<void(const QString& backup)> planning = {},
                           std::function<void(const QString& backup)> planned = {}, QObject* parent = nullptr);
     ~BackupRunner() override;
 
@@ -245,6 +248,7 @@ private:
     QTimer* gateTimer_ = nullptr;
     const double gateSeconds_;
     const std::function<double()> pace_;
+    const std::function<void(const QString& backup)> planning_;
     const std::function<void(const QString& backup)> planned_;
     std::map<QString, CopyClock> clocks_;
     std::optional<QDBusUnixFileDescriptor> awake_;

@@ -35,6 +35,8 @@ public:
     QFuture<QString> driveNotes();
     // Ends once every write asked for so far has run.
     void waitForDone() { pool_.waitForDone(); }
+    // The same, for at most `ms` milliseconds: whether they all ran.
+    bool waitForDone(int ms) { return pool_.waitForDone(ms); }
 
 private:
     Catalog* catalog_ = nullptr;

@@ -75,6 +75,9 @@ struct ModelSetup {
     // Seconds each progress report of a backup copy is held, asked as each one
     // comes; none: no wait. Tests slow backups down with it.
     std::function<double()> backupPace;
+    // Told on a backup's thread as its plan is begun; what it throws fails the
+    // plan. None: nothing. Tests fail a plan there.
+    std::function<void(const QString& backup)> backupPlanning;
     // Told on a backup's thread once its plan is made and before its folders
     // are made; none: nothing. Tests hold a backup there.
     std::function<void(const QString& backup)> backupPlanned;

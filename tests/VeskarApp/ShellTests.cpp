@@ -2,6 +2,8 @@
 // during a copy, the updater's delegate and clicks on card notifications.
 #include "ShellFixture.h"
 #include "Common/ProgramSettings.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/ModelSettings.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -462,6 +464,44 @@ TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
     ProgramSettings::release();
     EXPECT_LT(told, 1) << "the settings file was opened on the way out";
     EXPECT_TRUE(QSettings(kept, QSettings::IniFormat).contains("veskar main window/geometry"));
+}
+
+// The quit's time limit waits for the catalog settings still to be written
+// (a backup queued just before) before the process ends: a write held until
+// the end is under way is stored by then.
+TEST_F(Shell, TheQuitLimitWaitsForTheQueuedBackupsToBeSaved) {
+    introDone(true);
+    bool storedAtEnd = false;
+    // The setting writes are held until the end's last step has begun; the
+    // queue's save waits behind them.
+    const auto goOn = std::make_shared<Latch>();
+    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
+    AppDelegate::Options o = options();
+    o.endingSettingWrites = [goOn] { goOn->open(); };
+    // Waited for as long as a loaded machine needs: the wait itself is what is tested.
+    o.settingWritesLimitMs = 60000;
+    o.endNow = [&] {
+        ++endedNow;
+        Catalog stored(space.catalogPath());
+        storedAtEnd = ModelSettings::read(stored, BackupRunner::jobsKey).has_value();
+    };
+    AppDelegate& d = launch(std::move(o));
+    AppModel& model = d.model();
+    ASSERT_TRUE(finished(model.idle()));
+
+    model.writeSettingsLater([goOn](Catalog&) { goOn->wait(60000); });
+    model.backupRunner().start(BackupJob{.id = QUuid::createUuid(), .working = "W", .backup = "B",
+                                         .folders = {"2025/A"}, .label = "A"},
+                               false);
+    ASSERT_EQ(model.backupRunner().jobs().size(), 1u);
+
+    model.openCard("FAKE-C1").setCopying({});
+    const Date start = clock;
+    d.requestQuit(false);
+    clock = Date::fromUnix(start.unixSeconds() + 20.1);
+    ASSERT_TRUE(runUntil([&] { return endedNow == 1; }));
+    EXPECT_TRUE(goOn->isOpen());
+    EXPECT_TRUE(storedAtEnd) << "the queued backup was not stored when the process ended";
 }
 
 // The updater's delegate: a relaunch waits for the copy to end; a ready update

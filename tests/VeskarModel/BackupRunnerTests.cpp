@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
@@ -250,15 +252,25 @@ TEST_F(BackupRunning, APlanThatLandsAfterAStopIsLeftAlone) {
     EXPECT_FALSE(r.window().shown);
 }
 
-// A job whose run fails is told as one that didn't start and leaves the
-// queue: it is not taken up again over and over, and the drive's other jobs
-// run after it without another pump.
-TEST_F(BackupRunning, AJobWhoseRunFailedIsToldAndHoldsUpNoOtherJob) {
+// The step of a backup that fails: its plan, or its run once planned.
+enum class FailingStep { plan, run };
+void PrintTo(FailingStep step, std::ostream* os) { *os << (step == FailingStep::plan ? "its plan" : "its run"); }
+
+class BackupStepFails : public BackupRunning, public ::testing::WithParamInterface<FailingStep> {};
+
+// A job whose plan or run fails is told as one that didn't start and leaves
+// the queue: it is not taken up again over and over, and the drive's other
+// jobs run after it without another pump.
+TEST_P(BackupStepFails, TheJobIsToldAndHoldsUpNoOtherJob) {
     // Shared with the backup's thread.
     const auto runs = std::make_shared<std::atomic<int>>(0);
-    backupPlanned = [runs](const QString&) {
+    const std::function<void(const QString&)> failFirst = [runs](const QString&) {
         if (++*runs == 1) throw std::runtime_error("the catalog could not be read");
     };
+    if (GetParam() == FailingStep::plan)
+        beforeStart = [failFirst](AppModel::Setup& setup) { setup.backupPlanning = failFirst; };
+    else
+        backupPlanned = failFirst;
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
@@ -274,6 +286,11 @@ TEST_F(BackupRunning, AJobWhoseRunFailedIsToldAndHoldsUpNoOtherJob) {
     EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
     EXPECT_FALSE(saved(m));
 }
+
+INSTANTIATE_TEST_SUITE_P(BackupRunning, BackupStepFails, ::testing::Values(FailingStep::plan, FailingStep::run),
+                         [](const ::testing::TestParamInfo<FailingStep>& info) {
+                             return std::string(info.param == FailingStep::plan ? "InItsPlan" : "InItsRun");
+                         });
 
 // A job queued while a stopped backup of the same drive winds down starts
 // once the old one has ended, without another pump.
