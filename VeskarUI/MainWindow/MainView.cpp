@@ -280,7 +280,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        box->setTextFormat(Qt::PlainText);
                        box->setText(QStringLiteral("Stop counting .") + c.ext + QStringLiteral(" files?"));
                        box->setInformativeText(Texts::stopCountingText(c.ext, c.count, cardName(m, c.card)).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-                       QPushButton* stop = box->addButton(QStringLiteral("Don't count .") + c.ext + QStringLiteral(" files"),
+                       QPushButton* stop = box->addButton(Texts::dontCountText(c.ext),
                                                           QMessageBox::DestructiveRole);
                        stop->setObjectName(QStringLiteral("dontCount"));
                        QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
