@@ -14,6 +14,8 @@ QString notCheckedAfterCopy(const QString& name, const QString& detail) {
            what;
 }
 
+QString plugInWorkingFirst() { return QStringLiteral("Plug in your working drive first."); }
+
 QString notMade(const QString& detail) {
     return detail.isEmpty() ? QStringLiteral("Not created: something went wrong.") : detail;
 }

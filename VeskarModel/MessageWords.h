@@ -4,9 +4,9 @@
 #include <QString>
 
 // The sentences of the model's messages about failures, in one place; the
-// notices' sentences stay beside the decisions that make them. `detail` is the
-// failed error's own text (ModelFailure::detail), passed up from where it was
-// caught.
+// notices' sentences stay beside the decisions that make them, unless two
+// decisions give the same notice. `detail` is the failed error's own text
+// (ModelFailure::detail), passed up from where it was caught.
 namespace MessageWords {
 
 // A step about a card or drive that failed: its name, then what went wrong
@@ -22,5 +22,8 @@ QString notCheckedAfterCopy(const QString& name, const QString& detail);
 // computer) that were not made or kept: the refusal's sentence, or the
 // system's error.
 QString notMade(const QString& detail);
+
+// The notice when folders are asked for on a working drive that isn't plugged in.
+QString plugInWorkingFirst();
 
 }  // namespace MessageWords

@@ -1,5 +1,7 @@
 #include "VeskarCore/Checks/Check1Preview.h"
 
+#include "Common/StatusWords.h"
+
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Checks/Check1Groups.h"
 #include "VeskarCore/Checks/CheckError.h"
@@ -7,15 +9,30 @@
 
 namespace Check1 {
 
-QString placeName(const DriveRecord& drive, DriveRole playing) {
+namespace {
+
+// The drive's own name, else the folder it was last mounted at; none for neither.
+std::optional<QString> ownName(const DriveRecord& drive) {
     if (!drive.name.trimmed().isEmpty()) return drive.name;
     QString mount = drive.lastMount;
     while (mount.endsWith(u'/')) mount.chop(1);
     const QString folder = mount.section(u'/', -1);
     if (!folder.trimmed().isEmpty()) return folder;
+    return std::nullopt;
+}
+
+QString nameless(DriveRole playing) {
     if (playing == DriveRole::card) return QStringLiteral("the card");
     if (playing == DriveRole::backup) return QStringLiteral("the backup drive");
     return QStringLiteral("your working drive");
+}
+
+}  // namespace
+
+QString placeName(const DriveRecord& drive, DriveRole playing) { return ownName(drive).value_or(nameless(playing)); }
+
+QString placeNameOpening(const DriveRecord& drive, DriveRole playing) {
+    return ownName(drive).value_or(Summary::upperFirst(nameless(playing)));
 }
 
 Check1Result preview(Catalog& catalog, const QString& card, const std::optional<DriveRecord>& target,

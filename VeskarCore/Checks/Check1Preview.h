@@ -15,6 +15,9 @@ namespace Check1 {
 // the check (`playing`): "the card", "the backup drive", "your working drive"
 // for any other — never an empty name.
 QString placeName(const DriveRecord& drive, DriveRole playing);
+// The same name opening a sentence: a name or folder as it is, the words for a
+// drive without one with a capital ("The backup drive").
+QString placeNameOpening(const DriveRecord& drive, DriveRole playing);
 
 // A result from the catalog alone, for when no real check can be made yet:
 // every original red, grouped by camera, day and kind, with the reason in

@@ -4,6 +4,7 @@
 #include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Checks/CopyOnDisk.h"
 #include "VeskarCore/Checks/Mounts.h"
 #include "Common/ByteCount.h"
@@ -105,8 +106,10 @@ Drives drivesOf(Catalog& catalog, const QString& working, const QString& backup)
     Drives d;
     d.workingRecord = record(catalog, working);
     d.backupRecord = record(catalog, backup);
-    d.workingName = d.workingRecord ? d.workingRecord->name : QStringLiteral("The working drive");
-    d.backupName = d.backupRecord ? d.backupRecord->name : QStringLiteral("the backup drive");
+    // Named as everywhere else: a nameless drive by the folder it was mounted at.
+    d.workingName = d.workingRecord ? Check1::placeName(*d.workingRecord, DriveRole::working)
+                                    : QStringLiteral("The working drive");
+    d.backupName = Check1::placeName(d.backupRecord.value_or(DriveRecord{}), DriveRole::backup);
     d.workingAt = d.workingRecord ? Mounts::currentMount(*d.workingRecord) : std::nullopt;
     d.backupAt = d.backupRecord ? Mounts::currentMount(*d.backupRecord) : std::nullopt;
     d.workingVolume = volumeAt(d.workingAt);
@@ -120,14 +123,16 @@ void checkDrives(VerifiedCopy::Plan& copy, const Drives& d, const QString& worki
                  const Place& where, Catalog& catalog) {
     if (!d.workingRecord || d.workingRecord->role != DriveRole::working || !d.workingVolume ||
         d.workingVolume->uuid != working)
-        copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = d.workingName},
-                                 d.workingName + QStringLiteral(" isn't plugged in.")});
+        copy.problems.push_back(
+            {VerifiedCopy::PlanProblem::Kind::sourceNotThere, {.drive = d.workingName},
+             (d.workingRecord ? Check1::placeNameOpening(*d.workingRecord, DriveRole::working) : d.workingName) +
+                 QStringLiteral(" isn't plugged in.")});
     if (!d.backupAt || !isWritable(backup, *d.backupAt, catalog)) {
         const auto readOnly = d.backupAt ? readOnlyRefusal(backup, d.backupName, *d.backupAt, catalog) : std::nullopt;
+        const QString opening = Check1::placeNameOpening(d.backupRecord.value_or(DriveRecord{}), DriveRole::backup);
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::targetNotThere, {.drive = d.backupName},
                                  readOnly ? readOnly->sentence
-                                          : (d.backupRecord ? d.backupRecord->name : QStringLiteral("The backup drive")) +
-                                                QStringLiteral(" isn't plugged in as a backup drive.")});
+                                          : opening + QStringLiteral(" isn't plugged in as a backup drive.")});
     }
     if (where.kind == Place::Case::inside && d.backupAt && !folderExists(where.folder, *d.backupAt)) {
         copy.problems.push_back({VerifiedCopy::PlanProblem::Kind::backupFolderGone, {.path = where.folder, .drive = d.backupName},

@@ -52,6 +52,11 @@ QString folder(AppModel& model, const QString& drive, const std::optional<QStrin
 
 QString checkedName(const DriveRecord& backup) { return Check1::placeName(backup, DriveRole::backup); }
 
+// A drive no longer listed is named as a nameless drive never mounted.
+QString shownName(const AppModel& model, const QString& backup) {
+    return checkedName(model.drive(backup).value_or(DriveRecord{}));
+}
+
 std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
                                             const std::optional<DriveRecord>& backup) {
     const Check2Result* check = checkOf(model, drive);

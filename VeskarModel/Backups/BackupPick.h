@@ -19,6 +19,9 @@ QString folder(AppModel& model, const QString& drive, const std::optional<QStrin
 // The name the backup drive is shown by, the one the backup check gives it too
 // (its name, else the folder it was mounted at, else "the backup drive").
 QString checkedName(const DriveRecord& backup);
+// The same for the backup drive with this id; "the backup drive" for one the
+// drive list no longer holds.
+QString shownName(const AppModel& model, const QString& backup);
 // The check's projects name the backup drives holding them, and two drives may
 // share a name (two nameless drives mounted at folders of one name): the backup
 // drive is found among the check's drives by its id, and what the projects say

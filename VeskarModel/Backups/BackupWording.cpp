@@ -2,6 +2,7 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Drives/DriveList.h"
 
 #include <algorithm>
@@ -10,12 +11,7 @@
 // window's rows and a card's follow-on backup state.
 
 QString BackupRunner::driveName(const QString& uuid) const {
-    if (model_) {
-        for (const DriveRecord& d : model_->driveList().all()) {
-            if (d.uuid == uuid) return d.name;
-        }
-    }
-    return QStringLiteral("the backup drive");
+    return model_ ? BackupPick::shownName(*model_, uuid) : QStringLiteral("the backup drive");
 }
 
 QString BackupRunner::foldersText(const std::vector<QString>& folders) {

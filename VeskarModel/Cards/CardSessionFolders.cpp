@@ -9,6 +9,7 @@
 #include "VeskarModel/SideBySideWindows.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/MessageWords.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -242,8 +243,6 @@ std::optional<DriveRecord> CardSession::roomElsewhere() const {
 
 namespace {
 
-const QString plugInWorkingDriveFirst = QStringLiteral("Plug in your working drive first.");
-
 int yearOfNow(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
 
 }  // namespace
@@ -254,7 +253,7 @@ void CardSession::chooseFolder(bool inPopover) {
     // The panel is modal, but the mounts may change behind it.
     const std::optional<QString> mountPoint = working ? m.mountOf(working->uuid) : std::nullopt;
     if (!mountPoint) {
-        m.setMessage(ModelMessage::notice(plugInWorkingDriveFirst));
+        m.setMessage(ModelMessage::notice(MessageWords::plugInWorkingFirst()));
         return;
     }
     std::vector<Check1Result::Group> kept = homelessGroups();

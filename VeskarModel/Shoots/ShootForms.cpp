@@ -8,6 +8,7 @@
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/MessageWords.h"
 #include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Shoots/ShootFormsHost.h"
 
@@ -249,7 +250,7 @@ ShootForms::Task ShootForms::confirmAddFolders() {
     const std::optional<DriveRecord> working = host_.target(request.card);
     const std::optional<QString> mount = working ? host_.mountOf(working->uuid) : std::nullopt;
     if (!mount) {
-        host_.setMessage(ModelMessage::notice(QStringLiteral("Plug in your working drive first.")));
+        host_.setMessage(ModelMessage::notice(MessageWords::plugInWorkingFirst()));
         return Tasks::done();
     }
     // Offered again and confirmed while the same project's folders are being

@@ -1,6 +1,7 @@
 #include "VeskarUI/Backups/BackUpSheet.h"
 
 #include "Common/Tasks.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveList.h"
@@ -46,19 +47,13 @@ BackUpSheet::BackUpSheet(AppModel& model, const BackupAsk& ask, QWidget* parent)
 
 // ---- Values worked out afresh ----
 
-QString BackUpSheet::driveName(const QString& uuid, const QString& otherwise) const {
-    for (const DriveRecord& d : model_.driveList().all()) {
-        if (d.uuid == uuid) return d.name;
-    }
-    return otherwise;
-}
-
 // As the back-up button and the backup check name it.
-QString BackUpSheet::backupName() const {
-    const std::optional<DriveRecord> backup = backupRecord();
-    return backup ? BackupPick::checkedName(*backup) : QStringLiteral("the backup drive");
+QString BackUpSheet::backupName() const { return BackupPick::shownName(model_, ask_.backup); }
+// As the checks name it: a nameless drive by the folder it was mounted at.
+QString BackUpSheet::workingName() const {
+    const std::optional<DriveRecord> working = model_.drive(ask_.working);
+    return working ? Check1::placeName(*working, DriveRole::working) : QStringLiteral("the working drive");
 }
-QString BackUpSheet::workingName() const { return driveName(ask_.working, QStringLiteral("the working drive")); }
 
 const Check2Result* BackUpSheet::check() const {
     return knownValue(model_.known(ask_.working), &KnownDrive::check2);

@@ -65,7 +65,6 @@ public:
 
 private:
     // Values worked out afresh (BackUpSheet.cpp).
-    QString driveName(const QString& uuid, const QString& otherwise) const;
     std::optional<DriveRecord> backupRecord() const;
     QString backupName() const;
     QString workingName() const;

@@ -4,7 +4,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -160,12 +160,7 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
     redraw();
 }
 
-QString BackupFolderBrowser::driveName() const {
-    for (const DriveRecord& d : model_.driveList().all()) {
-        if (d.uuid == backup_) return d.name;
-    }
-    return QStringLiteral("the backup drive");
-}
+QString BackupFolderBrowser::driveName() const { return BackupPick::shownName(model_, backup_); }
 
 QString BackupFolderBrowser::mount() const {
     const QString* m = pluggedValue(model_.plugged(backup_), &DriveSession::mount);

@@ -2,7 +2,7 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarModel/AppModel.h"
-#include "VeskarModel/Drives/DriveList.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -18,14 +18,8 @@ BackupFolderSheet::BackupFolderSheet(AppModel& model, const QString& backup, con
       use_(new KitButton(KitButton::Kind::primary, QStringLiteral("Use this folder"), this)) {
     setObjectName(QStringLiteral("backupFolderSheet"));
     setWindowModality(Qt::WindowModal);
-    QString name = QStringLiteral("the backup drive");
-    for (const DriveRecord& d : model_.driveList().all()) {
-        if (d.uuid == backup) {
-            name = d.name;
-            break;
-        }
-    }
-    const QString heading = QStringLiteral("Where should backups go on ") + name + QStringLiteral("?");
+    const QString heading =
+        QStringLiteral("Where should backups go on ") + BackupPick::shownName(model_, backup) + QStringLiteral("?");
     setWindowTitle(heading);
     setAccessibleName(heading);
     // As wide as its body and as tall as the body's texts wrap to: the caption

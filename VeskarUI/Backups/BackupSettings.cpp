@@ -1,6 +1,7 @@
 #include "VeskarUI/Backups/BackupSettings.h"
 
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -99,7 +100,8 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
 
 std::vector<BackupSettings::Row> BackupSettings::rows() const {
     std::vector<Row> out;
-    for (const DriveRecord& d : model_.driveList().backups()) out.push_back({d.uuid, d.name, d.wasRead()});
+    for (const DriveRecord& d : model_.driveList().backups())
+        out.push_back({d.uuid, BackupPick::checkedName(d), d.wasRead()});
     return out;
 }
 

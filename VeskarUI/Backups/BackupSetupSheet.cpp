@@ -1,4 +1,5 @@
 #include "VeskarUI/Backups/BackupSetupSheet.h"
+#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -143,7 +144,7 @@ std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
                              pluggedValue(session, &DriveSession::fingerprinting);
-        out.push_back({d.uuid, d.name, r.text, r.ready, working});
+        out.push_back({d.uuid, BackupPick::checkedName(d), r.text, r.ready, working});
     }
     return out;
 }

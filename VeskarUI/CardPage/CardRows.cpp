@@ -220,7 +220,7 @@ std::vector<MenuEntry> menu(const Check1Result& check, const std::optional<QStri
     for (const QString& ext : exts) {
         MenuEntry entry;
         entry.kind = MenuEntry::Kind::dontCount;
-        entry.text = QStringLiteral("Don't count .") + ext + QStringLiteral(" files like this…");
+        entry.text = Texts::dontCountText(ext) + QStringLiteral(" like this…");
         entry.ext = ext;
         out.push_back(std::move(entry));
     }

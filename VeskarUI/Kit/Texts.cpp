@@ -58,6 +58,12 @@ QString stopCountingText(const QString& ext, int64_t count, const QString& card)
                           "Nothing on the card is changed. You can count them again in Settings.");
 }
 
+QString dontCountText(const QString& ext) {
+    return QStringLiteral("Don't count .") + ext + QStringLiteral(" files");
+}
+
+QString plugInWorkingText() { return QStringLiteral("Plug in your working drive."); }
+
 QString shortDayText(const QString& key) {
     return Summary::dayText(key);
 }

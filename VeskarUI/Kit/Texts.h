@@ -17,6 +17,11 @@ QString clockNoteText(const QString& camera);
 QString digitPlaceholder(const QString& text);
 // The question before an extension stops counting on every card.
 QString stopCountingText(const QString& ext, int64_t count, const QString& card);
+// "Don't count .MOV files": the button that stops counting an extension, and
+// the start of the card menu's item that asks to.
+QString dontCountText(const QString& ext);
+// Where a view waits for a working drive before it can show anything.
+QString plugInWorkingText();
 // A day key ("yyyy-MM-dd") as the short day of the user's locale; other text unchanged.
 QString shortDayText(const QString& key);
 // "Card A, B, C" for names sharing all but their last word, else the names joined by ", ".

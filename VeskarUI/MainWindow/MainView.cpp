@@ -1,4 +1,5 @@
 #include "VeskarUI/MainWindow/MainView.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Drives/DriveList.h"
@@ -69,11 +70,10 @@ protected:
     }
 };
 
+// A nameless card by the folder it was mounted at, as the checks name it.
 QString cardName(AppModel& model, const QString& card) {
-    for (const DriveRecord& d : model.driveList().all()) {
-        if (d.uuid == card) return d.name;
-    }
-    return QStringLiteral("this card");
+    const std::optional<DriveRecord> d = model.drive(card);
+    return d ? Check1::placeName(*d, DriveRole::card) : QStringLiteral("this card");
 }
 
 bool presenterField(AppModel::Field f) {
@@ -280,7 +280,7 @@ std::vector<MainView::SheetRow> MainView::rows() const {
                        box->setTextFormat(Qt::PlainText);
                        box->setText(QStringLiteral("Stop counting .") + c.ext + QStringLiteral(" files?"));
                        box->setInformativeText(Texts::stopCountingText(c.ext, c.count, cardName(m, c.card)).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-                       QPushButton* stop = box->addButton(QStringLiteral("Don't count .") + c.ext + QStringLiteral(" files"),
+                       QPushButton* stop = box->addButton(Texts::dontCountText(c.ext),
                                                           QMessageBox::DestructiveRole);
                        stop->setObjectName(QStringLiteral("dontCount"));
                        QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

@@ -5,6 +5,7 @@
 #include "Common/Tasks.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/CameraRow.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
@@ -294,7 +295,8 @@ void AddToShootSheet::refreshFolders() {
         tree_->setLines(AddToShootLines::base(*current_), AddToShootLines::treeLines(*current_));
         folderStack_->setCurrentWidget(tree_);
     } else {
-        folderMessage_->setText(plannedFor_ && plannedFor_->mount ? ShootTexts::readingCard : ShootTexts::plugInWorking);
+        folderMessage_->setText(plannedFor_ && plannedFor_->mount ? ShootTexts::readingCard
+                                                                  : Texts::plugInWorkingText());
         folderStack_->setCurrentWidget(folderMessage_);
     }
     const QStringList want = current_ ? sentences(current_->problems) : QStringList();

@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
@@ -267,7 +268,7 @@ void NewShootSheet::refreshPreview() {
         tree_->setLines(p->plan.clientWork, draft_.previewLines(p->plan, t, overrides_));
         previewStack_->setCurrentWidget(tree_);
     } else if (situation() == Situation::noDrive) {
-        previewMessage_->setText(ShootTexts::plugInWorking);
+        previewMessage_->setText(Texts::plugInWorkingText());
         previewStack_->setCurrentWidget(previewMessage_);
     } else {
         previewStack_->setCurrentWidget(spinner_->parentWidget());

@@ -19,7 +19,6 @@ namespace ShootTexts {
 // Shared words.
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString folders = QStringLiteral("Folders");
-inline const QString plugInWorking = QStringLiteral("Plug in your working drive.");
 inline const QString workingDrive = QStringLiteral("Working drive");
 inline const QString openBoth = QStringLiteral("Open both in File Manager");
 // N + " " + noun, with "s" unless N is 1.

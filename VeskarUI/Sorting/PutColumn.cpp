@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/Sorting/DestinationListModel.h"
 #include "VeskarUI/Sorting/DestinationRowDelegate.h"
 #include "VeskarUI/Sorting/SortPickWording.h"
@@ -95,7 +96,7 @@ void PutColumn::refresh() {
     switch (SortPickWording::putState(plugged, state.drive.has_value())) {
         case SortPickWording::PutState::noDrive:
             title_->setText(QStringLiteral("Put them in"));
-            message_->setText(QStringLiteral("Plug in your working drive."));
+            message_->setText(Texts::plugInWorkingText());
             message_->setFont(Look::font(12.5));
             message_->show();
             rows_->set({});

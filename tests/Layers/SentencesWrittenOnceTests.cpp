@@ -1,7 +1,8 @@
-// A sentence the planning side tells the user is written in one place: the
-// views, the model, the sync layer, the writer and the values below them each
-// say it through the one function that holds it, never with a copy of its
-// text that could drift from the original.
+// A sentence a side tells the user is written in one place: on the planning
+// side the views, the model, the sync layer, the writer and the values below
+// them, on the offload side the views and the model, each say it through the
+// one function that holds it, never with a copy of its text that could drift
+// from the original.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,6 +22,7 @@ namespace {
 
 const QStringList kPlanningFolders{QStringLiteral("WendleCore"), QStringLiteral("WendleSync"), QStringLiteral("WendleWriting"),
                                    QStringLiteral("WendleModel"), QStringLiteral("WendleUI")};
+const QStringList kOffloadFolders{QStringLiteral("VeskarModel"), QStringLiteral("VeskarUI")};
 
 // `line` without a comment at its end; a "//" inside a text is no comment.
 QString codeOf(const QString& line) {
@@ -35,13 +37,13 @@ QString codeOf(const QString& line) {
 
 // Each sentence (a text opening with a capital, with words and an end mark,
 // or a colon before a reason) written in more than one file under `root`'s
-// planning folders, as "\"text\" in file, file"; comments are not code.
-QStringList sentencesWrittenTwice(const QString& root) {
+// `folders`, as "\"text\" in file, file"; comments are not code.
+QStringList sentencesWrittenTwice(const QString& root, const QStringList& folders) {
     static const QRegularExpression text(QString::fromLatin1(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression sentence(QString::fromLatin1(R"re(^[A-Z]\S* .*[a-z].*[.:?!] ?$)re"));
     QStringList problems;
     std::map<QString, std::set<QString>> filesOf;
-    for (const QString& folder : kPlanningFolders) {
+    for (const QString& folder : folders) {
         forEachSourceLine(QDir(root), folder, problems, [&](const QString& file, int, const QString& line) {
             for (auto it = text.globalMatch(codeOf(line)); it.hasNext();) {
                 const QString said = it.next().captured(1);
@@ -60,13 +62,19 @@ QStringList sentencesWrittenTwice(const QString& root) {
 }  // namespace
 
 TEST(SentencesWrittenOnce, ThePlanningSideWritesEachSentenceOnce) {
-    const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR));
+    const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR), kPlanningFolders);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+TEST(SentencesWrittenOnce, TheOffloadViewsAndModelWriteEachSentenceOnce) {
+    const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR), kOffloadFolders);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 // The check itself, on a small tree: it names a sentence written in two
-// files, and passes one file saying it twice, comments, and texts that are no
-// sentences (keys, paths, words without an end mark).
+// files of one side, and passes one file saying it twice, comments, texts that
+// are no sentences (keys, paths, words without an end mark) and a sentence each
+// side writes once.
 TEST(SentencesWrittenOnce, NamesEachSentenceWrittenInTwoFiles) {
     QTemporaryDir tree;
     ASSERT_TRUE(tree.isValid());
@@ -83,6 +91,10 @@ TEST(SentencesWrittenOnce, NamesEachSentenceWrittenInTwoFiles) {
                     "const char* url = \"https://example.org\"; QString i() { return \"Couldn't save: \"; }\n");
     writeSourceFile(tree.path() + "/VeskarUI/Sheet.cpp", "QString f() { return QStringLiteral(\"Try again.\"); }\n");
     writeSourceFile(tree.path() + "/WendleCore/Page.cpp", "QString g() { return QStringLiteral(\"Sharing\"); }\n");
-    EXPECT_EQ(sentencesWrittenTwice(tree.path()),
+    EXPECT_EQ(sentencesWrittenTwice(tree.path(), kPlanningFolders),
               (QStringList{"\"Couldn't save: \" in WendleModel/Words.cpp, WendleSync/List.cpp"}));
+    EXPECT_EQ(sentencesWrittenTwice(tree.path(), kOffloadFolders), QStringList{});
+    writeSourceFile(tree.path() + "/VeskarModel/Note.cpp", "QString j() { return QStringLiteral(\"Try again.\"); }\n");
+    EXPECT_EQ(sentencesWrittenTwice(tree.path(), kOffloadFolders),
+              (QStringList{"\"Try again.\" in VeskarModel/Note.cpp, VeskarUI/Sheet.cpp"}));
 }

@@ -90,6 +90,24 @@ TEST_F(BackupWording, ProgressRowsInNameOrder) {
     EXPECT_EQ(rows[2].second.more, QString("1 more waiting"));
 }
 
+// A backup drive without a name is named by the folder it was mounted at in
+// its summary line, its progress row and a card's follow-on state.
+TEST_F(BackupWording, ANamelessDriveByItsFolder) {
+    AppModel& m = startWithDrives();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (d.uuid != "B1") continue;
+        d.name.clear();
+        d.lastMount = "/media/someone/NO NAME";
+    }
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "CARD 1", .waiting = BackupRunner::gettingReady};
+    BackupRunnerProbe::jobs(r) = {job("B1", "Later", "C1")};
+    EXPECT_EQ(r.line("B1")->first, "Backing up to NO NAME");
+    ASSERT_EQ(r.rows().size(), 1u);
+    EXPECT_EQ(r.rows()[0].second.title, "Backing up to NO NAME");
+    EXPECT_EQ(r.cardState("C1")->backup, "NO NAME");
+}
+
 // Only the card's first queued job speaks for it.
 TEST_F(BackupWording, ACardsFollowOnState) {
     AppModel& m = startWithDrives();

@@ -467,6 +467,21 @@ TEST_F(BackUpSheets, NoBackupWhileChecksAreOff) {
     EXPECT_TRUE(BackupAsks::of(m).backupAsk()) << "the sheet stays";
 }
 
+// Drives without a name are named on the where page by the folder each was
+// mounted at.
+TEST_F(BackUpSheets, TheWherePageNamesNamelessDrivesByTheirFolders) {
+    AppModel& m = checked();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        d.name.clear();
+        d.lastMount = d.uuid == workId ? "/media/someone/WORK" : "/media/someone/NO NAME";
+    }
+    BackUpSheet& s = open(m, true);
+    ASSERT_TRUE(s.askingWhere());
+    EXPECT_EQ(named<QLabel>(s, "heading")->text(), "Where should backups go on NO NAME?");
+    EXPECT_EQ(named<RadioRow>(s, "sameFolders")->accessibleName(), "Same folders as on WORK");
+    EXPECT_EQ(named<RadioRow>(s, "insideFolder")->accessibleName(), "Inside a folder already on NO NAME");
+}
+
 // The keyboard alone: Tab in reading order, the arrows pick a radio row (a
 // screen reader meets radio buttons), Space ticks, Return presses the main
 // button, Escape cancels.

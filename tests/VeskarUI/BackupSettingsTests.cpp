@@ -12,6 +12,7 @@
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,6 +135,42 @@ TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
     EXPECT_EQ(entries(page.wherePicker("B2")).size(), 2) << "the stored folder's entry goes with it";
     pick(page.wherePicker("B1"), "");
     EXPECT_EQ(setting("backup.where.B1"), "(none)");
+}
+
+// A backup drive without a name is shown by the folder it was mounted at:
+// in its row and the names of the row's controls, and in the folder sheet's
+// heading, first crumb and empty list.
+TEST_F(BackupSettingsPage, ANamelessDriveByItsFolder) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+    }
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        d.name.clear();
+        d.lastMount = "/media/someone/NO NAME";
+        d.filesTotal = 10;
+    }
+    m.standInChanged(AppModel::Field::drives);
+    BackupSettings page(m);
+    page.show();
+    ASSERT_TRUE(page.onBox("B1") && page.wherePicker("B1"));
+    EXPECT_EQ(page.onBox("B1")->accessibleName(), "Back up to NO NAME");
+    EXPECT_EQ(page.wherePicker("B1")->accessibleName(), "Where backups go on NO NAME");
+    QStringList names;
+    for (LineLimitedLabel* l : page.findChildren<LineLimitedLabel*>()) names << l->text();
+    EXPECT_TRUE(names.contains("NO NAME")) << names.join(", ").toStdString();
+
+    BackupFolderSheet sheet(m, "B1", "", &page);
+    sheet.show();
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Where should backups go on NO NAME?");
+    EXPECT_EQ(sheet.windowTitle(), "Where should backups go on NO NAME?");
+    QStringList crumbs;
+    for (QToolButton* b : sheet.browser()->findChildren<QToolButton*>("crumb")) {
+        if (b->isVisible()) crumbs << b->accessibleName();
+    }
+    EXPECT_EQ(crumbs, QStringList{"NO NAME"});
+    EXPECT_EQ(sheet.browser()->findChild<QLabel*>("emptyText")->text(), "No folders on NO NAME yet.");
 }
 
 // The folder sheet starts in the stored folder (at the top, "Use this folder"

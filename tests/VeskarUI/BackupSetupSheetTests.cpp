@@ -101,6 +101,14 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
          {"B"}, {}, {},
          {"FAKE Vault 9 | Unplugged at 40% \u2014 plug it in to carry on", "FAKE Vault 10 | 99% fingerprinted",
           "FAKE Zed | Ready | (green)"}},
+        {"a nameless drive, by the folder it was mounted at",
+         {[&] {
+             DriveRecord d = backup("D", "", 1000, 1000);
+             d.lastMount = "/media/someone/NO NAME";
+             return d;
+         }()},
+         {}, {}, {},
+         {"NO NAME | Ready | (green)"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);

@@ -87,17 +87,22 @@ TEST_F(Window, MessagesShowInOrderAndEscapeDropsNone) {
 
 TEST_F(Window, DontCountQuestionNamesTheCard) {
     AppModel& m = startWith({{"C1", "FAKE A001", DriveRole::card}});
+    // A card without a name, named by the folder it was mounted at.
+    StandInDrives::records(m).push_back(
+        DriveRecord{.uuid = "C2", .role = DriveRole::card, .lastMount = "/media/someone/NO NAME"});
+    m.standInChanged(AppModel::Field::drives);
     MainView view(m);
     view.show();
     struct Case {
         QString card, name;
     };
-    for (const Case& c : {Case{"C1", "FAKE A001"}, Case{"gone", "this card"}}) {
+    for (const Case& c : {Case{"C1", "FAKE A001"}, Case{"C2", "NO NAME"}, Case{"gone", "this card"}}) {
         m.copyOutcomes().setIgnoreCandidate(CopyOutcomes::IgnoreCandidate{"lrv", c.card, 12});
         settle();
         auto* box = qobject_cast<QMessageBox*>(view.presented());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), "Stop counting .lrv files?");
+        EXPECT_EQ(box->findChild<QPushButton*>("dontCount")->text(), "Don't count .lrv files");
         EXPECT_TRUE(box->informativeText().startsWith("Veskar will stop counting .lrv files on every card (12 on " + c.name + ")."))
             << s(box->informativeText());
         if (c.card == "C1") {

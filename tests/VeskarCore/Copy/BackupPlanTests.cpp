@@ -358,6 +358,42 @@ TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     EXPECT_EQ(p.copy.target.name, "the backup drive");
 }
 
+// Drives without a name are named by the folder they were last mounted at,
+// and without one either by the words for such a drive, with a capital when
+// they open a sentence.
+TEST_F(BackupPlanning, NamelessDrivesAreNamedByTheirFolders) {
+    write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
+    scan();
+    const auto rename = [&](const QString& uuid, const QString& lastMount, DriveRole role) {
+        DriveRecord d = *catalog->drive(uuid);
+        d.name.clear();
+        d.lastMount = lastMount;
+        d.role = role;
+        catalog->upsertDrive(d);
+    };
+    const QString vaultFolder = QDir(vault).dirName(), workFolder = QDir(work).dirName();
+    rename(vaultUUID, vault, DriveRole::backup);
+    BackupTo::Plan p = plan(everything(), false, Place::inside("Backups"));
+    EXPECT_EQ(p.copy.problemTexts(), QStringList{"The folder chosen for backups on " + vaultFolder +
+                                                 ", Backups, isn't there any more. Choose where backups go again."});
+    EXPECT_EQ(p.copy.target.name, vaultFolder);
+
+    // Each set to play the other's part: neither is plugged in as itself.
+    rename(workUUID, work, DriveRole::backup);
+    rename(vaultUUID, vault, DriveRole::working);
+    p = plan(everything());
+    EXPECT_EQ(p.copy.problemTexts(), (QStringList{workFolder + " isn't plugged in.",
+                                                  vaultFolder + " isn't plugged in as a backup drive."}));
+    EXPECT_EQ(p.copy.sourceName(), workFolder);
+    rename(workUUID, "", DriveRole::backup);
+    rename(vaultUUID, "", DriveRole::working);
+    p = plan(everything());
+    EXPECT_EQ(p.copy.problemTexts(), (QStringList{"Your working drive isn't plugged in.",
+                                                  "The backup drive isn't plugged in as a backup drive."}));
+    EXPECT_EQ(p.copy.sourceName(), "your working drive");
+    EXPECT_EQ(p.copy.target.name, "the backup drive");
+}
+
 // A backup drive mounted read-only takes no backup: it is not writable, the
 // plan says why nothing can be copied there, and a copy planned before the
 // drive went read-only is refused with the same reason and writes nothing.
