@@ -22,6 +22,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +33,22 @@ using namespace WendleHarness;
 namespace {
 
 std::string screenIdText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+// Whether someone waits to take a flock on the file `fd` is open on: the
+// system lists each waiter under the lock it waits for, marked "->".
+bool someoneWaitsToLock(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    const QByteArray file = QByteArray(" ") + QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                                                                static_cast<unsigned long long>(st.st_ino))
+                                                  .toLatin1() +
+                            ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("->") && line.contains("FLOCK") && line.contains(file)) return true;
+    return false;
+}
 
 TEST_F(ShareSendTest, PuttingABoardOnlineMakesItsLinkAndSaysItIsStartingUntilThePageIsUp) {
     BoardSharing& sharing = model->sharing();
@@ -329,11 +347,16 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once quitting has begun; quitting returns only after the write.
-    std::thread letGo([folder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Let go of once quitting has begun and the write waits for the folder
+    // (the fail-safe: 30 s); quitting returns only after the write.
+    std::atomic<bool> quitting{false};
+    std::thread letGo([folder, &quitting] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((!quitting || !someoneWaitsToLock(folder)) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::flock(folder, LOCK_UN);
     });
+    quitting = true;
     model->appWillTerminate();
     const std::vector<PendingSwitchOff> onDisk = store->loadSwitchOffs();
     letGo.join();
