@@ -23,6 +23,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
@@ -48,6 +49,15 @@ bool someoneWaitsToLock(int fd) {
     for (const QByteArray& line : locks.readAll().split('\n'))
         if (line.contains("->") && line.contains("FLOCK") && line.contains(file)) return true;
     return false;
+}
+
+// Whether the thread `tid` of this process sleeps, waiting for something.
+bool sleeps(pid_t tid) {
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');  // the state follows the thread's name
+    return name >= 0 && line.mid(name + 2, 1) == "S";
 }
 
 TEST_F(ShareSendTest, PuttingABoardOnlineMakesItsLinkAndSaysItIsStartingUntilThePageIsUp) {
@@ -347,12 +357,13 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once quitting has begun and the write waits for the folder
-    // (the fail-safe: 30 s); quitting returns only after the write.
+    // Let go of once the write waits for the folder and quitting waits in
+    // turn (the fail-safe: 30 s); quitting returns only after the write.
     std::atomic<bool> quitting{false};
-    std::thread letGo([folder, &quitting] {
+    const pid_t gui = pid_t(::syscall(SYS_gettid));
+    std::thread letGo([folder, gui, &quitting] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((!quitting || !someoneWaitsToLock(folder)) && std::chrono::steady_clock::now() < until)
+        while ((!quitting || !someoneWaitsToLock(folder) || !sleeps(gui)) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::flock(folder, LOCK_UN);
     });
