@@ -6,6 +6,7 @@
 #include "ShareSendFixture.h"
 
 #include "Support/ImmutableFlag.h"
+#include "Support/ThreadState.h"
 #include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
@@ -22,9 +23,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,31 +32,6 @@ using namespace WendleHarness;
 namespace {
 
 std::string screenIdText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper().toStdString(); }
-
-// Whether someone waits to take a flock on the file `fd` is open on: the
-// system lists each waiter under the lock it waits for, marked "->".
-bool someoneWaitsToLock(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return false;
-    const QByteArray file = QByteArray(" ") + QString::asprintf("%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                                                                static_cast<unsigned long long>(st.st_ino))
-                                                  .toLatin1() +
-                            ' ';
-    for (const QByteArray& line : locks.readAll().split('\n'))
-        if (line.contains("->") && line.contains("FLOCK") && line.contains(file)) return true;
-    return false;
-}
-
-// Whether the thread `tid` of this process sleeps, waiting for something.
-bool sleeps(pid_t tid) {
-    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')');  // the state follows the thread's name
-    return name >= 0 && line.mid(name + 2, 1) == "S";
-}
 
 TEST_F(ShareSendTest, PuttingABoardOnlineMakesItsLinkAndSaysItIsStartingUntilThePageIsUp) {
     BoardSharing& sharing = model->sharing();
@@ -360,11 +333,11 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     // Let go of once the write waits for the folder and quitting waits in
     // turn (the fail-safe: 30 s); quitting returns only after the write.
     std::atomic<bool> quitting{false};
-    const pid_t gui = pid_t(::syscall(SYS_gettid));
+    const pid_t gui = ThreadState::current();
     std::thread letGo([folder, gui, &quitting] {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((!quitting || !someoneWaitsToLock(folder) || !sleeps(gui)) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto waitedFor = [&] { return quitting && ThreadState::someoneWaitsToLock(folder) && ThreadState::sleeps(gui); };
+        while (!waitedFor() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::flock(folder, LOCK_UN);
     });
     quitting = true;
