@@ -6,7 +6,8 @@
 
 // Catches what Qt's message handler is given while it lives, from any thread,
 // so a test can see that a passed-over failure was logged (and under which
-// category) instead of dropped.
+// category) instead of dropped. Each message goes on to the handler before,
+// so the run's log still shows it.
 class LogCatcher {
 public:
     struct Message {
@@ -50,9 +51,15 @@ private:
         return c;
     }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        std::lock_guard guard(lock());
-        if (LogCatcher* c = current())
-            c->messages_.push_back({type, QString::fromUtf8(context.category ? context.category : ""), text});
+        QtMessageHandler previous = nullptr;
+        {
+            std::lock_guard guard(lock());
+            if (LogCatcher* c = current()) {
+                c->messages_.push_back({type, QString::fromUtf8(context.category ? context.category : ""), text});
+                previous = c->previous_;
+            }
+        }
+        if (previous) previous(type, context, text);
     }
 
     QtMessageHandler previous_ = nullptr;

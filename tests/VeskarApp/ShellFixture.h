@@ -5,8 +5,11 @@
 #include "Application.h"
 #include "Harness.h"
 #include "RecordingStatusItem.h"
+#include "Support/LogCatcher.h"
 
+#include "Common/ProgramSettings.h"
 #include "VeskarApp/AppDelegate.h"
+#include "VeskarApp/SettingsOrigin.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarCore/Checks/DestinationKeys.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -22,12 +25,17 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 class Shell : public ModelFixture {
 protected:
     void SetUp() override {
         ensureApplication();
+        // Named as veskar names itself: settings of a program without an
+        // organisation can be neither read nor written.
+        SettingsOrigin::nameTheProgram();
+        log.emplace();
         // Settings of this test alone: tests run side by side in other processes
         // and must not share (or clear) each other's saved window frame.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
@@ -50,8 +58,17 @@ protected:
         delegate.reset();
         if (!planningRoot.isEmpty()) QDir(planningRoot).removeRecursively();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        // The windows closed go, and every setting given is written, while the
+        // test's settings folder is still there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramSettings::flush();
         OrbWidget::stillFrames = false;  // the orb moves again for the program's later tests (OrbOnX11)
         ModelFixture::TearDown();
+        QStringList settingsWarnings;
+        for (const LogCatcher::Message& m : log->messages())
+            if (m.category == QLatin1String("veskar.settings") && m.type != QtDebugMsg) settingsWarnings << m.text;
+        log.reset();
+        EXPECT_TRUE(settingsWarnings.isEmpty()) << "the settings said:\n" << settingsWarnings.join(u'\n').toStdString();
     }
 
     // A working drive as the end-to-end runs find it: catalogued, with the
@@ -173,7 +190,10 @@ protected:
         return true;
     }
 
+    // The program's settings file is in here for the whole test, whatever
+    // its program writes on the way out (the fixture's last member to go).
     QTemporaryDir settingsDir;
+    std::optional<LogCatcher> log;  // what the program logs while the test runs
     std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();
     std::unique_ptr<AppDelegate> delegate;
     Date clock = Date::fromUnix(1'766'000'000);

@@ -3,7 +3,8 @@
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <mutex>
 
 using namespace wendle;
@@ -123,10 +124,13 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     EXPECT_EQ(offs.switchingOff().size(), 1u);
     WendleModel::waitForSaveQueue();  // written off the GUI thread
     EXPECT_EQ(store->loadSwitchOffs().size(), 1u);
-    for (int i = 0; i < 20; ++i) {
-        settle();
-        QThread::msleep(5);
-    }
+    // Whatever the switch-off could start by now has run: its first attempt
+    // (a zero timer, due before the marker's) and the call it would give the
+    // pool.
+    bool turned = false;
+    QTimer::singleShot(0, model.get(), [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     EXPECT_EQ(asked(), 0);
 
     running["send"]->finish();

@@ -6,6 +6,7 @@
 #include "ShareSendFixture.h"
 
 #include "Support/ImmutableFlag.h"
+#include "Support/ThreadState.h"
 #include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
@@ -329,11 +330,17 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once quitting has begun; quitting returns only after the write.
-    std::thread letGo([folder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Let go of once the write waits for the folder and quitting waits in
+    // turn (the fail-safe: 30 s); quitting returns only after the write.
+    std::atomic<bool> quitting{false};
+    const pid_t gui = ThreadState::current();
+    std::thread letGo([folder, gui, &quitting] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto waitedFor = [&] { return quitting && ThreadState::someoneWaitsToLock(folder) && ThreadState::sleeps(gui); };
+        while (!waitedFor() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::flock(folder, LOCK_UN);
     });
+    quitting = true;
     model->appWillTerminate();
     const std::vector<PendingSwitchOff> onDisk = store->loadSwitchOffs();
     letGo.join();

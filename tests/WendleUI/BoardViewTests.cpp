@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -465,25 +467,68 @@ TEST_F(BoardViewTest, DeleteOnABoardAwayAsksNothing) {
 }
 
 // Files dragged over a board away on the other computer are refused, and let
-// go there they start nothing: a movie no video job.
+// go there they start nothing: a movie no video job, a picture no card, and
+// nothing is said, changed or kept to undo. A board taken away while files
+// are dragged over it refuses them when they are let go.
 TEST_F(BoardViewTest, FilesDraggedOverABoardAwayAreRefused) {
-    Board b = board(1, QStringLiteral("Launch film"));
-    b.away = BoardAway{Date::now()};
+    // No sections: what is let go lands on the canvas itself, which on a
+    // board here would start a video job or take the picture.
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    b.sections.clear();
     BoardView& view = open({b}, id(1));
     BoardCanvas& canvas = *view.canvas();
-    const Board before = *model->board(id(1));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("clip.mov"))),
-                  QUrl::fromLocalFile(dir.filePath(QStringLiteral("still.jpg")))});
+    const QString movie = dir.filePath(QStringLiteral("clip.mov"));
+    const QString still = dir.filePath(QStringLiteral("still.jpg"));
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    ASSERT_TRUE(picture.save(still, "JPG"));
+    QFile clip(movie);
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(QByteArray(2048, 'v'));
+    clip.close();
     const QPoint at = canvas.viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas.viewport(), &enter);
-    EXPECT_FALSE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas.viewport(), &drop);
-    settle();
-    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
-    EXPECT_EQ(*model->board(id(1)), before);
+    const auto filesOf = [](const QStringList& files) {
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        return urls;
+    };
+    std::size_t steps = 0;
+    const auto letGo = [&](QMimeData& data) {
+        const Board before = *model->board(id(1));
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        settle();
+        // A picture taken would be stored first, off the GUI thread: it would have landed by now.
+        EXPECT_TRUE(waitFor([&] { return !model->pictures().photoLandings().busy(); }));
+        EXPECT_FALSE(model->videos().video());
+        EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+        EXPECT_FALSE(model->problem().has_value()) << model->problem().value_or(QString()).toStdString();
+        EXPECT_EQ(root->presenter().presented(), nullptr);
+        EXPECT_EQ(*model->board(id(1)), before);
+        EXPECT_EQ(undoSteps(*model, 1), steps);
+    };
+    {
+        SCOPED_TRACE("taken away during the drag");
+        QMimeData data;
+        data.setUrls(filesOf({movie, still}));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "a board here takes files";
+        model->update(id(1), [](Board& away) { away.away = BoardAway{Date::now()}; });
+        ASSERT_TRUE(model->isAway(id(1)));
+        steps = undoSteps(*model, 1);
+        letGo(data);
+    }
+    for (const QStringList& files : {QStringList{movie, still}, QStringList{still}}) {
+        SCOPED_TRACE("away when the drag came: " + files.join(u' ').toStdString());
+        QMimeData data;
+        data.setUrls(filesOf(files));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        letGo(data);
+    }
 }
 
 TEST_F(BoardViewTest, TheShotsTabOfABoardAwayIsDrawnButTakesNothing) {

@@ -210,16 +210,33 @@ TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
     QDragLeaveEvent leave;
     QApplication::sendEvent(canvas.viewport(), &leave);
     EXPECT_FALSE(canvas.boardScene().heroBoxes().box("video")->shown().lit);
+    EXPECT_FALSE(model->videos().video()) << "a drag that left started a job";
     model->update(id(4), [](Board& b) { b.setHeroVideos({HeroVideo{"/v/first.mov", "first.mov", 12, 1.5, std::nullopt}}); });
     settle();
     HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:/v/first.mov");
     ASSERT_TRUE(tile);
     const QPoint onTile = onBoard(canvas, *tile, QPointF(30, 60));
+    const Board beforeDrop = *model->board(id(4));
+    const std::size_t stepsBeforeDrop = undoSteps(*model, 4);
+    calls->names.clear();
     QApplication::sendEvent(canvas.viewport(), &enter);
+    QDragMoveEvent overTile(onTile, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &overTile);
+    EXPECT_TRUE(tile->shown().lit);
     QDropEvent drop(onTile, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas.viewport(), &drop);
+    settle();
+    // The drop only asks: one job, as the hero; the board takes the movie
+    // from the sheet's Add, so it is as it was, with nothing to undo, and
+    // the drag's light is off.
     ASSERT_TRUE(model->videos().video());
     EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
+    EXPECT_EQ(calls->names, QStringList{QStringLiteral("startVideo take.mov hero")});
+    EXPECT_EQ(*model->board(id(4)), beforeDrop);
+    EXPECT_EQ(undoSteps(*model, 4), stepsBeforeDrop);
+    const HeroVideoBox* dropped = canvas.boardScene().heroBoxes().box("video:/v/first.mov");
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(dropped->shown().lit);
     EXPECT_EQ(HeroBoxWords::dropTitle(false), "Drop your hero video");
     EXPECT_EQ(HeroBoxWords::dropTitle(true), "Drop a cover video or image");
 }

@@ -3,6 +3,7 @@
 // pictures.
 #include "StoreFixture.h"
 
+#include "Support/ThreadState.h"
 #include "WendleCore/Share/WebFingerprint.h"
 
 #include <QCryptographicHash>
@@ -159,20 +160,28 @@ TEST_F(WebCopyTest, PruningRemovesOnlyOldUnfinishedCopiesAndLeftovers) {
 }
 
 // Two calls for one source at once: one copy, made once, returned to both only
-// with its marker.
+// with its marker. The first copy is made only once the second call waits
+// (or, were it let in, has made one too).
 TEST_F(WebCopyTest, TwoCallsAtOnceMakeOneCopy) {
     std::promise<void> started;
     std::atomic<bool> inside{false};
+    std::atomic<pid_t> secondCall{0};
     store->setWebVideoMaker([&](const QString&, const QString& to, double) {
         EXPECT_FALSE(inside.exchange(true)) << "two makers of one copy at once";
-        if (made++ == 0) started.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (made++ == 0) {
+            started.set_value();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // the fail-safe
+            while ((secondCall == 0 || !ThreadState::sleeps(secondCall)) && made == 1 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         write(to, "whole copy");
         inside = false;
     });
     auto first = std::async(std::launch::async, [&] { return store->videoForWeb(source, 90); });
     started.get_future().wait();
     auto second = std::async(std::launch::async, [&] {
+        secondCall = ThreadState::current();
         const QString copy = store->videoForWeb(source, 90);
         EXPECT_TRUE(exists(copy + QStringLiteral(".ok")));
         EXPECT_EQ(read(copy), "whole copy");
