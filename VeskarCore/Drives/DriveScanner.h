@@ -119,9 +119,11 @@ public:
     Catalog& catalog;
 
     // Scans the volume mounted at `mountPoint`. Throws ReadOnlyFile::ReadError
-    // (volume facts), ScanError, Catalog::CatalogError, Cancelled, what `walked`
-    // throws, and the fingerprint failures other than a file that changed or
-    // cannot be read (passed over, a card's marked unreadable).
+    // (volume facts; volumeLeaving when the volume is let go while it is
+    // walked, the walk letting go of it), ScanError, Catalog::CatalogError,
+    // Cancelled, what `walked` throws, and the fingerprint
+    // failures other than a file that changed or cannot be read (passed over,
+    // a card's marked unreadable).
     // `work`: progress counts the files found while walking (the total is not
     // known), then the card files whose capture times are read, then the files
     // fingerprinted (with their bytes); its status receiver is told the stage
