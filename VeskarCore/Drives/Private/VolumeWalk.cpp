@@ -50,6 +50,7 @@ void VolumeWalk::walkFolder(const QString& rel) {
             e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
         throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
     }
+    if (folderRead) folderRead(rel);
     for (const QString& name : here.notText) {
         if (name.startsWith(QLatin1Char('.'))) continue;
         const QString child = joined(rel, name);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ struct VolumeWalk {
     QStringList leftovers;
     QSet<QString> namesNotText;  // entries whose names are not UTF-8, as decoded: no path reaches them (also skipped)
     std::optional<HeldVolume> volume;  // held open while the walk runs
+    // Told each folder once it is read (the top first, as ""), the volume held: tests hold a walk there.
+    std::function<void(const QString& rel)> folderRead;
 
     // Lists the folder `rel` (relative to the mount point) and everything below it.
     void folder(const QString& rel);
