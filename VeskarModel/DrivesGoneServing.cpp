@@ -27,3 +27,5 @@ void ModelCore::holdBackups(const QString& drive, bool held) {
     else
         backupRunner_->ejected(drive);
 }
+
+void ModelCore::stopReadsOf(const QString& drive) { volumeReads_.stop(drive); }

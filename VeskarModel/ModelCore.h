@@ -428,6 +428,7 @@ private:
     void replanForMounts();
     void backupsLeave(const QString& drive) override;
     void holdBackups(const QString& drive, bool held) override;
+    void stopReadsOf(const QString& drive) override;
     void computerFolderListed(const QString& id);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;

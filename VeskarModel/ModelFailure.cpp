@@ -12,6 +12,7 @@
 #include "VeskarCore/Drives/DriveScanner.h"
 #include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/ShootError.h"
 
 #include "Common/Tasks.h"
@@ -23,6 +24,17 @@ namespace ModelFailure {
 // A pool hands an error of ours over wrapped, since Qt carries only its own
 // exceptions between threads: the error itself is what counts.
 std::exception_ptr unwrapped(const std::exception_ptr& error) { return Tasks::unwrapped(error); }
+
+bool stopped(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(unwrapped(error));
+    } catch (const WorkContext::Stopped&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 }  // namespace ModelFailure
 

@@ -52,6 +52,8 @@ QString detail(const std::exception_ptr& error);
 
 // The error itself, unwrapped from the wrapper a pool hands ours over in.
 std::exception_ptr unwrapped(const std::exception_ptr& error);
+// Whether the work ended at its stop (WorkContext::Stopped), which is no failure.
+bool stopped(const std::exception_ptr& error);
 
 // The error a finished task carries; none when it ended well (or was cancelled).
 std::exception_ptr carried(const QFuture<void>& task);

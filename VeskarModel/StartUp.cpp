@@ -30,6 +30,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     volumeReads_.setPopUpGrace(setup.popUpGrace);
     volumeReads_.setCardWalked(std::move(setup.cardWalked));
     volumeReads_.setCardListed(std::move(setup.cardListed));
+    volumeReads_.setCardFolderRead(std::move(setup.cardFolderRead));
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);
     releaseNotes_.setExtra(std::move(setup.updateNotesExtra));

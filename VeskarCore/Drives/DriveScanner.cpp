@@ -275,6 +275,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     DriveScanning::VolumeWalk walk{mountPoint, uuid, volume.name, card, {}, {}, {}, {}, context};
     walk.findLeftovers = role == DriveRole::working || role == DriveRole::backup;
     walk.fileSystem = volume.fileSystem;
+    walk.folderRead = options.folderRead;
     context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();

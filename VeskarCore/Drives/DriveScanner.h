@@ -32,6 +32,10 @@ public:
         int parallelReads = 6;
         // Called once after the walk; an exception it throws ends the scan.
         std::function<void()> walked;
+        // Called on the scan's thread once the walk has read each folder (its
+        // path from the top, "" for the top), while it holds the volume: tests
+        // hold a walk there. An exception it throws ends the scan.
+        std::function<void(const QString& folder)> folderRead;
         // Only a drive the catalog records when the scan starts: one forgotten
         // before the scan began is not written back (Cancelled).
         bool onlyRecorded = false;
@@ -119,9 +123,11 @@ public:
     Catalog& catalog;
 
     // Scans the volume mounted at `mountPoint`. Throws ReadOnlyFile::ReadError
-    // (volume facts), ScanError, Catalog::CatalogError, Cancelled, what `walked`
-    // throws, and the fingerprint failures other than a file that changed or
-    // cannot be read (passed over, a card's marked unreadable).
+    // (volume facts; volumeLeaving when the volume is let go while it is
+    // walked, the walk letting go of it), ScanError, Catalog::CatalogError,
+    // Cancelled, what `walked` and `folderRead` throw, and the fingerprint
+    // failures other than a file that changed or cannot be read (passed over,
+    // a card's marked unreadable).
     // `work`: progress counts the files found while walking (the total is not
     // known), then the card files whose capture times are read, then the files
     // fingerprinted (with their bytes); its status receiver is told the stage

@@ -53,6 +53,7 @@ struct Register {
     std::condition_variable closed;  // broadcast whenever a reader closes
     std::set<QString> leaving;
     std::map<QString, int> openCounts;
+    std::map<QString, int> heldCounts;  // volumes held open by their top folders (VolumeHold), by mount point
 
     bool isLeavingLocked(const QString& key) const {
         for (const QString& m : leaving) {
@@ -64,6 +65,14 @@ struct Register {
         int total = 0;
         for (const auto& [path, count] : openCounts) {
             if (below(path, mountKey)) total += count;
+        }
+        return total;
+    }
+    // Readers under the mount point and holds of it: what a let-go waits for.
+    int busyLocked(const QString& mountKey) const {
+        int total = openUnderLocked(mountKey);
+        for (const auto& [path, count] : heldCounts) {
+            if (lies(path, mountKey)) total += count;
         }
         return total;
     }
@@ -89,13 +98,13 @@ void reserve(const QString& key, const QString& path) {
     ++r.openCounts[key];
 }
 
-void noteClosed(const QString& key) {
+void noteClosed(const QString& key, std::map<QString, int> Register::*counts = &Register::openCounts) {
     Register& r = reg();
     {
         std::lock_guard l(r.lock);
-        if (auto it = r.openCounts.find(key); it != r.openCounts.end()) {
+        if (auto it = (r.*counts).find(key); it != (r.*counts).end()) {
             if (it->second <= 1) {
-                r.openCounts.erase(it);
+                (r.*counts).erase(it);
             } else {
                 --it->second;
             }
@@ -145,23 +154,31 @@ QString systemErrorText(int errorNumber) {
 
 namespace {
 
+constexpr decltype(statfs::f_type) exfat = 0x2011BAB0;
+
 // exFAT keeps no status-change time on the drive: once the drive is mounted
 // again the kernel's driver reports the modification time in its place, while
 // before that it reports the one it kept in memory. Told, that time would make
 // every copy on such a drive look changed each time the drive comes back.
 bool keepsNoChangeTime(const QByteArray& path) {
-    constexpr decltype(statfs::f_type) exfat = 0x2011BAB0;
     struct statfs fs {};
     return ::statfs(path.constData(), &fs) == 0 && fs.f_type == exfat;
 }
 
-}  // namespace
+// The same for the file system of the folder open as `folder`.
+bool keepsNoChangeTime(int folder) {
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type == exfat;
+}
 
-std::optional<Info> info(const QString& path) {
+// The facts of `name` relative to `folder` (AT_FDCWD for a path); `keepsNone`
+// says whether its file system keeps no status-change time, asked only when
+// that matters.
+template <class KeepsNone>
+std::optional<Info> factsOf(int folder, const QByteArray& name, KeepsNone keepsNone) {
     struct statx st {};
-    const QByteArray name = encoded(path);
-    if (statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+    if (statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
+              &st) != 0) {
         return std::nullopt;
     }
     Info out;
@@ -175,16 +192,15 @@ std::optional<Info> info(const QString& path) {
     out.mtimeNs = nanos(st.stx_mtime);
     out.birthNs = (st.stx_mask & STATX_BTIME) ? nanos(st.stx_btime) : 0;
     out.ctimeNs = (st.stx_mask & STATX_CTIME) ? nanos(st.stx_ctime) : 0;
-    if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNoChangeTime(name)) out.ctimeNs = 0;
+    if (out.kind == Info::Kind::file && out.ctimeNs != 0 && keepsNone()) out.ctimeNs = 0;
     out.fileID = st.stx_ino;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     out.mountRoot = (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return out;
 }
 
-QStringList list(const QString& path, QStringList* notText) {
-    DIR* dir = opendir(encoded(path).constData());
-    if (!dir) throw ReadError::cannotOpen(path, errno);
+// The names `dir` gives, read to its end and closed; `path` names it in errors.
+QStringList namesOf(DIR* dir, const QString& path, QStringList* notText) {
     QStringList names;
     for (;;) {
         errno = 0;
@@ -204,6 +220,38 @@ QStringList list(const QString& path, QStringList* notText) {
     closedir(dir);
     if (error != 0) throw ReadError::cannotOpen(path, error);
     return names;
+}
+
+}  // namespace
+
+std::optional<Info> info(const QString& path) {
+    const QByteArray name = encoded(path);
+    return factsOf(AT_FDCWD, name, [&name] { return keepsNoChangeTime(name); });
+}
+
+std::optional<Info> info(int folder, const QString& name) {
+    return factsOf(folder, encoded(name), [folder] { return keepsNoChangeTime(folder); });
+}
+
+QStringList list(const QString& path, QStringList* notText) {
+    DIR* dir = opendir(encoded(path).constData());
+    if (!dir) throw ReadError::cannotOpen(path, errno);
+    return namesOf(dir, path, notText);
+}
+
+QStringList list(int folder, const QString& path, QStringList* notText) {
+    // A descriptor of its own for the reading, so `folder` stays open; the two
+    // share a place in the folder, so the reading starts from the beginning.
+    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) throw ReadError::cannotOpen(path, errno);
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        const int error = errno;
+        ::close(own);
+        throw ReadError::cannotOpen(path, error);
+    }
+    ::rewinddir(dir);
+    return namesOf(dir, path, notText);
 }
 
 QByteArray readSmall(const QString& path, int64_t limit) {
@@ -301,6 +349,16 @@ Claim::Claim(const QString& path) : path_(path), key_(keyOf(path)) {
 Claim::~Claim() { noteClosed(key_); }
 
 bool Claim::leaving() const { return isLeaving(key_); }
+
+VolumeHold::VolumeHold(const QString& mountPoint) : key_(keyOf(mountPoint)) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    ++r.heldCounts[key_];
+}
+
+VolumeHold::~VolumeHold() { noteClosed(key_, &Register::heldCounts); }
+
+bool VolumeHold::leaving() const { return isLeaving(key_); }
 
 namespace {
 
@@ -421,8 +479,8 @@ bool letGo(const QString& mountPoint, double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(std::max(timeoutSeconds, 0.0)));
-    while (r.openUnderLocked(m) > 0) {
-        if (r.closed.wait_until(l, deadline) == std::cv_status::timeout) return r.openUnderLocked(m) == 0;
+    while (r.busyLocked(m) > 0) {
+        if (r.closed.wait_until(l, deadline) == std::cv_status::timeout) return r.busyLocked(m) == 0;
     }
     return true;
 }

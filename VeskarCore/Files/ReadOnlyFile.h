@@ -89,6 +89,8 @@ struct Info {
 
 // Facts of one path (statx, not following links); nothing on any failure.
 std::optional<Info> info(const QString& path);
+// The same for the entry `name` of the folder open as the descriptor `folder`.
+std::optional<Info> info(int folder, const QString& name);
 
 // The names in a folder, hidden ones included, "." and ".." left out, in the
 // order the file system gives them. A symbolic link given as the folder itself is
@@ -96,6 +98,9 @@ std::optional<Info> info(const QString& path);
 // are not UTF-8 goes there instead, as decoded (each bad sequence U+FFFD): no
 // path made from that text reaches the file.
 QStringList list(const QString& path, QStringList* notText = nullptr);
+// The same for the folder open as the descriptor `folder` (left open), known
+// as `path`, read from its beginning.
+QStringList list(int folder, const QString& path, QStringList* notText = nullptr);
 
 // A whole small regular file. Throws cannotOpen(path, ENOENT) when the path is
 // not a regular file (missing, folder, symbolic link, device), tooLarge(path)
@@ -177,6 +182,25 @@ private:
     QString key_;
 };
 
+// A volume held open by its top folder while it is walked (HeldVolume), from
+// construction to destruction: letGo waits for it like for an open reader,
+// though it is no open file (openFiles) and no read (the read log), and it is
+// made whether or not the volume is being let go: the walk looks at leaving()
+// and ends, as it ends at its stop.
+class VolumeHold {
+public:
+    explicit VolumeHold(const QString& mountPoint);
+    ~VolumeHold();
+    VolumeHold(const VolumeHold&) = delete;
+    VolumeHold& operator=(const VolumeHold&) = delete;
+
+    // The volume is being let go (letGo).
+    bool leaving() const;
+
+private:
+    QString key_;
+};
+
 // A buffer aligned to 4096 bytes (good for O_DIRECT and for hashing), its
 // size rounded up to a multiple of 4096. Buffers of `pooledFrom` bytes and
 // more are pages mapped for them alone; once freed, they wait in a pool shared
@@ -237,7 +261,7 @@ private:
 };
 
 // Marks the volume as leaving and waits up to `timeoutSeconds` until no reader
-// under it is open. True when none is; the volume stays leaving either way
+// under it is open and no walk holds it (VolumeHold). True when none is; the volume stays leaving either way
 // until volumeReleased(). Our own ejects call this first; on Linux nothing
 // announces an unmount beforehand, and the kernel refuses to unmount a busy volume.
 bool letGo(const QString& mountPoint, double timeoutSeconds);

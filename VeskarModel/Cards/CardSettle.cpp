@@ -51,17 +51,6 @@ constexpr double settleRecheckEvery = 2;
 
 bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
 
-// A file's settling that ended at the run's stop: no failure.
-bool settleStopped(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(ModelFailure::unwrapped(error));
-    } catch (const WorkContext::Stopped&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // The targets' ids, sorted, with "~" after one that is not plugged in.
 QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
     QStringList key;
@@ -324,7 +313,7 @@ void settleOneFile(CardServices* services, std::shared_ptr<SettleRun> run) {
                     if (*f.result() == Check1::SettleOutcome::cardUnreadable) run->cardBad.insert(path);
                     if (*f.result() == Check1::SettleOutcome::copyUnreadable) run->copyBad.insert(path);
                 } else if (const std::exception_ptr error = ModelFailure::carried(QFuture<void>(f));
-                           error && !settleStopped(error)) {
+                           error && !ModelFailure::stopped(error)) {
                     // Neither side is marked unreadable: the file stays to be settled by a later check.
                     ModelFailure::passedOver(error, QStringLiteral("settling the file ") + path +
                                                         QStringLiteral(" of the card ") + run->card);

@@ -102,19 +102,33 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
     }
 }
 
+void VolumeReads::stop(const QString& drive) {
+    for (const auto& [number, scan] : scanning_) {
+        if (scan.first == drive) scan.second.requestStop();
+    }
+}
+
 // Reads a volume on the user-initiated pool; the future carries the scan's
-// error, or none when it read to the end.
-QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                                       const WorkContext& work) {
+// error, or none when it read to the end. It lands here once the scan has
+// ended, and none once this is gone.
+QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& drive, const QString& mountPoint,
+                                                       const DriveScanner::Options& options, const WorkContext& work) {
+    const int64_t number = ++lastScan_;
+    scanning_.emplace(number, std::pair(drive, work));
     DriveScanner* scanner = &host_.scanner();
-    return QtConcurrent::run(&host_.userPool(), [scanner, mountPoint, options, work]() -> std::exception_ptr {
-        try {
-            scanner->scan(mountPoint, options, work);
-            return nullptr;
-        } catch (...) {
-            return std::current_exception();  // told on the GUI thread
-        }
-    });
+    return QtConcurrent::run(&host_.userPool(),
+                             [scanner, mountPoint, options, work]() -> std::exception_ptr {
+                                 try {
+                                     scanner->scan(mountPoint, options, work);
+                                     return nullptr;
+                                 } catch (...) {
+                                     return std::current_exception();  // told on the GUI thread
+                                 }
+                             })
+        .then(this, [this, number](std::exception_ptr error) {
+            scanning_.erase(number);
+            return error;
+        });
 }
 
 DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
@@ -125,6 +139,8 @@ DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
     options.fingerprintCard = false;
     options.parallelReads = 6;
     if (cardWalked_) options.walked = [walked = cardWalked_, card] { walked(card); };
+    if (cardFolderRead_)
+        options.folderRead = [read = cardFolderRead_, card](const QString& folder) { read(card, folder); };
     options.listed = [self = QPointer<VolumeReads>(this), card](int) {
         BackgroundJob::post<VolumeReads>(self, [card](VolumeReads& r) { r.cardListed(card); });
     };
@@ -169,10 +185,19 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
     const auto look = [this, mountPoint](CardReadRun&) { return host_.lookAtVolume(mountPoint, true); };
     // The scan's and the check's failures are told to the user (tellFailure logs them once).
     Flow<CardReadRun>(this, host_.userPool(), QStringLiteral("reading the card ") + card)
-        .await([this, mountPoint, options, work](CardReadRun&) { return scanOffThread(mountPoint, options, work); },
+        .await([this, card, mountPoint, options, work](CardReadRun&) {
+                   return scanOffThread(card, mountPoint, options, work);
+               },
                [this, card, mountPoint, fail, endRead](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
                    if (!error) return FlowNext::go;
+                   // Stopped as its volume is let go: it still awaits its
+                   // listing, which a read once the volume stays makes.
+                   if (ModelFailure::stopped(error)) {
+                       ModelFailure::passedOver(error, QStringLiteral("reading the card ") + card +
+                                                           QStringLiteral(", stopped as it is let go"));
+                       return endRead(run);
+                   }
                    // A card pulled out while it was read is no news to the
                    // user: its read ends quietly, and the drives read again
                    // after it clean up after the card that went.
@@ -257,7 +282,9 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
                               Promise done) {
     const DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
     Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
-        .await([this, mountPoint, options, work](WorkingReadRun&) { return scanOffThread(mountPoint, options, work); },
+        .await([this, drive, mountPoint, options, work](WorkingReadRun&) {
+                   return scanOffThread(drive, mountPoint, options, work);
+               },
                [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    if (!ended.result()) return FlowNext::go;
                    // A drive pulled while it was read is no news to the user: its
@@ -266,7 +293,9 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
                    const std::exception_ptr error = ended.result();
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
                    // One stopped by a let-go is read again if the drive stays.
-                   if (readLostItsDrive(host_, drive, mountPoint, error)) {
+                   if (ModelFailure::stopped(error)) {
+                       ModelFailure::passedOver(error, doing + QStringLiteral(", stopped as it is let go"));
+                   } else if (readLostItsDrive(host_, drive, mountPoint, error)) {
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                    } else {
                        host_.tellFailure(error, doing, ModelMessage::failed(error, host_.nameForMessages(drive)));

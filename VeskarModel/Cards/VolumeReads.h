@@ -16,8 +16,10 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Reading plugged-in volumes into the catalog, top to bottom: a card is listed,
 // selected as soon as its listing is known, checked and announced; a working
@@ -50,13 +52,24 @@ public:
     void setCardWalked(std::function<void(const QString& card)> walked) { cardWalked_ = std::move(walked); }
     // Told off the GUI thread once a card read has listed the card, before it checks it (start-up's cardListed).
     void setCardListed(std::function<void(const QString& card)> listed) { cardListed_ = std::move(listed); }
+    // Told on the read's thread once a card read's walk has read each folder
+    // of the card, "" for its top (start-up's cardFolderRead).
+    void setCardFolderRead(std::function<void(const QString& card, const QString& folder)> read) {
+        cardFolderRead_ = std::move(read);
+    }
+    // The reads of the drive under way stop: their scans end at the next
+    // folder, or within the one being read, and let go of the volume (an eject
+    // waits for that). A read stopped so ends quietly: the let-go's follow-up
+    // reads the drive again when its volume stays.
+    void stop(const QString& drive);
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
     void read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
               const std::optional<QString>& there, Promise done);
-    QFuture<std::exception_ptr> scanOffThread(const QString& mountPoint, const DriveScanner::Options& options,
-                                              const WorkContext& work);
+    // The scan runs counted among the drive's reads under way until it ends.
+    QFuture<std::exception_ptr> scanOffThread(const QString& drive, const QString& mountPoint,
+                                              const DriveScanner::Options& options, const WorkContext& work);
     // How a card is scanned: listed without fingerprints, its listing told as it is made.
     DriveScanner::Options cardReadOptions(const QString& card);
     // Quietly (the read after its copy): the check is quiet too, the busy line
@@ -87,4 +100,8 @@ private:
     double popUpGrace_ = 1.5;
     std::function<void(const QString& card)> cardWalked_;
     std::function<void(const QString& card)> cardListed_;
+    std::function<void(const QString& card, const QString& folder)> cardFolderRead_;
+    // The scans under way, by their number: the drive each reads and its work.
+    std::map<int64_t, std::pair<QString, WorkContext>> scanning_;
+    int64_t lastScan_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Checks/Check2.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/BackgroundJob.h"
 #include "VeskarModel/Drives/BackupCheck.h"
 #include "VeskarModel/Drives/DriveReadOptions.h"
@@ -36,6 +37,18 @@ int64_t driveSettleListing(const Catalog& catalog, const QString& id) {
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the listing changes of ") + id);
         return -1;
+    }
+}
+
+// True for a read that ended because its volume is being let go.
+bool endedByALetGo(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(ModelFailure::unwrapped(error));
+    } catch (const ReadOnlyFile::ReadError& e) {
+        return e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -99,12 +112,20 @@ void DriveSession::readBackup(const QString& mountPoint) {
 
 DriveSession::Task DriveSession::finishBackupRead(const std::exception_ptr& error, bool cancelled) {
     const QString doing = QStringLiteral("reading the backup drive ") + id_;
-    if (error && services_.mountOf(id_)) {
+    // A read whose walk ended as its volume is being let go (one started
+    // while an eject waits) stopped as a cancelled one does, and is still
+    // owed: the let-go's follow-up reads the drive once it stays.
+    if (endedByALetGo(error)) {
+        backupReadAgain_ = true;
+        cancelled = true;
+    }
+    // A stopped read (its drive let go, its role changed) is no news to tell.
+    if (error && services_.mountOf(id_) && !cancelled) {
         const std::optional<DriveRecord> record = services_.drive(id_);
         services_.tellFailure(error, doing,
                               ModelMessage::failed(error, record ? record->name : QStringLiteral("Backup drive")));
     } else if (error) {
-        ModelFailure::passedOver(error, doing);  // the drive went meanwhile: nobody to tell
+        ModelFailure::passedOver(error, doing);  // the drive went or was let go meanwhile: nobody to tell
     }
     services_.setBusy(id_, std::nullopt);
     takeFreshMount();

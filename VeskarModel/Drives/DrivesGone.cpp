@@ -124,6 +124,9 @@ void DrivesGone::stopWorkOn(const QString& id) {
         at->second->cancelJobs();
         at->second->stopWatching();
     }
+    // Its read into the catalog stops too: its walk holds the volume open,
+    // and the let-go waits for it to end.
+    host_.stopReadsOf(id);
     host_.stopFlags().stop(id);
     if (const auto copy = cards_.value(id, &CardSession::copyWork); copy) copy->requestStop();
     host_.backupsLeave(id);
@@ -352,6 +355,7 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
         // The cards checked against a drive that went are checked again
         // against the drives left (below).
         settlesStopped_.erase(id);
+        host_.stopReadsOf(id);  // its walk would only hold what is left of it open
         driveWent(id);
     }
     QStringList stamped;

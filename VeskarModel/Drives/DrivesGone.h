@@ -61,8 +61,8 @@ public:
     Tasks::Task unmountStarted(const QString& mountPoint);
     // The work on one drive stops at once, as when its volume is about to
     // leave: its card check, the card checks reading copies on it, its drive
-    // jobs and watcher, its work in the chain, its card's copy, and the
-    // backups to it and from it.
+    // jobs and watcher, its read into the catalog, its work in the chain, its
+    // card's copy, and the backups to it and from it.
     void stopWorkOn(const QString& id);
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the

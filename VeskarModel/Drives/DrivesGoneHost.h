@@ -43,6 +43,8 @@ public:
     virtual void backupsLeave(const QString& drive) = 0;
     // While the drive is held (once for each hold), no backup to it or from it starts.
     virtual void holdBackups(const QString& drive, bool held) = 0;
+    // The reads of the drive into the catalog under way stop and let go of its volume.
+    virtual void stopReadsOf(const QString& drive) = 0;
     virtual void requestCheck2() = 0;
 
     // A card's checks and settling.

@@ -61,6 +61,10 @@ struct ModelSetup {
     // Told off the GUI thread once a card's read has listed the card, before
     // it checks it. Tests hold a card read there. None: nothing.
     std::function<void(const QString& card)> cardListed;
+    // Told on a card read's thread once its walk has read each folder of the
+    // card ("" for its top), while the walk holds the card open. Tests hold a
+    // card read there. None: nothing.
+    std::function<void(const QString& card, const QString& folder)> cardFolderRead;
     UpdateNotes::Table updateNotesExtra;        // extra release notes by version
     std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
     std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro

@@ -257,6 +257,10 @@ void ModelFixture::paced(AppModel::Setup& setup) {
         setup.cardListed = [this](const QString& card) {
             if (cardListed) cardListed(card);
         };
+    if (!setup.cardFolderRead)
+        setup.cardFolderRead = [this](const QString&, const QString& folder) {
+            if (cardFolderRead) cardFolderRead(folder);
+        };
     if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
     if (!setup.backupPlanned)
         setup.backupPlanned = [this](const QString& backup) {

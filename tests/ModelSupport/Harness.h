@@ -323,9 +323,15 @@ protected:
     // Called off the GUI thread once a card read has listed the card, before
     // its check starts. Set it before the read starts.
     std::function<void(const QString& card)> cardListed;
-    // Holds the first card read at cardWalked or cardListed. Set before the read starts.
+    // Called on a card read's thread once its walk has read a folder of the
+    // card, while the walk holds the card open: its path from the top ("" for
+    // the top, read first). Set it before the read starts.
+    std::function<void(const QString& folder)> cardFolderRead;
+    // Holds the first card read at cardWalked or cardListed, or at its top
+    // folder (cardFolderRead). Set before the read starts.
     std::shared_ptr<HeldStep> holdFirstWalk() { return HeldStep::atFirst(cardWalked); }
     std::shared_ptr<HeldStep> holdFirstListing() { return HeldStep::atFirst(cardListed); }
+    std::shared_ptr<HeldStep> holdFirstFolder() { return HeldStep::atFirst(cardFolderRead); }
     double backupPace = 0;  // each progress report of a backup copy
     // Called on a backup's thread once its plan is made, before its folders
     // are made: a test holds a backup there. Set it before the backup starts.

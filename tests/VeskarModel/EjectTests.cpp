@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "Harness.h"
+#include "Support/LogCatcher.h"
 #include "Support/RecordedSystem.h"
 
 #include "VeskarModel/CardSummary.h"
@@ -13,6 +14,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
@@ -372,6 +374,64 @@ TEST_F(Eject, AnUnreadableMountTableNeverPassesForAVolumeGone) {
     EXPECT_FALSE(Platform::mountAt(work.mountPoint())) << "told as ejected, still mounted";
     EXPECT_EQ(VolumeEject::eject(work.mountPoint(), noBus, unreadable), std::nullopt) << "gone already";
 }
+
+// A card leaves while it is read, its walk holding it open: ejected from
+// here (the eject stops the read and waits for the walk to let go, then
+// unmounts it), or pulled out (unmounted lazily, what the walk holds stays
+// readable; the model sees it gone). The walk reads no folder after that, the
+// read ends stopped and quietly, and the card is no longer mounted.
+enum class CardLeaves { ejected, pulledOut };
+
+class EjectWhileRead : public Eject, public ::testing::WithParamInterface<CardLeaves> {};
+
+TEST_P(EjectWhileRead, TheCardsReadStopsAndLetsGoOfIt) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+    write(card.mountPoint() + "/DCIM/101TEST/CLIP2.MOV", bytes(50000, 2));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
+    }
+    // The card's read at start-up is held once its walk has read the card's top.
+    const auto hold = holdFirstFolder();
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 60000));
+    ASSERT_TRUE(m.plugged(id));
+    ASSERT_FALSE(m.stopFlags().shouldStop(id));
+    LogCatcher logs;
+
+    if (GetParam() == CardLeaves::ejected) {
+        const AppModel::Task ejecting = m.plugged(id)->eject();
+        // Its work is stopped as the volume's let-go begins; the walk goes on from there.
+        ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+        hold->goOn.release();
+        ASSERT_TRUE(finished(ejecting, 20000));
+        EXPECT_FALSE(Platform::mountAt(card.mountPoint())) << "the card is still mounted";
+    } else {
+        QProcess pull;
+        pull.start(QStringLiteral("umount"), {QStringLiteral("-l"), card.mountPoint()});
+        ASSERT_TRUE(pull.waitForFinished(10000) && pull.exitCode() == 0);
+        emit events().unmounted(card.mountPoint());
+        // Cleaned up after in the landing that no longer has it mounted.
+        ASSERT_TRUE(runUntil([&] { return mountedAt(m, id) == nullptr; }, 30000));
+        hold->goOn.release();
+    }
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(mountedAt(m, id));
+    EXPECT_EQ(hold->times.load(), 1) << "the walk read on after the card left";
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as it is let go"), 1);
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
+    if (GetParam() == CardLeaves::pulledOut) {
+        ASSERT_TRUE(card.volume->remount());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, EjectWhileRead, ::testing::Values(CardLeaves::ejected, CardLeaves::pulledOut),
+                         [](const ::testing::TestParamInfo<CardLeaves>& info) {
+                             return std::string(info.param == CardLeaves::ejected ? "Ejected" : "PulledOut");
+                         });
 
 // A card ejected from the app keeps its finished check once it has gone: its
 // page and its row under "Recently checked" still say what it was, while what

@@ -15,19 +15,29 @@ QString joined(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
 
-QString under(const QString& mountPoint, const QString& rel) {
-    return rel.isEmpty() ? mountPoint : mountPoint + QLatin1Char('/') + rel;
-}
-
 }  // namespace
 
 void VolumeWalk::folder(const QString& rel) {
+    // The volume is held open for this walk alone: let go once it ends, however
+    // it ends, so that no eject or later read of the scan finds it held.
+    struct LetGo {
+        std::optional<HeldVolume>& held;
+        ~LetGo() { held.reset(); }
+    } letGo{volume};
+    volume.reset();
+    walkFolder(rel);
+}
+
+void VolumeWalk::walkFolder(const QString& rel) {
     work.throwIfStopped();
     work.setCurrent(rel);
-    QStringList names, notText;
+    HeldVolume::Folder here;
     try {
-        names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
+        if (!volume) volume.emplace(mountPoint);
+        here = volume->read(rel, [](const QString& name) { return !name.startsWith(QLatin1Char('.')); }, work);
     } catch (const ReadOnlyFile::ReadError& e) {
+        // Its volume is being let go: the walk ends, and lets go of it.
+        if (e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving) throw;
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
             Log::passedOver(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName);
@@ -40,20 +50,24 @@ void VolumeWalk::folder(const QString& rel) {
             e.kind() == ReadKind::cannotOpen || e.kind() == ReadKind::readFailed ? e.errorNumber() : 0;
         throw DriveScanner::ScanError::cannotList(rel, volumeName, errorNumber, fileSystem);
     }
-    for (const QString& name : notText) {
+    if (folderRead) folderRead(rel);
+    for (const QString& name : here.notText) {
         if (name.startsWith(QLatin1Char('.'))) continue;
         const QString child = joined(rel, name);
         qCWarning(drivesLog).noquote() << "passed over" << child << "on" << volumeName << "(its name is not UTF-8)";
         namesNotText.insert(child);
         skipped << child;
     }
-    for (const QString& name : names) {
+    // The folder is closed by now: below it, each folder is opened beneath the
+    // volume's top, never through a symbolic link swapped in since it was seen.
+    for (qsizetype k = 0; k < here.names.size(); ++k) {
+        const QString& name = here.names[k];
         if (name.startsWith(QLatin1Char('.'))) {
             if (findLeftovers && CopyLeftovers::isHiddenName(name)) leftovers << joined(rel, name);
             continue;
         }
         const QString child = joined(rel, name);
-        const auto info = ReadOnlyFile::info(under(mountPoint, child));
+        const auto& info = here.facts[static_cast<size_t>(k)];
         if (!info) {
             skipped << child;
             continue;
@@ -79,7 +93,7 @@ void VolumeWalk::folder(const QString& rel) {
                     break;
                 }
                 folders << child;
-                folder(child);
+                walkFolder(child);
                 break;
             default:
                 break;  // links and special files are not catalogued

@@ -1,12 +1,15 @@
 #pragma once
 // Private to the drive scanner: one walk of a mounted volume.
 
+#include "VeskarCore/Files/HeldVolume.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,9 +30,15 @@ struct VolumeWalk {
     QString fileSystem;          // for the repair a damaged one needs
     QStringList leftovers;
     QSet<QString> namesNotText;  // entries whose names are not UTF-8, as decoded: no path reaches them (also skipped)
+    std::optional<HeldVolume> volume;  // held open while the walk runs
+    // Told each folder once it is read (the top first, as ""), the volume held: tests hold a walk there.
+    std::function<void(const QString& rel)> folderRead;
 
     // Lists the folder `rel` (relative to the mount point) and everything below it.
     void folder(const QString& rel);
+
+private:
+    void walkFolder(const QString& rel);
 };
 
 }  // namespace DriveScanning

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -33,24 +34,67 @@ void clearInode(TestVolumes::Volume& volume, const QString& rel) {
     ASSERT_FALSE(ReadOnlyFile::info(full));
 }
 
+// An ext4 volume mounted where the unprivileged user can reach it. Without
+// udev links its UUID is read from the device itself, as it is for a user
+// whose card reader gives them access to it.
+struct ReachableCard {
+    QTemporaryDir folder{QDir::tempPath() + "/veskar-unreadable-XXXXXX"};
+    std::optional<TestVolumes::Volume> volume;
+    explicit ReachableCard(const QString& name) {
+        EXPECT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+        TestVolumes::Volume::Options at;
+        at.at = folder.path() + "/" + name;
+        at.name = name;
+        volume.emplace(Type::ext4, at);
+        if (volume->ok()) {
+            EXPECT_EQ(::chmod(QFile::encodeName(volume->device()).constData(), 0644), 0);
+        }
+    }
+};
+
+// Runs `work` as nobody in a child process; gives what it wrote.
+std::string asNobody(const std::function<QString()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        QString out;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0) {
+            out = "could not become nobody";
+        } else {
+            try {
+                out = work();
+            } catch (const std::exception& e) {
+                out = QString("threw: ") + e.what();
+            }
+        }
+        const QByteArray b = out.toUtf8();
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], b.constData(), b.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return got.toStdString();
+}
+
 }  // namespace
 
 // The unreadable folders are real permissions, so this part runs as an
 // unprivileged user in a child process; the child reports what it saw on a pipe.
 TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
-    // Mounted where the unprivileged user can reach it.
-    QTemporaryDir reachable(QDir::tempPath() + "/veskar-unreadable-XXXXXX");
-    ASSERT_EQ(::chmod(QFile::encodeName(reachable.path()).constData(), 0755), 0);
-    TestVolumes::Volume::Options at;
-    at.at = reachable.path() + "/FAKE_LOCKED";
-    at.name = "FAKE_LOCKED";
-    TestVolumes::Volume card(Type::ext4, at);
+    ReachableCard reachable("FAKE_LOCKED");
+    TestVolumes::Volume& card = *reachable.volume;
     if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
     const QString mp = card.mountPoint();
-    // Without udev links the volume's UUID is read from the device itself, as
-    // it is for a user whose card reader gives them access to it.
-    ASSERT_EQ(::chmod(QFile::encodeName(card.device()).constData(), 0644), 0);
     put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
     put(mp, "DCIM/LOCKED/IMG_0100.JPG", 50'000);
     put(mp, "DCIM/LOCKED/IMG_0101.JPG", 50'000);
@@ -67,39 +111,6 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     for (const QString& p : {s.dir.path(), catalogPath, catalogPath + "-wal", catalogPath + "-shm"}) {
         [[maybe_unused]] const int ignored = ::chown(QFile::encodeName(p).constData(), 65534, 65534);
     }
-
-    // Runs `work` as nobody; gives what it wrote.
-    auto asNobody = [](const std::function<QString()>& work) -> std::string {
-        int fds[2];
-        if (::pipe(fds) != 0) return std::string("no pipe");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            QString out;
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-                ::setresuid(65534, 65534, 65534) != 0) {
-                out = "could not become nobody";
-            } else {
-                try {
-                    out = work();
-                } catch (const std::exception& e) {
-                    out = QString("threw: ") + e.what();
-                }
-            }
-            const QByteArray b = out.toUtf8();
-            [[maybe_unused]] const ssize_t n = ::write(fds[1], b.constData(), b.size());
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        QByteArray got;
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) got.append(buf, n);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return got.toStdString();
-    };
 
     // One scan as nobody: its counts, or the scan error's text.
     auto scanAsNobody = [&](DriveRole role) {
@@ -147,6 +158,49 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     EXPECT_EQ(folderRow->camera, "Unknown camera");
     EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
     for (const FileRecord& before : lockedBefore) EXPECT_EQ(*row(rows, before.path), before);
+}
+
+// A folder that can be read but not searched (r--) lists its names, and each
+// entry, whose facts cannot be had, is passed over: a card marks the files it
+// cannot read, a working drive counts them skipped. Neither takes the folder
+// itself for one it cannot list.
+TEST(DriveScanner, AFolderThatCanBeReadButNotSearchedListsItsEntriesAsPassedOver) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    ReachableCard reachable("FAKE_SEEONLY");
+    TestVolumes::Volume& card = *reachable.volume;
+    if (!card.ok()) GTEST_SKIP() << card.skipReason().toStdString();
+    const QString mp = card.mountPoint();
+    put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000);
+    put(mp, "DCIM/SEEONLY/IMG_0200.JPG", 50'000);
+    put(mp, "DCIM/SEEONLY/IMG_0201.JPG", 50'000);
+    ASSERT_EQ(::chmod(QFile::encodeName(mp + "/DCIM/SEEONLY").constData(), 0444), 0);
+
+    for (const DriveRole role : {DriveRole::card, DriveRole::working}) {
+        SCOPED_TRACE(role == DriveRole::card ? "card" : "working drive");
+        QTemporaryDir dir;
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+        const QString catalogPath = dir.filePath("catalog.sqlite");
+        // The scan's counts and every row: its path, and whether it counts as unreadable.
+        const std::string seen = asNobody([&] {
+            Catalog catalog(catalogPath);
+            DriveScanner scanner(catalog);
+            try {
+                const auto r = scanner.scan(mp, as(role));
+                QStringList out{QString("skipped %1").arg(r.skipped)};
+                for (const FileRecord& f : catalog.files(r.drive.uuid)) {
+                    out << f.path + (MediaRules::isUnreadable(f.reason) ? " unreadable" : "");
+                }
+                return out.join(", ");
+            } catch (const DriveScanner::ScanError& e) {
+                return e.description();
+            }
+        });
+        EXPECT_EQ(seen, role == DriveRole::card
+                            ? "skipped 2, DCIM/100TEST/IMG_0001.JPG, DCIM/SEEONLY/IMG_0200.JPG unreadable, "
+                              "DCIM/SEEONLY/IMG_0201.JPG unreadable"
+                            : "skipped 2, DCIM/100TEST/IMG_0001.JPG");
+    }
+    ::chmod(QFile::encodeName(mp + "/DCIM/SEEONLY").constData(), 0755);
 }
 
 // A drive whose file system was damaged (a folder's block overwritten while it
