@@ -223,6 +223,9 @@ void WriteUpSheet::showEdited() {
     const QSignalBlocker quiet(editor_);
     editor_->setPlainText(edited_);
     spaceWriteUpLines(*editor_);
+    // The spacing is how the text is shown, not a step of the user's: Undo
+    // starts with their first edit of this text.
+    editor_->document()->clearUndoRedoStacks();
     editor_->moveCursor(QTextCursor::End);
 }
 

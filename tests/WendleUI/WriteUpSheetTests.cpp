@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace wendle;
@@ -299,6 +301,30 @@ TEST_F(WriteUpSheetTest, TheButtonsActOnTheSheetsOwnJobNotOneStartedSince) {
     ASSERT_TRUE(m.writeUps().writeUp());
     EXPECT_EQ(m.writeUps().writeUp()->id, body);
     EXPECT_EQ(scripted->callCount(), 2u);
+}
+
+// Undo in the editor takes back the user's own edits and nothing else: the
+// writer's text keeps its line spacing, however often Ctrl+Z is pressed.
+TEST_F(WriteUpSheetTest, UndoInTheEditorTakesBackOnlyTheUsersEdits) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am.\nWrap by 6pm."));
+    ASSERT_TRUE(s);
+    QTextDocument& text = *s->editor()->document();
+    const auto spaced = [&] {
+        for (QTextBlock b = text.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().lineHeightType() != QTextBlockFormat::LineDistanceHeight || b.blockFormat().lineHeight() != 3)
+                return false;
+        return true;
+    };
+    const QString written = s->edited();
+    ASSERT_TRUE(spaced());
+    EXPECT_FALSE(text.isUndoAvailable()) << "nothing typed yet";
+    s->editor()->setFocus();
+    s->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(s->editor(), QStringLiteral(" sharp"));
+    ASSERT_EQ(s->edited(), written + QStringLiteral(" sharp"));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(s->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s->edited(), written);
+    EXPECT_TRUE(spaced());
 }
 
 // The symbol on "Try again" takes the ink of the palette in force when it
