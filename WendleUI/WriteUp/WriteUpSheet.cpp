@@ -186,9 +186,11 @@ QWidget* WriteUpSheet::controlsRow() {
     note_->setFont(planningFont(12));
     // A long list of numbers the notes never gave wraps beside the buttons, never cut off.
     note_->setWordWrap(true);
-    noteLine->addWidget(note_);
-    line->addWidget(noteRow_);
-    line->addStretch(1);
+    noteLine->addWidget(note_, 1);
+    // The note has the room beside the buttons, so a short one stays on one
+    // line; without it the space keeps the buttons at the right.
+    line->addWidget(noteRow_, 1, Qt::AlignVCenter);
+    line->addStretch(0);
 
     keep_ = new QPushButton(WriteUpWords::keepMine(), row);
     keep_->setObjectName(QStringLiteral("writeUpKeep"));

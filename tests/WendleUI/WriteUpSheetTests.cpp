@@ -22,6 +22,7 @@
 #include "WendleUI/WriteUp/WriteUpWords.h"
 #include "WendleWriting/WriterAddress.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -124,6 +125,7 @@ protected:
         if (!words.isEmpty()) QTest::keyClicks(sheet.editor(), words);
     }
     bool writtenShown(WriteUpSheet& sheet) { return waitFor([&] { return sheet.shownFace() == sheet.editor(); }); }
+    static int rightOfUse(WriteUpSheet& sheet) { return sheet.useButton()->mapTo(&sheet, QPoint(sheet.useButton()->width(), 0)).x(); }
     // The note shows `words`, once the check of the text is in.
     static bool noteSays(WriteUpSheet& sheet, const QString& words) {
         return waitFor([&] { return sheet.note()->isVisible() && sheet.note()->text() == words; });
@@ -198,11 +200,15 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
     EXPECT_FALSE(s->againButton()->isEnabled());
     EXPECT_FALSE(s->useButton()->isEnabled());
     EXPECT_FALSE(s->note()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return rightOfUse(*s) > s->width() - 40; })) << "no note: the buttons at the right";
 
     scripted->release(QStringLiteral("Call at 9am"));
     ASSERT_TRUE(writtenShown(*s));
     EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("Call at 9am"));
     EXPECT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes"))) << s->note()->text().toStdString();
+    const int oneLine = QFontMetrics(s->note()->font()).horizontalAdvance(s->note()->text());
+    EXPECT_TRUE(waitFor([&] { return s->note()->contentsRect().width() >= oneLine; })) << "a short check on one line";
+    EXPECT_TRUE(waitFor([&] { return rightOfUse(*s) > s->width() - 40; })) << "the buttons at the right";
     EXPECT_TRUE(s->useButton()->isEnabled());
     retype(*s, QStringLiteral("9:30 and 10"));
     EXPECT_TRUE(noteSays(*s, QStringLiteral("Check: 9:30, 10 aren't in your notes"))) << s->note()->text().toStdString();
