@@ -1,5 +1,7 @@
 #include "WendleUI/WriteUp/WriteUpSheet.h"
 
+#include "Common/Log.h"
+#include "Common/Tasks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleCore/Writing/HouseStyleChecks.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
@@ -14,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -22,7 +25,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcWriteUp, "wendle.writeup")
 
 namespace wendle {
 
@@ -58,6 +64,10 @@ QTextEdit* writeUpTextArea(const QString& name, QWidget* parent) {
     edit->viewport()->setAutoFillBackground(false);
     edit->setAutoFillBackground(false);
     return edit;
+}
+
+bool blank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 void tintWriteUpLabel(QLabel& label, const QColor& colour) {
@@ -98,13 +108,14 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     heading_->setText(WriteUpWords::heading(shown.field.label));
     notes_->setPlainText(shown.notes);
     spaceWriteUpLines(*notes_);
-    notesNumbers_ = HouseStyle::numbers(shown.notes);
+    notesNumbers_ = std::make_shared<const std::set<QString>>(HouseStyle::numbers(shown.notes));
     // The text the sheet opens with; later results replace it only when they differ.
     seenResult_ = shown.result;
     edited_ = shown.result.value_or(QString());
     showEdited();
     connect(&model_.writeUps(), &BoardWriteUps::changed, this, &WriteUpSheet::follow);
     follow();
+    fitHeight();
 }
 
 QWidget* WriteUpSheet::notesColumn() {
@@ -175,9 +186,11 @@ QWidget* WriteUpSheet::controlsRow() {
     note_->setFont(planningFont(12));
     // A long list of numbers the notes never gave wraps beside the buttons, never cut off.
     note_->setWordWrap(true);
-    noteLine->addWidget(note_);
-    line->addWidget(noteRow_);
-    line->addStretch(1);
+    noteLine->addWidget(note_, 1);
+    // The note has the room beside the buttons, so a short one stays on one
+    // line; without it the space keeps the buttons at the right.
+    line->addWidget(noteRow_, 1, Qt::AlignVCenter);
+    line->addStretch(0);
 
     keep_ = new QPushButton(WriteUpWords::keepMine(), row);
     keep_->setObjectName(QStringLiteral("writeUpKeep"));
@@ -223,6 +236,9 @@ void WriteUpSheet::showEdited() {
     const QSignalBlocker quiet(editor_);
     editor_->setPlainText(edited_);
     spaceWriteUpLines(*editor_);
+    // The spacing is how the text is shown, not a step of the user's: Undo
+    // starts with their first edit of this text.
+    editor_->document()->clearUndoRedoStacks();
     editor_->moveCursor(QTextCursor::End);
 }
 
@@ -238,12 +254,14 @@ void WriteUpSheet::follow() {
         showEdited();
     }
     const bool failed = !shown.working && shown.failed.has_value();
-    faces_->setCurrentIndex(shown.working ? kWorkingFace : failed ? kFailedFace : kEditorFace);
+    const int face = shown.working ? kWorkingFace : failed ? kFailedFace : kEditorFace;
+    const bool newFace = face != faces_->currentIndex();
+    faces_->setCurrentIndex(face);
     failure_->setText(shown.failed.value_or(QString()));
     again_->setEnabled(!shown.working && live());
-    use_->setEnabled(!shown.working && !failed && !edited_.trimmed().isEmpty());
-    followNote();
-    fitHeight();
+    use_->setEnabled(!shown.working && !failed && !blank(edited_));
+    // A keystroke changes the sheet's height only through the note, once its check is in.
+    if (followNote() || newFace) fitHeight();
 }
 
 void WriteUpSheet::fitHeight() {
@@ -251,12 +269,44 @@ void WriteUpSheet::fitHeight() {
     setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
 }
 
-void WriteUpSheet::followNote() {
+bool WriteUpSheet::followNote() {
     const WriteUpJob& shown = shown_;
     const bool noted = !shown.working && !shown.failed;
-    noteRow_->setVisible(noted);
-    if (!noted) return;
-    const QStringList unsupported = HouseStyle::unsupported(edited_, notesNumbers_);
+    if (noted && checked_ != edited_) checkEdited();
+    // Until the first check is in there is nothing to say.
+    const bool shows = noted && checked_.has_value();
+    if (noteRow_->isHidden() != shows) return false;
+    noteRow_->setVisible(shows);
+    if (shows) paintNote();
+    return true;
+}
+
+void WriteUpSheet::checkEdited() {
+    if (checkRunning_) return;
+    checkRunning_ = true;
+    const QString text = edited_;
+    QFuture<QStringList> check = QtConcurrent::run([text, known = notesNumbers_, checking = checking_] {
+        if (checking) checking(text);
+        return HouseStyle::unsupported(text, *known);
+    });
+    Tasks::whenFinished<QStringList>(this, check, [this, text](const QFuture<QStringList>& done) {
+        checkRunning_ = false;
+        try {
+            unsupported_ = Tasks::resultOf(done);
+        } catch (...) {
+            Log::passedOver(lcWriteUp(), QStringLiteral("checking the numbers of a write-up"));
+            unsupported_.clear();
+        }
+        checked_ = text;
+        paintNote();
+        // Typed on meanwhile: that text is checked next.
+        followNote();
+        fitHeight();
+    });
+}
+
+void WriteUpSheet::paintNote() {
+    const QStringList& unsupported = unsupported_;
     noteMark_->setVisible(!unsupported.isEmpty());
     if (unsupported.isEmpty()) {
         note_->setText(WriteUpWords::canChange());
@@ -278,7 +328,7 @@ void WriteUpSheet::tintAgain() {
 void WriteUpSheet::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::PaletteChange) return;
-    if (noteRow_) followNote();
+    if (noteRow_ && !noteRow_->isHidden()) paintNote();
     if (again_) tintAgain();
 }
 

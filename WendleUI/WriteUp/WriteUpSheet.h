@@ -4,6 +4,8 @@
 #include "WendleUI/Presenting/SheetPresenter.h"
 
 #include <QDialog>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -53,6 +55,10 @@ public:
     // "Keep mine", Escape or the window's close: the sheet's job closes.
     void reject() override;
 
+    // Called before each check of the editor's text, on the thread that checks
+    // it, with the text (tests hold a check there).
+    void setChecking(std::function<void(const QString& text)> checking) { checking_ = std::move(checking); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -66,7 +72,13 @@ private:
     // Everything shown again from the job.
     void follow();
     void showEdited();
-    void followNote();
+    // The note row shown or hidden; a check of the text started when the one
+    // shown is of another. True when the row came or went.
+    bool followNote();
+    // The text checked off the GUI thread, one check at a time: typed on while
+    // one runs, the text as it then is is checked once it is in.
+    void checkEdited();
+    void paintNote();
     void tintAgain();
     // As tall as its rows need at its width (a long check wraps).
     void fitHeight();
@@ -77,7 +89,12 @@ private:
     std::optional<QString> seenResult_;
     // The numbers the notes give, read when the sheet opens: each edit is
     // checked against these, however long the notes.
-    std::set<QString> notesNumbers_;
+    std::shared_ptr<const std::set<QString>> notesNumbers_;
+    // The text the note's check is of (none before the first is in), and what it found.
+    std::optional<QString> checked_;
+    QStringList unsupported_;
+    bool checkRunning_ = false;
+    std::function<void(const QString&)> checking_;
     PlanningLabel* heading_ = nullptr;
     QTextEdit* notes_ = nullptr;
     QStackedWidget* faces_ = nullptr;

@@ -11,6 +11,7 @@
 #include "WendleUI/WriteUp/WriteUpSheet.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -85,6 +86,11 @@ void writeUpStates(const QString& suffix, const std::function<void(QWidget&, con
             "A warm hero film for Ferro Bakery's new city store, made with the bakers who start at 3am, and the "
             "story behind it for socials the week the doors open. Call at 5am on the first day."));
         spinUntil([&] { return scene.model->writeUps().writeUp() && !scene.model->writeUps().writeUp()->working; });
+        // The check of the text comes in from off the GUI thread.
+        spinUntil([&] {
+            auto* shown = qobject_cast<WriteUpSheet*>(scene.root->presenter().presented());
+            return shown && shown->note()->isVisible();
+        });
         if (QDialog* sheet = scene.sheet()) save(*sheet, QStringLiteral("write-up-written-check") + suffix);
     }
     {

@@ -22,11 +22,19 @@
 #include "WendleUI/WriteUp/WriteUpWords.h"
 #include "WendleWriting/WriterAddress.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -117,6 +125,11 @@ protected:
         if (!words.isEmpty()) QTest::keyClicks(sheet.editor(), words);
     }
     bool writtenShown(WriteUpSheet& sheet) { return waitFor([&] { return sheet.shownFace() == sheet.editor(); }); }
+    static int rightOfUse(WriteUpSheet& sheet) { return sheet.useButton()->mapTo(&sheet, QPoint(sheet.useButton()->width(), 0)).x(); }
+    // The note shows `words`, once the check of the text is in.
+    static bool noteSays(WriteUpSheet& sheet, const QString& words) {
+        return waitFor([&] { return sheet.note()->isVisible() && sheet.note()->text() == words; });
+    }
     // The goal's sheet, its editor holding the scripted writer's `answer`; none when it never showed it.
     WriteUpSheet* writtenUp(const QString& answer) {
         useScriptedWriter();
@@ -187,15 +200,18 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
     EXPECT_FALSE(s->againButton()->isEnabled());
     EXPECT_FALSE(s->useButton()->isEnabled());
     EXPECT_FALSE(s->note()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return rightOfUse(*s) > s->width() - 40; })) << "no note: the buttons at the right";
 
     scripted->release(QStringLiteral("Call at 9am"));
     ASSERT_TRUE(writtenShown(*s));
     EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("Call at 9am"));
-    EXPECT_TRUE(s->note()->isVisible());
-    EXPECT_EQ(s->note()->text(), QStringLiteral("Check: 9 isn't in your notes"));
+    EXPECT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes"))) << s->note()->text().toStdString();
+    const int oneLine = QFontMetrics(s->note()->font()).horizontalAdvance(s->note()->text());
+    EXPECT_TRUE(waitFor([&] { return s->note()->contentsRect().width() >= oneLine; })) << "a short check on one line";
+    EXPECT_TRUE(waitFor([&] { return rightOfUse(*s) > s->width() - 40; })) << "the buttons at the right";
     EXPECT_TRUE(s->useButton()->isEnabled());
     retype(*s, QStringLiteral("9:30 and 10"));
-    EXPECT_EQ(s->note()->text(), QStringLiteral("Check: 9:30, 10 aren't in your notes"));
+    EXPECT_TRUE(noteSays(*s, QStringLiteral("Check: 9:30, 10 aren't in your notes"))) << s->note()->text().toStdString();
     EXPECT_TRUE(s->useButton()->isEnabled());  // a warning only
 
     // The same text again keeps the edits; a new one replaces them.
@@ -206,7 +222,7 @@ TEST_F(WriteUpSheetTest, TheSheetFollowsTheJobAndReturnUsesTheEditedText) {
     scripted->answer(QStringLiteral("Call at 8am for the shoot."));
     QTest::mouseClick(s->againButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return s->editor()->toPlainText() == QStringLiteral("Call at 8am for the shoot."); }));
-    EXPECT_EQ(s->note()->text(), QStringLiteral("You can change it before using it."));
+    EXPECT_TRUE(noteSays(*s, QStringLiteral("You can change it before using it."))) << s->note()->text().toStdString();
 
     retype(*s, QString());
     EXPECT_FALSE(s->useButton()->isEnabled());
@@ -301,6 +317,77 @@ TEST_F(WriteUpSheetTest, TheButtonsActOnTheSheetsOwnJobNotOneStartedSince) {
     EXPECT_EQ(scripted->callCount(), 2u);
 }
 
+// Undo in the editor takes back the user's own edits and nothing else: the
+// writer's text keeps its line spacing, however often Ctrl+Z is pressed.
+TEST_F(WriteUpSheetTest, UndoInTheEditorTakesBackOnlyTheUsersEdits) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am.\nWrap by 6pm."));
+    ASSERT_TRUE(s);
+    QTextDocument& text = *s->editor()->document();
+    const auto spaced = [&] {
+        for (QTextBlock b = text.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().lineHeightType() != QTextBlockFormat::LineDistanceHeight || b.blockFormat().lineHeight() != 3)
+                return false;
+        return true;
+    };
+    const QString written = s->edited();
+    ASSERT_TRUE(spaced());
+    EXPECT_FALSE(text.isUndoAvailable()) << "nothing typed yet";
+    s->editor()->setFocus();
+    s->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(s->editor(), QStringLiteral(" sharp"));
+    ASSERT_EQ(s->edited(), written + QStringLiteral(" sharp"));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(s->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s->edited(), written);
+    EXPECT_TRUE(spaced());
+}
+
+// A long text is checked off the GUI thread, one check at a time: keys typed
+// while a check runs go in at once, the note keeps the last check in, and the
+// text as it ends up is checked once more, not key by key.
+TEST_F(WriteUpSheetTest, ALongTextIsCheckedOffTheGuiThreadNotKeyByKey) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(noteSays(*s, WriteUpWords::canChange()));
+    struct Hold {
+        QSemaphore gate;
+        std::atomic<bool> holding{true};
+        std::atomic<int> checks{0};
+        std::atomic<int> onGui{0};
+        QThread* gui = QThread::currentThread();
+    };
+    auto hold = std::make_shared<Hold>();
+    const auto letGo = qScopeGuard([hold] {
+        hold->holding = false;
+        hold->gate.release(100);
+    });
+    s->setChecking([hold](const QString&) {
+        ++hold->checks;
+        if (QThread::currentThread() == hold->gui) {
+            ++hold->onGui;
+            return;
+        }
+        if (hold->holding) hold->gate.acquire();
+    });
+    QString longText;
+    while (longText.size() < 200'000) longText += QStringLiteral("Call at 8am with the bakers.\n");
+    s->editor()->setFocus();
+    s->editor()->setPlainText(longText);
+    ASSERT_TRUE(waitFor([&] { return hold->checks.load() >= 1; }));
+    s->editor()->moveCursor(QTextCursor::End);
+    for (const char key : {'9', '9', '9', '9', '9'}) {
+        QTest::keyClick(s->editor(), key);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(s->edited(), longText + QStringLiteral("99999")) << "typing goes on while the text is checked";
+    EXPECT_EQ(hold->checks.load(), 1) << "one check at a time";
+    EXPECT_EQ(s->note()->text(), WriteUpWords::canChange()) << "the last check in stays until the next";
+    hold->holding = false;
+    hold->gate.release();
+    EXPECT_TRUE(noteSays(*s, WriteUpWords::check({QStringLiteral("99999")}))) << s->note()->text().toStdString();
+    EXPECT_EQ(hold->checks.load(), 2) << "the keys typed meanwhile are checked together";
+    EXPECT_EQ(hold->onGui.load(), 0) << "no check on the GUI thread";
+}
+
 // The symbol on "Try again" takes the ink of the palette in force when it
 // changes while the sheet is up.
 TEST_F(WriteUpSheetTest, TheTryAgainSymbolFollowsThePalette) {
@@ -386,6 +473,7 @@ TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
     ASSERT_TRUE(s);
     retype(*s, QStringLiteral("Shoots on 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 "
                               "and 30 June, with 9:30 calls."));
+    ASSERT_TRUE(waitFor([&] { return s->note()->isVisible() && s->note()->text().startsWith(QStringLiteral("Check: 11, 12")); }));
     settle();
     QLabel* note = s->note();
     ASSERT_TRUE(note->isVisible());
@@ -428,7 +516,8 @@ TEST_F(WriteUpSheetTest, EditsAgainstLongNotesAreCheckedAsAgainstTheWholeNotes) 
         SCOPED_TRACE(step);
         EXPECT_EQ(s.edited(), s.editor()->toPlainText());
         const QStringList missing = HouseStyle::unsupported(s.edited(), m.writeUps().writeUp()->notes);
-        EXPECT_EQ(s.note()->text(), missing.isEmpty() ? WriteUpWords::canChange() : WriteUpWords::check(missing));
+        const QString want = missing.isEmpty() ? WriteUpWords::canChange() : WriteUpWords::check(missing);
+        EXPECT_TRUE(noteSays(s, want)) << s.note()->text().toStdString() << " for " << want.toStdString();
     };
     const auto typeEmoji = [&](const QString& emoji) {
         QTest::sendKeyEvent(QTest::Click, s.editor(), Qt::Key_unknown, emoji, Qt::NoModifier);
@@ -437,7 +526,7 @@ TEST_F(WriteUpSheetTest, EditsAgainstLongNotesAreCheckedAsAgainstTheWholeNotes) 
     s.editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(s.editor(), QStringLiteral(" and 99999 loaves"));
     asAgainstTheWholeNotes("typed at the end");
-    EXPECT_EQ(s.note()->text(), WriteUpWords::check({QStringLiteral("99999")}));
+    EXPECT_TRUE(noteSays(s, WriteUpWords::check({QStringLiteral("99999")})));
     typeEmoji(QStringLiteral("\U0001F35E"));
     asAgainstTheWholeNotes("an emoji typed");
     QTest::keyClick(s.editor(), Qt::Key_Backspace);
@@ -450,7 +539,7 @@ TEST_F(WriteUpSheetTest, EditsAgainstLongNotesAreCheckedAsAgainstTheWholeNotes) 
     s.editor()->moveCursor(QTextCursor::EndOfLine);
     QTest::keyClicks(s.editor(), QStringLiteral(" at 77777"));
     asAgainstTheWholeNotes("typed in the middle");
-    EXPECT_EQ(s.note()->text(), WriteUpWords::check({QStringLiteral("77777"), QStringLiteral("99999")}));
+    EXPECT_TRUE(noteSays(s, WriteUpWords::check({QStringLiteral("77777"), QStringLiteral("99999")})));
     const QString used = s.edited().trimmed();
 
     QTest::mouseClick(s.useButton(), Qt::LeftButton);
