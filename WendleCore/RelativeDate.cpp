@@ -3,6 +3,7 @@
 #include "WendleCore/IcuLocale.h"
 
 #include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -63,7 +64,16 @@ const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
         if (U_SUCCESS(status)) formatter = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
     }
     if (U_FAILURE(status)) formatter.reset();
-    if (formatter) formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
+    if (formatter) {
+        // The day handed over is Gregorian however far back (as QDate's is);
+        // ICU's own calendar would turn Julian before October 1582.
+        std::unique_ptr<icu::Calendar> calendar(formatter->getCalendar()->clone());
+        if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(calendar.get())) {
+            gregorian->setGregorianChange(U_DATE_MIN, status);
+            if (U_SUCCESS(status)) formatter->adoptCalendar(calendar.release());
+        }
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
+    }
     return made.emplace(name, std::move(formatter)).first->second.get();
 }
 

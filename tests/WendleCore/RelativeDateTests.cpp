@@ -100,3 +100,29 @@ TEST(RelativeDate, FollowsTheDefaultLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The day written is the stored day, Gregorian however far back: ICU's own
+// calendar turns Julian before October 1582, and would write another day.
+TEST(RelativeDate, WritesTheStoredDayHoweverFarBack) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        QDate day;
+        const char* en;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 3), "Mar 3, 2026"},
+        {QDate(1582, 10, 15), "Oct 15, 1582"},
+        {QDate(1582, 10, 4), "Oct 4, 1582"},
+        {QDate(1000, 1, 1), "Jan 1, 1000"},
+        {QDate(1, 1, 1), "Jan 1, 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.en);
+        const Date noon = Date::fromQDateTime(QDateTime(c.day, QTime(12, 0)));
+        EXPECT_EQ(abbreviatedDate(noon, english).toStdString(), c.en);
+    }
+}
+
+}  // namespace
