@@ -3,6 +3,7 @@
 #include "WendleCore/IcuLocale.h"
 
 #include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -25,6 +26,8 @@ namespace {
 struct RelativeUnit {
     double seconds;
     URelativeDateTimeUnit unit;
+    // Days and longer are counted on the local clock; shorter units in seconds elapsed.
+    bool onTheClock() const { return seconds >= 86400.0; }
 };
 
 // Largest first; a month is 30 days and a year 365.
@@ -32,6 +35,22 @@ constexpr RelativeUnit relativeUnits[] = {
     {365 * 86400.0, UDAT_REL_UNIT_YEAR}, {30 * 86400.0, UDAT_REL_UNIT_MONTH}, {7 * 86400.0, UDAT_REL_UNIT_WEEK},
     {86400.0, UDAT_REL_UNIT_DAY},        {3600.0, UDAT_REL_UNIT_HOUR},        {60.0, UDAT_REL_UNIT_MINUTE},
     {1.0, UDAT_REL_UNIT_SECOND},
+};
+
+double offsetFromUtc(Date at) { return at.toQDateTime().toLocalTime().offsetFromUtc(); }
+
+// How far apart two moments are for each unit: in seconds elapsed, and as the
+// local clock reads them (across a daylight-saving change the same time the
+// day before is still a day before).
+struct Apart {
+    double elapsed;  // now minus then
+    double size;     // its magnitude
+    double clockSize;
+
+    Apart(Date then, Date now)
+        : elapsed(now.secondsSince(then)), size(std::fabs(elapsed)),
+          clockSize(std::fabs(elapsed + offsetFromUtc(now) - offsetFromUtc(then))) {}
+    double of(const RelativeUnit& u) const { return u.onTheClock() ? clockSize : size; }
 };
 
 // Making a formatter reads the locale's data: it is made once per locale on
@@ -63,7 +82,16 @@ const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
         if (U_SUCCESS(status)) formatter = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
     }
     if (U_FAILURE(status)) formatter.reset();
-    if (formatter) formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
+    if (formatter) {
+        // The day handed over is Gregorian however far back (as QDate's is);
+        // ICU's own calendar would turn Julian before October 1582.
+        std::unique_ptr<icu::Calendar> calendar(formatter->getCalendar()->clone());
+        if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(calendar.get())) {
+            gregorian->setGregorianChange(U_DATE_MIN, status);
+            if (U_SUCCESS(status)) formatter->adoptCalendar(calendar.release());
+        }
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
+    }
     return made.emplace(name, std::move(formatter)).first->second.get();
 }
 
@@ -71,15 +99,18 @@ const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
 
 std::optional<double> secondsToNextWording(Date then, Date now) {
     if (!then.isReal() || !now.isReal()) return std::nullopt;
-    const double elapsed = now.secondsSince(then);
-    const double size = std::fabs(elapsed);
+    const Apart apart(then, now);
     // The unit named now, and every larger one: the wording moves on when the
     // named count does, or when a larger unit reaches its first whole one.
     double next = std::numeric_limits<double>::infinity();
     for (const RelativeUnit& u : relativeUnits) {
+        const double size = apart.of(u);
         const double count = std::floor(size / u.seconds);
         // Ahead of now the size shrinks: the count drops as the size falls below it.
-        const double step = elapsed >= 0 ? (count + 1) * u.seconds - size : size - count * u.seconds;
+        double step = apart.elapsed >= 0 ? (count + 1) * u.seconds - size : size - count * u.seconds;
+        // A step on the clock is that much sooner in seconds when the clock goes forward before it.
+        if (u.onTheClock() && std::isfinite(step))
+            step -= offsetFromUtc(now.addingSeconds(step)) - offsetFromUtc(now);
         next = std::min(next, step);
         if (count >= 1) break;
     }
@@ -88,15 +119,14 @@ std::optional<double> secondsToNextWording(Date then, Date now) {
 
 QString relativeDate(Date then, Date now, const QLocale& locale) {
     if (!then.isReal() || !now.isReal()) return QString();
-    const double elapsed = now.secondsSince(then);
-    const double size = std::fabs(elapsed);
+    const Apart apart(then, now);
     // Nothing under a second: "now".
     double offset = 0;
     URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
     for (const RelativeUnit& u : relativeUnits) {
-        const double count = std::floor(size / u.seconds);
+        const double count = std::floor(apart.of(u) / u.seconds);
         if (count < 1) continue;
-        offset = elapsed >= 0 ? -count : count;
+        offset = apart.elapsed >= 0 ? -count : count;
         unit = u.unit;
         break;
     }

@@ -11,7 +11,9 @@ namespace wendle {
 // from ICU: "now", "1 minute ago", "2 hours ago", "yesterday", "3 days ago",
 // "last week", "in 2 hours", "tomorrow" in English; "jetzt", "vorgestern",
 // "vor 3 Tagen" in German. The largest whole unit elapsed is named (a month is
-// 30 days, a year 365). Each thread makes one formatter per locale, on first
+// 30 days, a year 365); days and longer are counted on the local clock, so
+// that across a daylight-saving change the same time the day before is
+// "yesterday". Each thread makes one formatter per locale, on first
 // use; without one the locale's short date and time stand in. Nothing when
 // either moment is no real date (Date::isReal): no count of years beyond any
 // calendar is ever shown.

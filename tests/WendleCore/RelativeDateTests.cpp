@@ -1,6 +1,9 @@
 #include "WendleCore/RelativeDate.h"
 
 #include <QLocale>
+#include <QtGlobal>
+
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -97,6 +100,95 @@ TEST(RelativeDate, FollowsTheDefaultLocale) {
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(relativeDate(now.addingSeconds(-3 * 86400), now).toStdString(), "3 days ago");
     QLocale::setDefault(before);
+}
+
+}  // namespace
+
+namespace {
+
+// The day written is the stored day, Gregorian however far back: ICU's own
+// calendar turns Julian before October 1582, and would write another day.
+TEST(RelativeDate, WritesTheStoredDayHoweverFarBack) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        QDate day;
+        const char* en;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 3), "Mar 3, 2026"},
+        {QDate(1582, 10, 15), "Oct 15, 1582"},
+        {QDate(1582, 10, 4), "Oct 4, 1582"},
+        {QDate(1000, 1, 1), "Jan 1, 1000"},
+        {QDate(1, 1, 1), "Jan 1, 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.en);
+        const Date noon = Date::fromQDateTime(QDateTime(c.day, QTime(12, 0)));
+        EXPECT_EQ(abbreviatedDate(noon, english).toStdString(), c.en);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The process's time zone for a test, put back when it goes.
+class TimeZoneFor {
+public:
+    explicit TimeZoneFor(const char* zone) {
+        if (qEnvironmentVariableIsSet("TZ")) before_ = qgetenv("TZ");
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TimeZoneFor() {
+        if (before_) qputenv("TZ", *before_);
+        else qunsetenv("TZ");
+        ::tzset();
+    }
+    TimeZoneFor(const TimeZoneFor&) = delete;
+    TimeZoneFor& operator=(const TimeZoneFor&) = delete;
+
+private:
+    std::optional<QByteArray> before_;
+};
+
+// Days are the local clock's: across a daylight-saving change the same time
+// the day before is still "yesterday", and the wording moves on there.
+TEST(RelativeDate, CountsDaysOnTheLocalClockAcrossADaylightSavingChange) {
+    const TimeZoneFor berlin("Europe/Berlin");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto local = [](int month, int day, int hour, int minute = 0) {
+        return Date::fromQDateTime(QDateTime(QDate(2026, month, day), QTime(hour, minute)));
+    };
+    struct Case {
+        Date then, now;
+        const char* en;
+    };
+    // Clocks go forward on 29 March and back on 25 October.
+    const Case cases[] = {
+        {local(3, 28, 12), local(3, 29, 12), "yesterday"},       // 23 hours apart
+        {local(3, 27, 12), local(3, 29, 12), "2 days ago"},      // 47 hours apart
+        {local(3, 28, 13), local(3, 29, 12), "22 hours ago"},
+        {local(3, 22, 12), local(3, 29, 12), "last week"},
+        {local(3, 29, 12), local(3, 28, 12), "tomorrow"},
+        {local(10, 24, 12), local(10, 25, 12), "yesterday"},     // 25 hours apart
+        {local(10, 24, 12), local(10, 25, 11, 30), "24 hours ago"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.en);
+        EXPECT_EQ(relativeDate(c.then, c.now, english).toStdString(), c.en);
+    }
+    // 22 hours after 13:00 the day before, an hour before "yesterday".
+    const std::optional<double> next = secondsToNextWording(local(3, 28, 13), local(3, 29, 12));
+    ASSERT_TRUE(next);
+    EXPECT_NEAR(*next, 3600, 1e-6);
+    // Asked the evening before the change, the wake for "2 days ago" is an hour
+    // sooner by the clock in seconds.
+    const std::optional<double> across = secondsToNextWording(local(3, 27, 12), local(3, 28, 20));
+    ASSERT_TRUE(across);
+    EXPECT_NEAR(*across, 15 * 3600, 1e-6);
+    EXPECT_EQ(relativeDate(local(3, 27, 12), local(3, 28, 20).addingSeconds(*across - 1), english).toStdString(), "yesterday");
+    EXPECT_EQ(relativeDate(local(3, 27, 12), local(3, 28, 20).addingSeconds(*across), english).toStdString(), "2 days ago");
 }
 
 }  // namespace
