@@ -3,6 +3,7 @@
 #include "Common/SafeFiles.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +54,7 @@ struct Register {
     std::condition_variable closed;  // broadcast whenever a reader closes
     std::set<QString> leaving;
     std::map<QString, int> openCounts;
+    std::shared_ptr<const ListingHook> listingHook;
 
     bool isLeavingLocked(const QString& key) const {
         for (const QString& m : leaving) {
@@ -60,10 +62,11 @@ struct Register {
         }
         return false;
     }
+    // A listing of the volume's top folder counts as well as the files below it.
     int openUnderLocked(const QString& mountKey) const {
         int total = 0;
         for (const auto& [path, count] : openCounts) {
-            if (below(path, mountKey)) total += count;
+            if (lies(path, mountKey)) total += count;
         }
         return total;
     }
@@ -87,6 +90,21 @@ void reserve(const QString& key, const QString& path) {
     std::lock_guard l(r.lock);
     if (r.isLeavingLocked(key)) throw ReadError::volumeLeaving(path);
     ++r.openCounts[key];
+}
+
+std::shared_ptr<const ListingHook> listingHookNow() {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    return r.listingHook;
+}
+
+// Counts an open listing, whether or not its volume is leaving; answers
+// whether it was when the listing opened.
+bool countListing(const QString& key) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    ++r.openCounts[key];
+    return r.isLeavingLocked(key);
 }
 
 void noteClosed(const QString& key) {
@@ -183,12 +201,20 @@ std::optional<Info> info(const QString& path) {
 }
 
 QStringList list(const QString& path, QStringList* notText) {
-    DIR* dir = opendir(encoded(path).constData());
+    // An open listing counts in the register as an open reader does, and a
+    // let-go waits for it. One under way when its volume begins leaving stops;
+    // a volume still leaving (its eject refused, say) may be listed.
+    const QString key = keyOf(path);
+    const bool leavingAtOpen = countListing(key);
+    const auto counted = qScopeGuard([&key] { noteClosed(key); });
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(encoded(path).constData()), &closedir);
     if (!dir) throw ReadError::cannotOpen(path, errno);
+    if (const std::shared_ptr<const ListingHook> hook = listingHookNow()) (*hook)(path);
     QStringList names;
-    for (;;) {
+    for (int seen = 0;; ++seen) {
+        if (!leavingAtOpen && seen % 64 == 0 && isLeaving(key)) throw ReadError::volumeLeaving(path);
         errno = 0;
-        const dirent* entry = readdir(dir);
+        const dirent* entry = readdir(dir.get());
         if (!entry) break;
         const size_t length = std::strlen(entry->d_name);
         if ((length == 1 && entry->d_name[0] == '.') ||
@@ -200,10 +226,14 @@ QStringList list(const QString& path, QStringList* notText) {
         if (notText && name.toUtf8() != bytes) *notText << std::move(name);
         else names << std::move(name);
     }
-    const int error = errno;
-    closedir(dir);
-    if (error != 0) throw ReadError::cannotOpen(path, error);
+    if (const int error = errno; error != 0) throw ReadError::cannotOpen(path, error);
     return names;
+}
+
+void setListingHook(ListingHook hook) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    r.listingHook = hook ? std::make_shared<const ListingHook>(std::move(hook)) : nullptr;
 }
 
 QByteArray readSmall(const QString& path, int64_t limit) {

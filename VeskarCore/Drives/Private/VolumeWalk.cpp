@@ -28,6 +28,8 @@ void VolumeWalk::folder(const QString& rel) {
     try {
         names = ReadOnlyFile::list(under(mountPoint, rel), &notText);
     } catch (const ReadOnlyFile::ReadError& e) {
+        // A volume being let go for an eject ends the walk as it is: none of its folders is unreadable.
+        if (e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving) throw;
         if (!stillMounted(mountPoint, uuid)) throw DriveScanner::ScanError::driveGone(volumeName);
         if (card && !rel.isEmpty()) {
             Log::passedOver(drivesLog(), QStringLiteral("listing ") + rel + QStringLiteral(" on ") + volumeName);
