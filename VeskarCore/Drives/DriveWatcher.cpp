@@ -1,6 +1,7 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
 
 #include "VeskarCore/Drives/DrivesLog.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
 
@@ -58,6 +59,7 @@ std::vector<std::string> subfolders(const std::string& full) {
 
 struct DriveWatcher::State {
     std::string root;
+    QString rootPath;  // the same, as the owner named it
     std::chrono::duration<double> latency{0};
     bool immediate = false;
     Tuning tuning;
@@ -86,6 +88,17 @@ struct DriveWatcher::State {
 
     std::string full(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
 
+    // A walk through the tree holds its folders open one after another, so it
+    // counts as a read of the volume: an eject's let-go waits for it, and none
+    // starts, or goes on, once the volume is being let go. Nothing then.
+    std::optional<ReadOnlyFile::Claim> walking() const {
+        try {
+            return std::optional<ReadOnlyFile::Claim>(std::in_place, rootPath);
+        } catch (const ReadOnlyFile::ReadError&) {
+            return std::nullopt;
+        }
+    }
+
     // Adds one watch; false when the limit is reached (the caller falls back).
     bool watch(const std::string& rel, bool& ok) {
         ok = false;
@@ -97,10 +110,12 @@ struct DriveWatcher::State {
         return true;
     }
 
-    // Watches a folder and every folder below it; false when the limit is reached.
+    // Watches a folder and every folder below it; false when the limit is
+    // reached. A volume being let go is walked no further.
     bool watchTree(const std::string& rel) {
+        const std::optional<ReadOnlyFile::Claim> walk = walking();
         std::vector<std::string> pending{rel};
-        while (!pending.empty()) {
+        while (walk && !walk->leaving() && !pending.empty()) {
             const std::string folder = std::move(pending.back());
             pending.pop_back();
             bool ok = false;
@@ -112,13 +127,20 @@ struct DriveWatcher::State {
     }
 
     // One look through the whole tree: a fingerprint of every entry's path,
-    // type, size and times. Used only after the fallback.
-    uint64_t treeSignature() const {
+    // type, size and times. Used only after the fallback. Nothing while the
+    // volume is being let go.
+    std::optional<uint64_t> treeSignature() const {
+        const std::optional<ReadOnlyFile::Claim> walk = walking();
+        if (!walk) return std::nullopt;
         XXH3_state_t* st = XXH3_createState();
         if (!st) return 0;
         XXH3_64bits_reset(st);
         std::vector<std::string> pending{std::string()};
         while (!pending.empty()) {
+            if (walk->leaving()) {
+                XXH3_freeState(st);
+                return std::nullopt;
+            }
             const std::string folder = std::move(pending.back());
             pending.pop_back();
             DIR* dir = ::opendir(full(folder).c_str());
@@ -152,12 +174,13 @@ struct DriveWatcher::State {
         for (const auto& [wd, rel] : watches) ::inotify_rm_watch(inotifyFd, wd);
         watches.clear();
         bool ok = false;
-        if (watch(std::string(), ok) && ok) {
+        const std::optional<ReadOnlyFile::Claim> walk = walking();
+        if (watch(std::string(), ok) && ok && walk) {
             for (const std::string& name : subfolders(root)) {
                 if (!watch(name, ok)) break;
             }
         }
-        signature = treeSignature();
+        signature = treeSignature().value_or(signature);
         nextRescan = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(tuning.rescanSeconds));
     }
@@ -262,7 +285,7 @@ struct DriveWatcher::State {
             bool changed = ready > 0 && (fds[0].revents & POLLIN) && s.drain();
             auto now = Clock::now();
             if (s.limitReached && now >= s.nextRescan) {
-                const uint64_t signature = s.treeSignature();
+                const uint64_t signature = s.treeSignature().value_or(s.signature);
                 changed = changed || signature != s.signature;
                 s.signature = signature;
                 now = Clock::now();
@@ -296,8 +319,9 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
 std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, double latency, bool immediate,
                                                   std::function<void()> onChange, const Tuning& tuning) {
     auto state = std::make_shared<State>();
-    state->root = QFile::encodeName(mountPoint).toStdString();
-    while (state->root.size() > 1 && state->root.back() == '/') state->root.pop_back();
+    state->rootPath = mountPoint;
+    while (state->rootPath.size() > 1 && state->rootPath.endsWith(u'/')) state->rootPath.chop(1);
+    state->root = QFile::encodeName(state->rootPath).toStdString();
     state->latency = std::chrono::duration<double>(std::max(0.0, latency));
     state->immediate = immediate;
     state->tuning = tuning;
@@ -307,6 +331,10 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
     state->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (state->inotifyFd < 0 || state->wakeFd < 0) return nullptr;
 
+    // A volume being let go is not watched, nor one that begins leaving while
+    // its folders are walked.
+    const std::optional<ReadOnlyFile::Claim> walk = state->walking();
+    if (!walk) return nullptr;
     // The top folder must be watchable; everything below is watched as far as it can be.
     bool ok = false;
     if (!state->watch(std::string(), ok)) {
@@ -322,6 +350,7 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
             }
         }
     }
+    if (walk->leaving()) return nullptr;
 
     try {
         state->thread = std::thread(&State::run, state);

@@ -3,6 +3,7 @@
 #include "Common/SafeFiles.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,7 @@ struct Register {
     std::set<QString> leaving;
     std::map<QString, int> openCounts;
     std::map<QString, int> heldCounts;  // volumes held open by their top folders (VolumeHold), by mount point
+    std::shared_ptr<const ListingHook> listingHook;
 
     bool isLeavingLocked(const QString& key) const {
         for (const QString& m : leaving) {
@@ -61,10 +63,11 @@ struct Register {
         }
         return false;
     }
+    // A listing of the volume's top folder counts as well as the files below it.
     int openUnderLocked(const QString& mountKey) const {
         int total = 0;
         for (const auto& [path, count] : openCounts) {
-            if (below(path, mountKey)) total += count;
+            if (lies(path, mountKey)) total += count;
         }
         return total;
     }
@@ -96,6 +99,21 @@ void reserve(const QString& key, const QString& path) {
     std::lock_guard l(r.lock);
     if (r.isLeavingLocked(key)) throw ReadError::volumeLeaving(path);
     ++r.openCounts[key];
+}
+
+std::shared_ptr<const ListingHook> listingHookNow() {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    return r.listingHook;
+}
+
+// Counts an open listing, whether or not its volume is leaving; answers
+// whether it was when the listing opened.
+bool countListing(const QString& key) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    ++r.openCounts[key];
+    return r.isLeavingLocked(key);
 }
 
 void noteClosed(const QString& key, std::map<QString, int> Register::*counts = &Register::openCounts) {
@@ -199,12 +217,18 @@ std::optional<Info> factsOf(int folder, const QByteArray& name, KeepsNone keepsN
     return out;
 }
 
-// The names `dir` gives, read to its end and closed; `path` names it in errors.
-QStringList namesOf(DIR* dir, const QString& path, QStringList* notText) {
+// The names `opened` gives, read to its end and closed; `path` names it in
+// errors. Its caller counts the listing in the register under `key` while the
+// folder is open: one under way when its volume begins leaving stops, unless
+// the volume was already leaving when it opened (an eject refused, say).
+QStringList namesOf(DIR* opened, const QString& path, QStringList* notText, const QString& key, bool leavingAtOpen) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opened, &closedir);
+    if (const std::shared_ptr<const ListingHook> hook = listingHookNow()) (*hook)(path);
     QStringList names;
-    for (;;) {
+    for (int seen = 0;; ++seen) {
+        if (!leavingAtOpen && seen % 64 == 0 && isLeaving(key)) throw ReadError::volumeLeaving(path);
         errno = 0;
-        const dirent* entry = readdir(dir);
+        const dirent* entry = readdir(dir.get());
         if (!entry) break;
         const size_t length = std::strlen(entry->d_name);
         if ((length == 1 && entry->d_name[0] == '.') ||
@@ -216,9 +240,7 @@ QStringList namesOf(DIR* dir, const QString& path, QStringList* notText) {
         if (notText && name.toUtf8() != bytes) *notText << std::move(name);
         else names << std::move(name);
     }
-    const int error = errno;
-    closedir(dir);
-    if (error != 0) throw ReadError::cannotOpen(path, error);
+    if (const int error = errno; error != 0) throw ReadError::cannotOpen(path, error);
     return names;
 }
 
@@ -234,14 +256,23 @@ std::optional<Info> info(int folder, const QString& name) {
 }
 
 QStringList list(const QString& path, QStringList* notText) {
+    // An open listing counts in the register as an open reader does, and a
+    // let-go waits for it. One under way when its volume begins leaving stops;
+    // a volume still leaving (its eject refused, say) may be listed.
+    const QString key = keyOf(path);
+    const bool leavingAtOpen = countListing(key);
+    const auto counted = qScopeGuard([&key] { noteClosed(key); });
     DIR* dir = opendir(encoded(path).constData());
     if (!dir) throw ReadError::cannotOpen(path, errno);
-    return namesOf(dir, path, notText);
+    return namesOf(dir, path, notText, key, leavingAtOpen);
 }
 
 QStringList list(int folder, const QString& path, QStringList* notText) {
     // A descriptor of its own for the reading, so `folder` stays open; the two
     // share a place in the folder, so the reading starts from the beginning.
+    const QString key = keyOf(path);
+    const bool leavingAtOpen = countListing(key);
+    const auto counted = qScopeGuard([&key] { noteClosed(key); });
     const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (own < 0) throw ReadError::cannotOpen(path, errno);
     DIR* dir = ::fdopendir(own);
@@ -251,7 +282,13 @@ QStringList list(int folder, const QString& path, QStringList* notText) {
         throw ReadError::cannotOpen(path, error);
     }
     ::rewinddir(dir);
-    return namesOf(dir, path, notText);
+    return namesOf(dir, path, notText, key, leavingAtOpen);
+}
+
+void setListingHook(ListingHook hook) {
+    Register& r = reg();
+    std::lock_guard l(r.lock);
+    r.listingHook = hook ? std::make_shared<const ListingHook>(std::move(hook)) : nullptr;
 }
 
 QByteArray readSmall(const QString& path, int64_t limit) {

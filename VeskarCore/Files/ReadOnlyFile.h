@@ -24,7 +24,8 @@
 // Every card file is opened through ReadOnlyFile::Reader so that the open-file
 // register knows it: an eject first calls letGo(mountPoint), which refuses new
 // readers under that mount point, makes reads of open ones fail, and waits for
-// them to close. volumeReleased(mountPoint) lifts that once the volume is gone.
+// them to close; an open folder listing counts as an open reader.
+// volumeReleased(mountPoint) lifts that once the volume is gone.
 //
 // Paths are compared as texts, exactly as callers write them (canonically
 // equivalent Unicode counts as equal); nothing here standardizes a path.
@@ -96,11 +97,18 @@ std::optional<Info> info(int folder, const QString& name);
 // order the file system gives them. A symbolic link given as the folder itself is
 // followed. Throws cannotOpen(path, errno). With `notText`, a name whose bytes
 // are not UTF-8 goes there instead, as decoded (each bad sequence U+FFFD): no
-// path made from that text reaches the file.
+// path made from that text reaches the file. While the folder is open the
+// listing counts in the open-file register (letGo waits for it); one under way
+// when its volume begins leaving stops and throws volumeLeaving(path).
 QStringList list(const QString& path, QStringList* notText = nullptr);
 // The same for the folder open as the descriptor `folder` (left open), known
 // as `path`, read from its beginning.
 QStringList list(int folder, const QString& path, QStringList* notText = nullptr);
+
+// Called on the listing's thread with each folder `list` has opened, before
+// its names are read: tests hold a listing open with it. Empty: none.
+using ListingHook = std::function<void(const QString& folder)>;
+void setListingHook(ListingHook hook);
 
 // A whole small regular file. Throws cannotOpen(path, ENOENT) when the path is
 // not a regular file (missing, folder, symbolic link, device), tooLarge(path)
@@ -261,13 +269,14 @@ private:
 };
 
 // Marks the volume as leaving and waits up to `timeoutSeconds` until no reader
-// under it is open and no walk holds it (VolumeHold). True when none is; the volume stays leaving either way
-// until volumeReleased(). Our own ejects call this first; on Linux nothing
-// announces an unmount beforehand, and the kernel refuses to unmount a busy volume.
+// or listing under it (its top folder's included) is open and no walk holds it
+// (VolumeHold). True when none is; the volume stays leaving either way until
+// volumeReleased(). Our own ejects call this first; on Linux nothing announces
+// an unmount beforehand, and the kernel refuses to unmount a busy volume.
 bool letGo(const QString& mountPoint, double timeoutSeconds);
 // Readers may be opened under the mount point again.
 void volumeReleased(const QString& mountPoint);
-// The number of readers open under the mount point now.
+// The number of readers and listings open under the mount point now.
 int openFiles(const QString& mountPoint);
 
 // Where a downloaded file came from: the origin and referrer addresses that

@@ -19,6 +19,8 @@
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <optional>
+#include <thread>
 #include <QTimer>
 #include <memory>
 
@@ -356,6 +358,64 @@ TEST_F(Eject, EjectingADrive) {
     DriveSession* left = m.plugged(id);
     EXPECT_TRUE(!left || finished(left->eject()));  // not plugged in: nothing
     EXPECT_FALSE(m.messages().sentence());
+}
+
+// A listing of the drive still open when its eject begins, with the drive
+// watched: letting go of the volume stops the listing and waits for it to
+// close, and the eject unmounts the volume.
+TEST_F(Eject, AListingLeftOpenAndTheWatcherNeverKeepTheVolumeBusy) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    write(work.mountPoint() + "/Footage/A001.MOV", bytes(1000, 1));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    pluggedSession(m, id).watch(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
+
+    // The first listing of Footage stays open until the volume is being let
+    // go and the let-go counts it, or the test ends.
+    const QString top = work.mountPoint();
+    const QString footage = top + "/Footage";
+    std::promise<void> opened;
+    std::atomic<bool> held{false}, ending{false};
+    ReadOnlyFile::setListingHook([&](const QString& folder) {
+        if (folder != footage || held.exchange(true)) return;
+        opened.set_value();
+        while (!ending) {
+            try {
+                ReadOnlyFile::Claim probe(top + "/probe");
+            } catch (const ReadOnlyFile::ReadError& e) {
+                if (e.kind() == ReadOnlyFile::ReadError::Kind::volumeLeaving && ReadOnlyFile::openFiles(top) > 0)
+                    return;
+            }
+            QThread::msleep(2);
+        }
+    });
+    std::thread lister([&] {
+        try {
+            (void)ReadOnlyFile::list(footage);
+        } catch (const ReadOnlyFile::ReadError&) {
+        }
+    });
+    const auto over = qScopeGuard([&] {
+        ending = true;
+        lister.join();
+        ReadOnlyFile::setListingHook({});
+    });
+    opened.get_future().wait();
+
+    ASSERT_TRUE(finished(m.plugged(id)->eject(), 20000));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
+    EXPECT_FALSE(watched(m, id));
+    const std::optional<ReadOnlyFile::Info> there = ReadOnlyFile::info(top);
+    EXPECT_FALSE(there && there->mountRoot) << "the volume is still mounted";
 }
 
 // A mount table that cannot be read says nothing of the volume: the eject

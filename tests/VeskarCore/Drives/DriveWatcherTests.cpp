@@ -1,4 +1,5 @@
 #include "VeskarCore/Drives/DriveWatcher.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include "Support/Printers.h"
 
@@ -69,6 +70,23 @@ TEST(DriveWatcher, MissingFolderCannotBeWatched) {
     QTemporaryDir dir;
     Batches batches;
     EXPECT_EQ(DriveWatcher::start(dir.path() + "/missing", 0.1, false, batches.callback()), nullptr);
+}
+
+// Walking a volume's folders holds them open: a volume being let go for an
+// eject is not walked, so not watched, until it is released.
+TEST(DriveWatcher, AVolumeBeingLetGoIsNotWatched) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("A/B");
+    Batches batches;
+    ASSERT_TRUE(ReadOnlyFile::letGo(dir.path(), 1));
+    EXPECT_EQ(DriveWatcher::start(dir.path(), 0.1, false, batches.callback()), nullptr);
+    EXPECT_EQ(DriveWatcher::start(dir.path() + "/", 0.1, false, batches.callback()), nullptr);
+    ReadOnlyFile::volumeReleased(dir.path());
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, false, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_EQ(ReadOnlyFile::openFiles(dir.path()), 0) << "the walk is over";
+    write(dir.path() + "/A/B/new.txt");
+    EXPECT_TRUE(batches.waitBeyond(0, 30s));
 }
 
 TEST(DriveWatcher, BurstOfCreationsComesAsFewBatchesOnTheWatchersThread) {

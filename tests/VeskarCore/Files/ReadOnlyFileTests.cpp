@@ -4,13 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -355,6 +358,59 @@ TEST(ReadOnlyFileLetGo, WaitsForHeldReadersAndFailsTheirReads) {
     EXPECT_EQ(e->description(), a + " is being ejected");
     ReadOnlyFile::volumeReleased(card);
     EXPECT_EQ(kept.read(buffer, 8), 5);
+}
+
+// A folder listing holds its volume open as a reader does: letGo waits for
+// one under way, which stops reading once the volume is leaving. A volume
+// still leaving is listed, its top folder too, and the listing counts.
+TEST(ReadOnlyFileLetGo, WaitsForListingsUnderWayWhichStop) {
+    QTemporaryDir dir;
+    const QString card = dir.filePath("CARD");
+    ASSERT_TRUE(QDir().mkpath(card + "/DCIM"));
+    writeFile(card + "/DCIM/A.JPG", "a");
+
+    // The first listing of DCIM is held open, once the let-go is asked for,
+    // until readers under the card are refused; a listing of the card's top
+    // notes what is open meanwhile.
+    std::promise<void> opened;
+    std::atomic<bool> held{false}, letGoAsked{false}, letGoAnswered{false}, answeredWhileOpen{false};
+    std::atomic<int> openWhileTopListed{-1};
+    ReadOnlyFile::setListingHook([&](const QString& folder) {
+        if (folder == card) openWhileTopListed = ReadOnlyFile::openFiles(card);
+        if (folder != card + "/DCIM" || held.exchange(true)) return;
+        opened.set_value();
+        while (!letGoAsked) std::this_thread::yield();
+        for (int look = 0; look < 30000; ++look) {  // a minute at most
+            const auto refused = errorOf([&] { ReadOnlyFile::Reader probe(card + "/missing"); });
+            if (refused && refused->kind() == ReadError::Kind::volumeLeaving) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        answeredWhileOpen = letGoAnswered.load();
+    });
+    const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+    std::optional<ReadError> listing;
+    std::thread lister([&] { listing = errorOf([&] { ReadOnlyFile::list(card + "/DCIM"); }); });
+    opened.get_future().wait();
+    EXPECT_EQ(ReadOnlyFile::openFiles(card), 1);
+
+    const double timeout = 120;
+    bool released = false;
+    letGoAsked = true;
+    const double took = secondsOf([&] { released = ReadOnlyFile::letGo(card, timeout); });
+    letGoAnswered = true;
+    lister.join();
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(answeredWhileOpen);
+    EXPECT_LT(took, timeout / 2) << "woken by the listing's close, not by the time-out";
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->kind(), ReadError::Kind::volumeLeaving);
+    EXPECT_EQ(listing->description(), card + "/DCIM is being ejected");
+    EXPECT_EQ(ReadOnlyFile::openFiles(card), 0);
+
+    EXPECT_EQ(ReadOnlyFile::list(card), QStringList{"DCIM"});
+    EXPECT_EQ(openWhileTopListed, 1);
+    ReadOnlyFile::volumeReleased(card);
+    EXPECT_EQ(ReadOnlyFile::list(card + "/DCIM"), QStringList{"A.JPG"});
 }
 
 TEST(ReadOnlyFileLetGo, OpenFilesCountsEachReaderAndFailedOpensLeaveNoTrace) {
