@@ -14,16 +14,24 @@ bool isHandle(const QString& name) {
     return shape.match(name).hasMatch();
 }
 
-// A size word, or several ("Shoe size", "Size UK"), then a number, whatever
-// follows it ("32in", "40R"), or a letter size; a letter size or a number alone,
-// or two of them ("S/M", "32/34"). A size word runs on into no letter: "Hats"
-// and "Shoes" are things, not sizes.
+// A size word, or several ("Shoe size", "Size UK"), then a number with a unit
+// or fit letter of its own ("32in", "40R", "34B") or a pair of them ("30/32"),
+// or a letter size; a letter size or a number alone, or a few of them ("S/M",
+// "8-10", "34-26-36"); a waist and leg ("32W 34L"). A size word runs on into no
+// letter ("Hats" and "Shoes" are things, not sizes), and a number runs on into
+// no word ("UK 2nd unit" is no size).
 bool isSize(const QString& part) {
+    static const QString number = QStringLiteral("\\d+(?:[.,]\\d+)?");
+    static const QString measure = number + QStringLiteral("(?:\\s*(?:in|cm|mm|\"|[a-h]{1,2}|r|l|s|w))?(?![a-z0-9])");
+    static const QString letters = QStringLiteral("(?:xxs|xs|s|m|l|xl|xxl|xxxl)");
     static const QRegularExpression size(
-        QStringLiteral("^(?:(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|eu|uk|us)"
-                       "(?![a-z])\\s*:?\\s*)+(?:\\d+(?:[.,]\\d+)?|(?:xxs|xs|s|m|l|xl|xxl|xxxl)\\b).*"
-                       "|(?:xxs|xs|s|m|l|xl|xxl|xxxl)(?:\\s*[/-]\\s*(?:xxs|xs|s|m|l|xl|xxl|xxxl))?"
-                       "|\\d+(?:[.,]\\d+)?(?:\\s*/\\s*\\d+(?:[.,]\\d+)?)?)$"),
+        QStringLiteral("^(?:(?:(?:size|shoe|shoes|dress|suit|jacket|shirt|collar|waist|inseam|chest|hat|bust|hips?|neck|"
+                       "sleeve|inside|leg|trousers|jeans|bra|cup|glove|ring|eu|uk|us)(?![a-z])\\s*:?\\s*)+"
+                       "(?:%1(?:\\s*[/-]\\s*%1)?|%2\\b)"
+                       "|%2(?:\\s*[/-]\\s*%2)?"
+                       "|%3(?:\\s*[/-]\\s*%3){0,2}"
+                       "|%3\\s*w\\s*%3\\s*l|w\\s*%3\\s*l\\s*%3)$")
+            .arg(measure, letters, number),
         QRegularExpression::CaseInsensitiveOption);
     return size.match(part.trimmed()).hasMatch();
 }

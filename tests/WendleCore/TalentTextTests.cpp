@@ -63,6 +63,10 @@ TEST(TalentText, EveryUsualWayOfWritingASizeLeaves) {
         {QStringLiteral("Size matters · UK based · Usher · Hat trick"),
          QStringLiteral("Size matters · UK based · Usher · Hat trick")},
         {QStringLiteral("Props · Hats · Shoes · Suits"), QStringLiteral("Props · Hats · Shoes · Suits")},
+        {QStringLiteral("Lead · Bust 34 · Hips 36 · 8-10 · Inside leg 32 · Jeans 30/32 · Bra 34B"), QStringLiteral("Lead")},
+        {QStringLiteral("Model · 34-26-36 · 32W 34L · W32 L34 · Neck 15.5"), QStringLiteral("Model")},
+        {QStringLiteral("Lead · UK 2nd unit · US 1st AD · Chest 2nd row"),
+         QStringLiteral("Lead · UK 2nd unit · US 1st AD · Chest 2nd row")},
     };
     for (const auto& [detail, kept] : cases) EXPECT_EQ(TalentText::withoutSizes(detail), kept) << detail.toStdString();
 }
