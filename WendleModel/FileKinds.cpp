@@ -23,10 +23,34 @@ Kind of(const QString& path) {
 
 bool isFile(const QUrl& url, Kind kind) { return url.isLocalFile() && of(url.toLocalFile()) == kind; }
 
+const QStringList& rawExtensions() {
+    static const QStringList raws = [] {
+        QStringList found;
+        for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+            if (type.inherits(QStringLiteral("image/x-dcraw")))
+                for (const QString& suffix : type.suffixes())
+                    if (!found.contains(suffix.toLower())) found << suffix.toLower();
+        found.sort();
+        return found;
+    }();
+    return raws;
+}
+
+const QStringList& photoExtensions() {
+    static const QStringList photos = QStringList{"jpg", "jpeg", "png", "gif", "bmp"} + rawExtensions();
+    return photos;
+}
+
 QString chooserPatterns(std::initializer_list<const char*> extensions) {
+    QStringList kinds;
+    for (const char* extension : extensions) kinds << QString::fromLatin1(extension);
+    return chooserPatterns(kinds);
+}
+
+QString chooserPatterns(const QStringList& extensions) {
     QStringList patterns;
-    for (const char* extension : extensions) {
-        const QString kind = QString::fromLatin1(extension).toLower();
+    for (const QString& extension : extensions) {
+        const QString kind = extension.toLower();
         patterns << QStringLiteral("*.") + kind << QStringLiteral("*.") + kind.toUpper();
     }
     return patterns.join(u' ');

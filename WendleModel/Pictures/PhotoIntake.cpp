@@ -43,7 +43,7 @@ std::optional<Photo> storedPhoto(std::optional<PictureLine::Answer> picture) {
 
 }  // namespace
 
-QString chooserPatterns() { return FileKinds::chooserPatterns({"jpg", "jpeg", "png", "gif", "bmp"}); }
+QString chooserPatterns() { return FileKinds::chooserPatterns(FileKinds::photoExtensions()); }
 
 std::optional<Photo> photoJPEG(const Input& input) {
     const HelperPictures::Options options{kLongestSide, false};

@@ -24,8 +24,8 @@ constexpr int kQuality = 85;
 constexpr qint64 kDocumentLimit = 60'000'000;
 
 // The file choosers' patterns of the photos taken in ("*.jpg *.JPG *.jpeg …"),
-// each in both cases: only the kinds read, so no HEIF, WebP or TIFF file is
-// offered to be refused.
+// each in both cases: the kinds a drop takes (camera raws included), and only
+// those, so no HEIF, WebP or TIFF file is offered to be refused.
 QString chooserPatterns();
 
 // One stored photo: the size of the picture as stored and its JPEG bytes.

@@ -4,6 +4,7 @@
 #include "VeskarMediaReader/FrameLine.h"
 #include "VeskarMediaReader/PictureLine.h"
 #include "VeskarMediaReader/PreviewLine.h"
+#include "WendleModel/FileKinds.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Pictures/HelperPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
@@ -12,8 +13,8 @@
 #include "WendleMedia/OutsidePicture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
-#include <QMimeDatabase>
 #include <QTransform>
 #include <cerrno>
 #include <functional>
@@ -101,9 +102,7 @@ std::optional<QImage> readThrough(HelperPool& raws, const Decoding& decode, cons
 
 }  // namespace
 
-bool isRaw(const QString& path) {
-    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).inherits(QStringLiteral("image/x-dcraw"));
-}
+bool isRaw(const QString& path) { return FileKinds::rawExtensions().contains(QFileInfo(path).suffix().toLower()); }
 
 std::optional<QImage> read(const QString& path, int fd, int side) {
     return readThrough(rawReaders(), [](const QByteArray& bytes, HelperPictures::Options options) {

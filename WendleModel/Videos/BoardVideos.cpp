@@ -51,6 +51,11 @@ BoardVideos::BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> fram
 
 BoardVideos::~BoardVideos() {
     videoStop_->store(true);  // a frame search or loop still going ends its helper at once
+    // Poster reads not begun end unread, and those under way are not waited
+    // for: a board of many videos never holds up the model's going (or the
+    // quit) by a reader's time limit per video. Nothing of this is touched by
+    // them, and their late results land nowhere.
+    postersStop_->store(true);
     for (QFuture<void>& work : running_) {
         try {
             work.waitForFinished();
@@ -163,7 +168,10 @@ std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
     postersReading_.insert(file);
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     const QFuture<FrameExtractor::Info> read =
-        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file] { return frames->info(file); }));
+        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file, stop = postersStop_] {
+            if (stop->load()) throw FrameExtractor::Problem(FrameExtractor::Problem::Kind::stopped);
+            return frames->info(file);
+        });
     Tasks::whenFinished<FrameExtractor::Info>(this, read, [this, file](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, file);
         postersReading_.erase(file);

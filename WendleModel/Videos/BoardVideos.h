@@ -105,7 +105,9 @@ private:
     void readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done, int read);
     void failForGoneBoard();
     // Work handed to the video pool: the videos wait for it (after asking it
-    // to stop) when they go, so nothing they started outlives them.
+    // to stop) when they go, so nothing they started outlives them; poster
+    // reads, which write nothing and touch nothing of the videos, are not
+    // waited for.
     template <class T>
     QFuture<T> onPool(QFuture<T> work) {
         keepRunning(QFuture<void>(work));
@@ -126,6 +128,8 @@ private:
     static constexpr int kFactsTries = 2;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
+    // Set as the videos go: the poster reads still queued end unread.
+    std::shared_ptr<std::atomic<bool>> postersStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;
 
     // ---- Copies of the boards' videos in the store (BoardVideosCopies.cpp) ----

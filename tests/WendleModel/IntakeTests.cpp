@@ -6,7 +6,9 @@
 #include "Support/SpecialFiles.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
+#include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/WendleWords.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMimeDatabase>
 #include <QtEndian>
 #include <algorithm>
 
@@ -233,6 +236,11 @@ TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
         const QString extension = pattern.mid(2), kind = extension.toLower();
         EXPECT_TRUE(ChooserFilters::offers(offer, "offered." + kind));
         EXPECT_TRUE(ChooserFilters::offers(offer, "OFFERED." + kind.toUpper()));
+        if (RawPreviews::isRaw("offered." + kind)) {
+            // Read by the media reader's raw reader: see RawIntakeTests.
+            EXPECT_EQ(FileKinds::of("IMG_0001." + extension), FileKinds::Kind::photo);
+            continue;
+        }
         QImage picture(40, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QByteArray bytes;
@@ -248,6 +256,23 @@ TEST_F(IntakeTest, EveryKindTheChoosersOfferIsTakenIn) {
     }
     EXPECT_TRUE(drop(offered, 1, 63));
     EXPECT_EQ(items(1, 2).size(), std::size_t(offered.size()));
+}
+
+// The other way round: every kind a drop takes in as a photo, the camera raws
+// among them, is offered by the photo choosers, in either case.
+TEST_F(IntakeTest, EveryKindADropTakesInIsOffered) {
+    const QString offer = PhotoIntake::chooserPatterns();
+    QStringList raws;
+    for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+        if (type.inherits(QStringLiteral("image/x-dcraw"))) raws << type.suffixes();
+    ASSERT_TRUE(raws.contains("dng") && raws.contains("cr2") && raws.contains("nef"));
+    for (const QString& kind : QStringList{"jpg", "jpeg", "png", "gif", "bmp"} + raws)
+        for (const QString& name : {"offered." + kind.toLower(), "IMG_0001." + kind.toUpper()}) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(FileKinds::of(name), FileKinds::Kind::photo);
+            EXPECT_EQ(RawPreviews::isRaw(name), raws.contains(kind));
+            EXPECT_TRUE(ChooserFilters::offers(offer, name));
+        }
 }
 
 TEST_F(IntakeTest, ADecompressionBombIsRefusedAndSkippedAmongGoodPhotos) {

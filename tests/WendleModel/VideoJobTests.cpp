@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <future>
+#include <thread>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -411,15 +413,46 @@ TEST_F(VideoJobTest, APosterIsReadFromTheFileTheVideoPlays) {
 // Video work that ended with an error is logged with what failed when the
 // videos go, never as a bare exception.
 TEST_F(VideoJobTest, WorkThatFailedIsLoggedWithWhatFailedWhenTheVideosGo) {
-    int read = 0;
-    QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++read; });
-    (void)model->videos().videoPoster(storedHero("broken.mov"));
-    ASSERT_TRUE(waitFor([&] { return read == 1; }));
+    const auto read = model->videos().startVideo(movie("broken.mov"), id(1), std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
     LogCatcher log;
     model.reset();
     const QString went = QStringLiteral("as the videos went");
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": the movie could not be read"), 1);
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, went + ": std::exception"), 0);
+}
+
+// The posters of a board of many videos are read a few at a time: as the
+// videos go, the reads still queued are never begun and those under way are
+// not waited for, and their late results land nowhere.
+TEST_F(VideoJobTest, TheVideosGoingDropsQueuedPosterReadsAndWaitsForNone) {
+    int landed = 0;
+    QObject::connect(&model->videos(), &BoardVideos::postersRead, [&] { ++landed; });
+    frames->hold();
+    const int before = frames->reads();
+    const int workers = VideoWork::pool().maxThreadCount();
+    for (int i = 0; i < 4 * workers; ++i)
+        (void)model->videos().videoPoster(storedHero(QStringLiteral("many%1.mov").arg(i)));
+    ASSERT_TRUE(waitFor([&] { return frames->reads() == before + workers; }));
+    // Should the going wait for the held reads, this lets them go at last, so
+    // that the test fails rather than hangs.
+    std::promise<void> gone;
+    std::atomic<bool> rescued = false;
+    std::thread rescue([&, went = gone.get_future()] {
+        if (went.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+            rescued = true;
+            frames->open();
+        }
+    });
+    model.reset();
+    gone.set_value();
+    rescue.join();
+    EXPECT_FALSE(rescued) << "the videos waited for the poster reads under way";
+    frames->open();
+    VideoWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames->reads(), before + workers) << "reads queued before the videos went were begun";
+    EXPECT_EQ(landed, 0);
 }
 
 // The scripted extractor behind a reader that fails in this way at its first reads.
