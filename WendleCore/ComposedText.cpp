@@ -1,6 +1,7 @@
 #include "WendleCore/ComposedText.h"
 
 #include "Common/Text.h"
+#include "WendleCore/TextLog.h"
 
 #include <QLoggingCategory>
 #include <unicode/normalizer2.h>

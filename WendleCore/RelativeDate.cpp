@@ -1,6 +1,7 @@
 #include "WendleCore/RelativeDate.h"
 
 #include "WendleCore/IcuLocale.h"
+#include "WendleCore/TextLog.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
@@ -62,7 +63,11 @@ const icu::RelativeDateTimeFormatter* relativeFormatter(const QLocale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
         icu::Locale(name.c_str()), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE, status);
-    if (U_FAILURE(status)) formatter.reset();
+    if (U_FAILURE(status)) {
+        qCWarning(lcComposed) << "ICU made no relative-date formatter for" << name.c_str() << ":" << u_errorName(status)
+                              << "- the date and time are written instead";
+        formatter.reset();
+    }
     return made.emplace(name, std::move(formatter)).first->second.get();
 }
 
@@ -81,7 +86,11 @@ const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
         const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(u"yMMMd"), status);
         if (U_SUCCESS(status)) formatter = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
     }
-    if (U_FAILURE(status)) formatter.reset();
+    if (U_FAILURE(status)) {
+        qCWarning(lcComposed) << "ICU made no day formatter for" << name.c_str() << ":" << u_errorName(status)
+                              << "- the locale's short date is written instead";
+        formatter.reset();
+    }
     if (formatter) {
         // The day handed over is Gregorian however far back (as QDate's is);
         // ICU's own calendar would turn Julian before October 1582.
@@ -89,6 +98,8 @@ const icu::SimpleDateFormat* dayFormatter(const QLocale& locale) {
         if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(calendar.get())) {
             gregorian->setGregorianChange(U_DATE_MIN, status);
             if (U_SUCCESS(status)) formatter->adoptCalendar(calendar.release());
+            else qCWarning(lcComposed) << "ICU kept its own calendar for" << name.c_str() << ":" << u_errorName(status)
+                                       << "- days before October 1582 are written as Julian ones";
         }
         formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"GMT")));
     }
@@ -137,8 +148,10 @@ QString relativeDate(Date then, Date now, const QLocale& locale) {
         formatter->format(offset, unit, text, status);
         if (U_SUCCESS(status) && !text.isEmpty())
             return QString::fromUtf16(text.getBuffer(), text.length());
+        qCWarning(lcComposed) << "ICU wrote no relative date:" << u_errorName(status);
     }
-    return locale.toString(then.toQDateTime(), QLocale::ShortFormat);
+    // In the user's own time, as the relative words would have been.
+    return locale.toString(then.toQDateTime().toLocalTime(), QLocale::ShortFormat);
 }
 
 QString abbreviatedDate(Date then, const QLocale& locale) {

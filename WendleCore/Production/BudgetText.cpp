@@ -6,6 +6,7 @@
 #include "WendleCore/IcuLocale.h"
 #include "WendleCore/Numerals.h"
 #include "WendleCore/Production/Csv.h"
+#include "WendleCore/TextLog.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unum.h>
@@ -28,7 +29,11 @@ using Format = std::unique_ptr<UNumberFormat, FormatCloser>;
 Format openFormat(UNumberFormatStyle style, const QLocale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     Format f(unum_open(style, nullptr, 0, icuLocaleName(locale).c_str(), nullptr, &status));
-    if (U_FAILURE(status)) return nullptr;
+    if (U_FAILURE(status)) {
+        qCWarning(lcComposed) << "ICU made no number format for" << locale.name() << ":" << u_errorName(status)
+                              << "- amounts are written plainly";
+        return nullptr;
+    }
     return f;
 }
 

@@ -84,7 +84,9 @@ TEST(HostileFiles, NoneGivesFactsAndNoneStalls) {
 
     // The readers that read them are still of use.
     ASSERT_TRUE(MediaFixtures::writeJpeg(dir.filePath("IMG_9999.JPG"), 320, 200, {{"Exif.Image.Model", "ILCE-7M4"}}));
-    EXPECT_EQ(ReadOnlyFile::imageInfo(dir.filePath("IMG_9999.JPG"))->model, "ILCE-7M4");
+    const auto info = ReadOnlyFile::imageInfo(dir.filePath("IMG_9999.JPG"));
+    ASSERT_TRUE(info) << "the media reader answered nothing";
+    EXPECT_EQ(info->model, "ILCE-7M4");
 }
 
 TEST(HostileFiles, APictureWithoutAFrameOfItsOwnHasNoSize) {
