@@ -57,6 +57,10 @@ QString shownName(const AppModel& model, const QString& backup) {
     return checkedName(model.drive(backup).value_or(DriveRecord{}));
 }
 
+QString shownNameOpening(const AppModel& model, const QString& backup) {
+    return Check1::placeNameOpening(model.drive(backup).value_or(DriveRecord{}), DriveRole::backup);
+}
+
 std::vector<Check2Result::Project> toBackUp(AppModel& model, const QString& drive, const QString& under,
                                             const std::optional<DriveRecord>& backup) {
     const Check2Result* check = checkOf(model, drive);

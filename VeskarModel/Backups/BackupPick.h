@@ -22,6 +22,8 @@ QString checkedName(const DriveRecord& backup);
 // The same for the backup drive with this id; "the backup drive" for one the
 // drive list no longer holds.
 QString shownName(const AppModel& model, const QString& backup);
+// The same as a sentence begins with it ("The backup drive").
+QString shownNameOpening(const AppModel& model, const QString& backup);
 // The check's projects name the backup drives holding them, and two drives may
 // share a name (two nameless drives mounted at folders of one name): the backup
 // drive is found among the check's drives by its id, and what the projects say

@@ -67,6 +67,7 @@ public:
         enum class Case { running, unplugged, needsFolders, done };
         Case kind = Case::running;
         QString backup;             // running, unplugged, needsFolders: the backup drive's name
+        QString backupOpening;      // the same as a sentence begins with it ("The backup drive")
         int64_t file = 0;           // running
         int64_t files = 0;          // running
         double fraction = 0;        // running, 0 to 1
@@ -153,6 +154,7 @@ public:
     std::optional<CardState> cardState(const QString& card) const;
     // The drive's name in the model's list; "the backup drive" when it is not there.
     QString driveName(const QString& uuid) const;
+    QString driveNameOpening(const QString& uuid) const;
     // A list of folder paths as one line: the longest, its parts joined by " › ".
     static QString foldersText(const std::vector<QString>& folders);
 

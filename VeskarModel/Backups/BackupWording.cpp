@@ -14,6 +14,10 @@ QString BackupRunner::driveName(const QString& uuid) const {
     return model_ ? BackupPick::shownName(*model_, uuid) : QStringLiteral("the backup drive");
 }
 
+QString BackupRunner::driveNameOpening(const QString& uuid) const {
+    return model_ ? BackupPick::shownNameOpening(*model_, uuid) : QStringLiteral("The backup drive");
+}
+
 QString BackupRunner::foldersText(const std::vector<QString>& folders) {
     const QString* longest = nullptr;
     for (const QString& folder : folders) {
@@ -73,8 +77,9 @@ std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& ca
         return CardState{.kind = CardState::Case::done, .backups = done->second};
     }
     const QString name = driveName(job->backup);
+    const QString opening = driveNameOpening(job->backup);
     if (const auto waits = needsFolders_.find(job->id); waits != needsFolders_.end()) {
-        return CardState{.kind = CardState::Case::needsFolders, .backup = name, .folders = waits->second,
+        return CardState{.kind = CardState::Case::needsFolders, .backup = name, .backupOpening = opening, .folders = waits->second,
                          .job = job->id};
     }
     const auto entry = progress_.find(job->backup);
@@ -84,12 +89,12 @@ std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& ca
         if (p.waiting) detail = *p.waiting;
         else if (paused_) detail = pausedText;
         else if (p.secondsLeft) detail = Summary::left(*p.secondsLeft);
-        return CardState{.kind = CardState::Case::running, .backup = name, .file = p.file, .files = p.files,
+        return CardState{.kind = CardState::Case::running, .backup = name, .backupOpening = opening, .file = p.file, .files = p.files,
                          .fraction = p.bytesTotal >= 1 ? static_cast<double>(p.bytesDone) / p.bytesTotal : 0.0,
                          .detail = detail};
     }
     if (mounted(job->backup)) {
-        return CardState{.kind = CardState::Case::running, .backup = name, .detail = waitingTurn};
+        return CardState{.kind = CardState::Case::running, .backup = name, .backupOpening = opening, .detail = waitingTurn};
     }
-    return CardState{.kind = CardState::Case::unplugged, .backup = name};
+    return CardState{.kind = CardState::Case::unplugged, .backup = name, .backupOpening = opening};
 }

@@ -43,11 +43,11 @@ QString CardBackupNote::runningTitle(const BackupRunner::CardState& s) {
 }
 
 QString CardBackupNote::unpluggedTitle(const BackupRunner::CardState& s) {
-    return s.backup + QStringLiteral(" was unplugged.");
+    return s.backupOpening + QStringLiteral(" was unplugged.");
 }
 
 QString CardBackupNote::foldersTitle(const BackupRunner::CardState& s) {
-    return s.backup + QStringLiteral(" doesn't have ") + BackupRunner::foldersText(s.folders) + QStringLiteral(" yet.");
+    return s.backupOpening + QStringLiteral(" doesn't have ") + BackupRunner::foldersText(s.folders) + QStringLiteral(" yet.");
 }
 
 QString CardBackupNote::makeTitle(const BackupRunner::CardState& s) {

@@ -108,6 +108,24 @@ TEST_F(BackupWording, ANamelessDriveByItsFolder) {
     EXPECT_EQ(r.cardState("C1")->backup, "NO NAME");
 }
 
+// A drive with neither a name nor a folder it was mounted at is "the backup
+// drive", with a capital where a sentence begins with it.
+TEST_F(BackupWording, ADriveWithoutNameOrFolderOpensASentenceWithACapital) {
+    AppModel& m = startWithDrives();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (d.uuid != "B2") continue;
+        d.name.clear();
+        d.lastMount.clear();
+    }
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::jobs(r) = {job("B2", "CARD 1", "C1")};
+    const std::optional<BackupRunner::CardState> state = r.cardState("C1");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->kind, BackupRunner::CardState::Case::unplugged);
+    EXPECT_EQ(state->backup, "the backup drive");
+    EXPECT_EQ(state->backupOpening, "The backup drive");
+}
+
 // Only the card's first queued job speaks for it.
 TEST_F(BackupWording, ACardsFollowOnState) {
     AppModel& m = startWithDrives();
@@ -119,17 +137,17 @@ TEST_F(BackupWording, ACardsFollowOnState) {
     BackupRunnerProbe::jobs(r) = {onUnplugged, onPlugged};
     BackupRunnerProbe::progress(r)["B1"] = {.label = "CARD 1", .file = 2, .files = 4, .bytesDone = 1, .bytesTotal = 4};
     BackupRunnerProbe::running(r)["B1"];
-    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::unplugged, .backup = "Archive"}));
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::unplugged, .backup = "Archive", .backupOpening = "Archive"}));
 
     BackupRunnerProbe::jobs(r) = {onPlugged};
     EXPECT_EQ(r.cardState("C1"),
-              (Card{.kind = Card::Case::running, .backup = "Vault", .file = 2, .files = 4, .fraction = 0.25}));
+              (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .file = 2, .files = 4, .fraction = 0.25}));
 
     BackupRunnerProbe::progress(r)["B1"].label = "Another job";
-    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::running, .backup = "Vault", .detail = "Waiting its turn"}));
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .detail = "Waiting its turn"}));
 
     BackupRunnerProbe::needsFolders(r)[onPlugged.id] = {"2025", "2025/Client work"};
-    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::needsFolders, .backup = "Vault",
+    EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::needsFolders, .backup = "Vault", .backupOpening = "Vault",
                                        .folders = {"2025", "2025/Client work"}, .job = onPlugged.id}));
 
     BackupRunnerProbe::jobs(r).clear();

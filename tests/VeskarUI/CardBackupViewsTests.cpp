@@ -204,9 +204,9 @@ TEST_F(CardBackupViews, NotesFitANarrowPanelWhateverTheDrivesName) {
         const char* what;
         BackupRunner::CardState state;
     } cases[] = {
-        {"running", {.kind = Case::running, .backup = name, .file = 3, .files = 212, .fraction = 0.2, .detail = "About 4 min left"}},
-        {"unplugged", {.kind = Case::unplugged, .backup = name}},
-        {"folders to make", {.kind = Case::needsFolders, .backup = name, .folders = {"2025", "2025/Client work"}}},
+        {"running", {.kind = Case::running, .backup = name, .backupOpening = name, .file = 3, .files = 212, .fraction = 0.2, .detail = "About 4 min left"}},
+        {"unplugged", {.kind = Case::unplugged, .backup = name, .backupOpening = name}},
+        {"folders to make", {.kind = Case::needsFolders, .backup = name, .backupOpening = name, .folders = {"2025", "2025/Client work"}}},
         {"done", {.kind = Case::done, .backups = {name, name + " two"}}},
     };
     for (const auto& c : cases) {
@@ -235,19 +235,19 @@ TEST_F(CardBackupViews, NoteWordsForEachState) {
         QString text;
         QString button;
     } cases[] = {
-        {"waiting its turn", {.kind = Case::running, .backup = "FAKE Vault", .detail = "Waiting its turn"},
+        {"waiting its turn", {.kind = Case::running, .backup = "FAKE Vault", .backupOpening = "FAKE Vault", .detail = "Waiting its turn"},
          "Backing up to FAKE Vault | Waiting its turn", "Pause"},
         {"a file number above the total",
-         {.kind = Case::running, .backup = "FAKE Vault", .file = 7, .files = 5, .fraction = 0.5},
+         {.kind = Case::running, .backup = "FAKE Vault", .backupOpening = "FAKE Vault", .file = 7, .files = 5, .fraction = 0.5},
          "Backing up to FAKE Vault \u00b7 5 of 5", "Pause"},
-        {"unplugged", {.kind = Case::unplugged, .backup = "FAKE Vault"},
+        {"unplugged", {.kind = Case::unplugged, .backup = "FAKE Vault", .backupOpening = "FAKE Vault"},
          "FAKE Vault was unplugged. | Plug it back in and Veskar carries on by itself. Keep a second copy before you "
          "format.",
          ""},
-        {"one folder", {.kind = Case::needsFolders, .backup = "FAKE Vault", .folders = {"2025"}},
+        {"one folder", {.kind = Case::needsFolders, .backup = "FAKE Vault", .backupOpening = "FAKE Vault", .folders = {"2025"}},
          "FAKE Vault doesn't have 2025 yet.", "Make it on FAKE Vault"},
         {"several folders",
-         {.kind = Case::needsFolders, .backup = "R&D", .folders = {"2025", "2025/Client work"}},
+         {.kind = Case::needsFolders, .backup = "R&D", .backupOpening = "R&D", .folders = {"2025", "2025/Client work"}},
          "R&D doesn't have 2025 \u203a Client work yet.", "Make them on R&&D"},
         {"done on two drives", {.kind = Case::done, .backups = {"FAKE Vault A", "FAKE Vault B"}},
          "Every file on this card has a checked copy on FAKE-WORK and on FAKE Vault A, B.", ""},
@@ -266,10 +266,10 @@ TEST_F(CardBackupViews, NoteWordsForEachState) {
     }
     // The pause button pauses every backup and then offers "Resume".
     CardBackupNote note(m.backupRunner());
-    note.present({.kind = Case::running, .backup = "FAKE Vault", .files = 3}, "FAKE-WORK");
+    note.present({.kind = Case::running, .backup = "FAKE Vault", .backupOpening = "FAKE Vault", .files = 3}, "FAKE-WORK");
     QTest::mouseClick(note.findChild<KitButton*>("pause"), Qt::LeftButton);
     EXPECT_TRUE(m.backupRunner().paused());
-    note.present({.kind = Case::running, .backup = "FAKE Vault", .file = 1, .files = 3}, "FAKE-WORK");
+    note.present({.kind = Case::running, .backup = "FAKE Vault", .backupOpening = "FAKE Vault", .file = 1, .files = 3}, "FAKE-WORK");
     EXPECT_EQ(note.findChild<KitButton*>("pause")->text(), "Resume");
     m.backupRunner().togglePause();
 }
