@@ -165,9 +165,11 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
         if (!run.plan->copy.problems.empty()) run.drivesAnswer = drivesAnswer(*run.plan);
     } catch (const WorkContext::Stopped&) {
         // The runner went or the backup was stopped: no plan, nothing told.
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
         run.failed = true;
+        // A drive that stopped answering under its mount keeps the job for later, untold.
+        run.drivesAnswer = !stoppedAnswering(e);
     }
     return run;
 }
@@ -287,10 +289,11 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   if (!run.plan) {
                       // A plan that failed is told and its job leaves the queue,
                       // as for a run that fails: kept first, it would hold up
-                      // the drive's other jobs. A stop ends it untold.
+                      // the drive's other jobs. A stop ends it untold, and so does a
+                      // drive that stopped answering (the job waits for it).
                       if (run.failed && model_ && !gate_->stopped(s.job.backup)) {
                           const QString failed = startFailure(s.job, driveName(s.job.backup));
-                          s.outcome = notStarted(s.job, QStringList{failed}, true);
+                          s.outcome = notStarted(s.job, QStringList{failed}, run.drivesAnswer);
                       }
                       return FlowNext::end;
                   }

@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 // The backup queue: kept across restarts, run drive by drive in order, held
@@ -291,6 +292,27 @@ INSTANTIATE_TEST_SUITE_P(BackupRunning, BackupStepFails, ::testing::Values(Faili
                          [](const ::testing::TestParamInfo<FailingStep>& info) {
                              return std::string(info.param == FailingStep::plan ? "InItsPlan" : "InItsRun");
                          });
+
+// A plan that fails because a drive stopped answering under its mount (pulled
+// without an eject) keeps its job for the drive's return, untold.
+TEST_F(BackupRunning, APlanFailingOnADriveThatStoppedAnsweringKeepsItsJobUntold) {
+    const auto runs = std::make_shared<std::atomic<int>>(0);
+    beforeStart = [runs](AppModel::Setup& setup) {
+        setup.backupPlanning = [runs](const QString&) {
+            ++*runs;
+            throw std::system_error(EIO, std::generic_category(), "reading the backup drive");
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const BackupJob wedding = weddingJob(vaultId);
+    r.start(wedding, false);
+    ASSERT_TRUE(runUntil([&] { return runs->load() >= 1 && !r.isRunning(vaultId); }, 30000));
+    EXPECT_EQ(runs->load(), 1) << "the job was taken up again at once";
+    EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{wedding.id});
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+}
 
 // A job queued while a stopped backup of the same drive winds down starts
 // once the old one has ended, without another pump.
