@@ -10,9 +10,9 @@
 
 namespace wendle {
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcComposed, "wendle.text")
+
+namespace {
 
 // Qt's NFC (slow on long decomposed text, but the same forms), the failure logged.
 QString composedByQt(const QString& text, UErrorCode status) {
