@@ -40,8 +40,9 @@ public:
     // -1 with errno set. The system's openat2 unless a test puts a stand-in.
     using Opener = std::function<int(int top, const char* rel)>;
 
-    // Throws ReadOnlyFile::ReadError::cannotOpen(mountPoint, errno); a symbolic
-    // link given as the mount point is followed.
+    // Throws ReadOnlyFile::ReadError::cannotOpen(mountPoint, errno), and
+    // volumeLeaving(mountPoint) while the volume is let go; a symbolic link
+    // given as the mount point is followed.
     explicit HeldVolume(const QString& mountPoint, Opener opener = {});
 
     // The folder `rel` (relative to the mount point, empty for the top) with the

@@ -388,8 +388,11 @@ Claim::~Claim() { noteClosed(key_); }
 bool Claim::leaving() const { return isLeaving(key_); }
 
 VolumeHold::VolumeHold(const QString& mountPoint) : key_(keyOf(mountPoint)) {
+    // Looked at and counted in one step, as a reader's: once a let-go found the
+    // volume free, no walk opens its top before the unmount.
     Register& r = reg();
     std::lock_guard l(r.lock);
+    if (r.isLeavingLocked(key_)) throw ReadError::volumeLeaving(mountPoint);
     ++r.heldCounts[key_];
 }
 

@@ -197,6 +197,7 @@ private:
 // and ends, as it ends at its stop.
 class VolumeHold {
 public:
+    // Throws volumeLeaving(mountPoint) while the volume is being let go.
     explicit VolumeHold(const QString& mountPoint);
     ~VolumeHold();
     VolumeHold(const VolumeHold&) = delete;

@@ -191,11 +191,11 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
                [this, card, mountPoint, fail, endRead](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
                    if (!error) return FlowNext::go;
-                   // Stopped as its volume is let go: it still awaits its
-                   // listing, which a read once the volume stays makes.
+                   // Stopped as its volume leaves (let go, or pulled out): it
+                   // still awaits its listing, which a read once the volume stays makes.
                    if (ModelFailure::stopped(error)) {
                        ModelFailure::passedOver(error, QStringLiteral("reading the card ") + card +
-                                                           QStringLiteral(", stopped as it is let go"));
+                                                           QStringLiteral(", stopped as its volume leaves"));
                        return endRead(run);
                    }
                    // A card pulled out while it was read is no news to the
@@ -294,7 +294,7 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, b
                    const QString doing = QStringLiteral("reading the working drive ") + drive;
                    // One stopped by a let-go is read again if the drive stays.
                    if (ModelFailure::stopped(error)) {
-                       ModelFailure::passedOver(error, doing + QStringLiteral(", stopped as it is let go"));
+                       ModelFailure::passedOver(error, doing + QStringLiteral(", stopped as its volume leaves"));
                    } else if (readLostItsDrive(host_, drive, mountPoint, error)) {
                        ModelFailure::passedOver(error, doing + QStringLiteral(", pulled out meanwhile"));
                    } else {

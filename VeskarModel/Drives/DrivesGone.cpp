@@ -265,8 +265,8 @@ void DrivesGone::endLetGoUnlessHeld(const QString& id) {
 }
 
 void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {
-    // A read the let-go stopped does nothing once its scan ends (which the
-    // stop does not cut short): the drive is read again after it, and
+    // A read the let-go stopped ends its walk and does nothing more (it is
+    // owed again): the drive is read again after it, and
     // fingerprinted after that, so that what the read lists is fingerprinted
     // too. So it is when a read was asked for while the stopped one ran ("Check
     // again"), and that one has ended already.

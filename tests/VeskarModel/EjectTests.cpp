@@ -481,7 +481,7 @@ TEST_P(EjectWhileRead, TheCardsReadStopsAndLetsGoOfIt) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(mountedAt(m, id));
     EXPECT_EQ(hold->times.load(), 1) << "the walk read on after the card left";
-    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as it is let go"), 1);
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as its volume leaves"), 1);
     EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
     if (GetParam() == CardLeaves::pulledOut) {
         ASSERT_TRUE(card.volume->remount());

@@ -165,8 +165,17 @@ TEST(HeldVolume, AnEjectWaitsForItAndItReadsNothingOnceLetGo) {
                 EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::volumeLeaving);
             }
         }
+    }
+    EXPECT_TRUE(ReadOnlyFile::letGo(dir.path(), 0));
+    // Once a let-go found it free, no walk holds it or opens its top before the unmount.
+    try {
         const HeldVolume another(dir.path());
+        ADD_FAILURE() << "a volume being let go was held";
+    } catch (const ReadOnlyFile::ReadError& e) {
+        EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::volumeLeaving);
     }
     EXPECT_TRUE(ReadOnlyFile::letGo(dir.path(), 0));
     ReadOnlyFile::volumeReleased(dir.path());
+    const HeldVolume again(dir.path());
+    EXPECT_EQ(again.read("A", all, WorkContext()).names, QStringList({"in.JPG"}));
 }
