@@ -2,6 +2,7 @@
 
 #include "VeskarApp/AppDelegate.h"
 #include "VeskarApp/Wendle/CombinedNotes.h"
+#include "VeskarApp/Wendle/MeetWendlePage.h"
 #include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarApp/Wendle/WendleIntroPages.h"
 #include "VeskarModel/IntroExtras.h"
@@ -17,7 +18,7 @@ void configureCombinedApp(AppModel::Setup& setup, AppDelegate& delegate) {
     Look::sidebarWordmark = true;
     Look::settingsInSidebar = true;
     IntroExtras::news = QStringLiteral("Also included: **Veskar Wendle**, to plan the shoot before it. More on that at the end.");
-    IntroExtras::online = QStringLiteral("Boards go online only when you share one or paste a web link.");
+    IntroExtras::online = MeetWendlePage::onlineLine;
     setup.updateNotesExtra = combinedUpdateNotes();
     // "Open boards" on the intro's last page: the planning area, then the main window.
     setup.introLastPages = wendleIntroPages([self = QPointer<AppDelegate>(&delegate)] {

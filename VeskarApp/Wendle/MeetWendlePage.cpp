@@ -47,7 +47,7 @@ MeetWendlePage::MeetWendlePage(AppModel& model, QWidget* parent) : QWidget(paren
         foot->addWidget(link_, 0, Qt::AlignVCenter);
     }
     QLabel* online = WendleIntroParts::secondaryLine(
-        IntroExtras::online.value_or(QStringLiteral("Boards go online only when you share one or paste a web link.")), 12,
+        IntroExtras::online.value_or(onlineLine), 12,
         this);
     online->setObjectName(QStringLiteral("onlineLine"));
     foot->addWidget(online, 1, Qt::AlignVCenter);

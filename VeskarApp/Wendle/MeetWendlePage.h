@@ -16,6 +16,8 @@ public:
     // The key the page is registered under for the intro.
     static inline const QString viewKey = QStringLiteral("meetWendle");
     static inline const QString linkTitle = QStringLiteral("See how wendle works \u2197");
+    // The line saying when boards go online.
+    static inline const QString onlineLine = QStringLiteral("Boards go online only when you share one or paste a web link.");
 
     explicit MeetWendlePage(AppModel& model, QWidget* parent = nullptr);
     // The vendor's page about the planning area: https on the vendor's site;

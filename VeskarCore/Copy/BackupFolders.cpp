@@ -14,7 +14,7 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
         throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not made: you haven't clicked Back up."));
     if (!plan.missingAbove.isEmpty() && !aboveConfirmed) {
         throw ShootError(ShootError::Kind::notConfirmed,
-                         QStringLiteral("Not made: ") + plan.missingAbove.join(QStringLiteral(", ")) +
+                         NewShoot::notMadeStart() + plan.missingAbove.join(QStringLiteral(", ")) +
                              QStringLiteral(" isn't on ") + copy.target.name +
                              QStringLiteral(" yet, and you haven't said to make it."),
                          plan.missingAbove.join(QStringLiteral(", ")));
@@ -22,14 +22,14 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
     const auto* backup = copy.from<VerifiedCopy::BackupSource>();
     if (!backup || !BackupTo::isWritable(copy.target.uuid, copy.target.mount, catalog))
         throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not made: ") + copy.target.name + QStringLiteral(" isn't plugged in as a backup drive."),
+                         NewShoot::notMadeStart() + copy.target.name + QStringLiteral(" isn't plugged in as a backup drive."),
                          copy.target.name);
 
     QStringList made;
     for (const QString& path : plan.missing) {
         if (!BackupTo::isBackupFolder(path, backup->base, backup->roots)) {
             throw ShootError(ShootError::Kind::outside,
-                             QStringLiteral("Not made: ") + path + QStringLiteral(" isn't where backups go on ") +
+                             NewShoot::notMadeStart() + path + QStringLiteral(" isn't where backups go on ") +
                                  copy.target.name + u'.' + ShootFolderMaking::madeSoFar(made.size()),
                              path, made.size());
         }
@@ -37,12 +37,12 @@ QStringList make(const BackupTo::Plan& plan, Catalog& catalog, bool userConfirme
         if (const auto facts = ReadOnlyFile::info(full)) {
             if (facts->kind == ReadOnlyFile::Info::Kind::directory) continue;
             throw ShootError(ShootError::Kind::notAFolder,
-                             QStringLiteral("Not made: ") + path + QStringLiteral(" on ") + copy.target.name +
+                             NewShoot::notMadeStart() + path + QStringLiteral(" on ") + copy.target.name +
                                  QStringLiteral(" isn't a folder.") + ShootFolderMaking::madeSoFar(made.size()),
                              path, made.size());
         }
         if (const auto problem = ReadOnlyFile::writeFenceProblem(full, copy.target.mount))
-            throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence +
+            throw ShootError(ShootError::Kind::fenced, NewShoot::notMadeStart() + problem->sentence +
                                                             ShootFolderMaking::madeSoFar(made.size()),
                              path, made.size());
         ShootFolderMaking::makeOne(full, copy.target.name, made.size());

@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/CopyError.h"
 
 #include "VeskarCore/Copy/VerifiedCopyRecords.h"
+#include "VeskarCore/Drives/PlugInNotes.h"
 
 #include <cstring>
 
@@ -46,11 +47,11 @@ QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) 
                               "Copy again once it's done.");
     case K::nameRefused:
         return QStringLiteral("The copy stopped: %1 can't hold the name of a file.").arg(plan.target.name);
-    case K::stopped: return QStringLiteral("You stopped the copy.");
+    case K::stopped: return youStoppedText();
     case K::destinationRefused:
     case K::notOnTarget:
     case K::noMemory:
-    case K::other: return QStringLiteral("The copy stopped: ") + reason;
+    case K::other: return PlugInNotes::copyStopped(reason);
     case K::notConfirmed:
     case K::planProblems:
     case K::clashes:
@@ -59,7 +60,17 @@ QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason) 
     case K::notEnoughSpace:
     case K::folderRefused: return reason;
     }
-    return QStringLiteral("The copy stopped: ") + reason;
+    return PlugInNotes::copyStopped(reason);
+}
+
+QString youStoppedText() { return QStringLiteral("You stopped the copy."); }
+
+QString cardUnpluggedText() { return QStringLiteral("The card was unplugged."); }
+
+QString nameTakenText(const QString& name) { return QStringLiteral("A file called %1 is already in the folder.").arg(name); }
+
+QString nameBusyText(const QString& name) {
+    return QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(name);
 }
 
 }  // namespace VerifiedCopy

@@ -77,6 +77,12 @@ private:
 // reason is the whole sentence.
 QString stopText(const Plan& plan, CopyError::Kind kind, const QString& reason);
 
+// The reasons a copy's steps give for the errors they throw.
+QString youStoppedText();
+QString cardUnpluggedText();
+QString nameTakenText(const QString& name);  // a file called `name` is already in the folder
+QString nameBusyText(const QString& name);   // another copy is putting a file called `name` there
+
 // A card copy's refusal when its card, or its working drive, is not plugged in
 // where the plan says (each by the name the user knows it by).
 QString cardNotPluggedIn(const QString& card);

@@ -106,7 +106,7 @@ void ReadBack::readAll(std::optional<Outcome>& outcome) {
             std::unique_lock l(lock_);
             cond_.wait(l, [&] { return cancelled_ || whole_ || read < safe_; });
             if (cancelled_) {
-                outcome = CopyError(CopyError::Kind::stopped, QStringLiteral("You stopped the copy."));
+                outcome = CopyError(CopyError::Kind::stopped, youStoppedText());
                 break;
             }
             wholeBefore = whole_;
@@ -230,7 +230,7 @@ ReadBackResult readBackFingerprint(int item, const TempFile& file, int64_t size,
 CopyError readBackFailure(const ReadBackError& error, const Item& item, const Plan& plan) {
     if (!error.replaced) return errorFromErrno(error.errorNumber, plan);
     return CopyError(CopyError::Kind::nameBusy,
-                     QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name),
+                     nameBusyText(item.name),
                      std::nullopt, {.path = item.destination(), .drive = plan.target.name});
 }
 

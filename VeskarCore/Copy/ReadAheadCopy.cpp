@@ -32,11 +32,11 @@ Written copyReadAhead(int index, const Item& item, const Plan& plan, const ReadA
     hash->update(data, static_cast<size_t>(read.length));
     Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = 0, .data = data, .length = read.length};
     Seam::at(step);
-    if (!onChunk(read.length)) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
+    if (!onChunk(read.length)) throw fail(CopyError(K::stopped, youStoppedText()));
     w.cardHash = hash->finish();
     if (read.length != item.size || read.grew || (item.hash && *item.hash != w.cardHash)) {
         if (sourceGone(plan))
-            throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()}));
+            throw fail(CopyError(K::cardGone, cardUnpluggedText(), std::nullopt, {.drive = plan.sourceName()}));
         const QString source = plan.sourceMount() + u'/' + item.source;
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
                              std::nullopt, {.path = source, .drive = plan.sourceName()}));

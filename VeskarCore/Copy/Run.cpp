@@ -344,7 +344,7 @@ private:
             if (names_[item.folder].contains(folded)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameTaken,
-                                             QStringLiteral("A file called %1 is already in the folder.").arg(item.name),
+                                             nameTakenText(item.name),
                                              std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             names_[item.folder].insert(folded);
@@ -352,8 +352,7 @@ private:
             if (!InFlight::shared().claim(key)) {
                 if (auto failure = settle()) return failure;
                 return failItem(i, CopyError(CopyError::Kind::nameBusy,
-                                             QStringLiteral("Another copy is putting a file called %1 into that folder right now.")
-                                                 .arg(item.name),
+                                             nameBusyText(item.name),
                                              std::nullopt, {.path = item.destination(), .drive = plan_.target.name}));
             }
             claims_ << key;
@@ -566,7 +565,7 @@ private:
 
     Stop stopStep() {
         if (auto failure = settle()) return failure;
-        return CopyError(CopyError::Kind::stopped, QStringLiteral("You stopped the copy."));
+        return CopyError(CopyError::Kind::stopped, youStoppedText());
     }
 
     const Plan& plan_;

@@ -415,7 +415,7 @@ void refuseDestination(const Item& item, const Plan& plan, const Rules& rules, c
                         QStringLiteral("refused: %1/%2 isn't inside a project folder").arg(item.folder, item.name), std::nullopt,
                         {.path = item.destination(), .drive = plan.target.name});
     if (ReadOnlyFile::info(final))
-        throw CopyError(K::nameTaken, QStringLiteral("A file called %1 is already in the folder.").arg(item.name), std::nullopt,
+        throw CopyError(K::nameTaken, nameTakenText(item.name), std::nullopt,
                         {.path = item.destination(), .drive = plan.target.name});
 }
 
@@ -429,7 +429,7 @@ SourceFacts sourceAsPlanned(const Item& item, const Plan& plan, const QString& s
     if (facts.error != 0 && facts.error != ENOENT && facts.error != ENOTDIR) throw errorFromCardErrno(facts.error, plan);
     if (facts.error != 0 || facts.size != item.size || facts.mtimeNs != item.mtimeNs) {
         if (sourceGone(plan))
-            throw CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()});
+            throw CopyError(K::cardGone, cardUnpluggedText(), std::nullopt, {.drive = plan.sourceName()});
         throw CopyError(K::cardChanged, changedText(plan, item), std::nullopt, {.path = source, .drive = plan.sourceName()});
     }
     if (!plan.from<CardSource>() && (!facts.regular || (item.fileID && *item.fileID != facts.fileID)))
@@ -552,11 +552,11 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 
     if (end.readError != 0) throw fail(errorFromCardErrno(end.readError, plan));
     if (end.writeError != 0) throw fail(errorFromErrno(end.writeError, plan));
-    if (stopped) throw fail(CopyError(K::stopped, QStringLiteral("You stopped the copy.")));
+    if (stopped) throw fail(CopyError(K::stopped, youStoppedText()));
     w.cardHash = hash->finish();
     if (handed != size || end.grew || (item.hash && *item.hash != w.cardHash)) {
         if (sourceGone(plan))
-            throw fail(CopyError(K::cardGone, QStringLiteral("The card was unplugged."), std::nullopt, {.drive = plan.sourceName()}));
+            throw fail(CopyError(K::cardGone, cardUnpluggedText(), std::nullopt, {.drive = plan.sourceName()}));
         throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
                              std::nullopt, {.path = source, .drive = plan.sourceName()}));
     }

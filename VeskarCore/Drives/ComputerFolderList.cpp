@@ -217,7 +217,7 @@ Root use(const QString& existing, Catalog& catalog, bool userConfirmed) {
     const auto real = resolved(existing);
     const auto facts = real ? ReadOnlyFile::info(*real) : std::nullopt;
     if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) {
-        throw ShootError(ShootError::Kind::missing, QStringLiteral("Veskar can't find that folder."), existing);
+        throw ShootError(ShootError::Kind::missing, kCantFind, existing);
     }
     const Root root{
         .id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),

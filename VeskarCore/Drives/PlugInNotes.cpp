@@ -44,7 +44,9 @@ std::optional<QStringList> stored(Catalog& catalog) {
 QString noIDWhy() { return PlatformWords::operatingSystem + QStringLiteral(" gives it no ID number"); }
 QString twinWhy() { return QStringLiteral("another card with the same ID number is plugged in"); }
 QString twinDriveWhy() { return QStringLiteral("another drive with the same ID number is plugged in"); }
-QString twinDriveStopped() { return QStringLiteral("The copy stopped: ") + twinDriveWhy() + u'.'; }
+QString copyStopped(const QString& reason) { return QStringLiteral("The copy stopped: ") + reason; }
+
+QString twinDriveStopped() { return copyStopped(twinDriveWhy() + u'.'); }
 
 CardLine noIDLine(const QString&) {
     return {QStringLiteral("Can't be checked"),

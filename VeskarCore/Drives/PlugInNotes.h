@@ -31,6 +31,8 @@ QString twinWhy();
 QString twinDriveWhy();
 // How a copy to such a drive ends: "The copy stopped: " and the reason above.
 QString twinDriveStopped();
+// "The copy stopped: " and `reason`: how every stopped copy starts.
+QString copyStopped(const QString& reason);
 // What the card popover says when a card has no ID number, or shares its ID
 // number with another card that is plugged in. The name does not change them.
 CardLine noIDLine(const QString& name);

@@ -26,6 +26,9 @@ enum class LayoutProblemKind {
     twoAudioFolders,
     noDateOrName,      // the project folder has neither a date nor a project name
 };
+
+// The problem a project folder with neither a date nor a project name reads as.
+inline QString noDateOrNameText() { return QStringLiteral("The project folder needs a date, a project name, or both."); }
 using LayoutProblem = Problem<LayoutProblemKind>;
 
 // A working drive's folder layout: the levels above every project folder (year,

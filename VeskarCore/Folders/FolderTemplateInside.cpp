@@ -241,7 +241,7 @@ std::vector<LayoutProblem> FolderTemplate::problems() const {
     if (photos > 1) add(twoPhotoFolders, QStringLiteral("Only one folder can hold the photos."));
     if (roles[Role::audio] > 1) add(twoAudioFolders, QStringLiteral("Only one folder can hold the audio."));
     if (withoutDate == true && !shootName)
-        add(noDateOrName, QStringLiteral("The project folder needs a date, a project name, or both."));
+        add(noDateOrName, noDateOrNameText());
     return out;
 }
 

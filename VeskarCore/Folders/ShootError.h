@@ -65,4 +65,10 @@ private:
     std::string utf8_;
 };
 
+// The refusal sentences several shoot-folder operations share.
+inline QString notConfirmedText() { return QStringLiteral("Not created: the user hasn't confirmed."); }
+inline QString onlyOnWorkingDriveText() { return QStringLiteral("Not created: folders can only be made on your working drive."); }
+// The start of a refusal that names what wasn't made, or why.
+inline QString notMadeStart() { return QStringLiteral("Not made: "); }
+
 }  // namespace NewShoot

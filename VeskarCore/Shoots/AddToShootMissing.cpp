@@ -125,10 +125,10 @@ QStringList createMissing(const MissingFolders& missing, const QString& mountPoi
                           Catalog& catalog, bool userConfirmed) {
     using NewShoot::ShootError;
     if (!userConfirmed)
-        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+        throw ShootError(ShootError::Kind::notConfirmed, NewShoot::notConfirmedText());
     if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
         throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not created: folders can only be made on your working drive."), mountPoint);
+                         NewShoot::onlyOnWorkingDriveText(), mountPoint);
     const FolderTemplate layout = FolderTemplate::forDrive(driveUUID, catalog);
     const DestinationState now = state(missing.destination, mountPoint, layout, ShootDays::all(catalog, driveUUID));
     if (now.state != DestinationState::Case::missing || now.missing != missing)

@@ -448,10 +448,10 @@ QStringList create(const Plan& confirmed, const CardMedia& media, const std::map
                    bool userConfirmed) {
     using NewShoot::ShootError;
     if (!userConfirmed)
-        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+        throw ShootError(ShootError::Kind::notConfirmed, NewShoot::notConfirmedText());
     if (!ShootDrive::isWorking(confirmed.driveUUID, confirmed.mountPoint, catalog))
         throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not created: folders can only be made on your working drive."),
+                         NewShoot::onlyOnWorkingDriveText(),
                          confirmed.mountPoint);
     const FolderTemplate layout = FolderTemplate::forDrive(confirmed.driveUUID, catalog);
     const Days projectDays = days(confirmed.shoot, catalog, confirmed.driveUUID, layout);

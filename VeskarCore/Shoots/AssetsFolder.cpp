@@ -66,7 +66,7 @@ QString make(const QString& shoot, const QString& mountPoint, const QString& dri
 
     const QString target = project + u'/' + name;
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, root))
-        throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + problem->sentence, target);
+        throw ShootError(ShootError::Kind::fenced, NewShoot::notMadeStart() + problem->sentence, target);
     ShootFolderMaking::makeOne(target, ShootListing::lastComponent(root));
     return target;
 }

@@ -18,7 +18,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     if (place == Place::chosen)
         throw ShootError(ShootError::Kind::wrongPlace, QStringLiteral("Not created: a new folder goes in Pictures or Desktop."));
     if (!userConfirmed)
-        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+        throw ShootError(ShootError::Kind::notConfirmed, NewShoot::notConfirmedText());
     // The stored list is read (or set aside) before anything is made: a catalog
     // that cannot read it leaves no folder behind for a retry to refuse.
     rootsToChange(catalog);
@@ -66,7 +66,7 @@ Root create(const QString& name, Place place, Catalog& catalog, bool userConfirm
     }
     if (const auto problem = ReadOnlyFile::writeFenceProblem(target, parent))
         throw ShootError(ShootError::Kind::fenced,
-                         QStringLiteral("Not made: ") + problem->sentence + ShootFolderMaking::madeSoFar(madeAbove), trimmed,
+                         NewShoot::notMadeStart() + problem->sentence + ShootFolderMaking::madeSoFar(madeAbove), trimmed,
                          madeAbove);
     ShootFolderMaking::makeOne(target, where, madeAbove);
 

@@ -23,10 +23,10 @@ QString madeSoFar(qsizetype n) {
 void checkConfirmedAndWorking(bool userConfirmed, const QString& driveUUID, const QString& mountPoint,
                               Catalog& catalog) {
     if (!userConfirmed)
-        throw ShootError(ShootError::Kind::notConfirmed, QStringLiteral("Not created: the user hasn't confirmed."));
+        throw ShootError(ShootError::Kind::notConfirmed, notConfirmedText());
     if (!ShootDrive::isWorking(driveUUID, mountPoint, catalog))
         throw ShootError(ShootError::Kind::wrongDrive,
-                         QStringLiteral("Not created: folders can only be made on your working drive."), mountPoint);
+                         onlyOnWorkingDriveText(), mountPoint);
 }
 
 // Whether the plan may make the folder at `path`, by the drive's layout.
@@ -137,7 +137,7 @@ QString createTopFolder(const FolderTemplate& layout, const QString& mountPoint,
     if (ShootListing::parentPath(target) != root)
         throw ShootError(ShootError::Kind::outside, QStringLiteral("Refused: ") + name + u'.', name);
     if (const auto reason = ReadOnlyFile::writeFenceProblem(target, root))
-        throw ShootError(ShootError::Kind::fenced, QStringLiteral("Not made: ") + reason->sentence, name);
+        throw ShootError(ShootError::Kind::fenced, notMadeStart() + reason->sentence, name);
     ShootFolderMaking::makeOne(target, ShootListing::lastComponent(root));
     return name;
 }

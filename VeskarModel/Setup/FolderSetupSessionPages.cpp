@@ -70,7 +70,7 @@ QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
     }
     case Page::name:
         if (draft.withoutDate == true && !draft.shootName)
-            problems << QStringLiteral("The project folder needs a date, a project name, or both.");
+            problems << noDateOrNameText();
         break;
     case Page::inside: {
         FolderTemplate t = draft;

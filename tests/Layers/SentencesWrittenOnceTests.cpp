@@ -1,8 +1,8 @@
 // A sentence a side tells the user is written in one place: on the planning
 // side the views, the model, the sync layer, the writer and the values below
-// them, on the offload side the views and the model, each say it through the
-// one function that holds it, never with a copy of its text that could drift
-// from the original.
+// them, on the offload side the engine, the model, the views and the program
+// around them, each say it through the one function that holds it, never with
+// a copy of its text that could drift from the original.
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,7 +22,8 @@ namespace {
 
 const QStringList kPlanningFolders{QStringLiteral("WendleCore"), QStringLiteral("WendleSync"), QStringLiteral("WendleWriting"),
                                    QStringLiteral("WendleModel"), QStringLiteral("WendleUI")};
-const QStringList kOffloadFolders{QStringLiteral("VeskarModel"), QStringLiteral("VeskarUI")};
+const QStringList kOffloadFolders{QStringLiteral("VeskarCore"), QStringLiteral("VeskarModel"), QStringLiteral("VeskarUI"),
+                                  QStringLiteral("VeskarApp")};
 
 // `line` without a comment at its end; a "//" inside a text is no comment.
 QString codeOf(const QString& line) {
@@ -66,7 +67,7 @@ TEST(SentencesWrittenOnce, ThePlanningSideWritesEachSentenceOnce) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
-TEST(SentencesWrittenOnce, TheOffloadViewsAndModelWriteEachSentenceOnce) {
+TEST(SentencesWrittenOnce, TheOffloadSideWritesEachSentenceOnce) {
     const QStringList problems = sentencesWrittenTwice(QStringLiteral(VESKAR_SOURCE_DIR), kOffloadFolders);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

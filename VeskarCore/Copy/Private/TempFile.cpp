@@ -45,7 +45,7 @@ Details about(const Item& item, const Plan& plan) { return {.path = item.destina
 
 CopyError busy(const Item& item, const Plan& plan) {
     return CopyError(CopyError::Kind::nameBusy,
-                     QStringLiteral("Another copy is putting a file called %1 into that folder right now.").arg(item.name),
+                     nameBusyText(item.name),
                      std::nullopt, about(item, plan));
 }
 
