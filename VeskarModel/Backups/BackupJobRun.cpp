@@ -168,7 +168,7 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
     } catch (const std::exception& e) {
         ModelFailure::passedOver(QStringLiteral("planning the backup of ") + job.label);
         run.failed = true;
-        // A drive that stopped answering under its mount keeps the job for later, untold.
+        // A drive that stopped answering under its mount keeps the job for its return.
         run.drivesAnswer = !stoppedAnswering(e);
     }
     return run;
@@ -289,8 +289,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   if (!run.plan) {
                       // A plan that failed is told and its job leaves the queue,
                       // as for a run that fails: kept first, it would hold up
-                      // the drive's other jobs. A stop ends it untold, and so does a
-                      // drive that stopped answering (the job waits for it).
+                      // the drive's other jobs. A stop ends it untold; a drive that
+                      // stopped answering keeps the job for its return.
                       if (run.failed && model_ && !gate_->stopped(s.job.backup)) {
                           const QString failed = startFailure(s.job, driveName(s.job.backup));
                           s.outcome = notStarted(s.job, QStringList{failed}, run.drivesAnswer);

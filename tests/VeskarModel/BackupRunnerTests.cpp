@@ -294,8 +294,9 @@ INSTANTIATE_TEST_SUITE_P(BackupRunning, BackupStepFails, ::testing::Values(Faili
                          });
 
 // A plan that fails because a drive stopped answering under its mount (pulled
-// without an eject) keeps its job for the drive's return, untold.
-TEST_F(BackupRunning, APlanFailingOnADriveThatStoppedAnsweringKeepsItsJobUntold) {
+// without an eject) is told, as any step failing so is, and keeps its job for
+// the drive's return.
+TEST_F(BackupRunning, APlanFailingOnADriveThatStoppedAnsweringIsToldAndKeepsItsJob) {
     const auto runs = std::make_shared<std::atomic<int>>(0);
     beforeStart = [runs](AppModel::Setup& setup) {
         setup.backupPlanning = [runs](const QString&) {
@@ -311,7 +312,8 @@ TEST_F(BackupRunning, APlanFailingOnADriveThatStoppedAnsweringKeepsItsJobUntold)
     ASSERT_TRUE(runUntil([&] { return runs->load() >= 1 && !r.isRunning(vaultId); }, 30000));
     EXPECT_EQ(runs->load(), 1) << "the job was taken up again at once";
     EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{wedding.id});
-    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    ASSERT_TRUE(r.result());
+    EXPECT_EQ(*r.result(), QStringList{"Backing 31.05.25 Wedding to FAKE-VAULT didn't start."});
 }
 
 // A job queued while a stopped backup of the same drive winds down starts
