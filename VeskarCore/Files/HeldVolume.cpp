@@ -7,6 +7,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +21,20 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 
 // How many entries' facts are taken between two looks at the stop.
 constexpr qsizetype kStopEvery = 64;
+
+// Whether the folder open as `fd` is the top of another mount than the held
+// one: the kernel's mount-root mark where it gives one (so a bind mount of the
+// same file system is told, and a btrfs subvolume, a device of its own but no
+// mount, is walked), else another device. None when its facts can't be read.
+std::optional<bool> anotherMount(int fd, dev_t topDevice) {
+    struct statx facts {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &facts) == 0 &&
+        (facts.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (facts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return st.st_dev != topDevice;
+}
 
 int openBeneath(int top, const char* rel) {
     open_how how{};
@@ -74,9 +89,9 @@ SafeFiles::Fd HeldVolume::openStepwise(const QByteArray& rel) const {
             errno = isLink ? ELOOP : error;
             return {};
         }
-        struct stat st {};
-        if (::fstat(next.get(), &st) != 0) return {};
-        if (st.st_dev != top.st_dev) {
+        const std::optional<bool> other = anotherMount(next.get(), top.st_dev);
+        if (!other) return {};
+        if (*other) {
             errno = EXDEV;
             return {};
         }

@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,6 +79,12 @@ TEST(HeldVolume, WithoutTheKernelsOpeningBeneathFoldersAreStillNeverOpenedThroug
     TestVolumes::Volume inner(TestVolumes::Volume::Type::tmpfs, at);
     if (!inner.ok()) GTEST_SKIP() << inner.skipReason().toStdString();
     put(inner.mountPoint() + "/inner.JPG");
+    // A folder of the same file system bound over another: a mount all the same.
+    QDir().mkpath(dir.path() + "/Bound");
+    const QByteArray bound = QFile::encodeName(dir.path() + "/Bound");
+    ASSERT_EQ(::mount(QFile::encodeName(dir.path() + "/A/B").constData(), bound.constData(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    const auto unbind = qScopeGuard([&bound] { ::umount2(bound.constData(), MNT_DETACH); });
 
     for (const int refused : {ENOSYS, EPERM}) {
         SCOPED_TRACE(refused == ENOSYS ? "no openat2 in the kernel" : "openat2 filtered out");
@@ -91,7 +100,7 @@ TEST(HeldVolume, WithoutTheKernelsOpeningBeneathFoldersAreStillNeverOpenedThroug
         EXPECT_EQ(volume.read("A/B", all, work).names, QStringList({"in.JPG"}));
         EXPECT_EQ(volume.read("A", all, work).names, QStringList({"B"}));
         for (const auto& [rel, error] : std::vector<std::pair<QString, int>>{
-                 {"Off", ELOOP}, {"Again/B", ELOOP}, {"Mounted", EXDEV}, {"Missing", ENOENT}, {"A/B/in.JPG", ENOTDIR}}) {
+                 {"Off", ELOOP}, {"Again/B", ELOOP}, {"Mounted", EXDEV}, {"Bound", EXDEV}, {"Missing", ENOENT}, {"A/B/in.JPG", ENOTDIR}}) {
             SCOPED_TRACE(rel.toStdString());
             try {
                 volume.read(rel, all, work);
