@@ -58,6 +58,9 @@ std::optional<DriveRecord> CopyTargets::target(const std::optional<QString>& car
 void CopyTargets::choose(const QString& drive, const std::optional<QString>& card) {
     onThread();
     if (!copyTargetWithId(drives_.connectedWorking(), drive)) return;
+    // Whether the card went there already, asked before the pick moves the
+    // drive in use: a card without a target of its own goes where that does.
+    const std::optional<DriveRecord> before = card ? target(card) : std::nullopt;
     // Stored off this thread, in the order picked: the last pick is the one kept.
     write_([id = drive](Catalog& catalog) {
         try {
@@ -72,7 +75,7 @@ void CopyTargets::choose(const QString& drive, const std::optional<QString>& car
         emit changed();
         return;
     }
-    cards_.open(*card).pickTarget(drive);
+    cards_.open(*card).pickTarget(drive, before && before->uuid == drive);
 }
 
 std::vector<Check1::Target> CopyTargets::pluggedTargets(const QString& card) const {

@@ -134,9 +134,10 @@ public:
     // Keeps the new project asked for it until its working drive is plugged in
     // (its files of `day` go there), and closes the forms.
     void waitForWorkingDrive(const NewShoot::Request& request, const QString& day);
-    // The user picked the working drive it copies to: kept, and it is checked
-    // again when that drive is another than before.
-    void pickTarget(const QString& drive) { choosing_.pickTarget(drive); }
+    // The user picked the working drive it copies to (`wasTarget`: it was the
+    // card's target before the pick): kept, and it is checked again when that
+    // drive is another than before.
+    void pickTarget(const QString& drive, bool wasTarget) { choosing_.pickTarget(drive, wasTarget); }
     // Where its groups go (CardSessionFolders.cpp). Remembers `folder`
     // (relative to the copy target's root) for the given groups; keeps the
     // folders chosen for its groups, works its check's groups again with them

@@ -214,11 +214,9 @@ QFuture<std::optional<QString>> CardTargetChoice::decideCopyTarget(const Check1R
     return answer->future();
 }
 
-void CardTargetChoice::pickTarget(const QString& drive) {
-    const std::optional<DriveRecord> before = services_.copyTargets().target(id_);
-    const bool same = before && before->uuid == drive;
+void CardTargetChoice::pickTarget(const QString& drive, bool wasTarget) {
     session_.setCardTarget(CardTarget{drive, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
     services_.cardChanged(id_, CardPart::target);
     if (session_.dropAskingTarget()) services_.cardChanged(id_, CardPart::askingTarget);
-    if (!same) session_.recheck();
+    if (!wasTarget) session_.recheck();
 }

@@ -21,7 +21,7 @@ public:
     CardTargetChoice& operator=(const CardTargetChoice&) = delete;
 
     QFuture<std::optional<QString>> decideCopyTarget(const Check1Result& result);
-    void pickTarget(const QString& drive);
+    void pickTarget(const QString& drive, bool wasTarget);
 
 private:
     CardSession& session_;

@@ -150,6 +150,18 @@ TEST_F(CopyTargets, PickingATarget) {
     writesHeld->release();
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(WorkingDrive::lastCopyTarget(m.catalog()), QString("B"));
+
+    // A card its check asks about has no target of its own: it was checked
+    // against the drive in use, A. Picking B for it (B becomes the last pick,
+    // and so the drive in use, too) checks it again.
+    clearCardValues(m, &CardSession::dropCardTarget);
+    m.copyTargets().restore(std::nullopt);
+    ASSERT_EQ(m.copyTargets().target(cardId)->uuid, QString("A"));
+    const int checkedBefore = checks;
+    m.copyTargets().choose("B", cardId);
+    EXPECT_EQ(m.copyTargets().target(cardId)->uuid, QString("B"));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(checks, checkedBefore + 1) << "the card stays checked against the drive it no longer goes to";
 }
 
 // Room elsewhere: the plan's drive lacks room by one byte; another plugged-in
