@@ -156,10 +156,11 @@ TEST_F(CopyTargets, PickingATarget) {
     // and so the drive in use, too) checks it again.
     clearCardValues(m, &CardSession::dropCardTarget);
     m.copyTargets().restore(std::nullopt);
-    ASSERT_EQ(m.copyTargets().target(cardId)->uuid, QString("A"));
+    const auto targetOf = [&m, &cardId] { return m.copyTargets().target(cardId).value_or(DriveRecord{}).uuid; };
+    ASSERT_EQ(targetOf(), QString("A"));
     const int checkedBefore = checks;
     m.copyTargets().choose("B", cardId);
-    EXPECT_EQ(m.copyTargets().target(cardId)->uuid, QString("B"));
+    EXPECT_EQ(targetOf(), QString("B"));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(checks, checkedBefore + 1) << "the card stays checked against the drive it no longer goes to";
 }
