@@ -113,13 +113,17 @@ QByteArray pdfOfRepeatedLink(int pages, int times, int addressLength) {
     return pdfOfObjects(objects);
 }
 
-void writeZip(const QString& path, const char* member, const QByteArray& bytes) {
+void writeZip(const QString& path, const char* member, const QByteArray& bytes) { writeZip(path, {{member, bytes}}); }
+
+void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
-    zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    ASSERT_NE(source, nullptr);
-    ASSERT_GE(zip_file_add(z, member, source, ZIP_FL_ENC_UTF_8), 0);
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_NE(source, nullptr);
+        ASSERT_GE(zip_file_add(z, name.constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
     ASSERT_EQ(zip_close(z), 0);
 }
 
