@@ -53,6 +53,7 @@ Outcome enter(const QByteArray& program) {
     } rules[] = {
         {"/usr", kRead | kList | kRun},  // programs, libraries, fonts, Poppler's and antiword's data
         {"/etc/ld.so.cache", kRead},
+        {"/etc/locale.alias", kRead},
         {"/etc/fonts", kRead | kList},
         {"/var/cache/fontconfig", kRead | kList},
         {"/proc", kRead | kList},  // the process's own facts (another's guarded by the kernel's bounds too)

@@ -17,11 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 using namespace wendle;
@@ -81,29 +78,6 @@ TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
     EXPECT_LE(reader.started(), HelperDocumentReader::kCopies) << "no copy ended on a hostile document";
 }
 
-// Whether the process is gone: no such process, or one that has ended and waits to be reaped.
-bool processGone(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')');
-    return name < 0 || line.mid(name + 2, 1) == "Z";
-}
-
-// The processes running `program`: those whose command line names it.
-std::vector<pid_t> processesRunning(const QString& program) {
-    std::vector<pid_t> found;
-    const QByteArray name = QFile::encodeName(program);
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toLongLong(&number));
-        if (!number || processGone(pid)) continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(name)) found.push_back(pid);
-    }
-    return found;
-}
-
 TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -119,19 +93,14 @@ TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
     // The document's card goes away while antiword is still at work: the reader is ended.
     pid_t antiword = 0;
     EXPECT_FALSE(reader.text(document, [&] {
-        const std::vector<pid_t> running = processesRunning(program);
+        const std::vector<pid_t> running = DocumentFixtures::processesRunning(program);
         if (!running.empty()) antiword = running.front();
         return antiword > 0;
     }));
     ::unsetenv("VESKAR_ANTIWORD");
     ASSERT_GT(antiword, 0);
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!processGone(antiword) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool gone = processGone(antiword);
-    if (!gone) ::kill(antiword, SIGKILL);
-    EXPECT_TRUE(gone) << "antiword outlived the reader that ran it";
+    EXPECT_TRUE(DocumentFixtures::endsSoon(antiword)) << "antiword outlived the reader that ran it";
 }
 
 // The reader is handed each document open and reads no file by its name: a

@@ -1,5 +1,6 @@
 #include "Support/Documents/DocumentFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 namespace DocumentFixtures {
@@ -220,6 +224,41 @@ void writeInflatingDocx(const QString& path) {
     put32(zip, quint32(central));
     put16(zip, 0);
     writeFile(path, zip);
+}
+
+namespace {
+
+// Whether the process is gone: no such process, or one that has ended and waits to be reaped.
+bool processGone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name < 0 || line.mid(name + 2, 1) == "Z";
+}
+
+}  // namespace
+
+std::vector<pid_t> processesRunning(const QString& program) {
+    std::vector<pid_t> found;
+    const QByteArray name = QFile::encodeName(program);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toLongLong(&number));
+        if (!number || processGone(pid)) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(name)) found.push_back(pid);
+    }
+    return found;
+}
+
+bool endsSoon(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!processGone(pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool gone = processGone(pid);
+    if (!gone) ::kill(pid, SIGKILL);
+    return gone;
 }
 
 }  // namespace DocumentFixtures

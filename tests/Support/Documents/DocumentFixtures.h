@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -27,5 +28,10 @@ void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByte
 // A docx whose word/document.xml inflates to 10 GiB (written by hand, zip64).
 void writeInflatingDocx(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// The live processes whose command line names `program` (a stand-in script run by its shell).
+std::vector<pid_t> processesRunning(const QString& program);
+// Whether the process ends (or waits only to be reaped) within 20 seconds; one still running is killed.
+bool endsSoon(pid_t pid);
 
 }  // namespace DocumentFixtures
