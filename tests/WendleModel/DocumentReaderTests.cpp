@@ -185,8 +185,8 @@ TEST(DocumentReaderProgram, ADocxsMemberNamesNeverBecomePaths) {
     EXPECT_LE(reader.started(), 1) << "no copy ended on them";
 }
 
-// A reader that lies (text not UTF-8, a page drawn far larger than asked) is
-// no answer, said in the log as such.
+// A reader that lies (text not UTF-8, a page drawn far larger than asked) or
+// crashes is no answer, said in the log as such.
 TEST(DocumentReaderProgram, AReaderThatLiesIsNoAnswer) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -196,6 +196,7 @@ TEST(DocumentReaderProgram, AReaderThatLiesIsNoAnswer) {
                                          "    case \"$request\" in\n"
                                          "    *page*) printf '=65536\\n'; head -c 65536 /dev/zero;"
                                          " printf '{\"pixels\":{\"h\":4,\"w\":4096}}\\n' ;;\n"
+                                         "    *dies*) printf '=100\\npart'; kill -SEGV $$ ;;\n"
                                          "    *) printf '=3\\nab\\377{\"text\":true}\\n' ;;\n"
                                          "    esac\n"
                                          "done\n");
@@ -209,6 +210,14 @@ TEST(DocumentReaderProgram, AReaderThatLiesIsNoAnswer) {
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "text answer is not well formed"), 1);
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "page answer is not well formed"), 1);
     EXPECT_EQ(reader.started(), 1);
+
+    // One that crashes halfway through its answer: none, said as a stop, and a fresh copy for the next.
+    const QString dies = folder.filePath(QStringLiteral("dies.pdf"));
+    DocumentFixtures::writeFile(dies, "%PDF");
+    EXPECT_FALSE(reader.text(dies));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "the reader stopped (signal 11)"), 1);
+    EXPECT_FALSE(reader.text(pdf));
+    EXPECT_EQ(reader.started(), 2);
 }
 
 TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
