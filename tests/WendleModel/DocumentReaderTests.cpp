@@ -25,6 +25,18 @@ using namespace wendle;
 
 namespace {
 
+// A stand-in for the reader: a script in `folder` that says it is ready, then
+// answers each request by the first of `cases` (shell case patterns) it matches.
+QString standInReader(const QTemporaryDir& folder, const char* name, const QByteArray& cases) {
+    const QString program = folder.filePath(QString::fromLatin1(name));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
+                                         "while read request; do\n"
+                                         "    case \"$request\" in\n" + cases + "    esac\n"
+                                         "done\n");
+    EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return program;
+}
+
 TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -190,17 +202,11 @@ TEST(DocumentReaderProgram, ADocxsMemberNamesNeverBecomePaths) {
 TEST(DocumentReaderProgram, AReaderThatLiesIsNoAnswer) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("lying-reader"));
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
-                                         "while read request; do\n"
-                                         "    case \"$request\" in\n"
-                                         "    *page*) printf '=65536\\n'; head -c 65536 /dev/zero;"
-                                         " printf '{\"pixels\":{\"h\":4,\"w\":4096}}\\n' ;;\n"
-                                         "    *dies*) printf '=100\\npart'; kill -SEGV $$ ;;\n"
-                                         "    *) printf '=3\\nab\\377{\"text\":true}\\n' ;;\n"
-                                         "    esac\n"
-                                         "done\n");
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString program = standInReader(folder, "lying-reader",
+                                          "    *page*) printf '=65536\\n'; head -c 65536 /dev/zero;"
+                                          " printf '{\"pixels\":{\"h\":4,\"w\":4096}}\\n' ;;\n"
+                                          "    *dies*) printf '=100\\npart'; kill -SEGV $$ ;;\n"
+                                          "    *) printf '=3\\nab\\377{\"text\":true}\\n' ;;\n");
     const QString pdf = folder.filePath(QStringLiteral("brief.pdf"));
     DocumentFixtures::writeFile(pdf, DocumentFixtures::pdfOfPages(1));
     HelperDocumentReader reader(program, 30, 1);
@@ -252,15 +258,9 @@ TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
 TEST(DocumentReaderProgram, AnAnswerThatTricklesInIsEnded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("trickling-reader"));
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
-                                         "while read request; do\n"
-                                         "    case \"$request\" in\n"
-                                         "    *slow*) while :; do printf '=1\\nx'; sleep 0.05; done ;;\n"
-                                         "    *) printf '=5\\nplain{\"text\":true}\\n' ;;\n"
-                                         "    esac\n"
-                                         "done\n");
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString program = standInReader(folder, "trickling-reader",
+                                          "    *slow*) while :; do printf '=1\\nx'; sleep 0.05; done ;;\n"
+                                          "    *) printf '=5\\nplain{\"text\":true}\\n' ;;\n");
     const QString slow = folder.filePath(QStringLiteral("slow.pdf")), plain = folder.filePath(QStringLiteral("plain.pdf"));
     DocumentFixtures::writeFile(slow, "%PDF");
     DocumentFixtures::writeFile(plain, "%PDF");
