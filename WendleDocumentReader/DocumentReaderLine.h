@@ -12,7 +12,8 @@
 
 // What veskar and veskar-document-reader say to each other. The helper says
 // readyLine() once; then each request is one line of JSON naming a file by its
-// path. Each answer is its payload (the text in UTF-8, the pages' JSON, the
+// path, which only tells its kind, and handing the file itself open with the
+// line's first byte (SCM_RIGHTS): the helper reads that and opens nothing. Each answer is its payload (the text in UTF-8, the pages' JSON, the
 // drawn page's pixels) as raw pieces ("=<n>", a line feed and n bytes: see
 // HelperPool), none when there is none, then one line of JSON saying whether
 // there was an answer: {"text": true} or {"text": null}, and so on; a drawn
