@@ -54,10 +54,11 @@ int main() {
     // they are kept for the next page rather than given back and faulted in anew.
     mallopt(M_MMAP_THRESHOLD, kKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptMemory);
-    HelperSide::endWithParent();
     // Documents come open with their requests: from here on the helper reads
-    // no file of the user's, writes none, and runs antiword only. Where the
-    // kernel could hold it to that and did not, it reads nothing.
+    // no file of the user's, writes none, and runs antiword only (its threads
+    // too, started after). Where the kernel could hold it to that and did not,
+    // it reads nothing.
     if (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program())) == ReaderSandbox::Outcome::failed) return 1;
+    HelperSide::endWithParent();
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }
