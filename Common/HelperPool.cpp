@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,14 +279,36 @@ std::unique_ptr<HelperPool::Helper> HelperPool::awaitReady(std::unique_ptr<Helpe
     return h;
 }
 
-bool HelperPool::send(Helper& h, const QByteArray& request) {
+namespace {
+
+// Sends what is left of a request; the descriptor `handed` too while none of it is sent.
+ssize_t helperSendPart(int fd, const char* bytes, std::size_t length, int handed) {
+    if (handed < 0) return ::send(fd, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    iovec part{const_cast<char*>(bytes), length};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &handed, sizeof(int));
+    return ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+}  // namespace
+
+bool HelperPool::send(Helper& h, const QByteArray& request, int handed) {
     // A helper that stops reading a long request counts against the time limit too.
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeLimit_));
     qsizetype sent = 0;
     while (sent < request.size()) {
-        const ssize_t n =
-            ::send(h.fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = helperSendPart(h.fd, request.constData() + sent, std::size_t(request.size() - sent),
+                                         sent == 0 ? handed : -1);
         if (n > 0) {
             sent += n;
             continue;
@@ -301,16 +324,16 @@ bool HelperPool::send(Helper& h, const QByteArray& request) {
 }
 
 HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function<bool()>& abandon,
-                                  const std::function<Heard(const QByteArray&)>& interim) {
+                                  const std::function<Heard(const QByteArray&)>& interim, int handed) {
     Reply reply;
     std::unique_ptr<Helper> h = awaitReady(take(abandon, reply), abandon, reply);
     if (!h) return reply;
     // One that ended while idle (killed from outside), or wrote more after its
     // last answer while it waited, is out of step: a fresh one takes its place, once.
-    if (outOfStep(*h) || !send(*h, request)) {
+    if (outOfStep(*h) || !send(*h, request, handed)) {
         h = awaitReady(replace(std::move(h), reply), abandon, reply);
         if (!h) return reply;
-        if (outOfStep(*h) || !send(*h, request)) {
+        if (outOfStep(*h) || !send(*h, request, handed)) {
             // The fresh one too: it is no helper for this request. Its socket
             // closed, it is given its moment to end as it would (one that
             // refused the request has ended already), and said as it ended.

@@ -62,8 +62,10 @@ public:
     // its answer. `abandon`, asked every few hundredths of a second while
     // waiting (for a free helper too), ends the wait (and the helper) when it
     // says true. `interim`, when given, sees every line first and says what it is.
+    // `handed`, when given, is a descriptor that goes to the helper with the
+    // request's first byte (SCM_RIGHTS): the one file it is to read.
     Reply ask(const QByteArray& request, const std::function<bool()>& abandon = {},
-              const std::function<Heard(const QByteArray&)>& interim = {});
+              const std::function<Heard(const QByteArray&)>& interim = {}, int handed = -1);
 
     const QString& program() const { return program_; }
     double timeLimit() const { return timeLimit_; }
@@ -86,8 +88,8 @@ private:
     // Bytes came after its answer (or it ended after it): the helper is no
     // longer answering the request it was sent.
     static bool outOfStep(const Helper& helper);
-    // The whole request written within the time limit.
-    bool send(Helper& helper, const QByteArray& request);
+    // The whole request written within the time limit, `handed` (when not -1) with its first byte.
+    bool send(Helper& helper, const QByteArray& request, int handed);
     // Kills (when `kill`) and reaps the helper; its exit status, as waitpid gives it.
     int reap(std::unique_ptr<Helper> helper, bool kill);
     // A helper's place is free.

@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,14 +38,16 @@ QString program() {
     return given.isEmpty() ? QStringLiteral("/usr/bin/antiword") : QFile::decodeName(given);
 }
 
-std::optional<QString> read(const QString& path) {
+std::optional<QString> read(const QByteArray& document) {
     const QByteArray exe = QFile::encodeName(program());
-    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
 
-    // UTF-8 out, whatever the locale.
-    const char* argv[] = {exe.constData(), "-m", "UTF-8.txt", file.constData(), nullptr};
+    // The document reaches antiword as a file of memory of its own, on the
+    // descriptor kDocumentFd: this helper reads no file by its name, and
+    // antiword no other than that one. UTF-8 out, whatever the locale.
+    constexpr int kDocumentFd = 3;
+    const char* argv[] = {exe.constData(), "-m", "UTF-8.txt", "/proc/self/fd/3", nullptr};
     const pid_t reader = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -58,6 +63,22 @@ std::optional<QString> read(const QString& path) {
         if (nothingIn < 0 || nothingOut < 0 || ::dup2(nothingIn, STDIN_FILENO) < 0 ||
             ::dup2(pipe[1], STDOUT_FILENO) < 0 || ::dup2(nothingOut, STDERR_FILENO) < 0)
             ::_exit(127);
+        // The reader writes no file; this one, in memory, only for as long as it is written.
+        const int memory = ::memfd_create("document", 0);
+        rlimit size{};
+        if (memory < 0 || ::getrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(127);
+        const rlim_t before = size.rlim_cur;
+        size.rlim_cur = std::min<rlim_t>(rlim_t(document.size()) + 1, size.rlim_max);
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(127);
+        for (qsizetype written = 0; written < document.size();) {
+            const ssize_t n = ::write(memory, document.constData() + written, std::size_t(document.size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ::_exit(127);
+            written += n;
+        }
+        size.rlim_cur = before;
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0 || ::lseek(memory, 0, SEEK_SET) != 0) ::_exit(127);
+        if (::dup2(memory, kDocumentFd) != kDocumentFd) ::_exit(127);
         ::execve(exe.constData(), const_cast<char**>(argv), environ);
         ::_exit(127);
     }

@@ -2,8 +2,14 @@
 
 #include "Common/JsonKit.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <fcntl.h>
 
 namespace DocumentReaderLine {
 
@@ -42,6 +48,12 @@ std::optional<JsonKit::Json> readerObject(const QByteArray& line) {
 }
 
 }  // namespace
+
+SafeFiles::Fd openDocument(const Request& request) {
+    const bool folder = request.kind == Request::Kind::text && QFileInfo(request.path).suffix().toLower() == u"rtfd";
+    const QByteArray name = QFile::encodeName(folder ? request.path + QStringLiteral("/TXT.rtf") : request.path);
+    return std::move(SafeFiles::openForReading(AT_FDCWD, name.constData(), {SafeFiles::Links::follow}).fd);
+}
 
 QByteArray readyLine() { return QByteArrayLiteral("{\"ready\":\"documents\"}\n"); }
 
@@ -135,14 +147,27 @@ bool Answer::take(const QByteArray& line) {
     if (broken_ || !line.startsWith('=')) return false;
     // More than any answer holds, in bytes or in pieces (empty ones too), ends
     // the answer here: each piece taken would restart the time limit.
-    constexpr std::size_t kMostPieces = std::size_t(2 * kLongestFile / kReaderPieceBytes) + 1;
-    if (pieces_.size() >= kMostPieces || size_ + line.size() - 1 > 2 * kLongestFile) {
+    const std::size_t mostPieces = std::size_t(most_ / kReaderPieceBytes) + 1;
+    if (pieces_.size() >= mostPieces || size_ + line.size() - 1 > most_) {
         broken_ = true;
         return false;
     }
     pieces_.push_back(line);
     size_ += line.size() - 1;
     return true;
+}
+
+qsizetype longestAnswer(const Request& request) {
+    switch (request.kind) {
+    case Request::Kind::text:
+        return 3 * kMostCharacters;  // UTF-16 units, each at most three bytes in UTF-8
+    case Request::Kind::pages:
+        return kLongestPagesAnswer;
+    case Request::Kind::page:
+        break;
+    }
+    const qsizetype width = std::clamp(request.width, 1, kWidestPage);
+    return width * std::min<qsizetype>(4 * width, kTallestPage) * 4;
 }
 
 HelperPool::Heard Answer::hear(const QByteArray& line) {
@@ -167,11 +192,16 @@ std::optional<bool> readerSays(const QByteArray& lastLine, const Answer& answer,
     return std::nullopt;
 }
 
+// A finite number.
 std::optional<double> readerNumber(const JsonKit::Json& j, const char* key) {
     const auto found = j.find(key);
     if (found == j.end() || !found->is_number()) return std::nullopt;
-    return found->get<double>();
+    const double value = found->get<double>();
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
+
+bool readerPageSide(const std::optional<double>& side) { return side && *side > 0 && *side <= kLargestPagePoints; }
 
 }  // namespace
 
@@ -182,8 +212,9 @@ Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer) {
     // The reader cuts a text at kMostCharacters (UTF-16 units, each at most
     // three bytes in UTF-8): an answer with more is not the reader's.
     if (answer.size() > 3 * kMostCharacters) return {};
-    QString text = QString::fromUtf8(answer.payload());
-    if (text.size() > kMostCharacters) return {};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(answer.payload());
+    if (utf8.hasError() || text.size() > kMostCharacters) return {};
     return {true, std::move(text)};
 }
 
@@ -191,16 +222,18 @@ Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {
     const auto says = readerSays(lastLine, answer, "pages");
     if (!says) return {};
     if (!*says) return {true, std::nullopt};
+    if (answer.size() > kLongestPagesAnswer) return {};
     const QByteArray payload = answer.payload();
     const auto v = JsonKit::parse(std::string_view(payload.constData(), std::size_t(payload.size())));
-    if (!v || !v->is_array()) return {};
+    if (!v || !v->is_array() || v->size() > std::size_t(kMostPages)) return {};
     Pages pages;
+    qsizetype linkCharacters = 0;
     for (const JsonKit::Json& p : *v) {
         if (!p.is_object()) return {};
         const auto w = readerNumber(p, "w");
         const auto h = readerNumber(p, "h");
         const auto links = p.find("links");
-        if (!w || !h || links == p.end() || !links->is_array()) return {};
+        if (!readerPageSide(w) || !readerPageSide(h) || links == p.end() || !links->is_array()) return {};
         PageFacts facts{QSizeF(*w, *h), {}};
         for (const JsonKit::Json& l : *links) {
             if (!l.is_object()) return {};
@@ -210,14 +243,17 @@ Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer) {
             const auto lh = readerNumber(l, "h");
             const auto url = l.find("url");
             if (!x || !y || !lw || !lh || url == l.end() || !url->is_string()) return {};
-            facts.links.push_back({QRectF(*x, *y, *lw, *lh), QString::fromStdString(url->get<std::string>())});
+            QString address = QString::fromStdString(url->get<std::string>());
+            linkCharacters += address.size() + kLinkCharactersBesideAddress;
+            if (linkCharacters > kMostLinkCharacters) return {};
+            facts.links.push_back({QRectF(*x, *y, *lw, *lh), std::move(address)});
         }
         pages.push_back(std::move(facts));
     }
     return {true, std::move(pages)};
 }
 
-Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer) {
+Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer, int widest) {
     if (answer.broken()) return {};
     if (lastLine == readerNone("pixels").chopped(1)) {
         if (answer.size() != 0) return {};
@@ -230,7 +266,9 @@ Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer) {
     const JsonKit::Json &w = size.at("w"), &h = size.at("h");
     if (!w.is_number_integer() || !h.is_number_integer()) return {};
     const std::int64_t width = w.get<std::int64_t>(), height = h.get<std::int64_t>();
-    if (width < 1 || width > kWidestPage || height < 1 || height > kTallestPage) return {};
+    const std::int64_t mostWide = std::clamp(widest, 1, kWidestPage);
+    if (width < 1 || width > mostWide || height < 1 || height > std::min<std::int64_t>(4 * mostWide, kTallestPage))
+        return {};
     if (answer.size() != width * height * 4) return {};
     QImage page(int(width), int(height), QImage::Format_RGB32);
     if (page.isNull() || page.sizeInBytes() != answer.size()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,7 +12,8 @@
 
 // What veskar and veskar-document-reader say to each other. The helper says
 // readyLine() once; then each request is one line of JSON naming a file by its
-// path. Each answer is its payload (the text in UTF-8, the pages' JSON, the
+// path, which only tells its kind, and handing the file itself open with the
+// line's first byte (SCM_RIGHTS): the helper reads that and opens nothing. Each answer is its payload (the text in UTF-8, the pages' JSON, the
 // drawn page's pixels) as raw pieces ("=<n>", a line feed and n bytes: see
 // HelperPool), none when there is none, then one line of JSON saying whether
 // there was an answer: {"text": true} or {"text": null}, and so on; a drawn
@@ -27,6 +29,15 @@ constexpr qsizetype kMostCharacters = 4'000'000;
 // address and a hundred for the rest: far above any document's links, while a
 // few kilobytes of PDF can name one link thousands of times over.
 constexpr qsizetype kMostLinkCharacters = 8 << 20;
+constexpr qsizetype kLinkCharactersBesideAddress = 100;
+// A pages answer gives the facts of at most this many pages.
+constexpr int kMostPages = 20'000;
+// No page is larger than this on either side, in points (a PDF's own limit,
+// its largest unit included, is far below it).
+constexpr double kLargestPagePoints = 1'000'000;
+// The longest pages answer: its links' addresses as JSON (each character at
+// most six bytes, escaped), their rectangles, and the pages' sizes.
+constexpr qsizetype kLongestPagesAnswer = 8 * kMostLinkCharacters + qsizetype(kMostPages) * 256;
 // The widest page picture a request may ask for, in pixels; a page is drawn
 // no more than four times as tall as wide.
 constexpr int kWidestPage = 4096;
@@ -54,6 +65,11 @@ struct Request {
     int width = 0;  // page: its width in pixels, 1 to kWidestPage
 };
 
+// The file the reader is handed for `request`, open for reading when it is a
+// regular file (a link is followed): the file the request names, or for the
+// text of an rtfd (a folder) its TXT.rtf.
+SafeFiles::Fd openDocument(const Request& request);
+
 QByteArray readyLine();
 QByteArray request(const Request& request);
 // None when the line is not a request the helper takes.
@@ -69,6 +85,8 @@ QByteArray pageAnswer(const std::optional<QImage>& page);
 // or for a piece past any answer's size or count, which ends the answer broken.
 class Answer {
 public:
+    // An answer of at most `most` bytes (longestAnswer of its request).
+    explicit Answer(qsizetype most = 2 * kLongestFile) : most_(most) {}
     bool take(const QByteArray& line);
     // `take` as the pool's interim check: a broken answer ends the reader, whose
     // rest of it would be taken for the next request's answer.
@@ -83,9 +101,14 @@ public:
 
 private:
     std::vector<QByteArray> pieces_;
+    qsizetype most_;
     qsizetype size_ = 0;
     bool broken_ = false;
 };
+
+// The most bytes the reader's answer to `request` carries: a longer one is a
+// reader that lies, and ends before the planning area holds it.
+qsizetype longestAnswer(const Request& request);
 
 // An answer's value, when the whole answer is well formed.
 template <class T>
@@ -93,9 +116,13 @@ struct Parsed {
     bool wellFormed = false;
     std::optional<T> value;
 };
+// Text that is not UTF-8 throughout is not well formed.
 Parsed<QString> parseText(const QByteArray& lastLine, const Answer& answer);
+// Pages past kMostPages or links past kMostLinkCharacters, a page's size not
+// within (0, kLargestPagePoints], or a link's rectangle not finite: not well formed.
 Parsed<Pages> parsePages(const QByteArray& lastLine, const Answer& answer);
-// The drawn page: opaque RGB32, whatever the helper sent in the pixels' top bytes.
-Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer);
+// The drawn page: opaque RGB32, whatever the helper sent in the pixels' top
+// bytes, at most `widest` pixels wide (the width asked) and four times that tall.
+Parsed<QImage> parsePage(const QByteArray& lastLine, const Answer& answer, int widest = kWidestPage);
 
 }  // namespace DocumentReaderLine

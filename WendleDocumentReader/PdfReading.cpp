@@ -11,10 +11,6 @@ namespace PdfReading {
 
 namespace {
 
-// The most pages whose facts one answer gives.
-constexpr int kMostPdfPages = 20'000;
-// What a link counts towards the answer's bound beside its address: its rectangle.
-constexpr qsizetype kLinkCharactersBesideAddress = 100;
 
 struct OpenPdf {
     QByteArray key;
@@ -65,7 +61,7 @@ std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByt
     if (!document || document->numPages() < 1) return std::nullopt;
     DocumentReaderLine::Pages out;
     qsizetype linkCharacters = 0;
-    for (int i = 0; i < std::min(document->numPages(), kMostPdfPages); ++i) {
+    for (int i = 0; i < std::min(document->numPages(), DocumentReaderLine::kMostPages); ++i) {
         const std::unique_ptr<Poppler::Page> page = document->page(i);
         if (!page) return std::nullopt;
         DocumentReaderLine::PageFacts facts{page->pageSizeF(), {}};
@@ -73,7 +69,7 @@ std::optional<DocumentReaderLine::Pages> pages(const QByteArray& key, const QByt
             if (link->linkType() != Poppler::Link::Browse) continue;
             const auto* browse = static_cast<const Poppler::LinkBrowse*>(link.get());
             // The pages keep coming without the links past the answer's bound.
-            linkCharacters += browse->url().size() + kLinkCharactersBesideAddress;
+            linkCharacters += browse->url().size() + DocumentReaderLine::kLinkCharactersBesideAddress;
             if (linkCharacters > DocumentReaderLine::kMostLinkCharacters) continue;
             const QRectF area = link->linkArea().normalized();
             const QSizeF size = facts.size;
@@ -98,6 +94,9 @@ std::optional<QImage> page(const QByteArray& key, const QByteArray& pdf, int ind
     dpi = std::min(dpi, 72.0 * 4 * width / size.height());
     QImage image = page->renderToImage(dpi, dpi);
     if (image.isNull()) return std::nullopt;
+    // A page rounded up past the width asked loses its last column, never the answer.
+    if (image.width() > width || image.height() > 4 * width)
+        image = image.copy(0, 0, std::min(image.width(), width), std::min(image.height(), 4 * width));
     return image;
 }
 

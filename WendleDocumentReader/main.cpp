@@ -5,7 +5,11 @@
 // and ends one that crashes or overruns the time limit; the limits below keep
 // a hostile document from taking more than this one process.
 #include "Common/HelperSide.h"
+#include "WendleDocumentReader/AntiwordText.h"
 #include "WendleDocumentReader/DocumentProbe.h"
+#include "WendleDocumentReader/ReaderSandbox.h"
+
+#include <QFile>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -29,8 +33,11 @@ constexpr int kKeptMemory = 128 << 20;
 }  // namespace
 
 #if defined(VESKAR_ADDRESS_SANITIZER)
+// The memory limit's watch is a thread of the sanitizer's own, started before
+// main and so outside the bounds the helper enters (ReaderSandbox): the leak
+// check at the end, which must stop every thread from within them, could not.
 extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048";
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=2048:detect_leaks=0";
 }
 #endif
 
@@ -47,6 +54,11 @@ int main() {
     // they are kept for the next page rather than given back and faulted in anew.
     mallopt(M_MMAP_THRESHOLD, kKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptMemory);
+    // Documents come open with their requests: from here on the helper reads
+    // no file of the user's, writes none, and runs antiword only (its threads
+    // too, started after). Where the kernel could hold it to that and did not,
+    // it reads nothing.
+    if (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program())) == ReaderSandbox::Outcome::failed) return 1;
     HelperSide::endWithParent();
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -25,11 +25,17 @@ std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine:
         late = rest && rest->hasExpired();
         return late;
     };
-    const HelperPool::Reply reply =
-        helpers_.ask(DocumentReaderLine::request(request), giveUp, [&](const QByteArray& line) {
+    // The reader is handed the file open, and reads no other: a file that
+    // cannot be opened here, or is no regular file, gives none unasked.
+    const SafeFiles::Fd document = DocumentReaderLine::openDocument(request);
+    if (!document.ok()) return std::nullopt;
+    const HelperPool::Reply reply = helpers_.ask(
+        DocumentReaderLine::request(request), giveUp,
+        [&](const QByteArray& line) {
             if (!rest) rest = QDeadlineTimer(qint64(helpers_.timeLimit() * 1000));
             return pieces.hear(line);
-        });
+        },
+        document.get());
     switch (reply.outcome) {
     case HelperPool::Outcome::answered:
         return reply.line;
@@ -58,8 +64,9 @@ std::optional<QByteArray> HelperDocumentReader::answer(const DocumentReaderLine:
 }
 
 std::optional<QString> HelperDocumentReader::text(const QString& path, const Abandon& abandon) {
-    DocumentReaderLine::Answer pieces;
-    const auto last = answer({DocumentReaderLine::Request::Kind::text, path}, pieces, abandon);
+    const DocumentReaderLine::Request request{DocumentReaderLine::Request::Kind::text, path};
+    DocumentReaderLine::Answer pieces(DocumentReaderLine::longestAnswer(request));
+    const auto last = answer(request, pieces, abandon);
     if (!last) return std::nullopt;
     const auto parsed = DocumentReaderLine::parseText(*last, pieces);
     if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's text answer is not well formed.";
@@ -67,8 +74,9 @@ std::optional<QString> HelperDocumentReader::text(const QString& path, const Aba
 }
 
 std::optional<DocumentReaderLine::Pages> HelperDocumentReader::pages(const QString& path, const Abandon& abandon) {
-    DocumentReaderLine::Answer pieces;
-    const auto last = answer({DocumentReaderLine::Request::Kind::pages, path}, pieces, abandon);
+    const DocumentReaderLine::Request request{DocumentReaderLine::Request::Kind::pages, path};
+    DocumentReaderLine::Answer pieces(DocumentReaderLine::longestAnswer(request));
+    const auto last = answer(request, pieces, abandon);
     if (!last) return std::nullopt;
     const auto parsed = DocumentReaderLine::parsePages(*last, pieces);
     if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's pages answer is not well formed.";
@@ -77,10 +85,11 @@ std::optional<DocumentReaderLine::Pages> HelperDocumentReader::pages(const QStri
 
 std::optional<QImage> HelperDocumentReader::page(const QString& path, int index, int width, const Abandon& abandon) {
     const int w = std::clamp(width, 1, DocumentReaderLine::kWidestPage);
-    DocumentReaderLine::Answer pieces;
-    const auto last = answer({DocumentReaderLine::Request::Kind::page, path, index, w}, pieces, abandon);
+    const DocumentReaderLine::Request request{DocumentReaderLine::Request::Kind::page, path, index, w};
+    DocumentReaderLine::Answer pieces(DocumentReaderLine::longestAnswer(request));
+    const auto last = answer(request, pieces, abandon);
     if (!last) return std::nullopt;
-    const auto parsed = DocumentReaderLine::parsePage(*last, pieces);
+    const auto parsed = DocumentReaderLine::parsePage(*last, pieces, w);
     if (!parsed.wellFormed) qCWarning(lcModel) << "Documents: the reader's page answer is not well formed.";
     return parsed.value;
 }

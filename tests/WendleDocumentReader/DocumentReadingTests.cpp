@@ -129,12 +129,14 @@ protected:
     void TearDown() override { ::unsetenv("VESKAR_ANTIWORD"); }
 };
 
-TEST_F(Antiword, ItsTextIsTakenAndTheFileReachesItAsOneArgument) {
+// The document reaches antiword as a file of its own, its name none of the
+// document's: whatever the document is called, antiword reads its bytes.
+TEST_F(Antiword, ItsTextIsTakenAndTheDocumentReachesItAsAFileOfItsOwn) {
     ASSERT_TRUE(folder_.isValid());
     const QString name = path(QStringLiteral("client's \"brief\" $HOME `x`.doc"));
     writeFile(name, "old word bytes");
-    use(R"(for last; do :; done; printf 'Shoot brief\n'; printf 'args %s\n' "$#"; printf '%s\n' "$last")");
-    EXPECT_EQ(DocumentProbe::text(name), QStringLiteral("Shoot brief\nargs 3\n") + name);
+    use(R"(for last; do :; done; printf 'Shoot brief\n'; printf 'args %s\n' "$#"; cat "$last")");
+    EXPECT_EQ(DocumentProbe::text(name), QStringLiteral("Shoot brief\nargs 3\nold word bytes"));
 
     use("echo broken >&2; exit 1");
     EXPECT_FALSE(DocumentProbe::text(name)) << "a failed run gives none";
@@ -146,16 +148,15 @@ TEST_F(Antiword, ItsTextIsTakenAndTheFileReachesItAsOneArgument) {
 
 TEST_F(Antiword, OutputIsCutAt8MBAndAHangIsEndedAt10Seconds) {
     ASSERT_TRUE(folder_.isValid());
-    writeFile(path("a.doc"), "old word bytes");
     use("exec head -c 20000000 /dev/zero | tr '\\0' 'a'");
-    const auto cut = AntiwordText::read(path("a.doc"));
+    const auto cut = AntiwordText::read("old word bytes");
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->size(), AntiwordText::kLongestOutput);
 
     use("printf 'partial'; exec sleep 60");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(AntiwordText::read(path("a.doc")));
+    EXPECT_FALSE(AntiwordText::read("old word bytes"));
     EXPECT_GE(clock.elapsed(), AntiwordText::kTimeLimitSeconds * 1000 - 50);
     EXPECT_LT(clock.elapsed(), AntiwordText::kTimeLimitSeconds * 1000 + 5000);
 }

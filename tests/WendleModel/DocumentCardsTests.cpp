@@ -157,4 +157,33 @@ TEST_F(DocumentCardsTest, ABriefIsReadByItsKindAndOnlyFromRegularFiles) {
     }
 }
 
+// The model closes while a document card's text is still being read (its
+// antiword hangs): the read ends at once with none, the reader and its
+// antiword are ended, and the board and its card are kept as they were.
+TEST_F(DocumentCardsTest, ClosingWhileADocumentIsReadEndsTheReadAndKeepsTheBoard) {
+    const std::optional<QUuid> card = attach(document("old brief.doc"), 1, Point{100, 100});
+    ASSERT_TRUE(card);
+    const std::optional<QString> kept = model->documents().fileOf(model->board(id(1))->free.back());
+    ASSERT_TRUE(kept);
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved[0].free.size(), 1u);
+
+    const QString program = inPath("antiword");
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nsleep 600\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
+    const QFuture<std::optional<QString>> read = model->documents().readBrief(QUrl::fromLocalFile(*kept));
+    std::vector<pid_t> running;
+    EXPECT_TRUE(waitFor([&] { return !(running = DocumentFixtures::processesRunning(program)).empty(); }));
+    ::unsetenv("VESKAR_ANTIWORD");
+    ASSERT_EQ(running.size(), 1u);
+
+    model.reset();
+    EXPECT_TRUE(waitFor([&] { return read.isFinished(); }));
+    EXPECT_FALSE(read.resultCount() && read.result());
+    EXPECT_TRUE(DocumentFixtures::endsSoon(running.front())) << "antiword outlived the closed model";
+    EXPECT_EQ(storedBoards(), saved);
+    EXPECT_TRUE(QFile::exists(*kept));
+}
+
 }  // namespace

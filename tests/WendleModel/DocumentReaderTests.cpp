@@ -3,6 +3,8 @@
 // when one was ended); no copy ever crashes on them.
 #include "Support/Documents/DocumentFixtures.h"
 #include "Support/LogCatcher.h"
+#include "Common/HelperPool.h"
+#include "Common/SafeFiles.h"
 #include "WendleModel/DocumentCards/HelperDocumentReader.h"
 
 #include <QColor>
@@ -11,18 +13,29 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 using namespace wendle;
 
 namespace {
+
+// A stand-in for the reader: a script in `folder` that says it is ready, then
+// answers each request by the first of `cases` (shell case patterns) it matches.
+QString standInReader(const QTemporaryDir& folder, const char* name, const QByteArray& cases) {
+    const QString program = folder.filePath(QString::fromLatin1(name));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
+                                         "while read request; do\n"
+                                         "    case \"$request\" in\n" + cases + "    esac\n"
+                                         "done\n");
+    EXPECT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return program;
+}
 
 TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
     QTemporaryDir folder;
@@ -77,42 +90,140 @@ TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
     EXPECT_LE(reader.started(), HelperDocumentReader::kCopies) << "no copy ended on a hostile document";
 }
 
-// Whether the process is gone: no such process, or one that has ended and waits to be reaped.
-bool processGone(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')');
-    return name < 0 || line.mid(name + 2, 1) == "Z";
-}
-
 TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // The stand-in says it runs with a folder named after its process (the reader lets it write no file).
+    // The stand-in runs on as a shell waiting for its sleep, its command line naming it.
     const QString program = folder.filePath(QStringLiteral("antiword"));
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nmkdir '" + QFile::encodeName(folder.path())
-                                             + "/running-'$$\nexec sleep 600\n");
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nsleep 600\n");
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString document = folder.filePath(QStringLiteral("old brief.doc"));
     DocumentFixtures::writeFile(document, "old word bytes");
-    const auto running = [&] { return QDir(folder.path()).entryList({QStringLiteral("running-*")}, QDir::Dirs); };
 
     ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
     HelperDocumentReader reader;
     // The document's card goes away while antiword is still at work: the reader is ended.
-    EXPECT_FALSE(reader.text(document, [&] { return !running().isEmpty(); }));
+    pid_t antiword = 0;
+    EXPECT_FALSE(reader.text(document, [&] {
+        const std::vector<pid_t> running = DocumentFixtures::processesRunning(program);
+        if (!running.empty()) antiword = running.front();
+        return antiword > 0;
+    }));
     ::unsetenv("VESKAR_ANTIWORD");
-    ASSERT_EQ(running().size(), 1);
-    const pid_t antiword = pid_t(running().front().mid(8).toLongLong());
     ASSERT_GT(antiword, 0);
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!processGone(antiword) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const bool gone = processGone(antiword);
-    if (!gone) ::kill(antiword, SIGKILL);
-    EXPECT_TRUE(gone) << "antiword outlived the reader that ran it";
+    EXPECT_TRUE(DocumentFixtures::endsSoon(antiword)) << "antiword outlived the reader that ran it";
+}
+
+// The reader is handed each document open and reads no file by its name: a
+// request alone gives none however readable the file it names, and antiword,
+// run by the reader, reads its document but no other file of the user's, and
+// writes none.
+TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString letter = folder.filePath(QStringLiteral("letter.rtf"));
+    DocumentFixtures::writeFile(letter, "{\\rtf1 Dear client}");
+    {
+        HelperPool pool(HelperDocumentReader::programPath(), DocumentReaderLine::readyLine(), 30, 1);
+        const QByteArray ask = DocumentReaderLine::request({DocumentReaderLine::Request::Kind::text, letter});
+        const HelperPool::Reply unhanded = pool.ask(ask);
+        ASSERT_EQ(unhanded.outcome, HelperPool::Outcome::answered);
+        EXPECT_EQ(unhanded.line, "{\"text\":null}") << "the reader opened the file by its name";
+        DocumentReaderLine::Answer pieces;
+        const SafeFiles::Fd handed = DocumentReaderLine::openDocument({DocumentReaderLine::Request::Kind::text, letter});
+        const HelperPool::Reply reply = pool.ask(ask, {}, [&](const QByteArray& line) { return pieces.hear(line); },
+                                                 handed.get());
+        ASSERT_EQ(reply.outcome, HelperPool::Outcome::answered);
+        EXPECT_EQ(DocumentReaderLine::parseText(reply.line, pieces).value, QStringLiteral("Dear client"));
+    }
+
+    const QString secret = folder.filePath(QStringLiteral("secret.txt"));
+    DocumentFixtures::writeFile(secret, "the client's bank details");
+    const QString escaped = folder.filePath(QStringLiteral("escaped"));
+    const QString program = folder.filePath(QStringLiteral("antiword"));
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nfor last; do :; done\ncat \"$last\"\n"
+                                         "cat '" + QFile::encodeName(secret) + "' 2>/dev/null\n"
+                                         "ls '" + QFile::encodeName(folder.path()) + "' 2>/dev/null\n"
+                                         "echo wrote > '" + QFile::encodeName(escaped) + "' 2>/dev/null\n"
+                                         "cat /etc/hostname 2>/dev/null\nexit 0\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString document = folder.filePath(QStringLiteral("old brief.doc"));
+    DocumentFixtures::writeFile(document, "old word bytes");
+    ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
+    HelperDocumentReader reader;
+    const auto text = reader.text(document);
+    ::unsetenv("VESKAR_ANTIWORD");
+    EXPECT_EQ(text, QStringLiteral("old word bytes"));
+    EXPECT_FALSE(QFile::exists(escaped));
+}
+
+// A docx is read for its text alone: its members' names, however they climb
+// out of a folder, name no file read or written, a zip inside it is never
+// opened, and a member inflating past the limit gives none.
+TEST(DocumentReaderProgram, ADocxsMemberNamesNeverBecomePaths) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("in/deep")));
+    const QString inner = folder.filePath(QStringLiteral("inner.docx"));
+    DocumentFixtures::writeInflatingDocx(inner);
+    QFile innerFile(inner);
+    ASSERT_TRUE(innerFile.open(QIODevice::ReadOnly));
+    const QByteArray nested = innerFile.readAll();
+    innerFile.remove();
+    const QByteArray xml = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                           "<w:body><w:p><w:r><w:t>Shoot at dawn</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray outside = QFile::encodeName(folder.filePath(QStringLiteral("outside.txt")));
+    const QString docx = folder.filePath(QStringLiteral("in/deep/climbing.docx"));
+    DocumentFixtures::writeZip(docx, {{"../../escaped.txt", "out"},
+                                      {"word/../../../escaped.txt", "out"},
+                                      {outside, "out"},
+                                      {"word/nested.docx", nested},
+                                      {"word/document.xml", xml}});
+    // 51 MB of one paragraph over and over, a thousandth of that in the zip.
+    QByteArray bloated = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    bloated += QByteArray("<w:p/>").repeated(51'000'000 / 6);
+    DocumentFixtures::writeZip(folder.filePath(QStringLiteral("bloated.docx")), "word/document.xml",
+                               bloated + "</w:body></w:document>");
+    ASSERT_LT(QFileInfo(folder.filePath(QStringLiteral("bloated.docx"))).size(), 1'000'000);
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    HelperDocumentReader reader;
+    EXPECT_EQ(reader.text(docx), QStringLiteral("Shoot at dawn"));
+    EXPECT_FALSE(reader.text(folder.filePath(QStringLiteral("bloated.docx"))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("in"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"deep"});
+    EXPECT_LE(reader.started(), 1) << "no copy ended on them";
+}
+
+// A reader that lies (text not UTF-8, a page drawn far larger than asked) or
+// crashes is no answer, said in the log as such.
+TEST(DocumentReaderProgram, AReaderThatLiesIsNoAnswer) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = standInReader(folder, "lying-reader",
+                                          "    *page*) printf '=65536\\n'; head -c 65536 /dev/zero;"
+                                          " printf '{\"pixels\":{\"h\":4,\"w\":4096}}\\n' ;;\n"
+                                          "    *dies*) printf '=100\\npart'; kill -SEGV $$ ;;\n"
+                                          "    *) printf '=3\\nab\\377{\"text\":true}\\n' ;;\n");
+    const QString pdf = folder.filePath(QStringLiteral("brief.pdf"));
+    DocumentFixtures::writeFile(pdf, DocumentFixtures::pdfOfPages(1));
+    HelperDocumentReader reader(program, 30, 1);
+    LogCatcher log;
+    EXPECT_FALSE(reader.text(pdf));
+    EXPECT_FALSE(reader.page(pdf, 0, 100));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "text answer is not well formed"), 1);
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "page answer is not well formed"), 1);
+    EXPECT_EQ(reader.started(), 1);
+
+    // One that crashes halfway through its answer: none, said as a stop, and a fresh copy for the next.
+    const QString dies = folder.filePath(QStringLiteral("dies.pdf"));
+    DocumentFixtures::writeFile(dies, "%PDF");
+    EXPECT_FALSE(reader.text(dies));
+    EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "the reader stopped (signal 11)"), 1);
+    EXPECT_FALSE(reader.text(pdf));
+    EXPECT_EQ(reader.started(), 2);
 }
 
 TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
@@ -147,21 +258,18 @@ TEST(DocumentReaderProgram, LongTextsAndPagesComeInPieces) {
 TEST(DocumentReaderProgram, AnAnswerThatTricklesInIsEnded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("trickling-reader"));
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
-                                         "while read request; do\n"
-                                         "    case \"$request\" in\n"
-                                         "    *slow*) while :; do printf '=1\\nx'; sleep 0.05; done ;;\n"
-                                         "    *) printf '=5\\nplain{\"text\":true}\\n' ;;\n"
-                                         "    esac\n"
-                                         "done\n");
-    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString program = standInReader(folder, "trickling-reader",
+                                          "    *slow*) while :; do printf '=1\\nx'; sleep 0.05; done ;;\n"
+                                          "    *) printf '=5\\nplain{\"text\":true}\\n' ;;\n");
+    const QString slow = folder.filePath(QStringLiteral("slow.pdf")), plain = folder.filePath(QStringLiteral("plain.pdf"));
+    DocumentFixtures::writeFile(slow, "%PDF");
+    DocumentFixtures::writeFile(plain, "%PDF");
     HelperDocumentReader reader(program, 1, 1);
     bool gaveUp = false;
     const QDeadlineTimer patience(30'000);
-    EXPECT_FALSE(reader.text(QStringLiteral("/brief/slow.pdf"), [&] { return gaveUp = patience.hasExpired(); }));
+    EXPECT_FALSE(reader.text(slow, [&] { return gaveUp = patience.hasExpired(); }));
     EXPECT_FALSE(gaveUp) << "the reader was not ended";
-    EXPECT_EQ(reader.text(QStringLiteral("/brief/plain.pdf")), QStringLiteral("plain"));
+    EXPECT_EQ(reader.text(plain), QStringLiteral("plain"));
     EXPECT_EQ(reader.started(), 2);
 }
 
@@ -174,9 +282,11 @@ TEST(DocumentReaderProgram, AnAnswerPastAnyLengthIsLoggedAsSuch) {
     DocumentFixtures::writeFile(program, "#!/bin/sh\nprintf '{\"ready\":\"documents\"}\\n'\n"
                                          "while read request; do printf '=2000000\\n'; done\n");
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString boast = folder.filePath(QStringLiteral("boast.pdf"));
+    DocumentFixtures::writeFile(boast, "%PDF");
     HelperDocumentReader reader(program, 30, 1);
     LogCatcher log;
-    EXPECT_FALSE(reader.text(QStringLiteral("/brief/boast.pdf")));
+    EXPECT_FALSE(reader.text(boast));
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "an answer longer than any"), 1);
     EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "took longer than"), 0);
 }

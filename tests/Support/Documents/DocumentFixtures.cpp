@@ -1,5 +1,6 @@
 #include "Support/Documents/DocumentFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 namespace DocumentFixtures {
@@ -113,13 +117,17 @@ QByteArray pdfOfRepeatedLink(int pages, int times, int addressLength) {
     return pdfOfObjects(objects);
 }
 
-void writeZip(const QString& path, const char* member, const QByteArray& bytes) {
+void writeZip(const QString& path, const char* member, const QByteArray& bytes) { writeZip(path, {{member, bytes}}); }
+
+void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
-    zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    ASSERT_NE(source, nullptr);
-    ASSERT_GE(zip_file_add(z, member, source, ZIP_FL_ENC_UTF_8), 0);
+    for (const auto& [name, bytes] : members) {
+        zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_NE(source, nullptr);
+        ASSERT_GE(zip_file_add(z, name.constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
     ASSERT_EQ(zip_close(z), 0);
 }
 
@@ -216,6 +224,41 @@ void writeInflatingDocx(const QString& path) {
     put32(zip, quint32(central));
     put16(zip, 0);
     writeFile(path, zip);
+}
+
+namespace {
+
+// Whether the process is gone: no such process, or one that has ended and waits to be reaped.
+bool processGone(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name < 0 || line.mid(name + 2, 1) == "Z";
+}
+
+}  // namespace
+
+std::vector<pid_t> processesRunning(const QString& program) {
+    std::vector<pid_t> found;
+    const QByteArray name = QFile::encodeName(program);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toLongLong(&number));
+        if (!number || processGone(pid)) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(name)) found.push_back(pid);
+    }
+    return found;
+}
+
+bool endsSoon(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!processGone(pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool gone = processGone(pid);
+    if (!gone) ::kill(pid, SIGKILL);
+    return gone;
 }
 
 }  // namespace DocumentFixtures

@@ -2,6 +2,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
 // Documents the document reader's tests make: each written to `path`.
 namespace DocumentFixtures {
 
@@ -19,8 +23,15 @@ QByteArray pdfOfPages(int pages);
 QByteArray pdfOfRepeatedLink(int pages, int times, int addressLength);
 // A zip holding one member.
 void writeZip(const QString& path, const char* member, const QByteArray& bytes);
+// A zip holding the members in order, each its name and its bytes.
+void writeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& members);
 // A docx whose word/document.xml inflates to 10 GiB (written by hand, zip64).
 void writeInflatingDocx(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// The live processes whose command line names `program` (a stand-in script run by its shell).
+std::vector<pid_t> processesRunning(const QString& program);
+// Whether the process ends (or waits only to be reaped) within 20 seconds; one still running is killed.
+bool endsSoon(pid_t pid);
 
 }  // namespace DocumentFixtures
