@@ -224,6 +224,8 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
             if (const qsizetype newline = h.pending.indexOf('\n', scanned); newline >= 0) {
                 const std::optional<qsizetype> raw = helperRawPieceSize(h.pending, newline);
                 if (!raw) {
+                    // One past the longest is no answer, even when its end came with its last bytes.
+                    if (newline > longestAnswer_) return Wait::tooMuch;
                     line = h.pending.left(newline);
                     h.pending.remove(0, newline + 1);
                     return Wait::line;

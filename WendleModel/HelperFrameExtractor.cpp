@@ -40,13 +40,14 @@ std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn, int side, c
 
 // The reply's line when the helper answered; else throws the problem, logged
 // with its kind where it is ours to know about. `overflowed`: the answer was
-// cut off for holding too much (the pool ends it as over time).
+// cut off for holding too much (the pool ends it as over time), as it is for
+// a line longer than the pool takes.
 QByteArray answeredLine(const HelperPool& pool, const HelperPool::Reply& reply, const FrameExtractor::Stop& stop,
                         const char* what, bool overflowed = false) {
     switch (reply.outcome) {
     case HelperPool::Outcome::answered: return reply.line;
     case HelperPool::Outcome::tooLong:
-        throw FrameExtractor::Problem(overflowed ? ProblemKind::tooBig : ProblemKind::tooLong);
+        throw FrameExtractor::Problem(overflowed || reply.overflowed ? ProblemKind::tooBig : ProblemKind::tooLong);
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader stopped (" + reply.detail +
                                             ") while reading a movie.";

@@ -99,6 +99,14 @@ TEST_F(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
     const HelperPool::Reply reply = roomy.ask("long\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(reply.line, QByteArray(2'000'000, 'a'));
+    // One byte past the longest is no answer either, even when its end comes
+    // with its last bytes, and the reply says it was too much rather than too late.
+    HelperPool tight(program_, "ready\n", 10, 1, 2'000'000 - 1);
+    const HelperPool::Reply past = tight.ask("long\n");
+    EXPECT_EQ(past.outcome, HelperPool::Outcome::tooLong);
+    EXPECT_TRUE(past.overflowed);
+    HelperPool exact(program_, "ready\n", 10, 1, 2'000'000);
+    EXPECT_EQ(exact.ask("long\n").outcome, HelperPool::Outcome::answered);
 }
 
 // A helper that writes a second line for one request would have it taken for

@@ -533,6 +533,26 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
     }
 }
 
+// A line longer than any answer is told as too big, not as too long a wait,
+// for the facts and a search alike: the reader is ended for it either way.
+TEST(HelperFrames, ALineLongerThanAnyAnswerIsTooBig) {
+    QTemporaryDir dir;
+    const QString program = standInReader(dir);
+    answerWith(program, QByteArray(FrameLine::kLongestAnswer + 1, 'x') + '\n');
+    HelperFrameExtractor frames(program, 1);
+    const auto problemOf = [](const std::function<void()>& read) -> std::optional<FrameExtractor::Problem::Kind> {
+        try {
+            read();
+        } catch (const FrameExtractor::Problem& p) {
+            return p.kind;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(problemOf([&] { frames.info("take.mov"); }), FrameExtractor::Problem::Kind::tooBig);
+    EXPECT_EQ(problemOf([&] { frames.analyse("take.mov", 2, 64, {}, nullptr); }), FrameExtractor::Problem::Kind::tooBig);
+    EXPECT_EQ(frames.started(), 2) << "one reader for the facts, one for the search, each ended";
+}
+
 // The reader's pictures are taken only as whole JPEGs within the side asked,
 // as every other answer of a reader is: a poster, found frame, loop picture or
 // frame in another format, or larger than asked, or cut short, is none, so a

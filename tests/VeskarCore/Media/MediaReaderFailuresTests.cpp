@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,25 @@ QString emptyFile(const QTemporaryDir& dir, const QString& name) {
     f.open(QIODevice::WriteOnly);
     return f.fileName();
 }
+
+// This process's soft limit of `resource` set otherwise while it lives, so
+// that a helper's own limit is told from the one it was started with.
+class ParentLimit {
+public:
+    ParentLimit(int resource, rlim_t soft) : resource_(resource) {
+        ::getrlimit(resource_, &before_);
+        rlimit changed = before_;
+        changed.rlim_cur = before_.rlim_max == RLIM_INFINITY ? soft : std::min(soft, before_.rlim_max);
+        ::setrlimit(resource_, &changed);
+    }
+    ~ParentLimit() { ::setrlimit(resource_, &before_); }
+    ParentLimit(const ParentLimit&) = delete;
+    ParentLimit& operator=(const ParentLimit&) = delete;
+
+private:
+    int resource_;
+    rlimit before_{};
+};
 
 MediaReaderPool::Reply askAbout(MediaReaderPool& pool, const QString& path) {
     const ReadOnlyFile::Claim claim(path);
@@ -147,6 +169,9 @@ TEST(MediaReaderFailures, TheRealReaderAnswersDamagedPicturesUnderItsLimits) {
     ASSERT_TRUE(MediaFixtures::writeJpeg(card.filePath("LONG.JPG"), 320, 200,
                                          {{"Exif.Image.Make", "Sony"}, {"Exif.Image.Model", std::string(300, 'M')}}));
 
+    // Started with core dumps allowed and a larger stack than its own.
+    const ParentLimit core(RLIMIT_CORE, RLIM_INFINITY);
+    const ParentLimit stack(RLIMIT_STACK, rlim_t(64) << 20);
     MediaReaderPool pool(MediaReaderPool::programPath(), MediaReading::timeLimitSeconds, 1);
     for (const char* name : {"HALF.JPG", "START.JPG", "HUGE.JPG"})
         EXPECT_EQ(askAbout(pool, card.filePath(name)).outcome, MediaReaderPool::Outcome::answered) << name;
