@@ -225,11 +225,13 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
             if (const qsizetype newline = h.pending.indexOf('\n', scanned); newline >= 0) {
                 const std::optional<qsizetype> raw = helperRawPieceSize(h.pending, newline);
                 if (!raw) {
+                    // One past the longest is no answer, even when its end came with its last bytes.
+                    if (newline > longestAnswer_) return Wait::tooMuch;
                     line = h.pending.left(newline);
                     h.pending.remove(0, newline + 1);
                     return Wait::line;
                 }
-                if (*raw > kLongestPiece) return Wait::late;
+                if (*raw > kLongestPiece) return Wait::tooMuch;
                 rawStart = newline + 1;
                 rawEnd = rawStart + *raw;
             }
@@ -244,7 +246,8 @@ HelperPool::Wait HelperPool::nextLine(Helper& h, double seconds, const std::func
         }
         if (abandon && abandon()) return Wait::abandoned;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || (rawEnd == 0 && h.pending.size() > longestAnswer_)) return Wait::late;
+        if (rawEnd == 0 && h.pending.size() > longestAnswer_) return Wait::tooMuch;
+        if (left <= 0) return Wait::late;
         pollfd p{h.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(std::min<long long>(left, kAbandonCheckMs)));
         if (ready < 0 && errno != EINTR) return Wait::ended;
@@ -369,8 +372,10 @@ HelperPool::Reply HelperPool::ask(const QByteArray& request, const std::function
         reply.outcome = Outcome::abandoned;
         return reply;
     case Wait::late:
+    case Wait::tooMuch:
         end(std::move(h), true);
         reply.outcome = Outcome::tooLong;
+        reply.overflowed = wait == Wait::tooMuch;
         return reply;
     case Wait::ended:
         break;

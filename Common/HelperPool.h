@@ -49,6 +49,7 @@ public:
         QString detail;   // for stopped and unavailable: how the helper ended, or why it could not start
         bool firstRefusal = false;  // unavailable: no helper could be started (program or socket), the first time
         bool notReady = false;      // unavailable: the helper started but never said it was ready
+        bool overflowed = false;    // tooLong: it said more than the pool takes, rather than running out of time
     };
 
     // What a line is to the caller that sees it on the way to the answer.
@@ -78,7 +79,7 @@ public:
 
 private:
     struct Helper;
-    enum class Wait { line, abandoned, late, ended };
+    enum class Wait { line, abandoned, late, tooMuch, ended };
     Wait nextLine(Helper& helper, double seconds, const std::function<bool()>& abandon, QByteArray& line);
     std::unique_ptr<Helper> take(const std::function<bool()>& abandon, Reply& refusal);
     std::unique_ptr<Helper> start(Reply& refusal);

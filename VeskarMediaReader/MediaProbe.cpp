@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,13 @@ QString trimSpaceAndControl(const QString& s) {
     while (start < end && isSpaceOrControl(s[start])) ++start;
     while (end > start && isSpaceOrControl(s[end - 1])) --end;
     return s.mid(start, end - start);
+}
+
+// A text of a fact, when it is no longer than any camera writes: a longer
+// one is left out (MediaReading::longestText).
+std::optional<QString> fitting(std::optional<QString> text) {
+    if (text && text->size() > MediaReading::longestText) return std::nullopt;
+    return text;
 }
 
 Exiv2::ExifData::const_iterator findTag(const Exiv2::ExifData& exif, const char* key) {
@@ -249,17 +257,17 @@ std::optional<MediaReading::PictureFacts> picture(const QString& path) {
         facts.height = std::max(image->pixelHeight(), 0);
         if (facts.width <= 0) return std::nullopt;  // no picture of its own that the reader understands
 
-        facts.date = exifText(exif, "Exif.Photo.DateTimeOriginal");
-        if (!facts.date) facts.date = exifText(exif, "Exif.Image.DateTime");
-        if (auto make = exifText(exif, "Exif.Image.Make")) facts.make = Text::trimmed(*make);
-        if (auto model = exifText(exif, "Exif.Image.Model")) facts.model = Text::trimmed(*model);
+        facts.date = fitting(exifText(exif, "Exif.Photo.DateTimeOriginal"));
+        if (!facts.date) facts.date = fitting(exifText(exif, "Exif.Image.DateTime"));
+        if (auto make = exifText(exif, "Exif.Image.Make")) facts.make = fitting(Text::trimmed(*make));
+        if (auto model = exifText(exif, "Exif.Image.Model")) facts.model = fitting(Text::trimmed(*model));
 
         // The first serial present is the one: a blank one is no serial, and
         // the later tags are not tried then.
         for (const char* key : kSerialTags) {
             if (const auto serial = serialText(exif, key)) {
                 const QString trimmed = Text::trimmed(*serial);
-                if (!trimmed.isEmpty()) facts.serial = trimmed;
+                if (!trimmed.isEmpty()) facts.serial = fitting(trimmed);
                 break;
             }
         }
@@ -332,9 +340,11 @@ std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLi
     facts.width = std::abs(video->codecpar->width);
     facts.height = std::abs(video->codecpar->height);
     facts.duration = durationOf(demuxer.format, video);
+    // A time base the file makes up may give no length at all.
+    if (!std::isfinite(facts.duration) || facts.duration < 0) facts.duration = 0;
 
-    facts.created = tag(demuxer.format->metadata, "creation_time");
-    if (!facts.created) facts.created = tag(video->metadata, "creation_time");
+    facts.created = fitting(tag(demuxer.format->metadata, "creation_time"));
+    if (!facts.created) facts.created = fitting(tag(video->metadata, "creation_time"));
 
     const AVDictionaryEntry* e = nullptr;
     while ((e = av_dict_get(demuxer.format->metadata, "", e, AV_DICT_IGNORE_SUFFIX))) {
@@ -343,7 +353,7 @@ std::optional<MediaReading::MovieFacts> movie(const QString& path, double timeLi
         const bool isMake = key == "com.apple.quicktime.make" || key == "make";
         if (!isModel && !isMake) continue;
         const QString value = trimSpaceAndControl(QString::fromUtf8(e->value));
-        if (value.isEmpty()) continue;
+        if (value.isEmpty() || value.size() > MediaReading::longestText) continue;
         if (isModel && !facts.model) facts.model = value;
         if (isMake && !facts.make) facts.make = value;
     }

@@ -102,15 +102,17 @@ int serve(int in, int out) {
             if (!HelperSide::writeAll(out, FrameLine::answerLine(frame(*frameRequest, frameLimit)))) return 1;
             continue;
         }
+        // A line that is no request is answered with no facts, for no file.
         MediaReading::Facts facts;
-        if (const auto request = MediaReading::parseRequest(line)) {
-            if (request->kind == MediaReading::Kind::picture) {
-                if (auto p = picture(request->path)) facts = std::move(*p);
-            } else if (auto m = movie(request->path, movieLimit)) {
+        const MediaReading::Request request = MediaReading::parseRequest(line).value_or(MediaReading::Request{});
+        if (!request.path.isEmpty()) {
+            if (request.kind == MediaReading::Kind::picture) {
+                if (auto p = picture(request.path)) facts = std::move(*p);
+            } else if (auto m = movie(request.path, movieLimit)) {
                 facts = std::move(*m);
             }
         }
-        if (!HelperSide::writeAll(out, MediaReading::answerLine(facts))) return 1;
+        if (!HelperSide::writeAll(out, MediaReading::answerLine(request, facts))) return 1;
     }
 }
 

@@ -40,13 +40,14 @@ std::optional<QImage> shownPicture(const QByteArray& jpeg, int turn, int side, c
 
 // The reply's line when the helper answered; else throws the problem, logged
 // with its kind where it is ours to know about. `overflowed`: the answer was
-// cut off for holding too much (the pool ends it as over time).
+// cut off for holding too much (the pool ends it as over time), as it is for
+// a line longer than the pool takes.
 QByteArray answeredLine(const HelperPool& pool, const HelperPool::Reply& reply, const FrameExtractor::Stop& stop,
                         const char* what, bool overflowed = false) {
     switch (reply.outcome) {
     case HelperPool::Outcome::answered: return reply.line;
     case HelperPool::Outcome::tooLong:
-        throw FrameExtractor::Problem(overflowed ? ProblemKind::tooBig : ProblemKind::tooLong);
+        throw FrameExtractor::Problem(overflowed || reply.overflowed ? ProblemKind::tooBig : ProblemKind::tooLong);
     case HelperPool::Outcome::stopped:
         qCWarning(lcModel).noquote() << QString::fromLatin1(what) + ": the media reader stopped (" + reply.detail +
                                             ") while reading a movie.";
@@ -89,6 +90,15 @@ private:
     int count_ = 0;
     qsizetype held_ = 0;
 };
+
+// A line that is no answer ends the reader as it comes (the pool ends it as
+// broken): an answer after it would be no more to be trusted. The movie is
+// then told as unreadable, and the log says what the reader did.
+[[noreturn]] void notAnAnswer(const char* what) {
+    qCWarning(lcModel).noquote() << QString::fromLatin1(what) +
+                                        ": the media reader gave an answer that is not one; it was ended.";
+    throw FrameExtractor::Problem(ProblemKind::unreadable);
+}
 
 HelperPool::Heard overflowed(const char* what) {
     qCWarning(lcModel).noquote() << QString::fromLatin1(what) +
@@ -162,17 +172,25 @@ HelperFrameExtractor::HelperFrameExtractor(QString program, int copies, qsizetyp
       helpers_(program, FrameLine::readyLine(), FrameLine::kTimeLimitSeconds, copies, FrameLine::kLongestAnswer),
       searches_(std::move(program), FrameLine::readyLine(), SceneLine::kQuietLimitSeconds, 1, SceneLine::kLongestLine) {}
 
+std::optional<FrameLine::Answer> HelperFrameExtractor::frameAnswer(const FrameLine::Request& request, const char* what) {
+    std::optional<std::optional<FrameLine::Answer>> answer;
+    bool garbled = false;
+    const auto heard = [&](const QByteArray& line) {
+        answer = FrameLine::parseAnswer(line);
+        garbled = !answer;
+        return garbled ? HelperPool::Heard::broken : HelperPool::Heard::answer;
+    };
+    const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine(request), {}, heard);
+    if (garbled) notAnAnswer(what);
+    answeredLine(helpers_, reply, nullptr, what);
+    return std::move(*answer);  // answered: the line was heard, and is an answer
+}
+
 FrameExtractor::Info HelperFrameExtractor::info(const QString& movie) {
-    const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine({movie, kPosterSide, std::nullopt}));
-    const QByteArray line = answeredLine(helpers_, reply, nullptr, "Movie facts");
-    const auto answer = FrameLine::parseAnswer(line);
-    if (!answer) {
-        qCWarning(lcModel) << "Movie facts: the media reader gave an answer that is not one.";
-        throw Problem(ProblemKind::unreadable);
-    }
-    if (*answer && (*answer)->noVideo) throw Problem(ProblemKind::noVideoTrack);
-    if (!*answer || !std::isfinite((*answer)->duration) || (*answer)->duration <= 0) throw Problem(ProblemKind::unreadable);
-    const FrameLine::Answer& a = **answer;
+    const std::optional<FrameLine::Answer> answer = frameAnswer({movie, kPosterSide, std::nullopt}, "Movie facts");
+    if (answer && answer->noVideo) throw Problem(ProblemKind::noVideoTrack);
+    if (!answer || !std::isfinite(answer->duration) || answer->duration <= 0) throw Problem(ProblemKind::unreadable);
+    const FrameLine::Answer& a = *answer;
     Info info;
     info.duration = a.duration;
     info.aspect = aspectOf(a.width, a.height, a.turn);
@@ -186,9 +204,11 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
                                            std::clamp(frameWidth, 16, 4096)};
     std::vector<SceneLine::Found> found;
     FoundRoom room(SceneLine::mostFound(request), mostFoundBytes_);
+    bool garbled = false;
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
-        if (!heard) return HelperPool::Heard::answer;
+        garbled = !heard;
+        if (!heard) return HelperPool::Heard::broken;
         if (const auto* p = std::get_if<SceneLine::Progress>(&*heard)) {
             if (progress) progress(p->fraction);
             return HelperPool::Heard::news;
@@ -201,6 +221,7 @@ FrameExtractor::Report HelperFrameExtractor::analyse(const QString& movie, int m
         return HelperPool::Heard::answer;  // the closing line
     };
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
+    if (garbled) notAnAnswer("Frame search");
     const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Frame search", room.full()));
     const auto* end = heard ? std::get_if<SceneLine::ScenesEnd>(&*heard) : nullptr;
     if (!end) {
@@ -228,15 +249,10 @@ QByteArray HelperFrameExtractor::frameAt(const QString& movie, double seconds, i
     const FrameLine::Request request{movie, std::clamp(side, 16, FrameLine::kLargestSide), std::max(0.0, seconds),
                                      std::clamp(quality, 0.0, 1.0)};
     try {
-        const HelperPool::Reply reply = helpers_.ask(FrameLine::requestLine(request));
-        const auto answer = FrameLine::parseAnswer(answeredLine(helpers_, reply, nullptr, "Movie frame"));
-        if (!answer) {
-            qCWarning(lcModel) << "Movie frame: the media reader gave an answer that is not one.";
-            return {};
-        }
+        const std::optional<FrameLine::Answer> answer = frameAnswer(request, "Movie frame");
         // Sent on as it is (named a JPEG): only what was asked for.
-        if (!*answer || (*answer)->jpeg.isEmpty() || !askedPicture((*answer)->jpeg, request.side, "Movie frame")) return {};
-        return (*answer)->jpeg;
+        if (!answer || answer->jpeg.isEmpty() || !askedPicture(answer->jpeg, request.side, "Movie frame")) return {};
+        return answer->jpeg;
     } catch (const Problem& problem) {
         qCInfo(lcModel).noquote() << "Movie frame: none of" << movie << "-" << problem.what();
         return {};
@@ -248,15 +264,19 @@ std::vector<QImage> HelperFrameExtractor::loopFrames(const QString& movie, doubl
     const SceneLine::LoopRequest request{movie, std::max(0.0, start), seconds, fps, std::clamp(width, 16, 4096)};
     std::vector<QByteArray> pictures;
     FoundRoom room(SceneLine::mostFound(request), mostFoundBytes_);
+    bool garbled = false;
     const auto news = [&](const QByteArray& line) {
         const auto heard = SceneLine::parse(line);
-        if (!heard || !std::holds_alternative<SceneLine::Found>(*heard)) return HelperPool::Heard::answer;
+        garbled = !heard;
+        if (!heard) return HelperPool::Heard::broken;
+        if (!std::holds_alternative<SceneLine::Found>(*heard)) return HelperPool::Heard::answer;
         const QByteArray& jpeg = std::get<SceneLine::Found>(*heard).jpeg;
         if (!room.take(jpeg)) return overflowed("Video loop");
         pictures.push_back(jpeg);
         return HelperPool::Heard::news;
     };
     const HelperPool::Reply reply = searches_.ask(SceneLine::requestLine(request), stopAsked(stop), news);
+    if (garbled) notAnAnswer("Video loop");
     const auto heard = SceneLine::parse(answeredLine(searches_, reply, stop, "Video loop", room.full()));
     const auto* end = heard ? std::get_if<SceneLine::LoopEnd>(&*heard) : nullptr;
     if (!end || !end->turn) throw Problem(ProblemKind::unreadable);

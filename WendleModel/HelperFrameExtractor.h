@@ -9,7 +9,8 @@ namespace wendle {
 // media reader (veskar-media-reader), the helper that also reads card files'
 // facts. A copy that crashes or passes the time limit is ended and a fresh
 // one takes the next movie; a search or loop that is stopped ends its copy,
-// and so does one that sends more pictures than its request can give.
+// and so does one that sends more pictures than its request can give, or a
+// line that is no answer.
 class HelperFrameExtractor final : public FrameExtractor {
 public:
     static constexpr int kCopies = 2;
@@ -41,6 +42,10 @@ public:
     int started() const { return helpers_.started() + searches_.started(); }
 
 private:
+    // The answer of a copy to a frame request (none: no movie it can open);
+    // throws Problem when there is none, a line that is no answer included.
+    std::optional<FrameLine::Answer> frameAnswer(const FrameLine::Request& request, const char* what);
+
     QString program_;
     qsizetype mostFoundBytes_;
     HelperPool helpers_;

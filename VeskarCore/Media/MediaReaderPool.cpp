@@ -26,19 +26,47 @@ MediaReaderPool::MediaReaderPool(QString program, double timeLimitSeconds, int m
     : helpers_(std::move(program), MediaReading::readyLine(), timeLimitSeconds, most) {}
 
 MediaReaderPool::Reply MediaReaderPool::ask(const MediaReading::Request& request, const ReadOnlyFile::Claim& claim) {
+    // The answer is read as it comes: one that is none to this request ends
+    // the helper, whose next answer would be no more to be trusted.
+    Outcome wrong = Outcome::answered;
+    MediaReading::Facts facts;
+    const auto heard = [&](const QByteArray& line) {
+        std::optional<MediaReading::Answer> answer = MediaReading::parseAnswer(line);
+        if (!answer) wrong = Outcome::garbled;
+        else if (answer->request != request) wrong = Outcome::strayed;
+        else facts = std::move(answer->facts);
+        return wrong == Outcome::answered ? HelperPool::Heard::answer : HelperPool::Heard::broken;
+    };
     const HelperPool::Reply reply =
-        helpers_.ask(MediaReading::requestLine(request), [&claim] { return claim.leaving(); });
+        helpers_.ask(MediaReading::requestLine(request), [&claim] { return claim.leaving(); }, heard);
     const QString& program = helpers_.program();
     switch (reply.outcome) {
     case HelperPool::Outcome::answered:
-        return {Outcome::answered, reply.line};
+        return {Outcome::answered, std::move(facts)};
     case HelperPool::Outcome::abandoned:
         return {Outcome::leaving, {}};
     case HelperPool::Outcome::tooLong:
+        if (wrong == Outcome::garbled) {
+            qCWarning(mediaLog).noquote() << "Media reader: its answer was none, or facts no file gives, when asked "
+                                             "for the" << kindWords(request.kind) << "of" << request.path
+                                          << "- it was stopped and the file gives none.";
+            return {Outcome::garbled, {}};
+        }
+        if (wrong == Outcome::strayed) {
+            qCWarning(mediaLog).noquote() << "Media reader: it answered for another file when asked for the"
+                                          << kindWords(request.kind) << "of" << request.path
+                                          << "- it was stopped and the file gives none.";
+            return {Outcome::strayed, {}};
+        }
+        if (reply.overflowed) {
+            qCWarning(mediaLog).noquote() << "Media reader: it said more than any answer while reading the"
+                                          << kindWords(request.kind) << "of" << request.path
+                                          << "- it was stopped and the file gives none.";
+            return {Outcome::tooMuch, {}};
+        }
         qCWarning(mediaLog).noquote() << "Media reader: reading the" << kindWords(request.kind) << "of" << request.path
-                                      << "went past its limits (" + QString::number(helpers_.timeLimit())
-                                             + " s, or an answer longer than any); it was stopped and the file "
-                                               "gives none.";
+                                      << "went past its time limit (" + QString::number(helpers_.timeLimit())
+                                             + " s); it was stopped and the file gives none.";
         return {Outcome::tooLong, {}};
     case HelperPool::Outcome::stopped:
         qCWarning(mediaLog).noquote() << "Media reader: it stopped (" + reply.detail + ") while reading the"

@@ -11,8 +11,10 @@ class Claim;
 
 // A few long-lived media readers (the helper program veskar-media-reader),
 // each serving one request at a time, so that several scan threads read facts
-// at once. A helper that crashes, or takes longer than the time limit, is
-// ended; the file it was reading is named in the log and gives no facts; the
+// at once. A helper that crashes, takes longer than the time limit, says more
+// than any answer, or answers with what is no answer to its request (garbage,
+// facts no file gives, another file's answer) is ended; the file it was
+// reading is named in the log with what went wrong and gives no facts; the
 // next request starts a fresh helper. Thread-safe.
 class MediaReaderPool {
 public:
@@ -36,15 +38,18 @@ public:
     MediaReaderPool& operator=(const MediaReaderPool&) = delete;
 
     enum class Outcome {
-        answered,     // `line` holds the helper's answer
+        answered,     // `facts` holds the helper's answer
         stopped,      // the helper ended while reading (a crash); it is replaced on the next request
         tooLong,      // over the time limit: the helper was ended
+        tooMuch,      // it said more than any answer: the helper was ended
+        garbled,      // its answer was none, or facts no file gives: the helper was ended
+        strayed,      // it answered for another file, out of step with its requests: the helper was ended
         leaving,      // the file's volume began to be let go: the helper was ended at once
         unavailable,  // no helper could be started
     };
     struct Reply {
         Outcome outcome = Outcome::unavailable;
-        QByteArray line;  // without its "\n"
+        MediaReading::Facts facts;  // answered: the file's facts (none when it gave nothing)
     };
 
     // Sends the request to a free helper and waits for its answer. The claim

@@ -4,6 +4,7 @@
 #include "Common/JsonRecord.h"
 #include "Common/JsonText.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace MediaReading {
@@ -33,15 +34,26 @@ constexpr auto movieFields = JsonRecord::fields(
     field("duration", &MovieFacts::duration), field("created", &MovieFacts::created), field("make", &MovieFacts::make),
     field("model", &MovieFacts::model));
 
+bool fits(const std::optional<QString>& text) { return !text || text->size() <= longestText; }
+
+// Facts a file can give: a picture always has a width (the helper sends none
+// without one), a movie no negative or endless length, and no text is past the longest.
+bool honest(const PictureFacts& p) {
+    return p.width > 0 && fits(p.date) && fits(p.make) && fits(p.model) && fits(p.serial);
+}
+bool honest(const MovieFacts& m) {
+    return std::isfinite(m.duration) && m.duration >= 0 && fits(m.created) && fits(m.make) && fits(m.model);
+}
+
 }  // namespace
 
 QByteArray readyLine() { return QByteArrayLiteral("{\"ready\":true}\n"); }
 
 QByteArray requestLine(const Request& request) { return jsonLine(JsonRecord::write(request, requestFields)); }
 
-// {"facts": the facts, or null when the file gave none}
-QByteArray answerLine(const Facts& facts) {
-    Json j = Json::object();
+// {"facts": the facts, or null when the file gave none, and the request answered}
+QByteArray answerLine(const Request& request, const Facts& facts) {
+    Json j = JsonRecord::write(request, requestFields);
     if (const auto* p = std::get_if<PictureFacts>(&facts)) j["facts"] = JsonRecord::write(*p, pictureFields);
     else if (const auto* m = std::get_if<MovieFacts>(&facts)) j["facts"] = JsonRecord::write(*m, movieFields);
     else j["facts"] = nullptr;
@@ -58,15 +70,25 @@ std::optional<Request> parseRequest(const QByteArray& text) {
     }
 }
 
-std::optional<Facts> parseAnswer(const QByteArray& text, Kind kind) {
+std::optional<Answer> parseAnswer(const QByteArray& text) {
     try {
         const Json j = JsonKit::parsed(text.toStdString());
         JsonKit::expectObject(j);
         const auto f = j.find("facts");
         if (f == j.end()) JsonKit::fail("facts missing");
-        if (f->is_null()) return Facts{};
-        if (kind == Kind::picture) return Facts{JsonRecord::read<PictureFacts>(*f, pictureFields)};
-        return Facts{JsonRecord::read<MovieFacts>(*f, movieFields)};
+        Answer answer{JsonRecord::read<Request>(j, requestFields), {}};
+        if (answer.request.path.isEmpty()) return std::nullopt;
+        if (f->is_null()) return answer;
+        if (answer.request.kind == Kind::picture) {
+            PictureFacts picture = JsonRecord::read<PictureFacts>(*f, pictureFields);
+            if (!honest(picture)) return std::nullopt;
+            answer.facts = std::move(picture);
+        } else {
+            MovieFacts movie = JsonRecord::read<MovieFacts>(*f, movieFields);
+            if (!honest(movie)) return std::nullopt;
+            answer.facts = std::move(movie);
+        }
+        return answer;
     } catch (const JsonKit::ReadError&) {
         return std::nullopt;
     }

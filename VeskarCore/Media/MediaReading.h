@@ -13,14 +13,22 @@
 // request per line and writes one answer per line, all JSON:
 //   {"ready":true}
 //   {"read":"picture","path":"/media/…/IMG_0001.JPG"}
-//   {"facts":{"width":6000,"height":4000,"date":"2024:05:01 10:30:00","make":"Canon",…}}
-//   {"facts":null}                       the file gave nothing
-// Texts are as the file states them: the helper turns no date text into an
-// instant, so a camera's clock means the same whatever zone the helper runs in.
+//   {"read":"picture","path":"/media/…/IMG_0001.JPG",
+//    "facts":{"width":6000,"height":4000,"date":"2024:05:01 10:30:00","make":"Canon",…}}
+//   {"read":"picture","path":"/media/…/IMG_0001.JPG","facts":null}   the file gave nothing
+// Each answer names the request it answers, so that an answer meant for
+// another file (a helper out of step with its requests) is never taken for
+// this one's. Texts are as the file states them: the helper turns no date text
+// into an instant, so a camera's clock means the same whatever zone the helper
+// runs in.
 namespace MediaReading {
 
 // How long one file may take, from the request to its answer.
 inline constexpr double timeLimitSeconds = 5;
+// The longest text of a fact, in characters: no camera names itself, its
+// serial or its clock at more length. The helper leaves out a longer text a
+// file holds, and an answer with one is refused.
+inline constexpr qsizetype longestText = 256;
 
 enum class Kind { picture, movie };
 
@@ -53,17 +61,25 @@ using Facts = std::variant<std::monostate, PictureFacts, MovieFacts>;
 struct Request {
     Kind kind = Kind::picture;
     QString path;
+    bool operator==(const Request&) const = default;
+};
+
+// An answer as the helper gave it: the request it says it answers, and the facts.
+struct Answer {
+    Request request;
+    Facts facts;
 };
 
 // One line each, ending in "\n".
 QByteArray readyLine();
 QByteArray requestLine(const Request& request);
-QByteArray answerLine(const Facts& facts);
+QByteArray answerLine(const Request& request, const Facts& facts);
 
 // Nothing when the line is no request.
 std::optional<Request> parseRequest(const QByteArray& line);
-// Nothing when the line is no answer of the kind asked; an answer without
-// facts is a monostate.
-std::optional<Facts> parseAnswer(const QByteArray& line, Kind kind);
+// Nothing when the line is no answer, or its facts are none a file of the
+// kind it names can give (a picture without a width, a negative length, a
+// text past the longest); an answer without facts is a monostate.
+std::optional<Answer> parseAnswer(const QByteArray& line);
 
 }  // namespace MediaReading

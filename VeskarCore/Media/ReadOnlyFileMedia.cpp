@@ -24,14 +24,10 @@ MediaReading::Facts ask(const QString& path, MediaReading::Kind kind, MediaReade
     } catch (const ReadError&) {
         return {};  // its volume is being let go
     }
-    const MediaReaderPool::Reply reply = pool.ask({kind, path}, *claim);
+    // Every other outcome is logged by the pool with what went wrong.
+    MediaReaderPool::Reply reply = pool.ask({kind, path}, *claim);
     if (reply.outcome != MediaReaderPool::Outcome::answered) return {};
-    std::optional<MediaReading::Facts> answer = MediaReading::parseAnswer(reply.line, kind);
-    if (!answer) {
-        qCWarning(mediaLog).noquote() << "Media reader: an answer for" << path << "could not be understood.";
-        return {};
-    }
-    return *answer;
+    return std::move(reply.facts);
 }
 
 }  // namespace

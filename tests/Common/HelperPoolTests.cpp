@@ -34,6 +34,7 @@ while read request; do
     huge) printf '=2000000\n' ;;
     cut) printf '=100\nabc'; exit 0 ;;
     long) head -c 2000000 /dev/zero | tr '\0' 'a'; printf '\n' ;;
+    whole) line=$(head -c 2000000 /dev/zero | tr '\0' 'a'); printf '%s\n' "$line" ;;
     twice) printf 'one\ntwo\n' ;;
     later) printf 'one\n'; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'two\n'; : >"$0.wrote" ;;
     hold) echo $$ >"$0.new"; mv "$0.new" "$0.holding"; while [ ! -e "$0.go" ]; do sleep 0.01; done; printf 'held\n' ;;
@@ -99,6 +100,17 @@ TEST_F(HelperPoolAnswers, ALineLongerThanThePoolTakesIsNoAnswer) {
     const HelperPool::Reply reply = roomy.ask("long\n");
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered);
     EXPECT_EQ(reply.line, QByteArray(2'000'000, 'a'));
+    // One byte past the longest is no answer either, even when its end comes
+    // with its last bytes (written at once), and the reply says it was too
+    // much rather than too late.
+    HelperPool tight(program_, "ready\n", 10, 1, 2'000'000 - 1);
+    for (const char* request : {"long\n", "whole\n"}) {
+        const HelperPool::Reply past = tight.ask(request);
+        EXPECT_EQ(past.outcome, HelperPool::Outcome::tooLong) << request;
+        EXPECT_TRUE(past.overflowed) << request;
+    }
+    HelperPool exact(program_, "ready\n", 10, 1, 2'000'000);
+    EXPECT_EQ(exact.ask("whole\n").outcome, HelperPool::Outcome::answered);
 }
 
 // A helper that writes a second line for one request would have it taken for

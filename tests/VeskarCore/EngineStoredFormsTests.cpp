@@ -338,24 +338,32 @@ TEST(EngineStoredForms, MediaReaderLinesKeepTheirBytesAndOutcomes) {
                          QStringLiteral("EOS \"R5\""), QStringLiteral("012345")};
     MovieFacts movie{3840, 2160, 61.5, QStringLiteral("2026-03-14T09:26:53Z"), std::nullopt, QStringLiteral("ILCE-7SM3")};
     const QByteArray lines = readyLine() + requestLine({MediaReading::Kind::picture, QStringLiteral("/media/ana/CARD/DCIM/Ä \"1\".JPG")}) +
-                             requestLine({MediaReading::Kind::movie, QStringLiteral("/m/C0001.MP4")}) + answerLine(Facts{picture}) +
-                             answerLine(Facts{PictureFacts{1, 2, {}, {}, {}, {}}}) + answerLine(Facts{movie}) +
-                             answerLine(Facts{});
+                             requestLine({MediaReading::Kind::movie, QStringLiteral("/m/C0001.MP4")}) +
+                             answerLine({Kind::picture, QStringLiteral("/media/ana/CARD/DCIM/Ä \"1\".JPG")}, Facts{picture}) +
+                             answerLine({Kind::picture, QStringLiteral("/a")}, Facts{PictureFacts{1, 2, {}, {}, {}, {}}}) +
+                             answerLine({Kind::movie, QStringLiteral("/m/C0001.MP4")}, Facts{movie}) +
+                             answerLine({Kind::movie, QStringLiteral("/m/C0001.MP4")}, Facts{});
     expectRecorded("media-reader-lines.txt", lines.toStdString());
 
-    auto factsText = [](const std::optional<Facts>& facts) -> std::string {
-        if (!facts) return "refused";
-        if (std::holds_alternative<std::monostate>(*facts)) return "none";
-        return answerLine(*facts).trimmed().toStdString();
+    auto factsText = [](const std::optional<Answer>& answer) -> std::string {
+        if (!answer) return "refused";
+        if (std::holds_alternative<std::monostate>(answer->facts)) return "none";
+        return answerLine(answer->request, answer->facts).trimmed().toStdString();
     };
     const Reader request = [](const std::string& text) -> std::string {
         const auto r = parseRequest(QByteArray::fromStdString(text));
         if (!r) return "refused";
         return requestLine(*r).trimmed().toStdString();
     };
-    const Reader picturAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), MediaReading::Kind::picture)); };
-    const Reader movieAnswer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text), MediaReading::Kind::movie)); };
+    const Reader answer = [&](const std::string& text) { return factsText(parseAnswer(QByteArray::fromStdString(text))); };
+    const std::string longText(size_t(longestText) + 1, 'x');
     const std::vector<std::string> answers = {
+        R"({"facts":{"width":0,"height":2,"duration":3}})", R"({"facts":{"width":1,"height":2,"duration":-1}})",
+        R"({"facts":{"width":1,"height":2,"duration":1e400}})",
+        R"({"facts":{"width":1,"height":2,"duration":3,"model":")" + longText + R"("}})",
+        R"({"facts":{"width":1,"height":2,"duration":3,"created":")" + longText + R"("}})",
+        R"({"facts":{"width":1,"height":2,"serial":")" + longText + R"("}})",
+        R"({"facts":{"width":1,"height":2,"model":")" + longText.substr(1) + R"("}})",
         R"({"facts":null})", R"({"facts":{"width":1,"height":2}})", R"({"facts":{"width":1,"height":2,"duration":3}})",
         R"({"facts":{"width":1,"height":2,"duration":"3"}})", R"({"facts":{"width":1,"height":2,"duration":null}})",
         R"({"facts":{"width":-1,"height":2,"duration":3}})", R"({"facts":{"width":2147483648,"height":2,"duration":3}})",
@@ -368,7 +376,19 @@ TEST(EngineStoredForms, MediaReaderLinesKeepTheirBytesAndOutcomes) {
                            R"({"read":"picture","path":""})", R"({"read":"picture"})", R"({"read":1,"path":"/a"})",
                            R"({"read":"picture","path":null})", R"({"path":"/a"})", R"([])", R"({"read":"picture","path":"/a","x":1})",
                            "not json"});
-    expectRecorded("media-reader.odd", requests + outcomes(picturAnswer, answers) + outcomes(movieAnswer, answers));
+    // Each answer as one for a picture and one for a movie, and without the request it answers.
+    const auto answering = [](const std::string& read, const std::vector<std::string>& texts) {
+        std::vector<std::string> named;
+        for (const std::string& t : texts)
+            named.push_back(t.starts_with(R"({"facts")") ? R"({"read":")" + read + R"(","path":"/a",)" + t.substr(1) : t);
+        return named;
+    };
+    const std::vector<std::string> unnamed = {R"({"facts":null})", R"({"facts":{"width":1,"height":2}})",
+                                              R"({"read":"picture","facts":null})", R"({"path":"/a","facts":null})",
+                                              R"({"read":"picture","path":"","facts":null})",
+                                              R"({"read":"sound","path":"/a","facts":null})"};
+    expectRecorded("media-reader.odd", requests + outcomes(answer, answering("picture", answers)) +
+                                           outcomes(answer, answering("movie", answers)) + outcomes(answer, unnamed));
 }
 
 // The catalog settings of shoots: days, day numbers, when each was worked on,

@@ -136,9 +136,11 @@ TEST(MediaProbe, ServesOneAnswerPerRequestUntilItsInputEnds) {
     const QList<QByteArray> lines = answers.split('\n');
     ASSERT_EQ(lines.size(), 5) << answers.toStdString();  // ready, three answers and the empty rest
     EXPECT_EQ(lines[0], R"({"ready":true})");
-    const auto picture = MediaReading::parseAnswer(lines[1], MediaReading::Kind::picture);
-    ASSERT_TRUE(picture && std::holds_alternative<MediaReading::PictureFacts>(*picture));
-    EXPECT_EQ(std::get<MediaReading::PictureFacts>(*picture).make, "Canon");
-    EXPECT_EQ(lines[2], R"({"facts":null})");
-    EXPECT_EQ(lines[3], R"({"facts":null})");  // a picture is no movie
+    const auto picture = MediaReading::parseAnswer(lines[1]);
+    ASSERT_TRUE(picture && std::holds_alternative<MediaReading::PictureFacts>(picture->facts));
+    EXPECT_EQ(picture->request, (MediaReading::Request{MediaReading::Kind::picture, canon}));
+    EXPECT_EQ(std::get<MediaReading::PictureFacts>(picture->facts).make, "Canon");
+    EXPECT_EQ(lines[2], R"({"read":"picture","path":"","facts":null})") << "for no file";
+    // A picture is no movie.
+    EXPECT_EQ(lines[3], MediaReading::answerLine({MediaReading::Kind::movie, canon}, {}).trimmed());
 }

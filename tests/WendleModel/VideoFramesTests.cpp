@@ -436,6 +436,16 @@ void answerWith(const QString& program, const QByteArray& lines) {
     answer.write(lines);
 }
 
+// The kind of problem a read throws; none when it gives what it gives.
+std::optional<FrameExtractor::Problem::Kind> problemOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const FrameExtractor::Problem& p) {
+        return p.kind;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // A grainy frame makes a large JPEG (well over a mebibyte as its answer
@@ -531,6 +541,34 @@ TEST(HelperFrames, AnAnswerWithMorePicturesOrBytesThanAnyIsNone) {
         EXPECT_EQ(said, c.problem ? "the media reader's answer was too big" : "");
         EXPECT_EQ(taken, c.problem ? 0u : 2u);
     }
+}
+
+// A line longer than any answer is told as too big, not as too long a wait,
+// for the facts and a search alike: the reader is ended for it either way.
+TEST(HelperFrames, ALineLongerThanAnyAnswerIsTooBig) {
+    QTemporaryDir dir;
+    const QString program = standInReader(dir);
+    answerWith(program, QByteArray(FrameLine::kLongestAnswer + 1, 'x') + '\n');
+    HelperFrameExtractor frames(program, 1);
+    EXPECT_EQ(problemOf([&] { frames.info("take.mov"); }), FrameExtractor::Problem::Kind::tooBig);
+    EXPECT_EQ(problemOf([&] { frames.analyse("take.mov", 2, 64, {}, nullptr); }), FrameExtractor::Problem::Kind::tooBig);
+    EXPECT_EQ(frames.started(), 2) << "one reader for the facts, one for the search, each ended";
+}
+
+// A line that is no answer (to facts, a frame, a search or a loop) tells the
+// movie as unreadable and ends the reader that said it: its next answer would
+// be no more to be trusted, and a fresh one takes the next request.
+TEST(HelperFrames, ALineThatIsNoAnswerEndsTheReader) {
+    QTemporaryDir dir;
+    const QString program = standInReader(dir);
+    answerWith(program, "not an answer\n");
+    HelperFrameExtractor frames(program, 1);
+    using Kind = FrameExtractor::Problem::Kind;
+    EXPECT_EQ(problemOf([&] { frames.info("take.mov"); }), Kind::unreadable);
+    EXPECT_EQ(frames.frameAt("take.mov", 1, 64, 0.8), QByteArray());
+    EXPECT_EQ(problemOf([&] { frames.analyse("take.mov", 2, 64, {}, nullptr); }), Kind::unreadable);
+    EXPECT_EQ(problemOf([&] { frames.loopFrames("take.mov", 0, 0.25, 8, 64, nullptr); }), Kind::unreadable);
+    EXPECT_EQ(frames.started(), 4) << "each reader that said it was ended";
 }
 
 // The reader's pictures are taken only as whole JPEGs within the side asked,

@@ -21,7 +21,8 @@ double poolSecondsSince(Clock::time_point start) {
 // A stand-in media reader: says it is ready after `startSeconds`, then
 // answers every request with the same facts, except that it crashes on a path
 // containing "crash" and never answers one containing "hang". Each request it
-// receives is appended to the file `log`.
+// receives is appended to the file `log`. Its answers name the request they
+// answer, as the reader's do.
 struct FakeReader {
     QTemporaryDir dir;
     QString program = dir.filePath("fake-reader");
@@ -38,7 +39,9 @@ struct FakeReader {
                 "  case \"$line\" in\n"
                 "    *crash*) kill -SEGV $$ ;;\n"
                 "    *hang*) exec sleep 600 ;;\n"
-                "    *) printf '%s\\n' '{\"facts\":{\"width\":4,\"height\":3,\"duration\":2.5,\"model\":\"Fake\"}}' ;;\n"
+                "    *) path=${line#*\\\"path\\\":\\\"}; kind=${line#*\\\"read\\\":\\\"}\n"
+                "       printf '{\"facts\":{\"width\":4,\"height\":3,\"duration\":2.5,\"model\":\"Fake\"},"
+                "\"path\":\"%s\",\"read\":\"%s\"}\\n' \"${path%%\\\"*}\" \"${kind%%\\\"*}\" ;;\n"
                 "  esac\n"
                 "done\n");
         f.close();
