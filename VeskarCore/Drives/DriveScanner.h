@@ -26,7 +26,8 @@ public:
         bool fingerprintAll = false;
         // The same, only when the role in effect is card.
         bool fingerprintCard = true;
-        // Told how many regular files the walk found; cards only; any thread.
+        // Told how many regular files the walk found, unless the scan was
+        // stopped by then (it then writes no listing); cards only; any thread.
         std::function<void(int)> listed;
         // Capture times read at once on a card; below 1 counts as 1.
         int parallelReads = 6;
