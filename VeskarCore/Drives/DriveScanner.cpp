@@ -276,6 +276,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     walk.findLeftovers = role == DriveRole::working || role == DriveRole::backup;
     walk.fileSystem = volume.fileSystem;
     walk.folderRead = options.folderRead;
+    walk.opener = options.folderOpener;
     context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Files/HeldVolume.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "Common/Date.h"
 
@@ -37,6 +38,10 @@ public:
         // path from the top, "" for the top), while it holds the volume: tests
         // hold a walk there. An exception it throws ends the scan.
         std::function<void(const QString& folder)> folderRead;
+        // Opens each folder below the top for the walk (as HeldVolume's
+        // opener); none: the system's openat2. Tests stand in for a kernel
+        // without it.
+        HeldVolume::Opener folderOpener;
         // Only a drive the catalog records when the scan starts: one forgotten
         // before the scan began is not written back (Cancelled).
         bool onlyRecorded = false;
