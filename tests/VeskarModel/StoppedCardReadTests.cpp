@@ -9,6 +9,7 @@
 #include "VeskarModel/Popover.h"
 
 #include <QStringList>
+#include <memory>
 
 namespace {
 
@@ -25,11 +26,8 @@ TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
     write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-    }
+    const QString id =
+        catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
     ASSERT_TRUE(card.volume->unmount());
     popUpGrace = 0.05;
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
