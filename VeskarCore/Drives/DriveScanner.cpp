@@ -276,10 +276,14 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     walk.findLeftovers = role == DriveRole::working || role == DriveRole::backup;
     walk.fileSystem = volume.fileSystem;
     walk.folderRead = options.folderRead;
+    walk.opener = options.folderOpener;
     context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();
     if (!DriveScanning::stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
+    // A scan stopped once its walk has ended (its volume being let go) touches
+    // the volume no more.
+    context.throwIfStopped();
     // What killed or failed copies left behind, that no live copy holds, goes.
     const QStringList leftoversRemoved = CopyLeftovers::sweep(walk.leftovers, mountPoint, volume.name).removed;
 
@@ -301,6 +305,9 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
         }
     } else {
         if (!startRow) catalog.upsertDrive(report.drive);
+        // A scan stopped by now writes no listing: it tells none (its drive's
+        // row stays, so the card is known when it is read again).
+        context.throwIfStopped();
         if (options.listed) options.listed(static_cast<int>(walk.files.size()));
         DriveScanning::judge(work, catalog, context);
         DriveScanning::readCaptureTimes(work, options.parallelReads, context);

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/Records.h"
+#include "VeskarCore/Files/HeldVolume.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "Common/Date.h"
 
@@ -26,7 +27,8 @@ public:
         bool fingerprintAll = false;
         // The same, only when the role in effect is card.
         bool fingerprintCard = true;
-        // Told how many regular files the walk found; cards only; any thread.
+        // Told how many regular files the walk found, unless the scan was
+        // stopped by then (it then writes no listing); cards only; any thread.
         std::function<void(int)> listed;
         // Capture times read at once on a card; below 1 counts as 1.
         int parallelReads = 6;
@@ -36,6 +38,10 @@ public:
         // path from the top, "" for the top), while it holds the volume: tests
         // hold a walk there. An exception it throws ends the scan.
         std::function<void(const QString& folder)> folderRead;
+        // Opens each folder below the top for the walk (as HeldVolume's
+        // opener); none: the system's openat2. Tests stand in for a kernel
+        // without it.
+        HeldVolume::Opener folderOpener;
         // Only a drive the catalog records when the scan starts: one forgotten
         // before the scan began is not written back (Cancelled).
         bool onlyRecorded = false;

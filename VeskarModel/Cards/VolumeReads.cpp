@@ -131,7 +131,7 @@ QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& drive, con
         });
 }
 
-DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
+DriveScanner::Options VolumeReads::cardReadOptions(const QString& card, const WorkContext& work) {
     DriveScanner::Options options;
     options.role = DriveRole::card;
     options.drive = card;
@@ -141,8 +141,8 @@ DriveScanner::Options VolumeReads::cardReadOptions(const QString& card) {
     if (cardWalked_) options.walked = [walked = cardWalked_, card] { walked(card); };
     if (cardFolderRead_)
         options.folderRead = [read = cardFolderRead_, card](const QString& folder) { read(card, folder); };
-    options.listed = [self = QPointer<VolumeReads>(this), card](int) {
-        BackgroundJob::post<VolumeReads>(self, [card](VolumeReads& r) { r.cardListed(card); });
+    options.listed = [self = QPointer<VolumeReads>(this), card, work](int) {
+        BackgroundJob::post<VolumeReads>(self, [card, work](VolumeReads& r) { r.cardListed(card, work); });
     };
     return options;
 }
@@ -158,7 +158,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
         const CardSession* session = cards_.session(card);
         return session && session->listing() == listing;
     };
-    const DriveScanner::Options options = cardReadOptions(card);
+    const DriveScanner::Options options = cardReadOptions(card, work);
     const auto readEnds = [this, card] {
         if (CardSession* session = cards_.session(card)) session->readEnds();
     };
@@ -363,24 +363,27 @@ void VolumeReads::endAfterRefresh(bool refreshFirst, Promise done) {
         .start([done](ReadEnd&, const FlowResult&) { done->finish(); });
 }
 
-void VolumeReads::cardListed(const QString& card) {
-    // The scan is still writing: the drives are read off the GUI thread.
-    host_.trackJob([this, card] {
+void VolumeReads::cardListed(const QString& card, const WorkContext& read) {
+    // The scan is still writing: the drives are read off the GUI thread. A
+    // read stopped meanwhile (its volume let go) writes no listing: the card
+    // is selected and popped up by the read that lists it.
+    host_.trackJob([this, card, read] {
         return Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("selecting the listed card ") + card)
             .await([this](ReadEnd&) { return host_.refreshOffThread(); })
-            .now([this, card](ReadEnd&) {
-                if (marks_.isFresh(card) && !cards_.has(card, &CardSession::check1) && host_.mountOf(card)) {
+            .now([this, card, read](ReadEnd&) {
+                if (!read.stopRequested() && marks_.isFresh(card) && !cards_.has(card, &CardSession::check1) &&
+                    host_.mountOf(card)) {
                     host_.setSelection(card);
                     host_.setPopoverFocus(card);
-                    popUpAfterGrace(card);
+                    popUpAfterGrace(card, read);
                 }
             })
             .start();
     });
 }
 
-void VolumeReads::popUpAfterGrace(const QString& card) {
-    QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card] {
-        if (marks_.isFresh(card) && host_.mountOf(card)) host_.popUpOrHold(card);
+void VolumeReads::popUpAfterGrace(const QString& card, const WorkContext& read) {
+    QTimer::singleShot(qMax(0, qRound(popUpGrace_ * 1000)), this, [this, card, read] {
+        if (!read.stopRequested() && marks_.isFresh(card) && host_.mountOf(card)) host_.popUpOrHold(card);
     });
 }

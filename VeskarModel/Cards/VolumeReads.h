@@ -70,8 +70,8 @@ private:
     // The scan runs counted among the drive's reads under way until it ends.
     QFuture<std::exception_ptr> scanOffThread(const QString& drive, const QString& mountPoint,
                                               const DriveScanner::Options& options, const WorkContext& work);
-    // How a card is scanned: listed without fingerprints, its listing told as it is made.
-    DriveScanner::Options cardReadOptions(const QString& card);
+    // How a card is scanned (`work`, the read's): listed without fingerprints, its listing told as it is made.
+    DriveScanner::Options cardReadOptions(const QString& card, const WorkContext& work);
     // Quietly (the read after its copy): the check is quiet too, the busy line
     // is left to the copy, and a failure says the copy stands.
     void readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
@@ -86,9 +86,10 @@ private:
                      Promise done);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.
     void endAfterRefresh(bool refreshFirst, Promise done);
-    // A fresh card's files are listed: it is selected, and popped up after the grace time.
-    void cardListed(const QString& card);
-    void popUpAfterGrace(const QString& card);
+    // A fresh card's files are listed by the read whose work is `read`: it is
+    // selected, and popped up after the grace time, unless that read was stopped.
+    void cardListed(const QString& card, const WorkContext& read);
+    void popUpAfterGrace(const QString& card, const WorkContext& read);
     DriveSession* driveSession(const QString& id) const;
 
     VolumeReadsHost& host_;

@@ -103,6 +103,25 @@ QString testName() {
     return name;
 }
 
+// Makes the file system of the type in the image.
+Run makeFileSystem(Volume::Type type, const QString& image, const Volume::Options& options) {
+    const QString uuid = options.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : options.uuid;
+    switch (type) {
+    case Volume::Type::ext4: return run("mkfs.ext4", {"-q", "-F", "-L", options.name.left(16), "-U", uuid, image});
+    case Volume::Type::btrfs:
+        return run("mkfs.btrfs", {"-q", "-f", "--mixed", "-L", options.name.left(255), "-U", uuid, image});
+    case Volume::Type::exfat: return run("mkfs.exfat", {"-L", options.name.left(11), image});
+    case Volume::Type::tmpfs: break;
+    }
+    return {false, "no image for tmpfs"};
+}
+
+// Mounts the loop device of an image of the type at the point.
+Run mountDevice(Volume::Type type, const QString& device, const QString& point) {
+    if (type == Volume::Type::exfat) return run("mount.exfat-fuse", {device, point});
+    return run("mount", {"-t", type == Volume::Type::btrfs ? "btrfs" : "ext4", device, point});
+}
+
 }  // namespace
 
 QString folder() { return QString::fromLocal8Bit(qgetenv("VESKAR_TEST_VOLUMES")); }
@@ -157,11 +176,7 @@ Volume::Volume(Type type, Options options) : type_(type) {
             return;
         }
         img.close();
-        const Run made = type == Type::ext4
-            ? run("mkfs.ext4", {"-q", "-F", "-L", options.name.left(16), "-U",
-                                options.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : options.uuid,
-                                image_})
-            : run("mkfs.exfat", {"-L", options.name.left(11), image_});
+        const Run made = makeFileSystem(type, image_, options);
         if (!made.ok) {
             reason_ = "making the file system failed: " + made.output;
             return;
@@ -172,10 +187,9 @@ Volume::Volume(Type type, Options options) : type_(type) {
             return;
         }
         device_ = loop.output;
-        const Run m = type == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
-                                         : run("mount.exfat-fuse", {device_, point});
+        const Run m = mountDevice(type, device_, point);
         if (!m.ok) {
-            reason_ = (type == Type::ext4 ? "mounting was refused: " : "mounting through FUSE was refused: ") + m.output;
+            reason_ = (type != Type::exfat ? "mounting was refused: " : "mounting through FUSE was refused: ") + m.output;
             return;
         }
     }
@@ -220,8 +234,7 @@ bool Volume::remount(const QString& at) {
     // The old daemon may hold the device for a moment after its mount went away.
     Run m;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        m = type_ == Type::ext4 ? run("mount", {"-t", "ext4", device_, point})
-                                : run("mount.exfat-fuse", {device_, point});
+        m = mountDevice(type_, device_, point);
         if (m.ok) {
             mounted_ = true;
             mountPoint_ = point;

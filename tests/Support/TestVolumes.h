@@ -60,11 +60,12 @@ QString privateFolder(const QString& name);
 // destroyed.
 class Volume {
 public:
-    enum class Type { tmpfs, ext4, exfat };
+    // btrfs: a small image (mixed data and metadata), for its subvolumes.
+    enum class Type { tmpfs, ext4, exfat, btrfs };
     struct Options {
         QString name = QStringLiteral("FAKE_PRIVATE");  // the mount point's last component and the label
         int sizeMiB = 16;
-        QString uuid;     // ext4 only: the UUID to give it (random when empty)
+        QString uuid;     // ext4 and btrfs: the UUID to give it (random when empty)
         QString at;       // mount exactly here (made when missing, e.g. inside another volume)
         QString imageIn;  // ext4 and exFAT: the folder the image lives in (e.g. a small tmpfs, to run out of room under the volume)
     };

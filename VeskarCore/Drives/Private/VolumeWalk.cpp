@@ -33,7 +33,7 @@ void VolumeWalk::walkFolder(const QString& rel) {
     work.setCurrent(rel);
     HeldVolume::Folder here;
     try {
-        if (!volume) volume.emplace(mountPoint);
+        if (!volume) volume.emplace(mountPoint, opener);
         here = volume->read(rel, [](const QString& name) { return !name.startsWith(QLatin1Char('.')); }, work);
     } catch (const ReadOnlyFile::ReadError& e) {
         // Its volume is being let go: the walk ends, and lets go of it.

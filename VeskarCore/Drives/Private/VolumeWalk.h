@@ -33,6 +33,7 @@ struct VolumeWalk {
     std::optional<HeldVolume> volume;  // held open while the walk runs
     // Told each folder once it is read (the top first, as ""), the volume held: tests hold a walk there.
     std::function<void(const QString& rel)> folderRead;
+    HeldVolume::Opener opener;  // opens the folders below the top; none: the system's openat2
 
     // Lists the folder `rel` (relative to the mount point) and everything below it.
     void folder(const QString& rel);

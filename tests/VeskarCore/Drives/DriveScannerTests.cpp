@@ -379,3 +379,31 @@ TEST(DriveScanner, SmallAndEmptyFilesOnACard) {
     EXPECT_EQ(limit->reason, QString("Veskar doesn't know this type of file, so it counts it to be safe"));
     EXPECT_TRUE(row(rows, "DCIM/100TEST/IMG_0001.JPG")->counts);
 }
+
+// A stop asked for once the walk has ended (as an eject asks) ends the scan
+// before it touches anything of the volume: a card's count is never told, as
+// no listing of it is written, and a working drive's hidden copy leftovers stay.
+TEST(DriveScanner, AStopOnceTheWalkHasEndedTellsNoCountAndTouchesNothing) {
+    for (const DriveRole role : {DriveRole::card, DriveRole::working}) {
+        SCOPED_TRACE(role == DriveRole::card ? "card" : "working drive");
+        TestVolumes::Volume volume(Type::ext4);
+        if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+        const QString mp = volume.mountPoint();
+        put(mp, "DCIM/100TEST/IMG_0001.JPG", 50'000, 1);
+        put(mp, "DCIM/100TEST/.IMG_0002.JPG.veskar-copy", 1'000, 2);
+
+        Scanning s;
+        WorkContext work;
+        auto options = as(role);
+        int told = 0;
+        options.listed = [&](int) { ++told; };
+        options.walked = [&] { work.requestStop(); };
+        EXPECT_THROW(s.scanner.scan(mp, options, work), WorkContext::Stopped);
+        EXPECT_EQ(told, 0) << "a stopped scan told its count";
+        for (const DriveRecord& d : s.catalog->drives()) {
+            EXPECT_TRUE(s.catalog->files(d.uuid).empty());
+            EXPECT_FALSE(d.readAt);
+        }
+        EXPECT_TRUE(QFile::exists(mp + "/DCIM/100TEST/.IMG_0002.JPG.veskar-copy")) << "swept once stopped";
+    }
+}

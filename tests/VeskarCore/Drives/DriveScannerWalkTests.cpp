@@ -1,10 +1,15 @@
 // The walk of a volume: a folder swapped after it was looked at is not
-// followed, a deep volume holds few descriptors, and paths past the system's
-// limit are passed over as they always were.
+// followed, a btrfs subvolume is walked while a mount inside is not, a deep
+// volume holds few descriptors, and paths past the system's limit are passed
+// over as they always were.
 #include "Scanning.h"
 
+#include <QScopeGuard>
+
 #include <climits>
+#include <cstring>
 #include <optional>
+#include <sys/mount.h>
 
 namespace {
 
@@ -113,6 +118,64 @@ TEST(DriveScannerWalk, AFolderSwappedBetweenItsLookAndItsOpeningIsNotFollowed) {
                 EXPECT_NE(row(rows, "DCIM/100TEST/IMG_0001.JPG"), nullptr);
             }
         }
+    }
+}
+
+// A btrfs subvolume inside the volume is part of it (a device number of its
+// own, but no mount of its own): its files, and those of a subvolume inside
+// it, are walked, listed and fingerprinted, with the kernel's opening beneath
+// and without it (each folder opened one name at a time from the top). Another
+// file system mounted inside is not walked, nor a subvolume bound over a
+// folder of the volume (a mount of the same file system).
+TEST(DriveScannerWalk, ABtrfsSubvolumeIsWalkedWithAndWithoutOpenat2AndAMountInsideIsNot) {
+    TestVolumes::Volume volume(Type::btrfs);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString mp = volume.mountPoint();
+    QDir().mkpath(mp + "/Footage");
+    for (const QString& sub : {mp + "/Footage/Sub", mp + "/Footage/Sub/Nested"}) {
+        QProcess made;
+        made.start("btrfs", {"subvolume", "create", sub});
+        ASSERT_TRUE(made.waitForFinished(30000) && made.exitCode() == 0) << made.readAllStandardError().toStdString();
+    }
+    put(mp, "Footage/top.MOV", 1'000, 1);
+    put(mp, "Footage/Sub/A.MOV", 2'000, 2);
+    put(mp, "Footage/Sub/Deeper/B.MOV", 3'000, 3);
+    put(mp, "Footage/Sub/Nested/C.MOV", 4'000, 4);
+
+    TestVolumes::Volume::Options at;
+    at.at = mp + "/Other";
+    TestVolumes::Volume inner(Type::tmpfs, at);
+    ASSERT_TRUE(inner.ok()) << inner.skipReason().toStdString();
+    put(inner.mountPoint(), "X.MOV", 1'000, 5);
+    QDir().mkpath(mp + "/Bound");
+    const QByteArray bound = QFile::encodeName(mp + "/Bound");
+    ASSERT_EQ(::mount(QFile::encodeName(mp + "/Footage/Sub").constData(), bound.constData(), nullptr, MS_BIND, nullptr),
+              0)
+        << std::strerror(errno);
+    const auto unbind = qScopeGuard([&bound] { ::umount2(bound.constData(), MNT_DETACH); });
+
+    for (const bool openat2 : {true, false}) {
+        SCOPED_TRACE(openat2 ? "with openat2" : "without openat2");
+        Scanning s;
+        auto options = as(DriveRole::working);
+        options.fingerprintAll = true;
+        int refused = 0;
+        if (!openat2) {
+            options.folderOpener = [&refused](int, const char*) {
+                ++refused;
+                errno = ENOSYS;
+                return -1;
+            };
+        }
+        const auto report = s.scan(mp, options);
+        const auto rows = s.catalog->files(report.drive.uuid);
+        EXPECT_EQ(paths(rows), QStringList({"Footage/Sub/A.MOV", "Footage/Sub/Deeper/B.MOV",
+                                            "Footage/Sub/Nested/C.MOV", "Footage/top.MOV"}));
+        EXPECT_EQ(report.hashed, 4);
+        for (const FileRecord& r : rows) EXPECT_TRUE(r.hash) << r.path.toStdString();
+        EXPECT_FALSE(s.catalog->folders(report.drive.uuid).contains("Other"));
+        EXPECT_FALSE(s.catalog->folders(report.drive.uuid).contains("Bound"));
+        EXPECT_EQ(refused, openat2 ? 0 : 1) << "the walk did not fall back to opening one name at a time";
     }
 }
 

@@ -1,0 +1,73 @@
+// A card read stopped by an eject before its listing is written: nothing is
+// selected, popped up or told from it, and the card stays owed the read that
+// lists it.
+#include "CardFixture.h"
+#include "Harness.h"
+#include "Support/LogCatcher.h"
+
+#include "VeskarModel/Drives/VolumeEvents.h"
+#include "VeskarModel/Popover.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace {
+
+class StoppedCardRead : public ModelFixture {};
+
+// A card known from before is plugged in again. Its read is held once it has
+// walked the card, the drives are read again meanwhile (so the card is among
+// the mounts), and the card is ejected (its volume about to be let go) there:
+// the read ends stopped, its listing unwritten, and neither moves the
+// popover to the card nor pops it up. The volume stays, so the eject's
+// follow-up takes it back and reads it again; that read lists it and pops it
+// up.
+TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+    const QString id =
+        catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    ASSERT_TRUE(card.volume->unmount());
+    popUpGrace = 0.05;
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+
+    const auto hold = holdFirstWalk();
+    // What the reads did with the card: the popover's focus moved to it, or it
+    // popped up, each with the read (by its number) under way then.
+    QStringList seen;
+    const auto note = [&](const char* what) { seen << QString("%1 in read %2").arg(what).arg(hold->times.load()); };
+    QObject::connect(&m.popover(), &Popover::changed, [&](Popover::Part part) {
+        if (part == Popover::Part::focus && m.popover().focus() == id) note("focused");
+    });
+    m.hooks().windows.needsAttention = [&](const QString& key) {
+        if (key == id) note("popped up");
+    };
+    LogCatcher logs;
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
+    // The drives read again meanwhile (another volume came or went, say) find it mounted.
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
+
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    ASSERT_TRUE(m.stopFlags().shouldStop(id)) << "the eject did not stop the card's read";
+    hold->goOn.release();
+    ASSERT_TRUE(finished(letGo, 20000));
+    ASSERT_TRUE(runUntil([&] { return hold->times.load() >= 2; }, 30000)) << "the card is not read again";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as its volume leaves"), 1);
+    EXPECT_EQ(seen.filter("in read 1"), QStringList()) << "the stopped read focused or popped up the card";
+    // Popped up after the grace time, or once announced (the grace's pop-up
+    // is passed over once the card was checked meanwhile).
+    EXPECT_TRUE(seen.contains("popped up in read 2")) << seen.join(", ").toStdString();
+    EXPECT_EQ(m.selection(), id);
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the read that lists it checks it";
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
+}
+
+}  // namespace
