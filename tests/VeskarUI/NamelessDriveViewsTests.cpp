@@ -1,0 +1,162 @@
+// Drives and cards without a name of their own (volumes without a label), as
+// every view that names one shows it, offscreen over a real model: by the
+// folder it was last mounted at, else by the words for such a drive, with a
+// capital where the name opens a sentence or a label.
+#include "CardPageTest.h"
+
+#include "VeskarUI/StdText.h"
+#include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/MainWindow/HeaderBar.h"
+#include "VeskarUI/MenuBar/PopoverCard.h"
+
+#include <QCheckBox>
+#include <functional>
+
+namespace {
+
+class NamelessDrives : public CardPageTest {
+protected:
+    // The card C1, the working drives W1 and W2, a backup drive B1 and an
+    // ignored drive I1, none with a name.
+    AppModel& startNameless() {
+        AppModel& m = startWith(2);
+        StandInDrives::records(m).push_back(DriveRecord{.uuid = "B1", .role = DriveRole::backup, .filesTotal = 10});
+        StandInDrives::records(m).push_back(DriveRecord{.uuid = "I1", .role = DriveRole::ignore});
+        for (DriveRecord& d : StandInDrives::records(m)) d.name.clear();
+        return m;
+    }
+    // Each drive last mounted at the folder given; none: never mounted.
+    void mountedAt(const std::map<QString, QString>& folders) {
+        for (DriveRecord& d : StandInDrives::records(model())) {
+            const auto folder = folders.find(d.uuid);
+            d.lastMount = folder == folders.end() ? QString() : "/media/someone/" + folder->second;
+        }
+        model().standInChanged(AppModel::Field::drives);
+    }
+
+    // What a view names the drives by, shown in a real window.
+    struct Shown {
+        const char* view;
+        std::function<QString()> text;
+        // What it shows for drives mounted once, and for drives never mounted
+        // (none where the view shows plugged-in drives, which have been).
+        QString withFolders, neverMounted;
+    };
+    std::vector<Shown> unpluggedViews(AppModel& m) {
+        const QString lastSeen = Summary::shortDate(card().lastSeen);
+        return {
+            {"the window's title and header",
+             [&m] {
+                 m.setSelection(QString("W1"));
+                 MainView view(m);
+                 view.show();
+                 QApplication::processEvents();
+                 const auto* label = view.findChild<HeaderBar*>()->findChild<QLabel*>("headerTitle");
+                 return view.windowTitle() + " | " + (label ? label->text() : "<no title>");
+             },
+             "WORK | WORK", "Your working drive | Your working drive"},
+            {"the page of an ignored drive",
+             [&m] {
+                 m.setSelection(QString("I1"));
+                 MainView view(m);
+                 view.show();
+                 return qobject_cast<Placeholder*>(view.page())->text();
+             },
+             "STICK is set to Ignore.", "Your working drive is set to Ignore."},
+            {"the working drive's page, unplugged",
+             [&m] {
+                 DrivePage page(m, "W1", true);
+                 page.show();
+                 QApplication::processEvents();
+                 const QString banner = page.findChild<Banner*>("stateBanner")->shownText();
+                 const qsizetype from = banner.indexOf("Showing");
+                 return banner.mid(from, banner.indexOf(" when") - from);
+             },
+             "Showing what was on WORK", "Showing what was on your working drive"},
+            {"the card's page, unplugged and never checked",
+             [this, &m] {
+                 CardView page(m, card());
+                 page.show();
+                 return page.findChild<Placeholder*>("cardPlaceholder")->text();
+             },
+             "NO NAME was last checked " + lastSeen + ". Plug it in to check again.",
+             "The card was last checked " + lastSeen + ". Plug it in to check again."},
+            {"the backup settings' row and its controls",
+             [&m] {
+                 BackupSettings page(m);
+                 page.show();
+                 QStringList labels;
+                 for (LineLimitedLabel* l : page.findChildren<LineLimitedLabel*>()) labels << l->text();
+                 labels.removeAll(QString());
+                 return labels.join(", ") + " | " + page.onBox("B1")->accessibleName();
+             },
+             "VAULT | Back up to VAULT", "The backup drive | Back up to the backup drive"},
+        };
+    }
+    std::vector<Shown> pluggedViews(AppModel& m) {
+        return {
+            {"the card page's working drive picker",
+             [this, &m] {
+                 CopyTargetPicker picker(m, QString("C1"));
+                 picker.show();
+                 QApplication::processEvents();
+                 auto* menu = picker.findChild<QToolButton*>("targetMenu");
+                 if (!menu) return QString("<no picker>");
+                 QStringList entries;
+                 for (QAction* a : menu->menu()->actions()) entries << a->text();
+                 return (menu->text() == DriveList::shownName(*m.target(QString("C1"))) ? "the target" : menu->text()) +
+                        " | " + entries.join(", ");
+             },
+             "the target | WORK, WORK 2", ""},
+            {"the working drive page's cards",
+             [&m] {
+                 CardsBlock block(m, "W1");
+                 block.show();
+                 QApplication::processEvents();
+                 const auto rows = block.findChildren<CardRowButton*>();
+                 if (rows.size() != 1) return QString("<%1 rows>").arg(rows.size());
+                 QString name;  // the row's first words
+                 for (QLabel* l : rows.front()->findChildren<QLabel*>()) {
+                     if (name.isEmpty()) name = l->text();
+                 }
+                 return rows.front()->accessibleName().section(u':', 0, 0) + " | " + name;
+             },
+             "NO NAME | NO NAME", ""},
+            {"the tray popover's card",
+             [this, &m] {
+                 PopoverCard shown(m, [] {});
+                 shown.present(card());
+                 shown.show();
+                 return shown.findChild<QLabel*>("cardName")->text();
+             },
+             "NO NAME", ""},
+        };
+    }
+};
+
+// A table of the views that name a drive: each names a nameless drive by the
+// folder it was mounted at, and one never mounted by what it is.
+TEST_F(NamelessDrives, EachViewNamesThemByTheirFolderElseByWhatTheyAre) {
+    AppModel& m = startNameless();
+    const std::map<QString, QString> folders{
+        {"C1", "NO NAME"}, {"W1", "WORK"}, {"W2", "WORK 2"}, {"B1", "VAULT"}, {"I1", "STICK"}};
+    const auto showAll = [&](const std::vector<Shown>& views) {
+        for (const bool mounted : {true, false}) {
+            if (!mounted && views.front().neverMounted.isEmpty()) continue;
+            SCOPED_TRACE(mounted ? "mounted once at a folder" : "never mounted");
+            mountedAt(mounted ? folders : std::map<QString, QString>{});
+            for (const Shown& v : views) {
+                SCOPED_TRACE(v.view);
+                EXPECT_EQ(s(v.text()), s(mounted ? v.withFolders : v.neverMounted));
+            }
+        }
+    };
+    showAll(unpluggedViews(m));
+    for (const char* id : {"C1", "W1", "W2"}) plug(id);
+    check(halfCopied());
+    showAll(pluggedViews(m));
+}
+
+}  // namespace
