@@ -18,12 +18,13 @@ namespace {
 
 class NamelessDrives : public CardPageTest {
 protected:
-    // The card C1, the working drives W1 and W2, a backup drive B1 and an
-    // ignored drive I1, none with a name.
+    // The card C1, the working drives W1 and W2, a backup drive B1, an
+    // ignored drive I1 and a drive U1 not set up yet, none with a name.
     AppModel& startNameless() {
         AppModel& m = startWith(2);
         StandInDrives::records(m).push_back(DriveRecord{.uuid = "B1", .role = DriveRole::backup, .filesTotal = 10});
         StandInDrives::records(m).push_back(DriveRecord{.uuid = "I1", .role = DriveRole::ignore});
+        StandInDrives::records(m).push_back(DriveRecord{.uuid = "U1", .role = DriveRole::unassigned});
         for (DriveRecord& d : StandInDrives::records(m)) d.name.clear();
         return m;
     }
@@ -57,14 +58,19 @@ protected:
                  return view.windowTitle() + " | " + (label ? label->text() : "<no title>");
              },
              "WORK | WORK", "Your working drive | Your working drive"},
-            {"the page of an ignored drive",
+            {"the pages of an ignored drive and of one not set up",
              [&m] {
-                 m.setSelection(QString("I1"));
-                 MainView view(m);
-                 view.show();
-                 return qobject_cast<Placeholder*>(view.page())->text();
+                 QStringList pages;
+                 for (const char* id : {"I1", "U1"}) {
+                     m.setSelection(QString(id));
+                     MainView view(m);
+                     view.show();
+                     pages << qobject_cast<Placeholder*>(view.page())->text();
+                 }
+                 return pages.join(" | ");
              },
-             "STICK is set to Ignore.", "Your working drive is set to Ignore."},
+             "STICK is set to Ignore. | NEW isn't set up yet. Plug it in and choose what it's for.",
+             "The drive is set to Ignore. | The drive isn't set up yet. Plug it in and choose what it's for."},
             {"the working drive's page, unplugged",
              [&m] {
                  DrivePage page(m, "W1", true);
@@ -110,6 +116,19 @@ protected:
                         " | " + entries.join(", ");
              },
              "the target | WORK, WORK 2", ""},
+            {"the card page's target line",
+             [this, &m] {
+                 CardView page(m, card());
+                 page.resize(900, 600);
+                 page.show();
+                 QApplication::processEvents();
+                 auto* line = page.findChild<PathBar*>("targetLine");
+                 if (!line) return QString("<no line>");
+                 QStringList crumbs;
+                 for (QAbstractButton* b : line->findChildren<QAbstractButton*>("crumb")) crumbs << b->text();
+                 return crumbs.join(" › ");
+             },
+             "WORK › Clients › Acme › Launch › Video", ""},
             {"the working drive page's cards",
              [&m] {
                  CardsBlock block(m, "W1");
@@ -141,7 +160,7 @@ protected:
 TEST_F(NamelessDrives, EachViewNamesThemByTheirFolderElseByWhatTheyAre) {
     AppModel& m = startNameless();
     const std::map<QString, QString> folders{
-        {"C1", "NO NAME"}, {"W1", "WORK"}, {"W2", "WORK 2"}, {"B1", "VAULT"}, {"I1", "STICK"}};
+        {"C1", "NO NAME"}, {"W1", "WORK"}, {"W2", "WORK 2"}, {"B1", "VAULT"}, {"I1", "STICK"}, {"U1", "NEW"}};
     const auto showAll = [&](const std::vector<Shown>& views) {
         for (const bool mounted : {true, false}) {
             if (!mounted && views.front().neverMounted.isEmpty()) continue;
@@ -155,7 +174,13 @@ TEST_F(NamelessDrives, EachViewNamesThemByTheirFolderElseByWhatTheyAre) {
     };
     showAll(unpluggedViews(m));
     for (const char* id : {"C1", "W1", "W2"}) plug(id);
-    check(halfCopied());
+    // The card's files, a folder suggested for them, named as the checks name the drives.
+    Check1Result r = halfCopied();
+    r.card = "NO NAME";
+    r.target = "WORK";
+    r.workingNames = {"WORK", "WORK 2"};
+    r.groups.front().suggest = "Clients/Acme/Launch/Video";
+    check(r);
     showAll(pluggedViews(m));
 }
 
