@@ -6,9 +6,13 @@
 
 #include "VeskarUI/StdText.h"
 #include "VeskarUI/Backups/BackupSettings.h"
+#include "VeskarUI/DrivePages/DriveBrowser.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarUI/Intro/AllSetView.h"
 #include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
+#include "VeskarUI/MainWindow/SidebarList.h"
 #include "VeskarUI/MenuBar/PopoverCard.h"
 
 #include <QCheckBox>
@@ -58,6 +62,21 @@ protected:
                  return view.windowTitle() + " | " + (label ? label->text() : "<no title>");
              },
              "WORK | WORK", "Your working drive | Your working drive"},
+            {"the sidebar's rows",
+             [&m] {
+                 MainView view(m);
+                 view.show();
+                 QApplication::processEvents();
+                 const QAbstractItemModel& items = view.findChild<SidebarList*>()->items();
+                 QStringList rows;
+                 for (int i = 0; i < items.rowCount(); ++i) {
+                     const QModelIndex heading = items.index(i, 0);
+                     for (int r = 0; r < items.rowCount(heading); ++r) rows << items.index(r, 0, heading).data().toString();
+                 }
+                 return rows.join(", ");
+             },
+             "Nothing plugged in, WORK, WORK 2, VAULT, NO NAME",
+             "Nothing plugged in, Your working drive, Your working drive, The backup drive, The card"},
             {"the pages of an ignored drive and of one not set up",
              [&m] {
                  QStringList pages;
@@ -81,6 +100,26 @@ protected:
                  return banner.mid(from, banner.indexOf(" when") - from);
              },
              "Showing what was on WORK", "Showing what was on your working drive"},
+            {"the working drive's browser, unplugged",
+             [&m] {
+                 AppModel::DriveTree tree;
+                 tree.built = Date::fromReference(1000);
+                 m.trees().handOver("W1", std::move(tree));
+                 DriveBrowser browser(m, *m.drive(QString("W1")), 0, {}, nullptr);
+                 browser.show();
+                 QApplication::processEvents();
+                 auto* empty = browser.findChild<Placeholder*>();
+                 return empty ? empty->text() : QString("<no placeholder>");
+             },
+             "Nothing on WORK yet.", "Nothing on your working drive yet."},
+            {"the intro's last page",
+             [&m] {
+                 AllSetView view(m, m.drive(QString("W1")), [] {});
+                 view.show();
+                 return view.heading()->subtitle().value_or("<none>");
+             },
+             "Plug in a card and Veskar shows straight away whether it's all on WORK.",
+             "Plug in a card and Veskar shows straight away whether it's all on your working drive."},
             {"the card's page, unplugged and never checked",
              [this, &m] {
                  CardView page(m, card());
