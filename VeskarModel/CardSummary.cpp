@@ -112,9 +112,9 @@ std::vector<CardOnPage> CardSummary::cardsOnPage(const DriveRecord& d) const {
         std::optional<Summary::Reading> progress;
         if (const auto found = cards_.value(card.uuid, &CardSession::reading); found)
             progress = Summary::Reading{found->done, found->total};
-        page.push_back(CardOnPage{card.uuid, card.name, Summary::cardCameras(result),
+        page.push_back(CardOnPage{card.uuid, DriveList::shownName(card), Summary::cardCameras(result),
                                   Summary::cardRow(askCard(cards_.session(card.uuid), &CardSession::verdict), result,
-                                                   progress, d.name)});
+                                                   progress, DriveList::shownName(d))});
     }
     return page;
 }

@@ -24,6 +24,7 @@ std::optional<QString> ownName(const DriveRecord& drive) {
 QString nameless(DriveRole playing) {
     if (playing == DriveRole::card) return QStringLiteral("the card");
     if (playing == DriveRole::backup) return QStringLiteral("the backup drive");
+    if (playing == DriveRole::ignore || playing == DriveRole::unassigned) return QStringLiteral("the drive");
     return QStringLiteral("your working drive");
 }
 

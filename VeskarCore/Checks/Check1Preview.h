@@ -12,8 +12,8 @@ namespace Check1 {
 // The name a check result gives a drive in its sentences: its record's name,
 // else the folder it was last mounted at (a volume without a label is named
 // after it), else the words for a drive without one in the part it plays in
-// the check (`playing`): "the card", "the backup drive", "your working drive"
-// for any other — never an empty name.
+// the check (`playing`): "the card", "the backup drive", "your working drive",
+// and "the drive" for one set to Ignore or not set up yet — never an empty name.
 QString placeName(const DriveRecord& drive, DriveRole playing);
 // The same name opening a sentence: a name or folder as it is, the words for a
 // drive without one with a capital ("The backup drive").

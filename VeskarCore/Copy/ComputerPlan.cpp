@@ -3,6 +3,7 @@
 #include "VeskarCore/Copy/Private/Log.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/Destinations.h"
 #include "VeskarCore/Copy/SortDownloads.h"
@@ -90,20 +91,24 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
         passedOver("reading the volume facts of", workingMount, e);
     }
 
+    // Named as the checks name it: a drive without a name by the folder it was mounted at.
+    const QString driveName = record ? Check1::placeName(*record, DriveRole::working) : QStringLiteral("the drive");
     Plan plan;
     if (!isAllowedComputerFolder(folder, allowed))
         plan.problems.push_back({PlanProblem::Kind::folderNotAllowed, {.path = source},
                                  QStringLiteral("Veskar only copies from your Downloads, Documents or Desktop.")});
     if (!record || !WorkingDrive::isWritable(workingUUID, workingMount, catalog) || !volume || volume->uuid != workingUUID)
-        plan.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = record ? record->name : QString()},
-                                 WorkingDrive::refusal(workingUUID, record ? record->name : QStringLiteral("The drive"),
+        plan.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = record ? driveName : QString()},
+                                 WorkingDrive::refusal(workingUUID,
+                                                       record ? Check1::placeNameOpening(*record, DriveRole::working)
+                                                              : QStringLiteral("The drive"),
                                                        workingMount, catalog)
                                      .sentence});
     const QString assetsPath = workingMount + u'/' + assets;
     if (!isAssetsFolder(assets, workingUUID, catalog) || !isDirectoryAt(assetsPath))
-        plan.problems.push_back({PlanProblem::Kind::notAssetsFolder, {.path = assets, .drive = record ? record->name : QString()},
+        plan.problems.push_back({PlanProblem::Kind::notAssetsFolder, {.path = assets, .drive = record ? driveName : QString()},
                                  QStringLiteral("%1 isn't a project's Assets folder on %2.")
-                                     .arg(assets, record ? record->name : QStringLiteral("the drive"))});
+                                     .arg(assets, driveName)});
 
     QSet<QString> taken;
     try {
@@ -126,13 +131,12 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
 
     for (const Item& item : plan.items) plan.bytes += item.size;
     plan.free = volume ? volume->free.value_or(0) : 0;
-    const QString driveName = record ? record->name : QStringLiteral("the drive");
     if (!plan.items.empty() && Volumes::tooLittleRoom(volume ? volume->free : std::nullopt, plan.bytes))
         plan.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = driveName, .bytes = plan.bytes, .free = plan.free},
                                  spaceProblem(driveName, plan.bytes, plan.free)});
 
     plan.source = FolderSource{sourceName, source};
-    plan.target = Drive{record ? record->name : QString(), workingUUID, volume ? volume->mountPoint : workingMount};
+    plan.target = Drive{record ? driveName : QString(), workingUUID, volume ? volume->mountPoint : workingMount};
     return plan;
 }
 

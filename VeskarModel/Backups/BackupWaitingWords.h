@@ -8,6 +8,7 @@
 // backup drive: the progress window's row and the drive pages' banners.
 namespace BackupWaitingWords {
 
+// The drive's name opens it: as the runner names it opening a sentence.
 inline QString title(const QString& driveName, const std::vector<QString>& folders) {
     return driveName + QStringLiteral(" doesn't have ") + BackupRunner::foldersText(folders) + QStringLiteral(" yet.");
 }

@@ -1,6 +1,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 
 #include "Common/Text.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 
 #include <algorithm>
 #include <iterator>
@@ -100,6 +101,10 @@ std::map<QString, QString> DriveList::backupMounts() const {
     }
     return found;
 }
+
+QString DriveList::shownName(const DriveRecord& drive) { return Check1::placeName(drive, drive.role); }
+
+QString DriveList::shownNameOpening(const DriveRecord& drive) { return Check1::placeNameOpening(drive, drive.role); }
 
 std::optional<DriveRecord> DriveList::drive(const std::optional<QString>& id) const {
     if (!id) return std::nullopt;

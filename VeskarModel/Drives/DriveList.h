@@ -20,6 +20,14 @@ public:
     DriveList(const DriveList&) = delete;
     DriveList& operator=(const DriveList&) = delete;
 
+    // The name a drive is shown by in every view, as the checks and backups
+    // name it (Check1::placeName): its own, else the folder it was last mounted
+    // at (a volume without a label), else the words for such a drive in the
+    // part it plays ("the card", "the backup drive", "your working drive").
+    static QString shownName(const DriveRecord& drive);
+    // The same where it opens a sentence or a label: those words with a capital.
+    static QString shownNameOpening(const DriveRecord& drive);
+
     // Every catalogued drive, in catalog order.
     const std::vector<DriveRecord>& all() const { return records_; }
     // The drives as the latest read found them (the refresh; previews and

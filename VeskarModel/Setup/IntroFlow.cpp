@@ -10,6 +10,7 @@
 #include "VeskarModel/Setup/FolderSetupSession.h"
 #include "VeskarModel/Popover.h"
 #include "VeskarModel/Setup/IntroServices.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/VolumeRoots.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ std::vector<IntroFlow::IntroDrive> introDrivesOf(const std::vector<IntroVolume>&
         QStringList detail;
         if (v.hardware.model && !v.hardware.model->isEmpty()) detail << *v.hardware.model;
         detail << introMediumWord(v.c.medium);
-        offered.push_back({v.info.uuid, known ? known->name : v.info.name, detail.join(QStringLiteral(" \u00B7 ")),
+        offered.push_back({v.info.uuid, known ? DriveList::shownName(*known) : v.info.name, detail.join(QStringLiteral(" \u00B7 ")),
                            v.info.mountPoint, false, known && known->role == DriveRole::working});
     }
     std::stable_sort(offered.begin(), offered.end(),

@@ -1,4 +1,5 @@
 #include "VeskarUI/Backups/BackUpSheet.h"
+#include "VeskarModel/Backups/BackupPick.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarModel/AppModel.h"
@@ -318,7 +319,7 @@ void BackUpSheet::refreshWhere() {
 
     const QStringList lacking = missing();
     const bool box = sameFolders_ && !lacking.isEmpty();
-    putText(missingHeadline_, W::missingHeadline(backup, lacking));
+    putText(missingHeadline_, W::missingHeadline(BackupPick::shownNameOpening(model_, ask_.backup), lacking));
     putText(missingDetail_, W::missingDetail(backup, lacking.size()));
     showIf(missingBox_, box);
     putText(newYear_, W::newYearNote(backup));

@@ -45,7 +45,7 @@ std::vector<BackupBanner::Item> BackupBanner::items(AppModel& model, const QStri
             return j.id == id && (j.working == drive || j.backup == drive);
         });
         if (job == runner.jobs().end()) continue;
-        out.push_back({Item::Kind::waiting, job->backup, id, BackupWaitingWords::title(runner.driveName(job->backup), folders),
+        out.push_back({Item::Kind::waiting, job->backup, id, BackupWaitingWords::title(runner.driveNameOpening(job->backup), folders),
                        BackupWaitingWords::detail(job->label, folders.size()), QStringLiteral("Not now"),
                        BackupWaitingWords::make(folders.size())});
     }

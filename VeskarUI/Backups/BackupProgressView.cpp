@@ -75,7 +75,7 @@ void BackupProgressView::refresh() {
             view = new BackupWaitingRow([runner, backup = job.backup] { if (runner) runner->stop(backup, false); },
                                         [runner, id = job.id] { if (runner) runner->makeFolders(id); }, this);
         }
-        view->showJob(runner_.driveName(job.backup), job.label, folders->second);
+        view->showJob(runner_.driveNameOpening(job.backup), job.label, folders->second);
         waiting.emplace(job.id, view);
         order.push_back(view);
     }

@@ -2,6 +2,7 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Backups/BackupPick.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -101,7 +102,7 @@ BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
 std::vector<BackupSettings::Row> BackupSettings::rows() const {
     std::vector<Row> out;
     for (const DriveRecord& d : model_.driveList().backups())
-        out.push_back({d.uuid, BackupPick::checkedName(d), d.wasRead()});
+        out.push_back({d.uuid, BackupPick::checkedName(d), DriveList::shownNameOpening(d), d.wasRead()});
     return out;
 }
 
@@ -177,7 +178,7 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         // wraps onto a second line, then ends in "…" (whole in its tip).
         auto* shownName = new LineLimitedLabel(2, name);
         shownName->setFont(Look::font(12));
-        shownName->setText(row.name);
+        shownName->setText(row.label);
         nameRow->addWidget(shownName, 1);
         // Only as tall as its lines, on the row's middle: level with "Yes" and the picker.
         grid_->addWidget(name, r, 0, Qt::AlignVCenter);

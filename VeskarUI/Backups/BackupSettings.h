@@ -39,7 +39,9 @@ public:
 private:
     struct Row {
         QString drive;
+        // The drive's name within a sentence, and as the row's label opens with it.
         QString name;
+        QString label;
         bool read = false;
         bool operator==(const Row&) const = default;
     };

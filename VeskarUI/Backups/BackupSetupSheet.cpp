@@ -1,5 +1,4 @@
 #include "VeskarUI/Backups/BackupSetupSheet.h"
-#include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Drives/BackupReadiness.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -144,7 +143,8 @@ std::vector<BackupSetupSheet::Row> BackupSetupSheet::rows(AppModel& model) {
         const DriveSession* session = model.plugged(d.uuid);
         const bool working = pluggedValue(session, &DriveSession::busy) ||
                              pluggedValue(session, &DriveSession::fingerprinting);
-        out.push_back({d.uuid, BackupPick::checkedName(d), r.text, r.ready, working});
+        // The row opens with the drive's name, as its label and as what it is called.
+        out.push_back({d.uuid, DriveList::shownNameOpening(d), r.text, r.ready, working});
     }
     return out;
 }

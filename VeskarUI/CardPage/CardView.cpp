@@ -25,8 +25,8 @@ Fallback fallback(AppModel& model, const DriveRecord& card) {
     if (const QString* busy = pluggedValue(plugged, &DriveSession::busy)) return {Fallback::Kind::busy, *busy};
     if (pluggedValue(plugged, &DriveSession::mount)) return {Fallback::Kind::placeholder, QStringLiteral("Not checked yet.")};
     if (const std::optional<LastCheck> last = model.lastChecks().of(card.uuid))
-        return {Fallback::Kind::placeholder, last->line(card.name), last->light()};
-    return {Fallback::Kind::placeholder, card.name + QStringLiteral(" was last checked ") +
+        return {Fallback::Kind::placeholder, last->line(DriveList::shownNameOpening(card)), last->light()};
+    return {Fallback::Kind::placeholder, DriveList::shownNameOpening(card) + QStringLiteral(" was last checked ") +
                                              Summary::shortDate(card.lastSeen) +
                                              QStringLiteral(". Plug it in to check again.")};
 }
@@ -50,7 +50,7 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
         TargetLine line;
         line.kind = TargetLine::Kind::waiting;
         line.label = QStringLiteral("Copy to");
-        line.drive = target ? target->name : QStringLiteral("a working drive");
+        line.drive = target ? DriveList::shownName(*target) : QStringLiteral("a working drive");
         line.emptyText = QStringLiteral("Plug in a working drive to check this card.");
         return line;
     }
@@ -58,7 +58,7 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
         TargetLine line;
         line.kind = TargetLine::Kind::copyTo;
         line.label = QStringLiteral("Copy to");
-        line.drive = target->name;
+        line.drive = DriveList::shownName(*target);
         line.driveId = target->uuid;
         if (group) line.path = group->suggest;
         const auto* shoots = cardValue(model.card(card), &CardSession::sameDayShoots);
@@ -84,7 +84,7 @@ std::optional<TargetLine> targetLine(AppModel& model, const QString& card, const
         TargetLine line;
         line.kind = TargetLine::Kind::on;
         line.label = QStringLiteral("On");
-        line.drive = on->name;
+        line.drive = DriveList::shownName(*on);
         line.driveId = on->uuid;
         line.path = slash < 0 ? QString() : match.left(slash);
         return line;

@@ -1,4 +1,5 @@
 #include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -66,7 +67,7 @@ std::vector<Piece> withoutSuggestion(AppModel& model, const DriveRecord& card, c
     } else if (const std::optional<DriveRecord> setup = askCard(model.card(id), &CardSession::needsFolderSetup)) {
         const DriveRecord drive = *setup;
         out.push_back(Piece::make(K::primary, QStringLiteral("setUpFolders"),
-                                  QStringLiteral("Set up ") + drive.name + QStringLiteral("'s folders") + Summary::ellipsis,
+                                  QStringLiteral("Set up ") + DriveList::shownName(drive) + QStringLiteral("'s folders") + Summary::ellipsis,
                                   [m, drive] { m->setup().startFolderSetup(drive, false); }));
     } else {
         out.push_back(Piece::make(K::secondary, QStringLiteral("chooseFolder"),
@@ -109,7 +110,7 @@ std::vector<Piece> withPlan(AppModel& model, const DriveRecord& card, const Bloc
     if (const std::optional<DriveRecord> other = askCard(model.card(id), &CardSession::roomElsewhere)) {
         const QString drive = other->uuid;
         out.push_back(Piece::make(K::secondary, QStringLiteral("roomElsewhere"),
-                                  QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead"),
+                                  QStringLiteral("Copy to ") + DriveList::shownName(*other) + QStringLiteral(" instead"),
                                   [m, drive, id] { m->copyTargets().choose(drive, id); }));
     }
     if (in.homelessRed >= 1) {
@@ -330,7 +331,7 @@ void CopyTargetPicker::refresh() {
     QString key;
     if (drives.size() >= 2 && target) {
         key = target->uuid + QLatin1Char('\n') + reason.value_or(QString());
-        for (const DriveRecord& d : drives) key += QLatin1Char('\n') + d.uuid + QLatin1Char('=') + d.name;
+        for (const DriveRecord& d : drives) key += QLatin1Char('\n') + d.uuid + QLatin1Char('=') + DriveList::shownName(d);
     }
     if (key == shown_ && column_->count() > 0) return;
     shown_ = key;
@@ -351,14 +352,14 @@ void CopyTargetPicker::refresh() {
     row->addWidget(plainLabel(QStringLiteral("Copy to"), Look::font(11), Look::secondary, rowHost));
     auto* pick = new QToolButton(rowHost);
     pick->setObjectName(QStringLiteral("targetMenu"));
-    pick->setText(target->name);
+    pick->setText(DriveList::shownName(*target));
     pick->setFont(Look::font(11, QFont::Medium));
     pick->setAutoRaise(true);
     pick->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(pick);
     MenuKeys::install(menu);
     for (const DriveRecord& d : drives) {
-        QAction* a = menu->addAction(Texts::titleText(d.name));
+        QAction* a = menu->addAction(Texts::titleText(DriveList::shownName(d)));
         a->setObjectName(d.uuid);
         if (d.uuid == target->uuid) a->setIcon(Look::icon(QStringLiteral("checkmark")));
         connect(a, &QAction::triggered, this, [this, uuid = d.uuid] { model_.copyTargets().choose(uuid, card_); });
@@ -445,7 +446,7 @@ TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* pa
         const QString symbol = d.isComputerFolder()            ? QStringLiteral("laptopcomputer")
                                : d.role == DriveRole::card ? QStringLiteral("sdcard")
                                                            : QStringLiteral("externaldrive");
-        auto* choice = new TargetChoice(symbol, d.name, CardTargets::questionLine(model, card, d), this);
+        auto* choice = new TargetChoice(symbol, DriveList::shownNameOpening(d), CardTargets::questionLine(model, card, d), this);
         choice->setObjectName(QStringLiteral("choice:") + d.uuid);
         connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->copyTargets().choose(uuid, card); });
         column->addWidget(choice);

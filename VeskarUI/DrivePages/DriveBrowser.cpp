@@ -1,4 +1,5 @@
 #include "VeskarUI/DrivePages/DriveBrowser.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -407,7 +408,7 @@ void DriveBrowser::refresh() {
         held_.reset();
         shownKey_.reset();
         rows_->setContent(nullptr, nullptr, column_);
-        loadingText_->setText(QStringLiteral("Loading ") + drive_.name + QStringLiteral("…"));
+        loadingText_->setText(QStringLiteral("Loading ") + DriveList::shownName(drive_) + QStringLiteral("…"));
         content_->setCurrentWidget(loading_);
         status = Summary::browserStatusBar(drive_.filesTotal, free_);
         folder_.clear();
@@ -445,11 +446,11 @@ void DriveBrowser::refresh() {
             }
             restoring_ = false;
         }
-        const QString barKey = drive_.name + u'\n' + folder_;
+        const QString barKey = DriveList::shownName(drive_) + u'\n' + folder_;
         if (barKey != folderBarKey_) {
             folderBarKey_ = barKey;
             delete folderBar_;
-            folderBar_ = new FolderBar(drive_.name, folder_, [this] { up(); },
+            folderBar_ = new FolderBar(DriveList::shownName(drive_), folder_, [this] { up(); },
                                        [this](const QString& path) { openFolder(path); }, browsing_);
             browsingColumn_->insertWidget(0, folderBar_);
             if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
@@ -458,8 +459,8 @@ void DriveBrowser::refresh() {
         placeholder_ = nullptr;
         if (rows->empty()) {
             const QString said = held_->failed ? QStringLiteral("Veskar couldn't read what it knows about the files on ") +
-                                                     drive_.name + QStringLiteral(". Open it again to try once more.")
-                                 : folder_.isEmpty() ? QStringLiteral("Nothing on ") + drive_.name + QStringLiteral(" yet.")
+                                                     DriveList::shownName(drive_) + QStringLiteral(". Open it again to try once more.")
+                                 : folder_.isEmpty() ? QStringLiteral("Nothing on ") + DriveList::shownName(drive_) + QStringLiteral(" yet.")
                                                      : QStringLiteral("Nothing in this folder.");
             placeholder_ = new Placeholder(said, browsing_);
             browsingColumn_->addWidget(placeholder_, 1);
@@ -468,14 +469,14 @@ void DriveBrowser::refresh() {
         content_->setCurrentWidget(browsing_);
         status = Summary::browserStatusBar(held_->items, free_);
     }
-    if (!isPlugged) status += QStringLiteral(" · files open once ") + drive_.name + QStringLiteral(" is plugged in");
+    if (!isPlugged) status += QStringLiteral(" · files open once ") + DriveList::shownName(drive_) + QStringLiteral(" is plugged in");
     statusBar_->setText(status);
 
-    const QString pathKey = drive_.name + u'\n' + pick_->path().value_or(folder_);
+    const QString pathKey = DriveList::shownName(drive_) + u'\n' + pick_->path().value_or(folder_);
     if (pathKey != pathBarKey_) {
         pathBarKey_ = pathKey;
         delete pathBar_;
-        pathBar_ = new PathBar(std::nullopt, drive_.name, pick_->path().value_or(folder_), QString(),
+        pathBar_ = new PathBar(std::nullopt, DriveList::shownName(drive_), pick_->path().value_or(folder_), QString(),
                                QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
         pathSlot_->addWidget(pathBar_);
     }

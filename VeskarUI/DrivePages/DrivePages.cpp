@@ -1,4 +1,5 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -36,12 +37,12 @@ int64_t capacityOf(const DriveRecord& drive, int64_t free) { return std::max(dri
 
 std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive) {
     if (model.driveList().pluggedAsTwin(drive.uuid)) {
-        const PlugInNotes::CardLine twin = PlugInNotes::twinDriveLine(drive.name);
+        const PlugInNotes::CardLine twin = PlugInNotes::twinDriveLine(DriveList::shownName(drive));
         return StateBanner{twin.note + u'.', twin.detail, false};
     }
     if (!model.driveList().isMounted(drive)) {
         // The unplugged sentence without its opening "Not plugged in. ", which is the title.
-        return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(drive.name, drive.lastSeen).mid(16),
+        return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(DriveList::shownName(drive), drive.lastSeen).mid(16),
                            false};
     }
     const QString* busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
@@ -103,7 +104,7 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
     if (!progress && checksOn && plugged) progress = plugged->settleLine();
     c.subdetail = Summary::workingCapacity(free, capacity) + (progress ? QStringLiteral(" · ") + *progress : QString());
     if (knowing)
-        c.note = Summary::gettingToKnowNote(drive.name);
+        c.note = Summary::gettingToKnowNote(DriveList::shownName(drive));
     else if (ready)
         c.note = Summary::unreadBackupsNote(*ready);
     return c;
@@ -125,13 +126,13 @@ StatusHeader::Content backupHeader(AppModel& model, const DriveRecord& drive, in
     StatusHeader::Content c;
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
-    c.detail = Summary::backupDriveLine(drive.name, model.driveList().isMounted(drive), percentKnown(drive), drive.lastSeen,
+    c.detail = Summary::backupDriveLine(DriveList::shownName(drive), model.driveList().isMounted(drive), percentKnown(drive), drive.lastSeen,
                                         drive.wasRead(), model.sidebar().showBackups(),
                                         model.backupChoicesKeeping().choices().isOn(drive.uuid));
     const DriveSession* plugged = model.plugged(drive.uuid);
     const std::optional<QString> knowing = plugged ? plugged->fingerprintLine() : std::nullopt;
     c.subdetail = Summary::workingCapacity(free, capacity) + (knowing ? QStringLiteral(" · ") + *knowing : QString());
-    if (knowing) c.note = Summary::backupKnowNote(drive.name);
+    if (knowing) c.note = Summary::backupKnowNote(DriveList::shownName(drive));
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "VeskarUI/Intro/AllSetView.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 
 #include "Common/PlatformWords.h"
@@ -64,7 +65,7 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         column->addWidget(check, 0, Qt::AlignLeft);
     }
     heading_ = new SetupHeading(QStringLiteral("You're all set"),
-                                IntroTexts::allSetSubtitle(drive ? std::optional(drive->name) : std::nullopt), this);
+                                IntroTexts::allSetSubtitle(drive ? std::optional(DriveList::shownName(*drive)) : std::nullopt), this);
     column->addWidget(heading_);
 
     auto* tray = new Panel(this);
@@ -84,7 +85,7 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
     if (drive) {
         auto* panel = new Panel(this);
         panel->setObjectName(QStringLiteral("drivePanel"));
-        QLabel* title = inkLabel(QStringLiteral("New projects on ") + drive->name, Look::font(13.5, QFont::DemiBold),
+        QLabel* title = inkLabel(QStringLiteral("New projects on ") + DriveList::shownName(*drive), Look::font(13.5, QFont::DemiBold),
                                  Look::ink(pal), panel);
         layout_ = inkLabel(QString(), Look::font(12.5), Look::ink(pal, Look::secondary), panel);
         layout_->setObjectName(QStringLiteral("layoutWords"));

@@ -10,7 +10,7 @@ DriveRowFacts driveRowFacts(AppModel& model, const DriveRecord& drive) {
     // Plugged in beside a clone of it: not dimmed as if unplugged.
     const bool there = plugged || model.driveList().pluggedAsTwin(drive.uuid);
     const bool busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
-    f.name = drive.name;
+    f.name = DriveList::shownNameOpening(drive);
     f.symbol = drive.isComputerFolder()                 ? QStringLiteral("laptopcomputer")
                : drive.role == DriveRole::card ? QStringLiteral("sdcard")
                                                : QStringLiteral("externaldrive");

@@ -1,4 +1,5 @@
 #include "VeskarUI/MainWindow/HeaderBar.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/ChecksOff/ChecksSwitchButton.h"
@@ -212,7 +213,7 @@ void HeaderBar::apply() {
     back_->setEnabled(!model_.navigation().backStack().empty());
     forward_->setEnabled(!model_.navigation().forwardStack().empty());
     const std::optional<DriveRecord> d = model_.drive(model_.selection());
-    const QString title = d ? d->name : QStringLiteral("Veskar");
+    const QString title = d ? DriveList::shownNameOpening(*d) : QStringLiteral("Veskar");
     if (title_->text() != title) title_->setText(title);
     title_->setAccessibleName(title);
     title_->setToolTip(Look::plainTip(title));

@@ -127,16 +127,16 @@ MainView::PageChoice MainView::choosePage(AppModel& model) {
     case DriveRole::card: return {PageChoice::Kind::card, {}, d->uuid};
     case DriveRole::working: return {PageChoice::Kind::working, {}, d->uuid};
     case DriveRole::backup: return {PageChoice::Kind::backup, {}, d->uuid};
-    case DriveRole::ignore: return {PageChoice::Kind::placeholder, d->name + QStringLiteral(" is set to Ignore."), {}};
+    case DriveRole::ignore: return {PageChoice::Kind::placeholder, DriveList::shownNameOpening(*d) + QStringLiteral(" is set to Ignore."), {}};
     case DriveRole::unassigned: break;
     }
     return {PageChoice::Kind::placeholder,
-            d->name + QStringLiteral(" isn't set up yet. Plug it in and choose what it's for."), {}};
+            DriveList::shownNameOpening(*d) + QStringLiteral(" isn't set up yet. Plug it in and choose what it's for."), {}};
 }
 
 QString MainView::windowTitleFor(AppModel& model) {
     const std::optional<DriveRecord> d = model.drive(model.selection());
-    return d ? d->name : QStringLiteral("Veskar");
+    return d ? DriveList::shownNameOpening(*d) : QStringLiteral("Veskar");
 }
 
 void MainView::setPage(PageChoice::Kind kind, PageMaker make) {
@@ -232,7 +232,7 @@ void MainView::applyPage() {
     if (!next) {
         QString text = choice.text;
         if (choice.kind != PageChoice::Kind::placeholder && choice.kind != PageChoice::Kind::asleep) {
-            if (const std::optional<DriveRecord> d = model_.drive(choice.drive)) text = d->name;
+            if (const std::optional<DriveRecord> d = model_.drive(choice.drive)) text = DriveList::shownNameOpening(*d);
         }
         next = new Placeholder(text, this);
     }

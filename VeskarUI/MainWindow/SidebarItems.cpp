@@ -119,7 +119,7 @@ QVariant SidebarItems::data(const QModelIndex& index, int role) const {
     const DriveRowFacts& f = s.facts[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return d.name;
+    case Qt::AccessibleTextRole: return f.name;
     case Qt::AccessibleDescriptionRole:
         if (f.indicator == DriveRowFacts::Indicator::busy) {
             const QString* busy = pluggedValue(model_.plugged(d.uuid), &DriveSession::busy);

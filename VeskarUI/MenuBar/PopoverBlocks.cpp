@@ -1,5 +1,6 @@
 // The blocks of the tray popover's action area, one function each.
 #include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "Common/StatusWords.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -209,7 +210,7 @@ void PopoverActions::copy(const DriveRecord& card) {
         if (const std::optional<DriveRecord> other = askCard(model_.card(id), &CardSession::roomElsewhere)) {
             AppModel* m = &model_;
             const QString drive = other->uuid;
-            trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + other->name + QStringLiteral(" instead")),
+            trailingRow()->addWidget(button(false, Texts::titleText(QStringLiteral("Copy to ") + DriveList::shownName(*other) + QStringLiteral(" instead")),
                                             QStringLiteral("roomElsewhere"), [m, drive, id] { m->copyTargets().choose(drive, id); }));
         }
     }

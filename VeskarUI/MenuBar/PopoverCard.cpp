@@ -1,4 +1,5 @@
 #include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
@@ -66,7 +67,7 @@ void PopoverCard::present(const DriveRecord& card) {
         } else {
             ring_->setValue({h.percent, h.status, h.spinning, h.notChecked});
         }
-        name_->setText(card.name);
+        name_->setText(DriveList::shownNameOpening(card));
         line_->setText(h.statusLine);
         // A line telling what is being done keeps the height of two lines.
         line_->setMinimumHeight(h.busyLine ? 2 * line_->fontMetrics().lineSpacing() : 0);

@@ -1,4 +1,5 @@
 #include "VeskarUI/MenuBar/PopoverDrives.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -38,7 +39,7 @@ bool PopoverDrives::present(const std::optional<DriveRecord>& card) {
     QString key;
     for (const DriveRecord& d : drives) {
         statuses.push_back(PopoverPresenter::statusSlot(model_, d));
-        key += d.uuid + u'\t' + d.name + u'\t' + symbolOf(d) + u'\t' + statuses.back().text + u'\t' +
+        key += d.uuid + u'\t' + DriveList::shownNameOpening(d) + u'\t' + symbolOf(d) + u'\t' + statuses.back().text + u'\t' +
                QString::number(statuses.back().status ? int(*statuses.back().status) : -1) + u'\n';
     }
     for (const auto& [id, o] : others) key += id + u'\t' + o.name + u'\t' + o.note + u'\t' + o.detail.value_or(QStringLiteral("-")) + u'\n';
@@ -52,7 +53,7 @@ bool PopoverDrives::present(const std::optional<DriveRecord>& card) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(symbolLabel(symbolOf(drives[i]), this));
-        row->addWidget(plainLabel(drives[i].name, Look::font(12), 1, this));
+        row->addWidget(plainLabel(DriveList::shownNameOpening(drives[i]), Look::font(12), 1, this));
         row->addStretch(1);
         QWidget* shown = new StatusLabel(statuses[i].status, statuses[i].text, this);
         shown->setObjectName(QStringLiteral("slot:") + drives[i].uuid);

@@ -1,6 +1,7 @@
 // The page of one catalogued drive: its role and folder layout, its drive line
 // and note, how far Veskar knows it, and the way to forget it.
 #include "Common/Tasks.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
@@ -42,7 +43,7 @@ QString SettingsView::driveDetail(const DriveRecord& drive) {
 
 QString SettingsView::driveKey(const DriveRecord& drive) {
     // The Fingerprints row follows its progress in place (refreshNow).
-    const QStringList key{QStringLiteral("drive"), drive.uuid, drive.name, QString::number(int(drive.role)),
+    const QStringList key{QStringLiteral("drive"), drive.uuid, DriveList::shownNameOpening(drive), QString::number(int(drive.role)),
                           QString::number(drive.isComputerFolder()), driveDetail(drive)};
     return key.join(QLatin1Char('|'));
 }
@@ -89,7 +90,7 @@ void SettingsView::buildDrive(const DriveRecord& drive, QVBoxLayout* page) {
     auto* rows = new SettingsSection;
     rows->setObjectName(QStringLiteral("driveRows"));
     rows->header()->addWidget(
-        SettingsRows::pageHeader(drive.name, [this] { setPage(SettingsPage::main()); }, rows));
+        SettingsRows::pageHeader(DriveList::shownNameOpening(drive), [this] { setPage(SettingsPage::main()); }, rows));
     rows->add(roleRow(drive, rows));
     if (drive.role == DriveRole::working) {
         auto* change = new QPushButton(QStringLiteral("Change…"));

@@ -1,6 +1,7 @@
 // The main settings page: the start-up warning, the options, the extensions not
 // counted on cards, the drives, the keyboard shortcuts and the version.
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
@@ -49,7 +50,7 @@ QString SettingsView::mainKey() {
                     QString::number(bool(model_.hooks().loginAndUpdates.checkForUpdates)),
                     QString::number(model_.quietUpdates().autoUpdatesOn())};
     for (const DriveRecord& d : model_.roleKeeping().catalogued())
-        key << d.uuid + QLatin1Char('=') + d.name + SettingsTexts::driveSubtitle(d);
+        key << d.uuid + QLatin1Char('=') + DriveList::shownNameOpening(d) + SettingsTexts::driveSubtitle(d);
     return key.join(QLatin1Char('|'));
 }
 
@@ -119,7 +120,7 @@ void SettingsView::addDrives(QVBoxLayout* page) {
         section->add(none);
     }
     for (const DriveRecord& d : drives) {
-        auto* row = new NavigationRow(SettingsTexts::driveSymbol(d), d.name, SettingsTexts::driveSubtitle(d), section);
+        auto* row = new NavigationRow(SettingsTexts::driveSymbol(d), DriveList::shownNameOpening(d), SettingsTexts::driveSubtitle(d), section);
         row->setObjectName(QStringLiteral("drive:") + d.uuid);
         connect(row, &NavigationRow::clicked, this, [this, uuid = d.uuid] { setPage(SettingsPage::drive(uuid)); });
         section->add(row);

@@ -1,4 +1,5 @@
 #include "VeskarUI/Settings/SettingsTexts.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
@@ -177,8 +178,8 @@ QString SettingsTexts::removeButton(const DriveRecord& drive) {
 }
 
 QString SettingsTexts::removeTitle(const DriveRecord& drive) {
-    if (drive.isComputerFolder()) return QStringLiteral("Stop using ") + drive.name + QStringLiteral("?");
-    return QStringLiteral("Remove ") + drive.name + QStringLiteral(" from Veskar?");
+    if (drive.isComputerFolder()) return QStringLiteral("Stop using ") + DriveList::shownName(drive) + QStringLiteral("?");
+    return QStringLiteral("Remove ") + DriveList::shownName(drive) + QStringLiteral(" from Veskar?");
 }
 
 QString SettingsTexts::removeConfirm(const DriveRecord& drive) {
@@ -195,11 +196,11 @@ QString SettingsTexts::removeMessage(const DriveRecord& drive) {
 }
 
 QString SettingsTexts::folderSetupHelp(const DriveRecord& drive) {
-    return QStringLiteral("How new projects are laid out on ") + drive.name +
+    return QStringLiteral("How new projects are laid out on ") + DriveList::shownName(drive) +
            QStringLiteral(". Changes only affect new projects.");
 }
 
 QString SettingsTexts::knowWholeHelp(const DriveRecord& drive) {
-    return QStringLiteral("Fingerprints every photo, video and audio file on ") + drive.name +
+    return QStringLiteral("Fingerprints every photo, video and audio file on ") + DriveList::shownName(drive) +
            QStringLiteral(" in the background. Reads only. Carries on where it left off.");
 }

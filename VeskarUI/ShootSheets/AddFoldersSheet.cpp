@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
@@ -51,7 +52,7 @@ AddFoldersSheet::AddFoldersSheet(AppModel& model, const AppModel::AddFolders& pe
     header->setSpacing(2);
     header->addWidget(SheetParts::heading(ShootTexts::addFoldersHeading(label, shoot), this));
     const std::optional<DriveRecord> target = model_.target(pending.card);
-    QStringList place{target ? target->name : ShootTexts::workingDrive};
+    QStringList place{target ? DriveList::shownName(*target) : ShootTexts::workingDrive};
     place << m.shoot.split(u'/', Qt::SkipEmptyParts);
     QLabel* where = SheetParts::note(ShootTexts::pathWords(place), 11, this);
     where->setObjectName(QStringLiteral("placeLine"));

@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 
@@ -203,7 +204,7 @@ void AddToShootSheet::refreshHeader(const std::vector<AddToShoot::Shoot>& list,
     title_->setText(chosen ? ShootTexts::addTo(chosen->name) : ShootTexts::addToProject);
     if (chosen) {
         const std::optional<DriveRecord> t = model_.target(card_);
-        QStringList pieces{t ? t->name : ShootTexts::workingDrive};
+        QStringList pieces{t ? DriveList::shownName(*t) : ShootTexts::workingDrive};
         pieces << chosen->path.split(u'/', Qt::SkipEmptyParts);
         subtitle_->setText(ShootTexts::pathWords(pieces));
     } else {

@@ -1,4 +1,5 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarCore/Checks/MediaDay.h"
 
@@ -211,14 +212,14 @@ void NewShootSheet::refresh() {
         previewStack_->setCurrentWidget(spinner_->parentWidget());
         keepButton_->setVisible(offline());
         createButton_->setVisible(!offline());
-        if (offline()) keepButton_->setText(ShootTexts::plugInToCreate(drive->name));
+        if (offline()) keepButton_->setText(ShootTexts::plugInToCreate(DriveList::shownName(*drive)));
         createButton_->setEnabled(false);
         keepButton_->setEnabled(false);
         return;
     }
     const FolderTemplate t = layout();
-    headerLine_->setText(offline() ? ShootTexts::nothingUntilPlugged(drive->name)
-                                   : ShootTexts::createsOn(drive ? std::optional(drive->name) : std::nullopt, t, year()));
+    headerLine_->setText(offline() ? ShootTexts::nothingUntilPlugged(DriveList::shownName(*drive))
+                                   : ShootTexts::createsOn(drive ? std::optional(DriveList::shownName(*drive)) : std::nullopt, t, year()));
     refreshNames();
     refreshClock();
     refreshPreview();
@@ -353,7 +354,7 @@ void NewShootSheet::refreshTail() {
     keepButton_->setVisible(offline());
     createButton_->setVisible(!offline());
     if (offline()) {
-        keepButton_->setText(ShootTexts::plugInToCreate(target()->name));
+        keepButton_->setText(ShootTexts::plugInToCreate(DriveList::shownName(*target())));
         keepButton_->setEnabled(keepable());
     }
     // Only a plan of what the form shows now may be created.

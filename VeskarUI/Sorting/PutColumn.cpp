@@ -1,4 +1,5 @@
 #include "VeskarUI/Sorting/PutColumn.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -105,7 +106,7 @@ void PutColumn::refresh() {
             title_->setText(QStringLiteral("Put them on"));
             std::vector<DestinationListModel::Row> rows;
             for (const DriveRecord& d : drives)
-                rows.push_back({true, d.uuid, d.name, SortPickWording::lastUsedText(model_.sorting().lastUsed(d.uuid)),
+                rows.push_back({true, d.uuid, DriveList::shownNameOpening(d), SortPickWording::lastUsedText(model_.sorting().lastUsed(d.uuid)),
                                 driveSymbol(d), false});
             rows_->set(std::move(rows));
             list_->setFitRows(true);
@@ -123,7 +124,7 @@ void PutColumn::refresh() {
 void PutColumn::showProjects(const QString& drive, int drivesPlugged) {
     const SortState& state = *model_.sorting().state();
     const std::optional<DriveRecord> record = model_.drive(drive);
-    const std::optional<QString> name = record ? std::optional<QString>(record->name) : std::nullopt;
+    const std::optional<QString> name = record ? std::optional<QString>(DriveList::shownNameOpening(*record)) : std::nullopt;
     if (drivesPlugged > 1) {
         back_->setText(QStringLiteral("‹ ") + name.value_or(QStringLiteral("Drives")));
         back_->setAccessibleName(back_->text());

@@ -1,4 +1,5 @@
 #include "VeskarUI/Sorting/SortFooter.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -105,7 +106,7 @@ void SortFooter::refresh() {
     const int picked = static_cast<int>(model_.sorting().pickedDownloads().size());
     const QString folder = target && state ? state->assetsName : SortDownloads::assetsName;
     destination_->set(target ? std::optional(DestinationBox::Line{
-                                   SortPickWording::destinationTrail(target->drive.name, target->shoot.path), folder,
+                                   SortPickWording::destinationTrail(DriveList::shownName(target->drive), target->shoot.path), folder,
                                    !target->assetsExists})
                              : std::nullopt);
 

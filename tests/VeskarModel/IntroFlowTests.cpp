@@ -8,6 +8,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -54,6 +55,8 @@ public:
     ~StandInIntroServices() { pool_.waitForDone(); }
 
     std::shared_ptr<HeldIntroFacts> facts = std::make_shared<HeldIntroFacts>();
+    // The drives the program knows, by id.
+    std::map<QString, DriveRecord> known;
     bool done = false;
 
     Catalog& catalog() const override { return catalog_; }
@@ -62,7 +65,10 @@ public:
     DriveScope scope() const override { return DriveScope::fake; }
     ModelHooks& hooks() override { return hooks_; }
     Task trackJob(std::function<Task()> job) override { return job(); }
-    std::optional<DriveRecord> drive(const std::optional<QString>&) const override { return std::nullopt; }
+    std::optional<DriveRecord> drive(const std::optional<QString>& id) const override {
+        const auto found = id ? known.find(*id) : known.end();
+        return found == known.end() ? std::nullopt : std::optional(found->second);
+    }
     std::vector<DriveRecord> workingDrives() const override { return {}; }
     Task takeUpWorking(const ModelRecords::PendingDrive&, std::function<void()>) override {
         throw std::logic_error("no drive is taken up here");
@@ -149,4 +155,15 @@ TEST_F(IntroFlowTest, AReadStillRunningWhenTheIntroGoesLandsNowhere) {
     services.waitForPool();
     EXPECT_TRUE(finished(read, 10000));
     EXPECT_EQ(changes, 0);
+}
+
+// A working drive the program knows without a name of its own is offered by
+// the folder it was last mounted at, as every view names it.
+TEST_F(IntroFlowTest, AKnownNamelessDriveIsOfferedByItsFolder) {
+    services.known["FAKE-ALPHA"] =
+        DriveRecord{.uuid = "FAKE-ALPHA", .role = DriveRole::working, .lastMount = "/media/someone/ALPHA"};
+    IntroFlow flow(services);
+    services.facts->held.release();  // the first look goes straight on
+    ASSERT_TRUE(finished(flow.readIntroDrives(), 10000));
+    EXPECT_EQ(offeredNames(flow), (QStringList{"ALPHA", "FAKE-BETA v1"}));
 }

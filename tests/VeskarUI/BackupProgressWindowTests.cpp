@@ -145,7 +145,7 @@ TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
     EXPECT_EQ(first->headline(), "Archive doesn't have 2025 yet.");
     EXPECT_EQ(first->sentence(), "Backing up Launch waits until Veskar may make it there.");
     EXPECT_EQ(first->makeButton()->text(), "Make it");
-    EXPECT_EQ(second->headline(), "the backup drive doesn't have 2025 › Client work yet.");
+    EXPECT_EQ(second->headline(), "The backup drive doesn't have 2025 › Client work yet.");
     EXPECT_EQ(second->sentence(), "Backing up Wedding waits until Veskar may make these folders there.");
     EXPECT_EQ(second->makeButton()->text(), "Make them");
 

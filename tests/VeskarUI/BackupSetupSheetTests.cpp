@@ -109,6 +109,9 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
          }()},
          {}, {}, {},
          {"NO NAME | Ready | (green)"}},
+        {"a nameless drive never mounted, by what it is, opening its row",
+         {backup("D", "", 1000, 1000)}, {}, {}, {},
+         {"The backup drive | Ready | (green)"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);

@@ -85,6 +85,28 @@ TEST(Check1Preview, ADriveWithoutANameIsNeverNamedEmpty) {
     }
 }
 
+// Without a name or a folder, a drive is named by what it is, with a capital
+// where the name opens a sentence; a drive set to Ignore or not set up yet is
+// no working drive.
+TEST(Check1Preview, TheWordsForADriveWithNeitherNameNorFolder) {
+    const struct {
+        DriveRole playing;
+        QString name, opening;
+    } cases[] = {
+        {DriveRole::card, "the card", "The card"},
+        {DriveRole::backup, "the backup drive", "The backup drive"},
+        {DriveRole::working, "your working drive", "Your working drive"},
+        {DriveRole::ignore, "the drive", "The drive"},
+        {DriveRole::unassigned, "the drive", "The drive"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Check1::placeName(DriveRecord{}, c.playing), c.name);
+        EXPECT_EQ(Check1::placeNameOpening(DriveRecord{}, c.playing), c.opening);
+        const DriveRecord mounted{.lastMount = "/media/me/NO NAME"};
+        EXPECT_EQ(Check1::placeNameOpening(mounted, c.playing), "NO NAME") << "a folder's name stays as it is";
+    }
+}
+
 // A card or backup drive without a name or a folder it was mounted at is
 // named for the part it plays, never as the working drive: the card's notes
 // speak of the card, the backup check's of the backup drive.

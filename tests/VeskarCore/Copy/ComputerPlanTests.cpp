@@ -132,6 +132,35 @@ TEST_F(ComputerPlan, RefusedSourcesDrivesAndFolders) {
     EXPECT_EQ(p.free, 0);
 }
 
+// A working drive without a name is named by the folder it was last mounted
+// at, as the checks name it, in the plan's target and its sentences; one never
+// mounted by what it is.
+TEST_F(ComputerPlan, ANamelessDriveByItsFolder) {
+    writePlanFile(downloads + "/a.jpg", "x", kPlanOld);
+    const QString a = downloads + "/a.jpg";
+    const Date now = Date::fromUnix(kPlanNow);
+    DriveRecord nameless = *drive.catalog.drive(drive.uuid);
+    nameless.name.clear();
+    struct Case {
+        QString lastMount, name, opening;
+    };
+    for (const Case& c : {Case{"/media/someone/NO NAME/", "NO NAME", "NO NAME"},
+                          Case{"", "your working drive", "Your working drive"}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        nameless.lastMount = c.lastMount;
+        drive.catalog.upsertDrive(nameless);
+        VerifiedCopy::Plan p = plan({"a.jpg"}, assets);
+        EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|');
+        EXPECT_EQ(p.target, (VerifiedCopy::Drive{c.name, drive.uuid, drive.mount}));
+        EXPECT_EQ(plan({"a.jpg"}, drive.project).problemTexts(),
+                  QStringList{drive.project + " isn't a project's Assets folder on " + c.name + "."});
+        p = VerifiedCopy::planFromComputer({a}, downloads, {downloads}, assets, drive.uuid, drive.mount + "/2025", drive.catalog, now);
+        ASSERT_FALSE(p.problems.empty());
+        EXPECT_EQ(p.problems.front().details.drive, c.name);
+        EXPECT_EQ(p.problemTexts().value(0), c.opening + " isn't plugged in as your working drive.");
+    }
+}
+
 // Exactly the files plus the spare fit; one byte more does not.
 TEST_F(ComputerPlan, SpareSpaceBoundary) {
     const int64_t free = drive.free();
