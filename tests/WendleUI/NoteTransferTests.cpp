@@ -1,6 +1,6 @@
 #include "DragCatcher.h"
 #include "NoteWritingTest.h"
-#include "WendleCore/Board/CardClip.h"
+#include "WendleModel/ClipboardText.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QWindow>
@@ -34,21 +34,8 @@ TEST_F(NoteWritingTest, PastingTakesPlainText) {
 // sentence, by the paste key or the text's own menu, and the note keeps its
 // words and the keyboard; within it the words go in.
 TEST_F(NoteWritingTest, APasteIntoTheNoteTakesWhatAPasteOnTheBoardTakes) {
-    constexpr qint64 limit = CardClip::kLargestThings;
+    constexpr qint64 limit = ClipboardText::kLargest;
     const QString euro = QStringLiteral("\u20AC");  // three bytes, one UTF-16 unit
-    const auto byMenu = [&] {
-        RichEditor* editor = editorNow();
-        ASSERT_TRUE(editor);
-        QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
-        ASSERT_TRUE(menu) << "the text's menu opens";
-        const QList<QAction*> actions = menu->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-            return a->isEnabled() && a->text().remove(u'&').startsWith(QLatin1String("Paste"));
-        });
-        ASSERT_NE(paste, actions.end()) << "with Paste";
-        (*paste)->trigger();
-        if (menu) menu->close();
-    };
     struct Case {
         const char* what;
         QString text;
@@ -67,7 +54,7 @@ TEST_F(NoteWritingTest, APasteIntoTheNoteTakesWhatAPasteOnTheBoardTakes) {
         RichEditor& editor = write("paste ");
         QApplication::clipboard()->setText(c.text);
         if (c.byKey) key(Qt::Key_V, Qt::ControlModifier);
-        else byMenu();
+        else pasteFromTheMenu();
         settle();
         EXPECT_EQ(note().text.size(), 6 + (c.taken ? c.text.size() : 0));
         EXPECT_TRUE(note().text.startsWith(QStringLiteral("paste ")));
