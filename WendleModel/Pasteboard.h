@@ -27,7 +27,9 @@ public:
     virtual void write(const Contents& contents) = 0;
     // The bytes under kClipType.
     virtual std::optional<QByteArray> clip() const = 0;
-    virtual std::optional<QString> text() const = 0;
+    // The plain text's bytes as offered (UTF-8), not yet decoded: a paste
+    // counts them first (ClipboardText).
+    virtual std::optional<QByteArray> plainText() const = 0;
     // Files copied in the file manager (text/uri-list), local files only.
     virtual QList<QUrl> fileUrls() const = 0;
     // A picture another program put there, as encoded bytes (PNG or JPEG).

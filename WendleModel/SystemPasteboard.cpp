@@ -1,5 +1,6 @@
 #include "WendleModel/SystemPasteboard.h"
 
+#include "WendleModel/ClipboardText.h"
 #include "WendleModel/OfferedPicture.h"
 
 #include <QClipboard>
@@ -35,10 +36,10 @@ std::optional<QByteArray> SystemPasteboard::clip() const {
     return data->data(type);
 }
 
-std::optional<QString> SystemPasteboard::text() const {
+std::optional<QByteArray> SystemPasteboard::plainText() const {
     const QMimeData* data = clipboard_->mimeData();
-    if (!data || !data->hasText()) return std::nullopt;
-    return data->text();
+    if (!data) return std::nullopt;
+    return ClipboardText::bytesOf(*data);
 }
 
 QList<QUrl> SystemPasteboard::fileUrls() const {

@@ -19,7 +19,7 @@ public:
     qint64 changeCount() const override { return count_; }
     void write(const Contents& contents) override;
     std::optional<QByteArray> clip() const override;
-    std::optional<QString> text() const override;
+    std::optional<QByteArray> plainText() const override;
     QList<QUrl> fileUrls() const override;
     std::optional<QByteArray> image() const override;
 

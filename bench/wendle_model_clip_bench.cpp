@@ -36,7 +36,9 @@ public:
         contents_ = c;
     }
     std::optional<QByteArray> clip() const override { return contents_.clip; }
-    std::optional<QString> text() const override { return contents_.text; }
+    std::optional<QByteArray> plainText() const override {
+        return contents_.text ? std::optional<QByteArray>(contents_.text->toUtf8()) : std::nullopt;
+    }
     QList<QUrl> fileUrls() const override { return {}; }
     std::optional<QByteArray> image() const override { return std::nullopt; }
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
-#include <tuple>
 
 // The Edit commands: Copy, Cut, Paste and Duplicate of the pick, and Select All.
 namespace wendle {
@@ -47,9 +46,17 @@ void carryStoredIfRoom(CardClip& clip, const Storage& storage, const BoardClipbo
     BoardClipboard::readStoredMedia(clip, storage, seen);
 }
 
+// Whether Paste takes the clip's things (cards, lines, pictures' entries,
+// shots) into a board: Copy writes no clip that Paste would refuse.
+bool thingsFit(const CardClip& clip) {
+    const std::optional<qint64> things = clip.thingsSize();
+    return things && *things <= CardClip::kLargestThings;
+}
+
 // The bytes the clip still carries past what Paste reads (those of pictures
 // still being written, or store files grown since) are left out, the largest
-// first: pasted, those files are read from the store once written.
+// first: pasted, those files are read from the store once written. Things
+// that fit (thingsFit) with no file carried are always within it.
 void leaveOutWhatCannotFit(CardClip& clip) {
     while (!clip.media.empty()) {
         const std::optional<qint64> size = clip.encodedSize();
@@ -135,18 +142,32 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     };
     const std::shared_ptr<Storage> storage = host_.storage();
     const bool toRead = storage && !uncarried(*clip).empty();
+    // A clip Paste would refuse is not written: the clipboard keeps what it
+    // held, nothing is cut, and the user is told.
+    const auto tooMuch = [this] { host_.setProblem(WendleWords::tooMuchToPaste()); };
     if (!toRead && clipMediaBytes(*clip) <= kBigClip) {
         std::optional<QByteArray> bytes = clip->encode();
         if (!bytes) return false;
+        // Its things are no more than its size.
+        if (bytes->size() > CardClip::kLargestThings && !thingsFit(*clip)) {
+            tooMuch();
+            return true;
+        }
         QByteArray hash = clipHash(*bytes);
         written(*clip, std::move(*bytes), std::move(hash));
         return true;
     }
-    // The store's pictures are read, and a big clip encoded, on the picture pool.
-    using Encoded = std::tuple<CardClip, std::optional<QByteArray>, QByteArray>;
+    // The store's pictures are read, and a big clip measured and encoded, on the picture pool.
+    struct Encoded {
+        CardClip clip;
+        std::optional<QByteArray> bytes;
+        QByteArray hash;
+        bool tooMuch = false;
+    };
     const QFuture<Encoded> work = QtConcurrent::run(
         &PictureReading::pool(), [clip = std::move(*clip), storage, toRead, seen = readSeen_]() mutable {
             try {
+                if (!thingsFit(clip)) return Encoded{CardClip(), std::nullopt, QByteArray(), true};
                 if (toRead) carryStoredIfRoom(clip, *storage, seen);
                 leaveOutWhatCannotFit(clip);
                 std::optional<QByteArray> bytes = clip.encode();
@@ -154,13 +175,14 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
                 return Encoded{std::move(clip), std::move(bytes), std::move(hash)};
             } catch (const std::bad_alloc&) {
                 qCWarning(lcModel) << "a copy could not be made: out of memory";
-                return Encoded{CardClip(), std::nullopt, QByteArray()};
+                return Encoded{};
             }
         });
-    landing<Encoded>(this, work, [written](const QFuture<Encoded>& f) {
+    landing<Encoded>(this, work, [written, tooMuch](const QFuture<Encoded>& f) {
         if (!f.resultCount()) return;
-        const auto& [clip, bytes, hash] = f.result();
-        if (bytes) written(clip, *bytes, hash);
+        const Encoded& encoded = f.result();
+        if (encoded.tooMuch) return tooMuch();
+        if (encoded.bytes) written(encoded.clip, *encoded.bytes, encoded.hash);
     });
     return true;
 }

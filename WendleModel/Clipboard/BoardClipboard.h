@@ -29,10 +29,12 @@ class BoardVideos;
 
 // The Edit commands on the board in front and the cards clips they carry:
 // Copy and Cut write the picked things with their pictures' bytes to the
-// clipboard, Paste brings a clip back (shifted 30 points further with every
-// paste of the same clipboard contents on its own board, centred on the view
-// elsewhere) or takes in what another program put there, Duplicate places a
-// copy without the clipboard, Select All picks every top-level card and line.
+// clipboard (a pick whose things are past what Paste takes is not written,
+// nor cut, and the user is told), Paste brings a clip back (shifted 30
+// points further with every paste of the same clipboard contents on its own
+// board, centred on the view elsewhere) or takes in what another program put
+// there, Duplicate places a copy without the clipboard, Select All picks
+// every top-level card and line.
 // Each placing is one undo step through the host's change path; the store's
 // pictures a clip carries are read, and big clips encoded and read, on the
 // picture pool, and work still going when the clipboard object goes lands

@@ -1,6 +1,7 @@
 #include "WendleModel/Clipboard/BoardClipboard.h"
 
 #include "WendleCore/Board/WebAddress.h"
+#include "WendleModel/ClipboardText.h"
 #include "WendleModel/Drops/BoardDrops.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Landing.h"
@@ -165,12 +166,14 @@ bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard)
         return true;
     }
 
-    const QString text = pasteboard.text().value_or(QString()).trimmed();
     // As with a clip: text past what a paste takes would swell the board.
-    if (qint64(text.size()) > CardClip::kLargestThings) {
+    // Its bytes are counted before any is decoded.
+    const ClipboardText plain = ClipboardText::of(pasteboard.plainText());
+    if (plain.taken == ClipboardText::Taken::tooMuch) {
         host_.setProblem(WendleWords::tooMuchToPaste());
         return true;
     }
+    const QString text = plain.text.trimmed();
     const std::optional<QString> webHost = WebAddress::looksLikeWebLink(text);
     if (text.isEmpty() || webHost)
         if (const std::optional<QByteArray> image = pasteboard.image()) {

@@ -5,6 +5,7 @@
 #include "WendleModel/Formatting/BoardFormatting.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/KindFaces.h"
@@ -112,6 +113,7 @@ void NoteEditing::open(const QUuid& card) {
         model_.cards().updateCard(card, board, [&](FreeCard& c) { storeNoteText(c, text); });
     };
     editor->escape = [this] { model_.setEditing(std::nullopt); };
+    editor->pasteRefused = [this] { model_.setProblem(WendleWords::tooMuchToPaste()); };
 }
 
 void NoteEditing::close() {
@@ -120,6 +122,7 @@ void NoteEditing::close() {
         // Closing may come from the editor's own key (Escape): it goes once that is over.
         editor->changed = [](const RichText&) {};
         editor->escape = [] {};
+        editor->pasteRefused = [] {};
         editor->clearFocus();
         editor->hide();
         editor->deleteLater();

@@ -2,6 +2,7 @@
 #include "WendleUI/Small/CopyDrop.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/ClipboardText.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/TextLooks.h"
 #include "WendleUI/Small/PlainPaste.h"
@@ -338,9 +339,18 @@ bool RichTextView::clickedBox(QPointF at) {
 
 void RichTextView::pastePlain(QClipboard::Mode mode) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-    if (!data || !data->hasText()) return;
+    if (!data) return;
+    const ClipboardText plain = ClipboardText::of(ClipboardText::bytesOf(*data));
+    switch (plain.taken) {
+    case ClipboardText::Taken::none:
+        return;
+    case ClipboardText::Taken::tooMuch:
+        return pasteRefused();
+    case ClipboardText::Taken::text:
+        break;
+    }
     QTextCursor cursor = textCursor();
-    insertPlain(cursor, data->text());
+    insertPlain(cursor, plain.text);
     setTextCursor(cursor);
 }
 

@@ -18,7 +18,8 @@ namespace wendle {
 // without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
 // Ctrl+U, opens its own menu (cut, copy, paste...) at the caret on the Menu
 // key and Shift+F10, pastes only plain text in the typing looks (by key, by
-// its menu or by a middle click, all one way), and collects a colour
+// its menu or by a middle click, all one way, and no more than a paste on
+// the board takes), and collects a colour
 // wheel's stream of colours over one selection into one undo step. Undo while
 // typing is the document's own.
 class RichTextView : public QGraphicsTextItem {
@@ -32,6 +33,8 @@ public:
     void setInk(const RichInk& ink) { ink_ = ink; }
     const RichInk& ink() const { return ink_; }
     std::function<void()> escape = [] {};
+    // A paste past what a paste takes (ClipboardText) was refused: nothing went in.
+    std::function<void()> pasteRefused = [] {};
 
     // The caret at a scene point, or the word there selected.
     void placeCaret(QPointF scenePoint, bool selectWord);

@@ -20,7 +20,9 @@ public:
         jpeg = c.jpeg;
     }
     std::optional<QByteArray> clip() const override { return clipBytes; }
-    std::optional<QString> text() const override { return plain; }
+    std::optional<QByteArray> plainText() const override {
+        return plain ? std::optional<QByteArray>(plain->toUtf8()) : std::nullopt;
+    }
     QList<QUrl> fileUrls() const override { return files; }
     std::optional<QByteArray> image() const override { return picture; }
     // Another program takes the clipboard.

@@ -70,20 +70,7 @@ TEST_F(NoteWritingTest, StoredCharactersTheEditorUsesForItselfComeBackAsStored) 
 // characters too, in the one paragraph.
 TEST_F(NoteWritingTest, PastedFrameMarksAreCharacters) {
     const auto byKey = [&] { key(Qt::Key_V, Qt::ControlModifier); };
-    const auto byMenu = [&] {
-        // The text's own menu, from a secondary click on the words.
-        RichEditor* editor = editorNow();
-        ASSERT_TRUE(editor);
-        QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
-        ASSERT_TRUE(menu) << "the text's menu opens";
-        const QList<QAction*> actions = menu->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-            return a->isEnabled() && a->text().remove(u'&').startsWith(QLatin1String("Paste"));
-        });
-        ASSERT_NE(paste, actions.end()) << "with Paste";
-        (*paste)->trigger();
-        if (menu) menu->close();
-    };
+    const auto byMenu = [&] { pasteFromTheMenu(); };
     const struct {
         const char* way;
         std::function<void()> paste;

@@ -1,5 +1,7 @@
 #include "DragCatcher.h"
 #include "NoteWritingTest.h"
+#include "WendleModel/ClipboardText.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QWindow>
 
@@ -25,6 +27,41 @@ TEST_F(NoteWritingTest, PastingTakesPlainText) {
     const QTextDocument& document = *editorNow()->document();
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("img")));
     EXPECT_FALSE(document.toHtml().contains(QStringLiteral("Comic")));
+}
+
+// A paste into the note takes what a paste on the board takes, counted in
+// the clipboard's bytes: one byte more is refused whole with the board's
+// sentence, by the paste key or the text's own menu, and the note keeps its
+// words and the keyboard; within it the words go in.
+TEST_F(NoteWritingTest, APasteIntoTheNoteTakesWhatAPasteOnTheBoardTakes) {
+    constexpr qint64 limit = ClipboardText::kLargest;
+    const QString euro = QStringLiteral("\u20AC");  // three bytes, one UTF-16 unit
+    struct Case {
+        const char* what;
+        QString text;
+        bool byKey;
+        bool taken;
+    };
+    const std::vector<Case> cases{
+        {"a few words", QStringLiteral("and more"), true, true},
+        {"just over", QString(limit + 1, u'p'), true, false},
+        {"three-byte letters just over", euro.repeated(limit / 3 + 1), true, false},
+        {"just over, from the menu", QString(limit + 1, u'p'), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.text.toUtf8().size() <= limit, c.taken) << "the case's own size";
+        RichEditor& editor = write("paste ");
+        QApplication::clipboard()->setText(c.text);
+        if (c.byKey) key(Qt::Key_V, Qt::ControlModifier);
+        else pasteFromTheMenu();
+        settle();
+        EXPECT_EQ(note().text.size(), 6 + (c.taken ? c.text.size() : 0));
+        EXPECT_TRUE(note().text.startsWith(QStringLiteral("paste ")));
+        EXPECT_EQ(model->problem(), c.taken ? std::nullopt : std::optional(WendleWords::tooMuchToPaste()));
+        EXPECT_EQ(editorNow(), &editor);
+        EXPECT_TRUE(editor.hasFocus()) << "still writing";
+    }
 }
 
 // Words dragged from another program and let go over the note being written

@@ -21,12 +21,14 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace PlanningFixture {
 
@@ -100,6 +102,20 @@ protected:
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
+    // Paste from the text's own menu, opened by a secondary click on the words.
+    void pasteFromTheMenu() {
+        RichEditor* editor = editorNow();
+        ASSERT_TRUE(editor);
+        QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
+        ASSERT_TRUE(menu) << "the text's menu opens";
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+            return a->isEnabled() && a->text().remove(u'&').startsWith(QLatin1String("Paste"));
+        });
+        ASSERT_NE(paste, actions.end()) << "with Paste";
+        (*paste)->trigger();
+        if (menu) menu->close();
+    }
     const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
     RichText stored() const { return note().rich.value_or(RichText::fromPlain(note().text)); }
 
