@@ -330,8 +330,11 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once the write waits for the folder and quitting waits in
-    // turn (the fail-safe: 30 s); quitting returns only after the write.
+    // Let go of once the write waits for the folder (the system lists it among
+    // the lock's waiters) and the GUI thread, told to quit, sleeps (the
+    // fail-safe: 30 s). Its sleep is most likely quitting's wait for the write
+    // but may be another: the write is held at least until quitting began,
+    // and quitting returns only after it.
     std::atomic<bool> quitting{false};
     const pid_t gui = ThreadState::current();
     std::thread letGo([folder, gui, &quitting] {
