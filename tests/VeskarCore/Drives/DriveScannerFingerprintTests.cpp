@@ -12,10 +12,7 @@
 
 namespace {
 
-using Type = TestVolumes::Volume::Type;
-using ScanHelpers::as;
-using ScanHelpers::bytes;
-using ScanHelpers::put;
+using namespace ScanHelpers;
 
 }  // namespace
 
