@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <memory>
