@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -13,11 +14,16 @@ public:
         std::mutex mutex;
         std::condition_variable freed;
         std::set<QString> busy;
+        // Called on a caller's thread as it begins to wait for another holding
+        // the name, under `mutex` (so it takes no lock of these names): the
+        // seam a test holds a step open with.
+        std::function<void(const QString& name)> waiting;
     };
 
     NameLock(Names& names, QString name) : names_(names), name_(std::move(name)) {
         std::unique_lock lock(names_.mutex);
         waited_ = names_.busy.count(name_) > 0;
+        if (waited_ && names_.waiting) names_.waiting(name_);
         names_.freed.wait(lock, [&] { return names_.busy.count(name_) == 0; });
         names_.busy.insert(name_);
     }

@@ -305,6 +305,10 @@ public:
     // the first made. Throws the maker's error, the file system's, or Problem.
     // Blocks; run it off the GUI thread.
     QString videoForWeb(const QString& source, double seconds);
+    // Called on a call's own thread as it begins to wait for another call
+    // making the same copy (in any store of the process), before it waits;
+    // it must not call into a store. For tests; none by default.
+    static void setWebVideoWaiting(std::function<void()> waiting);
 
     // ---- web copies of pictures in share-cache ----
     // The picture's web copy kept as share-cache/`name` (its fingerprint and

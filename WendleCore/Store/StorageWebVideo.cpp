@@ -84,6 +84,12 @@ QString Storage::webVideoName(const QString& source) {
     return sha256Hex(text.toUtf8()) + QStringLiteral(".mp4");
 }
 
+void Storage::setWebVideoWaiting(std::function<void()> waiting) {
+    std::lock_guard guard(making.mutex);
+    if (waiting) making.waiting = [waiting = std::move(waiting)](const QString&) { waiting(); };
+    else making.waiting = nullptr;
+}
+
 QString Storage::videoForWeb(const QString& source, double seconds) {
     WebVideoMaker maker;
     {

@@ -51,6 +51,7 @@ std::optional<QFuture<void>> PastedPictures::writing(const QString& name) const 
 
 void PastedPictures::finishAll() {
     const auto batches = batches_;
+    if (!batches.empty() && finishWait_) finishWait_();
     for (const auto& batch : batches) {
         batch->written.waitForFinished();
         land(batch);

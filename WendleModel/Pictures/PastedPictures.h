@@ -46,6 +46,9 @@ public:
     // Waits for every write, then lands each batch at once (for quitting).
     void finishAll();
     bool busy() const { return !batches_.empty(); }
+    // Called by finishAll on the model thread as it begins to wait for writes
+    // still going: a test's seam to hold the writes until quitting waits.
+    void setFinishWait(std::function<void()> waiting) { finishWait_ = std::move(waiting); }
 
 private:
     struct Batch {
@@ -57,6 +60,7 @@ private:
 
     std::vector<std::shared_ptr<Batch>> batches_;
     std::map<QString, std::pair<QByteArray, std::shared_ptr<Batch>>> pending_;
+    std::function<void()> finishWait_;
 };
 
 }  // namespace wendle

@@ -1,8 +1,9 @@
 #pragma once
-// What the system tells of a thread of this process, for a test that must
-// hold a step open until another thread is parked in the wait it guards (a
-// lock taken, a write that waits for a folder): the kernel's own view, read
-// from /proc, so no seam is needed in the code under test.
+// What the system tells of a thread of this process, read from /proc. A
+// waiter listed under a file's lock says what it waits for; a thread that
+// sleeps may sleep anywhere (a lock, a condition, a read), so its sleep says
+// only that it is not running. Where a test must know that a thread reached
+// a given wait, a seam of the code under test says so.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -16,7 +17,8 @@ namespace ThreadState {
 // The calling thread's id, as /proc names it.
 inline pid_t current() { return pid_t(::syscall(SYS_gettid)); }
 
-// Whether the thread `tid` of this process sleeps, waiting for something.
+// Whether the thread `tid` of this process sleeps, waiting for something:
+// which, the kernel does not tell here.
 inline bool sleeps(pid_t tid) {
     QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
     if (!stat.open(QIODevice::ReadOnly)) return false;

@@ -59,9 +59,11 @@ protected:
         if (!planningRoot.isEmpty()) QDir(planningRoot).removeRecursively();
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         // The windows closed go, and every setting given is written, while the
-        // test's settings folder is still there.
+        // test's settings folder is still there; a copy of the settings held
+        // (by the program, or by a test that failed before letting go) goes
+        // with it, so that the next test reads its own file.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramSettings::flush();
+        ProgramSettings::release();
         OrbWidget::stillFrames = false;  // the orb moves again for the program's later tests (OrbOnX11)
         ModelFixture::TearDown();
         QStringList settingsWarnings;

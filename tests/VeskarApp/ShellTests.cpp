@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -451,6 +452,7 @@ TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
     }
     const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(opens, 0);
+    const auto closeWatch = qScopeGuard([opens] { ::close(opens); });
     ASSERT_GE(::inotify_add_watch(opens, QFile::encodeName(file).constData(), IN_OPEN | IN_ACCESS), 0);
 
     d.model().openCard("FAKE-C1").setCopying({});
@@ -460,8 +462,7 @@ TEST_F(Shell, TheQuitLimitLeavesTheSettingsFileToItsWriter) {
     EXPECT_TRUE(runUntil([&] { return endedNow == 1; }));
     char events[4096];
     const ssize_t told = ::read(opens, events, sizeof events);
-    ::close(opens);
-    ProgramSettings::release();
+    ProgramSettings::release();  // the fixture's tear-down lets go as well, should the test end before
     EXPECT_LT(told, 1) << "the settings file was opened on the way out";
     EXPECT_TRUE(QSettings(kept, QSettings::IniFormat).contains("veskar main window/geometry"));
 }

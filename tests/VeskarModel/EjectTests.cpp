@@ -29,6 +29,16 @@ namespace {
 class Eject : public ModelFixture {
 protected:
     static bool watched(AppModel& m, const QString& id) { return pluggedSays(m, id, &DriveSession::watched); }
+    // The volume's record, catalogued in `role` before the model starts.
+    QString catalogued(const MountedVolume& volume, DriveRole role) {
+        Catalog c(space.catalogPath());
+        return catalogueVolume(c, volume.mountPoint(), role).uuid;
+    }
+    // The model started with the eject's follow-up half a second after it.
+    AppModel& startWithQuickFollowUp() {
+        beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+        return start();
+    }
 };
 
 // A volume about to leave while a card file is held open: its jobs are
@@ -45,13 +55,8 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("footage");
     }
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-    }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    const QString id = catalogued(card, DriveRole::card);
+    AppModel& m = startWithQuickFollowUp();
     HeldJob settling, fingerprints;
     m.openCard(id).setVerifyJob(settling.future());
     m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
@@ -84,13 +89,8 @@ TEST_F(Eject, ACardWhoseReadWaitedIsReadOnceTakenBack) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
     write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-    }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    const QString id = catalogued(card, DriveRole::card);
+    AppModel& m = startWithQuickFollowUp();
     HeldJob before;  // the card's read, asked for at start-up, waits behind it
     m.addToChain([&before] { return before.future(); });
     ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QStringLiteral("Waiting\u2026"); }));
@@ -111,15 +111,10 @@ TEST_F(Eject, AWorkingDriveWhoseReadWaitedIsReadOnceARefusedEjectTakesItBack) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     write(work.mountPoint() + "/Footage/A001.MOV", bytes(50000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-    }
+    const QString id = catalogued(work, DriveRole::working);
     // Only a read of the drive lists it.
     write(work.mountPoint() + "/Footage/A002.MOV", bytes(50000, 2));
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    AppModel& m = startWithQuickFollowUp();
     HeldJob before;  // the drive's read, asked for at start-up, waits behind it
     m.addToChain([&before] { return before.future(); });
     ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QStringLiteral("Waiting\u2026"); }));
@@ -157,13 +152,8 @@ TEST_F(Eject, ABackupReadAskedDuringARefusedEjectRunsOnceTakenBack) {
     MountedVolume back(space.volumeRoot(), "FAKE-BACK");
     REQUIRE_VOLUME(back);
     write(back.mountPoint() + "/Backups/A001.MOV", bytes(50000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, back.mountPoint(), DriveRole::backup).uuid;
-    }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    const QString id = catalogued(back, DriveRole::backup);
+    AppModel& m = startWithQuickFollowUp();
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(mountedAt(m, id));
@@ -207,11 +197,7 @@ TEST_F(Eject, WorkAskedForDuringItsEjectLeavesTheStopInPlace) {
     REQUIRE_VOLUME(card);
     const QString clip = card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV";
     write(clip, bytes(50000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-    }
+    const QString id = catalogued(card, DriveRole::card);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(m.plugged(id));
@@ -285,11 +271,7 @@ TEST_F(Cards, NoCopyStartsFromACardBeingEjected) {
 TEST_F(Eject, TheFollowUpByWhatHappened) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-    }
+    const QString id = catalogued(work, DriveRole::working);
     const auto followUps = std::make_shared<int>(0);
     beforeStart = [followUps](AppModel::Setup& setup) {
         setup.ejectFollowUpSeconds = 1;
@@ -325,13 +307,8 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
 TEST_F(Eject, EjectingADrive) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-    }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    const QString id = catalogued(work, DriveRole::working);
+    AppModel& m = startWithQuickFollowUp();
     ASSERT_TRUE(finished(m.idle()));
     pluggedSession(m, id).watch(work.mountPoint());
     HeldJob knowing;
@@ -367,13 +344,8 @@ TEST_F(Eject, AListingLeftOpenAndTheWatcherNeverKeepTheVolumeBusy) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     write(work.mountPoint() + "/Footage/A001.MOV", bytes(1000, 1));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-    }
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
-    AppModel& m = start();
+    const QString id = catalogued(work, DriveRole::working);
+    AppModel& m = startWithQuickFollowUp();
     ASSERT_TRUE(finished(m.idle()));
     pluggedSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
@@ -449,11 +421,7 @@ TEST_P(EjectWhileRead, TheCardsReadStopsAndLetsGoOfIt) {
     REQUIRE_VOLUME(card);
     write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
     write(card.mountPoint() + "/DCIM/101TEST/CLIP2.MOV", bytes(50000, 2));
-    QString id;
-    {
-        Catalog c(space.catalogPath());
-        id = catalogueVolume(c, card.mountPoint(), DriveRole::card).uuid;
-    }
+    const QString id = catalogued(card, DriveRole::card);
     // The card's read at start-up is held once its walk has read the card's top.
     const auto hold = holdFirstFolder();
     AppModel& m = start();

@@ -9,13 +9,13 @@
 #include "VeskarModel/FileManager.h"
 #include "VeskarModel/ShellHooks.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -590,12 +590,11 @@ TEST_F(Hooks, NotificationsNeverHoldTheGuiThread) {
 // A server slow to answer a post (one the bus is starting on that call, on a
 // busy desktop) has still shown it: the card's next notification replaces
 // that one rather than standing beside it, and withdrawing the card closes it.
+// The post's answer is held until a call to the server with the limit of a
+// plain bus call (2 s), asked after the post, has been given up on.
 TEST_F(Hooks, ASlowlyAnsweredNotificationIsStillTheCards) {
-    FakeNotifications server(true);
-    std::atomic<int> asked{0};
-    server.onNotify = [&] {
-        if (++asked == 1) QThread::msleep(3000);
-    };
+    FirstAnswerHeld held;
+    FakeNotifications& server = held.server;
     ASSERT_TRUE(server.start());
     AppModel& m = start();
     ShellHooks::install(m, {"/usr/bin/veskar", {}});
@@ -603,6 +602,15 @@ TEST_F(Hooks, ASlowlyAnsweredNotificationIsStillTheCards) {
     h.notifications.notify("Card A", "1 file isn't on Work yet. Don't format.", "CARD1");
     h.notifications.notify("Card A", "Card A is all on Work · Safe to format", "CARD1");
     h.notifications.withdraw("CARD1");
+    ASSERT_TRUE(runUntil([&] { return held.asked.load() == 1; }));
+    const QDBusMessage plain =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+    QDBusPendingCallWatcher given(QDBusConnection::sessionBus().asyncCall(plain, 2000));
+    ASSERT_TRUE(runUntil([&] { return given.isFinished(); }));
+    ASSERT_TRUE(given.isError()) << "the server answered while its first post was held";
+    held.answer.open();
     ASSERT_TRUE(runUntil([&] { return answeredAll(m) && server.shown().size() == 2; }));
     const std::vector<FakeNotifications::Shown> shown = server.shown();
     EXPECT_EQ(shown[1].replaces, shown[0].id) << "two notifications of one card side by side";

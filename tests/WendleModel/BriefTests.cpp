@@ -20,6 +20,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
+#include <QScopeGuard>
 #include <atomic>
 
 using namespace wendle;
@@ -249,6 +250,11 @@ TEST_F(BriefTest, TheChecksRunOffTheGuiThreadAndStopBetweenBoxes) {
         briefs().setCheckHold([&](const QString&) {
             if (QThread::currentThread() == QCoreApplication::instance()->thread()) onGuiThread = true;
             if (++checked == 1) release.acquire();
+        });
+        // A failure half-way leaves no check waiting on this round.
+        const auto letGo = qScopeGuard([&] {
+            briefs().setCheckHold({});
+            release.release(1000);
         });
         open(2);
         briefs().runBrief();

@@ -10,6 +10,7 @@
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleWords.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <set>
@@ -117,6 +118,11 @@ TEST_F(ClipboardTest, AClipStillBeingCheckedAsTheProgramQuitsIsPlacedAndSaved) {
         checking = true;
         release.acquire();
     });
+    // A failure half-way leaves no check of the pool waiting on this test.
+    const auto letGo = qScopeGuard([&] {
+        model->clipboard().setWorkHold({});
+        release.release(1000);
+    });
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     ASSERT_TRUE(waitFor([&] { return checking.load(); }));
     EXPECT_TRUE(one().free.empty());
@@ -152,6 +158,10 @@ TEST_F(ClipboardTest, PastesWaitingForTheirChecksLandInTheOrderAsked) {
     std::atomic<int> checks = 0;
     model->clipboard().setWorkHold([&] {
         if (++checks == 1) first.acquire();
+    });
+    const auto letGo = qScopeGuard([&] {  // should the test end half-way
+        model->clipboard().setWorkHold({});
+        first.release(1000);
     });
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
     ASSERT_TRUE(waitFor([&] { return checks == 1; }));

@@ -3,6 +3,7 @@
 #include "ClipboardTest.h"
 #include "HeldPicturePool.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -78,6 +79,11 @@ TEST_F(ClipboardTest, APastedPictureIsMeasuredOffTheGuiThreadWhileItsFileIsStill
         if (QThread::currentThread() == qApp->thread()) onGuiThread = true;
         ++measured;
         release.acquire();
+    });
+    // A failure half-way leaves no read of the pool waiting on this test.
+    const auto letGo = qScopeGuard([&] {
+        pictures.setMeasureHold({});
+        release.release(1000);
     });
     auto held = std::make_unique<HeldPicturePool>();
     ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
@@ -155,12 +161,15 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
             EXPECT_EQ(written(note.media->file), QByteArray("picture D"));
             break;
         case Then::quit: {
-            std::thread releaser([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // The pool is let go only once quitting waits for the writes.
+            bool waited = false;
+            model->pictures().pasted().setFinishWait([&] {
+                waited = true;
                 held->release();
             });
             model->appWillTerminate();
-            releaser.join();
+            model->pictures().pasted().setFinishWait({});
+            EXPECT_TRUE(waited) << "quitting did not wait for the pictures still to be written";
             // Straight after quitting, with no event handled: the files are
             // there and the boards file names them.
             EXPECT_EQ(openStore()->mediaData(copy.media->file), QByteArray("picture C"));
@@ -238,6 +247,7 @@ TEST_F(ClipboardTest, PicturesCopiedIntoTheirSectionAreWrittenAfter) {
         const QMetaObject::Connection holding = QObject::connect(model.get(), &WendleModel::changed, [&] {
             if (!held && one().sections[0].items.size() == 3) held = std::make_unique<HeldPicturePool>();
         });
+        const auto unhook = qScopeGuard([&] { QObject::disconnect(holding); });  // `held` goes with this scope
         ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard));
         ASSERT_TRUE(waitFor([&] { return held != nullptr; }));
         QObject::disconnect(holding);

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QSemaphore>
+#include <QScopeGuard>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -317,6 +318,10 @@ TEST_F(PictureCopyTest, AMissReturnsAtOnceWhileItsReadIsHeld) {
     pictures.setReadHold([&](const QString& name) {
         ++reads;
         if (name == file) release.acquire();
+    });
+    const auto letGo = qScopeGuard([&] {  // a failure half-way leaves no read waiting on this test
+        pictures.setReadHold({});
+        release.release(1000);
     });
     int said = 0;
     QObject::connect(&pictures, &BoardPictures::changed, [&] { ++said; });

@@ -11,7 +11,6 @@
 #include "WendleSync/WendleSync.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include <cstring>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -302,21 +302,20 @@ TEST_F(ShareSendTest, TheSwitchOffsAreWrittenOffTheGuiThread) {
     const int folder = ::open(QFile::encodeName(store->root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    // Let go of at the latest after ten seconds, so a write on this thread ends too.
-    std::atomic<bool> returned{false};
-    std::thread letGo([&] {
-        for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Let go of once switching off has returned (the fail-safe: 30 s, so that
+    // a write on this thread ends too): it must return while the folder is held.
+    std::promise<void> returned;
+    std::atomic<bool> backWhileHeld{false};
+    std::thread letGo([&, back = returned.get_future()] {
+        backWhileHeld = back.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         ::flock(folder, LOCK_UN);
     });
-    QElapsedTimer clock;
-    clock.start();
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(77), id(1), Date::fromReference(700'000'000)));
-    const qint64 took = clock.elapsed();
-    returned = true;
+    returned.set_value();
     letGo.join();
     ::close(folder);
-    EXPECT_LT(took, 5000) << "the GUI thread waited for the store's folder";
+    EXPECT_TRUE(backWhileHeld) << "the GUI thread waited for the store's folder";
     WendleModel::waitForSaveQueue();
     ASSERT_EQ(store->loadSwitchOffs().size(), 1u);
     EXPECT_EQ(store->loadSwitchOffs().front().id, id(77));
@@ -330,8 +329,11 @@ TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once the write waits for the folder and quitting waits in
-    // turn (the fail-safe: 30 s); quitting returns only after the write.
+    // Let go of once the write waits for the folder (the system lists it among
+    // the lock's waiters) and the GUI thread, told to quit, sleeps (the
+    // fail-safe: 30 s). Its sleep is most likely quitting's wait for the write
+    // but may be another: the write is held at least until quitting began,
+    // and quitting returns only after it.
     std::atomic<bool> quitting{false};
     const pid_t gui = ThreadState::current();
     std::thread letGo([folder, gui, &quitting] {

@@ -4,15 +4,15 @@
 
 #include "Support/LogCatcher.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace {
 
-using Type = TestVolumes::Volume::Type;
-using ScanHelpers::as;
-using ScanHelpers::bytes;
-using ScanHelpers::put;
+using namespace ScanHelpers;
 
 }  // namespace
 
@@ -388,19 +388,22 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
         SCOPED_TRACE(readers);
         EXPECT_EQ(DriveScanner::readersAtOnce(m.medium), readers);
         for (int i = 0; i < 6; ++i) s.catalog->clearHash("D", QString("clip%1.mov").arg(i));
-        // Each worker asks whether to wait before each file; the first askers
-        // wait for one another (the fail-safe: 30 s) and the first lingers, so
-        // every worker running shows up at the same time.
-        std::atomic<int> inside{0}, most{0};
-        std::atomic<bool> met{false};
+        // Each worker asks whether to wait before each file: the first askers
+        // are held until as many as the medium suits are in at once (the
+        // fail-safe: 30 s), then every ask passes. Those that asked are the
+        // threads that read the files.
+        std::mutex lock;
+        std::condition_variable arrived;
+        int inside = 0, most = 0;
+        bool met = false;
+        std::set<std::thread::id> askers;
         const auto paused = [&] {
-            const int now = ++inside;
-            for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-            }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!met && inside < readers && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!met.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::unique_lock held(lock);
+            askers.insert(std::this_thread::get_id());
+            most = std::max(most, ++inside);
+            if (inside >= readers) met = true;
+            arrived.notify_all();
+            arrived.wait_for(held, std::chrono::seconds(30), [&] { return met; });
             --inside;
             return false;
         };
@@ -411,6 +414,7 @@ TEST(DriveScanner, ReadersAtOnceByMedium) {
                                                        return work;
                                                    }()));
         EXPECT_EQ(most, readers);
+        EXPECT_EQ(askers.size(), std::size_t(readers)) << "the files were read by another number of workers";
         EXPECT_EQ(s.catalog->drive("D")->filesHashed, 6);
     }
 }

@@ -6,9 +6,7 @@
 
 namespace {
 
-using ScanHelpers::as;
-using ScanHelpers::bytes;
-using ScanHelpers::put;
+using namespace ScanHelpers;
 
 // The bytes of a name that read, as text, as `asText` with U+FFFD in place of 0xFF.
 QByteArray notText(const QString& asText) { return QFile::encodeName(asText).replace("\xef\xbf\xbd", "\xff"); }

@@ -10,10 +10,7 @@
 
 namespace {
 
-using Type = TestVolumes::Volume::Type;
-using ScanHelpers::as;
-using ScanHelpers::put;
-using ScanHelpers::row;
+using namespace ScanHelpers;
 
 // Clears the inode of the file at `rel` with the volume unmounted: its folder
 // still lists its name, and the file system refuses its facts as damaged.

@@ -13,11 +13,7 @@
 
 namespace {
 
-using Type = TestVolumes::Volume::Type;
-using ScanHelpers::as;
-using ScanHelpers::paths;
-using ScanHelpers::put;
-using ScanHelpers::row;
+using namespace ScanHelpers;
 
 int openDescriptors() {
     int count = 0;

@@ -50,9 +50,11 @@ struct Scanning {
     }
 };
 
-// Files put on a volume and rows looked up; each test file names the ones it
-// uses in its own unnamed namespace.
+// Files put on a volume and rows looked up, and the kinds of test volume;
+// each test file takes them with `using namespace ScanHelpers;`.
 namespace ScanHelpers {
+
+using Type = TestVolumes::Volume::Type;
 
 inline QByteArray bytes(qint64 size, int seed) {
     QByteArray b(size, Qt::Uninitialized);

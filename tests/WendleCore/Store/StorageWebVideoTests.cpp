@@ -3,16 +3,18 @@
 // pictures.
 #include "StoreFixture.h"
 
-#include "Support/ThreadState.h"
 #include "WendleCore/Share/WebFingerprint.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -165,15 +167,25 @@ TEST_F(WebCopyTest, PruningRemovesOnlyOldUnfinishedCopiesAndLeftovers) {
 TEST_F(WebCopyTest, TwoCallsAtOnceMakeOneCopy) {
     std::promise<void> started;
     std::atomic<bool> inside{false};
-    std::atomic<pid_t> secondCall{0};
+    std::mutex lock;
+    std::condition_variable told;
+    bool secondWaits = false;
+    Storage::setWebVideoWaiting([&] {
+        const std::lock_guard held(lock);
+        secondWaits = true;
+        told.notify_all();
+    });
+    const auto unhook = qScopeGuard([] { Storage::setWebVideoWaiting({}); });
     store->setWebVideoMaker([&](const QString&, const QString& to, double) {
         EXPECT_FALSE(inside.exchange(true)) << "two makers of one copy at once";
         if (made++ == 0) {
             started.set_value();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // the fail-safe
-            while ((secondCall == 0 || !ThreadState::sleeps(secondCall)) && made == 1 &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::unique_lock held(lock);
+            // The fail-safe: 30 s.
+            told.wait_for(held, std::chrono::seconds(30), [&] { return secondWaits || made > 1; });
+        } else {
+            const std::lock_guard held(lock);
+            told.notify_all();
         }
         write(to, "whole copy");
         inside = false;
@@ -181,7 +193,6 @@ TEST_F(WebCopyTest, TwoCallsAtOnceMakeOneCopy) {
     auto first = std::async(std::launch::async, [&] { return store->videoForWeb(source, 90); });
     started.get_future().wait();
     auto second = std::async(std::launch::async, [&] {
-        secondCall = ThreadState::current();
         const QString copy = store->videoForWeb(source, 90);
         EXPECT_TRUE(exists(copy + QStringLiteral(".ok")));
         EXPECT_EQ(read(copy), "whole copy");
@@ -189,6 +200,7 @@ TEST_F(WebCopyTest, TwoCallsAtOnceMakeOneCopy) {
     });
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(made, 1);
+    EXPECT_TRUE(secondWaits);
 }
 
 namespace {
