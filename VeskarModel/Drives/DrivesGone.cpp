@@ -142,9 +142,11 @@ void DrivesGone::followUp(int letGo, const QStringList& drives, bool backupsHeld
         looking.followUp->deleteLater();
         looking.followUp = nullptr;
         const QString mountPoint = looking.mountPoint;
-        // Whether it is still there is looked at off this thread.
+        // Whether it is still there is looked at off this thread, on the pool
+        // of short work the let-go's wait ran on: reads of whole drives may
+        // hold every thread of the read pool for as long as they take.
         const auto there = std::make_shared<bool>(false);
-        Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
+        Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
             .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
                   [there](DrivesGoneSteps&, bool stayed) { *there = stayed; })
             .start([this, letGo, drives, backupsHeld, there](DrivesGoneSteps&, const FlowResult&) {
