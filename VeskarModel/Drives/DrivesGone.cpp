@@ -86,9 +86,9 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     // and no thread waits for this one.
     return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("letting go of ") + mountPoint)
         .step(
-            [mountPoint](DrivesGoneSteps&, const WorkContext&) {
+            [mountPoint, wait = readsWaitSeconds_](DrivesGoneSteps&, const WorkContext&) {
                 try {
-                    return ReadOnlyFile::letGo(mountPoint, 3);
+                    return ReadOnlyFile::letGo(mountPoint, wait);
                 } catch (const std::exception&) {
                     ModelFailure::passedOver(QStringLiteral("waiting for the reads of ") + mountPoint +
                                              QStringLiteral(" to end"));
