@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,4 +156,8 @@ private:
     double followUpSeconds_ = 10;
     double readsWaitSeconds_ = 3;
     std::function<void()> followedUp_;
+    // The let-gos' waits for open reads, each holding a thread while it waits:
+    // on a pool of their own, so that no wait keeps the user pool from the
+    // work that ends the reads it waits for (a read's landing reads the drives again there).
+    QThreadPool readsWaits_;
 };
