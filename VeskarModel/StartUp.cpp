@@ -25,6 +25,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     sortSettings_.setHome(std::move(setup.sortHome));
     knowToday_ = setup.knowToday ? std::move(setup.knowToday) : std::function<Date()>(&Date::now);
     gone_.setFollowUp(setup.ejectFollowUpSeconds, std::move(setup.ejectFollowedUp));
+    gone_.setReadsWait(setup.letGoReadsWait);
     watchMinInterval_ = setup.watchMinInterval;
     catalogAlert_ = std::move(setup.catalogAlert);
     volumeReads_.setPopUpGrace(setup.popUpGrace);

@@ -32,7 +32,6 @@ struct SettleRun {
     QStringList paths;
     std::map<QString, int64_t> sizes;
     int64_t generation = 0;
-    double pace = 0;
     std::unique_ptr<DriveScanner> scanner;
     std::shared_ptr<QPromise<void>> done;
     qsizetype index = 0;
@@ -197,7 +196,6 @@ QFuture<bool> settleStartRun(CardServices* services, const QString& card, const 
     run->cardMount = cardMount;
     run->targets = targets;
     run->generation = generation;
-    run->pace = m.settlePace();
     run->scanner = std::make_unique<DriveScanner>(m.catalog());
     run->done = std::make_shared<QPromise<void>>();
     run->done->start();
@@ -264,8 +262,9 @@ void settleStep(CardServices* services, std::shared_ptr<SettleRun> run) {
         QTimer::singleShot(settleCopyPollMs, m.landing(), [services, run] { settleStep(services, run); });
         return;
     }
-    if (run->pace > 0) {
-        QTimer::singleShot(qRound(run->pace * 1000), m.landing(), [services, run] { settleOneFile(services, run); });
+    // The wait before each file is asked as the file starts: a test may hold the settle between two files.
+    if (const double pace = m.settlePace(); pace > 0) {
+        QTimer::singleShot(qRound(pace * 1000), m.landing(), [services, run] { settleOneFile(services, run); });
         return;
     }
     settleOneFile(services, run);

@@ -34,7 +34,10 @@ DrivesGone::DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions&
                        DriveList& list, RoleQuestions& questions, VolumeMarks& marks, VolumeJudging& judging,
                        QObject* parent)
     : QObject(parent), host_(host), cards_(cards), sessions_(sessions), known_(known), list_(list), questions_(questions),
-      marks_(marks), judging_(judging) {}
+      marks_(marks), judging_(judging) {
+    // Each let-go of its own volume waits at once, however few cores there are.
+    readsWaits_.setMaxThreadCount(16);
+}
 
 void DrivesGone::setFollowUp(double seconds, std::function<void()> followedUp) {
     followUpSeconds_ = seconds;
@@ -84,11 +87,11 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     if (name.isEmpty()) name = mountPoint;
     // The wait for open reads runs off this thread, so the window never freezes
     // and no thread waits for this one.
-    return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("letting go of ") + mountPoint)
+    return Flow<DrivesGoneSteps>(this, readsWaits_, QStringLiteral("letting go of ") + mountPoint)
         .step(
-            [mountPoint](DrivesGoneSteps&, const WorkContext&) {
+            [mountPoint, wait = readsWaitSeconds_](DrivesGoneSteps&, const WorkContext&) {
                 try {
-                    return ReadOnlyFile::letGo(mountPoint, 3);
+                    return ReadOnlyFile::letGo(mountPoint, wait);
                 } catch (const std::exception&) {
                     ModelFailure::passedOver(QStringLiteral("waiting for the reads of ") + mountPoint +
                                              QStringLiteral(" to end"));
@@ -142,9 +145,11 @@ void DrivesGone::followUp(int letGo, const QStringList& drives, bool backupsHeld
         looking.followUp->deleteLater();
         looking.followUp = nullptr;
         const QString mountPoint = looking.mountPoint;
-        // Whether it is still there is looked at off this thread.
+        // Whether it is still there is looked at off this thread, on the pool
+        // of short work: reads of whole drives may hold every thread of the
+        // read pool for as long as they take.
         const auto there = std::make_shared<bool>(false);
-        Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
+        Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
             .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
                   [there](DrivesGoneSteps&, bool stayed) { *there = stayed; })
             .start([this, letGo, drives, backupsHeld, there](DrivesGoneSteps&, const FlowResult&) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,10 +49,12 @@ public:
     // Each waits on a timer child of this object named "follow-up N", N
     // counting the let-gos from 1 (tests start one of them early).
     void setFollowUp(double seconds, std::function<void()> followedUp);
+    // How long a let-go gives the volume's open reads to close (3 s unless set).
+    void setReadsWait(double seconds) { readsWaitSeconds_ = seconds; }
 
     // A volume is about to leave: its drives' jobs are cancelled, their watchers
     // stopped and their ids put in the stop flags at once; reads of it get 3 s
-    // to close off this thread. The task ends once that wait is over and its
+    // (setReadsWait) to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
     Tasks::Task volumeWillUnmount(const QString& mountPoint);
     // The system told of an unmount started elsewhere: as volumeWillUnmount,
@@ -151,5 +154,10 @@ private:
     std::map<QString, int> letGoHeld_;             // those with ejects asked for from here, as many as are not over
     std::map<QString, QStringList> settlesStopped_;  // the cards whose checks a drive's let-go stopped, by drive
     double followUpSeconds_ = 10;
+    double readsWaitSeconds_ = 3;
     std::function<void()> followedUp_;
+    // The let-gos' waits for open reads, each holding a thread while it waits:
+    // on a pool of their own, so that no wait keeps the user pool from the
+    // work that ends the reads it waits for (a read's landing reads the drives again there).
+    QThreadPool readsWaits_;
 };

@@ -45,6 +45,7 @@ struct ModelSetup {
     std::function<Date()> knowToday;           // the day getting to know counts back from; none: Date::now
     double ejectFollowUpSeconds = 10;          // how long the eject follow-up waits before it takes back a volume that stayed
     std::function<void()> ejectFollowedUp;     // told on the model's thread once an eject's follow-up has ended
+    double letGoReadsWait = 3;                 // how long a let-go waits for the volume's open reads to end
     double watchMinInterval = 30;              // the least seconds between two reads of a watched drive
     CatalogAlertShow catalogAlert;             // none: the alert's texts go to the standard error
     double popUpGrace = 1.5;                   // seconds a new card's listing waits before the popover shows it

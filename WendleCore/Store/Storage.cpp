@@ -6,11 +6,11 @@
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <dirent.h>
@@ -57,8 +57,6 @@ JsonKit::Json* passwordIn(JsonKit::Json& board) {
     return &*password;
 }
 
-QString seconds() { return QString::number(QDateTime::currentSecsSinceEpoch()); }
-
 }  // namespace
 
 const char* Storage::Problem::what() const noexcept {
@@ -101,8 +99,8 @@ std::shared_ptr<Storage> Storage::temporary(std::shared_ptr<PasswordSeal> seal) 
     return std::make_shared<Storage>(folder, parent, std::move(seal));
 }
 
-Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal)
-    : seal_(seal ? std::move(seal) : PasswordSeal::standard()) {
+Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal, Clock clock)
+    : seal_(seal ? std::move(seal) : PasswordSeal::standard()), clock_(clock ? std::move(clock) : Clock(&Date::now)) {
     const QString f = QDir::cleanPath(folder);
     const QString p = QDir::cleanPath(parent);
     const qsizetype slash = f.lastIndexOf(u'/');
@@ -324,8 +322,12 @@ std::optional<Storage::StoreFile> Storage::readFile(const QString& fileName) con
     return out;
 }
 
+QString Storage::secondsNow() const {
+    return QString::number(static_cast<qint64>(std::floor(clock_().unixSeconds())));
+}
+
 QString Storage::moveAside(const QString& fileName, const QString& stem, int names, bool keepPlace) const {
-    const QString base = stem + QStringLiteral("-unreadable-") + seconds();
+    const QString base = stem + QStringLiteral("-unreadable-") + secondsNow();
     const QByteArray from = encoded(fileName);
     int e = EEXIST;
     for (int i = 1; i <= names && e == EEXIST; ++i) {
@@ -345,7 +347,7 @@ QString Storage::moveAside(const QString& fileName, const QString& stem, int nam
 }
 
 QString Storage::copyAside(const QString& stem, const QByteArray& bytes) {
-    const QString base = stem + QStringLiteral("-unreadable-") + seconds();
+    const QString base = stem + QStringLiteral("-unreadable-") + secondsNow();
     for (int i = 1; i <= 100; ++i) {
         const QString name = base + (i == 1 ? QString() : u'-' + QString::number(i)) + QStringLiteral(".json");
         try {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/Date.h"
 #include "Common/SafeFiles.h"
 #include "WendleCore/Board/Board.h"
 #include "WendleCore/Board/SavedLayout.h"
@@ -182,8 +183,11 @@ public:
     // A throwaway store "veskar-wendle-<UUID>" in $TMPDIR (else /tmp).
     static std::shared_ptr<Storage> temporary(std::shared_ptr<PasswordSeal> seal = {});
     // The store in `folder`, which must be a direct child of `parent`. Without
-    // a seal the standard one (PasswordSeal::standard()) is used.
-    Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal = {});
+    // a seal the standard one (PasswordSeal::standard()) is used. `clock` gives
+    // the second a set-aside copy is named after (none: Date::now); it is
+    // read on whichever thread loads.
+    using Clock = std::function<Date()>;
+    Storage(const QString& folder, const QString& parent, std::shared_ptr<PasswordSeal> seal = {}, Clock clock = {});
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
@@ -398,9 +402,13 @@ private:
         return std::exchange(ahead_.*read, std::nullopt);
     }
 
+    // The whole seconds since 1970 a set-aside copy made now is named after.
+    QString secondsNow() const;
+
     QString root_;
     SafeFiles::Fd rootFd_;
     std::shared_ptr<PasswordSeal> seal_;
+    Clock clock_;
 
     mutable std::mutex lock_;
     std::set<QString> saved_;

@@ -246,6 +246,12 @@ TEST_F(BackupDrives, ACheckAskedDuringAReadThatLandsStoppedRunsOnceTheDriveStays
     const HeldRead held;
     holdFirstRead(held);
     const auto& [followUps, walked, goOn] = held;
+    // The let-go's wait for open reads outlasts the stopped read's landing,
+    // however slow: the test ends it by closing the file.
+    beforeStart = [holding = beforeStart](AppModel::Setup& setup) {
+        holding(setup);
+        setup.letGoReadsWait = 120;
+    };
     AppModel& m = start();
     ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the backup drive was never read";
     // Put there after the held read walked the drive: only the read asked for lists it.

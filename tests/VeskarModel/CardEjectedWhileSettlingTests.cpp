@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
         stopWatchingDrive(m, workId);
-        // The settle's wait before its first file (asked as the run starts)
+        // The settle's wait before its first file (asked as each file starts)
         // holds it there; a settle started after it goes at once.
         settlePace = 3600;
         for (const QString& drive : {cardId, workId})

@@ -429,14 +429,18 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
 // whose copy cannot be checked.
 class SettleAcrossAnEject : public CardSettling {
 protected:
-    // The settle under way, a file done; then the drive's eject refused.
+    // The settle under way, a file done and held before the next however long
+    // the eject takes; then the drive's eject refused.
     void settleThenRefuseTheEject() {
         AppModel& m = startSettlingSlowly();
+        holdAfterAFile = true;
         m.openCard(cardId).recheck();
         ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) >= 1; }, 30000));
         ASSERT_NO_FATAL_FAILURE(refuseTheEject(m));
         EXPECT_FALSE(m.cards().has(cardId, &CardSession::verifyJob)) << "the settle goes on reading the drive being ejected";
         ASSERT_TRUE(runUntil([&] { return doneOfSettle(m) < 0; }, 30000));
+        EXPECT_LT(settledCopies(m), clipCount) << "the settle ran to its end before the eject stopped it";
+        holdAfterAFile = false;
         ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
         expectNoneUncheckable(m);
     }
@@ -456,9 +460,15 @@ protected:
         expectNoneUncheckable(m);
     }
 
-    // The eject's follow-up waits longer than any test: the let-go is held until the test takes the drive back.
+    // The eject's follow-up waits longer than any test: the let-go is held
+    // until the test takes the drive back. Each file a settle reads waits
+    // settlePace; while holdAfterAFile is set, one after a file was done waits
+    // longer than any test (the wait is asked as each file starts).
     AppModel& startSettlingSlowly() {
-        beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 3600; };
+        beforeStart = [this](AppModel::Setup& setup) {
+            setup.ejectFollowUpSeconds = 3600;
+            setup.settlePace = [this] { return holdAfterAFile && doneOfSettle(model()) >= 1 ? 3600.0 : settlePace; };
+        };
         AppModel& m = startQuiet();
         settlePace = 0.2;
         forgetFingerprints(m);
@@ -487,11 +497,15 @@ protected:
         ASSERT_TRUE(finished(m.idle(), 60000));
         expectNoneUncheckable(m);
         EXPECT_EQ(m.cards().values(&CardSession::check1).at(cardId).checkingCount(), 0);
-        for (const FileRecord& f : m.catalog().files(workId)) {
-            if (f.path.startsWith("Copies/")) {
-                EXPECT_TRUE(f.hash) << f.path.toStdString();
-            }
-        }
+        EXPECT_EQ(settledCopies(m), clipCount);
+    }
+
+    // How many of the card's copies on the working drive have a fingerprint.
+    int settledCopies(AppModel& m) const {
+        int n = 0;
+        for (const FileRecord& f : m.catalog().files(workId))
+            if (f.path.startsWith("Copies/") && f.hash) ++n;
+        return n;
     }
 
     // The drive is ejected again and goes: nothing of the settle lands.
@@ -518,6 +532,8 @@ protected:
         EXPECT_TRUE(!uncheckable || uncheckable->isEmpty())
             << QStringList(uncheckable->values()).join(", ").toStdString();
     }
+
+    bool holdAfterAFile = false;
 };
 
 TEST_F(SettleAcrossAnEject, SettlesAgainOnceTheDriveStays) {

@@ -210,6 +210,10 @@ TEST_F(DriveRoom, AnotherVolumeAtTheMountPointIsNotTheDrivesRoom) {
         catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
     }
     AppModel& m = start();
+    // Getting to know the drive reads the drives again as it ends, which puts
+    // the session back at the drive's own mount point: it has ended first.
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     DriveSession& session = pluggedSession(m, work.uuid);
     ASSERT_TRUE(finished(m.driveSpace().read()));

@@ -2,7 +2,6 @@
 
 #include "../Board/BoardSample.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -278,12 +277,12 @@ TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
                 write(at("boards.json.bak"), good);
                 setModified(at("boards.json.bak"), savedAt);
             }
-            const qint64 before = QDateTime::currentSecsSinceEpoch();
+            clock = Date::fromUnix(1'700'000'000.75);
             const std::vector<Board> loaded = store->loadBoards();
             const auto problem = store->loadProblem();
             ASSERT_TRUE(problem);
             ASSERT_EQ(problem->kind, Storage::LoadProblem::Kind::fileSetAside);
-            EXPECT_TRUE(problem->name == setAsideName(before) || problem->name == setAsideName(before + 1));
+            EXPECT_EQ(problem->name, setAsideName(1'700'000'000));
             EXPECT_EQ(problem->restored, withBackup);
             EXPECT_EQ(problem->savedAt, withBackup ? std::optional(savedAt) : std::nullopt);
             EXPECT_EQ(read(at(problem->name)), c.bytes);
@@ -384,13 +383,15 @@ TEST_F(StoreTest, SecondUnreadableLoadInOneSecondFailsAndSavingIsRefused) {
     auto store = open();
     write(at("boards.json"), "not json");
     write(at("boards.json.bak"), "not json either");
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (qint64 s = now; s <= now + 2; ++s) write(at(setAsideName(s)), "earlier");  // the second is always taken
+    const qint64 now = 1'700'000'000;
+    clock = Date::fromUnix(double(now) + 0.5);
+    write(at(setAsideName(now)), "earlier");  // the second's name is taken
     EXPECT_THROW(store->loadBoards(), std::system_error);
     EXPECT_EQ(store->loadProblem(), std::nullopt);
     EXPECT_EQ(problemOf([&] { store->saveBoards({board(1)}); }), Storage::Problem(StorageProblemKind::boardsNotRead, at("boards.json")));
     EXPECT_EQ(read(at("boards.json")), "not json");
-    for (qint64 s = now; s <= now + 2; ++s) EXPECT_EQ(read(at(setAsideName(s))), "earlier");
+    EXPECT_EQ(read(at(setAsideName(now))), "earlier");
+    EXPECT_EQ(QDir(rootPath).entryList({"boards-unreadable-*"}), QStringList{setAsideName(now)});
 }
 
 TEST_F(StoreTest, BoardFileThatCannotBeReadAsBytesBlocksSavingUntilALoadSucceeds) {
@@ -639,9 +640,9 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     write(at("layouts.json"), layouts);
     write(at("settings.json"), settings);
     write(at("switching-off.json"), offs);
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = 1'700'000'000;
+    clock = Date::fromUnix(double(now));
     write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now)), "older copy");  // never replaced
-    write(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1)), "older copy");
 
     auto store = open();
     EXPECT_TRUE(store->loadLayouts().empty());
@@ -654,7 +655,7 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     const auto aside = store->setAside();
     ASSERT_EQ(aside.size(), 3u);
     EXPECT_EQ(aside[0].file, "layouts.json");
-    EXPECT_TRUE(aside[0].copy.startsWith("layouts-unreadable-"));
+    EXPECT_EQ(aside[0].copy, QStringLiteral("layouts-unreadable-%1-2.json").arg(now));
     EXPECT_EQ(aside[0].kept, 0);
     EXPECT_EQ(aside[1].file, "settings.json");
     EXPECT_EQ(aside[2], (Storage::SetAside{"switching-off.json", {}, 1}));
@@ -662,5 +663,4 @@ TEST_F(StoreTest, UnreadableSideFilesAreCopiedAsideBeforeTheNextSave) {
     const QByteArray originals[] = {layouts, settings};
     for (int i = 0; i < 2; ++i) EXPECT_EQ(read(at(aside[i].copy)), originals[i]) << aside[i].copy.toStdString();
     EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now))), "older copy");
-    EXPECT_EQ(read(at(QStringLiteral("layouts-unreadable-%1.json").arg(now + 1))), "older copy");
 }

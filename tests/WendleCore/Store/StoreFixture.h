@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // A store in a fresh temporary folder, with a fixed password key.
 class StoreTest : public ::testing::Test {
@@ -23,7 +24,12 @@ protected:
     // The store's folder is there, so tests can put files in before opening it.
     void SetUp() override { QDir().mkdir(rootPath); }
 
-    std::shared_ptr<wendle::Storage> open() { return std::make_shared<wendle::Storage>(rootPath, parent, seal); }
+    // The second the stores opened here name set-aside copies after; none: the computer's clock.
+    std::optional<Date> clock;
+
+    std::shared_ptr<wendle::Storage> open() {
+        return std::make_shared<wendle::Storage>(rootPath, parent, seal, [this] { return clock.value_or(Date::now()); });
+    }
     QString at(const QString& name) const { return rootPath + u'/' + name; }
 };
 
