@@ -21,6 +21,28 @@ std::uint64_t handledRights(long version) {
     return rights;
 }
 
+// The ruleset as later kernels take it: TCP from version 4, the scopes (abstract
+// UNIX sockets, signals) from version 6. An older kernel takes the longer form
+// as long as what it does not know is zero.
+struct Ruleset {
+    std::uint64_t files = 0;
+    std::uint64_t network = 0;
+    std::uint64_t scopes = 0;
+};
+constexpr std::uint64_t kTcpBindAndConnect = (1ULL << 0) | (1ULL << 1);
+constexpr std::uint64_t kAbstractSocketsAndSignals = (1ULL << 0) | (1ULL << 1);
+
+Ruleset rulesetFor(long version) {
+    Ruleset ruleset;
+    ruleset.files = handledRights(version);
+    // No rule gives any of these: no TCP port is bound or reached, no abstract
+    // socket (the X server's, a session bus's) is reached and no process
+    // outside the bounds is signalled.
+    if (version >= 4) ruleset.network = kTcpBindAndConnect;
+    if (version >= 6) ruleset.scopes = kAbstractSocketsAndSignals;
+    return ruleset;
+}
+
 constexpr std::uint64_t kRead = LANDLOCK_ACCESS_FS_READ_FILE;
 constexpr std::uint64_t kList = LANDLOCK_ACCESS_FS_READ_DIR;
 constexpr std::uint64_t kRun = LANDLOCK_ACCESS_FS_EXECUTE;
@@ -43,8 +65,7 @@ bool allow(int ruleset, const char* path, std::uint64_t rights) {
 Outcome enter(const QByteArray& program) {
     const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (version < 1) return Outcome::unavailable;
-    landlock_ruleset_attr attributes{};
-    attributes.handled_access_fs = handledRights(version);
+    const Ruleset attributes = rulesetFor(version);
     const int ruleset = int(::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
     if (ruleset < 0) return Outcome::failed;
     const struct {

@@ -15,7 +15,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -58,7 +61,12 @@ int main() {
     // no file of the user's, writes none, and runs antiword only (its threads
     // too, started after). Where the kernel could hold it to that and did not,
     // it reads nothing.
-    if (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program())) == ReaderSandbox::Outcome::failed) return 1;
+    if (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program())) == ReaderSandbox::Outcome::failed) {
+        const int error = errno;
+        std::fprintf(stderr, "veskar-document-reader: the kernel's bounds on what it reads could not be set (%s)\n",
+                     std::strerror(error));
+        return 1;
+    }
     HelperSide::endWithParent();
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

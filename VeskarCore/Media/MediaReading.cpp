@@ -37,12 +37,14 @@ constexpr auto movieFields = JsonRecord::fields(
 bool fits(const std::optional<QString>& text) { return !text || text->size() <= longestText; }
 
 // Facts a file can give: a picture always has a width (the helper sends none
-// without one), a movie no negative or endless length, and no text is past the longest.
+// without one), no size is negative, a movie has no negative or endless
+// length, and no text is past the longest.
 bool honest(const PictureFacts& p) {
-    return p.width > 0 && fits(p.date) && fits(p.make) && fits(p.model) && fits(p.serial);
+    return p.width > 0 && p.height >= 0 && fits(p.date) && fits(p.make) && fits(p.model) && fits(p.serial);
 }
 bool honest(const MovieFacts& m) {
-    return std::isfinite(m.duration) && m.duration >= 0 && fits(m.created) && fits(m.make) && fits(m.model);
+    return m.width >= 0 && m.height >= 0 && std::isfinite(m.duration) && m.duration >= 0 && fits(m.created) &&
+           fits(m.make) && fits(m.model);
 }
 
 }  // namespace

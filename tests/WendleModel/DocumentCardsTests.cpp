@@ -169,7 +169,8 @@ TEST_F(DocumentCardsTest, ClosingWhileADocumentIsReadEndsTheReadAndKeepsTheBoard
     ASSERT_EQ(saved[0].free.size(), 1u);
 
     const QString program = inPath("antiword");
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nsleep 600\n");
+    // One process sleeping, its command line naming the stand-in.
+    DocumentFixtures::writeFile(program, "#!/bin/sh\nexec perl -e 'sleep 600' \"$0\"\n");
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
     const QFuture<std::optional<QString>> read = model->documents().readBrief(QUrl::fromLocalFile(*kept));

@@ -17,13 +17,60 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace wendle;
 
 namespace {
+
+// The version of the kernel's Landlock, 0 where it has none.
+long landlockVersion() {
+    const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1 /* the version asked */);
+    return version > 0 ? version : 0;
+}
+
+// A stand-in antiword that runs on as one process whose command line names it.
+QByteArray hangingAntiword() { return "#!/bin/sh\nexec perl -e 'sleep 600' \"$0\"\n"; }
+
+// A TCP port on the loopback listening, never accepting: a connection made
+// to it waits in its queue.
+class LoopbackListener {
+public:
+    LoopbackListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    int port() const { return port_; }
+    // Whether anything connected.
+    bool reached() const {
+        const int taken = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (taken < 0) return false;
+        ::close(taken);
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 // A stand-in for the reader: a script in `folder` that says it is ready, then
 // answers each request by the first of `cases` (shell case patterns) it matches.
@@ -93,9 +140,8 @@ TEST(DocumentReaderProgram, HostileDocumentsGiveNoneAndTheNextIsRead) {
 TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // The stand-in runs on as a shell waiting for its sleep, its command line naming it.
     const QString program = folder.filePath(QStringLiteral("antiword"));
-    DocumentFixtures::writeFile(program, "#!/bin/sh\nsleep 600\n");
+    DocumentFixtures::writeFile(program, hangingAntiword());
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString document = folder.filePath(QStringLiteral("old brief.doc"));
     DocumentFixtures::writeFile(document, "old word bytes");
@@ -138,6 +184,12 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
         EXPECT_EQ(DocumentReaderLine::parseText(reply.line, pieces).value, QStringLiteral("Dear client"));
     }
 
+    // What follows holds where the kernel has Landlock; elsewhere the reader
+    // runs without its bounds (and says nothing of it).
+    const long landlock = landlockVersion();
+    if (landlock < 1) GTEST_SKIP() << "this kernel has no Landlock: the reader runs without its bounds";
+    const LoopbackListener listener;
+    ASSERT_GT(listener.port(), 0);
     const QString secret = folder.filePath(QStringLiteral("secret.txt"));
     DocumentFixtures::writeFile(secret, "the client's bank details");
     const QString escaped = folder.filePath(QStringLiteral("escaped"));
@@ -146,7 +198,10 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
                                          "cat '" + QFile::encodeName(secret) + "' 2>/dev/null\n"
                                          "ls '" + QFile::encodeName(folder.path()) + "' 2>/dev/null\n"
                                          "echo wrote > '" + QFile::encodeName(escaped) + "' 2>/dev/null\n"
-                                         "cat /etc/hostname 2>/dev/null\nexit 0\n");
+                                         "cat /etc/hostname 2>/dev/null\n"
+                                         "perl -MIO::Socket::INET -e 'IO::Socket::INET->new(\"127.0.0.1:" +
+                                             QByteArray::number(listener.port()) + "\") and print \"reached\"'\n"
+                                         "exit 0\n");
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString document = folder.filePath(QStringLiteral("old brief.doc"));
     DocumentFixtures::writeFile(document, "old word bytes");
@@ -156,6 +211,8 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
     ::unsetenv("VESKAR_ANTIWORD");
     EXPECT_EQ(text, QStringLiteral("old word bytes"));
     EXPECT_FALSE(QFile::exists(escaped));
+    // From Landlock's fourth version no TCP port is reached either.
+    if (landlock >= 4) EXPECT_FALSE(listener.reached()) << "antiword reached a port on the loopback";
 }
 
 // A docx is read for its text alone: its members' names, however they climb

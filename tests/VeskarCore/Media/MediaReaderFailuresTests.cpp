@@ -63,6 +63,7 @@ while IFS= read -r line; do
     *flood*) head -c 3000000 /dev/zero | tr '\0' x ;;
     *garbage*) printf 'not an answer\n' ;;
     *nowidth*) printf '{"facts":{"width":0,"height":3},"path":"%s","read":"%s"}\n' "$path" "$kind" ;;
+    *belowzero*) printf '{"facts":{"width":4,"height":-5},"path":"%s","read":"%s"}\n' "$path" "$kind" ;;
     *longtext*) printf '{"facts":{"width":4,"height":3,"model":"%0300d"},"path":"%s","read":"%s"}\n' 0 "$path" "$kind" ;;
     *elsewhere*) printf '{"facts":{"width":4,"height":3},"path":"/media/other/IMG_9999.JPG","read":"%s"}\n' "$kind" ;;
     *otherkind*) printf '{"facts":{"width":4,"height":3,"duration":1},"path":"%s","read":"movie"}\n' "$path" ;;
@@ -119,6 +120,7 @@ TEST(MediaReaderFailures, EachIsToldApartEndsItsReaderAndTheNextFileIsRead) {
         {"flood.JPG", Outcome::tooMuch, "said more than any answer"},
         {"garbage.JPG", Outcome::garbled, "was none, or facts no file gives"},
         {"nowidth.JPG", Outcome::garbled, "was none, or facts no file gives"},
+        {"belowzero.JPG", Outcome::garbled, "was none, or facts no file gives"},
         {"longtext.JPG", Outcome::garbled, "was none, or facts no file gives"},
         {"elsewhere.JPG", Outcome::strayed, "it answered for another file"},
         {"otherkind.JPG", Outcome::strayed, "it answered for another file"},
