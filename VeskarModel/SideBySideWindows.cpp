@@ -203,19 +203,20 @@ void SideBySideWindows::openSideBySide(const OpenBoth::Plan& plan, const QString
     };
     if (arrangement.place && !arrangement.refused) {
         // The file manager's answers and the wait for its windows come off this
-        // thread, in order with the folders it was asked to show before; what is
-        // said of them lands here once they are in.
+        // thread, in order with the folders it was asked to show before and
+        // after (the flow starts now, in this turn); what is said of them lands
+        // here once they are in.
         struct Arranging {};
-        host_.trackJob([this, place = std::move(arrangement.place), plan, leftOut = windows.leftOut, tell]() -> Tasks::Task {
-            return Flow<Arranging>(this, ModelHooks::fileManagerQueue(),
-                                   QStringLiteral("opening the file manager's windows side by side"))
+        const Tasks::Task arranged =
+            Flow<Arranging>(this, ModelHooks::fileManagerQueue(),
+                            QStringLiteral("opening the file manager's windows side by side"))
                 .stopWith(arranging_)
-                .step([place](Arranging&, const WorkContext& work) { return place(work); },
-                      [plan, leftOut, tell](Arranging&, std::optional<QString> unplaced) {
+                .step([place = std::move(arrangement.place)](Arranging&, const WorkContext& work) { return place(work); },
+                      [plan, leftOut = windows.leftOut, tell](Arranging&, std::optional<QString> unplaced) {
                           tell(openingNotes(unplaced, plan, leftOut));
                       })
                 .start();
-        });
+        host_.trackJob([arranged] { return arranged; });
         return;
     }
     if (hooks.windows.arrangeWindows && !arrangement.refused) return tell(openingNotes(std::nullopt, plan, windows.leftOut));

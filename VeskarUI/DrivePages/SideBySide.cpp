@@ -54,6 +54,8 @@ QString couldNotArrange(const QString& reason) {
            QStringLiteral("), so they opened normally.");
 }
 
+QString notPlacedInTime() { return couldNotArrange(QStringLiteral("they didn't appear in time to be placed")); }
+
 WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screenName) {
     if (!left && !right) return {};
@@ -83,7 +85,7 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
              wanted](const WorkContext& work) -> std::optional<QString> {
                 const int placed = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
                 if (placed == wanted || work.stopRequested()) return std::nullopt;
-                return notPlaced;
+                return notPlacedInTime();
             }};
 }
 

@@ -19,10 +19,8 @@ namespace SideBySide {
 inline const QString noScreen = QStringLiteral("Couldn't find a screen for the file manager windows.");
 // "The file manager couldn't arrange the windows (<reason>), so they opened normally."
 QString couldNotArrange(const QString& reason);
-
-// The file manager's windows opened, but not on the two halves.
-inline const QString notPlaced =
-    QStringLiteral("The file manager's windows didn't appear in time to be placed side by side.");
+// The same, for windows that opened but did not appear in time to be placed.
+QString notPlacedInTime();
 
 // Sets the windows up for the halves of the named screen (empty: the screen of
 // the program's active window, else of its first window, else the primary

@@ -103,8 +103,8 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
 // The windows are opened and placed off the GUI thread: while the file manager
 // holds the arrangement, the GUI thread keeps turning and the model answers;
 // what is said of the opening (the arrangement's own sentence first) lands once
-// it is let go. A model that goes while the arrangement is held stops it, and
-// nothing of it lands.
+// it is let go, and what the file manager was asked after it comes after it. A
+// model that goes while the arrangement is held stops it, and nothing of it lands.
 TEST_F(WhereFilesGo, ArrangingWaitsOnTheFileManagerOffTheGuiThread) {
     AppModel& m = start();
     OpenBoth::Plan plan;
@@ -135,6 +135,9 @@ TEST_F(WhereFilesGo, ArrangingWaitsOnTheFileManagerOffTheGuiThread) {
     holdArrangement(m, held);
     m.messages().dismiss();
     m.sideBySide().openSideBySide(plan, "HDMI-1");
+    // Asked of the file manager after the opening, in the same turn: it waits behind the arrangement.
+    Latch askedAfter;
+    ModelHooks::askFileManager([&] { askedAfter.open(); });
     ASSERT_TRUE(runUntil([&] { return held.entered.isOpen(); }, 10000));
     bool turned = false;
     QMetaObject::invokeMethod(&m, [&] { turned = true; }, Qt::QueuedConnection);
@@ -146,8 +149,10 @@ TEST_F(WhereFilesGo, ArrangingWaitsOnTheFileManagerOffTheGuiThread) {
     m.sideBySide().openNearestFolder("no/such/folder", here);
     ASSERT_TRUE(runUntil([&] { return nearest.has_value(); }, 10000)) << "the model answers another action meanwhile";
     EXPECT_EQ(m.messages().sentence(), std::nullopt) << "nothing of the opening lands while it is held";
+    EXPECT_FALSE(askedAfter.isOpen()) << "the file manager is asked in the order of the asking";
 
     held.letGo.open();
+    ASSERT_TRUE(runUntil([&] { return askedAfter.isOpen(); }, 10000));
     ASSERT_TRUE(finished(m.idle()));
     EXPECT_FALSE(held.stopSeen.load());
     EXPECT_EQ(m.messages().sentence(), "The windows came late. 1 more file is in another folder on the card.");
