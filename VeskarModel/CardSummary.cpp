@@ -7,7 +7,6 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -87,18 +86,13 @@ std::optional<double> CardSummary::cardFraction(const DriveRecord& card) const {
     }
     if (const auto read = cards_.value(id, &CardSession::reading); read && read->total > 0)
         return double(read->done) / double(read->total);
-    const QString* line = pluggedValue(pluggedSession(id), &DriveSession::busy);
-    return busyFraction(line ? *line : QString());
+    const DriveSession* plugged = pluggedSession(id);
+    return busyFraction(plugged ? plugged->busyCount() : std::nullopt);
 }
 
-double CardSummary::busyFraction(const QString& text) {
-    static const QRegularExpression nOfM(QStringLiteral("([0-9]+) of ([0-9]+)"));
-    const QRegularExpressionMatch match = nOfM.match(text);
-    if (!match.hasMatch()) return 0;
-    const double n = match.captured(1).toDouble();
-    const double m = match.captured(2).toDouble();
-    if (!(m > 0)) return 0;
-    return std::min(n / m, 1.0);
+double CardSummary::busyFraction(const std::optional<ModelRecords::FileCount>& count) {
+    if (!count || count->total <= 0 || count->done <= 0) return 0;
+    return std::min(double(count->done) / double(count->total), 1.0);
 }
 
 std::vector<CardOnPage> CardSummary::cardsOnPage(const DriveRecord& d) const {

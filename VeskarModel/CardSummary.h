@@ -2,6 +2,7 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarCore/Status/LastCheck.h"
+#include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Drives/CardOnPage.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/MenuBarState.h"
@@ -38,11 +39,11 @@ public:
     // The system tray item's summary of the plugged-in cards: red wins, then
     // the mean of the cards in progress, then all green.
     MenuBarState menuBarState() const;
-    // How far a card in progress is (its copy, else its reading or its busy
-    // text's "N of M"); nothing when the card is not in progress.
+    // How far a card in progress is (its copy, else its reading or the count
+    // of the work its busy line is about); nothing when the card is not in progress.
     std::optional<double> cardFraction(const DriveRecord& card) const;
-    // The first "N of M" in the text as N / M, capped at 1; 0 without one.
-    static double busyFraction(const QString& text);
+    // A busy line's count as done / total, capped at 1; 0 without one (or of nothing).
+    static double busyFraction(const std::optional<ModelRecords::FileCount>& count);
     // The plugged-in cards as the working drive's page lists them, by name.
     std::vector<CardOnPage> cardsOnPage(const DriveRecord& drive) const;
     // The plugged-in card the menu-bar popover is about: the one in focus,

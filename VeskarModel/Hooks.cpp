@@ -6,13 +6,11 @@
 
 #include <QThreadPool>
 
-namespace {
-
 // The file manager is asked on a thread of its own, one request after another in
 // the order they were made: how a location is shown is read off the disk, and the
 // bus call waits for the file manager's answer, and neither may hold up the
 // model's thread. The queue lives as long as the process.
-QThreadPool& fileManagerQueue() {
+QThreadPool& ModelHooks::fileManagerQueue() {
     static QThreadPool* const queue = [] {
         auto* pool = new QThreadPool;
         pool->setMaxThreadCount(1);
@@ -20,8 +18,6 @@ QThreadPool& fileManagerQueue() {
     }();
     return *queue;
 }
-
-}  // namespace
 
 ModelHooks::Desktop::Desktop() : bin(Tidy::realBin()) {}
 

@@ -1,13 +1,29 @@
 #pragma once
 #include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Status/ReleaseNotes.h"
 
 #include <QList>
+#include <QThreadPool>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
 #include <vector>
+
+// A side-by-side arrangement as the program sets it up on the model's thread.
+struct WindowArrangement {
+    // Why the windows cannot be arranged: nothing opened, and the model opens
+    // the plan the plain way and tells the user this sentence.
+    std::optional<QString> refused;
+    // Opens the windows through the file manager and places them; run off the
+    // model's thread, in order with the file manager's other requests (it
+    // waits on the file manager and for its windows). It stops waiting once its
+    // context is asked to stop. Nothing when they were placed, else the
+    // sentence for the user (the windows opened, unplaced: they are never
+    // opened again). Absent, with nothing refused: there was nothing to open.
+    std::function<std::optional<QString>(const WorkContext&)> place;
+};
 
 // The powers the running program lends the app model (AppModel::Hooks),
 // grouped by what they reach on the desktop: notifications, the program's
@@ -18,7 +34,7 @@
 // is absent. Callbacks that may be absent are empty std::functions; callers
 // test them. Read, written and called on the model's thread, except
 // `desktop.bin` and the completions of the two notification questions, which
-// any thread may call.
+// any thread may call, and what an arrangement hands back to run off it.
 struct ModelHooks {
     // The desktop's notification service.
     struct Notifications {
@@ -48,13 +64,13 @@ struct ModelHooks {
         std::function<void(bool checksOff)> asleepChanged = [](bool) {};
         std::function<void(const OpenBoth::Plan&)> sideBySide;  // absent: the model places the windows
         // Puts the two windows of a side-by-side opening on the halves of a screen
-        // (a screen's name; empty: the screen of the app's window). Nothing when the
-        // windows are being opened and placed (on the file manager's own thread, so
-        // this returns at once), or there was nothing to open; otherwise the sentence
-        // for the user, and the model then opens the plan the plain way. Absent: the
-        // model opens the plan plainly and says nothing.
-        std::function<std::optional<QString>(const std::optional<OpenBoth::Window>& left,
-                                              const std::optional<QUrl>& right, const QString& screen)>
+        // (a screen's name; empty: the screen of the app's window). Called on the
+        // model's thread, it reads there only what needs it (the screen's
+        // geometry) and says why the windows cannot be arranged, or hands back
+        // the opening and placing, which the model runs off its thread. Absent:
+        // the model opens the plan plainly and says nothing.
+        std::function<WindowArrangement(const std::optional<OpenBoth::Window>& left,
+                                        const std::optional<QUrl>& right, const QString& screen)>
             arrangeWindows;
         // The name of the computer's built-in display when one is connected, else empty.
         std::function<QString()> builtInScreen = [] { return QString(); };
@@ -111,4 +127,6 @@ struct ModelHooks {
     // Runs `call` on the file manager's own thread, after every request made
     // before it (the windows shown above among them); returns at once.
     static void askFileManager(std::function<void()> call);
+    // The file manager's own thread, for work that lands (a Flow's steps).
+    static QThreadPool& fileManagerQueue();
 };

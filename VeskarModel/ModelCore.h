@@ -450,6 +450,7 @@ private:
     // Cards: reads and previews (private half); a card's checks, copies and settling are its session's.
     QString nameForMessages(const QString& drive) const override;
     void setBusy(const QString& drive, const std::optional<QString>& text) override;
+    void setCountedBusy(const QString& drive, const QString& text, const ModelRecords::FileCount& count) override;
     // What reading a volume reaches of the model (Cards/VolumeReadsHost.h; VolumeReadsServing.cpp);
     // lettingGo answers a drive's work too (Drives/DriveServices.h).
     QFuture<VolumeLook> lookAtVolume(const QString& mountPoint, bool withDrives) override;

@@ -7,6 +7,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrives.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/Hooks.h"
 #include "VeskarModel/Popover.h"
 #include "VeskarModel/SideBySideWindowsHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
@@ -59,6 +60,12 @@ int thisYear(Date now) { return now.toQDateTime().toLocalTime().date().year(); }
 SideBySideWindows::SideBySideWindows(SideBySideWindowsHost& host, CardSessions& cards, const DriveList& drives,
                                      const KnownDrives& known, QObject* parent)
     : QObject(parent), host_(host), cards_(cards), drives_(drives), known_(known) {}
+
+SideBySideWindows::~SideBySideWindows() {
+    // An arrangement still waiting on the file manager, or for its windows, stops;
+    // nothing of it lands any more.
+    arranging_.requestStop();
+}
 
 void SideBySideWindows::onThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "SideBySideWindows", "used off the thread that owns it");
@@ -163,6 +170,24 @@ void SideBySideWindows::planSideBySide(std::function<OpenBoth::Plan()> plan, con
     });
 }
 
+namespace {
+
+// The sentences after a side-by-side opening: why the windows were not
+// arranged, then the plan's own note on why only one of them may have opened,
+// then the files left out of the left window.
+QStringList openingNotes(const std::optional<QString>& arranging, const OpenBoth::Plan& plan, int leftOut) {
+    QStringList pieces;
+    if (arranging) pieces << *arranging;
+    if (plan.note) pieces << plan.note->sentence;
+    if (leftOut == 1)
+        pieces << QStringLiteral("1 more file is in another folder on the card.");
+    else if (leftOut > 1)
+        pieces << QStringLiteral("%1 more files are in another folder on the card.").arg(leftOut);
+    return pieces;
+}
+
+}  // namespace
+
 void SideBySideWindows::openSideBySide(const OpenBoth::Plan& plan, const QString& screen) {
     onThread();
     ModelHooks& hooks = host_.hooks();
@@ -171,26 +196,37 @@ void SideBySideWindows::openSideBySide(const OpenBoth::Plan& plan, const QString
         return;
     }
     const OpenBoth::Windows windows = OpenBoth::windows(plan);
-    std::optional<QString> refused;
-    const bool arranged = static_cast<bool>(hooks.windows.arrangeWindows);
-    if (arranged) refused = hooks.windows.arrangeWindows(windows.left, windows.right, screen);
-    if (!arranged || refused) {
-        if (!plan.select.empty())
-            hooks.desktop.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
-        else if (plan.leftFolder)
-            hooks.desktop.openInFileManager(*plan.leftFolder);
-        if (plan.folder) hooks.desktop.openInFileManager(*plan.folder);
+    WindowArrangement arrangement;
+    if (hooks.windows.arrangeWindows) arrangement = hooks.windows.arrangeWindows(windows.left, windows.right, screen);
+    const auto tell = [this](const QStringList& pieces) {
+        if (!pieces.isEmpty()) host_.setMessage(ModelMessage::notice(pieces.join(u' ')));
+    };
+    if (arrangement.place && !arrangement.refused) {
+        // The file manager's answers and the wait for its windows come off this
+        // thread, in order with the folders it was asked to show before and
+        // after (the flow starts now, in this turn); what is said of them lands
+        // here once they are in.
+        struct Arranging {};
+        const Tasks::Task arranged =
+            Flow<Arranging>(this, ModelHooks::fileManagerQueue(),
+                            QStringLiteral("opening the file manager's windows side by side"))
+                .stopWith(arranging_)
+                .step([place = std::move(arrangement.place)](Arranging&, const WorkContext& work) { return place(work); },
+                      [plan, leftOut = windows.leftOut, tell](Arranging&, std::optional<QString> unplaced) {
+                          tell(openingNotes(unplaced, plan, leftOut));
+                      })
+                .start();
+        host_.trackJob([arranged] { return arranged; });
+        return;
     }
-    // A refusal says why the windows were not arranged; the plan's own note
-    // still says why only one of them may have opened.
-    QStringList pieces;
-    if (refused) pieces << *refused;
-    if (plan.note) pieces << plan.note->sentence;
-    if (windows.leftOut == 1)
-        pieces << QStringLiteral("1 more file is in another folder on the card.");
-    else if (windows.leftOut > 1)
-        pieces << QStringLiteral("%1 more files are in another folder on the card.").arg(windows.leftOut);
-    if (!pieces.isEmpty()) host_.setMessage(ModelMessage::notice(pieces.join(u' ')));
+    if (hooks.windows.arrangeWindows && !arrangement.refused) return tell(openingNotes(std::nullopt, plan, windows.leftOut));
+    // Not arranged (no arrangement, or refused): the plan opens plainly.
+    if (!plan.select.empty())
+        hooks.desktop.selectInFileManager(QList<QUrl>(plan.select.begin(), plan.select.end()));
+    else if (plan.leftFolder)
+        hooks.desktop.openInFileManager(*plan.leftFolder);
+    if (plan.folder) hooks.desktop.openInFileManager(*plan.folder);
+    tell(openingNotes(arrangement.refused, plan, windows.leftOut));
 }
 
 void SideBySideWindows::openBoth(const QString& projectPath, const QString& drive) {

@@ -2,6 +2,7 @@
 #include "VeskarCore/Browse/OpenBoth.h"
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Checks/Check2Result.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarModel/FolderQuestion.h"
 
@@ -22,14 +23,16 @@ class SideBySideWindowsHost;
 // session's: CardSession::openBoth, which comes here to open the windows).
 // The model owns one (AppModel::sideBySide()), made with the cards' sessions,
 // the drive list and what is kept of each drive; it reaches the rest only
-// through SideBySideWindowsHost. It keeps no state: what it opens is told by
-// the hooks, what went wrong by the model's message.
+// through SideBySideWindowsHost. It keeps no state but the stop key of its
+// arrangements: what it opens is told by the hooks, what went wrong by the
+// model's message.
 class SideBySideWindows final : public QObject {
     Q_OBJECT
 
 public:
     SideBySideWindows(SideBySideWindowsHost& host, CardSessions& cards, const DriveList& drives,
                       const KnownDrives& known, QObject* parent = nullptr);
+    ~SideBySideWindows() override;
     SideBySideWindows(const SideBySideWindows&) = delete;
     SideBySideWindows& operator=(const SideBySideWindows&) = delete;
 
@@ -44,7 +47,9 @@ public:
     // once it was read off the GUI thread (a tracked job; never when it could not be read).
     void withLayout(const QString& drive, const std::optional<QString>& card,
                     std::function<void(const FolderTemplate&)> then);
-    // Screens are names; empty: the screen of the program's window.
+    // Screens are names; empty: the screen of the program's window. The windows
+    // are arranged off the GUI thread (a tracked job: the model's idle() waits
+    // for it); what is said of the opening lands once they are in.
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {});
     // The same with the plan made off the GUI thread (it looks at which
     // folders are there); opens once it lands (the model's idle() waits for it).
@@ -68,4 +73,6 @@ private:
     CardSessions& cards_;
     const DriveList& drives_;
     const KnownDrives& known_;
+    // The stop key of the arrangements under way: asked to stop when this goes.
+    WorkContext arranging_;
 };

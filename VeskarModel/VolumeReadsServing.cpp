@@ -44,6 +44,10 @@ void ModelCore::setBusy(const QString& drive, const std::optional<QString>& text
         session->showBusy(std::nullopt);
 }
 
+void ModelCore::setCountedBusy(const QString& drive, const QString& text, const ModelRecords::FileCount& count) {
+    driveSession(drive).showBusy(text, count);
+}
+
 QFuture<VolumeLook> ModelCore::lookAtVolume(const QString& mountPoint, bool withDrives) {
     // Its drives count as a read of them, asked now: published, they stand
     // unless a read asked later has landed first.

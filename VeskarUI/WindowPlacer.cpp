@@ -91,7 +91,7 @@ WindowPlacer::Snapshot WindowPlacer::snapshot() const {
 }
 
 bool WindowPlacer::placeNewWindow(const Snapshot& before, const std::array<int, 4>& bounds,
-                                  std::chrono::milliseconds timeout) {
+                                  std::chrono::milliseconds timeout, const std::function<bool()>& stopped) {
     if (!conn_) return false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     uint32_t found = 0;
@@ -104,7 +104,7 @@ bool WindowPlacer::placeNewWindow(const Snapshot& before, const std::array<int, 
             }
         }
         if (found) break;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline || (stopped && stopped())) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct xcb_connection_t;
@@ -22,10 +23,13 @@ public:
     bool available() const { return conn_ != nullptr; }
     // The top-level windows now.
     Snapshot snapshot() const;
-    // Waits for a top-level window that is not in `before` and gives it the bounds
-    // (left, top, right, bottom; origin at the top left). False when none came.
+    // Waits for a top-level window that is not in `before` (looking every 50 ms:
+    // X11 says of no window who asked for it) and gives it the bounds (left, top,
+    // right, bottom; origin at the top left). False when none came in time, or
+    // `stopped` said to stop waiting.
     bool placeNewWindow(const Snapshot& before, const std::array<int, 4>& bounds,
-                        std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
+                        const std::function<bool()>& stopped = {});
 
 private:
     uint32_t atom(const char* name) const;

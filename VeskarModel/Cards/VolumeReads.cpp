@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -86,11 +87,17 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
         done->finish();
         return;
     }
-    // The scan's stage shows as the drive's busy text, unless it reads quietly.
+    // The scan's stage shows as the drive's busy text, unless it reads
+    // quietly, with how far the scan has come in the stretch it counts.
     WorkContext work;
     if (!quietly) {
-        work.onStatus([self = QPointer<VolumeReads>(this), drive](const QString& text) {
-            BackgroundJob::post<VolumeReads>(self, [drive, text](VolumeReads& r) { r.host_.setBusy(drive, text); });
+        // Both receivers are called one at a time, under the context's lock.
+        auto counted = std::make_shared<ModelRecords::FileCount>();
+        work.onProgress([counted](const WorkContext::Progress& p) { *counted = {p.done, p.total}; });
+        work.onStatus([self = QPointer<VolumeReads>(this), drive, counted](const QString& text) {
+            BackgroundJob::post<VolumeReads>(self, [drive, text, count = *counted](VolumeReads& r) {
+                r.host_.setCountedBusy(drive, text, count);
+            });
         });
     }
     switch (role) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Tasks.h"
+#include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Cards/CardPart.h"
 #include "VeskarModel/Drives/VolumeLook.h"
 #include "VeskarModel/ModelMessage.h"
@@ -40,6 +41,8 @@ public:
     virtual bool lettingGo(const QString& id) const = 0;
     // The line of a drive's or card's work under way (none: it goes).
     virtual void setBusy(const QString& drive, const std::optional<QString>& text) = 0;
+    // The line of a read under way with how far the read has come.
+    virtual void setCountedBusy(const QString& drive, const QString& text, const ModelRecords::FileCount& count) = 0;
     virtual QString nameForMessages(const QString& drive) const = 0;
     virtual void requestCheck2() = 0;
 

@@ -93,8 +93,8 @@ void DriveSession::tell(DrivePart part) {
     services_.drivePartChanged(id_, part);
 }
 
-void DriveSession::showBusy(std::optional<QString> text) {
-    const bool had = setBusy(text);
+void DriveSession::showBusy(std::optional<QString> text, std::optional<ModelRecords::FileCount> count) {
+    const bool had = setBusy(text, count);
     if (text || had) tell(DrivePart::busy);
 }
 

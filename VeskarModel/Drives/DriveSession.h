@@ -129,10 +129,17 @@ public:
     // The line of its read or check under way (or waiting for its turn), as
     // the views show it; it goes with the session when the drive is plugged out.
     const std::optional<QString>& busy() const { return busy_; }
-    // Whether the line was there before (none: it goes); announces nothing.
-    bool setBusy(std::optional<QString> text) { return std::exchange(busy_, std::move(text)).has_value(); }
+    // How far the work the line is about has come, in its own units, as that
+    // work counts it; none when it does not count (a check, a wait).
+    const std::optional<ModelRecords::FileCount>& busyCount() const { return busyCount_; }
+    // Whether the line was there before (none: it goes, and its count with it);
+    // announces nothing.
+    bool setBusy(std::optional<QString> text, std::optional<ModelRecords::FileCount> count = std::nullopt) {
+        busyCount_ = text ? std::move(count) : std::nullopt;
+        return std::exchange(busy_, std::move(text)).has_value();
+    }
     // The same, told as its busy part when it changed.
-    void showBusy(std::optional<QString> text);
+    void showBusy(std::optional<QString> text, std::optional<ModelRecords::FileCount> count = std::nullopt);
     // A working drive's read was asked for in the chain and has not read it
     // to the end: skipped in its turn, or stopped, while the drive was being
     // let go. A let-go's follow-up reads it again when the drive stays.
@@ -272,6 +279,7 @@ private:
     bool freshMount_ = false;
     bool twin_ = false;
     std::optional<QString> busy_;
+    std::optional<ModelRecords::FileCount> busyCount_;
     bool readOwed_ = false;
     std::optional<FreeSpace> freeSpace_;
 

@@ -38,13 +38,13 @@ QScreen* originScreen() {
 // Opens one window (the items revealed, else the folder) and places the
 // window that came of it; true when placed.
 bool openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
-                  WindowPlacer& placer) {
+                  WindowPlacer& placer, const std::function<bool()>& stopped) {
     const WindowPlacer::Snapshot before = placer.snapshot();
     if (items.isEmpty())
         FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)});
     else
         FileManager::showItems(items);
-    return placer.placeNewWindow(before, bounds);
+    return placer.placeNewWindow(before, bounds, std::chrono::milliseconds(3000), stopped);
 }
 
 }  // namespace
@@ -54,12 +54,14 @@ QString couldNotArrange(const QString& reason) {
            QStringLiteral("), so they opened normally.");
 }
 
-std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
-                                                 const std::optional<QUrl>& right, const QString& screenName) {
-    if (!left && !right) return std::nullopt;
+QString notPlacedInTime() { return couldNotArrange(QStringLiteral("they didn't appear in time to be placed")); }
+
+WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
+                                            const std::optional<QUrl>& right, const QString& screenName) {
+    if (!left && !right) return {};
     QScreen* screen = chosenScreen(screenName);
     QScreen* primary = originScreen();
-    if (!screen || !primary) return noScreen;
+    if (!screen || !primary) return {noScreen, {}};
     // The halves take the visible area with its origin at the bottom left of the primary screen.
     const QRect visible = screen->availableGeometry();
     const double primaryHeight = primary->geometry().height();
@@ -68,27 +70,33 @@ std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::W
     auto placer = std::make_shared<WindowPlacer>();
     if (!placer->available()) {
         const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland";
-        return couldNotArrange(wayland ? QStringLiteral("a Wayland session has no X11 display to place them on")
-                                       : QStringLiteral("there is no X11 display to place them on"));
+        return {couldNotArrange(wayland ? QStringLiteral("a Wayland session has no X11 display to place them on")
+                                        : QStringLiteral("there is no X11 display to place them on")),
+                {}};
     }
-    // The bus calls and the wait for each new window happen on the file
-    // manager's thread, in order with the folders shown before. Windows that open
-    // but are not placed in time stay where they are: opening them again would
-    // show each twice.
-    ModelHooks::askFileManager([left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer] {
-        openWindows(left, right, halves, *placer);
-    });
-    return std::nullopt;
+    // The bus calls and the wait for each new window happen off the caller's
+    // thread (the file manager's own, in order with the folders shown before).
+    // X11 tells of no window by the program that asked for it, so each new
+    // top-level window is looked for every 50 ms. Windows that open but are not
+    // placed in time stay where they are: opening them again would show each twice.
+    const int wanted = (left ? 1 : 0) + (right ? 1 : 0);
+    return {std::nullopt,
+            [left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer,
+             wanted](const WorkContext& work) -> std::optional<QString> {
+                const int placed = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
+                if (placed == wanted || work.stopRequested()) return std::nullopt;
+                return notPlacedInTime();
+            }};
 }
 
 int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
-                const OpenBoth::Halves& halves, WindowPlacer& placer) {
+                const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped) {
     int placed = 0;
     if (left) {
         const QList<QUrl> items(left->select.begin(), left->select.end());
-        placed += openAndPlace(left->folder, items, halves.left, placer) ? 1 : 0;
+        placed += openAndPlace(left->folder, items, halves.left, placer, stopped) ? 1 : 0;
     }
-    if (right) placed += openAndPlace(*right, {}, halves.right, placer) ? 1 : 0;
+    if (right && !(stopped && stopped())) placed += openAndPlace(*right, {}, halves.right, placer, stopped) ? 1 : 0;
     return placed;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "VeskarCore/Browse/OpenBoth.h"
+#include "VeskarModel/Hooks.h"
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class WindowPlacer;
@@ -17,21 +19,23 @@ namespace SideBySide {
 inline const QString noScreen = QStringLiteral("Couldn't find a screen for the file manager windows.");
 // "The file manager couldn't arrange the windows (<reason>), so they opened normally."
 QString couldNotArrange(const QString& reason);
+// The same, for windows that opened but did not appear in time to be placed.
+QString notPlacedInTime();
 
-// Opens and places the windows on the halves of the named screen (empty: the
-// screen of the program's active window, else of its first window, else the
-// primary screen). Nothing when they are being opened and placed (on the file
-// manager's own thread; this returns at once) or when there was nothing to open.
-// Otherwise nothing was opened and the sentence says why; the caller then opens
-// them plainly.
-std::optional<QString> arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
-                                                 const std::optional<QUrl>& right, const QString& screen);
+// Sets the windows up for the halves of the named screen (empty: the screen of
+// the program's active window, else of its first window, else the primary
+// screen), reading the screens on the calling thread (the GUI thread). Nothing
+// to open: neither refused nor placing. Refused: nothing was opened, the
+// sentence says why, and the caller opens them plainly. Otherwise its `place`,
+// run off the GUI thread, opens and places them (WindowArrangement).
+WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
+                                            const std::optional<QUrl>& right, const QString& screen);
 
 // Opens the windows through the file manager, the left one first (its selection
 // revealed, else its folder), each placed on its half where `placer` can; the
-// number placed.
+// number placed. Waits for each window (up to 3 s) unless `stopped` says so.
 int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
-                const OpenBoth::Halves& halves, WindowPlacer& placer);
+                const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped = {});
 
 // The name of the built-in display (an eDP, LVDS or DSI connector) when one is connected, else empty.
 QString builtInScreen();

@@ -17,6 +17,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <map>
 
 // A card's road through the model on real volumes: read, checked, settled,
 // copied and checked again until it reads "Safe to format"; stops, turns and
@@ -51,11 +53,14 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     fillCard(card.mountPoint());
     const QString cardId = card.uuid;
     QStringList busyLines;
+    std::map<QString, ModelRecords::FileCount> busyCounts;  // the count each line last carried
     bool progressed = false;
     QObject::connect(&m, &AppModel::changed, [&](AppModel::Field f) {
         if (f == AppModel::Field::busy) {
             const QString text = busyLine(m, cardId).value_or(QString("-"));
             if (busyLines.isEmpty() || busyLines.last() != text) busyLines << text;
+            const DriveSession* plugged = m.plugged(cardId);
+            if (plugged && plugged->busyCount()) busyCounts[text] = *plugged->busyCount();
         }
         if (f == AppModel::Field::copying && m.cards().values(&CardSession::copying).contains(cardId) && m.cards().values(&CardSession::copying).at(cardId).bytesDone > 0)
             progressed = true;
@@ -69,6 +74,10 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_EQ(busyLines.first(), QString("Waiting\u2026"));
     EXPECT_EQ(busyLines.at(busyLines.size() - 2), QString("Checking against FAKE-WORK\u2026"));
     EXPECT_EQ(busyLines.last(), QString("-"));
+    // The read's lines carry how far it came; the check's line counts nothing.
+    EXPECT_FALSE(busyCounts.count(QString("Checking against FAKE-WORK\u2026")));
+    EXPECT_TRUE(std::any_of(busyCounts.begin(), busyCounts.end(), [](const auto& c) { return c.second.total == 3; }))
+        << "the card's three clips counted by its read";
     EXPECT_EQ(m.selection(), cardId);
     EXPECT_EQ(m.popover().focus(), cardId);
     // Popped up once after the grace time while it was being checked, once announced.

@@ -292,7 +292,7 @@ TEST_F(DownloadsWatchTest, SideBySideMakesAssetsAndFallsBackToPlainWindows) {
     m.hooks().desktop.selectInFileManager = [&](const QList<QUrl>& items) { selected << items; };
     m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { opened << folder; };
     m.hooks().windows.arrangeWindows = [](const std::optional<OpenBoth::Window>&, const std::optional<QUrl>&, const QString&) {
-        return std::optional<QString>("The windows couldn't be placed.");
+        return WindowArrangement{QStringLiteral("The windows couldn't be placed."), {}};
     };
     m.sorting().openSideBySide();
     ASSERT_TRUE(finished(m.sorting().sideBySideOpened(), 10000));

@@ -10,6 +10,7 @@ struct TrayCard {
     std::optional<std::pair<int64_t, int64_t>> copy;     // bytes done, total
     std::optional<std::pair<int64_t, int64_t>> reading;  // files done, total
     std::optional<QString> busy;
+    std::optional<ModelRecords::FileCount> busyCount;  // how far the busy line's work has come
 };
 
 Check1Result resultOf(const QString& kind, const QString& id) {
@@ -65,13 +66,22 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
         {"copy wins over reading", {{"reading", std::pair<int64_t, int64_t>{1, 2}, std::pair<int64_t, int64_t>{3, 12}}},
          progress(0.5)},
         {"waiting for reading", {{"reading", {}, std::pair<int64_t, int64_t>{3, 12}}}, progress(0.25)},
-        {"reading of none counted falls to the busy text",
-         {{"reading", {}, std::pair<int64_t, int64_t>{0, 0}, QStringLiteral("Reading 1 of 4 files")}}, progress(0.25)},
-        {"only checking", {{"checking", {}, {}, QStringLiteral("Checking 9 of 4")}}, progress(1)},
+        {"reading of none counted falls to the busy line's count",
+         {{"reading", {}, std::pair<int64_t, int64_t>{0, 0}, QStringLiteral("Reading 1 of 4 files"),
+           ModelRecords::FileCount{1, 4}}},
+         progress(0.25)},
+        {"only checking", {{"checking", {}, {}, QStringLiteral("Checking…"), ModelRecords::FileCount{9, 4}}}, progress(1)},
+        // The numbers in a drive's name are no count: the check counts nothing yet.
+        {"checking against a drive named with numbers",
+         {{"checking", {}, {}, QStringLiteral("Checking against Disk 2 of 4…")}}, progress(0)},
+        {"reading beside a drive named with numbers",
+         {{"reading", {}, std::pair<int64_t, int64_t>{0, 0}, QStringLiteral("Checking against Disk 2 of 4…"),
+           ModelRecords::FileCount{3, 4}}},
+         progress(0.75)},
         {"checking beside a red file is red", {{"checking+red"}}, MenuBarState::missing()},
         {"busy without a result", {{"", {}, {}, QStringLiteral("Looking at the card…")}}, progress(0)},
-        {"busy beside a finished check is not progress", {{"green", {}, {}, QStringLiteral("3 of 4")}},
-         MenuBarState::backed()},
+        {"busy beside a finished check is not progress",
+         {{"green", {}, {}, QStringLiteral("3 of 4"), ModelRecords::FileCount{3, 4}}}, MenuBarState::backed()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +104,7 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
                 m.openCard(id).setCopying(p);
             }
             if (card.reading) m.openCard(id).setReading({card.reading->first, card.reading->second});
-            if (card.busy) StandInDrives::busy(m)[id] = *card.busy;
+            if (card.busy) m.openDrive(id).setBusy(*card.busy, card.busyCount);
         }
         // An unplugged card never counts.
         drives.push_back(CatalogRows::drive("GONE", "Gone", DriveRole::card));
@@ -106,24 +116,22 @@ TEST_F(TrayState, StateOverThePluggedInCards) {
     }
 }
 
-TEST(TrayBusyText, FirstNOfMCappedAtOne) {
+TEST(TrayBusyText, CountCappedAtOne) {
     const struct {
-        QString text;
+        const char* name;
+        std::optional<ModelRecords::FileCount> count;
         double fraction;
     } cases[] = {
-        {"", 0},
-        {"Reading files…", 0},
-        {"3 of 12", 0.25},
-        {"Checking 7 of 5 files", 1},
-        {"5 of 0", 0},
-        {"9 of 4", 1},
-        {"1 of 2, then 1 of 4", 0.5},
-        {"of 4", 0},
-        {"12of 4", 0},
+        {"none", std::nullopt, 0},
+        {"nothing done", ModelRecords::FileCount{0, 12}, 0},
+        {"a quarter", ModelRecords::FileCount{3, 12}, 0.25},
+        {"more done than counted", ModelRecords::FileCount{7, 5}, 1},
+        {"of nothing", ModelRecords::FileCount{5, 0}, 0},
+        {"a negative total", ModelRecords::FileCount{1, -4}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_DOUBLE_EQ(CardSummary::busyFraction(c.text), c.fraction);
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(CardSummary::busyFraction(c.count), c.fraction);
     }
 }
 

@@ -2,6 +2,8 @@
 // key's card and where it opens, over a real catalog and a real working drive.
 #include "WhereFilesGo.h"
 
+#include <atomic>
+
 namespace {
 
 // Every file-manager opening of the model, one line each.
@@ -27,7 +29,11 @@ struct Openings {
                          .arg(left ? left->folder.toLocalFile() : "-")
                          .arg(left ? left->select.size() : 0)
                          .arg(right ? right->toLocalFile() : "-", screen);
-            return arrangeAnswer;
+            WindowArrangement arrangement{arrangeAnswer, {}};
+            // Not refused: the windows are opened and placed off the GUI thread.
+            if (!arrangeAnswer)
+                arrangement.place = [](const WorkContext&) { return std::optional<QString>(); };
+            return arrangement;
         };
     }
 };
@@ -80,6 +86,7 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
         seen.install(m, c.arrangement);
         m.messages().dismiss();
         m.sideBySide().openSideBySide(c.plan, "HDMI-1");
+        ASSERT_TRUE(finished(m.idle()));  // arranged off the GUI thread
         EXPECT_EQ(seen.lines, c.lines);
         EXPECT_EQ(m.messages().sentence(), c.message);
     }
@@ -91,6 +98,74 @@ TEST_F(WhereFilesGo, OpenSideBySideArrangesOrOpensPlainly) {
     m.sideBySide().openSideBySide(plan, "HDMI-1");
     EXPECT_EQ(handed, std::vector{plan}) << "the program's own side by side replaces the arrangement";
     EXPECT_TRUE(seen.lines.isEmpty());
+}
+
+// The windows are opened and placed off the GUI thread: while the file manager
+// holds the arrangement, the GUI thread keeps turning and the model answers;
+// what is said of the opening (the arrangement's own sentence first) lands once
+// it is let go, and what the file manager was asked after it comes after it. A
+// model that goes while the arrangement is held stops it, and nothing of it lands.
+TEST_F(WhereFilesGo, ArrangingWaitsOnTheFileManagerOffTheGuiThread) {
+    AppModel& m = start();
+    OpenBoth::Plan plan;
+    plan.select = {fileAt("/card/DCIM/100/A"), fileAt("/card/DCIM/101/B")};
+    plan.folder = OpenBoth::directoryURL("/work/Clients/Acme");
+
+    // The file manager's side, held until the test lets it go or the work is asked to stop.
+    struct Held {
+        Latch entered, letGo, ended;
+        std::atomic<bool> stopSeen{false};
+    };
+    const auto holdArrangement = [](AppModel& model, Held& held) {
+        model.hooks().windows.sideBySide = nullptr;
+        model.hooks().desktop.selectInFileManager = [](const QList<QUrl>&) { ADD_FAILURE() << "opened plainly"; };
+        model.hooks().windows.arrangeWindows = [&held](const std::optional<OpenBoth::Window>&,
+                                                       const std::optional<QUrl>&, const QString&) {
+            return WindowArrangement{std::nullopt, [&held](const WorkContext& work) -> std::optional<QString> {
+                held.entered.open();
+                EXPECT_TRUE(pollUntil([&] { return held.letGo.isOpen() || work.stopRequested(); }, 60000));
+                held.stopSeen = work.stopRequested();
+                held.ended.open();
+                return QStringLiteral("The windows came late.");
+            }};
+        };
+    };
+
+    Held held;
+    holdArrangement(m, held);
+    m.messages().dismiss();
+    m.sideBySide().openSideBySide(plan, "HDMI-1");
+    // Asked of the file manager after the opening, in the same turn: it waits behind the arrangement.
+    Latch askedAfter;
+    ModelHooks::askFileManager([&] { askedAfter.open(); });
+    ASSERT_TRUE(runUntil([&] { return held.entered.isOpen(); }, 10000));
+    bool turned = false;
+    QMetaObject::invokeMethod(&m, [&] { turned = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(runUntil([&] { return turned; }, 10000)) << "the GUI thread turns while the arrangement is held";
+    std::optional<QUrl> nearest;
+    m.hooks().desktop.openInFileManager = [&](const QUrl& folder) { nearest = folder; };
+    const DriveRecord here = CatalogRows::drive("HERE", "Here", DriveRole::working);
+    StandInDrives::mounts(m)["HERE"] = space.path();
+    m.sideBySide().openNearestFolder("no/such/folder", here);
+    ASSERT_TRUE(runUntil([&] { return nearest.has_value(); }, 10000)) << "the model answers another action meanwhile";
+    EXPECT_EQ(m.messages().sentence(), std::nullopt) << "nothing of the opening lands while it is held";
+    EXPECT_FALSE(askedAfter.isOpen()) << "the file manager is asked in the order of the asking";
+
+    held.letGo.open();
+    ASSERT_TRUE(runUntil([&] { return askedAfter.isOpen(); }, 10000));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(held.stopSeen.load());
+    EXPECT_EQ(m.messages().sentence(), "The windows came late. 1 more file is in another folder on the card.");
+
+    // The model goes while the next arrangement is held: the work is asked to stop and ends.
+    Held dropped;
+    holdArrangement(m, dropped);
+    m.sideBySide().openSideBySide(plan, "HDMI-1");
+    ASSERT_TRUE(runUntil([&] { return dropped.entered.isOpen(); }, 10000));
+    release();
+    ASSERT_TRUE(dropped.ended.wait(60000));
+    EXPECT_TRUE(dropped.stopSeen.load()) << "stopped by the model going, not let go";
+    EXPECT_TRUE(drained());
 }
 
 // A card beside its destination: with the folder there, the card's red files

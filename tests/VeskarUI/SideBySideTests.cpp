@@ -27,6 +27,17 @@ using OpenBoth::directoryURL;
 
 QString sideBySideUri(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
 
+// Sets the windows up on the calling thread and, unless refused, opens and
+// places them on the file manager's own thread, as the model does; the refusal.
+std::optional<QString> arrange(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                               const QString& screen) {
+    WindowArrangement arrangement = SideBySide::arrangeFileManagerWindows(left, right, screen);
+    if (arrangement.refused) return arrangement.refused;
+    EXPECT_TRUE(arrangement.place) << "something to open, and not refused";
+    if (arrangement.place) ModelHooks::askFileManager([place = arrangement.place] { place(WorkContext()); });
+    return std::nullopt;
+}
+
 // The window has been moved to start at `x` (the placing ends after the call).
 bool placedOn(TestX11::WindowMaker& maker, uint32_t window, int x) { return std::abs(maker.geometry(window).x - x) <= 1; }
 
@@ -69,17 +80,22 @@ protected:
 TEST_F(SideBySideTest, WithoutWindowsToPlaceNothingOpensAndTheCallerIsToldWhy) {
     ASSERT_TRUE(fake.start());
     ::unsetenv("DISPLAY");
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, std::nullopt, {}), std::nullopt) << "nothing to open";
+    const WindowArrangement nothing = SideBySide::arrangeFileManagerWindows(std::nullopt, std::nullopt, {});
+    EXPECT_EQ(nothing.refused, std::nullopt) << "nothing to open";
+    EXPECT_FALSE(nothing.place) << "nothing to open";
 
     // No X11 display: nothing opens here, so the caller's plain windows open exactly once.
-    const auto noDisplay = SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients"), {});
+    const WindowArrangement refused =
+        SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients"), {});
+    EXPECT_FALSE(refused.place);
+    const std::optional<QString>& noDisplay = refused.refused;
     ASSERT_TRUE(noDisplay.has_value());
     EXPECT_TRUE(noDisplay->startsWith("The file manager couldn't arrange the windows (")) << noDisplay->toStdString();
     EXPECT_TRUE(noDisplay->contains("X11 display")) << noDisplay->toStdString();
     EXPECT_TRUE(noDisplay->endsWith("), so they opened normally.")) << noDisplay->toStdString();
     ::setenv("DISPLAY", ":0", 1);
     ::setenv("XDG_SESSION_TYPE", "wayland", 1);
-    EXPECT_TRUE(SideBySide::arrangeFileManagerWindows(cardWindow(), std::nullopt, {})->contains("Wayland"));
+    EXPECT_TRUE(SideBySide::arrangeFileManagerWindows(cardWindow(), std::nullopt, {}).refused->contains("Wayland"));
     ::unsetenv("XDG_SESSION_TYPE");
     ::unsetenv("DISPLAY");
     EXPECT_TRUE(fake.calls().empty());
@@ -113,7 +129,7 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
         std::lock_guard lock(m);
         return opened.size();
     };
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
+    EXPECT_EQ(arrange(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
               std::nullopt);
     ASSERT_TRUE(runUntil([&] { return openedCount() >= 2 && placedOn(maker, opened[1], mid); }));
     ASSERT_EQ(openedCount(), 2u);
@@ -130,10 +146,10 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     EXPECT_EQ(right.h, visible.height());
 
     // A project beside its backup copy (two folders), then one side alone.
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(OpenBoth::Window{directoryURL(work + "/Clients"), {}},
+    EXPECT_EQ(arrange(OpenBoth::Window{directoryURL(work + "/Clients"), {}},
                                                directoryURL(card + "/DCIM"), screen),
               std::nullopt);
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
+    EXPECT_EQ(arrange(std::nullopt, directoryURL(work + "/Clients"), screen), std::nullopt);
     ASSERT_TRUE(runUntil([&] { return openedCount() >= 5 && placedOn(maker, opened[4], mid); }));
     fake.stop();
     ASSERT_EQ(opened.size(), 5u);
@@ -167,7 +183,7 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
         &reopened, [](std::atomic<int>*) { DesktopOpener::install(); });
     const QString screen = QGuiApplication::primaryScreen()->name();
 
-    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
+    EXPECT_EQ(arrange(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen),
               std::nullopt);
     ModelHooks::showFolder(QUrl::fromLocalFile(work + "/Clients"));
     ASSERT_TRUE(runUntil([&] { return !fake.calls().empty(); }));
