@@ -120,3 +120,42 @@ TEST(SubvolumeTarget, AVolumeOrABoundFolderOverTheTargetIsRefused) {
             EXPECT_EQ(QDir(over).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         }
 }
+
+// A copy into a subvolume, read back, whose drive is then pulled (a lazy
+// unmount: the open file is still reached) or has a folder of its own bound
+// over its top (the same file system, not the mount the file is on): the
+// drive no longer shows at its place, so the copy is never named there.
+TEST(SubvolumeTarget, ACopyWhoseDriveLeavesItsPlaceIsNotNamed) {
+    for (const bool pull : {true, false}) {
+        SCOPED_TRACE(pull ? "pulled" : "a folder bound over the top");
+        CopyBench b(Type::btrfs);
+        ASSERT_TRUE(b.skip.isEmpty()) << b.skip.toStdString();
+        ASSERT_TRUE(QDir(b.drive + "/2025").removeRecursively());
+        ASSERT_TRUE(makeSubvolume(b.drive + "/2025"));
+        QDir().mkpath(b.drive + "/2025/Shoot/Cam");
+        QDir().mkpath(b.drive + "/Elsewhere");
+        b.addFile("A.MP4", 1'000, 1);
+        const QByteArray top = QFile::encodeName(b.drive);
+        bool moved = false;
+        TestFaults f;
+        f.onStep = [&](VerifiedCopy::Seam::Step& s) {
+            if (s.point != VerifiedCopy::Seam::Point::verified || moved) return;
+            moved = pull ? ::umount2(top.constData(), MNT_DETACH) == 0
+                         : ::mount(QFile::encodeName(b.drive + "/Elsewhere").constData(), top.constData(), nullptr,
+                                   MS_BIND, nullptr) == 0;
+        };
+        const VerifiedCopy::Report r = b.run(f);
+        ASSERT_TRUE(moved) << std::strerror(errno);
+        if (!pull) ::umount2(top.constData(), MNT_DETACH);
+        // Bound over, something is still mounted there: not the drive, which
+        // this file's copy tells as not answering; the run stops as unplugged.
+        const QString gone = pull ? "Work was unplugged." : "Work stopped responding (unplugged?).";
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::failed(gone));
+        EXPECT_EQ(r.stopped, "The copy stopped: Work was unplugged.");
+        if (pull) {
+            ASSERT_TRUE(b.driveVolume->remount());
+        }
+        EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}
