@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/MountPlace.h"
 #include "Platform/Folders.h"
 
 #include <QFile>
@@ -60,7 +61,10 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
         return FenceProblem{FenceKind::outside, wanted, wanted + " isn't inside " + rootName + "."};
 
     const std::optional<Info> top = info(base);
-    if (!top || top->kind != Info::Kind::directory)
+    // Another drive is told by its mount: a folder in a btrfs subvolume (a
+    // device number of its own) is on the drive, a folder bound over another is not.
+    const std::optional<MountPlace> topPlace = MountPlace::of(base);
+    if (!top || top->kind != Info::Kind::directory || !topPlace)
         return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
 
     QString current = base;
@@ -71,7 +75,7 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
         const QString relative = current.mid(prefix.size());
         switch (here->kind) {
         case Info::Kind::directory:
-            if (here->device != top->device)
+            if (const std::optional<MountPlace> place = MountPlace::of(current); !place || !place->sameVolume(*topPlace))
                 return FenceProblem{FenceKind::otherDrive, relative,
                                     relative + " is on another drive, so Veskar won't write there."};
             break;

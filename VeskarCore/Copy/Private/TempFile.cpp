@@ -6,6 +6,7 @@
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Files/CopyLeftovers.h"
+#include "VeskarCore/Files/MountPlace.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include <QFile>
@@ -76,12 +77,14 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
     if (folder < 0) throw errorFromErrno(errno, plan);
     std::unique_ptr<TempFile> t(new TempFile(index, folder, dir));
 
-    // The folder must be on the target: not on a volume mounted inside it since the run began.
-    struct stat st {};
-    const auto mount = ReadOnlyFile::info(plan.target.mount);
-    if (::fstat(folder, &st) != 0 || !mount || static_cast<uint64_t>(st.st_dev) != mount->device)
+    // The folder must be on the target: not on a volume mounted inside it
+    // since the run began, nor on a folder bound over it. Told by the mount,
+    // not the device number: a folder in a btrfs subvolume is on the drive.
+    const std::optional<MountPlace> here = MountPlace::of(folder), top = MountPlace::of(plan.target.mount);
+    if (!here || !top || !here->sameVolume(*top))
         throw CopyError(CopyError::Kind::notOnTarget, QStringLiteral("%1 isn't on %2 any more").arg(item.folder, plan.target.name),
                         std::nullopt, {.path = dir, .drive = plan.target.name});
+    t->topDevice_ = top->device;
 
     // A final name longer than the drive takes fails now, before anything is
     // made or written, not once the whole file was written and read back (an
@@ -111,6 +114,7 @@ std::unique_ptr<TempFile> TempFile::create(int index, const Item& item, const QS
     if (!t->unnamed_) {
         t->makeHidden(item, plan);
     } else {
+        struct stat st {};
         if (::fstat(t->write_, &st) != 0) throw errorFromErrno(errno, plan);
         t->device_ = st.st_dev;
         t->inode_ = st.st_ino;
@@ -319,8 +323,10 @@ void TempFile::removeCompanion(const QString& name) {
 
 bool TempFile::stillMountedAt(const QString& mount) const {
     const QByteArray top = encoded(mount);
-    struct stat st {};
-    if (::stat(top.constData(), &st) != 0 || st.st_dev != device_) return false;
+    // Where the system tells no mount ids, the top's device number alone.
+    const std::optional<MountPlace> now = MountPlace::of(mount), file = MountPlace::of(hold_);
+    if (!now || !file || now->device != topDevice_) return false;
+    if (now->mount && file->mount && *now->mount != *file->mount) return false;
     // A FUSE volume whose daemon died keeps its place; its own statfs tells.
     struct statvfs fs {};
     return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;

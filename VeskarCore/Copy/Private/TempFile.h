@@ -64,7 +64,9 @@ public:
     // Syncs the destination folder to the medium: 0, or the error number (logged).
     int syncFolder();
     // The folder at `mount` is still the top of the volume this file is on
-    // (not unmounted, nothing mounted over it) and the volume answers.
+    // (not unmounted, even lazily, nothing mounted over it: the mount the file
+    // was made through, showing the file system it showed then) and the
+    // volume answers.
     bool stillMountedAt(const QString& mount) const;
 
 private:
@@ -96,6 +98,9 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool identified_ = false;  // device_ and inode_ were read from the file made
+    // The device number of the drive's top when the file was made (a file in
+    // a btrfs subvolume has another one of its own).
+    uint64_t topDevice_ = 0;
 };
 
 }  // namespace VerifiedCopy

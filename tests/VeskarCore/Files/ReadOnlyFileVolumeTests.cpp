@@ -2,7 +2,12 @@
 #include "Support/TestVolumes.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <gtest/gtest.h>
 
 using ReadOnlyFile::ReadError;
@@ -98,4 +103,44 @@ TEST(VolumeInfo, FoldersStandingInForDrivesAnswerFirst) {
     ReadOnlyFile::setFolderVolumeHook({});
     EXPECT_EQ(asked, (std::vector<QString>{folder, dir.filePath("gone"), dir.path()}));
     EXPECT_EQ(volumeErrorOf(folder)->kind(), ReadError::Kind::notAVolume);
+}
+
+// A btrfs drive: its top shows a device number other than the one the mount
+// table gives (each subvolume has its own), whether the whole volume is
+// mounted or only a subvolume of it. Both are the top of a drive; a folder
+// inside either, a subvolume included, is not.
+TEST(VolumeInfo, ABtrfsVolumeAndASubvolumeMountedAloneAreDrives) {
+    TestVolumes::Volume::Options o;
+    o.uuid = QStringLiteral("5e1f0a2b-3c4d-4e5f-8a9b-0c1d2e3f4a5b");
+    o.name = QStringLiteral("BTRFS_DRIVE");
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::btrfs, o);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString mp = volume.mountPoint();
+    QProcess made;
+    made.start("btrfs", {"subvolume", "create", mp + "/Footage"});
+    ASSERT_TRUE(made.waitForFinished(30000) && made.exitCode() == 0) << made.readAllStandardError().toStdString();
+    QTemporaryDir dir;
+    const QString alone = dir.filePath("Footage");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_EQ(::mount(QFile::encodeName(volume.device()).constData(), QFile::encodeName(alone).constData(), "btrfs", 0,
+                      "subvol=Footage"),
+              0)
+        << std::strerror(errno);
+    const auto unmount = qScopeGuard([&alone] { ::umount2(QFile::encodeName(alone).constData(), MNT_DETACH); });
+
+    for (const QString& top : {mp, alone}) {
+        SCOPED_TRACE(top.toStdString());
+        const std::optional<ReadError> e = volumeErrorOf(top);
+        ASSERT_FALSE(e) << e->description().toStdString();
+        const VolumeInfo v = ReadOnlyFile::volumeInfo(top);
+        EXPECT_EQ(v.mountPoint, top);
+        EXPECT_EQ(v.uuid, o.uuid);
+        EXPECT_EQ(v.fileSystem, "Btrfs");
+    }
+    QDir().mkpath(alone + "/DCIM");
+    for (const QString& inside : {mp + "/Footage", alone + "/DCIM"}) {
+        const std::optional<ReadError> e = volumeErrorOf(inside);
+        ASSERT_TRUE(e) << inside.toStdString();
+        EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
+    }
 }
