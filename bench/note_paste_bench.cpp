@@ -53,7 +53,7 @@ QString ordinaryText(qint64 bytes) {
 class Pasting {
 public:
     Pasting(const QString& dataFolder, int notes) {
-        const QString name = QStringLiteral("veskar wendle");
+        const QString name = QString::fromLatin1(WendleModel::kFolder);
         QDir().mkpath(dataFolder + u'/' + name);
         Board board(QUuid::createUuid(), QStringLiteral("Notes"), QString(), LayoutKind::blank, Date::now());
         board.sections.clear();
