@@ -192,6 +192,13 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
     if (!event->mimeData() || !event->mimeData()->hasText()) return event->ignore();
     // Words from another program come as a copy only: one that offers no copy changes nothing.
     if (!event->source() && !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
+    // Words let go here take no more than a paste does: past that the drop
+    // is refused whole, and the program they came from keeps them.
+    const ClipboardText words = ClipboardText::of(ClipboardText::bytesOf(*event->mimeData()));
+    if (words.taken != ClipboardText::Taken::text) {
+        if (words.taken == ClipboardText::Taken::tooMuch) pasteRefused();
+        return event->ignore();
+    }
     QTextCursor cursor = textCursor();
     int at = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
     if (at < 0) at = cursor.position();
@@ -208,7 +215,7 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
         cursor.removeSelectedText();
     }
     cursor.setPosition(at);
-    insertPlain(cursor, event->mimeData()->text());
+    insertPlain(cursor, words.text);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);

@@ -33,7 +33,8 @@ public:
     void setInk(const RichInk& ink) { ink_ = ink; }
     const RichInk& ink() const { return ink_; }
     std::function<void()> escape = [] {};
-    // A paste past what a paste takes (ClipboardText) was refused: nothing went in.
+    // A paste or a drop past what a paste takes (ClipboardText) was refused:
+    // nothing went in.
     std::function<void()> pasteRefused = [] {};
 
     // The caret at a scene point, or the word there selected.

@@ -11,6 +11,24 @@ using Size = RichText::Para::Size;
 using TextRun = RichText::Run;
 using Para = RichText::Para;
 
+namespace {
+
+// Words from another program dragged over the canvas to `at` and let go
+// there, as a copy: whether the drop was taken. Its enter and moves are.
+bool dropFromAnotherProgram(BoardCanvas& canvas, QMimeData& data, QPoint at) {
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
 // Another program's HTML (a picture named by a local path, a table, a font)
 // lands as plain text in the typing looks.
 TEST_F(NoteWritingTest, PastingTakesPlainText) {
@@ -73,14 +91,7 @@ TEST_F(NoteWritingTest, TextDroppedOnTheNoteGoesIntoIt) {
     data.setHtml(QStringLiteral("<font face='Comic Sans MS'>there</font>"));
     data.setText(QStringLiteral("there"));
     const auto drag = [&](QPoint at) {
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &enter);
-        EXPECT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &move);
-        EXPECT_TRUE(move.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &drop);
+        dropFromAnotherProgram(*canvas, data, at);
         settle();
     };
     // Beside the note, on the empty board.
@@ -92,6 +103,26 @@ TEST_F(NoteWritingTest, TextDroppedOnTheNoteGoesIntoIt) {
     EXPECT_EQ(note().text, QStringLiteral("Hellothere"));
     EXPECT_EQ(model->boardHandle(id(1))->free.size(), 1u);
     EXPECT_FALSE(editorNow()->document()->toHtml().contains(QStringLiteral("Comic")));
+}
+
+// Words let go over the note take no more than a paste into it: past the
+// limit in the offer's bytes the drop is refused whole with the paste's
+// sentence (the other program keeps its words), and the note keeps its
+// words and the keyboard.
+TEST_F(NoteWritingTest, TextDroppedOnTheNoteTakesWhatAPasteTakes) {
+    RichEditor& editor = write("Hello");
+    QMimeData data;
+    // Lines of words, one line past the limit (a drop taken in would go in soon).
+    data.setText((QStringLiteral("long lens, fog if we get it, two fishermen and a child at dawn.\n"))
+                     .repeated(ClipboardText::kLargest / 64 + 1));
+    ASSERT_GT(data.text().toUtf8().size(), ClipboardText::kLargest);
+    const QRectF line = editor.sceneBoundingRect();
+    EXPECT_FALSE(dropFromAnotherProgram(*canvas, data, canvas->mapFromScene(QPointF(line.right() - 2, line.top() + 4))));
+    settle();
+    EXPECT_EQ(note().text, QStringLiteral("Hello"));
+    EXPECT_EQ(model->problem(), WendleWords::tooMuchToPaste());
+    EXPECT_EQ(editorNow(), &editor);
+    EXPECT_TRUE(editor.hasFocus()) << "still writing";
 }
 
 // Words picked in the note and dragged within it move: they leave where they
