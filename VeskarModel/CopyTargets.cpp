@@ -58,9 +58,13 @@ std::optional<DriveRecord> CopyTargets::target(const std::optional<QString>& car
 void CopyTargets::choose(const QString& drive, const std::optional<QString>& card) {
     onThread();
     if (!copyTargetWithId(drives_.connectedWorking(), drive)) return;
-    // Whether the card went there already, asked before the pick moves the
-    // drive in use: a card without a target of its own goes where that does.
-    const std::optional<DriveRecord> before = card ? target(card) : std::nullopt;
+    // Whether the card was checked against that drive already: its own check
+    // says so where it has one (a card following the drive in use may have
+    // been checked against another, before an earlier pick moved it); else
+    // where it would go, asked before the pick moves the drive in use.
+    const Check1Result* checked = card ? cards_.value(*card, &CardSession::check1) : nullptr;
+    const std::optional<DriveRecord> before = card && !checked ? target(card) : std::nullopt;
+    const bool wasTarget = checked ? checked->targetUUID == drive : before && before->uuid == drive;
     // Stored off this thread, in the order picked: the last pick is the one kept.
     write_([id = drive](Catalog& catalog) {
         try {
@@ -75,7 +79,7 @@ void CopyTargets::choose(const QString& drive, const std::optional<QString>& car
         emit changed();
         return;
     }
-    cards_.open(*card).pickTarget(drive, before && before->uuid == drive);
+    cards_.open(*card).pickTarget(drive, wasTarget);
 }
 
 std::vector<Check1::Target> CopyTargets::pluggedTargets(const QString& card) const {

@@ -145,11 +145,11 @@ void DrivesGone::followUp(int letGo, const QStringList& drives, bool backupsHeld
         looking.followUp->deleteLater();
         looking.followUp = nullptr;
         const QString mountPoint = looking.mountPoint;
-        // Whether it is still there is looked at off this thread, on the pool
-        // of short work: reads of whole drives may hold every thread of the
-        // read pool for as long as they take.
+        // Whether it is still there is looked at off this thread, on the
+        // let-gos' own pool: reads of whole drives may hold every thread of
+        // the read and user pools for as long as they take.
         const auto there = std::make_shared<bool>(false);
-        Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
+        Flow<DrivesGoneSteps>(this, readsWaits_, QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
             .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
                   [there](DrivesGoneSteps&, bool stayed) { *there = stayed; })
             .start([this, letGo, drives, backupsHeld, there](DrivesGoneSteps&, const FlowResult&) {

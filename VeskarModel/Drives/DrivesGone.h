@@ -158,6 +158,7 @@ private:
     std::function<void()> followedUp_;
     // The let-gos' waits for open reads, each holding a thread while it waits:
     // on a pool of their own, so that no wait keeps the user pool from the
-    // work that ends the reads it waits for (a read's landing reads the drives again there).
+    // work that ends the reads it waits for (a read's landing reads the drives again there);
+    // the looks whether a drive let go stayed run there too, behind no drive's read.
     QThreadPool readsWaits_;
 };

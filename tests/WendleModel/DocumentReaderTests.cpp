@@ -212,7 +212,9 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
     EXPECT_EQ(text, QStringLiteral("old word bytes"));
     EXPECT_FALSE(QFile::exists(escaped));
     // From Landlock's fourth version no TCP port is reached either.
-    if (landlock >= 4) EXPECT_FALSE(listener.reached()) << "antiword reached a port on the loopback";
+    if (landlock >= 4) {
+        EXPECT_FALSE(listener.reached()) << "antiword reached a port on the loopback";
+    }
 }
 
 // A docx is read for its text alone: its members' names, however they climb
