@@ -454,7 +454,7 @@ private:
     void recordStep(const UndoScope& scope, const std::optional<QUuid>& board, bool command);
     // `fresh` becomes the last record after a step recorded in `scope`,
     // unless the record before it (or the one a command cleared in this call)
-    // is of a board in another scope: typing there keeps folding into its step.
+    // is typing on a board of another scope, which keeps folding into its step.
     void noteRecord(const UndoScope& scope, LastRecord fresh);
     // The field typed in, as far as the model knows it: the card being
     // written, else the box; every other text counts as one.
