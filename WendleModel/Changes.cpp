@@ -211,7 +211,7 @@ void WendleModel::recordUndo(const QUuid& board, Boards openers) {
     std::erase_if(openers, [&](const BoardHandle& b) { return inScope.count(b->id) > 0; });
     documentFor(scope).record(std::move(before), std::move(openers));
     takeCommand();
-    lastRecord_ = LastRecord{board, now(), LastRecord::Kind::command, {}};
+    noteRecord(scope, LastRecord{board, now(), LastRecord::Kind::command, {}});
 }
 
 void WendleModel::recordUndo(const UndoScope& scope, const std::optional<QUuid>& board) {
@@ -231,7 +231,20 @@ void WendleModel::recordStep(const UndoScope& scope, const std::optional<QUuid>&
         return;  // the change that follows amends the step
     }
     documentFor(scope).record(boardsIn(scope));
-    lastRecord_ = LastRecord{board, at, typing ? LastRecord::Kind::typing : LastRecord::Kind::command, field};
+    noteRecord(scope, LastRecord{board, at, typing ? LastRecord::Kind::typing : LastRecord::Kind::command, field});
+}
+
+// Typing folds into its step only while no other step of its scope came
+// between (Undo of the typing would take that step's change too, or the typing
+// after it); a step of another scope (colours landing on a project the user
+// has left) is no such step, and leaves the typing in front one step. A run
+// of continuous edits still ends at any other step.
+void WendleModel::noteRecord(const UndoScope& scope, LastRecord fresh) {
+    const std::optional<LastRecord> front = lastRecord_ ? lastRecord_ : clearedRecord_;
+    clearedRecord_.reset();
+    const bool typingElsewhere =
+        front && front->kind == LastRecord::Kind::typing && front->key && !(scopeOf(*front->key) == scope);
+    lastRecord_ = typingElsewhere ? front : std::move(fresh);
 }
 
 bool WendleModel::takeCommand() { return std::exchange(commandMarked_, false); }
@@ -327,7 +340,7 @@ const std::optional<WendleModel::LastRecord>& WendleModel::lastRecord() const {
 
 void WendleModel::clearLastRecord() {
     onModelThread();
-    lastRecord_.reset();
+    if (lastRecord_) clearedRecord_ = std::exchange(lastRecord_, std::nullopt);
     commandMarked_ = true;
     if (std::exchange(markDropQueued_, true)) return;
     QMetaObject::invokeMethod(
@@ -335,6 +348,7 @@ void WendleModel::clearLastRecord() {
         [this] {
             markDropQueued_ = false;
             commandMarked_ = false;
+            clearedRecord_.reset();
         },
         Qt::QueuedConnection);
 }

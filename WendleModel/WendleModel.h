@@ -311,7 +311,9 @@ public:
     const std::optional<LastRecord>& lastRecord() const;
     // A discrete command clears it first: the change it makes in the same
     // call (before control goes back to the event loop) is a step of its
-    // own, which neither the typing before nor the typing after it folds into.
+    // own, which neither the typing before nor the typing after it folds into
+    // when both are in the same scope (a step recorded in another scope leaves
+    // the typing record of this one as it was).
     void clearLastRecord() override;
     void forgetHistory(const std::optional<QUuid>& project) override;
     // Set by the views: whether the user is typing text.
@@ -450,6 +452,10 @@ private:
     // One undo record for a change of `board`: a command's, or typing's
     // (folded into the last when that is typing in the same field).
     void recordStep(const UndoScope& scope, const std::optional<QUuid>& board, bool command);
+    // `fresh` becomes the last record after a step recorded in `scope`,
+    // unless the record before it (or the one a command cleared in this call)
+    // is typing on a board of another scope, which keeps folding into its step.
+    void noteRecord(const UndoScope& scope, LastRecord fresh);
     // The field typed in, as far as the model knows it: the card being
     // written, else the box; every other text counts as one.
     QString typingField() const;
@@ -532,6 +538,8 @@ private:
     // command's. Taken by that change, else dropped when control goes back
     // to the event loop.
     bool commandMarked_ = false;
+    // The record a command cleared in this call, kept when its step lands in another scope.
+    std::optional<LastRecord> clearedRecord_;
     bool markDropQueued_ = false;
     std::function<bool()> isTyping_;
     std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps

@@ -10,6 +10,27 @@
 
 namespace wendle::WendleWords {
 
+namespace {
+
+// What the user is told of kept entries: another version's open again in a
+// newer version; damaged ones are only kept, unchanged, and not shown. Each
+// pair holds the sentence for one entry and the one for `%1` entries.
+struct KeptSentences {
+    QString newerOne, newerMany, damagedOne, damagedMany;
+};
+
+QString keptEntries(const KeptSentences& words, int kept, int damaged) {
+    const int newer = kept - damaged;
+    QStringList out;
+    if (newer == 1) out << words.newerOne;
+    if (newer > 1) out << words.newerMany.arg(newer);
+    if (damaged == 1) out << words.damagedOne;
+    if (damaged > 1) out << words.damagedMany.arg(damaged);
+    return out.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
 QString loadProblem(const Storage::LoadProblem& problem) {
     switch (problem.kind) {
     case Storage::LoadProblem::Kind::fileSetAside:
@@ -26,12 +47,15 @@ QString loadProblem(const Storage::LoadProblem& problem) {
                               "folder, so nothing in it is lost.")
             .arg(problem.name);
     case Storage::LoadProblem::Kind::boardsKept:
-        if (problem.count == 1)
-            return QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
-                                  "unchanged, and opens again in a newer version.");
-        return QStringLiteral("%1 boards couldn't be opened by this version of Veskar Wendle. They're kept safe, "
-                              "unchanged, and open again in a newer version.")
-            .arg(problem.count);
+        return keptEntries(
+            {QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
+                            "unchanged, and opens again in a newer version."),
+             QStringLiteral("%1 boards couldn't be opened by this version of Veskar Wendle. They're kept safe, "
+                            "unchanged, and open again in a newer version."),
+             QStringLiteral("One board is damaged, so it isn't shown. It's kept, unchanged, in your boards file."),
+             QStringLiteral("%1 boards are damaged, so they aren't shown. They're kept, unchanged, in your boards "
+                            "file.")},
+            problem.count, problem.damaged);
     }
     return {};
 }
@@ -39,13 +63,16 @@ QString loadProblem(const Storage::LoadProblem& problem) {
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside) {
     const bool layouts = aside.file == Storage::layoutsFile();
     if (!layouts && aside.file != Storage::settingsFile()) return std::nullopt;
-    if (layouts && aside.kept == 1)
-        return QStringLiteral("One of your layouts couldn't be opened by this version of Veskar Wendle, so it isn't "
-                              "shown. It's kept safe, unchanged, and opens again in a newer version.");
-    if (layouts && aside.kept > 1)
-        return QStringLiteral("%1 of your layouts couldn't be opened by this version of Veskar Wendle, so they aren't "
-                              "shown. They're kept safe, unchanged, and open again in a newer version.")
-            .arg(aside.kept);
+    if (layouts && aside.kept > 0)
+        return keptEntries(
+            {QStringLiteral("One of your layouts couldn't be opened by this version of Veskar Wendle, so it isn't "
+                            "shown. It's kept safe, unchanged, and opens again in a newer version."),
+             QStringLiteral("%1 of your layouts couldn't be opened by this version of Veskar Wendle, so they aren't "
+                            "shown. They're kept safe, unchanged, and open again in a newer version."),
+             QStringLiteral("One of your layouts is damaged, so it isn't shown. It's kept, unchanged, in its file."),
+             QStringLiteral("%1 of your layouts are damaged, so they aren't shown. They're kept, unchanged, in "
+                            "their file.")},
+            aside.kept, aside.damaged);
     if (aside.copy.isEmpty())
         return layouts ? QStringLiteral("Your layouts couldn't be read, and no copy of their file could be kept, so "
                                         "the next layout you save replaces it.")

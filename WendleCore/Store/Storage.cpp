@@ -3,6 +3,7 @@
 #include "Common/JsonKit.h"
 #include "Platform/Folders.h"
 #include "WendleCore/Store/HiddenNames.h"
+#include "WendleCore/Store/KeptEntry.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
 
@@ -429,7 +430,9 @@ std::optional<Storage::Decoded> Storage::decodeBoards(const QByteArray& bytes) {
             continue;
         }
         auto text = JsonKit::dump(element);
-        if (text) out.kept.push_back(std::move(text).value());
+        if (!text) continue;
+        out.kept.push_back(std::move(text).value());
+        if (KeptEntry::damaged(element, board.problem())) ++out.damaged;
     }
     if (out.clear) {
         auto text = JsonKit::dump(parsed.value());
@@ -479,11 +482,12 @@ std::vector<Board> Storage::loadBoards() {
     }
     if (auto decoded = file->tooLarge ? std::nullopt : decodeBoards(file->bytes)) {
         const int kept = static_cast<int>(decoded->kept.size());
+        const int damaged = decoded->damaged;
         {
             std::lock_guard guard(lock_);
             keptBoards_ = std::move(decoded->kept);
         }
-        loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept)) : std::nullopt;
+        loadProblem_ = kept > 0 ? std::optional(LoadProblem::boardsKept(kept, damaged)) : std::nullopt;
         boardsUnread_ = false;
         // A file holding a password in the clear is not kept as the backup by the next save,
         // nor one holding no boards: the backup keeps the last boards there were.

@@ -74,7 +74,8 @@ public:
     // What the last board load has to report.
     struct LoadProblem {
         enum class Kind {
-            boardsKept,    // `count` entries could not be read as boards; kept and written back
+            boardsKept,    // `count` entries could not be read as boards (`damaged` of them damaged,
+                           // the others another version's); kept and written back
             // boards.json could not be read, or was too large to: it is renamed `name`;
             // `restored` from the backup, which was saved at `savedAt`
             fileSetAside,
@@ -84,8 +85,11 @@ public:
         QString name;
         bool restored = false;
         std::optional<Date> savedAt;
+        int damaged = 0;
 
-        static LoadProblem boardsKept(int count) { return {Kind::boardsKept, count, {}, false, {}}; }
+        static LoadProblem boardsKept(int count, int damaged = 0) {
+            return {Kind::boardsKept, count, {}, false, {}, damaged};
+        }
         static LoadProblem fileSetAside(QString name, bool restored, std::optional<Date> savedAt = {}) {
             return {Kind::fileSetAside, 0, std::move(name), restored, savedAt};
         }
@@ -98,11 +102,13 @@ public:
     // `kept`: the layouts or switch-offs of a list that this version cannot
     // read (another version's, or damaged), kept as they are and written back
     // after the others by every save; the file is then not copied aside, and
-    // `copy` is empty. 0 when the whole file could not be read.
+    // `copy` is empty. 0 when the whole file could not be read. `damaged`: how
+    // many of the kept are damaged rather than another version's (KeptEntry.h).
     struct SetAside {
         QString file;
         QString copy;
         int kept = 0;
+        int damaged = 0;
         bool operator==(const SetAside&) const = default;
     };
 
@@ -378,6 +384,7 @@ private:
     struct Decoded {
         std::vector<Board> boards;
         std::vector<std::string> kept;  // link passwords sealed
+        int damaged = 0;                // of the kept, those damaged
         // Whether the bytes held a link password in the clear, and then the
         // list again with every password sealed (nothing when it cannot be written).
         bool clear = false;

@@ -1,6 +1,7 @@
 #include "WendleCore/Store/Storage.h"
 
 #include "Common/JsonKit.h"
+#include "WendleCore/Store/KeptEntry.h"
 #include "WendleCore/Store/StoreLog.h"
 
 
@@ -22,9 +23,10 @@ std::string_view sideFileText(const QByteArray& b) { return {b.constData(), stat
 
 // The elements of a JSON list read one by one: those that can be read, and
 // the JSON text of each of the others in `kept`; none when the text is no
-// JSON list.
+// JSON list; `damaged` counts the kept that are damaged.
 template <class T>
-std::optional<std::vector<T>> readEach(std::string_view text, const char* what, std::vector<std::string>& kept) {
+std::optional<std::vector<T>> readEach(std::string_view text, const char* what, std::vector<std::string>& kept,
+                                       int& damaged) {
     auto parsed = JsonKit::parse(text);
     if (!parsed || !parsed->is_array()) return std::nullopt;
     std::vector<T> out;
@@ -36,7 +38,9 @@ std::optional<std::vector<T>> readEach(std::string_view text, const char* what, 
         }
         qCWarning(lcStore) << what << "that cannot be read is kept as it is:" << one.problem().text();
         auto elementText = JsonKit::dump(element);
-        if (elementText) kept.push_back(std::move(elementText).value());
+        if (!elementText) continue;
+        kept.push_back(std::move(elementText).value());
+        if (KeptEntry::damaged(element, one.problem())) ++damaged;
     }
     return out;
 }
@@ -56,14 +60,15 @@ std::optional<std::vector<T>> Storage::readSideList(const QString& fileName, con
     const auto bytes = readSideFile(fileName, stem);
     if (!bytes) return std::nullopt;
     std::vector<std::string> kept;
-    auto list = readEach<T>(sideFileText(*bytes), what, kept);
+    int damaged = 0;
+    auto list = readEach<T>(sideFileText(*bytes), what, kept, damaged);
     if (!list) {
         qCWarning(lcStore) << fileName << "cannot be read: the file is no list";
         keepUnreadable(fileName, stem, *bytes);
         return std::nullopt;
     }
     std::lock_guard guard(lock_);
-    if (!kept.empty()) setAside_.push_back({fileName, {}, int(kept.size())});
+    if (!kept.empty()) setAside_.push_back({fileName, {}, int(kept.size()), damaged});
     this->*into = std::move(kept);
     return list;
 }

@@ -308,8 +308,8 @@ TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
 }
 
 // What quitting deletes: the pictures edits gave up and the ones written this
-// run, unless a board, its trash, a board kept unread, the studio logo or a
-// saved layout uses them; video copies no board names, unless the boards
+// run, unless a board, its trash, a board kept unread, the studio logo, a
+// saved layout or a layout kept unread uses them; video copies no board names, unless the boards
 // file was set aside at start.
 TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     auto earlier = openStore();
@@ -327,6 +327,7 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
         {"the studio logo", picture(*earlier), true, true},
         {"in a saved layout", picture(*earlier), true, true},
         {"in a board's trash", picture(*earlier), true, true},
+        {"named by a layout kept unread", picture(*earlier), true, true},
     };
     StudioSettings settings;
     settings.logo = MediaItem(id(50), files[3].name, 1, std::nullopt, false);
@@ -336,6 +337,12 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     layout.sections = {BoardSection(id(52), SectionKind::moodboard, "Mood",
                                     {MediaItem(id(53), files[4].name, 1, std::nullopt, false)})};
     earlier->saveLayouts({layout});
+    // A layout of another version after it, which this one keeps as it is.
+    QByteArray layouts = readFile("layouts.json").trimmed();
+    ASSERT_TRUE(layouts.endsWith(']'));
+    layouts.chop(1);
+    layouts += R"(,{"id":"x","base":"hologram","media":")" + files[6].name.toUtf8() + "\"}]";
+    writeFile("layouts.json", layouts);
     const QString source = dir.path() + "/clip.mov";
     QFile clip(source);
     ASSERT_TRUE(clip.open(QIODevice::WriteOnly));

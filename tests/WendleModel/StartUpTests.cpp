@@ -24,6 +24,13 @@ namespace {
 
 std::string boardJson(int n) { return *JsonKit::dump(board(n).toJson()); }
 
+// Board `n` as a newer version could write it: all there, its layout one this version does not know.
+std::string newerBoardJson(int n) {
+    JsonKit::Json j = board(n).toJson();
+    j["layout"] = "hologram";
+    return *JsonKit::dump(j);
+}
+
 QByteArray fileOf(const std::vector<std::string>& entries) {
     std::string out = "[";
     for (std::size_t i = 0; i < entries.size(); ++i) out += (i ? "," : "") + entries[i];
@@ -89,17 +96,34 @@ TEST_F(StartUpTest, StartsWithWhatTheStoreReadsAndSaysWhatHappened) {
     };
     const std::vector<Case> cases{
         {"clean", [&] { writeFile("boards.json", good); }, {1, 2}, [] { return QString(); }},
-        {"one entry kept", [&] { writeFile("boards.json", fileOf({boardJson(1), "7"})); }, {1},
+        {"one entry of another version kept", [&] { writeFile("boards.json", fileOf({boardJson(1), newerBoardJson(3)})); },
+         {1},
          [] {
              return QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
                                    "unchanged, and opens again in a newer version.");
          }},
-        {"three entries kept",
-         [&] { writeFile("boards.json", fileOf({"7", boardJson(2), "false", R"({"id":"x","layout":"hologram"})"})); },
+        {"three entries of another version kept",
+         [&] { writeFile("boards.json", fileOf({newerBoardJson(3), boardJson(2), newerBoardJson(4), newerBoardJson(5)})); },
          {2},
          [] {
              return QStringLiteral("3 boards couldn't be opened by this version of Veskar Wendle. They're kept safe, "
                                    "unchanged, and open again in a newer version.");
+         }},
+        // No version opens a damaged entry: it is only kept, and not shown.
+        {"one damaged entry kept", [&] { writeFile("boards.json", fileOf({boardJson(1), "7"})); }, {1},
+         [] {
+             return QStringLiteral("One board is damaged, so it isn't shown. It's kept, unchanged, in your boards "
+                                   "file.");
+         }},
+        {"damaged and another version's entries kept",
+         [&] {
+             writeFile("boards.json", fileOf({"7", boardJson(2), "false", R"({"title":"Pier"})", newerBoardJson(3)}));
+         },
+         {2},
+         [] {
+             return QStringLiteral("One board couldn't be opened by this version of Veskar Wendle. It's kept safe, "
+                                   "unchanged, and opens again in a newer version. 3 boards are damaged, so they "
+                                   "aren't shown. They're kept, unchanged, in your boards file.");
          }},
         {"set aside, no backup", [&] { writeFile("boards.json", "[{\"id\""); }, {},
          [&] {
@@ -165,6 +189,19 @@ TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
         return "Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. The file is kept, "
                "unchanged, as \"" + name + "\" in Veskar Wendle's folder, so nothing in it is lost.";
     };
+    // Two layouts as a newer version could write them (a base this version
+    // does not know) and one without its name.
+    std::string newerLayouts = "[";
+    for (int n : {1, 2, 3}) {
+        SavedLayout layout;
+        layout.id = id(60 + n);
+        layout.name = "Layout";
+        JsonKit::Json j = layout.toJson();
+        if (n < 3) j["base"] = "hologram";
+        else j.erase("name");
+        newerLayouts += (n > 1 ? "," : "") + *JsonKit::dump(j);
+    }
+    newerLayouts += "]";
     const std::vector<Case> cases{
         {"layouts not JSON", {{"layouts.json", "[{\"name\":"}}, {{"layouts", layoutsWhole}}},
         // Kept in their file, which is therefore not copied aside (no stem).
@@ -172,8 +209,16 @@ TEST_F(StartUpTest, SaysWhichOfItsOwnFilesItSetAside) {
          {{"layouts.json", "[7, false]"}},
          {{"",
            [](const QString&) {
+               return QString("2 of your layouts are damaged, so they aren't shown. They're kept, unchanged, in "
+                              "their file.");
+           }}}},
+        {"layouts of another version and a damaged one",
+         {{"layouts.json", QByteArray::fromStdString(newerLayouts)}},
+         {{"",
+           [](const QString&) {
                return QString("2 of your layouts couldn't be opened by this version of Veskar Wendle, so they aren't "
-                              "shown. They're kept safe, unchanged, and open again in a newer version.");
+                              "shown. They're kept safe, unchanged, and open again in a newer version. One of your "
+                              "layouts is damaged, so it isn't shown. It's kept, unchanged, in its file.");
            }}}},
         {"settings not JSON", {{"settings.json", "{\"studioName\": "}}, {{"settings", settings}}},
         {"boards, layouts and settings",

@@ -181,6 +181,52 @@ TEST_F(TakingColourTest, ColoursLandingAfterTheUserLeftLeaveThePicksThereAlone) 
     EXPECT_EQ(model->marked(), std::set<QUuid>{id(20)});
 }
 
+// Typing on the board in front goes on as one undo step while colours land
+// on a board of another project; on a board of its own project the row is a
+// step between the typing before and after it, and Undo goes back through
+// each exactly.
+TEST_F(TakingColourTest, ColoursLandingOnALeftBoardSplitTheTypingOnlyInItsProject) {
+    for (const bool sameProject : {false, true}) {
+        SCOPED_TRACE(sameProject ? "same project" : "another project");
+        model.reset();
+        Board other = sameProject ? board(2, 1) : board(2);
+        other.free = {FreeCard(id(20), FreeKind::note, 100, 100)};
+        const MediaItem item = open(bands(2), {other});
+        auto held = std::make_unique<HeldPicturePool>();
+        const WendleModel::Task job = model->colours().takeColours(item, model->board(id(1))->free[0], id(1));
+        model->setScreen(WendleModel::Screen::board(id(2)));
+        model->setIsTyping([] { return true; });
+        model->setEditing(id(20));
+        const auto type = [&](const char* text) {
+            model->update(id(2), [&](Board& b) { b.free[0].text = QString::fromLatin1(text); });
+        };
+        const auto note = [&] { return model->board(id(2))->free[0].text; };
+        const std::size_t before = undoSteps(*model, model->currentScope());
+        type("Pier");
+        held->release();
+        ASSERT_TRUE(waitFor([&] { return job.isFinished(); }));
+        ASSERT_EQ(swatches().size(), 2u);
+        type("Pier at dawn");
+        model->setIsTyping({});
+        if (!sameProject) {
+            EXPECT_EQ(undoSteps(*model, model->currentScope()), before + 1) << "the typing is one step";
+            model->undo();
+            EXPECT_EQ(note(), QString());
+            EXPECT_EQ(swatches().size(), 2u) << "the other project's row stays";
+            continue;
+        }
+        EXPECT_EQ(undoSteps(*model, model->currentScope()), before + 3);
+        model->undo();
+        EXPECT_EQ(note(), QStringLiteral("Pier")) << "the typing after the row";
+        EXPECT_EQ(swatches().size(), 2u);
+        model->undo();
+        EXPECT_EQ(note(), QStringLiteral("Pier")) << "the row, the typing before it kept";
+        EXPECT_TRUE(swatches().empty());
+        model->undo();
+        EXPECT_EQ(note(), QString());
+    }
+}
+
 // A row without a card near the board's top-left corner still lies on the
 // canvas: the board moves right and down under it, and the view with it.
 TEST_F(TakingColourTest, ARowNearTheCornerStaysOnTheCanvas) {

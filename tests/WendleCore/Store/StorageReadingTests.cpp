@@ -9,7 +9,8 @@ using namespace StoreFiles;
 using LoadProblem = Storage::LoadProblem;
 
 // Damaged boards.json files, each with what the load makes of it: the file set
-// aside, or the entries that do not read kept beside the good board. The big
+// aside, or the entries that do not read kept beside the good board (damaged
+// when a value every version writes is missing, else another version's). The big
 // one is there for the reading's cost: 100,000 objects load in well under a
 // second, also under the sanitizers.
 TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
@@ -18,6 +19,10 @@ TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
     for (int i = 0; i < 100000; ++i) objects += i ? ",{}" : "{}";
     JsonKit::Json wrongType = board(2).toJson();
     wrongType["free"] = JsonKit::Json::object();
+    JsonKit::Json newerName = board(3).toJson();
+    newerName["layout"] = "hologram";
+    JsonKit::Json cardWithoutFields = board(4).toJson();
+    cardWithoutFields["free"] = JsonKit::Json::array({JsonKit::Json::object()});
     struct Row {
         const char* name;
         std::string text;
@@ -27,9 +32,14 @@ TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
     const std::vector<Row> rows{
         {"truncated", "[" + good.substr(0, good.size() - 10), LoadProblem::fileSetAside({}, false), 0},
         {"wrong type at a key", "[" + good + "," + *JsonKit::dump(wrongType) + "]", LoadProblem::boardsKept(1), 1},
+        {"a name this version does not know", "[" + good + "," + *JsonKit::dump(newerName) + "]",
+         LoadProblem::boardsKept(1), 1},
+        {"a card missing its values", "[" + good + "," + *JsonKit::dump(cardWithoutFields) + "]",
+         LoadProblem::boardsKept(1, 1), 1},
+        {"no object", "[" + good + ",7,null]", LoadProblem::boardsKept(2, 2), 1},
         {"depth past the limit", "[" + good + "," + std::string(300, '[') + std::string(300, ']') + "]",
          LoadProblem::fileSetAside({}, false), 0},
-        {"100,000 objects in a board", "[" + good + R"(,{"free":[)" + objects + "]}]", LoadProblem::boardsKept(1), 1},
+        {"100,000 objects in a board", "[" + good + R"(,{"free":[)" + objects + "]}]", LoadProblem::boardsKept(1, 1), 1},
         {"invalid UTF-8", "[" + good + ",\"\xF0\x9F\x8E\"]", LoadProblem::fileSetAside({}, false), 0},
     };
     for (const Row& row : rows) {

@@ -241,7 +241,7 @@ TEST_F(StoreTest, EntriesThatAreNotBoardsAreKeptAndWrittenAfterTheBoards) {
     write(at("boards.json"), file);
     auto store = open();
     EXPECT_EQ(store->loadBoards(), (std::vector<Board>{board(1), board(3)}));
-    EXPECT_EQ(store->loadProblem(), Storage::LoadProblem::boardsKept(2));
+    EXPECT_EQ(store->loadProblem(), Storage::LoadProblem::boardsKept(2, 1)) << "7 is damaged, the stranger another version's";
     EXPECT_EQ(read(at("boards.json.bak")), file);
     EXPECT_TRUE(store->keptEntriesUse("F00D.jpg"));
     EXPECT_FALSE(store->keptEntriesUse("BEEF.jpg"));
@@ -293,7 +293,7 @@ TEST_F(StoreTest, UnreadableBoardFileIsSetAsideAndRestoredFromTheBackup) {
             auto next = open();
             EXPECT_EQ(next->loadBoards(), loaded);
             // Nothing set aside again; the backup's entry that is no board is still kept.
-            EXPECT_EQ(next->loadProblem(), withBackup ? std::optional(Storage::LoadProblem::boardsKept(1)) : std::nullopt);
+            EXPECT_EQ(next->loadProblem(), withBackup ? std::optional(Storage::LoadProblem::boardsKept(1, 1)) : std::nullopt);
             // The backup's kept entry travels on; saving is allowed again, the bytes being safe.
             store->saveBoards(loaded);
             EXPECT_EQ(open()->loadBoards(), loaded);
