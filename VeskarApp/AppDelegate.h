@@ -97,7 +97,10 @@ public:
     wendle::WendleModel& planning() { return wendle_->model(); }
     QMessageBox* planningAlert() const { return planningAlert_; }
     // The desktop's session asks for unsaved work: the boards are written now.
-    void commitData();
+    // True when the session may end the program now; false when a copy runs
+    // or the boards' last changes could not be written, and the user is asked
+    // as a quit asks (the session should be held).
+    bool commitData();
     Updates& updates() { return *updates_; }
 
     // Windows: made on first use, kept, shown again on the next request.

@@ -335,6 +335,38 @@ TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
     delegate.reset();  // before its store's volume goes
 }
 
+// The desktop's logout while the boards' last changes cannot be written: the
+// logout is held and the user asked, as a quit asks, rather than the session
+// ending the program with the changes. Once a save works the logout goes on.
+TEST_F(PlanningShell, ALogoutWhileSavesFailAsksFirst) {
+    introDone(true);
+    AppDelegate::Options o = options();
+    storeOnItsOwnVolume(o);
+    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = launch(std::move(o));
+    change(d, "Saved");
+    d.planning().saveAndWait();
+    ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Not saved");
+
+    EXPECT_FALSE(d.commitData()) << "the logout would end the program with the change";
+    QMessageBox* ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
+    EXPECT_EQ(quits, 0);
+
+    ASSERT_TRUE(storeWritable(true));
+    for (QAbstractButton* b : ask->buttons())
+        if (b->text() == wendle::WendleWords::keepTrying()) b->click();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(d.commitData());
+    EXPECT_EQ(storedTitles(d), QStringList{"Not saved"});
+    EXPECT_FALSE(d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible());
+    delegate.reset();  // before its store's volume goes
+}
+
 // No folder at all for the boards (a refused name, no temporary folder): the
 // program goes on with its windows, the planning area empty, and says why.
 TEST_F(PlanningShell, NoFolderForTheBoardsKeepsTheProgramRunning) {
