@@ -55,6 +55,18 @@ protected:
                        MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
     }
     std::optional<TestVolumes::Volume> storeVolume;
+    // The program, its store on a volume of its own holding one board titled
+    // "Saved"; none when no such volume can be made.
+    AppDelegate* launchWithASavedBoard() {
+        introDone(true);
+        AppDelegate::Options o = options();
+        storeOnItsOwnVolume(o);
+        if (!storeVolume->ok()) return nullptr;
+        AppDelegate& d = launch(std::move(o));
+        change(d, "Saved");
+        d.planning().saveAndWait();
+        return &d;
+    }
     // The titles boards.json holds now, read by a store of its own.
     static QStringList storedTitles(AppDelegate& d) {
         const QString root = d.planning().storage()->root();
@@ -282,13 +294,9 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
 // then held back ("Keep copying", or the alert closed): the program goes on,
 // and a later quit asks about the changes again rather than losing them unasked.
 TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
-    introDone(true);
-    AppDelegate::Options o = options();
-    storeOnItsOwnVolume(o);
-    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
-    AppDelegate& d = launch(std::move(o));
-    change(d, "Saved");
-    d.planning().saveAndWait();
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
     ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
     AppModel& m = d.model();
     const WorkContext work;
@@ -339,13 +347,9 @@ TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
 // logout is held and the user asked, as a quit asks, rather than the session
 // ending the program with the changes. Once a save works the logout goes on.
 TEST_F(PlanningShell, ALogoutWhileSavesFailAsksFirst) {
-    introDone(true);
-    AppDelegate::Options o = options();
-    storeOnItsOwnVolume(o);
-    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
-    AppDelegate& d = launch(std::move(o));
-    change(d, "Saved");
-    d.planning().saveAndWait();
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
     ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
     ASSERT_TRUE(storeWritable(false));
     change(d, "Not saved");
