@@ -371,6 +371,39 @@ TEST_F(PlanningShell, ALogoutWhileSavesFailAsksFirst) {
     delegate.reset();  // before its store's volume goes
 }
 
+// The user stops the copy to quit, and boards changed while it stops cannot be
+// written: once the copy has stopped the user is asked, as at the quit, rather
+// than the program ending with the change. Kept trying, it is written.
+TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhileTheCopyStopsAreAskedAbout) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});
+    d.action("quit")->trigger();
+    ASSERT_TRUE(d.quitAlert() && d.quitAlert()->isVisible());
+    for (QAbstractButton* b : d.quitAlert()->buttons())
+        if (b->text() == AppDelegate::stopAndQuit) b->click();
+    ASSERT_TRUE(d.quitting());
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Changed while the copy stops");
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+
+    ASSERT_TRUE(runUntil([&] { return quits > 0 || (d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible()); }));
+    EXPECT_EQ(quits, 0) << "the change would go with the program";
+    QMessageBox* ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    ASSERT_TRUE(storeWritable(true));
+    for (QAbstractButton* b : ask->buttons())
+        if (b->text() == wendle::WendleWords::keepTrying()) b->click();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy stops"});
+    d.action("quit")->trigger();
+    EXPECT_EQ(quits, 1);
+    delegate.reset();  // before its store's volume goes
+}
+
 // No folder at all for the boards (a refused name, no temporary folder): the
 // program goes on with its windows, the planning area empty, and says why.
 TEST_F(PlanningShell, NoFolderForTheBoardsKeepsTheProgramRunning) {
