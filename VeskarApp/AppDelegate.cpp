@@ -348,10 +348,15 @@ void AppDelegate::endPlanning() {
     planning().appWillTerminate();
 }
 
-void AppDelegate::commitData() {
+bool AppDelegate::commitData() {
     // The logout may still be cancelled, so nothing is deleted here; the
     // clean-up runs when the program really ends.
     planning().saveAndWait();
+    if (!planning().saveFailure() && !model_->copyRunning()) return true;
+    // Boards whose last changes could not be written, or a copy: the user is
+    // asked as a quit asks, and the session is held meanwhile.
+    requestQuit(true);
+    return false;
 }
 
 // Without any folder for its boards the planning area stays empty; the

@@ -97,7 +97,10 @@ public:
     wendle::WendleModel& planning() { return wendle_->model(); }
     QMessageBox* planningAlert() const { return planningAlert_; }
     // The desktop's session asks for unsaved work: the boards are written now.
-    void commitData();
+    // True when the session may end the program now; false when a copy runs
+    // or the boards' last changes could not be written, and the user is asked
+    // as a quit asks (the session should be held).
+    bool commitData();
     Updates& updates() { return *updates_; }
 
     // Windows: made on first use, kept, shown again on the next request.
@@ -161,7 +164,9 @@ private:
     void refreshMenus();
     void wireUpdates();
     void startQuietWatch();
-    void stopCopiesAndQuit();
+    // `asked`: the user chose it, and is asked about boards that cannot be
+    // written once the copies have stopped; else (SIGTERM) nobody is.
+    void stopCopiesAndQuit(bool asked);
     // True when the boards are saved or the user chose to lose what is not;
     // else asks, and the answer quits again or keeps trying.
     bool boardsMayGo();
@@ -194,6 +199,7 @@ private:
     QPointer<QMessageBox> unsavedAlert_;
     bool loseUnsavedBoards_ = false;
     std::optional<Date> stopStarted_;
+    bool stopAsked_ = false;  // the stop under way is the user's answer, not SIGTERM's
     QElapsedTimer stopping_;  // the same wait on the monotonic clock, which no clock change moves
     QTimer* quitPoll_ = nullptr;
     int quitLooks_ = 0;

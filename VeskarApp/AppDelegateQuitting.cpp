@@ -55,7 +55,10 @@ bool AppDelegate::boardsMayGo() {
 }
 
 void AppDelegate::requestQuit(bool ask) {
-    if (stopStarted_) return;  // already stopping
+    if (stopStarted_) {  // already stopping; SIGTERM meanwhile leaves no one to ask
+        if (!ask) stopAsked_ = false;
+        return;
+    }
     if (ask && !boardsMayGo()) return;
     if (unsavedAlert_) unsavedAlert_->close();  // a quit that asks no one answers it
     if (!model_->copyRunning()) {
@@ -64,7 +67,7 @@ void AppDelegate::requestQuit(bool ask) {
         return;
     }
     if (!ask) {
-        stopCopiesAndQuit();
+        stopCopiesAndQuit(false);
         return;
     }
     if (quitAlert_) {
@@ -83,7 +86,7 @@ void AppDelegate::requestQuit(bool ask) {
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* chosen) {
-        if (chosen == stop) stopCopiesAndQuit();
+        if (chosen == stop) stopCopiesAndQuit(true);
     });
     // Answered otherwise, or closed, the quit is off: losing the boards'
     // unsaved changes was agreed for it alone, and a later quit asks again.
@@ -97,12 +100,13 @@ void AppDelegate::requestQuit(bool ask) {
     box->activateWindow();
 }
 
-void AppDelegate::stopCopiesAndQuit() {
+void AppDelegate::stopCopiesAndQuit(bool asked) {
     // The boards are written at once; the planning area stays in use while
     // the copies stop, so its clean-up waits for the end.
     planning().saveAndWait();
     model_->stopAllCopies();
     stopStarted_ = model_->now();
+    stopAsked_ = asked;
     // SIGTERM while the question is open answers it; closed once the stop has
     // started, the question's end keeps the quit going.
     if (quitAlert_) quitAlert_->close();
@@ -117,6 +121,14 @@ void AppDelegate::quitTick() {
     ++quitLooks_;
     if (!model_->copyRunning()) {
         quitPoll_->stop();
+        // Boards changed while the copies stopped and that cannot be written:
+        // the user who asked to quit is asked about them as at the quit. The
+        // copies have stopped, so a quit from here on starts afresh.
+        if (stopAsked_) {
+            stopStarted_.reset();
+            stopAsked_ = false;
+            if (!boardsMayGo()) return;
+        }
         endPlanning();  // boards changed while the copies stopped
         emit quitNow();
         return;

@@ -115,12 +115,10 @@ int main(int argc, char** argv) {
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
     }
-    // The desktop's logout: during a copy the logout waits and the user is asked.
+    // The desktop's logout: during a copy, or while the boards cannot be
+    // written, the logout waits and the user is asked.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager& manager) {
-        delegate.commitData();
-        if (!delegate.model().copyRunning()) return;
-        if (manager.allowsInteraction()) manager.cancel();
-        delegate.requestQuit(true);
+        if (!delegate.commitData() && manager.allowsInteraction()) manager.cancel();
     });
 
     delegate.launch();

@@ -55,6 +55,18 @@ protected:
                        MS_REMOUNT | (yes ? 0 : MS_RDONLY), nullptr) == 0;
     }
     std::optional<TestVolumes::Volume> storeVolume;
+    // The program, its store on a volume of its own holding one board titled
+    // "Saved"; none when no such volume can be made.
+    AppDelegate* launchWithASavedBoard() {
+        introDone(true);
+        AppDelegate::Options o = options();
+        storeOnItsOwnVolume(o);
+        if (!storeVolume->ok()) return nullptr;
+        AppDelegate& d = launch(std::move(o));
+        change(d, "Saved");
+        d.planning().saveAndWait();
+        return &d;
+    }
     // The titles boards.json holds now, read by a store of its own.
     static QStringList storedTitles(AppDelegate& d) {
         const QString root = d.planning().storage()->root();
@@ -282,13 +294,9 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
 // then held back ("Keep copying", or the alert closed): the program goes on,
 // and a later quit asks about the changes again rather than losing them unasked.
 TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
-    introDone(true);
-    AppDelegate::Options o = options();
-    storeOnItsOwnVolume(o);
-    if (!storeVolume->ok()) GTEST_SKIP() << storeVolume->skipReason().toStdString();
-    AppDelegate& d = launch(std::move(o));
-    change(d, "Saved");
-    d.planning().saveAndWait();
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
     ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
     AppModel& m = d.model();
     const WorkContext work;
@@ -332,6 +340,67 @@ TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
     }
     ASSERT_TRUE(storeWritable(true));
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    delegate.reset();  // before its store's volume goes
+}
+
+// The desktop's logout while the boards' last changes cannot be written: the
+// logout is held and the user asked, as a quit asks, rather than the session
+// ending the program with the changes. Once a save works the logout goes on.
+TEST_F(PlanningShell, ALogoutWhileSavesFailAsksFirst) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    ASSERT_EQ(storedTitles(d), QStringList{"Saved"});
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Not saved");
+
+    EXPECT_FALSE(d.commitData()) << "the logout would end the program with the change";
+    QMessageBox* ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
+    EXPECT_EQ(quits, 0);
+
+    ASSERT_TRUE(storeWritable(true));
+    for (QAbstractButton* b : ask->buttons())
+        if (b->text() == wendle::WendleWords::keepTrying()) b->click();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(d.commitData());
+    EXPECT_EQ(storedTitles(d), QStringList{"Not saved"});
+    EXPECT_FALSE(d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible());
+    delegate.reset();  // before its store's volume goes
+}
+
+// The user stops the copy to quit, and boards changed while it stops cannot be
+// written: once the copy has stopped the user is asked, as at the quit, rather
+// than the program ending with the change. Kept trying, it is written.
+TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhileTheCopyStopsAreAskedAbout) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});
+    d.action("quit")->trigger();
+    ASSERT_TRUE(d.quitAlert() && d.quitAlert()->isVisible());
+    for (QAbstractButton* b : d.quitAlert()->buttons())
+        if (b->text() == AppDelegate::stopAndQuit) b->click();
+    ASSERT_TRUE(d.quitting());
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Changed while the copy stops");
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+
+    ASSERT_TRUE(runUntil([&] { return quits > 0 || (d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible()); }));
+    EXPECT_EQ(quits, 0) << "the change would go with the program";
+    QMessageBox* ask = d.unsavedBoardsAlert();
+    ASSERT_TRUE(ask && ask->isVisible());
+    ASSERT_TRUE(storeWritable(true));
+    for (QAbstractButton* b : ask->buttons())
+        if (b->text() == wendle::WendleWords::keepTrying()) b->click();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy stops"});
+    d.action("quit")->trigger();
+    EXPECT_EQ(quits, 1);
     delegate.reset();  // before its store's volume goes
 }
 
