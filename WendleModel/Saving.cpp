@@ -34,6 +34,11 @@ std::vector<Board> plainCopies(const WendleModel::Boards& boards) {
 
 void WendleModel::waitForSaveQueue() { SaveQueue::pool().waitForDone(); }
 
+void WendleModel::setSaveWait(std::function<void()> waiting) {
+    onModelThread();
+    saves_->setWaiting(std::move(waiting));
+}
+
 WendleModel::SaveState WendleModel::saveState() const {
     onModelThread();
     SaveState worst = SaveState::saved;

@@ -341,6 +341,10 @@ public:
     void appWillTerminate();
     // Waits until every write already on the save queue has finished.
     static void waitForSaveQueue();
+    // Called on the model's thread each time a save waits for the save queue
+    // (quitting among them), before it waits: a test's seam to hold a write
+    // until the wait for it began.
+    void setSaveWait(std::function<void()> waiting);
     double saveDelay() const;
     // Changes not yet in the file, and no save of them failed.
     bool saveWaiting() const;

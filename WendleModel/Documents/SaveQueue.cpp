@@ -45,6 +45,7 @@ void SaveQueue::write(std::shared_ptr<Storage> storage, UndoHistory::Boards boar
 }
 
 bool SaveQueue::wait(std::optional<double> seconds) {
+    if (waiting_) waiting_();
     if (!seconds) pool().waitForDone();
     else pool().waitForDone(std::max(0, int(std::lround(*seconds * 1000))));
     handBack();

@@ -39,6 +39,8 @@ public:
     // `seconds` (none: as long as it takes), and hands back the writes of this
     // queue that ended. True when none of them is left.
     bool wait(std::optional<double> seconds);
+    // Called by wait, on the owner's thread, before it waits.
+    void setWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
     bool idle() const { return pending_.empty(); }
 
     // The process's save queue, for work that must run between writes.
@@ -52,6 +54,7 @@ private:
     void handBack();
 
     std::function<void(const Ended&)> ended_;
+    std::function<void()> waiting_;
     std::deque<Pending> pending_;
 };
 

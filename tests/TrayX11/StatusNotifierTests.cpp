@@ -48,7 +48,7 @@ protected:
             if (items.size() == 1 && !items[0].icons.empty() && !items[0].toolTips.isEmpty() && fits(items[0]))
                 out = items[0];
             return out.has_value();
-        }, 5000);
+        });
         return out;
     }
 
@@ -92,7 +92,7 @@ TEST_F(StatusNotifierTray, TheItemRegistersFollowsTheCardsAndLeavesWhenHidden) {
     EXPECT_TRUE(runUntil([&] {
         const auto items = watcher.items();
         return items.size() == 1 && items[0].left;
-    }, 5000));
+    }));
 }
 
 // On a desktop with no tray at all (no watcher, no X11 tray), a launch at

@@ -64,7 +64,7 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     ASSERT_TRUE(m.downloadsWatch().watching());
     m.sortSettings().setPromptSeconds(60);
     ASSERT_NO_FATAL_FAILURE(writeFinishedDownload(*m.sorting().folder(SortDownloads::Source::downloads) + "/song.wav"));
-    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return d.menuBar()->prompt() && d.menuBar()->prompt()->isVisible(); }));
     OrbNudgePanel* nudge = d.menuBar()->prompt();
     ASSERT_TRUE(m.downloadsWatch().prompt());
     m.setSelection(card.uuid);

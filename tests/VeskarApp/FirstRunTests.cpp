@@ -184,7 +184,7 @@ TEST_F(FirstRun, ByClicksOntoTheWorkingDrive) {
 
     auto* access = page<AccessStep>(d);
     ASSERT_TRUE(access);
-    ASSERT_TRUE(runUntil([&] { return access->allowed()->isVisible(); }, 5000)) << "the server answers";
+    ASSERT_TRUE(runUntil([&] { return access->allowed()->isVisible(); })) << "the server answers";
     const std::unique_ptr<MountedVolume> card = plugCard(space.volumeRoot());
     REQUIRE_VOLUME(*card);
     ASSERT_TRUE(runUntil([&] { return held(m, card->uuid); }, 30000));

@@ -49,8 +49,7 @@ protected:
             [&] {
                 view = two->planning()->boardView();
                 return view && view->isVisible();
-            },
-            5000));
+            }));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }

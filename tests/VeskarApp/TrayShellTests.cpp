@@ -189,7 +189,7 @@ TEST_F(PromptNotification, ItsSortActionOpensTheSortWindow) {
     ASSERT_TRUE(finished(m.sorting().settled(), 30000));
     ASSERT_TRUE(m.sorting().state());
     EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
-    EXPECT_TRUE(runUntil([&] { return closedOnTheServer(note.id); }, 5000));
+    EXPECT_TRUE(runUntil([&] { return closedOnTheServer(note.id); }));
     EXPECT_EQ(d->menuBar()->prompt(), nullptr);
 }
 

@@ -213,7 +213,7 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
     ASSERT_TRUE(drainGuiQueue());
     EXPECT_FALSE(shows(two->offload()->presented())) << "an offload alert over the boards";
     wendle.setArea(Wendle::Area::veskar);
-    ASSERT_TRUE(runUntil([&] { return shows(two->offload()->presented()); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return shows(two->offload()->presented()); }));
     QPointer<QDialog> offloadAlert = two->offload()->presented();
 
     // Left for the boards (the what's-new window's "Open boards" does so over
@@ -228,7 +228,7 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
 
     // The planning area's alert shows over the boards, and waits while the offload area is in front.
     delegate->planning().setProblem(QStringLiteral("The boards could not be saved."));
-    ASSERT_TRUE(runUntil([&] { return shows(two->planning()->presenter().presented()); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return shows(two->planning()->presenter().presented()); }));
     QPointer<QDialog> planningAlert = two->planning()->presenter().presented();
     EXPECT_FALSE(offloadAlert->isVisible());
     wendle.setArea(Wendle::Area::veskar);
@@ -236,11 +236,11 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
     ASSERT_TRUE(planningAlert);
     EXPECT_FALSE(planningAlert->isVisible()) << "a planning alert over the cards";
     EXPECT_TRUE(delegate->planning().problem().has_value());
-    ASSERT_TRUE(runUntil([&] { return shows(offloadAlert); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return shows(offloadAlert); }));
     EXPECT_EQ(two->offload()->presented(), offloadAlert.data());
 
     wendle.setArea(Wendle::Area::wendle);
-    ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }));
     EXPECT_EQ(two->planning()->presenter().presented(), planningAlert.data());
     EXPECT_FALSE(offloadAlert->isVisible());
 }
@@ -279,7 +279,7 @@ TEST_F(TwoAreasShell, WhatTheCardsAskForBringsUpTheirArea) {
             QAction* item = d.action(QStringLiteral("setUpBackups"));
             ASSERT_NE(item, nullptr);
             item->trigger();
-            ASSERT_TRUE(runUntil([&] { return areas()->offload()->presentedName() == QLatin1String("backupSetup"); }, 5000));
+            ASSERT_TRUE(runUntil([&] { return areas()->offload()->presentedName() == QLatin1String("backupSetup"); }));
             EXPECT_TRUE(areas()->offload()->presented()->isVisible());
             break;
         }

@@ -52,7 +52,7 @@ protected:
     // The launch steps and the next turn of the event loop, where the gate runs.
     AppDelegate& start() {
         AppDelegate& d = launch();
-        EXPECT_TRUE(runUntil([] { return QSettings().value(shownMark).toBool(); }, 5000)) << "the gate ran";
+        EXPECT_TRUE(runUntil([] { return QSettings().value(shownMark).toBool(); })) << "the gate ran";
         QCoreApplication::processEvents();
         return d;
     }
@@ -140,7 +140,7 @@ TEST_F(WhatsNewGate, TheReleaseNotesWaitInTheRunTheWindowShows) {
         if (introduced) QSettings().setValue(shownMark, true); else QSettings().remove(shownMark);
         AppDelegate::Options o = options();
         AppDelegate& d = launch(std::move(o));
-        ASSERT_TRUE(runUntil([] { return QSettings().value(shownMark).toBool(); }, 5000));
+        ASSERT_TRUE(runUntil([] { return QSettings().value(shownMark).toBool(); }));
         QCoreApplication::processEvents();
         // The check the delegate makes a second after the start, as the tests' drives make it.
         EXPECT_TRUE(finished(d.model().releaseNotes().checkUpdateNotes(true)));
@@ -212,11 +212,11 @@ TEST_F(WhatsNewGate, TheIntrosOpenBoardsShowsThePlanningArea) {
         auto* intro = d.setupWindow()->findChild<IntroView*>();
         auto* last = intro ? qobject_cast<LastPage*>(intro->page()) : nullptr;
         return last && last->done() && last->forward()->isVisible();
-    }, 5000));
+    }));
     auto* last = qobject_cast<LastPage*>(d.setupWindow()->findChild<IntroView*>()->page());
     EXPECT_EQ(last->forward()->text(), "Open boards");
     QTest::mouseClick(last->forward(), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return shows(d.mainWindow()); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return shows(d.mainWindow()); }));
     EXPECT_FALSE(d.model().introFlow().intro().has_value());
     EXPECT_EQ(d.wendle().area(), Wendle::Area::wendle);
     EXPECT_GE(d.mainWindow()->width(), 1100);
@@ -349,7 +349,7 @@ TEST_F(WhatsNewGate, AnUploadUnderWayHoldsAQuietInstall) {
     EXPECT_EQ(AutoUpdate::wait(now), std::optional<AutoUpdate::Wait>(AutoUpdate::Wait::otherWork));
     gate->release(100);
     ASSERT_TRUE(runUntil([&] { return send.isFinished(); }, 20000));
-    EXPECT_TRUE(runUntil([] { return !planningWorkRunning(); }, 5000));
+    EXPECT_TRUE(runUntil([] { return !planningWorkRunning(); }));
     EXPECT_FALSE(d.model().quietUpdates().autoUpdateNow(600, false).otherWork);
 }
 

@@ -143,7 +143,7 @@ TEST_F(KeepingAwake, OnlyOnMainsPowerWithTheSettingOn) {
             const int readEnd = services.login_.readEnd;
             ::fcntl(readEnd, F_SETFL, ::fcntl(readEnd, F_GETFL) | O_NONBLOCK);
             char byte = 0;
-            EXPECT_TRUE(runUntil([&] { return ::read(readEnd, &byte, 1) == 0; }, 3000))
+            EXPECT_TRUE(runUntil([&] { return ::read(readEnd, &byte, 1) == 0; }))
                 << "the inhibitor's descriptor was let go";
             ::close(readEnd);
         }

@@ -385,7 +385,7 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
     record->calls.clear();
     ASSERT_TRUE(m.plugged(workId));
     m.plugged(workId)->filesChanged();
-    ASSERT_TRUE(runUntil([&] { return readsOfWork() == 1; }, 5000)) << "the first change is read at once";
+    ASSERT_TRUE(runUntil([&] { return readsOfWork() == 1; })) << "the first change is read at once";
     ASSERT_TRUE(finished(m.idle(), 30000));
 
     const struct {

@@ -79,7 +79,7 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     EXPECT_EQ(shown, 0);
 
     download("song.wav", "RIFF song");
-    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }));
     EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"song.wav"});
     EXPECT_EQ(shown, 1);
     ASSERT_TRUE(m.downloadsWatch().promptText());
@@ -87,7 +87,7 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
 
     // Written just now: too young at the first look, offered by the second.
     download("fresh.cube", "LUT_3D_SIZE 2", 0);
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("fresh.cube"); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("fresh.cube"); }));
     EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), (QStringList{"song.wav", "fresh.cube"}));
     EXPECT_EQ(m.downloadsWatch().promptText()->title, "2 new downloads");
     EXPECT_EQ(m.downloadsWatch().promptText()->names, "song.wav, fresh.cube");
@@ -102,10 +102,10 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     EXPECT_FALSE(m.downloadsWatch().prompt());
     ASSERT_TRUE(QFile::remove(downloads() + "/clip.mp4"));
     ASSERT_TRUE(QFile::rename(downloads() + "/clip.mp4.part", downloads() + "/clip.mp4"));
-    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }));
     EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"clip.mp4"});
     ASSERT_TRUE(QFile::rename(downloads() + "/reel.mov.crdownload", downloads() + "/reel.mov"));
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("reel.mov"); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).contains("reel.mov"); }));
     EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), (QStringList{"clip.mp4", "reel.mov"}));
     m.downloadsWatch().notNow();
 
@@ -169,7 +169,7 @@ TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
     AppModel& m = watching();
     m.sortSettings().setPromptSeconds(0.3);
     download("a.wav", "a");
-    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }));
     m.downloadsWatch().hover(true);
     EXPECT_TRUE(m.downloadsWatch().hovering());
     EXPECT_FALSE(m.downloadsWatch().timerRunning()) << "the hover holds the prompt's timer";
@@ -177,7 +177,7 @@ TEST_F(DownloadsWatchTest, HoverHoldsThePromptAndLeavingRestartsItsTimer) {
     EXPECT_TRUE(m.downloadsWatch().prompt());
     EXPECT_TRUE(hidden.isEmpty());
     m.downloadsWatch().hover(false);
-    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt().has_value(); }, 3000));
+    ASSERT_TRUE(runUntil([&] { return !m.downloadsWatch().prompt().has_value(); }));
     EXPECT_EQ(hidden, QList<bool>{false});
 
     // Expiring while hovered does nothing; without a prompt, arming starts no timer.
@@ -194,7 +194,7 @@ TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
     AppModel& m = watching();
     const QString kept = download("one.wav", "one");
     const QString gone = download("two.wav", "two");
-    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).size() == 2; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return namesOf(m.downloadsWatch().prompt()).size() == 2; }));
     ASSERT_TRUE(QFile::remove(gone));
 
     for (bool byOpening : {false, true}) {
@@ -207,7 +207,7 @@ TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
             m.downloadsWatch().start();
             ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
             download("three.wav", "three");
-            ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 5000));
+            ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }));
             m.openSort();
         } else {
             m.downloadsWatch().yes();

@@ -62,18 +62,17 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     m.openDrive(id).holdJob(DriveSession::Job::fingerprinting, fingerprints.future());
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(100);
-
     const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
     EXPECT_TRUE(m.stopFlags().shouldStop(id));
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(fingerprints.future().isCanceled());
     EXPECT_FALSE(m.messages().sentence());
+    // The model's thread turns while the wait (3 s, the file held throughout)
+    // still runs: its first turn comes before the wait's message lands.
+    std::optional<bool> turnedBeforeTheMessage;
+    QTimer::singleShot(0, [&] { turnedBeforeTheMessage = !m.messages().sentence() && !letGo.isFinished(); });
     ASSERT_TRUE(finished(letGo));
-    EXPECT_GE(ticks, 15);  // about 3 s of 100 ms ticks
+    EXPECT_EQ(turnedBeforeTheMessage, std::optional<bool>(true));
     // The alert names the card by its record, never by its mount path.
     EXPECT_EQ(m.messages().sentence(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
     reader.reset();

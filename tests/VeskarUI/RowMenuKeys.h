@@ -46,7 +46,7 @@ inline QList<QMenu*> shownMenus() {
 // it: the key that follows it finds the menu open.
 inline QMenu* askForMenu(QAbstractItemView* view, Way way) {
     QWindow* window = view->window()->windowHandle();
-    const auto shown = [] { return runUntil([] { return !shownMenus().isEmpty(); }, 5000); };
+    const auto shown = [] { return runUntil([] { return !shownMenus().isEmpty(); }); };
     switch (way) {
     case Way::desktopMenuKey: {
         QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());

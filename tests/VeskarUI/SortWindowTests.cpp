@@ -202,7 +202,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     m.downloadsWatch().start();
     ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
     const QString song = download("song.wav", "RIFF song bytes");
-    ASSERT_TRUE(runUntil([&] { return prompts == 1; }, 5000));
+    ASSERT_TRUE(runUntil([&] { return prompts == 1; }));
     m.downloadsWatch().yes();
     ASSERT_TRUE(settled(m));
     SortWindow* w = SortWindow::existing(m);

@@ -6,7 +6,6 @@
 #include "ShareSendFixture.h"
 
 #include "Support/ImmutableFlag.h"
-#include "Support/ThreadState.h"
 #include "Support/TestVolumes.h"
 #include "WendleSync/WendleSync.h"
 
@@ -322,31 +321,33 @@ TEST_F(ShareSendTest, TheSwitchOffsAreWrittenOffTheGuiThread) {
 }
 
 // A switch-off queued just before quitting is on disk when quitting ends,
-// though its write was still held up by the store's folder.
+// though its write was still held up by the store's folder when quitting
+// began to wait for the save queue: the folder is let go of only then.
 TEST_F(ShareSendTest, ASwitchOffQueuedJustBeforeQuittingIsOnDiskWhenQuittingEnds) {
     const int folder = ::open(QFile::encodeName(store->root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(78), id(1), Date::fromReference(700'000'000)));
-    // Let go of once the write waits for the folder (the system lists it among
-    // the lock's waiters) and the GUI thread, told to quit, sleeps (the
-    // fail-safe: 30 s). Its sleep is most likely quitting's wait for the write
-    // but may be another: the write is held at least until quitting began,
-    // and quitting returns only after it.
-    std::atomic<bool> quitting{false};
-    const pid_t gui = ThreadState::current();
-    std::thread letGo([folder, gui, &quitting] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        const auto waitedFor = [&] { return quitting && ThreadState::someoneWaitsToLock(folder) && ThreadState::sleeps(gui); };
-        while (!waitedFor() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::optional<bool> heldWhenQuittingWaited;
+    model->setSaveWait([&] {
+        if (heldWhenQuittingWaited) return;
+        heldWhenQuittingWaited = store->loadSwitchOffs().empty();
         ::flock(folder, LOCK_UN);
     });
-    quitting = true;
+    struct LetGo {  // also when quitting never waited, so that the write ends
+        WendleModel& model;
+        int folder;
+        ~LetGo() {
+            model.setSaveWait({});
+            ::flock(folder, LOCK_UN);
+            ::close(folder);
+        }
+    } letGo{*model, folder};
     model->appWillTerminate();
     const std::vector<PendingSwitchOff> onDisk = store->loadSwitchOffs();
-    letGo.join();
-    ::close(folder);
+    ASSERT_TRUE(heldWhenQuittingWaited.has_value()) << "quitting never waited for the save queue";
+    EXPECT_TRUE(*heldWhenQuittingWaited) << "the write had ended before quitting waited for it";
     ASSERT_EQ(onDisk.size(), 1u);
     EXPECT_EQ(onDisk.front().id, id(78));
 }

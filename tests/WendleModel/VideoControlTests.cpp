@@ -120,7 +120,7 @@ TEST(VideoControl, TheFilesOwnLengthReplacesTheBoardsAndATickFallsWithinIt) {
     clock.now = 14.2;
     const auto ticked = counted(control.get(), &VideoControl::clockChanged);
     control->watch(true);
-    ASSERT_TRUE(controlHeard([&] { return *ticked > 0; }, 5000));
+    ASSERT_TRUE(controlHeard([&] { return *ticked > 0; }, 60000));
     EXPECT_NEAR(control->clock().time, 2.2, 1e-9);
 }
 

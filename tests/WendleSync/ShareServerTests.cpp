@@ -9,11 +9,13 @@
 #include <QSettings>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <string>
@@ -388,7 +390,8 @@ TEST(ShareTransport, ABodyTakenSlowerThanItsBoundIsCutOff) {
 }
 
 // The gate: with sharing off, or an address the reach rule refuses, a real
-// listener sees no connection at all.
+// listener sees no connection at all: the first it sees is the one made
+// after the call returned.
 TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
     for (const char* host : {"127.0.0.1", "127.0.0.2"}) {
         SCOPED_TRACE(host);
@@ -398,7 +401,13 @@ TEST(ShareGate, NothingLeavesWhenSharingIsOffOrTheAddressIsRefused) {
         const bool online = std::string(host) != "127.0.0.1";  // the first is off, the second refused
         EXPECT_EQ(problemOf([&] { clientOf(base, online).revoke(QUuid::createUuid()); }),
                   ShareServer::Problem(Kind::switchedOff));
-        EXPECT_FALSE(listener.waitForNewConnection(300));
+        QTcpSocket after;
+        after.connectToHost(listener.serverAddress(), listener.serverPort());
+        ASSERT_TRUE(after.waitForConnected(60000)) << after.errorString().toStdString();
+        ASSERT_TRUE(listener.hasPendingConnections() || listener.waitForNewConnection(60000));
+        const std::unique_ptr<QTcpSocket> first(listener.nextPendingConnection());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->peerPort(), after.localPort()) << "the refused call reached the listener first";
     }
     // An injected transport is not asked either while sharing is off.
     int sent = 0;
