@@ -1,6 +1,5 @@
 #include "VeskarModel/CardSummary.h"
 
-#include "Common/Text.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/Cards/CardSessions.h"
@@ -97,8 +96,7 @@ double CardSummary::busyFraction(const std::optional<ModelRecords::FileCount>& c
 
 std::vector<CardOnPage> CardSummary::cardsOnPage(const DriveRecord& d) const {
     std::vector<DriveRecord> cards = drives_.connectedCards();
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    std::stable_sort(cards.begin(), cards.end(), DriveList::shownBefore);
     std::vector<CardOnPage> page;
     for (const DriveRecord& card : cards) {
         std::optional<Check1Result> result;
@@ -106,7 +104,8 @@ std::vector<CardOnPage> CardSummary::cardsOnPage(const DriveRecord& d) const {
         std::optional<Summary::Reading> progress;
         if (const auto found = cards_.value(card.uuid, &CardSession::reading); found)
             progress = Summary::Reading{found->done, found->total};
-        page.push_back(CardOnPage{card.uuid, DriveList::shownName(card), Summary::cardCameras(result),
+        page.push_back(CardOnPage{card.uuid, DriveList::shownName(card), DriveList::shownNameOpening(card),
+                                  Summary::cardCameras(result),
                                   Summary::cardRow(askCard(cards_.session(card.uuid), &CardSession::verdict), result,
                                                    progress, DriveList::shownName(d))});
     }

@@ -1,6 +1,5 @@
 #include "VeskarModel/CopyTargets.h"
 
-#include "Common/Text.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 #include "VeskarModel/Cards/CardSessions.h"
 #include "VeskarModel/Drives/DriveList.h"
@@ -15,8 +14,7 @@
 namespace {
 
 std::vector<DriveRecord> copyTargetsByName(std::vector<DriveRecord> list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    std::stable_sort(list.begin(), list.end(), DriveList::shownBefore);
     return list;
 }
 

@@ -32,7 +32,7 @@ ModelCore::Task ModelCore::scanVolume(const QString& drive, const QString& mount
 
 QString ModelCore::nameForMessages(const QString& id) const {
     for (const DriveRecord& d : driveList_.all()) {
-        if (d.uuid == id) return d.name;
+        if (d.uuid == id) return DriveList::shownNameOpening(d);
     }
     return QStringLiteral("Drive");
 }

@@ -45,7 +45,8 @@ Check1Result preview(Catalog& catalog, const QString& card, const std::optional<
         if (f.counts) result.files.push_back(cardFile(f));
     }
     result.groups = orderAndGroup(result.files);
-    result.card = cardRecord->name;
+    result.card = placeName(*cardRecord, DriveRole::card);
+    result.cardOpening = placeNameOpening(*cardRecord, DriveRole::card);
     result.cardUUID = cardRecord->uuid;
     if (target) {
         result.target = placeName(*target, DriveRole::working);

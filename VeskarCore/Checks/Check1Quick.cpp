@@ -361,7 +361,8 @@ Check1Result quick(Catalog& catalog, const QString& card, const std::vector<Targ
     }
 
     Check1Result result;
-    result.card = cardRecord->name;
+    result.card = placeName(*cardRecord, DriveRole::card);
+    result.cardOpening = placeNameOpening(*cardRecord, DriveRole::card);
     result.cardUUID = cardRecord->uuid;
     result.target = target.name();
     result.targetUUID = target.record.uuid;

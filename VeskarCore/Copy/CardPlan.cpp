@@ -100,7 +100,7 @@ void checkDrives(Plan& p, const Check1Result& result, const std::optional<DriveR
                  Catalog& catalog) {
     if (!cardRecord || cardRecord->role != DriveRole::card || !cardVolume || cardVolume->uuid != result.cardUUID)
         p.problems.push_back({PlanProblem::Kind::sourceNotThere, {.drive = result.card},
-                              QStringLiteral("%1 isn't plugged in as a card.").arg(result.card)});
+                              QStringLiteral("%1 isn't plugged in as a card.").arg(result.cardOpens())});
     if (!workingRecord || !WorkingDrive::isWritable(result.targetUUID, workingMount, catalog) || !workingVolume ||
         workingVolume->uuid != result.targetUUID)
         p.problems.push_back({PlanProblem::Kind::targetNotThere, {.drive = result.target},

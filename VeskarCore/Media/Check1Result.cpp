@@ -188,7 +188,8 @@ constexpr auto groupFields = JsonRecord::fields(
 // The stored form keeps its first keys: "macNames" holds the names of the folders
 // on this computer, "onlyOnMac" whether a file's only copy is on this computer.
 constexpr auto resultFields = JsonRecord::fields(
-    field("card", &Check1Result::card), field("cardUUID", &Check1Result::cardUUID),
+    field("card", &Check1Result::card), field("cardOpening", &Check1Result::cardOpening),
+    field("cardUUID", &Check1Result::cardUUID),
     field("target", &Check1Result::target), field("targetUUID", &Check1Result::targetUUID),
     field("targetPluggedIn", &Check1Result::targetPluggedIn), field("others", &Check1Result::others),
     field("workingNames", &Check1Result::workingNames), field("files", &Check1Result::files),

@@ -112,7 +112,10 @@ struct Check1Result {
     // Why a result is only a preview.
     enum class Waiting { reading, workingDrive, noWorkingDrive, computerFolderMissing };
 
-    QString card;        // the card's drive name
+    QString card;        // the card's name inside a sentence (Check1::placeName)
+    // The card's name where it opens a sentence or a label
+    // (Check1::placeNameOpening); absent in results stored before it was kept.
+    std::optional<QString> cardOpening;
     QString cardUUID;
     QString target;      // the name of the first drive the card is checked against; empty in a preview without one
     QString targetUUID;
@@ -137,6 +140,8 @@ struct Check1Result {
     bool onlyOnComputerCopy() const { return copiedAndChecked() && onlyOnComputer; }
     // Where the files are: "A", "A or B", "A, your computer or C".
     QString onWhat() const;
+    // The card's name opening a sentence or a label.
+    QString cardOpens() const { return cardOpening.value_or(card); }
     // Paths of the files, in file order, whose copies are only in the named
     // places (or with `targetIsComputer`, whatever their matches on the target).
     QStringList onlyInComputerFolders(const QSet<QString>& names, bool targetIsComputer) const;

@@ -176,7 +176,7 @@ QString nothingToCheck(const Check1Result& result) {
 }
 QString checkingCard(const Check1Result& result) { return QStringLiteral("Checking ") + result.card + ellipsis; }
 QString allOnSafe(const Check1Result& result) {
-    return result.card + QStringLiteral(" is all on ") + result.onWhat() + dot + QStringLiteral("Safe to format");
+    return result.cardOpens() + QStringLiteral(" is all on ") + result.onWhat() + dot + QStringLiteral("Safe to format");
 }
 
 // The folder most green files' copies lie in, and how many files are green.
@@ -311,7 +311,7 @@ QString cardDetail(CardVerdict verdict, const Check1Result& result, const std::o
 }
 
 Notification cardNotification(CardVerdict verdict, const Check1Result& result) {
-    Notification n{result.card, {}};
+    Notification n{result.cardOpens(), {}};
     const QString onWhat = result.onWhat();
     const int red = result.redCount();
     switch (verdict) {
@@ -325,7 +325,7 @@ Notification cardNotification(CardVerdict verdict, const Check1Result& result) {
     case CardVerdict::empty: n.body = noPhotosOnThisCard(); break;
     case CardVerdict::remembered: n.body = QStringLiteral("Everything was on ") + onWhatAsOf(result) + u'.'; break;
     case CardVerdict::onlyHere:
-        n.body = result.card + QStringLiteral(" is all on your ") + PlatformWords::computer +
+        n.body = result.cardOpens() + QStringLiteral(" is all on your ") + PlatformWords::computer +
                  QStringLiteral(", but only there. Don't format yet.");
         break;
     case CardVerdict::safe: n.body = allOnSafe(result); break;

@@ -174,10 +174,11 @@ QString workingStatusBar(const Check2Result& result) {
            state + dot + bytes(result.free) + QStringLiteral(" available");
 }
 
-std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards) {
+std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards,
+                                        const QString& firstOpening) {
     if (cards.empty()) return std::nullopt;
     if (cards.size() == 1) {
-        return cards.front().first + QStringLiteral(" is plugged in") + emDash + lowerFirst(cards.front().second.title) +
+        return (firstOpening.isEmpty() ? cards.front().first : firstOpening) + QStringLiteral(" is plugged in") + emDash + lowerFirst(cards.front().second.title) +
                QLatin1Char('.');
     }
     const QString lead = number(static_cast<int64_t>(cards.size())) + QStringLiteral(" cards are plugged in") + emDash;

@@ -63,6 +63,9 @@ QString workingStatusBar(const Check2Result& result);
 
 // One line about the cards plugged in, in list order: "Card A is plugged in — safe to
 // format.", "3 cards are plugged in — Card A has files to copy."; none without cards.
-std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards);
+// Each card by its name inside a sentence; `firstOpening`, the first card's name
+// where it opens the line (its own name when empty).
+std::optional<QString> workingCardsLine(const std::vector<std::pair<QString, CardRow>>& cards,
+                                        const QString& firstOpening = {});
 
 }  // namespace Summary

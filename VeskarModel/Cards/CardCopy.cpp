@@ -439,7 +439,7 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
             if (skipped || !report.complete() || !report.leftovers.isEmpty())
                 m->copyOutcomes().setResult(CopyOutcomes::CopyResult{card, run.plan, report});
             const std::optional<DriveRecord> record = m->driveList().drive(run.plan.target.uuid);
-            const QString name = record ? record->name : QStringLiteral("the working drive");
+            const QString name = record ? DriveList::shownName(*record) : QStringLiteral("the working drive");
             if (m->mountOf(card).has_value())
                 m->setBusy(card, QStringLiteral("Adding the copied files to ") + name + u'\u2026');
         })

@@ -146,13 +146,13 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
                           ModelMessage::failed(failure, m.nameForMessages(card)));
             return false;
         }
-        const QString cardName = cardDrive ? cardDrive->name : QStringLiteral("the card");
+        const QString cardName = cardDrive ? DriveList::shownName(*cardDrive) : QStringLiteral("the card");
         m.setMessage(ModelMessage::notice(QStringLiteral("Everything from ") + Summary::dayText(run.waiting.day) +
                                               QStringLiteral(" on ") + cardName +
                                               QStringLiteral(" already has a place on ") +
-                                              (target ? target->name : QStringLiteral("the working drive")) +
+                                              (target ? DriveList::shownName(*target) : QStringLiteral("the working drive")) +
                                               QStringLiteral(", so no new project was made."),
-                                          cardDrive ? cardDrive->name : QString()));
+                                          cardDrive ? DriveList::shownNameOpening(*cardDrive) : QString()));
         return false;
     }
     const std::optional<QString> mount = target ? m.mountOf(target->uuid) : std::nullopt;

@@ -9,15 +9,12 @@
 namespace {
 
 std::vector<DriveRecord> drivesByNamePlain(std::vector<DriveRecord> list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const DriveRecord& a, const DriveRecord& b) { return Text::plainLess(a.name, b.name); });
+    std::stable_sort(list.begin(), list.end(), DriveList::shownBefore);
     return list;
 }
 
 std::vector<DriveRecord> drivesByNameAsBrowsers(std::vector<DriveRecord> list) {
-    std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {
-        return Text::browserCompare(a.name, b.name) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(), DriveList::shownBeforeAsBrowsers);
     return list;
 }
 
@@ -105,6 +102,14 @@ std::map<QString, QString> DriveList::backupMounts() const {
 QString DriveList::shownName(const DriveRecord& drive) { return Check1::placeName(drive, drive.role); }
 
 QString DriveList::shownNameOpening(const DriveRecord& drive) { return Check1::placeNameOpening(drive, drive.role); }
+
+bool DriveList::shownBefore(const DriveRecord& a, const DriveRecord& b) {
+    return Text::plainLess(shownName(a), shownName(b));
+}
+
+bool DriveList::shownBeforeAsBrowsers(const DriveRecord& a, const DriveRecord& b) {
+    return Text::browserCompare(shownName(a), shownName(b)) < 0;
+}
 
 std::optional<DriveRecord> DriveList::drive(const std::optional<QString>& id) const {
     if (!id) return std::nullopt;

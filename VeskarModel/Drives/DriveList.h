@@ -27,6 +27,12 @@ public:
     static QString shownName(const DriveRecord& drive);
     // The same where it opens a sentence or a label: those words with a capital.
     static QString shownNameOpening(const DriveRecord& drive);
+    // Drive lists are ordered by the names they show, so a nameless drive
+    // sorts by its folder or its words, never first for its empty name.
+    // Plain order (Text::plainLess) for the lists that keep catalog order by
+    // name; a file browser's order (Text::browserCompare) for the backups.
+    static bool shownBefore(const DriveRecord& a, const DriveRecord& b);
+    static bool shownBeforeAsBrowsers(const DriveRecord& a, const DriveRecord& b);
 
     // Every catalogued drive, in catalog order.
     const std::vector<DriveRecord>& all() const { return records_; }

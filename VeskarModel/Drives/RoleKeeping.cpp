@@ -1,6 +1,5 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 
-#include "Common/Text.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
@@ -524,7 +523,7 @@ std::vector<DriveRecord> RoleKeeping::catalogued() const {
     std::stable_sort(list.begin(), list.end(), [](const DriveRecord& a, const DriveRecord& b) {
         const QString ra = DriveRoles::text(a.role), rb = DriveRoles::text(b.role);
         if (ra != rb) return ra < rb;
-        return Text::plainLess(a.name, b.name);
+        return DriveList::shownBefore(a, b);
     });
     return list;
 }

@@ -76,12 +76,13 @@ StatusHeader::Content workingHeader(AppModel& model, const DriveRecord& drive, i
     c.ring = HeaderRing::Full{static_cast<int>(Summary::percentFull(free, capacity))};
     c.title = Summary::workingHeadline(free);
     std::vector<std::pair<QString, Summary::CardRow>> cards;
-    for (const CardOnPage& card : model.summary().cardsOnPage(drive)) cards.emplace_back(card.name, card.row);
+    const std::vector<CardOnPage> onPage = model.summary().cardsOnPage(drive);
+    for (const CardOnPage& card : onPage) cards.emplace_back(card.name, card.row);
     if (result) {
         c.detail = Summary::backupLine(*result, model.now());
     } else if (checksOn) {
         c.detail = QStringLiteral("Checking backups…");
-    } else if (const auto line = Summary::workingCardsLine(cards)) {
+    } else if (const auto line = Summary::workingCardsLine(cards, onPage.empty() ? QString() : onPage.front().nameOpening)) {
         c.detail = *line;
     } else if (model.driveList().isMounted(drive)) {
         c.detail = QStringLiteral(
@@ -157,7 +158,7 @@ void install(AppModel& model) {
 CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("cardRow"));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(card.name + QStringLiteral(": ") + card.row.title);
+    setAccessibleName(card.nameOpening + QStringLiteral(": ") + card.row.title);
     setToolTip(Look::plainTip(QStringLiteral("Open ") + card.name));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
@@ -169,7 +170,7 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     row->addWidget(icon);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(plainLabel(card.name, Look::font(13, QFont::Medium), 1.0, this));
+    names->addWidget(plainLabel(card.nameOpening, Look::font(13, QFont::Medium), 1.0, this));
     if (card.cameras) names->addWidget(plainLabel(*card.cameras, Look::font(11), Look::secondary, this));
     row->addLayout(names);
     row->addSpacing(12);

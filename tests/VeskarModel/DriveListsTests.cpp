@@ -1,6 +1,8 @@
 #include "Harness.h"
 
+#include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/CardReason.h"
+#include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -86,6 +88,50 @@ TEST_F(DriveLists, OrdersAndFilters) {
     EXPECT_TRUE(m.driveList().hasBackupDrives());
     give(m, {{"W1", "Work", DriveRole::working, in, 0}});
     EXPECT_FALSE(m.driveList().hasBackupDrives());
+}
+
+// Drives without a name of their own sort by the names they show, their
+// folder else their words, each list in its own order: never first for an
+// empty name. A card row carries its name where it opens a label too.
+TEST_F(DriveLists, NamelessDrivesSortByTheNameTheyShow) {
+    AppModel& m = start();
+    give(m, {
+                {"W1", "", DriveRole::working, in, 0},
+                {"W2", "Beta", DriveRole::working, in, 0},
+                {"W3", "", DriveRole::working, out, 0},
+                {"W4", "Beta", DriveRole::working, out, 0},
+                {"B1", "", DriveRole::backup, out, 0},
+                {"B2", "Backup 2", DriveRole::backup, out, 0},
+                {"B3", "", DriveRole::backup, out, 0},
+                {"C1", "", DriveRole::card, in, 0},
+                {"C2", "", DriveRole::card, in, 0},
+                {"C3", "Beta", DriveRole::card, in, 0},
+                {"I1", "", DriveRole::ignore, out, 0},
+                {"I2", "Beta", DriveRole::ignore, out, 0},
+            });
+    const std::map<QString, QString> folders{
+        {"W1", "zeta"}, {"W3", "Zeta"}, {"B1", "backup 10"}, {"C1", "Zeta"}, {"I1", "Zeta"}};
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (const auto f = folders.find(d.uuid); f != folders.end()) d.lastMount = "/media/someone/" + f->second;
+    }
+    const struct {
+        const char* list;
+        std::vector<DriveRecord> got;
+        QStringList want;
+    } cases[] = {
+        {"connectedWorking", m.driveList().connectedWorking(), {"W2", "W1"}},
+        {"unpluggedWorking", m.driveList().unpluggedWorking(), {"W4", "W3"}},
+        // The file manager's order: "Backup 2", "backup 10", "the backup drive".
+        {"backups", m.driveList().backups(), {"B2", "B1", "B3"}},
+        // By role, then plain order: capitals first.
+        {"catalogued", m.roleKeeping().catalogued(), {"B2", "B1", "B3", "I2", "I1", "W2", "W4", "W3", "W1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(c.got), c.want) << c.list;
+
+    QStringList rows;
+    for (const CardOnPage& card : m.summary().cardsOnPage(m.drive(QString("W2")).value()))
+        rows << card.id + ": " + card.name + " / " + card.nameOpening;
+    EXPECT_EQ(rows, (QStringList{"C3: Beta / Beta", "C1: Zeta / Zeta", "C2: the card / The card"}));
 }
 
 // A name answers one drive only when it picks one out: the plugged-in one among

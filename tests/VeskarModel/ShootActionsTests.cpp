@@ -190,6 +190,29 @@ TEST_F(Waiting, NothingLeftDropsItAndAProblemReopensTheForm) {
                                    "project was made."));
 }
 
+// A card and a working drive catalogued without a name of their own: the
+// message that every file already has a place names each by its folder.
+TEST_F(Waiting, NothingLeftNamesNamelessDrivesByTheirFolders) {
+    AppModel& m = startWaiting("Acme");
+    const QString folder = project(work->mountPoint(), cardDay, "Launch") + "/Video";
+    QDir().mkpath(work->mountPoint() + u'/' + folder);
+    for (const Check1Result::Group& g : m.cards().values(&CardSession::check1).at(card).groups)
+        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g), folder);
+    for (const QString& id : {card, workId}) {
+        DriveRecord d = m.catalog().drive(id).value();
+        d.name.clear();
+        m.catalog().upsertDrive(d);
+    }
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_EQ(m.drive(card).value().name, QString());
+    ASSERT_EQ(m.drive(workId).value().name, QString());
+    m.openCard(card).recheck();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.messages().sentence(), QString("Everything from 2 May on FAKE-CARD already has a place on FAKE-WORK, so no new "
+                                               "project was made."));
+}
+
 // Two runs overlapping the media read make the project once, and the second
 // reports nothing about folders just made.
 TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {

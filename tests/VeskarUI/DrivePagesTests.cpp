@@ -258,7 +258,7 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     const auto rows = block.findChildren<CardRowButton*>();
     ASSERT_EQ(rows.size(), 3);
     const auto page = m.summary().cardsOnPage(record("W1"));
-    EXPECT_EQ(s(rows[0]->accessibleName()), s(page[0].name + ": " + page[0].row.title));
+    EXPECT_EQ(s(rows[0]->accessibleName()), s(page[0].nameOpening + ": " + page[0].row.title));
     plug("C4");
     ASSERT_NE(block.scrollArea(), nullptr);
     EXPECT_EQ(block.scrollArea()->height(), 200);

@@ -130,7 +130,7 @@ TEST_F(Kit, ButtonsReachedByTabShowAFocusRing) {
 TEST_F(Kit, RowButtonsReachedByTabShowAFocusRing) {
     {
         SCOPED_TRACE("card row");
-        CardRowButton row(CardOnPage{"C1", "A001", std::nullopt, {Status::green, "Safe to format", std::nullopt}});
+        CardRowButton row(CardOnPage{"C1", "A001", "A001", std::nullopt, {Status::green, "Safe to format", std::nullopt}});
         EXPECT_TRUE(ringShowsOnTab(&row));
     }
     {

@@ -223,4 +223,26 @@ TEST_F(NamelessDrives, EachViewNamesThemByTheirFolderElseByWhatTheyAre) {
     showAll(pluggedViews(m));
 }
 
+// A plugged-in card with neither a name nor a folder it was mounted at: its
+// row on the working drive's page opens with "The card", as a label does.
+TEST_F(NamelessDrives, ACardRowWithoutNameOrFolderOpensWithACapital) {
+    AppModel& m = startNameless();
+    mountedAt({{"W1", "WORK"}});
+    for (const char* id : {"C1", "W1"}) plug(id);
+    check(halfCopied());
+    CardsBlock block(m, "W1");
+    block.show();
+    QApplication::processEvents();
+    const auto rows = block.findChildren<CardRowButton*>();
+    ASSERT_EQ(rows.size(), 1);
+    QStringList labels;
+    for (QLabel* l : rows.front()->findChildren<QLabel*>()) {
+        if (!l->text().isEmpty()) labels << l->text();
+    }
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(s(labels.front()), "The card");
+    EXPECT_EQ(s(rows.front()->accessibleName().section(u':', 0, 0)), "The card");
+    EXPECT_TRUE(rows.front()->toolTip().contains("Open the card")) << s(rows.front()->toolTip());
+}
+
 }  // namespace

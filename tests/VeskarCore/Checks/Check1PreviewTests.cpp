@@ -4,6 +4,7 @@
 #include "VeskarCore/Checks/Check2.h"
 #include "VeskarCore/Checks/CheckError.h"
 #include "VeskarCore/Media/MediaRules.h"
+#include "VeskarCore/Status/CardStatus.h"
 
 #include <algorithm>
 #include <map>
@@ -104,6 +105,46 @@ TEST(Check1Preview, TheWordsForADriveWithNeitherNameNorFolder) {
         EXPECT_EQ(Check1::placeNameOpening(DriveRecord{}, c.playing), c.opening);
         const DriveRecord mounted{.lastMount = "/media/me/NO NAME"};
         EXPECT_EQ(Check1::placeNameOpening(mounted, c.playing), "NO NAME") << "a folder's name stays as it is";
+    }
+}
+
+// A card without a name of its own is named in the check's result, the quick
+// check's and the preview's alike, by the folder it was last mounted at, else
+// as "the card", with a capital where the name opens a sentence or a label;
+// the sentences made from the result read whole, and the name where it opens
+// is kept with the result as it is stored.
+TEST(Check1Preview, ANamelessCardIsNamedInsideAndOpeningTheCardsSentences) {
+    const struct {
+        QString lastMount, inside, opening;
+    } cases[] = {
+        {"/media/me/NO NAME", "NO NAME", "NO NAME"},
+        {"", "the card", "The card"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inside.toStdString());
+        CheckCatalog catalog;
+        DriveRecord card = catalog.drive("C", "", DriveRole::card);
+        card.lastMount = c.lastMount;
+        catalog.catalog->upsertDrive(card);
+        catalog.drive("W", "Work", DriveRole::working);
+        const int64_t t = nanos(localTime("2024-05-01", "10:00"));
+        catalog.file("C", "DCIM/100TEST/CLIP1.MOV", 10, t);
+        catalog.file("W", "Launch/CLIP1.MOV", 10, t);
+        const Check1Result quick = Check1::quick(*catalog.catalog, "C", {{"W", "/media/me/Work"}});
+        const Check1Result preview = Check1::preview(*catalog.catalog, "C", std::nullopt, Check1Result::Waiting::reading);
+        for (const Check1Result* r : {&quick, &preview}) {
+            EXPECT_EQ(r->card, c.inside);
+            EXPECT_EQ(r->cardOpens(), c.opening);
+            const Check1Result stored = Json::parse(Json(*r).dump()).get<Check1Result>();
+            EXPECT_EQ(stored.cardOpens(), c.opening);
+        }
+        EXPECT_EQ(Summary::cardHeadline(CardVerdict::checking, quick), "Checking " + c.inside + u'\u2026');
+        const Summary::Notification safe = Summary::cardNotification(CardVerdict::safe, quick);
+        EXPECT_EQ(safe.title, c.opening);
+        EXPECT_EQ(safe.body, c.opening + " is all on Work \u00B7 Safe to format");
+        EXPECT_EQ(Summary::cardNotification(CardVerdict::onlyHere, quick).body,
+                  c.opening + " is all on your computer, but only there. Don't format yet.");
+        EXPECT_EQ(Summary::cardHeadline(CardVerdict::reading, preview), "Reading " + c.inside + u'\u2026');
     }
 }
 

@@ -226,6 +226,11 @@ TEST_F(DriveStatus, CardsBesideTheWorkingDrive) {
     };
     for (const auto& c : cases) EXPECT_EQ(Summary::workingCardsLine(c.cards), u(c.line)) << c.line;
     EXPECT_EQ(Summary::workingCardsLine({}), std::nullopt);
+    // A card named by words opens the line with their capital, and keeps them
+    // plain inside it.
+    EXPECT_EQ(Summary::workingCardsLine({{"the card", safe}}, "The card"), u("The card is plugged in — safe to format."));
+    EXPECT_EQ(Summary::workingCardsLine({{"the card", toCopy}, {"B", safe}}, "The card"),
+              u("2 cards are plugged in — the card has files to copy."));
 }
 
 }  // namespace
