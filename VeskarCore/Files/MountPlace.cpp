@@ -43,5 +43,8 @@ std::optional<MountPlace> MountPlace::of(const QString& path) {
 
 bool MountPlace::sameVolume(const MountPlace& other) const {
     if (mount && other.mount) return *mount == *other.mount;
+    // One side's mount could not be told (its facts failed to read, a
+    // descriptor short): nothing says they are one mount.
+    if (mount || other.mount) return false;
     return device == other.device;
 }

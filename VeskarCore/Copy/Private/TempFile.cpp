@@ -326,7 +326,7 @@ bool TempFile::stillMountedAt(const QString& mount) const {
     // Where the system tells no mount ids, the top's device number alone.
     const std::optional<MountPlace> now = MountPlace::of(mount), file = MountPlace::of(hold_);
     if (!now || !file || now->device != topDevice_) return false;
-    if (now->mount && file->mount && *now->mount != *file->mount) return false;
+    if (!now->sameVolume(*file)) return false;
     // A FUSE volume whose daemon died keeps its place; its own statfs tells.
     struct statvfs fs {};
     return ::statvfs(top.constData(), &fs) == 0 || errno != ENOTCONN;
