@@ -237,13 +237,15 @@ void WendleModel::recordStep(const UndoScope& scope, const std::optional<QUuid>&
 // Typing folds into its step only while no other step of its scope came
 // between (Undo of the typing would take that step's change too, or the typing
 // after it); a step of another scope (colours landing on a project the user
-// has left) is no such step, and leaves the typing in front one step. A run
-// of continuous edits still ends at any other step.
+// has left) is no such step, and leaves the typing in front one step. The
+// user's own typing in another scope is the typing in front from then on. A
+// run of continuous edits still ends at any other step.
 void WendleModel::noteRecord(const UndoScope& scope, LastRecord fresh) {
     const std::optional<LastRecord> front = lastRecord_ ? lastRecord_ : clearedRecord_;
     clearedRecord_.reset();
-    const bool typingElsewhere =
-        front && front->kind == LastRecord::Kind::typing && front->key && !(scopeOf(*front->key) == scope);
+    const bool typingElsewhere = fresh.kind != LastRecord::Kind::typing && front &&
+                                 front->kind == LastRecord::Kind::typing && front->key &&
+                                 !(scopeOf(*front->key) == scope);
     lastRecord_ = typingElsewhere ? front : std::move(fresh);
 }
 
@@ -325,6 +327,7 @@ void WendleModel::undoOrRedo(bool undo) {
     announce(Field::boards);
 
     lastRecord_.reset();
+    clearedRecord_.reset();
     setSelection(std::nullopt);
     setEditing(std::nullopt);
     dropVanishedPicks();

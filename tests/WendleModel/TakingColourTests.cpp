@@ -227,6 +227,36 @@ TEST_F(TakingColourTest, ColoursLandingOnALeftBoardSplitTheTypingOnlyInItsProjec
     }
 }
 
+// The rule that keeps typing one step across another project's landing never
+// splits the user's own typing: typing in one project and then in another
+// makes one step in each, however many keys each takes.
+TEST_F(TakingColourTest, TypingInOneProjectThenAnotherIsOneStepInEach) {
+    Board first = board(2);
+    first.free = {FreeCard(id(20), FreeKind::note, 100, 100)};
+    Board other = board(3);
+    other.free = {FreeCard(id(30), FreeKind::note, 100, 100)};
+    open(bands(2), {first, other});
+    model->setIsTyping([] { return true; });
+    const auto typeOn = [&](int board, const char* text) {
+        model->update(id(board), [&](Board& b) { b.free[0].text = QString::fromLatin1(text); });
+    };
+    model->setScreen(WendleModel::Screen::board(id(2)));
+    model->setEditing(id(20));
+    const std::size_t firstBefore = undoSteps(*model, model->currentScope());
+    typeOn(2, "P");
+    typeOn(2, "Pi");
+    EXPECT_EQ(undoSteps(*model, model->currentScope()), firstBefore + 1);
+    model->setScreen(WendleModel::Screen::board(id(3)));
+    model->setEditing(id(30));
+    const std::size_t otherBefore = undoSteps(*model, model->currentScope());
+    for (const char* text : {"D", "Da", "Daw", "Dawn"}) typeOn(3, text);
+    model->setIsTyping({});
+    EXPECT_EQ(undoSteps(*model, model->currentScope()), otherBefore + 1) << "each key was a step of its own";
+    model->undo();
+    EXPECT_EQ(model->board(id(3))->free[0].text, QString());
+    EXPECT_EQ(model->board(id(2))->free[0].text, QStringLiteral("Pi"));
+}
+
 // A row without a card near the board's top-left corner still lies on the
 // canvas: the board moves right and down under it, and the view with it.
 TEST_F(TakingColourTest, ARowNearTheCornerStaysOnTheCanvas) {
