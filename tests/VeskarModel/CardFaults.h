@@ -113,6 +113,21 @@ protected:
         EXPECT_EQ(result.redCount(), red) << why;
     }
 
+    // The card's busy lines as they change while its copy runs to its end and the model settles.
+    std::vector<std::optional<QString>> busyLinesOfCopy(const QString& card) {
+        std::vector<std::optional<QString>> lines;
+        QObject watching;
+        QObject::connect(&m(), &AppModel::changed, &watching, [&](AppModel::Field field) {
+            if (field != AppModel::Field::busy) return;
+            const std::optional<QString> line = busyLine(m(), card);
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+        });
+        m().card(card)->copy(false);
+        EXPECT_TRUE(copyEnds());
+        EXPECT_TRUE(finished(m().idle(), 30000));
+        return lines;
+    }
+
     // Names under the folder on the drive; each must hold the card's clip of that name, whole.
     static QStringList onlyWholeClips(const QString& folder) {
         const QStringList there = filesUnder(folder);

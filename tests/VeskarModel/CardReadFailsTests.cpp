@@ -99,16 +99,8 @@ TEST_F(CardFaults, TheReadAfterACopyKeepsTheCopysBusyLine) {
     const Setup s = ready(card, work);
     std::atomic<bool> read = false;
     cardWalked = [&](const QString&) { read = true; };
-    std::vector<std::optional<QString>> lines;
-    QObject watching;
-    QObject::connect(&m(), &AppModel::changed, &watching, [&](AppModel::Field field) {
-        if (field != AppModel::Field::busy) return;
-        const std::optional<QString> line = busyLine(m(), s.card);
-        if (lines.empty() || lines.back() != line) lines.push_back(line);
-    });
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    const std::vector<std::optional<QString>> lines = busyLinesOfCopy(s.card);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(read) << "the card was not read after its copy";
     const QString adding = QStringLiteral("Adding the copied files to FAKE-WORK\u2026");
     const auto from = std::find(lines.begin(), lines.end(), std::optional(adding));

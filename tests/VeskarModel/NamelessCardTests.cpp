@@ -47,16 +47,8 @@ TEST_F(NamelessCard, TheCheckAndTheCopyNameThemByTheirFolders) {
     EXPECT_EQ(checked.cardOpens(), "FAKE-CARD");
     EXPECT_EQ(checked.target, "FAKE-WORK");
 
-    std::vector<std::optional<QString>> lines;
-    QObject watching;
-    QObject::connect(&m(), &AppModel::changed, &watching, [&](AppModel::Field field) {
-        if (field != AppModel::Field::busy) return;
-        const std::optional<QString> line = busyLine(m(), s.card);
-        if (lines.empty() || lines.back() != line) lines.push_back(line);
-    });
-    m().card(s.card)->copy(false);
-    ASSERT_TRUE(copyEnds());
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    const std::vector<std::optional<QString>> lines = busyLinesOfCopy(s.card);
+    ASSERT_FALSE(HasFailure());
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::optional<QString>("Adding the copied files to FAKE-WORK\u2026")),
               lines.end())
         << "the copy's line never named the drive";
