@@ -6,6 +6,7 @@
 #include "VeskarMediaReader/MediaProbe.h"
 
 #include "Common/HelperSide.h"
+#include "Common/NoSockets.h"
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -51,5 +52,8 @@ int main() {
 #endif
     HelperSide::endWithParent();
     MediaProbe::setUp();
+    // It reads card files, drives and the files it is sent, and writes web
+    // copies beside them: no socket is made or reached.
+    if (!NoSockets::enterForHelper("veskar-media-reader")) return 1;
     return MediaProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -5,6 +5,7 @@
 // and ends one that crashes or overruns the time limit; the limits below keep
 // a hostile document from taking more than this one process.
 #include "Common/HelperSide.h"
+#include "Common/NoSockets.h"
 #include "WendleDocumentReader/AntiwordText.h"
 #include "WendleDocumentReader/DocumentProbe.h"
 #include "WendleDocumentReader/ReaderSandbox.h"
@@ -21,6 +22,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr char kName[] = "veskar-document-reader";
 
 // Address space of the whole helper: room for a large document and a page
 // drawn 4096 pixels wide, far below what would starve the computer.
@@ -59,14 +62,23 @@ int main() {
     mallopt(M_TRIM_THRESHOLD, kKeptMemory);
     // Documents come open with their requests: from here on the helper reads
     // no file of the user's, writes none, and runs antiword only (its threads
-    // too, started after). Where the kernel could hold it to that and did not,
-    // it reads nothing.
-    if (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program())) == ReaderSandbox::Outcome::failed) {
+    // too, started after), and it makes no socket and reaches none. Where the
+    // kernel could hold it to that and did not, it reads nothing; where the
+    // kernel cannot, it says so.
+    switch (ReaderSandbox::enter(QFile::encodeName(AntiwordText::program()))) {
+    case ReaderSandbox::Outcome::entered:
+        break;
+    case ReaderSandbox::Outcome::unavailable:
+        std::fprintf(stderr, "%s: this kernel has no Landlock: what it reads is not bounded\n", kName);
+        break;
+    case ReaderSandbox::Outcome::failed: {
         const int error = errno;
-        std::fprintf(stderr, "veskar-document-reader: the kernel's bounds on what it reads could not be set (%s)\n",
+        std::fprintf(stderr, "%s: the kernel's bounds on what it reads could not be set (%s)\n", kName,
                      std::strerror(error));
         return 1;
     }
+    }
+    if (!NoSockets::enterForHelper(kName)) return 1;
     HelperSide::endWithParent();
     return DocumentProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -5,6 +5,7 @@
 // overruns the time limit; the limits below keep a bad picture from taking
 // more than this one process.
 #include "Common/HelperSide.h"
+#include "Common/NoSockets.h"
 #include "WendlePictureWords/WordProbe.h"
 
 #include <sys/resource.h>
@@ -50,5 +51,7 @@ int main(int, char** argv) {
 #endif
     HelperSide::endWithParent();
     if (!WordProbe::setUp()) return 2;
+    // Its models read, it reads only the pictures it is sent: no socket is made or reached.
+    if (!NoSockets::enterForHelper("veskar-picture-words")) return 1;
     return WordProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

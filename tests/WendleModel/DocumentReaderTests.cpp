@@ -14,15 +14,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <cstring>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +39,9 @@ long landlockVersion() {
     const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1 /* the version asked */);
     return version > 0 ? version : 0;
 }
+
+// Whether the kernel has seccomp, by which the reader makes and reaches no socket.
+bool hasSeccomp() { return ::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0; }
 
 // A stand-in antiword that runs on as one process whose command line names it.
 QByteArray hangingAntiword() { return "#!/bin/sh\nexec perl -e 'sleep 600' \"$0\"\n"; }
@@ -70,6 +77,35 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A named UNIX socket listening at `path` (as a session bus's does), never accepting.
+class NamedListener {
+public:
+    explicit NamedListener(const QByteArray& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ok_ = fd_ >= 0 && size_t(path.size()) < sizeof address.sun_path;
+        if (ok_) std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ok_ = ok_ && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+    }
+    ~NamedListener() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    NamedListener(const NamedListener&) = delete;
+    NamedListener& operator=(const NamedListener&) = delete;
+    bool ok() const { return ok_; }
+    // Whether anything connected since the last look.
+    bool reached() const {
+        bool reached = false;
+        for (int taken; (taken = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; reached = true) ::close(taken);
+        return reached;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
 };
 
 // A stand-in for the reader: a script in `folder` that says it is ready, then
@@ -163,8 +199,9 @@ TEST(DocumentReaderProgram, AnAntiwordStillRunningEndsWithItsReader) {
 
 // The reader is handed each document open and reads no file by its name: a
 // request alone gives none however readable the file it names, and antiword,
-// run by the reader, reads its document but no other file of the user's, and
-// writes none.
+// run by the reader, reads its document but no other file of the user's,
+// writes none, and reaches no socket: neither a named one (a session bus's)
+// nor a port on the loopback.
 TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -184,12 +221,16 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
         EXPECT_EQ(DocumentReaderLine::parseText(reply.line, pieces).value, QStringLiteral("Dear client"));
     }
 
-    // What follows holds where the kernel has Landlock; elsewhere the reader
-    // runs without its bounds (and says nothing of it).
+    // What follows holds where the kernel has Landlock (the files) and seccomp
+    // (the sockets); elsewhere the reader runs without those bounds, and says so.
     const long landlock = landlockVersion();
-    if (landlock < 1) GTEST_SKIP() << "this kernel has no Landlock: the reader runs without its bounds";
+    const bool seccomp = hasSeccomp();
+    if (landlock < 1 && !seccomp) GTEST_SKIP() << "this kernel has neither Landlock nor seccomp";
     const LoopbackListener listener;
     ASSERT_GT(listener.port(), 0);
+    const QByteArray busPath = QFile::encodeName(folder.filePath(QStringLiteral("bus")));
+    const NamedListener bus(busPath);
+    ASSERT_TRUE(bus.ok());
     const QString secret = folder.filePath(QStringLiteral("secret.txt"));
     DocumentFixtures::writeFile(secret, "the client's bank details");
     const QString escaped = folder.filePath(QStringLiteral("escaped"));
@@ -201,20 +242,49 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
                                          "cat /etc/hostname 2>/dev/null\n"
                                          "perl -MIO::Socket::INET -e 'IO::Socket::INET->new(\"127.0.0.1:" +
                                              QByteArray::number(listener.port()) + "\") and print \"reached\"'\n"
+                                         "perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Peer => \"" + busPath +
+                                             "\") and print \"reached the bus\"'\n"
                                          "exit 0\n");
     ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString document = folder.filePath(QStringLiteral("old brief.doc"));
     DocumentFixtures::writeFile(document, "old word bytes");
+    {
+        // Run on its own, the stand-in reaches all of it.
+        QProcess unbounded;
+        unbounded.start(program, {document});
+        ASSERT_TRUE(unbounded.waitForFinished(60'000));
+        const QByteArray said = unbounded.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("the client's bank details") && said.contains("reached the bus")) << said.toStdString();
+        EXPECT_TRUE(QFile::remove(escaped));
+        EXPECT_TRUE(listener.reached());
+        EXPECT_TRUE(bus.reached());
+    }
     ::setenv("VESKAR_ANTIWORD", QFile::encodeName(program).constData(), 1);
     HelperDocumentReader reader;
     const auto text = reader.text(document);
     ::unsetenv("VESKAR_ANTIWORD");
-    EXPECT_EQ(text, QStringLiteral("old word bytes"));
-    EXPECT_FALSE(QFile::exists(escaped));
-    // From Landlock's fourth version no TCP port is reached either.
-    if (landlock >= 4) {
+    if (landlock >= 1 && seccomp) {
+        EXPECT_EQ(text, QStringLiteral("old word bytes"));
+    }
+    if (landlock >= 1) {
+        EXPECT_FALSE(QFile::exists(escaped));
+    }
+    // No socket is reached where the kernel has seccomp, nor a TCP port from Landlock's fourth version.
+    if (seccomp) {
+        EXPECT_FALSE(bus.reached()) << "antiword reached a named socket";
+    }
+    if (landlock >= 4 || seccomp) {
         EXPECT_FALSE(listener.reached()) << "antiword reached a port on the loopback";
     }
+    // And the reader, within all its bounds, still reads a real PDF.
+    const QString pdf = folder.filePath(QStringLiteral("brief.pdf"));
+    DocumentFixtures::writeThreePagePdf(pdf);
+    const auto pages = reader.pages(pdf);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->size(), 3u);
+    EXPECT_EQ(reader.text(pdf), QStringLiteral("%1\n%2\n%3").arg(DocumentFixtures::kPdfPageTexts[0],
+                                                                 DocumentFixtures::kPdfPageTexts[1],
+                                                                 DocumentFixtures::kPdfPageTexts[2]));
 }
 
 // A docx is read for its text alone: its members' names, however they climb

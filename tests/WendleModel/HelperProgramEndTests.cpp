@@ -1,8 +1,10 @@
 // The helper programs end once the program that started them is gone (quit,
 // crashed or killed), even while their input stays open: a helper busy in a
 // library that never returns from a hostile file reads no input, so its
-// closed socket alone would never end it.
+// closed socket alone would never end it. And they serve held by the kernel
+// from making or reaching any socket.
 #include <QByteArray>
+#include <QFile>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 extern char** environ;
 
 namespace {
+
+const char* const kHelperVariables[] = {"VESKAR_MEDIA_READER", "VESKAR_DOCUMENT_READER", "VESKAR_PICTURE_WORDS"};
 
 // Whether the helper's first line, read from `fd` within `ms`, is a ready
 // line. Runs in a forked child too: it allocates nothing.
@@ -75,7 +79,7 @@ TEST(HelperPrograms, EndOnceTheirProgramIsGone) {
     struct Reaper {
         ~Reaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
     } reaper;
-    for (const char* variable : {"VESKAR_MEDIA_READER", "VESKAR_DOCUMENT_READER", "VESKAR_PICTURE_WORDS"}) {
+    for (const char* variable : kHelperVariables) {
         SCOPED_TRACE(variable);
         const QByteArray program = qgetenv(variable);
         ASSERT_FALSE(program.isEmpty());
@@ -99,6 +103,43 @@ TEST(HelperPrograms, EndOnceTheirProgramIsGone) {
             ::waitpid(helper, nullptr, 0);
         }
         ::close(ends[0]);
+    }
+}
+
+// The value of `field` in the kernel's status of process `pid`, or empty.
+QByteArray statusOf(pid_t pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed();
+    return {};
+}
+
+TEST(HelperPrograms, ServeUnderTheSocketFilter) {
+    ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
+    for (const char* variable : kHelperVariables) {
+        SCOPED_TRACE(variable);
+        const QByteArray program = qgetenv(variable);
+        ASSERT_FALSE(program.isEmpty());
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        pid_t helper = -1;
+        const int spawned = ::posix_spawn(&helper, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        ASSERT_EQ(spawned, 0);
+        // Ready: set up, and serving requests from now on.
+        EXPECT_TRUE(saysReady(ends[0], 60'000));
+        EXPECT_EQ(statusOf(helper, "Seccomp"), "2") << "the helper serves without the filter";
+        EXPECT_EQ(statusOf(helper, "NoNewPrivs"), "1");
+        ::close(ends[0]);
+        ::kill(helper, SIGKILL);
+        ::waitpid(helper, nullptr, 0);
     }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// What a helper program that reads files from outside may no longer do once
+// it serves requests: make a socket of any kind (so it reaches no network and
+// no named UNIX socket, such as a session bus's), connect, bind, listen or
+// accept one, send to an address, or hand that work to the kernel's io_uring.
+// Each is refused with EPERM, so a library that tries is told it failed; a
+// system call of another architecture's entry (a 32-bit one, x32) is refused
+// whatever it is. Kept by the kernel (a seccomp filter) for every thread of the
+// process and every program it starts, and never undone. The helper keeps the
+// socket it was started on and the documents handed to it over that socket.
+namespace NoSockets {
+
+enum class Outcome {
+    entered,      // refused from now on
+    unavailable,  // the kernel has no seccomp filters, or this architecture is not known here: nothing changed
+    failed,       // the kernel has them, but the filter could not be set (errno says why)
+};
+
+Outcome enter();
+
+// Enters the filter for the helper program `name`, saying on its standard
+// error when the kernel has none; false (said too) when it could not be set,
+// and the helper must end rather than read anything.
+bool enterForHelper(const char* name);
+
+}  // namespace NoSockets

@@ -1,0 +1,205 @@
+// The helpers' refusal of sockets, in a child process of the test: each way
+// out reaches a real socket the test made when the child is not held, and is
+// refused (EPERM, the child running on) once it is; what a helper still needs
+// goes on working.
+#include "Common/NoSockets.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+sockaddr_un namedAddress(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
+// A socket of `type` bound to `path` (and listening, when a stream); closed with it.
+class NamedSocket {
+public:
+    NamedSocket(const QByteArray& path, int type) : address_(namedAddress(path)) {
+        fd_ = ::socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0 &&
+              (type != SOCK_STREAM || ::listen(fd_, 4) == 0);
+    }
+    ~NamedSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    NamedSocket(const NamedSocket&) = delete;
+    NamedSocket& operator=(const NamedSocket&) = delete;
+    bool ok() const { return ok_; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    // Whether anything connected or arrived since the last look.
+    bool reached() const {
+        bool reached = false;
+        for (int taken; (taken = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; reached = true) ::close(taken);
+        for (char byte; ::recv(fd_, &byte, 1, MSG_DONTWAIT) >= 0;) reached = true;
+        return reached;
+    }
+
+private:
+    sockaddr_un address_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// A call made in the child: 0 when it did what it was asked, else its errno.
+int outcome(long result) { return result >= 0 ? 0 : errno; }
+
+// Runs `attempts` in a child, held by the filter when `held`: what each gave,
+// or nothing when the child could not say.
+std::vector<int> inChild(bool held, const std::vector<std::function<long()>>& attempts) {
+    int said[2];
+    if (::pipe2(said, O_CLOEXEC) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(said[0]);
+        std::vector<int> results;
+        if (!held || NoSockets::enter() == NoSockets::Outcome::entered)
+            for (const auto& attempt : attempts) results.push_back(outcome(attempt()));
+        const ssize_t size = ssize_t(results.size() * sizeof(int));
+        ::_exit(::write(said[1], results.data(), size_t(size)) == size ? 0 : 1);
+    }
+    ::close(said[1]);
+    std::vector<int> results(attempts.size());
+    const ssize_t size = ssize_t(results.size() * sizeof(int));
+    const ssize_t got = child > 0 ? ::read(said[0], results.data(), size_t(size)) : -1;
+    ::close(said[0]);
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    if (got != size || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return results;
+}
+
+TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
+    ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const NamedSocket stream(QFile::encodeName(folder.filePath(QStringLiteral("bus"))), SOCK_STREAM);
+    const NamedSocket datagrams(QFile::encodeName(folder.filePath(QStringLiteral("journal"))), SOCK_DGRAM);
+    ASSERT_TRUE(stream.ok() && datagrams.ok());
+    // A datagram socket on the loopback: UDP, which Landlock never covered.
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in loopback{};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof loopback;
+    ASSERT_EQ(::bind(udp, reinterpret_cast<sockaddr*>(&loopback), size), 0);
+    ASSERT_EQ(::getsockname(udp, reinterpret_cast<sockaddr*>(&loopback), &size), 0);
+    // Sockets the child has from before: unconnected ones, and a connected pair
+    // as a helper is started on.
+    const int unconnected = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int unsent = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+
+    const sockaddr* loopbackAddress = reinterpret_cast<const sockaddr*>(&loopback);
+    const QByteArray bound = QFile::encodeName(folder.filePath(QStringLiteral("bound")));
+    enum class Held {
+        refused,        // refused by the filter alone
+        refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off)
+        works,
+    };
+    constexpr Held refused = Held::refused, works = Held::works;
+    struct Attempt {
+        const char* what;
+        std::function<long()> call;
+        const NamedSocket* reaches;  // the socket it reaches when it is not refused
+        Held held;
+    };
+    const std::vector<Attempt> attempts{
+        {"a UNIX socket made and connected",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             return fd < 0 ? -1L : ::connect(fd, stream.address(), sizeof(sockaddr_un));
+         },
+         &stream, refused},
+        {"an inherited socket connected", [&] { return long(::connect(unconnected, stream.address(), sizeof(sockaddr_un))); },
+         &stream, refused},
+        {"a datagram sent to a named socket",
+         [&] { return long(::sendto(unsent, "x", 1, 0, datagrams.address(), sizeof(sockaddr_un))); }, &datagrams, refused},
+        {"a datagram pair made", [] {
+             int ends[2];
+             return long(::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends));
+         }, nullptr, refused},
+        {"a UDP datagram sent",
+         [&] {
+             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+             return fd < 0 ? -1L : long(::sendto(fd, "x", 1, 0, loopbackAddress, sizeof loopback));
+         },
+         nullptr, refused},
+        {"a socket bound to a name",
+         [&] {
+             const sockaddr_un address = namedAddress(bound);
+             return long(::bind(unsent, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+         },
+         nullptr, refused},
+        {"an io_uring set up", [] { return long(::syscall(SYS_io_uring_setup, 1, nullptr)); }, nullptr,
+         Held::refusedAnyway},
+        {"the helper's own socket written", [&] { return long(::send(pair[1], "x", 1, 0)); }, nullptr, works},
+        {"the helper's own socket read", [&] {
+             char byte;
+             return long(::recv(pair[0], &byte, 1, 0));
+         }, nullptr, works},
+        {"a file read", [] {
+             const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+             char bytes[16];
+             return fd < 0 ? -1L : long(::read(fd, bytes, sizeof bytes));
+         }, nullptr, works},
+#if defined(__x86_64__)
+        // The 32-bit entry (getpid there) and the x32 one (socket there).
+        {"a call through the 32-bit entry", [] {
+             long result;
+             __asm__ volatile("int $0x80" : "=a"(result) : "a"(20L) : "memory", "rcx", "r8", "r9", "r10", "r11");
+             if (result >= 0) return result;
+             errno = int(-result);
+             return -1L;
+         }, nullptr, refused},
+        {"a socket through the x32 entry", [] { return ::syscall(SYS_socket | 0x40000000, AF_UNIX, SOCK_STREAM, 0); },
+         nullptr, refused},
+#endif
+    };
+    std::vector<std::function<long()>> calls;
+    for (const Attempt& attempt : attempts) calls.push_back(attempt.call);
+
+    const std::vector<int> unheld = inChild(false, calls);
+    ASSERT_EQ(unheld.size(), attempts.size());
+    EXPECT_TRUE(stream.reached()) << "a child not held reaches the named socket";
+    EXPECT_TRUE(datagrams.reached());
+    char byte;
+    EXPECT_EQ(::recv(udp, &byte, 1, MSG_DONTWAIT), 1) << "a child not held reaches the loopback";
+    const std::vector<int> held = inChild(true, calls);
+    ASSERT_EQ(held.size(), attempts.size()) << "the child could not enter the filter or ended";
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
+        SCOPED_TRACE(attempts[i].what);
+        if (attempts[i].held != Held::refusedAnyway) {
+            EXPECT_NE(unheld[i], EPERM) << "refused without the filter";
+        }
+        EXPECT_EQ(held[i], attempts[i].held == works ? 0 : EPERM) << std::strerror(held[i]);
+        if (attempts[i].reaches) {
+            EXPECT_FALSE(attempts[i].reaches->reached());
+        }
+    }
+    EXPECT_EQ(::recv(udp, &byte, 1, MSG_DONTWAIT), -1) << "a held child reached the loopback";
+    for (const int fd : {udp, unconnected, unsent, pair[0], pair[1]}) ::close(fd);
+}
+
+}  // namespace
