@@ -46,56 +46,35 @@ bool hasSeccomp() { return ::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0; }
 // A stand-in antiword that runs on as one process whose command line names it.
 QByteArray hangingAntiword() { return "#!/bin/sh\nexec perl -e 'sleep 600' \"$0\"\n"; }
 
-// A TCP port on the loopback listening, never accepting: a connection made
-// to it waits in its queue.
-class LoopbackListener {
+// A socket listening, never accepting: a connection made to it waits in its
+// queue. A TCP port on the loopback, or a named UNIX socket at `path` (as a
+// session bus's is).
+class Listener {
 public:
-    LoopbackListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd_, 4) == 0 &&
+        if (listens(reinterpret_cast<sockaddr*>(&address), size) &&
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             port_ = ntohs(address.sin_port);
     }
-    ~LoopbackListener() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-    int port() const { return port_; }
-    // Whether anything connected.
-    bool reached() const {
-        const int taken = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (taken < 0) return false;
-        ::close(taken);
-        return true;
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// A named UNIX socket listening at `path` (as a session bus's does), never accepting.
-class NamedListener {
-public:
-    explicit NamedListener(const QByteArray& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    explicit Listener(const QByteArray& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        ok_ = fd_ >= 0 && size_t(path.size()) < sizeof address.sun_path;
-        if (ok_) std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        ok_ = ok_ && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+        if (size_t(path.size()) >= sizeof address.sun_path) return;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        named_ = listens(reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
-    ~NamedListener() {
+    ~Listener() {
         if (fd_ >= 0) ::close(fd_);
     }
-    NamedListener(const NamedListener&) = delete;
-    NamedListener& operator=(const NamedListener&) = delete;
-    bool ok() const { return ok_; }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    // The loopback port, or 0.
+    int port() const { return port_; }
+    bool named() const { return named_; }
     // Whether anything connected since the last look.
     bool reached() const {
         bool reached = false;
@@ -104,8 +83,13 @@ public:
     }
 
 private:
-    int fd_ = -1;
-    bool ok_ = false;
+    bool listens(const sockaddr* address, socklen_t size) const {
+        return fd_ >= 0 && ::bind(fd_, address, size) == 0 && ::listen(fd_, 4) == 0;
+    }
+
+    int fd_;
+    int port_ = 0;
+    bool named_ = false;
 };
 
 // A stand-in for the reader: a script in `folder` that says it is ready, then
@@ -226,11 +210,11 @@ TEST(DocumentReaderProgram, TheReaderReadsOnlyTheFileItIsHanded) {
     const long landlock = landlockVersion();
     const bool seccomp = hasSeccomp();
     if (landlock < 1 && !seccomp) GTEST_SKIP() << "this kernel has neither Landlock nor seccomp";
-    const LoopbackListener listener;
+    const Listener listener;
     ASSERT_GT(listener.port(), 0);
     const QByteArray busPath = QFile::encodeName(folder.filePath(QStringLiteral("bus")));
-    const NamedListener bus(busPath);
-    ASSERT_TRUE(bus.ok());
+    const Listener bus(busPath);
+    ASSERT_TRUE(bus.named());
     const QString secret = folder.filePath(QStringLiteral("secret.txt"));
     DocumentFixtures::writeFile(secret, "the client's bank details");
     const QString escaped = folder.filePath(QStringLiteral("escaped"));

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -22,8 +23,6 @@
 extern char** environ;
 
 namespace {
-
-const char* const kHelperVariables[] = {"VESKAR_MEDIA_READER", "VESKAR_DOCUMENT_READER", "VESKAR_PICTURE_WORDS"};
 
 // Whether the helper's first line, read from `fd` within `ms`, is a ready
 // line. Runs in a forked child too: it allocates nothing.
@@ -45,26 +44,43 @@ bool saysReady(int fd, int ms) {
     }
 }
 
-// Starts `program` from a process of its own, its input and output the socket
-// `theirs`; that process ends once the helper says it is ready on `ours`, which
-// this test keeps open. The helper's process id, or -1.
-pid_t orphanedHelper(const QByteArray& program, int ours, int theirs) {
+// How a helper program is started: `program`, its input and output the socket
+// `theirs`. Made before any fork: starting it allocates nothing.
+class HelperStart {
+public:
+    HelperStart(const QByteArray& program, int theirs) : program_(program) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_adddup2(&actions_, theirs, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions_, theirs, STDOUT_FILENO);
+    }
+    ~HelperStart() { posix_spawn_file_actions_destroy(&actions_); }
+    HelperStart(const HelperStart&) = delete;
+    HelperStart& operator=(const HelperStart&) = delete;
+    // The helper's process id, or -1.
+    pid_t start() const {
+        char* argv[] = {const_cast<char*>(program_.constData()), nullptr};
+        pid_t helper = -1;
+        return ::posix_spawn(&helper, argv[0], &actions_, nullptr, argv, environ) == 0 ? helper : -1;
+    }
+
+private:
+    QByteArray program_;
+    posix_spawn_file_actions_t actions_;
+};
+
+// Starts the helper from a process of its own; that process ends once the
+// helper says it is ready on `ours`, which this test keeps open. The helper's
+// process id, or -1.
+pid_t orphanedHelper(const HelperStart& helperStart, int ours) {
     int told[2];
     if (::pipe2(told, O_CLOEXEC) != 0) return -1;
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, theirs, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, theirs, STDOUT_FILENO);
     const pid_t parent = ::fork();
     if (parent == 0) {
-        pid_t helper = -1;
-        if (::posix_spawn(&helper, argv[0], &actions, nullptr, argv, environ) != 0 || !saysReady(ours, 60'000))
-            helper = -1;
+        pid_t helper = helperStart.start();
+        if (helper > 0 && !saysReady(ours, 60'000)) helper = -1;
         (void)!::write(told[1], &helper, sizeof helper);
         ::_exit(0);
     }
-    posix_spawn_file_actions_destroy(&actions);
     ::close(told[1]);
     pid_t helper = -1;
     if (parent < 0 || ::read(told[0], &helper, sizeof helper) != sizeof helper) helper = -1;
@@ -73,21 +89,32 @@ pid_t orphanedHelper(const QByteArray& program, int ours, int theirs) {
     return helper;
 }
 
+// Runs `test` on each helper program, with its start on a socket whose other end is `ours`.
+void forEachHelper(const std::function<void(const HelperStart& start, int ours)>& test) {
+    for (const char* variable : {"VESKAR_MEDIA_READER", "VESKAR_DOCUMENT_READER", "VESKAR_PICTURE_WORDS"}) {
+        SCOPED_TRACE(variable);
+        const QByteArray program = qgetenv(variable);
+        ASSERT_FALSE(program.isEmpty());
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        {
+            const HelperStart start(program, ends[1]);
+            test(start, ends[0]);
+        }
+        ::close(ends[1]);
+        ::close(ends[0]);
+    }
+}
+
 TEST(HelperPrograms, EndOnceTheirProgramIsGone) {
     // The orphaned helpers come to this test, which can then see them end.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     struct Reaper {
         ~Reaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
     } reaper;
-    for (const char* variable : kHelperVariables) {
-        SCOPED_TRACE(variable);
-        const QByteArray program = qgetenv(variable);
-        ASSERT_FALSE(program.isEmpty());
-        int ends[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    forEachHelper([](const HelperStart& start, int ours) {
         // Ready, its libraries loaded: from now on it waits for a request on an input this test keeps open.
-        const pid_t helper = orphanedHelper(program, ends[0], ends[1]);
-        ::close(ends[1]);
+        const pid_t helper = orphanedHelper(start, ours);
         ASSERT_GT(helper, 0) << "the helper started";
         int status = 0;
         pid_t ended = 0;
@@ -102,8 +129,7 @@ TEST(HelperPrograms, EndOnceTheirProgramIsGone) {
             ::kill(helper, SIGKILL);
             ::waitpid(helper, nullptr, 0);
         }
-        ::close(ends[0]);
-    }
+    });
 }
 
 // The value of `field` in the kernel's status of process `pid`, or empty.
@@ -117,30 +143,16 @@ QByteArray statusOf(pid_t pid, const QByteArray& field) {
 
 TEST(HelperPrograms, ServeUnderTheSocketFilter) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
-    for (const char* variable : kHelperVariables) {
-        SCOPED_TRACE(variable);
-        const QByteArray program = qgetenv(variable);
-        ASSERT_FALSE(program.isEmpty());
-        int ends[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        pid_t helper = -1;
-        const int spawned = ::posix_spawn(&helper, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        ASSERT_EQ(spawned, 0);
+    forEachHelper([](const HelperStart& start, int ours) {
+        const pid_t helper = start.start();
+        ASSERT_GT(helper, 0) << "the helper started";
         // Ready: set up, and serving requests from now on.
-        EXPECT_TRUE(saysReady(ends[0], 60'000));
-        EXPECT_EQ(statusOf(helper, "Seccomp"), "2") << "the helper serves without the filter";
-        EXPECT_EQ(statusOf(helper, "NoNewPrivs"), "1");
-        ::close(ends[0]);
+        EXPECT_TRUE(saysReady(ours, 60'000));
+        EXPECT_EQ(statusOf(helper, "Seccomp").toStdString(), "2") << "the helper serves without the filter";
+        EXPECT_EQ(statusOf(helper, "NoNewPrivs").toStdString(), "1");
         ::kill(helper, SIGKILL);
         ::waitpid(helper, nullptr, 0);
-    }
+    });
 }
 
 }  // namespace
