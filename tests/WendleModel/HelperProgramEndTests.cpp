@@ -2,21 +2,29 @@
 // crashed or killed), even while their input stays open: a helper busy in a
 // library that never returns from a hostile file reads no input, so its
 // closed socket alone would never end it. And they serve held by the kernel
-// from making or reaching any socket.
+// from making or reaching any socket; where the kernel cannot hold them, they
+// say so, and where it could and did not, they end.
 #include <QByteArray>
 #include <QFile>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <vector>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +161,78 @@ TEST(HelperPrograms, ServeUnderTheSocketFilter) {
         ::kill(helper, SIGKILL);
         ::waitpid(helper, nullptr, 0);
     });
+}
+
+// A kernel as the helper sees it from under a filter of the test's: the call
+// `call` (when its first argument is `first`, if given) fails with `error`.
+struct KernelWithout {
+    const char* what;
+    long call;
+    long first;  // -1: any first argument
+    int error;
+    const char* said;  // what the helper says on its standard error
+    bool serves;
+};
+
+std::vector<sock_filter> hiding(const KernelWithout& kernel) {
+    const std::uint32_t first = std::uint32_t(offsetof(seccomp_data, args)) +
+                                (std::endian::native == std::endian::little ? 0 : 4);
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(kernel.call), 0,
+                                             std::uint8_t(kernel.first < 0 ? 1 : 3))};
+    if (kernel.first >= 0) {
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, first));
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(kernel.first), 0, 1));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | std::uint32_t(kernel.error)));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    return filter;
+}
+
+TEST(HelperPrograms, SayWhatTheKernelCannotHoldThemToAndEndWhereItFailed) {
+    ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
+    const QByteArray program = qgetenv("VESKAR_DOCUMENT_READER");
+    ASSERT_FALSE(program.isEmpty());
+    const KernelWithout kernels[] = {
+        {"no seccomp", SYS_prctl, PR_GET_SECCOMP, EINVAL,
+         "veskar-document-reader: this kernel has no seccomp filters: sockets are not refused", true},
+        {"no Landlock", SYS_landlock_create_ruleset, -1, ENOSYS,
+         "veskar-document-reader: this kernel has no Landlock: what it reads is not bounded", true},
+        {"a seccomp that takes no filter", SYS_seccomp, -1, EINVAL,
+         "veskar-document-reader: the kernel's refusal of sockets could not be set (Invalid argument)", false},
+    };
+    for (const KernelWithout& kernel : kernels) {
+        SCOPED_TRACE(kernel.what);
+        int ends[2], errors[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        std::vector<sock_filter> filter = hiding(kernel);
+        const sock_fprog fprog{static_cast<unsigned short>(filter.size()), filter.data()};
+        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            if (::dup2(ends[1], STDIN_FILENO) < 0 || ::dup2(ends[1], STDOUT_FILENO) < 0 ||
+                ::dup2(errors[1], STDERR_FILENO) < 0 || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog) != 0)
+                ::_exit(126);
+            ::execve(argv[0], argv, environ);
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        ::close(errors[1]);
+        ASSERT_GT(helper, 0);
+        EXPECT_EQ(saysReady(ends[0], 60'000), kernel.serves);
+        if (kernel.serves) ::kill(helper, SIGKILL);
+        int status = 0;
+        ::waitpid(helper, &status, 0);
+        if (!kernel.serves) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        }
+        QFile said;
+        ASSERT_TRUE(said.open(errors[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_TRUE(said.readAll().contains(kernel.said));
+        ::close(ends[0]);
+    }
 }
 
 }  // namespace
