@@ -16,6 +16,20 @@ TEST(TalentText, OnlyAHandleOnTheProfileSiteMakesAnHttpsAddress) {
         {QStringLiteral("file:///etc/passwd"), std::nullopt, std::nullopt},
         {QStringLiteral("https://evil.example/ana.m"), std::nullopt, std::nullopt},
         {QStringLiteral("https://www.instagram.com/p/abc"), std::nullopt, std::nullopt},
+        // Whatever follows the handle in a profile link: another page of the
+        // profile, a query, a fragment; a page of the site itself names no one.
+        {QStringLiteral("https://www.instagram.com/ana.m/reels/"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("instagram.com/ana.m/tagged"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("https://instagram.com/@ana.m/reels/?hl=en#top"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("http://www.instagram.com/Ana_M/saved/all/?igsh=MTc4"), QStringLiteral("@Ana_M"), QStringLiteral("https://www.instagram.com/Ana_M/")},
+        {QStringLiteral("https://www.instagram.com/ana.m?igsh=MTc4&utm=a/b"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("https://www.instagram.com//ana.m//"), QStringLiteral("@ana.m"), QStringLiteral("https://www.instagram.com/ana.m/")},
+        {QStringLiteral("https://www.instagram.com/reel/C1x2y3/"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://www.instagram.com/stories/ana.m/3141/"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://www.instagram.com/explore/tags/surf/"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://www.instagram.com/?hl=en"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://www.instagram.com/ana-m/reels/"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://evil.example/ana.m/reels/"), std::nullopt, std::nullopt},
         {QStringLiteral("@ana/../x"), std::nullopt, std::nullopt},
         {QStringLiteral("@"), std::nullopt, std::nullopt},
         {QString(), std::nullopt, std::nullopt},
@@ -43,34 +57,6 @@ TEST(TalentText, BareAndDoubledHandlesAreHandles) {
     };
     for (const auto& [text, handle] : cases) EXPECT_EQ(TalentText::handle(text), handle) << text.toStdString();
     EXPECT_EQ(TalentText::profileUrl(QStringLiteral("@@studio"))->toString(), QStringLiteral("https://www.instagram.com/studio/"));
-}
-
-// A profile link gives its handle whatever follows the handle: another page
-// of the profile, a query, a fragment, or all of them; a link to one of the
-// site's own pages gives none.
-TEST(TalentText, ProfileLinksWithMorePathGiveTheirHandle) {
-    const std::vector<std::pair<QString, std::optional<QString>>> cases{
-        {QStringLiteral("https://www.instagram.com/ana.m/reels/"), QStringLiteral("@ana.m")},
-        {QStringLiteral("instagram.com/ana.m/tagged"), QStringLiteral("@ana.m")},
-        {QStringLiteral("https://instagram.com/@ana.m/reels/?hl=en#top"), QStringLiteral("@ana.m")},
-        {QStringLiteral("http://www.instagram.com/Ana_M/saved/all/?igsh=MTc4"), QStringLiteral("@Ana_M")},
-        {QStringLiteral("https://www.instagram.com/ana.m?igsh=MTc4&utm=a/b"), QStringLiteral("@ana.m")},
-        {QStringLiteral("https://www.instagram.com//ana.m//"), QStringLiteral("@ana.m")},
-        {QStringLiteral("https://www.instagram.com/reel/C1x2y3/"), std::nullopt},
-        {QStringLiteral("https://www.instagram.com/stories/ana.m/3141/"), std::nullopt},
-        {QStringLiteral("https://www.instagram.com/explore/tags/surf/"), std::nullopt},
-        {QStringLiteral("https://www.instagram.com/?hl=en"), std::nullopt},
-        {QStringLiteral("https://www.instagram.com/ana-m/reels/"), std::nullopt},
-        {QStringLiteral("https://evil.example/ana.m/reels/"), std::nullopt},
-    };
-    for (const auto& [text, handle] : cases) {
-        EXPECT_EQ(TalentText::handle(text), handle) << text.toStdString();
-        const auto url = TalentText::profileUrl(text);
-        EXPECT_EQ(url ? std::optional<QString>(url->toString()) : std::nullopt,
-                  handle ? std::optional<QString>(QStringLiteral("https://www.instagram.com/") + handle->mid(1) + u'/')
-                         : std::nullopt)
-            << text.toStdString();
-    }
 }
 
 TEST(TalentText, SizesLeaveTheDetail) {
