@@ -11,7 +11,7 @@ constexpr auto firstFields = JsonRecord::fields(JsonRecord::field("_0", &First::
 }  // namespace
 
 Case read(const Json& j, std::initializer_list<const char*> cases) {
-    if (!j.is_object()) JsonKit::fail(wrongKeyCount);
+    if (!j.is_object()) JsonKit::fail(wrongKeyCount, JsonKit::Problem::Kind::wrongType);
     const char* found = nullptr;
     for (const char* c : cases) {
         if (!j.contains(c)) continue;

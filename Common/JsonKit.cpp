@@ -91,10 +91,14 @@ std::string kindOf(const Json& v) {
     }
 }
 
-void fail(std::string what) { throw ReadError(std::move(what)); }
+void fail(std::string what, Problem::Kind kind) { throw ReadError(std::move(what), kind); }
 
 void failExpecting(const char* expected, const Json& found) {
-    fail(std::string("expected ") + expected + ", found " + kindOf(found));
+    fail(std::string("expected ") + expected + ", found " + kindOf(found), Problem::Kind::wrongType);
+}
+
+void failMissing(bool null) {
+    fail(null ? "null where a value is required" : "missing", Problem::Kind::missing);
 }
 
 void expectObject(const Json& v) {

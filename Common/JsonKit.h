@@ -42,8 +42,14 @@ using Json = ::Json;
 inline constexpr int kNestingLimit = 256;
 
 struct Problem {
+    // What the reader found at `path`: nothing (a required value missing or
+    // null), a value of another JSON type than it reads, or a value of the
+    // right type that it refuses (a name no case has, text of another form, a
+    // number out of range, text that is no JSON at all).
+    enum class Kind { refused, missing, wrongType };
     std::string path;  // empty: the value handed to the reader itself
     std::string what;
+    Kind kind = Kind::refused;
     QString text() const;
     bool operator==(const Problem&) const = default;
 };
@@ -73,7 +79,8 @@ private:
 // library catches these; what() gives the path and the reason.
 class ReadError : public Json::exception {
 public:
-    explicit ReadError(std::string what) : Json::exception(302, ""), problem_{{}, std::move(what)} {
+    explicit ReadError(std::string what, Problem::Kind kind = Problem::Kind::refused)
+        : Json::exception(302, ""), problem_{{}, std::move(what), kind} {
         text_ = problem_.what;
     }
     const Problem& problem() const { return problem_; }
@@ -102,8 +109,11 @@ Result<std::string> dump(const Json& value, Layout layout = Layout::compact, Key
 
 // What kind of JSON value this is, for messages ("a string", "null").
 std::string kindOf(const Json& v);
-[[noreturn]] void fail(std::string what);
+[[noreturn]] void fail(std::string what, Problem::Kind kind = Problem::Kind::refused);
+// A value of another JSON type than `expected` (Kind::wrongType).
 [[noreturn]] void failExpecting(const char* expected, const Json& found);
+// No value where one is required: `found` is the end of its object, or null.
+[[noreturn]] void failMissing(bool null);
 
 bool readBool(const Json& v);
 QString readString(const Json& v);
@@ -224,8 +234,7 @@ auto require(const Json& object, std::string_view key, Read&& read) {
     expectObject(object);
     auto it = object.find(key);
     try {
-        if (it == object.end()) fail("missing");
-        if (it->is_null()) fail("null where a value is required");
+        if (it == object.end() || it->is_null()) failMissing(it != object.end());
         return read(*it);
     } catch (ReadError& e) {
         e.insideKey(key);

@@ -122,6 +122,13 @@ Json put(const T& v, DateForm form);
 template <class T>
 T get(const Json& v, DateForm form);
 
+// A JSON library error inside a member's own reader, as the kit's failure: a
+// value of the wrong type stays one.
+[[noreturn]] inline void failFromLibrary(const Json::exception& e) {
+    JsonKit::fail(e.what(), dynamic_cast<const Json::type_error*>(&e) ? JsonKit::Problem::Kind::wrongType
+                                                                       : JsonKit::Problem::Kind::refused);
+}
+
 // A failure inside a member's own from_json, with or without a path of its own.
 template <class T>
 T viaFromJson(const Json& v) {
@@ -130,7 +137,7 @@ T viaFromJson(const Json& v) {
     } catch (const JsonKit::ReadError&) {
         throw;
     } catch (const Json::exception& e) {
-        JsonKit::fail(e.what());
+        failFromLibrary(e);
     }
 }
 
@@ -194,7 +201,7 @@ auto at(const Json& j, const char* key, bool optional, Read&& read)
     try {
         if (it == j.end() || it->is_null()) {
             if (optional) return std::nullopt;
-            JsonKit::fail(it == j.end() ? "missing" : "null where a value is required");
+            JsonKit::failMissing(it != j.end());
         }
         return read(*it);
     } catch (JsonKit::ReadError& e) {
@@ -262,7 +269,7 @@ void take(const Json& j, R& r, const CustomField<R, T, V>& f, DateForm, bool kee
         } catch (const JsonKit::ReadError&) {
             throw;
         } catch (const Json::exception& error) {
-            JsonKit::fail(error.what());
+            failFromLibrary(error);
         }
     });
     if (!v && keep) return;

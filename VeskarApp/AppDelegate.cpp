@@ -343,11 +343,6 @@ void AppDelegate::secondLaunch(const QStringList& arguments) {
 
 // ---- The planning model ----
 
-void AppDelegate::endPlanning() {
-    planningEnded_ = true;
-    planning().appWillTerminate();
-}
-
 bool AppDelegate::commitData() {
     // The logout may still be cancelled, so nothing is deleted here; the
     // clean-up runs when the program really ends.

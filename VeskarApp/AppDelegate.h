@@ -129,7 +129,8 @@ public:
     // program quits now. With one, `ask`: the alert, which
     // may keep the copy or stop it and quit; without anyone to ask, stop and
     // quit. Stopping waits until no copy runs, at most 20 seconds; past that
-    // the process ends without waiting for anything.
+    // the process ends without waiting for anything, but for the user's answer
+    // when the stop was theirs and the boards' last changes cannot be written.
     void requestQuit(bool ask = true);
     // The Quit item's key, the same in every window of the program.
     static constexpr QKeyCombination quitKey = Qt::CTRL | Qt::Key_Q;
@@ -171,6 +172,9 @@ private:
     // else asks, and the answer quits again or keeps trying.
     bool boardsMayGo();
     void quitTick();
+    // The end of a quit whose copies did not stop within the limit: the
+    // boards written, the settings waited for a moment, the process ended.
+    void endPastLimit();
     void tellPlanningProblem();
     // Saves the boards and deletes the media no board uses, at once: every
     // quit calls it before anything else can end the process.
@@ -198,6 +202,7 @@ private:
     QPointer<QMessageBox> quitAlert_;
     QPointer<QMessageBox> unsavedAlert_;
     bool loseUnsavedBoards_ = false;
+    bool askedPastLimit_ = false;  // the unsaved boards' alert shows after the copies' time limit
     std::optional<Date> stopStarted_;
     bool stopAsked_ = false;  // the stop under way is the user's answer, not SIGTERM's
     QElapsedTimer stopping_;  // the same wait on the monotonic clock, which no clock change moves

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(quittingLog, "veskar.shell")
@@ -40,13 +41,18 @@ bool AppDelegate::boardsMayGo() {
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, lose](QAbstractButton* chosen) {
+        // Asked past the copies' time limit: losing the changes ends the
+        // process at once, as the limit would have; keeping on trying keeps it.
+        const bool pastLimit = std::exchange(askedPastLimit_, false);
         if (chosen != lose) {
             planning().saveNow();  // and the next change tries again
             return;
         }
         loseUnsavedBoards_ = true;
-        QTimer::singleShot(0, this, [this] { requestQuit(true); });
+        if (pastLimit) endPastLimit();
+        else QTimer::singleShot(0, this, [this] { requestQuit(true); });
     });
+    connect(box, &QDialog::finished, this, [this] { askedPastLimit_ = false; });  // closed by a quit unasked
     unsavedAlert_ = box;
     box->open();
     box->raise();
@@ -139,20 +145,49 @@ void AppDelegate::quitTick() {
                                    double(stopping_.elapsed()) / 1000.0);
     if (waited > options_.quitLimitSeconds) {
         quitPoll_->stop();
-        // A copy that does not stop: the process ends now. Threads joined on
-        // the way out would keep it alive, so nothing is joined; a cut catalog
-        // transaction is rolled back from its journal at the next start.
-        endPlanning();
-        // The settings are written by their own writer only: waited for, not
-        // written again here.
-        if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
-        ProgramSettings::flush();
-        if (options_.endingSettingWrites) options_.endingSettingWrites();
-        // The catalog settings asked to be kept (the backup queue among them)
-        // are waited for a moment: a write stuck behind the copy that does not
-        // stop does not hold the process.
-        if (!model_->settingWrites().waitForDone(options_.settingWritesLimitMs))
-            qCWarning(quittingLog) << "ending with catalog settings not yet written";
-        options_.endNow();
+        // Boards that cannot be written are asked about first, as at the
+        // quit, however long the copy keeps running: a board is never lost
+        // unasked. A quit from here on starts afresh.
+        if (stopAsked_) {
+            stopStarted_.reset();
+            stopAsked_ = false;
+            if (!boardsMayGo()) {
+                qCWarning(quittingLog) << "a copy did not stop in time; the boards' last changes could not be saved"
+                                       << "and the user is asked before the program ends:"
+                                       << planning().saveFailure().value_or(QString());
+                askedPastLimit_ = true;
+                return;
+            }
+        }
+        endPastLimit();
     }
+}
+
+void AppDelegate::endPastLimit() {
+    // A copy that does not stop: the process ends now. Threads joined on
+    // the way out would keep it alive, so nothing is joined; a cut catalog
+    // transaction is rolled back from its journal at the next start.
+    endPlanning();
+    // The settings are written by their own writer only: waited for, not
+    // written again here.
+    if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
+    ProgramSettings::flush();
+    if (options_.endingSettingWrites) options_.endingSettingWrites();
+    // The catalog settings asked to be kept (the backup queue among them)
+    // are waited for a moment: a write stuck behind the copy that does not
+    // stop does not hold the process.
+    if (!model_->settingWrites().waitForDone(options_.settingWritesLimitMs))
+        qCWarning(quittingLog) << "ending with catalog settings not yet written";
+    options_.endNow();
+}
+
+void AppDelegate::endPlanning() {
+    planningEnded_ = true;
+    planning().appWillTerminate();
+    // Only where no one could be asked (SIGTERM, the session's end), or the
+    // user chose to lose them.
+    if (const std::optional<QString> failure = planning().saveFailure())
+        qCWarning(quittingLog) << (loseUnsavedBoards_ ? "ending as asked with the boards' last changes not saved:"
+                                                      : "ending with the boards' last changes not saved:")
+                               << *failure;
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +18,16 @@ namespace {
 // hundred bytes that says it is 40,000 pixels square is refused, not made room for.
 constexpr int kAllocationLimitMB = 256;
 constexpr int kJpegQuality = 85;
+
+// `size` no longer than `side` on its longer side, the other side to the
+// nearest pixel (never cut down, as QSize::scaled does: a logo made from the
+// answer takes its shape from it).
+QSize within(QSize size, int side) {
+    const int longer = std::max(size.width(), size.height());
+    if (longer <= side) return size;
+    const double scale = double(side) / longer;
+    return {std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale)))};
+}
 
 std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& request) {
     const SafeFiles::Fd fd = PictureLine::openedIfSeen(request.path, request.seen);
@@ -28,11 +39,11 @@ std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& re
     reader.setAutoTransform(request.upright);
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > request.side)
-        reader.setScaledSize(size.scaled(request.side, request.side, Qt::KeepAspectRatio).expandedTo({1, 1}));
+        reader.setScaledSize(within(size, request.side));
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     if (std::max(image.width(), image.height()) > request.side)
-        image = image.scaled(request.side, request.side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(within(image.size(), request.side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const bool png = request.lossless || (request.alpha && image.hasAlphaChannel());
     PictureLine::Answer answer{{}, image.size(), png};
     QBuffer buffer(&answer.bytes);

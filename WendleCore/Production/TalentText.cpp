@@ -14,6 +14,15 @@ bool isHandle(const QString& name) {
     return shape.match(name).hasMatch();
 }
 
+// The first step of a link to one of the site's own pages (a post, a reel, a
+// story, a search), which names no profile.
+bool isSitePage(const QString& step) {
+    static const QStringList pages{QStringLiteral("p"),       QStringLiteral("reel"),    QStringLiteral("reels"),
+                                   QStringLiteral("tv"),      QStringLiteral("stories"), QStringLiteral("explore"),
+                                   QStringLiteral("accounts")};
+    return pages.contains(step, Qt::CaseInsensitive);
+}
+
 // A size word, or several ("Shoe size", "Size UK"), then a number with a unit
 // or fit letter of its own ("32in", "40R", "34B") or a pair of them ("30/32"),
 // or a letter size; a letter size or a number alone, or a few of them ("S/M",
@@ -72,8 +81,10 @@ std::optional<QString> handle(const QString& text) {
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) return std::nullopt;
     const QString host = url.host().toLower();
     if (host != kSite && host != kSite.mid(4)) return std::nullopt;
+    // The profile's name is the link's first step; what follows it is one of
+    // the profile's own pages ("/ana.m/reels/", "/ana.m/tagged").
     const QStringList path = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (path.size() != 1) return std::nullopt;
+    if (path.isEmpty() || isSitePage(path.front())) return std::nullopt;
     const QString profile = withoutAtSigns(path.front());
     if (!isHandle(profile)) return std::nullopt;
     return QLatin1Char('@') + profile;

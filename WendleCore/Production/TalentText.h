@@ -11,8 +11,10 @@ namespace TalentText {
 
 // The profile handle the text holds, an "@name" or a link to a profile on the
 // profile site, with one leading "@" (however many it was written with); none
-// when it holds none. A bare name counts as a handle. A handle is 1 to
-// 30 letters, digits, dots and underscores.
+// when it holds none. A bare name counts as a handle; a link's handle is its
+// first step, whatever page of the profile, query or fragment follows it
+// (a link to a post or another page of the site itself names no one). A
+// handle is 1 to 30 letters, digits, dots and underscores.
 std::optional<QString> handle(const QString& text);
 // The https address of that handle's profile, the handle percent-encoded;
 // none when the text holds no handle.

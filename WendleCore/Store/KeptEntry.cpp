@@ -3,7 +3,7 @@
 namespace wendle {
 
 bool KeptEntry::damaged(const JsonKit::Json& entry, const JsonKit::Problem& problem) {
-    if (!entry.is_object()) return true;
+    if (!entry.is_object() || problem.kind != JsonKit::Problem::Kind::refused) return true;
     // The problem's path ("free[3].media.isLoop") followed down the entry: the
     // value it names is there (not known here), or missing (damage).
     const JsonKit::Json* at = &entry;

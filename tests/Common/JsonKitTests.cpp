@@ -43,21 +43,23 @@ JsonKit::Result<T> readValue(const std::string& text) {
 }  // namespace
 
 TEST(JsonKit, AFailureNamesThePathToTheBadValue) {
+    using Kind = JsonKit::Problem::Kind;
     struct Row {
         Json doc;
         std::string path;
         std::string what;
+        Kind kind;  // what was found there: nothing, or a value of another JSON type
     };
     Json badLoop = goodCard();
     badLoop["media"]["isLoop"] = "yes";
     const std::vector<Row> rows{
-        {boardOf({goodCard(), goodCard(), goodCard(), badLoop}), "free[3].media.isLoop", "expected true or false, found a string"},
-        {boardOf({Json{{"media", Json::object()}}}), "free[0].media.isLoop", "missing"},
-        {boardOf({Json{{"media", nullptr}}}), "free[0].media", "null where a value is required"},
-        {boardOf({goodCard(), 5}), "free[1]", "expected an object, found a whole number"},
-        {boardOf({Json{{"media", {{"isLoop", true}, {"time", "soon"}}}}}), "free[0].media.time", "expected a number, found a string"},
-        {Json{{"free", Json::object()}}, "free", "expected an array, found an object"},
-        {Json::array(), "", "expected an object, found an array"},
+        {boardOf({goodCard(), goodCard(), goodCard(), badLoop}), "free[3].media.isLoop", "expected true or false, found a string", Kind::wrongType},
+        {boardOf({Json{{"media", Json::object()}}}), "free[0].media.isLoop", "missing", Kind::missing},
+        {boardOf({Json{{"media", nullptr}}}), "free[0].media", "null where a value is required", Kind::missing},
+        {boardOf({goodCard(), 5}), "free[1]", "expected an object, found a whole number", Kind::wrongType},
+        {boardOf({Json{{"media", {{"isLoop", true}, {"time", "soon"}}}}}), "free[0].media.time", "expected a number, found a string", Kind::wrongType},
+        {Json{{"free", Json::object()}}, "free", "expected an array, found an object", Kind::wrongType},
+        {Json::array(), "", "expected an object, found an array", Kind::wrongType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.doc.dump());
@@ -65,6 +67,7 @@ TEST(JsonKit, AFailureNamesThePathToTheBadValue) {
         ASSERT_FALSE(r);
         EXPECT_EQ(r.problem().path, row.path);
         EXPECT_EQ(r.problem().what, row.what);
+        EXPECT_EQ(r.problem().kind, row.kind);
     }
     EXPECT_EQ((JsonKit::Problem{"free[3].media.isLoop", "missing"}.text()), "free[3].media.isLoop: missing");
 
@@ -105,6 +108,7 @@ TEST(JsonKit, NumbersDatesAndStringsReadOnlyTheirOwnJsonType) {
     EXPECT_FALSE(readValue<double>("\"1.5\""));
     EXPECT_FALSE(readValue<double>("null"));
     EXPECT_EQ(JsonKit::read<double>(Json(std::nan(""))).problem().what, "a number out of range");
+    EXPECT_EQ(JsonKit::read<double>(Json(std::nan(""))).problem().kind, JsonKit::Problem::Kind::refused);
 
     const auto d = readValue<Date>("-3.25");
     ASSERT_TRUE(d);

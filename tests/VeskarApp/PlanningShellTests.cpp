@@ -67,6 +67,12 @@ protected:
         d.planning().saveAndWait();
         return &d;
     }
+    // The button of `box` titled `text`; none without one (or without a box).
+    static QAbstractButton* button(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
     // The titles boards.json holds now, read by a store of its own.
     static QStringList storedTitles(AppDelegate& d) {
         const QString root = d.planning().storage()->root();
@@ -260,13 +266,8 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     ASSERT_TRUE(ask && ask->isVisible());
     EXPECT_EQ(ask->text(), failed);
     EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
-    auto button = [&](const QString& text) -> QAbstractButton* {
-        for (QAbstractButton* b : ask->buttons())
-            if (b->text() == text) return b;
-        return nullptr;
-    };
-    ASSERT_NE(button(wendle::WendleWords::keepTrying()), nullptr);
-    button(wendle::WendleWords::keepTrying())->click();
+    ASSERT_NE(button(ask, wendle::WendleWords::keepTrying()), nullptr);
+    button(ask, wendle::WendleWords::keepTrying())->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(d.planning().board(QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000001}")))->title, "Lost 2");
@@ -283,7 +284,7 @@ TEST_F(PlanningShell, AFailingSaveIsShownAndAQuitAsksFirst) {
     d.action("quit")->trigger();
     ask = d.unsavedBoardsAlert();
     ASSERT_TRUE(ask && ask->isVisible());
-    button(wendle::WendleWords::quitAndLoseChanges())->click();
+    button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
     EXPECT_TRUE(runUntil([&] { return quits == 1; }));
     EXPECT_EQ(storedTitles(d), QStringList{"Kept"});
     ASSERT_TRUE(writable(true));
@@ -304,11 +305,6 @@ TEST_F(PlanningShell, AQuitHeldBackByACopyAsksAgainAboutUnsavedBoards) {
     m.openCard("FAKE-C1").setCopying({});
     ASSERT_TRUE(storeWritable(false));
     change(d, "Not saved");
-    const auto button = [](QMessageBox* box, const QString& text) -> QAbstractButton* {
-        for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
-            if (b->text() == text) return b;
-        return nullptr;
-    };
 
     const struct {
         const char* way;
@@ -401,6 +397,84 @@ TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhileTheCopyStopsAreAskedAbout) {
     EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy stops"});
     d.action("quit")->trigger();
     EXPECT_EQ(quits, 1);
+    delegate.reset();  // before its store's volume goes
+}
+
+// A copy that never stops (held running here) past the quit's time limit,
+// with boards that cannot be written: the user who stopped it is asked before
+// the process ends, as at the quit, and the wait is logged with why. Kept
+// trying, the change is written and the program goes on; quitting and losing
+// it ends the process at once, logged.
+TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhenTheCopyNeverStopsAreAskedAbout) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});  // and never dropped: the copy does not stop
+    // Quits and stops the copy, changes a board that cannot be written, and
+    // lets the limit pass; the alert about the change, or none.
+    const auto pastTheLimit = [&](const QString& title) -> QMessageBox* {
+        d.action("quit")->trigger();
+        QMessageBox* quit = d.quitAlert();
+        if (!quit || !quit->isVisible() || !button(quit, AppDelegate::stopAndQuit)) return nullptr;
+        button(quit, AppDelegate::stopAndQuit)->click();
+        EXPECT_TRUE(d.quitting());
+        EXPECT_TRUE(storeWritable(false));
+        change(d, title);
+        clock = Date::fromUnix(clock.unixSeconds() + 20.1);
+        const auto asked = [&] { return d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible(); };
+        EXPECT_TRUE(runUntil([&] { return endedNow > 0 || asked(); }));
+        return asked() ? d.unsavedBoardsAlert() : nullptr;
+    };
+
+    QMessageBox* ask = pastTheLimit("Changed while the copy would not stop");
+    EXPECT_EQ(endedNow, 0) << "the change would go with the process, unasked";
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
+    EXPECT_EQ(log->count("veskar.shell", QtWarningMsg, "Read-only file system"), 1);
+    ASSERT_TRUE(storeWritable(true));
+    button(ask, wendle::WendleWords::keepTrying())->click();
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_EQ(endedNow, 0);
+    EXPECT_FALSE(d.quitting());
+    EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy would not stop"});
+
+    ask = pastTheLimit("Lost as asked");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(endedNow, 0);
+    button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
+    EXPECT_TRUE(runUntil([&] { return endedNow == 1; }));
+    EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy would not stop"});
+    EXPECT_EQ(log->count("veskar.shell", QtWarningMsg, "ending as asked with the boards' last changes not saved"), 1);
+    ASSERT_TRUE(storeWritable(true));
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    delegate.reset();  // before its store's volume goes
+}
+
+// The same limit with no one to ask (SIGTERM): the process ends at the limit,
+// and boards that cannot be written are logged with why, never dropped silently.
+TEST_F(PlanningShell, TheQuitLimitWithNoOneToAskLogsTheBoardsNotSaved) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});  // never dropped before the end
+    d.requestQuit(false);
+    ASSERT_TRUE(storeWritable(false));
+    change(d, "Lost with no one to ask");
+    clock = Date::fromUnix(clock.unixSeconds() + 20.1);
+    EXPECT_TRUE(runUntil([&] { return endedNow == 1; }));
+    EXPECT_EQ(d.unsavedBoardsAlert(), nullptr);
+    int logged = 0;
+    for (const LogCatcher::Message& message : log->messages())
+        if (message.category == QLatin1String("veskar.shell") && message.type == QtWarningMsg &&
+            message.text.contains("ending with the boards' last changes not saved") &&
+            message.text.contains("Read-only file system"))
+            ++logged;
+    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(storedTitles(d), QStringList{"Saved"});
+    ASSERT_TRUE(storeWritable(true));
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     delegate.reset();  // before its store's volume goes
 }
 

@@ -116,8 +116,8 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
         QSize stored;
     };
     const Case cases[] = {
-        // The media reader's answer is 1600 x 266 (its side), which is drawn as it is.
-        {"a wide PNG", picture("wide.png", {3000, 500}, "PNG"), {1600, 266}},
+        // Six to one: 1600 wide and 1600 / 6 = 266.7 high, to the nearest pixel.
+        {"a wide PNG", picture("wide.png", {3000, 500}, "PNG"), {1600, 267}},
         {"a tall JPEG", picture("tall.jpg", {100, 400}, "JPEG"), {100, 400}},
         {"an SVG", svg.fileName(), {800, 400}},
         // 1000 x 500 drawn 800 x 400: the 50-pixel margin is 40 there.
@@ -141,6 +141,35 @@ TEST_F(SettingsTest, PicturesBecomeTrimmedLogosAndTheOldOneWaitsForQuit) {
     EXPECT_FALSE(model->settings().logo);
     EXPECT_FALSE(storedSettings().logo);
     EXPECT_TRUE(model->removals().pending().count(*previous));
+}
+
+// A logo is 400 pixels high, or 1600 wide when wider than four to one, its
+// other side to the nearest pixel of the picture's own shape, whatever size the
+// media reader brings the picture down to on the way.
+TEST_F(SettingsTest, ALogoKeepsItsShapeToTheNearestPixel) {
+    struct Case {
+        QSize picture;
+        QSize logo;
+    };
+    const Case cases[] = {
+        {{100, 10}, {1600, 160}},    // ten to one, read as it is
+        {{3000, 500}, {1600, 267}},  // six to one: 266.7
+        {{4500, 1000}, {1600, 356}}, // 4.5 to one: 355.6
+        {{7000, 1000}, {1600, 229}}, // seven to one: 228.6
+        {{1601, 400}, {1600, 400}},  // just past four to one: 399.75
+        {{4000, 1000}, {1600, 400}}, // four to one exactly
+        {{300, 100}, {1200, 400}},
+        {{100, 300}, {133, 400}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("logo-%1x%2.png").arg(c.picture.width()).arg(c.picture.height());
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(LogoMaking::pixelSize(double(c.picture.width()) / c.picture.height()), c.logo);
+        const std::optional<LogoMaking::Logo> logo = LogoMaking::make(picture(name, c.picture, "PNG"));
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(logo->pixels, c.logo);
+        EXPECT_EQ(QImage::fromData(logo->png, "PNG").size(), c.logo);
+    }
 }
 
 // A PNG whose header claims 60000 x 60000 pixels: decoding it would take gigabytes.

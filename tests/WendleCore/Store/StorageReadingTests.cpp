@@ -10,9 +10,9 @@ using LoadProblem = Storage::LoadProblem;
 
 // Damaged boards.json files, each with what the load makes of it: the file set
 // aside, or the entries that do not read kept beside the good board (damaged
-// when a value every version writes is missing, else another version's). The big
-// one is there for the reading's cost: 100,000 objects load in well under a
-// second, also under the sanitizers.
+// when a value every version writes is missing or of another JSON type, else
+// another version's). The big one is there for the reading's cost: 100,000
+// objects load in well under a second, also under the sanitizers.
 TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
     const std::string good = *JsonKit::dump(board(1).toJson());
     std::string objects;
@@ -31,7 +31,7 @@ TEST_F(StoreTest, DamagedBoardFilesLoadWithTheirProblem) {
     };
     const std::vector<Row> rows{
         {"truncated", "[" + good.substr(0, good.size() - 10), LoadProblem::fileSetAside({}, false), 0},
-        {"wrong type at a key", "[" + good + "," + *JsonKit::dump(wrongType) + "]", LoadProblem::boardsKept(1), 1},
+        {"wrong type at a key", "[" + good + "," + *JsonKit::dump(wrongType) + "]", LoadProblem::boardsKept(1, 1), 1},
         {"a name this version does not know", "[" + good + "," + *JsonKit::dump(newerName) + "]",
          LoadProblem::boardsKept(1), 1},
         {"a card missing its values", "[" + good + "," + *JsonKit::dump(cardWithoutFields) + "]",
