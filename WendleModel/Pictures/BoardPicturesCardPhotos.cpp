@@ -4,6 +4,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
+#include <functional>
 
 // A card's own photo, from a file dropped on its well or from the clipboard.
 // The picture is read, shrunk and stored on the picture pool as every photo
@@ -15,6 +16,13 @@ namespace {
 using TakenPhoto = PhotoIntake::Taken;
 
 TakenPhoto firstTakenPhoto(const QFuture<TakenPhoto>& f) { return f.resultCount() ? f.resultAt(0) : TakenPhoto{}; }
+
+// A photo the card was asked for again before it landed: its stored file is given up.
+std::function<void(const QFuture<TakenPhoto>&)> giveUpTaken(FeatureHost& host) {
+    return [&host](const QFuture<TakenPhoto>& f) {
+        if (const TakenPhoto taken = firstTakenPhoto(f); taken.item) host.giveUpFile(taken.item->file);
+    };
+}
 
 }  // namespace
 
@@ -65,15 +73,18 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
         return Tasks::done();
     }
     const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
-    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
-        const TakenPhoto taken = firstTakenPhoto(f);
-        if (!taken.item) {
-            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                : WendleWords::photoUnreadable());
-            return;
-        }
-        putOnCard(card, *taken.item, board, false);
-    });
+    return photoLandings_.landLatest<TakenPhoto>(
+        this, work, card,
+        [this, card, board](const QFuture<TakenPhoto>& f) {
+            const TakenPhoto taken = firstTakenPhoto(f);
+            if (!taken.item) {
+                host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                    : WendleWords::photoUnreadable());
+                return;
+            }
+            putOnCard(card, *taken.item, board, false);
+        },
+        giveUpTaken(host_));
 }
 
 std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard) {
@@ -86,20 +97,23 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         return std::nullopt;
     }
     const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
-    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
-        const TakenPhoto taken = firstTakenPhoto(f);
-        if (!taken.item) {
-            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                : WendleWords::noPhotoOnClipboard());
-            return;
-        }
-        const MediaItem& stored = *taken.item;
-        if (const auto found = cardOn(card, board); found && found->shot) {
-            shots_.putShotFrame(*found->shot, stored, board);
-            return;
-        }
-        putOnCard(card, stored, board, true);
-    });
+    return photoLandings_.landLatest<TakenPhoto>(
+        this, work, card,
+        [this, card, board](const QFuture<TakenPhoto>& f) {
+            const TakenPhoto taken = firstTakenPhoto(f);
+            if (!taken.item) {
+                host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                    : WendleWords::noPhotoOnClipboard());
+                return;
+            }
+            const MediaItem& stored = *taken.item;
+            if (const auto found = cardOn(card, board); found && found->shot) {
+                shots_.putShotFrame(*found->shot, stored, board);
+                return;
+            }
+            putOnCard(card, stored, board, true);
+        },
+        giveUpTaken(host_));
 }
 
 }  // namespace wendle
