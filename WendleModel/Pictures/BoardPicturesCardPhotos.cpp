@@ -4,7 +4,6 @@
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
-#include <functional>
 
 // A card's own photo, from a file dropped on its well or from the clipboard.
 // The picture is read, shrunk and stored on the picture pool as every photo
@@ -16,13 +15,6 @@ namespace {
 using TakenPhoto = PhotoIntake::Taken;
 
 TakenPhoto firstTakenPhoto(const QFuture<TakenPhoto>& f) { return f.resultCount() ? f.resultAt(0) : TakenPhoto{}; }
-
-// A photo the card was asked for again before it landed: its stored file is given up.
-std::function<void(const QFuture<TakenPhoto>&)> giveUpTaken(FeatureHost& host) {
-    return [&host](const QFuture<TakenPhoto>& f) {
-        if (const TakenPhoto taken = firstTakenPhoto(f); taken.item) host.giveUpFile(taken.item->file);
-    };
-}
 
 }  // namespace
 
@@ -72,19 +64,8 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
         host_.setProblem(WendleWords::photoUnreadable());
         return Tasks::done();
     }
-    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
-    return photoLandings_.landLatest<TakenPhoto>(
-        this, work, card,
-        [this, card, board](const QFuture<TakenPhoto>& f) {
-            const TakenPhoto taken = firstTakenPhoto(f);
-            if (!taken.item) {
-                host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                    : WendleWords::photoUnreadable());
-                return;
-            }
-            putOnCard(card, *taken.item, board, false);
-        },
-        giveUpTaken(host_));
+    return landCardPhoto(card, board, PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage()),
+                         false);
 }
 
 std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard) {
@@ -96,24 +77,32 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         host_.setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }
-    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
+    return landCardPhoto(card, board, PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage()), true);
+}
+
+BoardPictures::Task BoardPictures::landCardPhoto(const QUuid& card, const QUuid& board, const QFuture<TakenPhoto>& work,
+                                                 bool pasted) {
     return photoLandings_.landLatest<TakenPhoto>(
         this, work, card,
-        [this, card, board](const QFuture<TakenPhoto>& f) {
+        [this, card, board, pasted](const QFuture<TakenPhoto>& f) {
             const TakenPhoto taken = firstTakenPhoto(f);
             if (!taken.item) {
                 host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                    : WendleWords::noPhotoOnClipboard());
+                                 : pasted           ? WendleWords::noPhotoOnClipboard()
+                                                    : WendleWords::photoUnreadable());
                 return;
             }
             const MediaItem& stored = *taken.item;
-            if (const auto found = cardOn(card, board); found && found->shot) {
+            if (const auto found = cardOn(card, board); pasted && found && found->shot) {
                 shots_.putShotFrame(*found->shot, stored, board);
                 return;
             }
-            putOnCard(card, stored, board, true);
+            putOnCard(card, stored, board, pasted);
         },
-        giveUpTaken(host_));
+        [this](const QFuture<TakenPhoto>& f) {
+            // Asked for another photo before this one landed: its stored file is given up.
+            if (const TakenPhoto taken = firstTakenPhoto(f); taken.item) host_.giveUpFile(taken.item->file);
+        });
 }
 
 }  // namespace wendle
