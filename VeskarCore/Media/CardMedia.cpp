@@ -2,6 +2,7 @@
 
 #include "Common/JsonRecord.h"
 #include "VeskarCore/Media/Recordings.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include "VeskarCore/Media/CameraNames.h"
 #include "VeskarCore/Media/CardFiles.h"
@@ -76,7 +77,10 @@ QStringList folderNames(const std::vector<CardMedia::Camera>& entries, const QHa
 }  // namespace
 
 CardMedia CardMedia::from(const Check1Result& result, const std::vector<Check1Result::Group>& groups,
-                          const std::optional<QString>& cardMount) {
+                          const std::optional<QString>& cardMount, const std::function<bool(const QString& path)>& goOn) {
+    const auto reaching = [&goOn](const Check1Result::File& f) {
+        if (goOn && !goOn(f.path)) throw WorkContext::Stopped();
+    };
     QSet<QString> chosenPaths;
     for (const auto& g : groups) {
         for (const QString& p : g.files) chosenPaths.insert(p);
@@ -95,6 +99,7 @@ CardMedia CardMedia::from(const Check1Result& result, const std::vector<Check1Re
 
     for (const Check1Result::File* f : chosen) {
         if (f->kind != MediaKind::video) continue;
+        reaching(*f);
         const QString name = MediaRules::lastComponent(f->path);
         const auto listing = listings.of(f->path);
         const auto clip = CameraBody::clipNumber(name);
@@ -115,6 +120,7 @@ CardMedia CardMedia::from(const Check1Result& result, const std::vector<Check1Re
     std::optional<Previous> previous;
     for (const Check1Result::File* f : chosen) {
         if (f->kind != MediaKind::photo) continue;
+        reaching(*f);
         const QString folder = MediaRules::parentFolder(f->path);
         const auto clip = CameraBody::clipNumber(MediaRules::lastComponent(f->path));
         // A photo continuing the previous one's numbering in the same folder is from the same body.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,8 +34,11 @@ struct CardMedia {
 
     // Builds the media of the chosen check groups. `cardMount` is the card's mount
     // point, or nothing when it is not mounted (then nothing is read from it).
+    // `goOn`, when given, is asked before each file's facts are read (its path
+    // on the card): false stops the build there, which throws WorkContext::Stopped.
     static CardMedia from(const Check1Result& result, const std::vector<Check1Result::Group>& groups,
-                          const std::optional<QString>& cardMount);
+                          const std::optional<QString>& cardMount,
+                          const std::function<bool(const QString& path)>& goOn = {});
 
     // One camera folder name per entry of `cameras` / `photoCameras`, in order:
     // the short name, with " A", " B", … where one model has several bodies.

@@ -42,11 +42,18 @@ CardSession::~CardSession() {
     // session by its id, never this one.
     if (verifyJob_) verifyJob_->cancel();
     if (copyWork_) copyWork_->requestStop();
+    mediaReads_.requestStop();
+}
+
+void CardSession::stopMediaReads() {
+    mediaReads_.requestStop();
+    mediaReads_ = WorkContext();
 }
 
 const QString& CardSession::id() const { return id_; }
 
 void CardSession::forgetCheck() {
+    stopMediaReads();
     check1_.reset();
     verdict_.reset();
     formDay_.reset();

@@ -124,7 +124,13 @@ public:
     Task findSameDayShoots();
     // What it holds for a day among its groups without a place yet (the form's
     // day, else its main day, when none is given), read off the GUI thread; nothing when none.
+    // The read stops at its next file once what it was read from goes (the
+    // session, its check, its listing: a read of the card asked for); the
+    // future then carries WorkContext::Stopped and no media.
     QFuture<std::optional<CardMedia>> media(const std::optional<QString>& day);
+    // Tests hold its media reads through this: called on the reading thread
+    // with each file's path on the card before its facts are read.
+    void setMediaReadHold(std::function<void(const QString& path)> hold) { mediaReadHold_ = std::move(hold); }
     // Makes its new project waiting for its working drive once that drive is
     // plugged in, drops it when nothing is left to file, or opens the form
     // again with its problems; a second run meanwhile leaves it alone.
@@ -262,6 +268,7 @@ public:
     void readAskedFor() {
         awaitsListing_ = true;
         ++listing_;
+        stopMediaReads();
     }
     bool awaitsListing() const { return awaitsListing_; }
     // Which listing of the card a check started now reads: another once a read
@@ -296,7 +303,10 @@ public:
     // The check and the settle job.
     const std::optional<Check1Result>& check1() const { return check1_; }
     void setCheck1(Check1Result value) { check1_ = std::move(value); }
-    bool dropCheck1() { return std::exchange(check1_, std::nullopt).has_value(); }
+    bool dropCheck1() {
+        stopMediaReads();
+        return std::exchange(check1_, std::nullopt).has_value();
+    }
     const std::optional<ModelRecords::FileCount>& reading() const { return reading_; }
     void setReading(ModelRecords::FileCount value) { reading_ = std::move(value); }
     bool dropReading() { return std::exchange(reading_, std::nullopt).has_value(); }
@@ -448,6 +458,8 @@ signals:
 private:
     // Its facts when they were read for the copy target plugged in now.
     const CardFacts* factsNow() const;
+    // The media reads under way stop; later ones start afresh.
+    void stopMediaReads();
     CardFacts::Inputs factsInputs() const;
     void keepPlan(const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable, const PlanInputs& inputs);
 
@@ -494,6 +506,9 @@ private:
     bool copyPlanning_ = false;
     std::optional<CardFacts> facts_;
     std::optional<int64_t> factsGeneration_;
+    // What stops the media reads of its check and listing of now.
+    WorkContext mediaReads_;
+    std::function<void(const QString& path)> mediaReadHold_;
 
     std::optional<CardTarget> cardTarget_;
     std::optional<ModelRecords::SecondCopy> secondCopyKnown_;

@@ -125,11 +125,20 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
                       const QFuture<std::optional<CardMedia>>& f) {
     std::exception_ptr failure;
     try {
+        // A read that failed holds no result: its error is the one waiting throws.
         if (f.resultCount() > 0) run.media = f.result();
+        else QFuture<std::optional<CardMedia>>(f).waitForFinished();
     } catch (...) {
         // A card that could not be read is said so (below), never taken
         // for one with nothing left to place.
         failure = std::current_exception();
+    }
+    // Stopped as the card was read again or its check went: the shoot waits
+    // for the check that follows, which resumes it.
+    if (ModelFailure::stopped(failure)) {
+        ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card +
+                                              QStringLiteral(", stopped as what it was read from went"));
+        return false;
     }
     const auto found = m.cardSessions().value(card, &CardSession::waitingShoot);
     if (!found) {  // cancelled meanwhile
@@ -286,8 +295,12 @@ QFuture<std::optional<CardMedia>> CardSession::media(const std::optional<QString
         g.files.removeIf([&](const QString& p) { return !notGreen.contains(p); });
         ofDay.push_back(std::move(g));
     }
-    return QtConcurrent::run(&services_.checkPool(), [check = *check1_, ofDay, cardMount = services_.mountOf(id_)] {
-        return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount));
+    const auto goOn = [work = mediaReads_, hold = mediaReadHold_](const QString& path) {
+        if (hold) hold(path);
+        return !work.stopRequested();
+    };
+    return QtConcurrent::run(&services_.checkPool(), [check = *check1_, ofDay, cardMount = services_.mountOf(id_), goOn] {
+        return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount, goOn));
     });
 }
 

@@ -64,16 +64,8 @@ BoardPictures::Task BoardPictures::setCardPhoto(const QUuid& card, const QUrl& p
         host_.setProblem(WendleWords::photoUnreadable());
         return Tasks::done();
     }
-    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage());
-    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
-        const TakenPhoto taken = firstTakenPhoto(f);
-        if (!taken.item) {
-            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                : WendleWords::photoUnreadable());
-            return;
-        }
-        putOnCard(card, *taken.item, board, false);
-    });
+    return landCardPhoto(card, board, PhotoIntake::importPhotos({PhotoIntake::Input{photo.toLocalFile(), {}}}, host_.storage()),
+                         false);
 }
 
 std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, const QUuid& board, Pasteboard& pasteboard) {
@@ -85,21 +77,32 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         host_.setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }
-    const QFuture<TakenPhoto> work = PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage());
-    return photoLandings_.land<TakenPhoto>(this, work, [this, card, board](const QFuture<TakenPhoto>& f) {
-        const TakenPhoto taken = firstTakenPhoto(f);
-        if (!taken.item) {
-            host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                : WendleWords::noPhotoOnClipboard());
-            return;
-        }
-        const MediaItem& stored = *taken.item;
-        if (const auto found = cardOn(card, board); found && found->shot) {
-            shots_.putShotFrame(*found->shot, stored, board);
-            return;
-        }
-        putOnCard(card, stored, board, true);
-    });
+    return landCardPhoto(card, board, PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage()), true);
+}
+
+BoardPictures::Task BoardPictures::landCardPhoto(const QUuid& card, const QUuid& board, const QFuture<TakenPhoto>& work,
+                                                 bool pasted) {
+    return photoLandings_.landLatest<TakenPhoto>(
+        this, work, card,
+        [this, card, board, pasted](const QFuture<TakenPhoto>& f) {
+            const TakenPhoto taken = firstTakenPhoto(f);
+            if (!taken.item) {
+                host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                 : pasted           ? WendleWords::noPhotoOnClipboard()
+                                                    : WendleWords::photoUnreadable());
+                return;
+            }
+            const MediaItem& stored = *taken.item;
+            if (const auto found = cardOn(card, board); pasted && found && found->shot) {
+                shots_.putShotFrame(*found->shot, stored, board);
+                return;
+            }
+            putOnCard(card, stored, board, pasted);
+        },
+        [this](const QFuture<TakenPhoto>& f) {
+            // Asked for another photo before this one landed: its stored file is given up.
+            if (const TakenPhoto taken = firstTakenPhoto(f); taken.item) host_.giveUpFile(taken.item->file);
+        });
 }
 
 }  // namespace wendle

@@ -68,7 +68,11 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
             }
         });
     using Result = std::optional<Stored>;
-    return photoLandings_.land<Result>(this, work, [this, picture, board](const QFuture<Result>& f) {
+    // Asked to replace the picture again before this photo landed: the newer one stands.
+    const auto dropped = [this](const QFuture<Result>& f) {
+        if (const Result stored = f.resultCount() ? f.result() : std::nullopt) host_.giveUpFile(stored->name);
+    };
+    return photoLandings_.landLatest<Result>(this, work, picture, [this, picture, board](const QFuture<Result>& f) {
         const Result stored = f.resultCount() ? f.result() : std::nullopt;
         if (!stored) {
             host_.setProblem(WendleWords::photoUnreadable());
@@ -87,8 +91,9 @@ BoardPictures::Task BoardPictures::replacePicture(const QUuid& picture, const QS
             item.time.reset();
             item.isLoop = false;
         });
-        if (old) host_.giveUpFile(*old);
-    });
+        // The replaced file is given up; the new one when nothing took it (the picture gone meanwhile).
+        host_.giveUpFile(old ? *old : stored->name);
+    }, dropped);
 }
 
 void BoardPictures::removePicture(const QUuid& picture, const QUuid& board) {

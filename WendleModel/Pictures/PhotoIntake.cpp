@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <fcntl.h>
+#include <mutex>
 
 namespace wendle::PhotoIntake {
 
@@ -41,11 +42,36 @@ std::optional<Photo> storedPhoto(std::optional<PictureLine::Answer> picture) {
     return Photo{picture->size, std::move(picture->bytes)};
 }
 
+std::mutex& holdLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+Hold& heldBy() {
+    static Hold hold;
+    return hold;
+}
+
+void holdInput(const Input& input) {
+    Hold hold;
+    {
+        const std::lock_guard<std::mutex> locked(holdLock());
+        hold = heldBy();
+    }
+    if (hold) hold(input);
+}
+
 }  // namespace
+
+void setHold(Hold hold) {
+    const std::lock_guard<std::mutex> locked(holdLock());
+    heldBy() = std::move(hold);
+}
 
 QString chooserPatterns() { return FileKinds::chooserPatterns(FileKinds::photoExtensions()); }
 
 std::optional<Photo> photoJPEG(const Input& input) {
+    holdInput(input);
     const HelperPictures::Options options{kLongestSide, false};
     if (!input.path.isEmpty()) {
         // Only a regular file (links followed) is read: a FIFO or a device

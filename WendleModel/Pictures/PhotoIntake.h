@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,11 @@ struct Input {
 // Qt's own readers take, cannot be read within the allocation limit (a
 // decompression bomb among them) or encoded, or the reader fails on it.
 std::optional<Photo> photoJPEG(const Input& input);
+
+// Tests hold an input's conversion through this: it is called on the pool
+// thread with each input before photoJPEG reads it (none: nothing is held).
+using Hold = std::function<void(const Input&)>;
+void setHold(Hold hold);
 
 // One input taken in: the stored photo, or none, with the store's reason
 // (for the user) when it was read but could not be stored (a full disk).

@@ -19,4 +19,9 @@ void PhotoLandings::run(const std::shared_ptr<Entry>& entry) {
     entry->land();
 }
 
+bool PhotoLandings::answersLatest(const QUuid& what, quint64 ask) const {
+    const auto at = latest_.find(what);
+    return at != latest_.end() && at->second == ask;
+}
+
 }  // namespace wendle

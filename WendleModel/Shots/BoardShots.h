@@ -159,6 +159,11 @@ private:
     static Shot* shotIn(Board& board, const QUuid& shot);
     // The shot cards of the removed shots and their lines leave the board.
     static void removeShotCards(Board& board, const std::set<QUuid>& shots);
+    // The shot's new frame, from a photo file (`fitted`: with the starting
+    // crop) or a board picture's copy, once it is stored; an answer the shot
+    // was asked for again (or its frame changed) before it landed is given up.
+    Task landFrameFromPhoto(const QUuid& shot, const QString& photo, const QUuid& board, bool fitted);
+    Task landFrameCopy(const QUuid& shot, const MediaItem& picture, const QUuid& board, const QString& unreadable);
 
     FeatureHost& host_;
     std::optional<AddShotDraft> addShot_;

@@ -89,37 +89,53 @@ void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const Q
     if (old && *old != media.file) host_.giveUpFile(*old);
 }
 
+BoardShots::Task BoardShots::landFrameFromPhoto(const QUuid& shot, const QString& photo, const QUuid& board, bool fitted) {
+    using Taken = PhotoIntake::Taken;
+    return photoLandings_.landLatest<Taken>(
+        this, photoMedia(photo), shot,
+        [this, shot, board, fitted](const QFuture<Taken>& f) {
+            const Taken taken = firstTakenFrame(f);
+            if (!taken.item)
+                return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
+                                                           : WendleWords::photoUnreadable());
+            // A photo stored anew has no edits: its aspect is its file's.
+            putShotFrame(shot, fitted ? fittedShotFrame(*taken.item, taken.item->aspect) : *taken.item, board);
+        },
+        [this](const QFuture<Taken>& f) {
+            if (const Taken taken = firstTakenFrame(f); taken.item) host_.giveUpFile(taken.item->file);
+        });
+}
+
+BoardShots::Task BoardShots::landFrameCopy(const QUuid& shot, const MediaItem& picture, const QUuid& board,
+                                           const QString& unreadable) {
+    return photoLandings_.landLatest<Landed>(
+        this, copyPicture(picture), shot,
+        [this, shot, board, unreadable](const QFuture<Landed>& f) {
+            const Landed copy = f.resultCount() ? f.result() : Landed{};
+            if (!copy.item) return host_.setProblem(unreadable);
+            putShotFrame(shot, fittedShotFrame(*copy.item, copy.fileAspect), board);
+        },
+        [this](const QFuture<Landed>& f) {
+            if (f.resultCount() && f.result().item) host_.giveUpFile(f.result().item->file);
+        });
+}
+
 BoardShots::Task BoardShots::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
-    return photoLandings_.land<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
-        const PhotoIntake::Taken taken = firstTakenFrame(f);
-        if (!taken.item)
-            return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                       : WendleWords::photoUnreadable());
-        putShotFrame(shot, *taken.item, board);
-    });
+    return landFrameFromPhoto(shot, photo, board, false);
 }
 
 BoardShots::Task BoardShots::dropShotFrame(const QUuid& shot, const QString& photo, double, const QUuid& board) {
-    return photoLandings_.land<PhotoIntake::Taken>(this, photoMedia(photo), [this, shot, board](const QFuture<PhotoIntake::Taken>& f) {
-        const PhotoIntake::Taken taken = firstTakenFrame(f);
-        if (!taken.item)
-            return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                       : WendleWords::photoUnreadable());
-        // A photo stored anew has no edits: its aspect is its file's.
-        putShotFrame(shot, fittedShotFrame(*taken.item, taken.item->aspect), board);
-    });
+    return landFrameFromPhoto(shot, photo, board, true);
 }
 
 BoardShots::Task BoardShots::pickShotImage(const MediaItem& chosen, const ShotImagePick& pick) {
     setShotImagePick(std::nullopt);
-    return photoLandings_.land<Landed>(this, copyPicture(chosen), [this, pick](const QFuture<Landed>& f) {
-        const Landed copy = f.resultCount() ? f.result() : Landed{};
-        if (!copy.item) return host_.setProblem(WendleWords::pictureUnreadable());
-        putShotFrame(pick.shotID, fittedShotFrame(*copy.item, copy.fileAspect), pick.boardID);
-    });
+    return landFrameCopy(pick.shotID, chosen, pick.boardID, WendleWords::pictureUnreadable());
 }
 
 void BoardShots::removeShotFrame(const QUuid& shot, const QUuid& board) {
+    // A frame still coming for the shot was asked for before the removal: it lands nowhere.
+    photoLandings_.supersede(shot);
     std::optional<QString> old;
     host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
@@ -163,6 +179,7 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     host_.clearLastRecord();
     // A new frame replaces the shot's; the same picture re-cropped keeps its file.
     if (job.newFrame) {
+        photoLandings_.supersede(*job.shot);
         putShotFrame(*job.shot, framed, job.boardID);
     } else {
         host_.update(job.boardID, [&](Board& b) {

@@ -53,11 +53,7 @@ bool BoardShots::pictureToShot(const MediaItem& picture, Point at, const QUuid& 
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
     const std::optional<QUuid> shot = b ? ShotGrid::shotID(at, *b) : std::nullopt;
     if (!shot) return false;
-    photoLandings_.land<Landed>(this, copyPicture(picture), [this, shot = *shot, board](const QFuture<Landed>& f) {
-        const Landed copy = f.resultCount() ? f.result() : Landed{};
-        if (!copy.item) return host_.setProblem(WendleWords::pictureNotCopied());
-        putShotFrame(shot, fittedShotFrame(*copy.item, copy.fileAspect), board);
-    });
+    landFrameCopy(*shot, picture, board, WendleWords::pictureNotCopied());
     return true;
 }
 

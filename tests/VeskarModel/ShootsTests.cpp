@@ -2,6 +2,14 @@
 // and add-to-shoot forms, end to end. Real volumes, real catalog.
 #include "Shoots.h"
 
+#include "VeskarModel/ModelFailure.h"
+
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <atomic>
+#include <exception>
+#include <functional>
+
 namespace {
 
 // ---- End to end ----
@@ -355,6 +363,72 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
     EXPECT_TRUE(QFileInfo(work.mountPoint() + u'/' + bare.shootFolder).isDir());
     EXPECT_TRUE(AddToShoot::remembered(m.catalog(), workId, bare.shootFolder).empty());
     EXPECT_EQ(ShootHistory::worked(m.catalog(), workId).size(), 2u);
+}
+
+// ---- The card's media ----
+
+// A card's media read (its files' facts, read for the project forms) goes
+// with what it was read from: held at its first file, it reads no other once
+// the card's session ends (the card pulled out without an eject, or no
+// longer a card), a read of the card is asked for, or its check goes; it ends
+// stopped, with no media. Left alone it reads every clip.
+TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    workingDrive(work);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    fillCard(card.mountPoint(), cardDay);
+    const QString cardId = plugCard(m, card);
+    struct Case {
+        const char* what;
+        std::function<void()> stop;  // none: the read is let go on
+    };
+    const std::vector<Case> cases{
+        {"nothing stops it", {}},
+        {"its session ends", [&] { m.endCardSession(cardId); }},
+        {"its check goes", [&] { m.card(cardId)->forgetCheck(); }},
+        {"a read of the card is asked for", [&] { m.card(cardId)->readAskedFor(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardSession* session = m.card(cardId);
+        ASSERT_TRUE(session && session->check1());
+        QSemaphore reached, goOn;
+        std::atomic<int> files = 0;
+        session->setMediaReadHold([&](const QString&) {
+            if (files++ > 0) return;
+            reached.release();
+            goOn.tryAcquire(1, 60000);
+        });
+        const auto letGo = qScopeGuard([&] { goOn.release(10); });  // never leaves the read waiting on a failure
+        const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
+        ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the read never reached its first file";
+        if (c.stop) c.stop();
+        goOn.release();
+        ASSERT_TRUE(finished(QFuture<void>(read)));
+        if (!c.stop) {
+            EXPECT_EQ(files.load(), 3);
+            ASSERT_EQ(read.resultCount(), 1);
+            ASSERT_TRUE(read.result());
+            EXPECT_EQ(read.result()->cameras.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(files.load(), 1) << "it read no file after it was stopped";
+        EXPECT_EQ(read.resultCount(), 0) << "no media lands";
+        std::exception_ptr error;
+        try {
+            QFuture<std::optional<CardMedia>>(read).waitForFinished();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        EXPECT_TRUE(ModelFailure::stopped(error));
+        // Checked again (read again when a read was asked for), for the next case.
+        m.openCard(cardId).recheck();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
 }
 
 }  // namespace

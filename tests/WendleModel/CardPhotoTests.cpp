@@ -2,13 +2,18 @@
 #include "Harness.h"
 #include "HeldPicturePool.h"
 #include "PictureFiles.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/SystemPasteboard.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTimer>
+#include <atomic>
+#include <functional>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -206,4 +211,72 @@ TEST_F(CardPhotoTest, PastesFromTheSystemClipboard) {
     EXPECT_DOUBLE_EQ(card(701).media->aspect, 2.0);
     EXPECT_EQ(card(701).width, 300);
     QGuiApplication::clipboard()->clear();
+}
+
+// An answer names what it replaces: a card's photo, a shot's frame or a
+// section picture asked for again (or the frame removed) while the first
+// photo is still being read, the first lands last and changes nothing; its
+// stored file is given up, and nothing is said of it.
+TEST_F(CardPhotoTest, AnOlderPhotoLandingLastLeavesTheNewerOne) {
+    model->update(id(1), [&](Board& b) {
+        b.sections = {BoardSection(id(850), SectionKind::moodboard, QStringLiteral("Mood"),
+                                   {MediaItem(id(810), oldFile, 4.0 / 3.0, std::nullopt, false)})};
+    });
+    using Shown = std::function<std::optional<MediaItem>()>;
+    const Shown cardPhoto = [&] { return card(700).media; };
+    const Shown shotFrame = [&] { return model->board(id(1))->shots().at(0).frame; };
+    const Shown sectionPicture = [&] { return std::optional(model->board(id(1))->sections.at(0).items.at(0)); };
+    const auto dropFrame = [&](const QUrl& photo) {
+        return model->shots().dropShotFrame(id(900), photo.toLocalFile(), 1, id(1));
+    };
+    struct Case {
+        const char* what;
+        std::function<WendleModel::Task(const QUrl&)> ask;
+        Shown shown;
+        std::function<void()> instead;  // the change made meanwhile in place of a second ask
+    };
+    const std::vector<Case> cases{
+        {"a card's photo", [&](const QUrl& photo) { return model->pictures().setCardPhoto(id(700), photo, id(1)); },
+         cardPhoto, {}},
+        {"a shot card's frame", [&](const QUrl& photo) { return model->pictures().setCardPhoto(id(702), photo, id(1)); },
+         shotFrame, {}},
+        {"a frame dropped on the shot", dropFrame, shotFrame, {}},
+        {"a section picture", [&](const QUrl& photo) { return model->pictures().replacePicture(id(810), photo.toLocalFile(), id(1)); },
+         sectionPicture, {}},
+        {"a frame removed meanwhile", dropFrame, shotFrame, [&] { model->shots().removeShotFrame(id(900), id(1)); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QUrl wide = photoFile(QString("wide%1.png").arg(n), 600, 300);
+        const QUrl tall = photoFile(QString("tall%1.png").arg(n), 200, 400);
+        QSemaphore release;
+        std::atomic<bool> held = false;
+        PhotoIntake::setHold([&, path = wide.toLocalFile()](const PhotoIntake::Input& input) {
+            if (input.path != path) return;
+            held = true;
+            release.acquire();
+        });
+        const auto letGo = qScopeGuard([&] {  // a failure half-way leaves no read waiting on this test
+            PhotoIntake::setHold({});
+            release.release(100);
+        });
+        const WendleModel::Task older = c.ask(wide);
+        ASSERT_TRUE(waitFor([&] { return held.load(); }));
+        if (c.instead) {
+            c.instead();
+        } else {
+            finish(c.ask(tall));
+            ASSERT_TRUE(c.shown());
+            EXPECT_LT(c.shown()->aspect, 1) << "the newer, tall photo";
+        }
+        const std::optional<MediaItem> newer = c.shown();
+        const std::size_t given = model->removals().pending().size();
+        release.release();
+        finish(older);
+        EXPECT_EQ(c.shown(), newer) << "the older answer changed nothing";
+        EXPECT_EQ(model->removals().pending().size(), given + 1) << "its stored file is given up";
+        EXPECT_FALSE(model->problem());
+    }
 }
