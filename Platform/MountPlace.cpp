@@ -1,4 +1,4 @@
-#include "VeskarCore/Files/MountPlace.h"
+#include "Platform/MountPlace.h"
 
 #include "Common/SafeFiles.h"
 
@@ -35,8 +35,9 @@ std::optional<MountPlace> MountPlace::of(int fd) {
     return place;
 }
 
-std::optional<MountPlace> MountPlace::of(const QString& path) {
-    const SafeFiles::Fd fd(::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+std::optional<MountPlace> MountPlace::of(const QString& path, Last last) {
+    const int follow = last == Last::followed ? 0 : O_NOFOLLOW;
+    const SafeFiles::Fd fd(::open(QFile::encodeName(path).constData(), O_PATH | follow | O_CLOEXEC));
     if (!fd.ok()) return std::nullopt;
     return of(fd.get());
 }
