@@ -182,7 +182,7 @@ TEST(VolumeInfo, ADriveWhosePlaceIsCoveredIsNoVolumeThere) {
             ASSERT_TRUE(QDir().mkpath(top));
         }
         const std::optional<ReadError> e = volumeErrorOf(top);
-        ASSERT_TRUE(e) << "taken for the covered drive";
-        EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
+        EXPECT_EQ(e ? std::optional(e->kind()) : std::nullopt, ReadError::Kind::notAVolume)
+            << "taken for the covered drive";
     }
 }
