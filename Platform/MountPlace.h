@@ -19,7 +19,9 @@ struct MountPlace {
     static std::optional<MountPlace> of(int fd);
     // Whether a path's last component, a symbolic link, is followed.
     enum class Last { notFollowed, followed };
-    // The same for a path, its last component not followed unless asked.
+    // The same for a path, its last component not followed unless asked. It
+    // holds nothing open where statx tells the mount, so an unmount meanwhile
+    // is not refused as busy; a caller that must keep the mount holds a descriptor.
     static std::optional<MountPlace> of(const QString& path, Last last = Last::notFollowed);
 
     // On one volume: on the same mount where both tell theirs (kernels before

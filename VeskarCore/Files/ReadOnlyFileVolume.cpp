@@ -1,12 +1,10 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/VolumeHardware.h"
-#include "Common/SafeFiles.h"
 #include "Platform/MountPlace.h"
 #include "Platform/Volumes.h"
 
 #include <QFile>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -51,11 +49,10 @@ VolumeInfo volumeInfo(const QString& path) {
         if (std::optional<VolumeInfo> facts = folders(top)) return *facts;
     }
 
-    const SafeFiles::Fd held(::open(QFile::encodeName(top).constData(), O_PATH | O_CLOEXEC));
     struct stat st {};
-    if (!held.ok() || ::fstat(held.get(), &st) != 0) throw ReadError::cannotOpen(path, errno);
+    if (::stat(QFile::encodeName(top).constData(), &st) != 0) throw ReadError::cannotOpen(path, errno);
     if (!S_ISDIR(st.st_mode)) throw ReadError::notAVolume(path);
-    const std::optional<MountPlace> place = MountPlace::of(held.get());
+    const std::optional<MountPlace> place = MountPlace::of(top, MountPlace::Last::followed);
     const std::optional<Platform::MountEntry> mount = Platform::mountAt(top);
     if (!place || !mount || !showsNow(*mount, *place)) throw ReadError::notAVolume(path);
     const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount);

@@ -2,7 +2,6 @@
 #include "Support/TestVolumes.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -116,9 +115,7 @@ TEST(VolumeInfo, ABtrfsVolumeAndASubvolumeMountedAloneAreDrives) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::btrfs, o);
     ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
     const QString mp = volume.mountPoint();
-    QProcess made;
-    made.start("btrfs", {"subvolume", "create", mp + "/Footage"});
-    ASSERT_TRUE(made.waitForFinished(30000) && made.exitCode() == 0) << made.readAllStandardError().toStdString();
+    ASSERT_TRUE(TestVolumes::makeSubvolume(mp + "/Footage"));
     QTemporaryDir dir;
     const QString alone = dir.filePath("Footage");
     ASSERT_TRUE(QDir().mkpath(alone));
