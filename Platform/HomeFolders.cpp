@@ -1,11 +1,10 @@
 #include "Platform/HomeFolders.h"
 
 #include "Platform/Folders.h"
+#include "Platform/MountPlace.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
-#include <sys/stat.h>
 
 namespace Platform {
 
@@ -43,13 +42,6 @@ QString userFolder(UserFolder kind, const QString& home) {
     return cleanHome + u'/' + english;
 }
 
-std::optional<uint64_t> fileSystemOf(const QString& path) {
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::stat(native.constData(), &st) != 0) return std::nullopt;
-    return static_cast<uint64_t>(st.st_dev);
-}
-
 bool isOnDrive(const QString& path, const QString& home) {
     const QString clean = QDir::cleanPath(path);
     const QString cleanHome = QDir::cleanPath(home);
@@ -62,9 +54,9 @@ bool isOnDrive(const QString& path, const QString& home) {
     for (const QString& root : volumeRoots()) {
         if (under(clean, root) && !(inHome && under(cleanHome, root))) return true;
     }
-    const auto here = fileSystemOf(clean);
-    const auto homeFs = fileSystemOf(home);
-    return here && homeFs && *here != *homeFs;
+    const std::optional<MountPlace> here = MountPlace::of(clean, MountPlace::Last::followed);
+    const std::optional<MountPlace> homePlace = MountPlace::of(cleanHome, MountPlace::Last::followed);
+    return here && homePlace && !here->sameVolume(*homePlace);
 }
 
 }  // namespace Platform

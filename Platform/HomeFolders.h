@@ -1,7 +1,5 @@
 #pragma once
 #include <QString>
-#include <cstdint>
-#include <optional>
 
 // The user's own folders and the line between this computer's disk and drives.
 namespace Platform {
@@ -14,13 +12,11 @@ enum class UserFolder { documents, desktop, pictures, downloads };
 // English name ("Documents", "Desktop", "Pictures", "Downloads").
 QString userFolder(UserFolder kind, const QString& home);
 
-// The device number of the file system holding the path (following links);
-// nothing when it cannot be read.
-std::optional<uint64_t> fileSystemOf(const QString& path);
-
 // A folder lies on a drive, not on this computer's own disk, when it is under a
-// volume root (volumeRoots()) or on a file system other than the home folder's.
-// When either file system cannot be read, only the volume roots decide. A home
+// volume root (volumeRoots()) or on a mount other than the home folder's (links
+// followed): a folder in a btrfs subvolume of the home's volume, a device number
+// of its own, is on the home's mount; a folder bound over one in home is not.
+// When either mount cannot be read, only the volume roots decide. A home
 // folder that lies under a volume root is no drive: in it only the file
 // systems decide.
 bool isOnDrive(const QString& path, const QString& home);

@@ -11,13 +11,13 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarModel/SideBySideWindowsHost.h"
 #include "VeskarModel/Sorting/SortSession.h"
+#include "Platform/MountPlace.h"
 
 #include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
-#include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
@@ -28,26 +28,29 @@
 
 namespace {
 
-// The path with every link and "." or ".." resolved, and the file system it lies
-// on; nothing when it cannot be resolved.
+// The path with every link and "." or ".." resolved, and the mount it lies on;
+// nothing when it cannot be resolved.
 struct Resolved {
     QString path;
-    dev_t device = 0;
+    MountPlace place;
 };
 std::optional<Resolved> resolve(const QString& path) {
     char buffer[PATH_MAX];
     if (!::realpath(QFile::encodeName(path).constData(), buffer)) return std::nullopt;
-    struct stat facts {};
-    if (::stat(buffer, &facts) != 0) return std::nullopt;
-    return Resolved{QFile::decodeName(buffer), facts.st_dev};
+    const QString real = QFile::decodeName(buffer);
+    const std::optional<MountPlace> place = MountPlace::of(real);
+    if (!place) return std::nullopt;
+    return Resolved{real, *place};
 }
 
 // The part of `chosen` below `mount`, only when the chosen folder, links resolved,
-// lies strictly inside the mount on the mount's own file system.
+// lies strictly inside the mount on the mount itself: a folder in a btrfs
+// subvolume of the drive (a device number of its own) is; another volume, or a
+// folder bound there, is not.
 std::optional<QString> folderOnDrive(const QString& chosen, const QString& mount) {
     const std::optional<Resolved> folder = resolve(chosen);
     const std::optional<Resolved> root = resolve(mount);
-    if (!folder || !root || folder->device != root->device) return std::nullopt;
+    if (!folder || !root || !folder->place.sameVolume(root->place)) return std::nullopt;
     const QString prefix = root->path.endsWith(u'/') ? root->path : root->path + u'/';
     if (!folder->path.startsWith(prefix) || folder->path.size() == prefix.size()) return std::nullopt;
     return folder->path.mid(prefix.size());

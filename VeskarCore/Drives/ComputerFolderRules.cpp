@@ -8,6 +8,7 @@
 
 #include "Platform/Folders.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/MountPlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,9 @@ std::optional<FolderProblem> namedProblem(const QString& path, const QString& h,
 // by name; an unreadable step passes.)
 std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString& h, const QStringList& parts) {
     using enum ProblemKind;
-    const auto homeDisk = Platform::fileSystemOf(h);
+    // Another disk is told by its mount: a folder in a btrfs subvolume of the
+    // home's volume has a device number of its own but is on the home's mount.
+    const std::optional<MountPlace> homePlace = MountPlace::of(h);
     QString step = h;
     for (const QString& part : parts) {
         step += u'/' + part;
@@ -119,8 +122,8 @@ std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString&
                 library, part,
                 QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part)};
         }
-        const auto disk = Platform::fileSystemOf(step);
-        if (homeDisk && disk && *homeDisk != *disk) {
+        const std::optional<MountPlace> place = MountPlace::of(step);
+        if (homePlace && place && !place->sameVolume(*homePlace)) {
             return FolderProblem{otherDisk, path,
                                  QStringLiteral("That folder is on another disk. Pick a folder on this ") +
                                      PlatformWords::computer + QStringLiteral("'s own disk.")};

@@ -1,4 +1,5 @@
 #include "VeskarCore/Files/HeldVolume.h"
+#include "Platform/MountPlace.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -21,20 +22,6 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 
 // How many entries' facts are taken between two looks at the stop.
 constexpr qsizetype kStopEvery = 64;
-
-// Whether the folder open as `fd` is the top of another mount than the held
-// one: the kernel's mount-root mark where it gives one (so a bind mount of the
-// same file system is told, and a btrfs subvolume, a device of its own but no
-// mount, is walked), else another device. None when its facts can't be read.
-std::optional<bool> anotherMount(int fd, dev_t topDevice) {
-    struct statx facts {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &facts) == 0 &&
-        (facts.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
-        return (facts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    return st.st_dev != topDevice;
-}
 
 int openBeneath(int top, const char* rel) {
     open_how how{};
@@ -69,8 +56,11 @@ SafeFiles::Fd HeldVolume::openBelow(const QString& rel) const {
 }
 
 SafeFiles::Fd HeldVolume::openStepwise(const QByteArray& rel) const {
-    struct stat top {};
-    if (::fstat(top_.get(), &top) != 0) return {};
+    // Another mount is told by its id (a bind mount of the same file system
+    // included), so a btrfs subvolume, a device of its own but no mount, is
+    // walked; where the system tells no mount, by the device.
+    const std::optional<MountPlace> top = MountPlace::of(top_.get());
+    if (!top) return {};
     SafeFiles::Fd here;
     for (const QByteArray& name : rel.split('/')) {
         if (name.isEmpty() || name == "." || name == "..") {
@@ -89,9 +79,9 @@ SafeFiles::Fd HeldVolume::openStepwise(const QByteArray& rel) const {
             errno = isLink ? ELOOP : error;
             return {};
         }
-        const std::optional<bool> other = anotherMount(next.get(), top.st_dev);
-        if (!other) return {};
-        if (*other) {
+        const std::optional<MountPlace> place = MountPlace::of(next.get());
+        if (!place) return {};
+        if (!place->sameVolume(*top)) {
             errno = EXDEV;
             return {};
         }

@@ -23,7 +23,7 @@
 // of many entries too. Where openat2 cannot
 // be had (a kernel without it, ENOSYS; a sandbox that filters it out, EPERM)
 // folders are opened one name at a time from the top instead, never through a
-// link nor onto another file system, as a note in the log says. Used by one
+// link nor onto another mount, as a note in the log says. Used by one
 // thread at a time.
 class HeldVolume {
 public:
@@ -59,7 +59,7 @@ private:
     void throwIfLetGo(const QString& path) const;
     SafeFiles::Fd openBelow(const QString& rel) const;
     // As openat2 would: one name at a time from the top, never through a
-    // symbolic link (O_NOFOLLOW) nor onto another file system (its device).
+    // symbolic link (O_NOFOLLOW) nor onto another mount.
     SafeFiles::Fd openStepwise(const QByteArray& rel) const;
 
     QString mountPoint_;

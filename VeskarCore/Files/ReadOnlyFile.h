@@ -346,6 +346,10 @@ using FenceProblem = Problem<FenceKind>;
 // where a folder is needed, and a folder of another volume mounted inside the
 // drive. Only looks.
 std::optional<FenceProblem> writeFenceProblem(const QString& target, const QString& root);
+// Called with each folder of the fence's walk below the top, before it is
+// looked at: tests change the mounts in the middle of a walk with it. Empty: none.
+using FenceWalkHook = std::function<void(const QString& folder)>;
+void setFenceWalkHook(FenceWalkHook hook);
 
 // The path standardization of the fence and of volume facts: a leading "~" is
 // expanded, repeated "/" and "." pieces removed, ".." resolved where it can be,

@@ -1,5 +1,6 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/VolumeHardware.h"
+#include "Platform/MountPlace.h"
 #include "Platform/Volumes.h"
 
 #include <QFile>
@@ -16,6 +17,17 @@ std::mutex hookLock;
 FolderVolumeHook& hook() {
     static FolderVolumeHook* h = new FolderVolumeHook;
     return *h;
+}
+
+// Whether the table's entry is what the path shows now, not a stale mount or
+// one covered since. Told by the mount's id where the system gives the path's
+// (a btrfs volume's top has a device number other than the table's, and a
+// folder of the same volume bound over its place has the same); else by the
+// device number, which a file system without a device of its own (major 0)
+// does not tell.
+bool showsNow(const Platform::MountEntry& mount, const MountPlace& place) {
+    if (place.mount) return *place.mount == mount.id;
+    return mount.major == 0 || makedev(mount.major, mount.minor) == place.device;
 }
 
 }  // namespace
@@ -40,11 +52,9 @@ VolumeInfo volumeInfo(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(top).constData(), &st) != 0) throw ReadError::cannotOpen(path, errno);
     if (!S_ISDIR(st.st_mode)) throw ReadError::notAVolume(path);
+    const std::optional<MountPlace> place = MountPlace::of(top, MountPlace::Last::followed);
     const std::optional<Platform::MountEntry> mount = Platform::mountAt(top);
-    // The table's entry must be what the path shows now (not a stale or covered mount).
-    if (!mount || (mount->major != 0 && makedev(mount->major, mount->minor) != st.st_dev)) {
-        throw ReadError::notAVolume(path);
-    }
+    if (!place || !mount || !showsNow(*mount, *place)) throw ReadError::notAVolume(path);
     const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount);
     if (identity.uuid.isEmpty()) throw ReadError::noVolumeUUID(path);
 

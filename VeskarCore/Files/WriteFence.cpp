@@ -1,13 +1,29 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
-#include "VeskarCore/Files/MountPlace.h"
+#include "Common/SafeFiles.h"
 #include "Platform/Folders.h"
+#include "Platform/MountPlace.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <pwd.h>
 
 namespace ReadOnlyFile {
 
 namespace {
+
+std::mutex fenceHookLock;
+
+std::shared_ptr<const FenceWalkHook>& fenceHookSlot() {
+    static auto* slot = new std::shared_ptr<const FenceWalkHook>;
+    return *slot;
+}
+
+std::shared_ptr<const FenceWalkHook> fenceWalkHook() {
+    std::lock_guard l(fenceHookLock);
+    return fenceHookSlot();
+}
 
 QString expandTilde(const QString& path) {
     if (!path.startsWith(u'~')) return path;
@@ -60,16 +76,20 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
     if (!wanted.startsWith(prefix))
         return FenceProblem{FenceKind::outside, wanted, wanted + " isn't inside " + rootName + "."};
 
-    const std::optional<Info> top = info(base);
     // Another drive is told by its mount: a folder in a btrfs subvolume (a
-    // device number of its own) is on the drive, a folder bound over another is not.
-    const std::optional<MountPlace> topPlace = MountPlace::of(base);
-    if (!top || top->kind != Info::Kind::directory || !topPlace)
-        return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
+    // device number of its own) is on the drive, a folder bound over another is
+    // not. The top is held open for the walk: its mount stays, so its id can't
+    // pass to another mount made meanwhile (one at its place, say).
+    const SafeFiles::Fd top(
+        ::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const std::optional<MountPlace> topPlace = top.ok() ? MountPlace::of(top.get()) : std::nullopt;
+    if (!topPlace) return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
 
+    const std::shared_ptr<const FenceWalkHook> hook = fenceWalkHook();
     QString current = base;
     for (const QString& piece : wanted.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
         current += u'/' + piece;
+        if (hook) (*hook)(current);
         const std::optional<Info> here = info(current);
         if (!here) return std::nullopt;  // the rest is made below folders that passed
         const QString relative = current.mid(prefix.size());
@@ -89,6 +109,11 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
         }
     }
     return std::nullopt;
+}
+
+void setFenceWalkHook(FenceWalkHook hook) {
+    std::lock_guard l(fenceHookLock);
+    fenceHookSlot() = hook ? std::make_shared<const FenceWalkHook>(std::move(hook)) : nullptr;
 }
 
 }  // namespace ReadOnlyFile

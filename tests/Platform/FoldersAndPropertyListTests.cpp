@@ -103,6 +103,39 @@ TEST(Folders, AHomeUnderAVolumeRootIsNoDrive) {
     EXPECT_TRUE(Platform::isOnDrive(home + "/FAKE_IN_HOME", home));
 }
 
+// On a btrfs volume holding the home: the volume's own folders, subvolumes
+// among them (each a device number of its own), are this computer's disk, in
+// home or beside it, through a link too; a folder of the same volume bound over
+// one (the home's device number, but a mount of its own) is a drive.
+TEST(Folders, ASubvolumeBesideHomeIsNoDriveAndABoundFolderIs) {
+    const QTemporaryDir noRoots;
+    ScopedEnv roots("VESKAR_VOLUME_ROOTS", QFile::encodeName(noRoots.path()).constData());
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::btrfs, {.name = "BTRFS_HOME"});
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString mp = volume.mountPoint();
+    const QString home = mp + "/home";
+    ASSERT_TRUE(TestVolumes::makeSubvolume(home));
+    for (const QString& sub : {home + "/Projects", home + "/Projects/Nested", mp + "/Archive"})
+        ASSERT_TRUE(TestVolumes::makeSubvolume(sub));
+    ASSERT_TRUE(QDir().mkpath(home + "/Bound") && QDir().mkpath(mp + "/Plain") && QDir().mkpath(home + "/Plain"));
+    ASSERT_TRUE(QFile::link(mp + "/Archive", home + "/Archive link"));
+    const TestVolumes::BoundFolder bound(mp + "/Plain", home + "/Bound");
+    ASSERT_TRUE(bound.ok());
+    const struct {
+        QString path;
+        bool onDrive;
+    } cases[] = {
+        {home + "/Plain", false},
+        {home + "/Projects", false},
+        {home + "/Projects/Nested", false},
+        {mp + "/Archive", false},
+        {home + "/Archive link", false},
+        {mp + "/Plain", false},
+        {home + "/Bound", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::isOnDrive(c.path, home), c.onDrive) << c.path.toStdString();
+}
+
 TEST(Folders, VolumeRootsCanBeReplacedForTests) {
     {
         ScopedEnv roots("VESKAR_VOLUME_ROOTS", "/tmp/a:relative:/tmp/b/");

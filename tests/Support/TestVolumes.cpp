@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -271,6 +272,25 @@ Volume::~Volume() {
         // Only what this object made; never a recursive removal that could reach into a mount.
         QDir().rmdir(work_);
     }
+}
+
+bool makeSubvolume(const QString& path) {
+    QProcess made;
+    made.start("btrfs", {"subvolume", "create", path});
+    if (made.waitForFinished(30000) && made.exitStatus() == QProcess::NormalExit && made.exitCode() == 0) return true;
+    ADD_FAILURE() << "btrfs subvolume create " << path.toStdString() << ": "
+                  << made.readAllStandardError().toStdString();
+    return false;
+}
+
+BoundFolder::BoundFolder(const QString& folder, const QString& over) : over_(over) {
+    bound_ = ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(over).constData(), nullptr, MS_BIND,
+                     nullptr) == 0;
+    if (!bound_) ADD_FAILURE() << "binding " << folder.toStdString() << " over " << over.toStdString() << " was refused";
+}
+
+BoundFolder::~BoundFolder() {
+    if (bound_) ::umount2(QFile::encodeName(over_).constData(), MNT_DETACH);
 }
 
 }  // namespace TestVolumes

@@ -107,4 +107,22 @@ private:
     bool mounted_ = false;
 };
 
+// Makes a btrfs subvolume at `path` (its parent on a btrfs volume); true when made.
+bool makeSubvolume(const QString& path);
+
+// A folder bound over another (a mount of the folder's own file system, with
+// its device number) while it lives; unbound, lazily, when destroyed.
+class BoundFolder {
+public:
+    BoundFolder(const QString& folder, const QString& over);
+    ~BoundFolder();
+    BoundFolder(const BoundFolder&) = delete;
+    BoundFolder& operator=(const BoundFolder&) = delete;
+    bool ok() const { return bound_; }
+
+private:
+    QString over_;
+    bool bound_ = false;
+};
+
 }  // namespace TestVolumes

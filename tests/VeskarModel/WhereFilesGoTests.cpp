@@ -182,6 +182,16 @@ TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
     EXPECT_FALSE(askCard(m.card("C1"), &CardSession::needsFolderSetup)) << "not mounted";
 }
 
+namespace {
+
+// The project of Acme's launch shoot on 2 May 2024, below the drive's top.
+QString acmeLaunch(const FolderTemplate& layout) {
+    return "2024/Client work/Acme/" +
+           layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))), "Launch");
+}
+
+}  // namespace
+
 // The folder question: its texts and start folder, and which answers are
 // taken. Only a folder inside a project on the target drive's own file system
 // is; the drive's root, another drive and a link on the drive to elsewhere are
@@ -194,9 +204,7 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     REQUIRE_VOLUME(other);
     const QString w = work.mountPoint();
     const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
-    const QString project = "2024/Client work/Acme/" +
-                            layout.shootFolderName(Date::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0))),
-                                                   "Launch");
+    const QString project = acmeLaunch(layout);
     ASSERT_TRUE(QDir().mkpath(w + "/" + project + "/Footage"));
     ASSERT_TRUE(QDir().mkpath(other.mountPoint() + "/Elsewhere"));
     ASSERT_TRUE(QFile::link(other.mountPoint() + "/Elsewhere", w + "/" + project + "/Away"));
@@ -284,6 +292,59 @@ TEST_F(WhereFilesGo, FolderQuestionTakesOnlyAProjectFolderOnTheDrive) {
     m.card("C1")->chooseFolder(false);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
+}
+
+// On a btrfs working drive the folder question tells the drive by its mount:
+// a project that is a subvolume of its own (its device number differs from the
+// drive's top) is on the drive; a folder of the drive bound over one in the
+// project (the drive's device number, but a mount of its own) is not.
+TEST_F(WhereFilesGo, FolderQuestionTellsTheDriveByItsMount) {
+    MountedVolume work(space.volumeRoot(), "FAKE-BTRFS", {}, 16, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(work);
+    const QString w = work.mountPoint();
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const QString project = acmeLaunch(layout);
+    ASSERT_TRUE(QDir().mkpath(w + "/2024/Client work/Acme") && QDir().mkpath(w + "/Elsewhere"));
+    ASSERT_TRUE(TestVolumes::makeSubvolume(w + "/" + project));
+    ASSERT_TRUE(QDir().mkpath(w + "/" + project + "/Footage") && QDir().mkpath(w + "/" + project + "/Bound"));
+    const TestVolumes::BoundFolder bound(w + "/Elsewhere", w + "/" + project + "/Bound");
+    ASSERT_TRUE(bound.ok());
+    DriveRecord drive;
+    {
+        Catalog c(space.catalogPath());
+        drive = catalogueVolume(c, w, DriveRole::working);
+        catalogueDrive(c, "C1", "FAKE A001", DriveRole::card);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    Check1Result check;
+    check.cardUUID = "C1";
+    check.targetUUID = drive.uuid;
+    check.groups = {whereGroup("FX3", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt, 2)};
+    setCheck(m, "C1", check);
+    std::optional<QString> answer;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString&) { return answer; };
+
+    const struct {
+        const char* name;
+        QString answer;
+        std::optional<QString> message;
+        std::optional<QString> remembered;
+    } cases[] = {
+        {"a folder bound over one in the project", w + "/" + project + "/Bound", "Pick a folder on " + drive.name + ".", {}},
+        {"a folder in the project's subvolume", w + "/" + project + "/Footage", std::nullopt, project + "/Footage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        m.messages().dismiss();
+        m.card("C1")->chooseFolder(false);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.messages().sentence(), c.message);
+        EXPECT_EQ(m.catalog().setting(
+                      DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive.uuid, check.groups[0])),
+                  c.remembered);
+    }
 }
 
 // The question is asked and its answer lands after looks at the drive, and

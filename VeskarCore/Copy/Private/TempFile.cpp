@@ -6,8 +6,8 @@
 #include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Files/CopyLeftovers.h"
-#include "VeskarCore/Files/MountPlace.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "Platform/MountPlace.h"
 
 #include <QFile>
 #include <cerrno>

@@ -13,7 +13,7 @@ namespace {
 
 using Type = TestVolumes::Volume::Type;
 
-bool makeSubvolume(const QString& path) { return shell("btrfs", {"subvolume", "create", path}); }
+using TestVolumes::makeSubvolume;
 
 }  // namespace
 

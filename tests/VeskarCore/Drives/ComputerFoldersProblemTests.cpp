@@ -3,9 +3,11 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "DrivesTestSupport.h"
 #include "Support/ProblemPrinter.h"
+#include "Support/TestVolumes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -123,6 +125,55 @@ TEST(ComputerFolderChoice, AnotherDiskMountedInsideHome) {
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
     EXPECT_EQ(sentenceOf(problem), "That folder is on another disk. Pick a folder on this computer's own disk.");
     EXPECT_EQ(kindOf(problem), FolderProblemKind::otherDisk);
+}
+
+// A home on btrfs, a folder of the volume's top or a subvolume of its own (as
+// distributions lay homes out): a subvolume inside it, with a device number of
+// its own, is on the home's disk; a folder of the same volume bound over a
+// folder in home (the home's device number, but a mount of its own) is not.
+TEST(ComputerFolderChoice, ASubvolumeInHomeIsOnItsDiskAndABoundFolderIsNot) {
+    struct Case {
+        const char* name;
+        QStringList subvolumes;  // made in order below home
+        QString chosen;          // below home
+        bool bound;              // the volume's Elsewhere bound over the chosen folder's parent
+        std::optional<FolderProblemKind> kind;
+    };
+    const Case cases[] = {
+        {"a plain folder", {}, "Plain/Day 1", false, std::nullopt},
+        {"a folder in a subvolume", {"Projects"}, "Projects/Day 1", false, std::nullopt},
+        {"the folder is a subvolume", {"Projects"}, "Projects", false, std::nullopt},
+        {"a subvolume in a subvolume", {"Projects", "Projects/Nested"}, "Projects/Nested/Day 1", false, std::nullopt},
+        {"a folder bound over one in home", {}, "Bound/Day 1", true, FolderProblemKind::otherDisk},
+    };
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::btrfs, {.name = "BTRFS_HOME"});
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString mp = volume.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(mp + "/Elsewhere/Day 1"));
+    for (const bool homeIsSubvolume : {false, true}) {
+        const QString homePath = mp + (homeIsSubvolume ? "/sub-home" : "/plain-home");
+        if (homeIsSubvolume) {
+            ASSERT_TRUE(TestVolumes::makeSubvolume(homePath));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (homeIsSubvolume ? ", home a subvolume" : ", home a folder"));
+            const QString home = homePath + "/" + QString::number(&c - cases);
+            ASSERT_TRUE(QDir().mkpath(home));
+            for (const QString& sub : c.subvolumes) ASSERT_TRUE(TestVolumes::makeSubvolume(home + "/" + sub));
+            const QString chosen = home + "/" + c.chosen;
+            ASSERT_TRUE(QDir().mkpath(chosen));
+            std::optional<TestVolumes::BoundFolder> bound;
+            if (c.bound) {
+                ASSERT_TRUE(bound.emplace(mp + "/Elsewhere", QFileInfo(chosen).path()).ok());
+            }
+
+            const QString old = ComputerFolders::home();
+            ComputerFolders::setHome(home);
+            const std::optional<FolderProblem> problem = ComputerFolders::chosenProblem(chosen);
+            ComputerFolders::setHome(old);
+            EXPECT_EQ(kindOf(problem), c.kind) << sentenceOf(problem).value_or("no problem").toStdString();
+        }
+    }
 }
 
 TEST(ComputerFolderChoice, NewFolderNames) {

@@ -128,11 +128,7 @@ TEST(DriveScannerWalk, ABtrfsSubvolumeIsWalkedWithAndWithoutOpenat2AndAMountInsi
     ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
     const QString mp = volume.mountPoint();
     QDir().mkpath(mp + "/Footage");
-    for (const QString& sub : {mp + "/Footage/Sub", mp + "/Footage/Sub/Nested"}) {
-        QProcess made;
-        made.start("btrfs", {"subvolume", "create", sub});
-        ASSERT_TRUE(made.waitForFinished(30000) && made.exitCode() == 0) << made.readAllStandardError().toStdString();
-    }
+    for (const QString& sub : {mp + "/Footage/Sub", mp + "/Footage/Sub/Nested"}) ASSERT_TRUE(TestVolumes::makeSubvolume(sub));
     put(mp, "Footage/top.MOV", 1'000, 1);
     put(mp, "Footage/Sub/A.MOV", 2'000, 2);
     put(mp, "Footage/Sub/Deeper/B.MOV", 3'000, 3);

@@ -2,7 +2,6 @@
 #include "Support/TestVolumes.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -116,9 +115,7 @@ TEST(VolumeInfo, ABtrfsVolumeAndASubvolumeMountedAloneAreDrives) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::btrfs, o);
     ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
     const QString mp = volume.mountPoint();
-    QProcess made;
-    made.start("btrfs", {"subvolume", "create", mp + "/Footage"});
-    ASSERT_TRUE(made.waitForFinished(30000) && made.exitCode() == 0) << made.readAllStandardError().toStdString();
+    ASSERT_TRUE(TestVolumes::makeSubvolume(mp + "/Footage"));
     QTemporaryDir dir;
     const QString alone = dir.filePath("Footage");
     ASSERT_TRUE(QDir().mkpath(alone));
@@ -142,5 +139,47 @@ TEST(VolumeInfo, ABtrfsVolumeAndASubvolumeMountedAloneAreDrives) {
         const std::optional<ReadError> e = volumeErrorOf(inside);
         ASSERT_TRUE(e) << inside.toStdString();
         EXPECT_EQ(e->kind(), ReadError::Kind::notAVolume);
+    }
+}
+
+// A drive whose place is covered since it was mounted (its entry stays in the
+// mount table, but the path shows another mount's folder of the same name): a
+// tmpfs over the folder holding it, or a folder of the drive itself bound
+// there (its own device number). The path is no volume; uncovered it is.
+TEST(VolumeInfo, ADriveWhosePlaceIsCoveredIsNoVolumeThere) {
+    using Type = TestVolumes::Volume::Type;
+    struct Case {
+        const char* name;
+        Type drive;
+        bool bound;  // else a tmpfs covers it
+    };
+    const Case cases[] = {
+        {"btrfs, a tmpfs over it", Type::btrfs, false},
+        {"btrfs, its own folder over it", Type::btrfs, true},
+        {"ext4, a tmpfs over it", Type::ext4, false},
+        {"ext4, its own folder over it", Type::ext4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestVolumes::Volume outer(Type::tmpfs, {.name = "OUTER"});
+        ASSERT_TRUE(outer.ok()) << outer.skipReason().toStdString();
+        TestVolumes::Volume drive(c.drive, {.name = "DRIVE", .at = outer.mountPoint() + "/DRIVE"});
+        ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+        const QString top = drive.mountPoint();
+        ASSERT_FALSE(volumeErrorOf(top));
+        ASSERT_TRUE(QDir().mkpath(top + "/Shadow/DRIVE"));
+
+        std::optional<TestVolumes::BoundFolder> bound;
+        std::optional<TestVolumes::Volume> cover;
+        if (c.bound) {
+            ASSERT_TRUE(bound.emplace(top + "/Shadow", outer.mountPoint()).ok());
+        } else {
+            cover.emplace(Type::tmpfs, TestVolumes::Volume::Options{.name = "COVER", .at = outer.mountPoint()});
+            ASSERT_TRUE(cover->ok()) << cover->skipReason().toStdString();
+            ASSERT_TRUE(QDir().mkpath(top));
+        }
+        const std::optional<ReadError> e = volumeErrorOf(top);
+        EXPECT_EQ(e ? std::optional(e->kind()) : std::nullopt, ReadError::Kind::notAVolume)
+            << "taken for the covered drive";
     }
 }

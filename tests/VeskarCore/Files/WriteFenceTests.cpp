@@ -1,11 +1,14 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "Support/TestVolumes.h"
 #include "Platform/Folders.h"
+#include "Platform/MountPlace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using ReadOnlyFile::FenceKind;
 using ReadOnlyFile::writeFenceProblem;
@@ -109,4 +112,59 @@ TEST(WriteFence, WalksTheNamesAsWritten) {
     const auto twin = writeFenceProblem(decomposedRoot + "/Shoot", composedRoot);
     ASSERT_TRUE(twin.has_value());
     EXPECT_EQ(twin->kind, FenceKind::outside);
+}
+
+// The drive pulled in the middle of the fence's walk, and another volume
+// mounted at its place, given the pulled drive's mount id where the system
+// hands it out again (the lowest one free: the ones below it are taken first):
+// the walk is not on the drive any more, so the fence refuses.
+TEST(WriteFence, AVolumeMountedWhereThePulledDriveWasInTheWalkIsNotTheDrive) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::tmpfs, {.name = "PULLED"});
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    const QString top = drive.mountPoint();
+    const QByteArray topName = QFile::encodeName(top);
+    ASSERT_TRUE(QDir().mkpath(top + "/Shoot"));
+    const std::optional<MountPlace> drivePlace = MountPlace::of(top);
+    ASSERT_TRUE(drivePlace && drivePlace->mount);
+    const uint64_t driveId = *drivePlace->mount;
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QStringList mounted;  // the volumes this test mounted, the fillers of lower ids and the one at the drive's place
+    const auto unmountAll = qScopeGuard([&mounted] {
+        for (const QString& m : mounted) ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
+    });
+    const auto tmpfsAt = [&mounted](const QString& at) -> std::optional<uint64_t> {
+        if (::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=1m") != 0) return std::nullopt;
+        mounted << at;
+        const std::optional<MountPlace> place = MountPlace::of(at);
+        return place ? place->mount : std::nullopt;
+    };
+    std::optional<uint64_t> replacementId;
+    ReadOnlyFile::setFenceWalkHook([&](const QString&) {
+        if (replacementId) return;
+        ASSERT_EQ(::umount2(topName.constData(), MNT_DETACH), 0);
+        // Fill the ids below the drive's: the next one given is the drive's
+        // own, unless something still holds it.
+        for (int k = 0; k < 100'000; ++k) {
+            const QString filler = scratch.filePath(QString::number(k));
+            ASSERT_TRUE(QDir().mkpath(filler));
+            const std::optional<uint64_t> id = tmpfsAt(filler);
+            ASSERT_TRUE(id);
+            if (*id < driveId) continue;
+            ASSERT_EQ(::umount2(QFile::encodeName(filler).constData(), MNT_DETACH), 0);
+            mounted.removeLast();
+            break;
+        }
+        replacementId = tmpfsAt(top);
+        ASSERT_TRUE(replacementId);
+        ASSERT_TRUE(QDir().mkpath(top + "/Shoot"));
+    });
+    const auto problem = writeFenceProblem(top + "/Shoot/Day 1", top);
+    ReadOnlyFile::setFenceWalkHook({});
+    ASSERT_TRUE(replacementId);
+    ASSERT_TRUE(problem) << "the volume mounted in the drive's place, mount id " << *replacementId
+                         << " (the drive's was " << driveId << "), was taken for the drive";
+    EXPECT_EQ(problem->kind, FenceKind::otherDrive);
+    EXPECT_EQ(problem->subject, "Shoot");
 }

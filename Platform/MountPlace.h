@@ -17,8 +17,12 @@ struct MountPlace {
     // The place of the file open as `fd`: statx's mount id, else the one
     // /proc/self/fdinfo gives. None when its facts can't be read.
     static std::optional<MountPlace> of(int fd);
-    // The same for a path, its last component not followed.
-    static std::optional<MountPlace> of(const QString& path);
+    // Whether a path's last component, a symbolic link, is followed.
+    enum class Last { notFollowed, followed };
+    // The same for a path, its last component not followed unless asked. It
+    // holds nothing open where statx tells the mount, so an unmount meanwhile
+    // is not refused as busy; a caller that must keep the mount holds a descriptor.
+    static std::optional<MountPlace> of(const QString& path, Last last = Last::notFollowed);
 
     // On one volume: on the same mount where both tell theirs (kernels before
     // 5.8 without /proc tell none), else on the same device.

@@ -1,4 +1,4 @@
-#include "VeskarCore/Files/MountPlace.h"
+#include "Platform/MountPlace.h"
 
 #include "Common/SafeFiles.h"
 
@@ -35,8 +35,17 @@ std::optional<MountPlace> MountPlace::of(int fd) {
     return place;
 }
 
-std::optional<MountPlace> MountPlace::of(const QString& path) {
-    const SafeFiles::Fd fd(::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+std::optional<MountPlace> MountPlace::of(const QString& path, Last last) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked up by its path, so nothing holds the mount (an unmount at that
+    // moment is not refused as busy)...
+    struct statx facts {};
+    const int flags = last == Last::followed ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::statx(AT_FDCWD, name.constData(), flags, STATX_BASIC_STATS | STATX_MNT_ID, &facts) != 0) return std::nullopt;
+    if ((facts.stx_mask & STATX_MNT_ID) != 0)
+        return MountPlace{facts.stx_mnt_id, makedev(facts.stx_dev_major, facts.stx_dev_minor)};
+    // ...unless only /proc tells the mount: through a descriptor, for a moment.
+    const SafeFiles::Fd fd(::open(name.constData(), O_PATH | (last == Last::followed ? 0 : O_NOFOLLOW) | O_CLOEXEC));
     if (!fd.ok()) return std::nullopt;
     return of(fd.get());
 }
