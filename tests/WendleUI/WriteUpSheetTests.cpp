@@ -500,10 +500,12 @@ TEST_F(WriteUpSheetTest, AnyCheckShowsWholeOrScrollsInsideASheetThatFitsTheScree
         const QString check = WriteUpWords::check(HouseStyle::unsupported(c.written, QStringLiteral("8am shoot")));
         ASSERT_TRUE(noteSays(*s, check)) << note->text().toStdString();
         const QRect room = s->screen()->availableGeometry();
-        // Top to bottom on the screen, its frame included (the sheet's width is its own).
+        // Laid out at its height, and top to bottom on the screen, its frame
+        // included (the sheet's width is its own).
         EXPECT_TRUE(waitFor([&] {
             const QRect frame = s->frameGeometry();
-            return frame.top() >= room.top() && frame.bottom() <= room.bottom();
+            return s->height() == s->maximumHeight() && note->height() == note->heightForWidth(note->width()) &&
+                   frame.top() >= room.top() && frame.bottom() <= room.bottom();
         })) << s->frameGeometry().top() << " to " << s->frameGeometry().bottom() << " on a screen of " << room.height();
         EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
         QWidget* port = note->viewport();
@@ -543,18 +545,21 @@ TEST_F(WriteUpSheetTest, AShortCheckAgainGivesTheSheetItsHeightBack) {
     WriteUpSheet* s = writtenUp(QStringLiteral("Call at 9am."));
     ASSERT_TRUE(s);
     ASSERT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes")));
-    const int shortHeight = s->height();
+    // The height the sheet is fitted to (the window system may take a turn to give it).
+    const auto fitted = [&] { return s->maximumHeight(); };
+    const int shortHeight = fitted();
     QStringList hundreds;
     for (int take = 1001; take <= 1600; ++take) hundreds << QString::number(take);
     s->editor()->setPlainText(hundreds.join(QStringLiteral(", ")));
     ASSERT_TRUE(noteSays(*s, WriteUpWords::check(hundreds)));
-    EXPECT_GT(s->height(), shortHeight);
-    EXPECT_LE(s->height(), s->screen()->availableGeometry().height());
-    EXPECT_TRUE(s->note()->verticalScrollBar()->isVisible());
+    EXPECT_GT(fitted(), shortHeight);
+    EXPECT_LE(fitted(), s->screen()->availableGeometry().height());
+    EXPECT_TRUE(waitFor([&] { return s->height() == fitted(); }));
+    EXPECT_TRUE(waitFor([&] { return s->note()->verticalScrollBar()->isVisible(); }));
     s->editor()->setPlainText(QStringLiteral("Call at 9am."));
     ASSERT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes")));
-    EXPECT_EQ(s->height(), shortHeight);
-    EXPECT_FALSE(s->note()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(fitted(), shortHeight);
+    EXPECT_TRUE(waitFor([&] { return s->height() == shortHeight && !s->note()->verticalScrollBar()->isVisible(); }));
 }
 
 // Long notes of Windows lines, emoji and numbers, and a text of the same mix:
