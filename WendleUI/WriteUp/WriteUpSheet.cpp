@@ -11,6 +11,7 @@
 #include "WendleUI/Small/CardPanel.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/WordsAsCopy.h"
+#include "WendleUI/WriteUp/WriteUpNote.h"
 #include "WendleUI/WriteUp/WriteUpWords.h"
 
 #include <QEvent>
@@ -19,12 +20,14 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -70,10 +73,10 @@ bool blank(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
-void tintWriteUpLabel(QLabel& label, const QColor& colour) {
-    QPalette p = label.palette();
-    p.setColor(QPalette::WindowText, colour);
-    label.setPalette(p);
+void tintWriteUpText(QWidget& text, const QColor& colour) {
+    QPalette p = text.palette();
+    p.setColor(QPalette::Text, colour);
+    text.setPalette(p);
 }
 
 }  // namespace
@@ -101,7 +104,8 @@ WriteUpSheet::WriteUpSheet(WendleModel& model, WriteUpJob start, QWidget* parent
     columns->addWidget(notesColumn(), 1);
     columns->addWidget(writtenColumn(), 1);
     sheet->addLayout(columns);
-    sheet->addWidget(controlsRow());
+    controls_ = controlsRow();
+    sheet->addWidget(controls_);
 
     const WriteUpJob& shown = shown_;
     setWindowTitle(WriteUpWords::heading(shown.field.label));
@@ -180,12 +184,11 @@ QWidget* WriteUpSheet::controlsRow() {
     noteMark_ = new QLabel(noteRow_);
     noteMark_->setFixedSize(kNoteMark, kNoteMark);
     noteLine->addWidget(noteMark_, 0, Qt::AlignTop);
-    note_ = new QLabel(noteRow_);
+    // A long list of numbers the notes never gave wraps beside the buttons,
+    // never cut off, and scrolls once the sheet has the screen's height.
+    note_ = new WriteUpNote(noteRow_);
     note_->setObjectName(QStringLiteral("writeUpNote"));
-    note_->setTextFormat(Qt::PlainText);
     note_->setFont(planningFont(12));
-    // A long list of numbers the notes never gave wraps beside the buttons, never cut off.
-    note_->setWordWrap(true);
     noteLine->addWidget(note_, 1);
     // The note has the room beside the buttons, so a short one stays on one
     // line; without it the space keeps the buttons at the right.
@@ -265,8 +268,49 @@ void WriteUpSheet::follow() {
 }
 
 void WriteUpSheet::fitHeight() {
+    note_->setTallest(QWIDGETSIZE_MAX);
+    const int whole = heightOfRows();
+    if (!noteRow_->isHidden()) {
+        const int inner = kWidth - kSheetPadding * 2;
+        const int row = controls_->hasHeightForWidth() ? controls_->heightForWidth(inner) : controls_->sizeHint().height();
+        note_->setTallest(std::max(roomOnScreen() - (whole - row), note_->lineHeight()));
+    }
+    const int tall = heightOfRows();
+    setFixedSize(kWidth, tall);
+    keepOnScreen(tall);
+}
+
+int WriteUpSheet::heightOfRows() {
+    // Each widget's measure of the note row taken afresh, as the note now is.
+    for (QWidget* w : {static_cast<QWidget*>(note_), noteRow_, controls_}) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
     layout()->invalidate();
-    setFixedSize(kWidth, std::max(heightForWidth(kWidth), sizeHint().height()));
+    return std::max(heightForWidth(kWidth), sizeHint().height());
+}
+
+int WriteUpSheet::roomOnScreen() const {
+    // Before it is shown the sheet opens over its window, on that one's screen.
+    const QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
+    const QScreen* on = over->screen();
+    if (!on) return QWIDGETSIZE_MAX;
+    // Its own window frame once shown; before, as its window's would be.
+    const int frame = over->frameGeometry().height() - over->height();
+    return on->availableGeometry().height() - frame;
+}
+
+void WriteUpSheet::keepOnScreen(int tall) {
+    const QScreen* on = screen();
+    if (!isVisible() || !on) return;
+    const QRect room = on->availableGeometry();
+    // The window system may not have taken the new height yet: the frame as it will be.
+    QRect frame = frameGeometry();
+    frame.setHeight(frame.height() - height() + tall);
+    QPoint shift;
+    if (frame.bottom() > room.bottom()) shift.ry() = room.bottom() - frame.bottom();
+    if (frame.top() + shift.y() < room.top()) shift.ry() = room.top() - frame.top();
+    if (!shift.isNull()) move(pos() + shift);
 }
 
 bool WriteUpSheet::followNote() {
@@ -309,13 +353,13 @@ void WriteUpSheet::paintNote() {
     const QStringList& unsupported = unsupported_;
     noteMark_->setVisible(!unsupported.isEmpty());
     if (unsupported.isEmpty()) {
-        note_->setText(WriteUpWords::canChange());
-        tintWriteUpLabel(*note_, Planning::inkFaint().in(this));
+        note_->say(WriteUpWords::canChange());
+        tintWriteUpText(*note_, Planning::inkFaint().in(this));
         return;
     }
     const QColor red = Planning::systemRed(palette());
-    note_->setText(WriteUpWords::check(unsupported));
-    tintWriteUpLabel(*note_, red);
+    note_->say(WriteUpWords::check(unsupported));
+    tintWriteUpText(*note_, red);
     noteMark_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle"), red, kNoteMark, devicePixelRatioF()));
 }
 
@@ -330,6 +374,13 @@ void WriteUpSheet::changeEvent(QEvent* event) {
     if (event->type() != QEvent::PaletteChange) return;
     if (noteRow_ && !noteRow_->isHidden()) paintNote();
     if (again_) tintAgain();
+}
+
+void WriteUpSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Taken to another screen, the sheet fits that one's height.
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &WriteUpSheet::fitHeight, Qt::UniqueConnection);
 }
 
 void WriteUpSheet::paintEvent(QPaintEvent*) {

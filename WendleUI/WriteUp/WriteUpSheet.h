@@ -17,6 +17,7 @@ class QTextEdit;
 namespace wendle {
 
 class PlanningLabel;
+class WriteUpNote;
 
 // "Write up <box>": the box's notes beside the writer's text, which the user
 // may change, with the numbers and times the notes never gave pointed out.
@@ -46,8 +47,9 @@ public:
     // The right column's face: working, failed or the editor.
     QWidget* shownFace() const;
     QLabel* failure() const { return failure_; }
-    // The note under the columns; hidden while working or failed.
-    QLabel* note() const { return note_; }
+    // The note beside the buttons; hidden while working or failed. However
+    // long, it scrolls within what the screen leaves of the sheet's height.
+    WriteUpNote* note() const { return note_; }
     QPushButton* keepButton() const { return keep_; }
     QPushButton* againButton() const { return again_; }
     QPushButton* useButton() const { return use_; }
@@ -62,6 +64,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* notesColumn();
@@ -80,8 +83,14 @@ private:
     void checkEdited();
     void paintNote();
     void tintAgain();
-    // As tall as its rows need at its width (a long check wraps).
+    // As tall as its rows need at its width (a long check wraps), but never
+    // taller than its screen: what the other rows leave is the note's to scroll in.
     void fitHeight();
+    int heightOfRows();
+    // The height the sheet may take on its screen, its window frame's left out.
+    int roomOnScreen() const;
+    // Grown past the screen's edge to `tall`, the sheet moves back inside it.
+    void keepOnScreen(int tall);
 
     WendleModel& model_;
     WriteUpJob shown_;
@@ -102,8 +111,9 @@ private:
     QLabel* failure_ = nullptr;
     QTextEdit* editor_ = nullptr;
     QLabel* noteMark_ = nullptr;
-    QLabel* note_ = nullptr;
+    WriteUpNote* note_ = nullptr;
     QWidget* noteRow_ = nullptr;
+    QWidget* controls_ = nullptr;
     QPushButton* keep_ = nullptr;
     QPushButton* again_ = nullptr;
     QPushButton* use_ = nullptr;

@@ -8,6 +8,7 @@
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/WriteUp/WriteUpNote.h"
 #include "WendleUI/WriteUp/WriteUpSheet.h"
 
 #include <QDialog>
@@ -92,6 +93,20 @@ void writeUpStates(const QString& suffix, const std::function<void(QWidget&, con
             return shown && shown->note()->isVisible();
         });
         if (QDialog* sheet = scene.sheet()) save(*sheet, QStringLiteral("write-up-written-check") + suffix);
+    }
+    {
+        // Hundreds of numbers the notes never gave: the check scrolls inside
+        // a sheet no taller than the screen.
+        WriteUpScene scene(true);
+        QStringList takes;
+        for (int take = 101; take <= 700; ++take) takes << QString::number(take);
+        scene.writer->answer(QStringLiteral("Takes ") + takes.join(QStringLiteral(", ")) + u'.');
+        scene.model->writeUps().startWriteUp(scene.board.id, scene.brief, QStringLiteral("goal"));
+        spinUntil([&] {
+            auto* shown = qobject_cast<WriteUpSheet*>(scene.root->presenter().presented());
+            return shown && shown->note()->isVisible();
+        });
+        if (QDialog* sheet = scene.sheet()) save(*sheet, QStringLiteral("write-up-long-check") + suffix);
     }
     {
         WriteUpScene scene(false);

@@ -18,6 +18,7 @@
 #include "WendleUI/Canvas/WriteUpButton.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/WriteUp/WriteUpNote.h"
 #include "WendleUI/WriteUp/WriteUpSheet.h"
 #include "WendleUI/WriteUp/WriteUpWords.h"
 #include "WendleWriting/WriterAddress.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
@@ -465,28 +468,98 @@ TEST_F(WriteUpSheetTest, WordsFromAnotherProgramComeInAsACopy) {
     EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("With the bakers."));
 }
 
-// A text with many numbers the notes never gave has a long check: it wraps
-// beside the buttons and shows whole, and the sheet keeps its width with the
-// buttons in it.
-TEST_F(WriteUpSheetTest, ALongCheckShowsWholeBesideTheButtons) {
-    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 8am."));
+// Checks of every length beside the buttons: a short one on one line, a
+// longer one wrapped and whole, and hundreds of numbers or one very long
+// number scrolling inside a sheet that never grows past its screen, its
+// buttons in it and working by key. Tab takes the keyboard into the note,
+// whose keys scroll it; Return uses the text, Escape keeps the box's notes.
+TEST_F(WriteUpSheetTest, AnyCheckShowsWholeOrScrollsInsideASheetThatFitsTheScreen) {
+    QStringList hundreds;
+    for (int take = 1001; take <= 1600; ++take) hundreds << QString::number(take);
+    const struct {
+        const char* name;
+        QString written;
+        bool scrolls;
+        Qt::Key key;
+    } cases[] = {
+        {"a few numbers", QStringLiteral("Call at 9am, wrap by 10pm."), false, Qt::Key_Return},
+        {"twenty numbers",
+         QStringLiteral("Shoots on 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 and 30 June, "
+                        "with 9:30 calls."),
+         false, Qt::Key_Escape},
+        {"hundreds of numbers", QStringLiteral("Takes ") + hundreds.join(QStringLiteral(", ")) + u'.', true, Qt::Key_Return},
+        {"one very long number", QStringLiteral("Reference ") + QString(3000, u'7'), true, Qt::Key_Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.reset();
+        WriteUpSheet* s = writtenUp(c.written);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+        WriteUpNote* note = s->note();
+        const QString check = WriteUpWords::check(HouseStyle::unsupported(c.written, QStringLiteral("8am shoot")));
+        ASSERT_TRUE(noteSays(*s, check)) << note->text().toStdString();
+        const QRect room = s->screen()->availableGeometry();
+        // Laid out at its height, and top to bottom on the screen, its frame
+        // included (the sheet's width is its own).
+        EXPECT_TRUE(waitFor([&] {
+            const QRect frame = s->frameGeometry();
+            return s->height() == s->maximumHeight() && note->height() == note->heightForWidth(note->width()) &&
+                   frame.top() >= room.top() && frame.bottom() <= room.bottom();
+        })) << s->frameGeometry().top() << " to " << s->frameGeometry().bottom() << " on a screen of " << room.height();
+        EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
+        QWidget* port = note->viewport();
+        EXPECT_TRUE(waitFor([&] { return note->verticalScrollBar()->isVisible() == c.scrolls; }));
+        if (c.scrolls) {
+            EXPECT_GT(note->wholeHeight(port->width()), port->height()) << "more than the screen leaves it";
+        } else {
+            EXPECT_GE(port->height(), note->wholeHeight(port->width())) << "shown whole";
+        }
+        EXPECT_LE(note->document()->idealWidth(), port->width()) << "no line runs past the note";
+        const int noteEnd = note->mapTo(s, QPoint(note->width(), 0)).x();
+        for (QPushButton* b : {s->keepButton(), s->againButton(), s->useButton()}) {
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            const QRect at(b->mapTo(s, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(s->rect().contains(at)) << b->objectName().toStdString();
+            EXPECT_LE(noteEnd, at.left()) << "the note beside " << b->objectName().toStdString();
+        }
+
+        s->editor()->setFocus();
+        QTest::keyClick(s->editor(), Qt::Key_Tab);
+        ASSERT_TRUE(waitFor([&] { return note->hasFocus(); })) << "Tab reaches the note";
+        QScrollBar& bar = *note->verticalScrollBar();
+        QTest::keyClick(note, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return bar.value() == bar.maximum(); }));
+        EXPECT_EQ(bar.maximum() > 0, c.scrolls);
+        QTest::keyClick(note, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return bar.value() == 0; }));
+        QTest::keyClick(note, c.key);
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(text(62, kWriteUpGoal), c.key == Qt::Key_Return ? c.written : QStringLiteral("8am shoot"));
+    }
+}
+
+// A check grown to scroll and then short again: the sheet is back to the
+// height a short check gives it.
+TEST_F(WriteUpSheetTest, AShortCheckAgainGivesTheSheetItsHeightBack) {
+    WriteUpSheet* s = writtenUp(QStringLiteral("Call at 9am."));
     ASSERT_TRUE(s);
-    retype(*s, QStringLiteral("Shoots on 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 "
-                              "and 30 June, with 9:30 calls."));
-    ASSERT_TRUE(waitFor([&] { return s->note()->isVisible() && s->note()->text().startsWith(QStringLiteral("Check: 11, 12")); }));
-    settle();
-    QLabel* note = s->note();
-    ASSERT_TRUE(note->isVisible());
-    ASSERT_TRUE(note->text().endsWith(QStringLiteral("aren't in your notes")));
-    EXPECT_EQ(s->width(), WriteUpSheet::kWidth);
-    EXPECT_GE(note->width(), note->minimumSizeHint().width()) << "not cut at its end";
-    if (note->wordWrap()) {
-        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
-    }
-    for (QWidget* b : {static_cast<QWidget*>(s->keepButton()), static_cast<QWidget*>(s->againButton()),
-                       static_cast<QWidget*>(s->useButton())}) {
-        EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
-    }
+    ASSERT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes")));
+    // The height the sheet is fitted to (the window system may take a turn to give it).
+    const auto fitted = [&] { return s->maximumHeight(); };
+    const int shortHeight = fitted();
+    QStringList hundreds;
+    for (int take = 1001; take <= 1600; ++take) hundreds << QString::number(take);
+    s->editor()->setPlainText(hundreds.join(QStringLiteral(", ")));
+    ASSERT_TRUE(noteSays(*s, WriteUpWords::check(hundreds)));
+    EXPECT_GT(fitted(), shortHeight);
+    EXPECT_LE(fitted(), s->screen()->availableGeometry().height());
+    EXPECT_TRUE(waitFor([&] { return s->height() == fitted(); }));
+    EXPECT_TRUE(waitFor([&] { return s->note()->verticalScrollBar()->isVisible(); }));
+    s->editor()->setPlainText(QStringLiteral("Call at 9am."));
+    ASSERT_TRUE(noteSays(*s, QStringLiteral("Check: 9 isn't in your notes")));
+    EXPECT_EQ(fitted(), shortHeight);
+    EXPECT_TRUE(waitFor([&] { return s->height() == shortHeight && !s->note()->verticalScrollBar()->isVisible(); }));
 }
 
 // Long notes of Windows lines, emoji and numbers, and a text of the same mix:
