@@ -162,32 +162,44 @@ std::optional<VolumeProbeLine::Answer> askProber(const QString& node, const Volu
 
 // What the system's blkid cache holds for the device, read from the cache
 // alone: the device itself is not read (blkid would verify an entry by
-// probing the device in this process).
+// probing the device in this process). The cache is keyed by the device node,
+// which a card reader or a loop device reuses for each volume put in it, so
+// an entry may be of the volume that was there before: it is taken only when
+// its UUID is the one udev's link gives the volume there now, and never
+// stands for the volume's identity on its own.
 void fromCache(const QString& node, VolumeIdentity& identity) {
+    if (identity.uuid.isEmpty()) return;
     blkid_cache cache = nullptr;
     if (blkid_get_cache(&cache, nullptr) != 0) return;
+    VolumeIdentity cached;
     if (blkid_dev dev = blkid_get_dev(cache, QFile::encodeName(node).constData(), 0)) {
         if (blkid_tag_iterate tags = blkid_tag_iterate_begin(dev)) {
             const char* tag = nullptr;
             const char* value = nullptr;
             while (blkid_tag_next(tags, &tag, &value) == 0) {
-                QString* field = qstrcmp(tag, "UUID") == 0    ? &identity.uuid
-                                 : qstrcmp(tag, "LABEL") == 0 ? &identity.label
-                                 : qstrcmp(tag, "TYPE") == 0  ? &identity.type
+                QString* field = qstrcmp(tag, "UUID") == 0    ? &cached.uuid
+                                 : qstrcmp(tag, "LABEL") == 0 ? &cached.label
+                                 : qstrcmp(tag, "TYPE") == 0  ? &cached.type
                                                               : nullptr;
-                if (field && field->isEmpty() && value) *field = QString::fromUtf8(value);
+                if (field && value) *field = QString::fromUtf8(value);
             }
-            // The cache holds what the superblock said, unchecked.
-            if (!VolumeProbeLine::isUuid(identity.uuid)) identity.uuid.clear();
-            identity.label = VolumeProbeLine::cleanLabel(identity.label);
             blkid_tag_iterate_end(tags);
         }
     }
     blkid_put_cache(cache);
+    if (cached.uuid.compare(identity.uuid, Qt::CaseInsensitive) != 0) {
+        if (!cached.uuid.isEmpty())
+            qCInfo(lcVolumes).noquote() << "blkid's cache holds another volume for" << node << "- it is not asked";
+        return;
+    }
+    // The cache holds what the superblock said, unchecked.
+    if (identity.label.isEmpty()) identity.label = VolumeProbeLine::cleanLabel(cached.label);
+    if (identity.type.isEmpty()) identity.type = cached.type;
 }
 
 // The superblock of an outside card is read by a helper; when the device
-// cannot be opened, or the helper gives no answer, the system's blkid cache may know it.
+// cannot be opened, or the helper gives no answer, the system's blkid cache
+// may know the rest of a volume udev's link names.
 void probe(const QString& node, VolumeIdentity& identity, const VolumeSources& sources) {
     const std::optional<VolumeProbeLine::Answer> answer = askProber(node, sources);
     if (answer && answer->opened) {

@@ -76,8 +76,10 @@ struct VolumeIdentity {
 };
 // From the /dev/disk/by-uuid and by-label links first, then a probe of the
 // device's superblock by a helper process (libblkid, under the helper's time
-// limit and memory cap), or blkid's cache when the device cannot be opened or
-// the helper gives no answer. File systems
+// limit and memory cap), or, when the device cannot be opened or the helper
+// gives no answer, blkid's cache, only for the label and type of a volume
+// whose UUID udev's link gives (the cache is keyed by the device node, which
+// the next volume put in the same reader reuses). File systems
 // without a device (tmpfs, network and most FUSE ones) have none, and neither
 // has a folder of a volume bound elsewhere (a mount whose root is not "/").
 VolumeIdentity volumeIdentity(const MountEntry& mount, const VolumeSources& sources = {});

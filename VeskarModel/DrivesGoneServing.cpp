@@ -29,3 +29,5 @@ void ModelCore::holdBackups(const QString& drive, bool held) {
 }
 
 void ModelCore::stopReadsOf(const QString& drive) { volumeReads_.stop(drive); }
+
+QStringList ModelCore::stopReadsAt(const QString& mountPoint) { return volumeReads_.stopAt(mountPoint); }

@@ -429,6 +429,7 @@ private:
     void backupsLeave(const QString& drive) override;
     void holdBackups(const QString& drive, bool held) override;
     void stopReadsOf(const QString& drive) override;
+    QStringList stopReadsAt(const QString& mountPoint) override;
     void computerFolderListed(const QString& id);
     // What the drives' sessions say of a volume's latest read (VolumeMarks).
     bool isTwin(const QString& id) const override;

@@ -111,8 +111,19 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
 
 void VolumeReads::stop(const QString& drive) {
     for (const auto& [number, scan] : scanning_) {
-        if (scan.first == drive) scan.second.requestStop();
+        if (scan.drive == drive) scan.work.requestStop();
     }
+}
+
+QStringList VolumeReads::stopAt(const QString& mountPoint) {
+    const QString there = ReadOnlyFile::standardizedPath(mountPoint);
+    QStringList stopped;
+    for (const auto& [number, scan] : scanning_) {
+        if (ReadOnlyFile::standardizedPath(scan.mountPoint) != there) continue;
+        scan.work.requestStop();
+        if (!stopped.contains(scan.drive)) stopped << scan.drive;
+    }
+    return stopped;
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
@@ -121,7 +132,7 @@ void VolumeReads::stop(const QString& drive) {
 QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& drive, const QString& mountPoint,
                                                        const DriveScanner::Options& options, const WorkContext& work) {
     const int64_t number = ++lastScan_;
-    scanning_.emplace(number, std::pair(drive, work));
+    scanning_.emplace(number, Scanning{drive, mountPoint, work});
     DriveScanner* scanner = &host_.scanner();
     return QtConcurrent::run(&host_.userPool(),
                              [scanner, mountPoint, options, work]() -> std::exception_ptr {

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <map>
@@ -62,6 +63,11 @@ public:
     // waits for that). A read stopped so ends quietly: the let-go's follow-up
     // reads the drive again when its volume stays.
     void stop(const QString& drive);
+    // The same for the reads of the volume mounted there, whichever drive
+    // each reads: a card's first read runs before the card is among the
+    // mounts, so an eject then knows only its mount point. The drives whose
+    // reads were stopped.
+    QStringList stopAt(const QString& mountPoint);
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
@@ -102,7 +108,13 @@ private:
     std::function<void(const QString& card)> cardWalked_;
     std::function<void(const QString& card)> cardListed_;
     std::function<void(const QString& card, const QString& folder)> cardFolderRead_;
-    // The scans under way, by their number: the drive each reads and its work.
-    std::map<int64_t, std::pair<QString, WorkContext>> scanning_;
+    // A scan under way: the drive it reads, where, and its work.
+    struct Scanning {
+        QString drive;
+        QString mountPoint;
+        WorkContext work;
+    };
+    // The scans under way, by their number.
+    std::map<int64_t, Scanning> scanning_;
     int64_t lastScan_ = 0;
 };

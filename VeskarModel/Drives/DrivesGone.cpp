@@ -64,6 +64,12 @@ Tasks::Task DrivesGone::letGo(const QString& mountPoint, bool holdBackups) {
     for (const auto& [id, mount] : mounts()) {
         if (mount == mountPoint) ids << id;
     }
+    // A card's first read runs before the card is among the mounts: it stops
+    // by the mount point, and the card is let go with the volume (taken back
+    // and read again when the volume stays).
+    for (const QString& id : host_.stopReadsAt(mountPoint)) {
+        if (!ids.contains(id)) ids << id;
+    }
     for (const QString& id : ids) {
         if (!lettingGo_.contains(id)) lettingGo_.emplace(id, Tasks::startedPromise());
     }
@@ -152,6 +158,19 @@ void DrivesGone::followUp(int letGo, const QStringList& drives, bool backupsHeld
         Flow<DrivesGoneSteps>(this, readsWaits_, QStringLiteral("looking whether ") + mountPoint + QStringLiteral(" stayed"))
             .step([mountPoint](DrivesGoneSteps&, const WorkContext&) { return goneDriveStillThere(mountPoint); },
                   [there](DrivesGoneSteps&, bool stayed) { *there = stayed; })
+            // A drive let go before it was among the mounts (its first read
+            // stopped) is taken back once the drives were read again.
+            .await([this, letGo, mountPoint, there](DrivesGoneSteps&) {
+                const auto at = letGos_.find(letGo);
+                if (!*there || at == letGos_.end()) return Tasks::done();
+                const SessionValues<QString> mounted = mounts();
+                const QStringList& drives = at->second.drives;
+                const bool unlisted = std::any_of(drives.begin(), drives.end(), [&](const QString& id) {
+                    const auto mount = mounted.find(id);
+                    return mount == mounted.end() || mount->second != mountPoint;
+                });
+                return unlisted ? host_.refreshOffThread() : Tasks::done();
+            })
             .start([this, letGo, drives, backupsHeld, there](DrivesGoneSteps&, const FlowResult&) {
                 followedUp(letGo, drives, backupsHeld, *there);
             });

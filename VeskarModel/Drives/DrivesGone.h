@@ -53,7 +53,9 @@ public:
     void setReadsWait(double seconds) { readsWaitSeconds_ = seconds; }
 
     // A volume is about to leave: its drives' jobs are cancelled, their watchers
-    // stopped and their ids put in the stop flags at once; reads of it get 3 s
+    // stopped and their ids put in the stop flags at once (its drives are the
+    // ones mounted there, and those read there, whose first read runs before
+    // they are among the mounts); reads of it get 3 s
     // (setReadsWait) to close off this thread. The task ends once that wait is over and its
     // message (if any) is set; our own eject awaits it before unmounting.
     Tasks::Task volumeWillUnmount(const QString& mountPoint);

@@ -10,6 +10,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <functional>
 #include <optional>
@@ -45,6 +46,9 @@ public:
     virtual void holdBackups(const QString& drive, bool held) = 0;
     // The reads of the drive into the catalog under way stop and let go of its volume.
     virtual void stopReadsOf(const QString& drive) = 0;
+    // The same for the reads of the volume mounted there (a card's first read
+    // runs before it is among the mounts); the drives they read.
+    virtual QStringList stopReadsAt(const QString& mountPoint) = 0;
     virtual void requestCheck2() = 0;
 
     // A card's checks and settling.

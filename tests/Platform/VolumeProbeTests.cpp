@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ struct NoLinks {
         s.devDisk = links.path();
         return s;
     }
+};
+
+// udev's links naming the device's UUID alone (the label unknown to them).
+struct UuidLinkOnly : NoLinks {
+    UuidLinkOnly(const QString& device, const QString& uuid) {
+        ok = QDir(links.path()).mkpath("by-uuid") && QFile::link(device, links.filePath("by-uuid/" + uuid));
+    }
+    bool ok = false;
 };
 
 std::optional<Platform::MountEntry> mountOf(const QString& name) {
@@ -65,6 +74,15 @@ QString standIn(const QTemporaryDir& dir, const QByteArray& onRequest) {
     return f.fileName();
 }
 
+// Runs a system tool; its output, or nothing when it failed.
+std::optional<QByteArray> ran(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    return p.readAll();
+}
+
 }  // namespace
 
 TEST(VolumeProbe, TheMediaReaderReadsEachFileSystemsIdentity) {
@@ -89,10 +107,11 @@ TEST(VolumeProbe, TheMediaReaderReadsEachFileSystemsIdentity) {
     }
 }
 
+// The cache is asked for what udev's link does not give of the volume it names.
 TEST(VolumeProbe, AProberThatFailsOrMisleadsLeavesTheCacheWithinItsLimit) {
     const std::optional<Platform::MountEntry> mount = mountOf(TestVolumes::card);
     if (!mount) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::card).toStdString();
-    const OwnBlkidCache cache(deviceOf(*mount), "FROM_CACHE");
+    const OwnBlkidCache cache(deviceOf(*mount), "FROM_CACHE", TestVolumes::cardUUID.toUtf8());
     const struct Case {
         const char* what;
         QByteArray onRequest;
@@ -114,15 +133,16 @@ TEST(VolumeProbe, AProberThatFailsOrMisleadsLeavesTheCacheWithinItsLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QTemporaryDir dir;
-        NoLinks none;
-        Platform::VolumeSources sources = none.sources();
+        const UuidLinkOnly link(deviceOf(*mount), TestVolumes::cardUUID);
+        ASSERT_TRUE(link.ok);
+        Platform::VolumeSources sources = link.sources();
         sources.prober = standIn(dir, c.onRequest);
         sources.probeSeconds = 1;
         const auto start = std::chrono::steady_clock::now();
         const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, sources);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(identity.label, "FROM_CACHE");
-        EXPECT_EQ(identity.uuid, "cafe0000-0000-4000-8000-00000000cafe");
+        EXPECT_EQ(identity.uuid, TestVolumes::cardUUID);
         EXPECT_EQ(identity.type, "ext4");
         // The time limit and the helper's start, with room for a loaded computer.
         EXPECT_LT(seconds, 1 + 20);
@@ -131,8 +151,8 @@ TEST(VolumeProbe, AProberThatFailsOrMisleadsLeavesTheCacheWithinItsLimit) {
 
 // udev names its links after the superblock's bytes (odd ones written \xHH),
 // and blkid's cache keeps them as they were: both meet the rules the reader's
-// answer meets. A label loses its control and format characters; a UUID of
-// other characters counts as none, so the device is asked.
+// answer meets. A label loses its control and format characters; a link's
+// UUID of other characters counts as none, so the device is asked.
 TEST(VolumeProbe, LinksAndTheCacheMeetTheReadersRules) {
     const std::optional<Platform::MountEntry> mount = mountOf(TestVolumes::card);
     if (!mount) GTEST_SKIP() << TestVolumes::skipReason(TestVolumes::card).toStdString();
@@ -150,13 +170,14 @@ TEST(VolumeProbe, LinksAndTheCacheMeetTheReadersRules) {
     }
     {
         SCOPED_TRACE("blkid's cache");
-        const OwnBlkidCache cache(device, "FROM\x01" "CACHE", "1|2");
+        const OwnBlkidCache cache(device, "FROM\x01" "CACHE", TestVolumes::cardUUID.toUtf8());
         const QTemporaryDir dir;
-        const NoLinks none;
-        Platform::VolumeSources sources = none.sources();
+        const UuidLinkOnly link(device, TestVolumes::cardUUID);
+        ASSERT_TRUE(link.ok);
+        Platform::VolumeSources sources = link.sources();
         sources.prober = standIn(dir, "kill -SEGV $$");
         const Platform::VolumeIdentity identity = Platform::volumeIdentity(*mount, sources);
-        EXPECT_EQ(identity.uuid, "");
+        EXPECT_EQ(identity.uuid, TestVolumes::cardUUID);
         EXPECT_EQ(identity.label, "FROMCACHE");
     }
 }
@@ -186,4 +207,73 @@ TEST(VolumeProbe, AFolderBoundElsewhereIsNotTheVolume) {
     const Platform::VolumeIdentity identity = Platform::volumeIdentity(*part);
     EXPECT_EQ(identity.uuid, "");
     EXPECT_EQ(identity.label, "");
+}
+
+// A card reader or loop device is reused for each volume put in it, and
+// blkid's cache is keyed by the device node: what it holds of the node may be
+// the volume that was there before. Here the cache is written by blkid itself
+// for one volume, another is made on the same loop device, and its probe
+// fails: the old volume's UUID and label never pass for the new one's, and
+// the cache's answer is taken only once udev's link names the same UUID.
+TEST(VolumeProbe, BlkidsCacheOfAReusedDeviceNeverNamesTheVolumeBefore) {
+    const QString before = "0b0e0f00-1111-4222-8333-444455556666";
+    const QString now = "0a0a0a0a-7777-4888-9999-aaaabbbbcccc";
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4, {.name = "FAKE_BEFORE", .uuid = before});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString device = volume.device();
+    const QTemporaryDir cacheDir;
+    const QString cacheFile = cacheDir.filePath("blkid.tab");
+    ASSERT_TRUE(ran("blkid", {"-c", cacheFile, device}));
+    QFile written(cacheFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(written.readAll().contains(before.toUtf8())) << "blkid wrote no cache entry";
+    qputenv("BLKID_FILE", QFile::encodeName(cacheFile));
+    struct Unset {
+        ~Unset() { qunsetenv("BLKID_FILE"); }
+    } unset;
+
+    // Another volume on the same device node.
+    ASSERT_TRUE(volume.unmount());
+    ASSERT_TRUE(ran("mkfs.ext4", {"-q", "-F", "-L", "FAKE_NOW", "-U", now, device}));
+    ASSERT_TRUE(volume.remount());
+    const std::optional<Platform::MountEntry> mount = Platform::mountAt(volume.mountPoint());
+    ASSERT_TRUE(mount);
+    ASSERT_EQ(mount->source, device);
+
+    const QTemporaryDir dir;
+    const QString failing = standIn(dir, "kill -SEGV $$");
+    const auto identityWith = [&](const NoLinks& links, const QString& prober) {
+        Platform::VolumeSources sources = links.sources();
+        sources.prober = prober;
+        return Platform::volumeIdentity(*mount, sources);
+    };
+    {
+        SCOPED_TRACE("probed");
+        const Platform::VolumeIdentity identity = identityWith(NoLinks(), {});
+        EXPECT_EQ(identity.uuid.toStdString(), now.toStdString());
+        EXPECT_EQ(identity.label.toStdString(), "FAKE_NOW");
+    }
+    {
+        SCOPED_TRACE("the probe failed, no udev links");
+        const Platform::VolumeIdentity identity = identityWith(NoLinks(), failing);
+        EXPECT_EQ(identity.uuid.toStdString(), "") << "the volume before's UUID was taken for this one's";
+        EXPECT_EQ(identity.label.toStdString(), "");
+    }
+    // udev's link names the volume's UUID, not its label: the cache fills the label in only when it is of this volume.
+    const UuidLinkOnly uuidOnly(device, now);
+    ASSERT_TRUE(uuidOnly.ok);
+    {
+        SCOPED_TRACE("the probe failed, the cache of the volume before");
+        const Platform::VolumeIdentity identity = identityWith(uuidOnly, failing);
+        EXPECT_EQ(identity.uuid.toStdString(), now.toStdString());
+        EXPECT_EQ(identity.label.toStdString(), "") << "the volume before's label was taken for this one's";
+    }
+    {
+        SCOPED_TRACE("the probe failed, the cache of this volume");
+        ASSERT_TRUE(ran("blkid", {"-c", cacheFile, device}));
+        const Platform::VolumeIdentity identity = identityWith(uuidOnly, failing);
+        EXPECT_EQ(identity.uuid.toStdString(), now.toStdString());
+        EXPECT_EQ(identity.label.toStdString(), "FAKE_NOW");
+        EXPECT_EQ(identity.type.toStdString(), "ext4");
+    }
 }

@@ -9,20 +9,35 @@
 #include "VeskarModel/Popover.h"
 
 #include <QStringList>
+#include <atomic>
 #include <memory>
+#include <string>
 
 namespace {
 
-class StoppedCardRead : public ModelFixture {};
+// Whether the drives were read again while the card's read was held, so that
+// the card is among the mounts when it is ejected; else the eject names only
+// its mount point, as it does during a card's first read after it is plugged in.
+enum class MountsRead { meanwhile, notYet };
+
+struct Case {
+    const char* name;
+    MountsRead mounts;
+    // The stopped read is held until the eject's follow-up has taken the card
+    // back, so that it has not read the drives again as it ended.
+    bool heldPastFollowUp;
+};
+
+class StoppedCardRead : public ModelFixture, public ::testing::WithParamInterface<Case> {};
 
 // A card known from before is plugged in again. Its read is held once it has
-// walked the card, the drives are read again meanwhile (so the card is among
-// the mounts), and the card is ejected (its volume about to be let go) there:
-// the read ends stopped, its listing unwritten, and neither moves the
-// popover to the card nor pops it up. The volume stays, so the eject's
-// follow-up takes it back and reads it again; that read lists it and pops it
-// up.
-TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
+// walked the card, and the card is ejected (its volume about to be let go)
+// there: the read ends stopped, its listing unwritten, and neither moves the
+// popover to the card nor pops it up, and the eject is not refused as still
+// reading. The volume stays, so the eject's follow-up takes it back (once the
+// drives were read again, when it was not among the mounts yet) and reads it
+// again; that read lists it and pops it up.
+TEST_P(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
     write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
@@ -30,7 +45,11 @@ TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
         catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
     ASSERT_TRUE(card.volume->unmount());
     popUpGrace = 0.05;
-    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    std::atomic<int> followedUp{0};
+    beforeStart = [&](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.ejectFollowedUp = [&] { ++followedUp; };
+    };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
 
@@ -49,12 +68,19 @@ TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     ASSERT_TRUE(card.volume->remount());
     emit events().mounted(card.mountPoint());
     ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
-    // The drives read again meanwhile (another volume came or went, say) find it mounted.
-    ASSERT_TRUE(finished(m.refreshOffThread()));
-    ASSERT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
+    if (GetParam().mounts == MountsRead::meanwhile) {
+        // Another volume came or went, say.
+        ASSERT_TRUE(finished(m.refreshOffThread()));
+        ASSERT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
+    } else {
+        ASSERT_FALSE(mountedAt(m, id)) << "the card is among the mounts already";
+    }
 
     const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
-    ASSERT_TRUE(m.stopFlags().shouldStop(id)) << "the eject did not stop the card's read";
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the eject did not stop the card's read";
+    if (GetParam().heldPastFollowUp) {
+        ASSERT_TRUE(runUntil([&] { return followedUp.load() > 0; }, 30000));
+    }
     hold->goOn.release();
     ASSERT_TRUE(finished(letGo, 20000));
     ASSERT_TRUE(runUntil([&] { return hold->times.load() >= 2; }, 30000)) << "the card is not read again";
@@ -69,5 +95,11 @@ TEST_F(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the read that lists it checks it";
     EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ejects, StoppedCardRead,
+                         ::testing::Values(Case{"DrivesReadMeanwhile", MountsRead::meanwhile, false},
+                                           Case{"FirstRead", MountsRead::notYet, false},
+                                           Case{"FirstReadHeldPastTheFollowUp", MountsRead::notYet, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
