@@ -38,6 +38,7 @@ void BoardHandoff::addBroughtBytes(const QUuid& project, qint64 bytes) {
 }
 
 void BoardHandoff::withoutWaiting(const QUuid& project) {
+    if (checkingOtherMac_) leftWhileChecking_.insert(project);
     std::vector<WaitingBoard> kept;
     for (const WaitingBoard& w : waitingBoards_)
         if (w.id != project) kept.push_back(w);
