@@ -146,7 +146,8 @@ void WendleModel::appWillResignActive() { saveNow(); }
 
 void WendleModel::appWillTerminate() {
     videos_->stopCopies();  // a large video copy never holds up quitting
-    // A project whose move is under way was never listed: it stays here.
+    // A project whose move is under way stays here, unless its listing may
+    // already have reached the service: that one stays away, for taking back.
     handoff_->letSendsGo();
     // Pastes still being checked land first: their pictures are then written with the others.
     clipboard_->finishPastes();

@@ -93,9 +93,10 @@ std::vector<QString> ShareServer::handoffMissing(const std::vector<QString>& nam
     for (std::size_t from = 0; from < names.size(); from += kMissingBatch) {
         const auto end = names.begin() + std::ptrdiff_t(std::min(names.size(), from + kMissingBatch));
         const HandoffNames batch{std::vector<QString>(names.begin() + std::ptrdiff_t(from), end)};
-        const QByteArray reply = request("POST", QStringLiteral("api/handoffs/missing"),
-                                         handoffBody(JsonRecord::write(batch, handoffNamesFields)),
-                                         QByteArrayLiteral("application/json"));
+        const QByteArray reply =
+            classify(exchange("POST", QStringLiteral("api/handoffs/missing"),
+                              handoffBody(JsonRecord::write(batch, handoffNamesFields)), QByteArrayLiteral("application/json"),
+                              nullptr, false, {}, nullptr, kHandoffReplyLimit));
         auto missing = readHandoffReply<std::vector<QString>>(
             reply, [](const Json& j) { return JsonRecord::read<HandoffMissingReply>(j, handoffMissingFields).missing; });
         out.insert(out.end(), std::make_move_iterator(missing.begin()), std::make_move_iterator(missing.end()));
@@ -171,7 +172,8 @@ void ShareServer::putHandoff(const QUuid& board, const QString& from, const QStr
 }
 
 std::vector<HandoffListing> ShareServer::handoffs() const {
-    const QByteArray reply = request("GET", QStringLiteral("api/handoffs"));
+    const QByteArray reply = classify(exchange("GET", QStringLiteral("api/handoffs"), std::nullopt, std::nullopt, nullptr,
+                                               false, {}, nullptr, kHandoffReplyLimit));
     return readHandoffReply<std::vector<HandoffListing>>(
         reply, [](const Json& j) { return JsonRecord::read<HandoffListReply>(j, handoffListFields).handoffs; });
 }

@@ -1,6 +1,7 @@
 #include "WendleSync/ShareServer.h"
 
 #include "WendleCore/Share/Sha256Sum.h"
+#include "WendleSync/SyncLog.h"
 
 #include <QEventLoop>
 #include <QMetaEnum>
@@ -93,7 +94,8 @@ public:
         if (!sum_) return;
         try {
             sum_->add(QByteArrayView(body_).sliced(at));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcSync) << "Summing an answer as it came failed; it is summed once whole -" << e.what();
             sum_.reset();  // none is given, and the caller sums the bytes itself
             return;
         }

@@ -229,6 +229,10 @@ public:
     // the title travel as base64 of sealed boxes. The piece calls try again
     // after `busy` and 5xx answers, waiting 1, 2, 4 and 8 seconds.
     static constexpr std::size_t kMissingBatch = 2000;
+    // The listing and the missing names come to far less: a batch's missing
+    // names under 150 KB, a listing of hundreds of moves with the longest
+    // titles a few MB at most. An answer past it is refused (`unexpected`).
+    static constexpr qint64 kHandoffReplyLimit = 4 * 1024 * 1024;
     // The wait before a piece call's next try; it throws to end the call instead.
     using Pause = std::function<void(int seconds)>;
     // A wait that `stop` ends at once with StopFlag::Stopped (none: a plain wait).

@@ -3,14 +3,19 @@
 namespace wendle {
 
 void StopFlag::stop() {
+    std::vector<std::weak_ptr<StopFlag>> flags;
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;
         for (const std::weak_ptr<std::atomic<bool>>& kept : bits_)
             if (const auto bit = kept.lock()) bit->store(true);
         bits_.clear();
+        flags.swap(flags_);
     }
     woken_.notify_all();
+    // Outside the lock: a flag stopped here takes its own.
+    for (const std::weak_ptr<StopFlag>& kept : flags)
+        if (const auto flag = kept.lock()) flag->stop();
 }
 
 bool StopFlag::stopped() const {
@@ -31,6 +36,18 @@ void StopFlag::alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const {
     }
     std::erase_if(bits_, [](const std::weak_ptr<std::atomic<bool>>& kept) { return kept.expired(); });
     bits_.push_back(bit);
+}
+
+void StopFlag::alsoStops(const std::shared_ptr<StopFlag>& flag) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopped_) {
+            std::erase_if(flags_, [](const std::weak_ptr<StopFlag>& kept) { return kept.expired(); });
+            flags_.push_back(flag);
+            return;
+        }
+    }
+    flag->stop();
 }
 
 }  // namespace wendle

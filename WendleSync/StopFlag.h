@@ -24,12 +24,16 @@ public:
     // Sets `bit` once stopped (at once when stopped already): for a call that
     // looks at a bit of its own (ShareServer::Request::stop).
     void alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const;
+    // Stops `flag` once stopped (at once when stopped already): for work
+    // with a stop of its own that must also end with this one.
+    void alsoStops(const std::shared_ptr<StopFlag>& flag) const;
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable woken_;
     bool stopped_ = false;
     mutable std::vector<std::weak_ptr<std::atomic<bool>>> bits_;
+    mutable std::vector<std::weak_ptr<StopFlag>> flags_;
 };
 
 }  // namespace wendle

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace wendle {
@@ -80,7 +81,8 @@ public:
     Tasks::Task sendToOtherMac(const QUuid& board);
     // Set by the board screen: ends any typing, its text kept.
     void setEndTyping(std::function<void()> hook);
-    // Quitting: the projects of sends under way are editable here again.
+    // Quitting: the projects of sends under way are editable here again,
+    // except those whose listing may have reached the service (ProjectSend).
     void letSendsGo();
 
     // ---- Published ----
@@ -149,19 +151,27 @@ private:
         bool failed = false;
     };
     template <class T>
-    QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure);
+    // `whenFailed`: the result when the work throws (logged, and failed).
+    QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure, T whenFailed);
 
     struct Bringing;
     void landBrought(const std::shared_ptr<Bringing>& run);
     void endBringing(const std::shared_ptr<Bringing>& run, std::exception_ptr failure);
     void addBroughtBytes(const QUuid& project, qint64 bytes);
     void withoutWaiting(const QUuid& project);
+    // The refreshed list less what may be stale in it: the projects that left
+    // the list since the ask began, and those being moved, which keep their
+    // entry as it stands.
+    std::vector<WaitingBoard> stillWaiting(std::vector<WaitingBoard> found) const;
 
     FeatureHost& host_;
     LockSource lock_;
     std::unique_ptr<ProjectSend> send_;
     HandoffReach reach_;
     bool checkingOtherMac_ = false;
+    // Projects that left the waiting list while a refresh waited for the
+    // service: the listing it gets may have been read before they left.
+    std::set<QUuid> leftWhileChecking_;
     // Set when the feature goes: work on workers stops at its next piece.
     std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>();
     std::vector<WaitingBoard> waitingBoards_;

@@ -38,6 +38,7 @@ void BoardHandoff::addBroughtBytes(const QUuid& project, qint64 bytes) {
 }
 
 void BoardHandoff::withoutWaiting(const QUuid& project) {
+    if (checkingOtherMac_) leftWhileChecking_.insert(project);
     std::vector<WaitingBoard> kept;
     for (const WaitingBoard& w : waitingBoards_)
         if (w.id != project) kept.push_back(w);
@@ -62,19 +63,19 @@ Tasks::Task BoardHandoff::bringHere(const QUuid& project) {
             const std::optional<HandoffLock> lock = lockSource();
             if (!lock) throw HandoffProblem(HandoffProblem::Kind::noKey);
             if (!server.online()) throw ShareServer::Problem(ShareServer::Problem::Kind::switchedOff);
-            ShareServer fetching = server;
-            fetching.setPause(ShareServer::waitUnless(stop));
-            // The package's own call ends with the fetches once the feature goes.
+            // The piece fetcher waits between tries on a stop of its own, ended
+            // with it and with this one. The package's own call ends with the
+            // fetches once the feature goes.
             const ShareServer::StopBit asked = std::make_shared<std::atomic<bool>>(false);
             stop->alsoSets(asked);
-            run->package = HandoffReceiving::openPackage(fetching.handoffBox(project, asked), *lock, project);
+            run->package = HandoffReceiving::openPackage(server.handoffBox(project, asked), *lock, project);
             // A package is opened only with a size (HandoffPackage::decode).
             post([project, total = run->package.bytes().value_or(0)](BoardHandoff& h) {
                 if (const auto found = h.handoffProgress_.find(project); found != h.handoffProgress_.end())
                     h.setHandoffProgress(project, SendProgress{found->second.step, found->second.done, total});
             });
             run->videoCopies = HandoffReceiving::receiveFiles(
-                run->package, *store, fetching, *lock, ShareWork::servicePool(), *stop,
+                run->package, *store, server, *lock, ShareWork::servicePool(), *stop,
                 [post, project](qint64 bytes) { post([project, bytes](BoardHandoff& h) { h.addBroughtBytes(project, bytes); }); });
         });
     Tasks::whenFinished<void>(this, worked, [this, run](const QFuture<void>& f) {

@@ -39,9 +39,26 @@ std::vector<WaitingBoard> waitingFromListings(const std::vector<HandoffListing>&
 
 }  // namespace
 
+std::vector<WaitingBoard> BoardHandoff::stillWaiting(std::vector<WaitingBoard> found) const {
+    std::vector<WaitingBoard> out;
+    for (WaitingBoard& w : found) {
+        if (leftWhileChecking_.count(w.id)) continue;
+        if (handoffProgress_.count(w.id)) {
+            const auto now = std::find_if(waitingBoards_.begin(), waitingBoards_.end(),
+                                          [&](const WaitingBoard& here) { return here.id == w.id; });
+            if (now == waitingBoards_.end()) continue;
+            out.push_back(*now);
+            continue;
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
 Tasks::Task BoardHandoff::checkOtherMac() {
     if (checkingOtherMac_) return Tasks::done();
     checkingOtherMac_ = true;
+    leftWhileChecking_.clear();
     // The key is read from the keyring, so it is asked on a worker too.
     const QFuture<std::optional<std::vector<WaitingBoard>>> asked =
         QtConcurrent::run(&ShareWork::servicePool(), [lockSource = lock_, server = reach_.shareServer(),
@@ -58,8 +75,11 @@ Tasks::Task BoardHandoff::checkOtherMac() {
         try {
             Found found = f.result();
             // Sharing off: the list stays as it was.
+            if (found) found = stillWaiting(std::move(*found));
+            leftWhileChecking_.clear();
             if (found && *found != waitingBoards_) setWaitingBoards(std::move(*found));
         } catch (...) {
+            leftWhileChecking_.clear();
             // Offline or an unreadable reply: the list stays, and the next look tries again.
             qCInfo(lcModel).noquote() << "Boards from the other computer: not asked -"
                                       << HandoffWords::message(ShareWork::caught());

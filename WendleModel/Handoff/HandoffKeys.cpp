@@ -1,7 +1,9 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
+#include "Common/Log.h"
 #include "Common/Tasks.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/WendleLog.h"
 #include "WendleSync/HandoffKey.h"
 
 #include <QPromise>
@@ -31,8 +33,24 @@ void BoardHandoff::setKeyState(KeyState state) {
 }
 
 template <class T>
-QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failure) {
-    const QFuture<KeyDone<T>> running = QtConcurrent::run(QThreadPool::globalInstance(), std::move(work));
+QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failure, T whenFailed) {
+    // A failure of the work (no random bytes, no memory) lands as a failed
+    // action: it never leaves the landing step below.
+    const QFuture<KeyDone<T>> running =
+        QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work), whenFailed]() -> KeyDone<T> {
+            try {
+                return work();
+            } catch (...) {
+                Log::passedOver(lcModel(), QStringLiteral("working on the key both computers share"));
+            }
+            KeyState state = KeyState::unknown;
+            try {
+                state = keptState();
+            } catch (...) {
+                Log::passedOver(lcModel(), QStringLiteral("looking for the key both computers share"));
+            }
+            return KeyDone<T>{whenFailed, state, true};
+        });
     // The promise lives in the landing step: once the feature is gone it goes
     // unfulfilled and its future ends cancelled.
     auto landed = std::make_shared<QPromise<T>>();
@@ -42,7 +60,7 @@ QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failu
                                     [this, landed, failure = std::move(failure)](const QFuture<KeyDone<T>>& done) {
                                         const KeyDone<T> d = done.result();
                                         setKeyState(d.state);
-                                        if (d.failed) host_.setProblem(failure);
+                                        if (d.failed && !failure.isEmpty()) host_.setProblem(failure);
                                         landed->addResult(d.result);
                                         landed->finish();
                                     });
@@ -50,7 +68,7 @@ QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failu
 }
 
 void BoardHandoff::lookAtKey() {
-    keyWork<bool>([] { return KeyDone<bool>{true, keptState()}; }, QString());
+    keyWork<bool>([] { return KeyDone<bool>{true, keptState()}; }, QString(), false);
 }
 
 QFuture<std::optional<QString>> BoardHandoff::makeKey() {
@@ -60,7 +78,7 @@ QFuture<std::optional<QString>> BoardHandoff::makeKey() {
             if (HandoffKey::keep(key)) return {key, KeyState::kept};
             return {std::nullopt, keptState(), true};
         },
-        HandoffWords::keyNotKept());
+        HandoffWords::keyNotKept(), std::nullopt);
 }
 
 QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted) {
@@ -71,7 +89,7 @@ QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted) {
             if (HandoffKey::keep(key)) return {KeyUse::used, KeyState::kept};
             return {KeyUse::notKept, keptState(), true};
         },
-        HandoffWords::keyNotKept());
+        HandoffWords::keyNotKept(), KeyUse::notKept);
 }
 
 QFuture<bool> BoardHandoff::forgetKey() {
@@ -80,7 +98,7 @@ QFuture<bool> BoardHandoff::forgetKey() {
             if (HandoffKey::forget()) return {true, KeyState::none};
             return {false, keptState(), true};
         },
-        HandoffWords::keyNotForgotten());
+        HandoffWords::keyNotForgotten(), false);
 }
 
 }  // namespace wendle

@@ -11,7 +11,11 @@ namespace wendle {
 PieceFetcher::PieceFetcher(std::deque<QString> queue, ShareServer server, HandoffLock lock, QThreadPool& pool,
                            const StopFlag* stop)
     : queue_(std::move(queue)), server_(std::move(server)), lock_(std::move(lock)), pool_(pool) {
-    if (stop) stop->alsoSets(stop_);
+    server_.setPause(ShareServer::waitUnless(pauses_));
+    if (stop) {
+        stop->alsoSets(stop_);
+        stop->alsoStops(pauses_);
+    }
 }
 
 PieceFetcher::~PieceFetcher() { cancelAll(); }
@@ -58,6 +62,7 @@ void PieceFetcher::cancelAll() {
     // A fetch not yet begun never runs; one under way is given up at once
     // (its answer no longer wanted), and nobody reads what it gives.
     stop_->store(true);
+    pauses_->stop();
     for (QFuture<std::optional<QByteArray>>& f : going_) f.cancel();
     going_.clear();
     queue_.clear();

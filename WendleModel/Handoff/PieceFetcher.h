@@ -53,6 +53,8 @@ private:
     QThreadPool& pool_;
     QByteArray spare_;  // a piece handed back, for the next fetch to arrive in
     ShareServer::StopBit stop_ = std::make_shared<std::atomic<bool>>(false);  // its fetches' stop
+    // Ends its fetches' waits between tries (after busy and 5xx answers) with them.
+    std::shared_ptr<StopFlag> pauses_ = std::make_shared<StopFlag>();
 };
 
 }  // namespace wendle

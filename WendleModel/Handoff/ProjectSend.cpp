@@ -238,6 +238,7 @@ void ProjectSend::listingMade(const RunPtr& run, const QFuture<Listing>& made) {
     } catch (...) {
         return fail(run, ShareWork::caught());
     }
+    run->listingSent = true;
     const QFuture<void> put = QtConcurrent::run(
         &ShareWork::servicePool(), [server = run->server, project = run->project,
                                     from = reach_.macID ? reach_.macID() : QString(), listing = std::move(listing),
@@ -298,7 +299,7 @@ void ProjectSend::letGoForQuit() {
         run->cancelled = true;
         run->stop();
         if (run->marked) {
-            handoff_.setAway(project, std::nullopt);
+            if (!run->listingSent) handoff_.setAway(project, std::nullopt);
             handoff_.setHandoffProgress(project, std::nullopt);
         }
         run->ended->finish();

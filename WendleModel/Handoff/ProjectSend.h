@@ -63,9 +63,13 @@ public:
     // Touches the disk: off the GUI thread.
     static std::vector<Outgoing> outgoing(const std::vector<Board>& boards, const Storage* store);
 
-    // Quitting: every send under way is given up and its project editable
-    // again, so that the last save never writes a project away that was not
-    // listed. Pieces already sent stay on the service for the next try.
+    // Quitting: every send under way is given up. A project whose listing
+    // was not yet sent is editable again, so that the last save never writes
+    // a project away that was not listed; one whose listing call is under way
+    // stays away, since the listing may still reach the service and the other
+    // computer take it: taking it back then withdraws the listing, or only
+    // clears the mark when none arrived. Pieces already sent stay on the
+    // service for the next try.
     void letGoForQuit();
     // Set by the board screen: ends any typing, its text kept.
     void setEndTyping(std::function<void()> hook) { endTyping_ = std::move(hook); }
@@ -103,6 +107,7 @@ private:
         std::optional<HandoffLock> lock;
         ShareServer server;
         bool marked = false;     // the project carries the away mark
+        bool listingSent = false;  // the listing's call started: it may reach the service
         bool cancelled = false;  // given up: nothing more lands
         std::vector<Board> boards;
         std::vector<Outgoing> outgoing;

@@ -1,14 +1,18 @@
 #include "HandoffFixture.h"
 
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Handoff/PieceFetcher.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleSync/HandoffListing.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <QFile>
 
@@ -368,6 +372,58 @@ TEST_F(HandoffReceiveTest, NoKeyOrSharingOffSaySoAndChangeNothing) {
     EXPECT_EQ(model->problem(), "Sharing isn't switched on yet. Nothing has left this computer.");
     EXPECT_TRUE(model->boards().empty());
     EXPECT_TRUE(model->handoff().handoffProgress().empty());
+}
+
+// A refresh that asked the service before a bringing ended gets a listing
+// that still names the project (the service here forgets it only after the
+// listing was read): the project, here now, is not offered again.
+TEST_F(HandoffReceiveTest, ARefreshAskedBeforeABringingEndedDoesNotOfferItAgain) {
+    makeHandoffModel();
+    BoardHandoff& handoff = model->handoff();
+    sendPackage(project(), "Spring");
+    finish(handoff.checkOtherMac());
+    ASSERT_EQ(handoff.waitingBoards().size(), 1u);
+    standIn->hold("GET", "/api/handoffs", true);
+    const Tasks::Task checking = handoff.checkOtherMac();
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    standIn->script("DELETE", "/api/handoffs/" + id(10).toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                    shareStandIn::replyWith(200, "{}"), 1);
+    finish(handoff.bringHere(id(10)));
+    ASSERT_EQ(model->problem(), std::nullopt);
+    ASSERT_TRUE(model->boardHandle(id(10)));
+    EXPECT_TRUE(handoff.waitingBoards().empty());
+
+    standIn->release();
+    finish(checking);
+    EXPECT_TRUE(handoff.waitingBoards().empty()) << "the stale listing offered the project again";
+}
+
+// A fetch waiting to try again after a busy answer ends at once when its
+// fetcher gives up (a failed bringing) or the feature's stop comes (quitting):
+// it does not hold a share thread through its last, 8-second wait, reached
+// after waits of 1, 2 and 4 seconds.
+TEST(PieceFetcherStops, AFetchWaitingToTryAgainEndsWithItsFetcher) {
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting ? "the feature's stop" : "given up");
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        const ShareServer busy(QUrl("https://share.example"), true, [answered](const ShareServer::Request&) {
+            ++*answered;  // after the stop was looked at: this answer is waited after
+            return ShareServer::Reply{503, QByteArray("{}")};
+        });
+        const HandoffLock lock(QStringLiteral("secret"));
+        StopFlag feature;
+        QThreadPool pool;
+        PieceFetcher fetcher({HandoffLock::hash("piece")}, busy, lock, pool, &feature);
+        fetcher.fill();
+        QDeadlineTimer fourTries(std::chrono::minutes(1));  // the waits take 7 s
+        while (*answered < 4 && !fourTries.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(*answered, 4);
+        if (quitting) feature.stop();
+        else fetcher.cancelAll();
+        EXPECT_TRUE(pool.waitForDone(5000)) << "the fetch still waits to try again";
+        EXPECT_EQ(*answered, 4);
+        pool.waitForDone();
+    }
 }
 
 }  // namespace

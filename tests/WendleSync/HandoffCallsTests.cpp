@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -370,4 +371,66 @@ TEST(HandoffCalls, AStoppedPieceUploadGivesUpAtOnce) {
     flag->stop();
     EXPECT_THROW(client.server.putHandoffPart("x", nameOf(2)), StopFlag::Stopped);
     EXPECT_EQ(service.requests().size(), 1u);
+}
+
+// A stop that comes while the wait between tries is already under way ends it
+// at once, also when it comes through a flag that stops the waiting one.
+TEST(HandoffCalls, AStopEndsAWaitAlreadyUnderWay) {
+    StandIn service;
+    HandoffClient client(service.base());
+    const QString name = nameOf(4);
+    service.script("PUT", "/api/handoffs/parts/" + name.toStdString(), Scripted{503, "{}"});
+    auto outer = std::make_shared<StopFlag>();
+    auto flag = std::make_shared<StopFlag>();
+    outer->alsoStops(flag);
+    std::atomic<bool> waiting = false;
+    client.server.setPause([&waiting, wait = ShareServer::waitUnless(flag)](int seconds) {
+        waiting = true;
+        wait(seconds);
+    });
+    auto upload = std::async(std::launch::async, [&] {
+        try {
+            client.server.putHandoffPart("x", name);
+        } catch (const StopFlag::Stopped&) {
+            return true;
+        }
+        return false;
+    });
+    for (int look = 0; look < 15000 && !waiting; ++look)  // the fail-safe: 30 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(waiting) << "the busy answer came";
+    outer->stop();
+    ASSERT_EQ(upload.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the wait went on";
+    EXPECT_TRUE(upload.get());
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_TRUE(flag->stopped());
+
+    // A flag made to follow one already stopped is stopped at once.
+    auto late = std::make_shared<StopFlag>();
+    outer->alsoStops(late);
+    EXPECT_THROW(late->wait(std::chrono::minutes(1)), StopFlag::Stopped);
+}
+
+// The listing and the missing names are refused past kHandoffReplyLimit,
+// while the largest missing answer a batch can have reads.
+TEST(HandoffCalls, ListingAndMissingAnswersPastTheirLimitAreRefused) {
+    std::string names;
+    for (int i = 0; i < int(ShareServer::kMissingBatch); ++i)
+        names += (i ? ",\"" : "\"") + nameOf(i).toStdString() + "\"";
+    const std::string more = ",\"" + nameOf(1).toStdString() + "\"";
+    std::string padding;
+    while (padding.size() <= std::size_t(ShareServer::kHandoffReplyLimit)) padding += more;
+    StandIn service;
+    HandoffClient client(service.base());
+    std::vector<QString> asked;
+    for (int i = 0; i < int(ShareServer::kMissingBatch); ++i) asked.push_back(nameOf(i));
+    service.script("POST", "/api/handoffs/missing", Scripted{200, "{\"missing\":[" + names + "]}"}, 1);
+    EXPECT_EQ(client.server.handoffMissing(asked).size(), ShareServer::kMissingBatch);
+
+    service.script("POST", "/api/handoffs/missing", Scripted{200, "{\"missing\":[" + names + padding + "]}"}, 1);
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffMissing(asked); }),
+              ShareServer::Problem(HandoffProblemKind::unexpected, 200));
+    service.script("GET", "/api/handoffs", Scripted{200, "{\"handoffs\":[],\"pad\":[\"x\"" + padding + "]}"}, 1);
+    EXPECT_EQ(handoffProblemOf([&] { client.server.handoffs(); }),
+              ShareServer::Problem(HandoffProblemKind::unexpected, 200));
 }

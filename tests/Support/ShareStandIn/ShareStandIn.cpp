@@ -61,6 +61,7 @@ struct StandIn::Impl {
     std::set<std::string> media;
     HandoffRoutes handoffs;
     std::optional<std::pair<std::string, std::string>> holding;  // method, path prefix
+    bool holdingExactly = false;  // the path itself, not those below it
     int releases = 0;
     std::condition_variable released;
     int held = 0;
@@ -87,7 +88,8 @@ struct StandIn::Impl {
             return;
         }
         // A scripted answer goes at once; the service's own waits while held.
-        if (holding && holding->first == req.method && req.path.rfind(holding->second, 0) == 0) {
+        if (holding && holding->first == req.method &&
+            (holdingExactly ? req.path == holding->second : req.path.rfind(holding->second, 0) == 0)) {
             mostHeld = std::max(mostHeld, ++held);
             // Each release lets go of those held before it, even when a new hold follows at once.
             const int round = releases;
@@ -259,9 +261,10 @@ std::optional<std::string> StandIn::shootDayBody(const std::string& board) const
     return it == impl_->shootDayBodies.end() ? std::nullopt : std::optional(it->second);
 }
 
-void StandIn::hold(const std::string& method, const std::string& prefix) {
+void StandIn::hold(const std::string& method, const std::string& prefix, bool exactly) {
     std::lock_guard lock(impl_->mutex);
     impl_->holding = std::make_pair(method, prefix);
+    impl_->holdingExactly = exactly;
 }
 
 void StandIn::release() {

@@ -69,8 +69,8 @@ public:
     // Requests for `method` whose path begins with `prefix` wait in their
     // handler (recorded already, scripted ones excepted) until release(); what
     // the client gives up meanwhile it gives up for good. mostHeld: the most
-    // waiting at once.
-    void hold(const std::string& method, const std::string& prefix);
+    // waiting at once. `exactly`: only the path `prefix` itself.
+    void hold(const std::string& method, const std::string& prefix, bool exactly = false);
     void release();
     int held() const;
     int mostHeld() const;
