@@ -42,10 +42,10 @@ protected:
 };
 
 // A volume about to leave while a card file is held open: its jobs are
-// cancelled and its flag set before anything waits; the wait runs off the
-// model's thread (its timers keep firing); then the message; the volume stays,
-// so the follow-up takes it back: the flag goes, the card settles again and its
-// files can be read again.
+// cancelled and its flag set before anything waits; the wait (3 s, the file
+// held throughout) ends in the message; the volume stays, so the follow-up
+// takes it back: the flag goes, the card settles again and its files can be
+// read again.
 TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
@@ -67,18 +67,50 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(fingerprints.future().isCanceled());
     EXPECT_FALSE(m.messages().sentence());
-    // The model's thread turns while the wait (3 s, the file held throughout)
-    // still runs: its first turn comes before the wait's message lands.
-    std::optional<bool> turnedBeforeTheMessage;
-    QTimer::singleShot(0, [&] { turnedBeforeTheMessage = !m.messages().sentence() && !letGo.isFinished(); });
     ASSERT_TRUE(finished(letGo));
-    EXPECT_EQ(turnedBeforeTheMessage, std::optional<bool>(true));
     // The alert names the card by its record, never by its mount path.
     EXPECT_EQ(m.messages().sentence(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
     reader.reset();
 
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
     EXPECT_NO_THROW(ReadOnlyFile::Reader again(file));
+}
+
+// The wait for a volume's open files runs off the model's thread: the file
+// held when the eject begins is closed by the model's thread itself while the
+// wait runs, and that ends the wait, well before its bound, with no message.
+// Were the wait on that thread, nothing could close the file until the wait
+// gave up, and the message would say the card is still being read.
+TEST_F(Eject, TheWaitForHeldFilesLeavesTheModelsThreadFree) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString file = card.mountPoint() + "/A001.MOV";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("footage");
+    }
+    const QString id = catalogued(card, DriveRole::card);
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.letGoReadsWait = 120;  // never the end of the wait here: the closed file is
+    };
+    AppModel& m = start();
+
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
+    const auto closeAnyway = qScopeGuard([&] { reader.reset(); });  // a failing test ends promptly too
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    ASSERT_TRUE(m.stopFlags().shouldStop(id));
+    std::optional<bool> waitingWhenTurned;
+    QTimer::singleShot(0, [&] {
+        waitingWhenTurned = !letGo.isFinished();
+        reader.reset();
+    });
+    ASSERT_TRUE(finished(letGo));
+    EXPECT_EQ(waitingWhenTurned, std::optional<bool>(true)) << "the model's thread never turned during the wait";
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
 }
 
 // A card whose read still waited for its turn when an eject began: the read
