@@ -34,9 +34,20 @@ protected:
         Catalog c(space.catalogPath());
         return catalogueVolume(c, volume.mountPoint(), role).uuid;
     }
-    // The model started with the eject's follow-up half a second after it.
-    AppModel& startWithQuickFollowUp() {
-        beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    // A clip written on the card: its path, or nothing when it cannot be written.
+    static QString footageOn(const MountedVolume& card) {
+        const QString file = card.mountPoint() + "/A001.MOV";
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write("footage") != 7) return {};
+        return file;
+    }
+    // The model started with the eject's follow-up half a second after it;
+    // given `readsWait`, a let-go waits up to that many seconds for open files.
+    AppModel& startWithQuickFollowUp(std::optional<double> readsWait = std::nullopt) {
+        beforeStart = [readsWait](AppModel::Setup& setup) {
+            setup.ejectFollowUpSeconds = 0.5;
+            if (readsWait) setup.letGoReadsWait = *readsWait;
+        };
         return start();
     }
 };
@@ -49,12 +60,8 @@ protected:
 TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    const QString file = card.mountPoint() + "/A001.MOV";
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("footage");
-    }
+    const QString file = footageOn(card);
+    ASSERT_FALSE(file.isEmpty());
     const QString id = catalogued(card, DriveRole::card);
     AppModel& m = startWithQuickFollowUp();
     HeldJob settling, fingerprints;
@@ -84,18 +91,11 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
 TEST_F(Eject, TheWaitForHeldFilesLeavesTheModelsThreadFree) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    const QString file = card.mountPoint() + "/A001.MOV";
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("footage");
-    }
     const QString id = catalogued(card, DriveRole::card);
-    beforeStart = [](AppModel::Setup& setup) {
-        setup.ejectFollowUpSeconds = 0.5;
-        setup.letGoReadsWait = 120;  // never the end of the wait here: the closed file is
-    };
-    AppModel& m = start();
+    const QString file = footageOn(card);
+    ASSERT_FALSE(file.isEmpty());
+    // The bound never ends the wait here: the closed file does.
+    AppModel& m = startWithQuickFollowUp(120);
 
     auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
     const auto closeAnyway = qScopeGuard([&] { reader.reset(); });  // a failing test ends promptly too
