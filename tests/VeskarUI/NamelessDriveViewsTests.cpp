@@ -10,6 +10,7 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Intro/AllSetView.h"
 #include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
 #include "VeskarUI/MainWindow/SidebarList.h"
@@ -112,6 +113,26 @@ protected:
                  return empty ? empty->text() : QString("<no placeholder>");
              },
              "Nothing on WORK yet.", "Nothing on your working drive yet."},
+            {"the working drive's browser's folder bar and path bar",
+             [&m] {
+                 AppModel::DriveTree tree;
+                 tree.built = Date::fromReference(1000);
+                 m.trees().handOver("W1", std::move(tree));
+                 DriveBrowser browser(m, *m.drive(QString("W1")), 0, {}, nullptr);
+                 browser.show();
+                 QApplication::processEvents();
+                 QStringList bars;
+                 for (QWidget* bar : {static_cast<QWidget*>(browser.findChild<FolderBar*>()),
+                                      static_cast<QWidget*>(browser.findChild<PathBar*>())}) {
+                     QStringList crumbs;
+                     if (bar) {
+                         for (const QAbstractButton* crumb : bar->findChildren<QAbstractButton*>("crumb")) crumbs << crumb->text();
+                     }
+                     bars << (bar ? crumbs.join(", ") : QString("<no bar>"));
+                 }
+                 return bars.join(" | ");
+             },
+             "WORK | WORK", "Your working drive | Your working drive"},
             {"the intro's last page",
              [&m] {
                  AllSetView view(m, m.drive(QString("W1")), [] {});
