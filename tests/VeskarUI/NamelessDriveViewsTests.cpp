@@ -101,7 +101,7 @@ protected:
                  return banner.mid(from, banner.indexOf(" when") - from);
              },
              "Showing what was on WORK", "Showing what was on your working drive"},
-            {"the working drive's browser, unplugged",
+            {"the working drive's browser, unplugged: its placeholder, folder bar and path bar",
              [&m] {
                  AppModel::DriveTree tree;
                  tree.built = Date::fromReference(1000);
@@ -110,29 +110,19 @@ protected:
                  browser.show();
                  QApplication::processEvents();
                  auto* empty = browser.findChild<Placeholder*>();
-                 return empty ? empty->text() : QString("<no placeholder>");
-             },
-             "Nothing on WORK yet.", "Nothing on your working drive yet."},
-            {"the working drive's browser's folder bar and path bar",
-             [&m] {
-                 AppModel::DriveTree tree;
-                 tree.built = Date::fromReference(1000);
-                 m.trees().handOver("W1", std::move(tree));
-                 DriveBrowser browser(m, *m.drive(QString("W1")), 0, {}, nullptr);
-                 browser.show();
-                 QApplication::processEvents();
-                 QStringList bars;
+                 QStringList shown{empty ? empty->text() : QString("<no placeholder>")};
                  for (QWidget* bar : {static_cast<QWidget*>(browser.findChild<FolderBar*>()),
                                       static_cast<QWidget*>(browser.findChild<PathBar*>())}) {
                      QStringList crumbs;
                      if (bar) {
                          for (const QAbstractButton* crumb : bar->findChildren<QAbstractButton*>("crumb")) crumbs << crumb->text();
                      }
-                     bars << (bar ? crumbs.join(", ") : QString("<no bar>"));
+                     shown << (bar ? crumbs.join(", ") : QString("<no bar>"));
                  }
-                 return bars.join(" | ");
+                 return shown.join(" | ");
              },
-             "WORK | WORK", "Your working drive | Your working drive"},
+             "Nothing on WORK yet. | WORK | WORK",
+             "Nothing on your working drive yet. | Your working drive | Your working drive"},
             {"the intro's last page",
              [&m] {
                  AllSetView view(m, m.drive(QString("W1")), [] {});
