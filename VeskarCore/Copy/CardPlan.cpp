@@ -210,7 +210,8 @@ Plan plan(const Check1Result& result, const QString& cardMount, const QString& w
         p.problems.push_back({PlanProblem::Kind::notEnoughSpace, {.drive = result.target, .bytes = p.bytes, .free = p.free},
                               spaceProblem(result.target, p.bytes, p.free)});
 
-    p.source = CardSource{Drive{result.card, result.cardUUID, cardVolume ? cardVolume->mountPoint : cardMount}};
+    const QString opening = result.cardOpens() == result.card ? QString() : result.cardOpens();
+    p.source = CardSource{Drive{result.card, result.cardUUID, cardVolume ? cardVolume->mountPoint : cardMount, opening}};
     p.target = Drive{result.target, result.targetUUID, workingVolume ? workingVolume->mountPoint : workingMount};
     return p;
 }

@@ -60,7 +60,7 @@ CopyError errorFromErrno(int e, const Plan& plan) {
     const Details target{.drive = plan.target.name, .errorNumber = e};
     if (targetGone(plan)) return {K::driveGone, QStringLiteral("%1 was unplugged.").arg(plan.target.name), std::nullopt, target};
     if (sourceGone(plan))
-        return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt,
+        return {K::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceOpens()), std::nullopt,
                 {.drive = plan.sourceName(), .errorNumber = e}};
     switch (e) {
     case ENOENT:
@@ -86,7 +86,8 @@ CopyError errorFromNaming(int e, int index, const Item& item, const Plan& plan, 
 CopyError errorFromCardErrno(int e, const Plan& plan) {
     const Details source{.drive = plan.sourceName(), .errorNumber = e};
     if (sourceWentAway(e) || sourceGone(plan))
-        return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceName()), std::nullopt, source};
+        return {CopyError::Kind::cardGone, QStringLiteral("%1 was unplugged.").arg(plan.sourceOpens()), std::nullopt,
+                source};
     return {CopyError::Kind::cardUnreadable,
             QStringLiteral("couldn't be read from %1 (%2).").arg(plan.sourceName(), systemText(e)), std::nullopt, source};
 }

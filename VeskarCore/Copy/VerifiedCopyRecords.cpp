@@ -39,6 +39,12 @@ QString Plan::sourceName() const {
     return std::get<BackupSource>(source).working.name;
 }
 
+QString Plan::sourceOpens() const {
+    if (const auto* c = from<CardSource>()) return c->card.opens();
+    if (const auto* b = from<BackupSource>()) return b->working.opens();
+    return sourceName();
+}
+
 QString Plan::sourceUUID() const {
     if (const auto* c = from<CardSource>()) return c->card.uuid;
     if (const auto* b = from<BackupSource>()) return b->working.uuid;
@@ -116,7 +122,8 @@ constexpr auto itemFields = JsonRecord::fields(
 // and mount as "card", "cardUUID" and "cardMount", the target as "working",
 // "workingUUID" and "workingMount"; "fromMac" (the stored key) marks a folder
 // source (the same text as "cardMount"), "toBackup" and "toBackupRoots" a
-// backup. Problems keep their sentences alone.
+// backup; "cardOpening", present only when it differs from "card", the
+// source's name opening a sentence. Problems keep their sentences alone.
 struct StoredPlan {
     QString card, cardUUID, cardMount;
     QString working, workingUUID, workingMount;
@@ -127,6 +134,7 @@ struct StoredPlan {
     std::optional<QString> fromComputer;
     std::optional<QString> toBackup;
     QStringList toBackupRoots;
+    std::optional<QString> cardOpening;
 };
 
 constexpr auto planFields = JsonRecord::fields(
@@ -136,7 +144,7 @@ constexpr auto planFields = JsonRecord::fields(
     field("items", &StoredPlan::items), field("clashes", &StoredPlan::clashes), field("bytes", &StoredPlan::bytes),
     field("free", &StoredPlan::free), field("problems", &StoredPlan::problems),
     field("fromMac", &StoredPlan::fromComputer), field("toBackup", &StoredPlan::toBackup),
-    field("toBackupRoots", &StoredPlan::toBackupRoots));
+    field("toBackupRoots", &StoredPlan::toBackupRoots), field("cardOpening", &StoredPlan::cardOpening));
 
 constexpr auto outcomeFields = JsonRecord::fields(field("item", &Outcome::item), field("result", &Outcome::result),
                                                   field("writtenMtimeNs", &Outcome::writtenMtimeNs));
@@ -152,7 +160,8 @@ void from_json(const Json& j, Item& i) { i = JsonRecord::read<Item>(j, itemField
 
 void to_json(Json& j, const Plan& p) {
     StoredPlan s{p.sourceName(), p.sourceUUID(), p.sourceMount(), p.target.name, p.target.uuid, p.target.mount,
-                 p.items, p.clashes, p.bytes, p.free, p.problemTexts(), std::nullopt, std::nullopt, {}};
+                 p.items, p.clashes, p.bytes, p.free, p.problemTexts(), std::nullopt, std::nullopt, {}, std::nullopt};
+    if (p.sourceOpens() != p.sourceName()) s.cardOpening = p.sourceOpens();
     if (const auto* folder = p.from<FolderSource>()) s.fromComputer = folder->folder;
     if (const auto* backup = p.from<BackupSource>()) {
         s.toBackup = backup->base;
@@ -169,10 +178,12 @@ void from_json(const Json& j, Plan& p) {
     if (s.fromComputer && (*s.fromComputer != s.cardMount || !s.cardUUID.isEmpty()))
         JsonKit::fail("fromMac must equal cardMount, with an empty cardUUID");
     if (!s.toBackup && !s.toBackupRoots.isEmpty()) JsonKit::fail("toBackupRoots must be empty without toBackup");
+    if (s.fromComputer && s.cardOpening) JsonKit::fail("a folder's plan has no cardOpening");
     Plan r;
+    const Drive source{s.card, s.cardUUID, s.cardMount, s.cardOpening.value_or(QString())};
     if (s.fromComputer) r.source = FolderSource{s.card, *s.fromComputer};
-    else if (s.toBackup) r.source = BackupSource{Drive{s.card, s.cardUUID, s.cardMount}, *s.toBackup, s.toBackupRoots};
-    else r.source = CardSource{Drive{s.card, s.cardUUID, s.cardMount}};
+    else if (s.toBackup) r.source = BackupSource{source, *s.toBackup, s.toBackupRoots};
+    else r.source = CardSource{source};
     r.target = Drive{s.working, s.workingUUID, s.workingMount};
     r.items = s.items;
     r.clashes = s.clashes;

@@ -37,11 +37,15 @@ struct ItemHash {
 };
 
 // A drive as a plan names it: what the user calls it, its volume uuid, and
-// where it was mounted when the plan was made.
+// where it was mounted when the plan was made. `opening` is its name where it
+// opens a sentence when that differs (a nameless card's "The card"); empty:
+// the name itself.
 struct Drive {
     QString name;
     QString uuid;
     QString mount;
+    QString opening;
+    QString opens() const { return opening.isEmpty() ? name : opening; }
     bool operator==(const Drive&) const = default;
 };
 
@@ -111,6 +115,8 @@ struct Plan {
     QStringList problemTexts() const;
     // The source as user texts name it: the card, the folder's own name, the working drive.
     QString sourceName() const;
+    // The same where it opens a sentence.
+    QString sourceOpens() const;
     // The source volume's uuid; empty for a folder on this computer.
     QString sourceUUID() const;
     // What every item's `source` is relative to: a mount point, or the folder's path.

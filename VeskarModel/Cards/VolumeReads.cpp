@@ -88,7 +88,9 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
         return;
     }
     // The scan's stage shows as the drive's busy text, unless it reads
-    // quietly, with how far the scan has come in the stretch it counts.
+    // quietly, with how far the scan has come in the stretch it counts. A
+    // stage that counts nothing (indexing, sorting) carries no count: what the
+    // count held then is an earlier stretch's.
     WorkContext work;
     if (!quietly) {
         // Both receivers are called one at a time, under the context's lock.
@@ -96,7 +98,8 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
         work.onProgress([counted](const WorkContext::Progress& p) { *counted = {p.done, p.total}; });
         work.onStatus([self = QPointer<VolumeReads>(this), drive, counted](const QString& text) {
             BackgroundJob::post<VolumeReads>(self, [drive, text, count = *counted](VolumeReads& r) {
-                r.host_.setCountedBusy(drive, text, count);
+                if (count.total > 0) r.host_.setCountedBusy(drive, text, count);
+                else r.host_.setBusy(drive, text);
             });
         });
     }

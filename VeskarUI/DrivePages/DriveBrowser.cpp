@@ -450,7 +450,7 @@ void DriveBrowser::refresh() {
         if (barKey != folderBarKey_) {
             folderBarKey_ = barKey;
             delete folderBar_;
-            folderBar_ = new FolderBar(DriveList::shownName(drive_), folder_, [this] { up(); },
+            folderBar_ = new FolderBar(DriveList::shownNameOpening(drive_), folder_, [this] { up(); },
                                        [this](const QString& path) { openFolder(path); }, browsing_);
             browsingColumn_->insertWidget(0, folderBar_);
             if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
@@ -476,7 +476,7 @@ void DriveBrowser::refresh() {
     if (pathKey != pathBarKey_) {
         pathBarKey_ = pathKey;
         delete pathBar_;
-        pathBar_ = new PathBar(std::nullopt, DriveList::shownName(drive_), pick_->path().value_or(folder_), QString(),
+        pathBar_ = new PathBar(std::nullopt, DriveList::shownNameOpening(drive_), pick_->path().value_or(folder_), QString(),
                                QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
         pathSlot_->addWidget(pathBar_);
     }

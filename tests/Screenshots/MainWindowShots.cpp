@@ -5,6 +5,7 @@
 #include "ShotTrees.h"
 
 #include "VeskarApp/Wendle/TwoAreas.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarApp/Wendle/Wendle.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -139,6 +140,45 @@ void longNameStates(const QString& suffix, const std::function<void(QWidget&, co
         m.setSelection(QString("B1"));
         save(view, "long-names-backup" + at + suffix);
     }
+}
+
+void namelessStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    // Volumes without a label, mounted nowhere the catalog remembers: each is
+    // named by the words for the part it plays.
+    MainScene scene({{"C1", "", DriveRole::card, true},
+                     {"W1", "", DriveRole::working, true},
+                     {"B1", "", DriveRole::backup, true, 1200}});
+    AppModel& m = scene.m();
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        d.lastMount.clear();
+        d.capacity = 2'000'000'000'000;
+        d.free = 740'000'000'000;
+    }
+    for (const char* id : {"C1", "W1", "B1"}) StandInDrives::mounts(m)[id] = QString("/media/ana/") + id;
+    m.standInChanged(AppModel::Field::drives);
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result check = cardOfFive();
+    check.card = Check1::placeName(*m.drive("C1"), DriveRole::card);
+    check.cardOpening = Check1::placeNameOpening(*m.drive("C1"), DriveRole::card);
+    check.target = Check1::placeName(*m.drive("W1"), DriveRole::working);
+    check.workingNames = {check.target};
+    setCheck(m, "C1", check);
+    MainView view(m);
+    view.resize(1100, 680);
+    view.show();
+    m.setSelection(QString("C1"));
+    save(view, "nameless-card" + suffix);
+    setCheck(m, "C1", allCopied(check));
+    save(view, "nameless-card-safe" + suffix);
+    m.setSelection(QString("W1"));
+    giveTree(m, "W1", studioTree());
+    save(view, "nameless-working" + suffix);
+    m.setSelection(QString("B1"));
+    giveTree(m, "B1", studioTree());
+    save(view, "nameless-backup" + suffix);
+    StandInDrives::mounts(m).erase("B1");
+    m.standInChanged(AppModel::Field::mounts);
+    save(view, "nameless-backup-unplugged" + suffix);
 }
 
 void twoAreaStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save, QSize size, const QString& at) {

@@ -14,6 +14,9 @@ void dialogStates(const QString& suffix, const std::function<void(QWidget&, cons
 // The main window at its smallest and its default size, with the longest names a
 // user gives: the drives', the card's and the project folders'.
 void longNameStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);
+// The main window at its default size with a card, a working drive and a
+// backup drive that have no name: the card's page, each drive's page.
+void namelessStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);
 // The one main window with both areas: the offload area with its footer, then the planning area.
 void twoAreaStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save, QSize size = QSize(1100, 680),
                    const QString& at = {});

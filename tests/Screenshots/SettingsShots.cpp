@@ -113,6 +113,20 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(*longNames.model, SettingsPage::main(), "settings-main-long-names", suffix, save, true);
     shoot(*longNames.model, SettingsPage::drive("W1"), "settings-drive-long-name", suffix, save, true);
     shoot(*longNames.model, SettingsPage::backups(), "settings-backups-long-names", suffix, save, true);
+    // Drives without a name: named by the part each plays.
+    SettingsScene nameless([](Catalog& c) {
+        DriveRecord work = catalogueDrive(c, "W1", "", DriveRole::working);
+        work.lastMount.clear();
+        c.upsertDrive(work);
+        DriveRecord backup = catalogueDrive(c, "B1", "", DriveRole::backup);
+        backup.lastMount.clear();
+        backup.filesTotal = 10;
+        c.upsertDrive(backup);
+        BackupTo::setOn("B1", true, c);
+        BackupTo::setPlace("B1", BackupTo::Place::sameFolders(), c);
+    });
+    shoot(*nameless.model, SettingsPage::backups(), "settings-backups-nameless", suffix, save);
+    shoot(*nameless.model, SettingsPage::drive("B1"), "settings-drive-backup-nameless", suffix, save);
     {
         SettingsView view(m, SettingsPage::drive("W1"), options());
         view.show();

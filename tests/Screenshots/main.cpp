@@ -175,6 +175,7 @@ void everyState(const QString& suffix) {
     twoAreaStates(suffix, save);
     twoAreaStates(suffix, save, QSize(900, 540), "-minimum");
     longNameStates(suffix, save);
+    namelessStates(suffix, save);
     trayStates(suffix, save);
     popoverStates(suffix, save);
     introStates(suffix, save);

@@ -262,9 +262,17 @@ TEST_F(BackupDrives, ACheckAskedDuringAReadThatLandsStoppedRunsOnceTheDriveStays
 
     // A file still open holds the let-go in its wait while the stopped read lands.
     auto reader = std::make_unique<ReadOnlyFile::Reader>(back->mountPoint() + u'/' + a);
+    // However the test ends, the held read goes on and the file closes before
+    // anything else is let go of, so the let-go's wait (up to 120 s) ends with
+    // them and never holds the model's teardown.
+    auto release = qScopeGuard([&] {
+        goOn->open();
+        reader.reset();
+    });
     const AppModel::Task letGo = m.volumeWillUnmount(back->mountPoint());
     goOn->open();
     ASSERT_TRUE(runUntil([&] { return !pluggedSays(m, backId, &DriveSession::backupRead); }, 30000));
+    release.dismiss();
     reader.reset();
     ASSERT_TRUE(finished(letGo));
     ASSERT_TRUE(runUntil([&] { return *followUps == 1; })) << "the volume was looked at again";

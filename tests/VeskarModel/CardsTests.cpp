@@ -76,6 +76,10 @@ TEST_F(Cards, ACardReachesSafeToFormatThroughTheModel) {
     EXPECT_EQ(busyLines.last(), QString("-"));
     // The read's lines carry how far it came; the check's line counts nothing.
     EXPECT_FALSE(busyCounts.count(QString("Checking against FAKE-WORK\u2026")));
+    // The stages that count nothing carry no count, never one left from the stage before.
+    EXPECT_TRUE(busyLines.contains(QString("Sorting originals from proxies and sidecars\u2026")));
+    EXPECT_FALSE(busyCounts.count(QString("Sorting originals from proxies and sidecars\u2026")));
+    EXPECT_FALSE(busyCounts.count(QString("Indexing FAKE-CARD\u2026")));
     EXPECT_TRUE(std::any_of(busyCounts.begin(), busyCounts.end(), [](const auto& c) { return c.second.total == 3; }))
         << "the card's three clips counted by its read";
     EXPECT_EQ(m.selection(), cardId);

@@ -34,27 +34,34 @@ protected:
         Catalog c(space.catalogPath());
         return catalogueVolume(c, volume.mountPoint(), role).uuid;
     }
-    // The model started with the eject's follow-up half a second after it.
-    AppModel& startWithQuickFollowUp() {
-        beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 0.5; };
+    // A clip written on the card: its path, or nothing when it cannot be written.
+    static QString footageOn(const MountedVolume& card) {
+        const QString file = card.mountPoint() + "/A001.MOV";
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write("footage") != 7) return {};
+        return file;
+    }
+    // The model started with the eject's follow-up half a second after it;
+    // given `readsWait`, a let-go waits up to that many seconds for open files.
+    AppModel& startWithQuickFollowUp(std::optional<double> readsWait = std::nullopt) {
+        beforeStart = [readsWait](AppModel::Setup& setup) {
+            setup.ejectFollowUpSeconds = 0.5;
+            if (readsWait) setup.letGoReadsWait = *readsWait;
+        };
         return start();
     }
 };
 
 // A volume about to leave while a card file is held open: its jobs are
-// cancelled and its flag set before anything waits; the wait runs off the
-// model's thread (its timers keep firing); then the message; the volume stays,
-// so the follow-up takes it back: the flag goes, the card settles again and its
-// files can be read again.
+// cancelled and its flag set before anything waits; the wait (3 s, the file
+// held throughout) ends in the message; the volume stays, so the follow-up
+// takes it back: the flag goes, the card settles again and its files can be
+// read again.
 TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    const QString file = card.mountPoint() + "/A001.MOV";
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("footage");
-    }
+    const QString file = footageOn(card);
+    ASSERT_FALSE(file.isEmpty());
     const QString id = catalogued(card, DriveRole::card);
     AppModel& m = startWithQuickFollowUp();
     HeldJob settling, fingerprints;
@@ -67,18 +74,43 @@ TEST_F(Eject, HeldFilesDelayNothingAndAVolumeThatStaysIsTakenBack) {
     EXPECT_TRUE(settling.future().isCanceled());
     EXPECT_TRUE(fingerprints.future().isCanceled());
     EXPECT_FALSE(m.messages().sentence());
-    // The model's thread turns while the wait (3 s, the file held throughout)
-    // still runs: its first turn comes before the wait's message lands.
-    std::optional<bool> turnedBeforeTheMessage;
-    QTimer::singleShot(0, [&] { turnedBeforeTheMessage = !m.messages().sentence() && !letGo.isFinished(); });
     ASSERT_TRUE(finished(letGo));
-    EXPECT_EQ(turnedBeforeTheMessage, std::optional<bool>(true));
     // The alert names the card by its record, never by its mount path.
     EXPECT_EQ(m.messages().sentence(), "Still reading FAKE-CARD. Try ejecting again in a moment.");
     reader.reset();
 
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
     EXPECT_NO_THROW(ReadOnlyFile::Reader again(file));
+}
+
+// The wait for a volume's open files runs off the model's thread: the file
+// held when the eject begins is closed by the model's thread itself while the
+// wait runs, and that ends the wait, well before its bound, with no message.
+// Were the wait on that thread, nothing could close the file until the wait
+// gave up, and the message would say the card is still being read.
+TEST_F(Eject, TheWaitForHeldFilesLeavesTheModelsThreadFree) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString id = catalogued(card, DriveRole::card);
+    const QString file = footageOn(card);
+    ASSERT_FALSE(file.isEmpty());
+    // The bound never ends the wait here: the closed file does.
+    AppModel& m = startWithQuickFollowUp(120);
+
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(file);
+    const auto closeAnyway = qScopeGuard([&] { reader.reset(); });  // a failing test ends promptly too
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    ASSERT_TRUE(m.stopFlags().shouldStop(id));
+    std::optional<bool> waitingWhenTurned;
+    QTimer::singleShot(0, [&] {
+        waitingWhenTurned = !letGo.isFinished();
+        reader.reset();
+    });
+    ASSERT_TRUE(finished(letGo));
+    EXPECT_EQ(waitingWhenTurned, std::optional<bool>(true)) << "the model's thread never turned during the wait";
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
 }
 
 // A card whose read still waited for its turn when an eject began: the read

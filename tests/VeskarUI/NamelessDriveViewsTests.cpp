@@ -10,6 +10,7 @@
 #include "VeskarUI/DrivePages/DrivePages.h"
 #include "VeskarUI/Intro/AllSetView.h"
 #include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
 #include "VeskarUI/MainWindow/SidebarList.h"
@@ -100,7 +101,7 @@ protected:
                  return banner.mid(from, banner.indexOf(" when") - from);
              },
              "Showing what was on WORK", "Showing what was on your working drive"},
-            {"the working drive's browser, unplugged",
+            {"the working drive's browser, unplugged: its placeholder, folder bar and path bar",
              [&m] {
                  AppModel::DriveTree tree;
                  tree.built = Date::fromReference(1000);
@@ -109,9 +110,19 @@ protected:
                  browser.show();
                  QApplication::processEvents();
                  auto* empty = browser.findChild<Placeholder*>();
-                 return empty ? empty->text() : QString("<no placeholder>");
+                 QStringList shown{empty ? empty->text() : QString("<no placeholder>")};
+                 for (QWidget* bar : {static_cast<QWidget*>(browser.findChild<FolderBar*>()),
+                                      static_cast<QWidget*>(browser.findChild<PathBar*>())}) {
+                     QStringList crumbs;
+                     if (bar) {
+                         for (const QAbstractButton* crumb : bar->findChildren<QAbstractButton*>("crumb")) crumbs << crumb->text();
+                     }
+                     shown << (bar ? crumbs.join(", ") : QString("<no bar>"));
+                 }
+                 return shown.join(" | ");
              },
-             "Nothing on WORK yet.", "Nothing on your working drive yet."},
+             "Nothing on WORK yet. | WORK | WORK",
+             "Nothing on your working drive yet. | Your working drive | Your working drive"},
             {"the intro's last page",
              [&m] {
                  AllSetView view(m, m.drive(QString("W1")), [] {});

@@ -39,6 +39,8 @@ void markUnreadable(const QStringList& skipped, const QString& uuid, CardWork& w
 }
 
 void judge(CardWork& work, Catalog& catalog, const WorkContext& context) {
+    // A stretch of its own, which counts nothing.
+    context.setTotal(0);
     context.setStatus(QStringLiteral("Sorting originals from proxies and sidecars\u2026"));
     QStringList paths;
     for (const auto& [path, row] : work.rows) paths << path;

@@ -2,6 +2,7 @@
 #include "PlanFixture.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "Common/ByteCount.h"
+#include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Media/MediaRules.h"
 
@@ -232,4 +233,43 @@ TEST_F(CardPlan, AClashThatLooksLikeACopyCutShortIsMarked) {
     EXPECT_EQ(sources(p.items), QStringList{"DCIM/NEW.MP4"});
     EXPECT_EQ(p.clashes.size(), std::size(cases));
     EXPECT_EQ(p.unfinished, expected);
+}
+
+// The card's name as the check gives it, kept by the plan (and its stored
+// form): a sentence that opens with a card of no name and no folder opens with
+// a capital, one that names it mid-sentence does not, and a name of the user's
+// own stays as written.
+TEST_F(CardPlan, ACardGoneIsNamedAsTheSentenceNeeds) {
+    judged("DCIM/C0001.MP4", Status::red, "first");
+    group({"DCIM/C0001.MP4"}, folder);
+    const struct {
+        const char* name;
+        const char* lastMount;
+        const char* gone;  // the file's reason
+        const char* stop;  // the copy's stop line
+    } cases[] = {
+        {"A7S", "/media/u/A7S", "A7S was unplugged.", "The copy stopped: A7S was unplugged."},
+        {"untitled", "", "untitled was unplugged.", "The copy stopped: untitled was unplugged."},
+        {"", "/media/u/EOS_DIGITAL", "EOS_DIGITAL was unplugged.", "The copy stopped: EOS_DIGITAL was unplugged."},
+        {"", "", "The card was unplugged.", "The copy stopped: the card was unplugged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        DriveRecord record;
+        record.name = c.name;
+        record.lastMount = c.lastMount;
+        result.card = Check1::placeName(record, DriveRole::card);
+        result.cardOpening = Check1::placeNameOpening(record, DriveRole::card);
+        const VerifiedCopy::Plan planned = make();
+        ASSERT_TRUE(planned.canCopy()) << planned.problemTexts().join('|');
+        const VerifiedCopy::Plan stored = Json(planned).get<VerifiedCopy::Plan>();
+        EXPECT_EQ(stored, planned) << "kept by the stored form";
+        for (const VerifiedCopy::Plan* p : {&planned, &stored}) {
+            const VerifiedCopy::CopyError gone = VerifiedCopy::errorFromCardErrno(ENODEV, *p);
+            EXPECT_EQ(gone.kind, VerifiedCopy::CopyError::Kind::cardGone);
+            EXPECT_EQ(gone.reason, c.gone);
+            EXPECT_EQ(gone.details.drive, result.card) << "the details name it as the check does";
+            EXPECT_EQ(VerifiedCopy::stopText(*p, gone.kind, gone.reason), c.stop);
+        }
+    }
 }
