@@ -136,6 +136,9 @@ std::unique_ptr<HelperPool::Helper> HelperPool::start(Reply& refusal) {
     // The helper's input and output are its end of the socket (dup2 clears close-on-exec).
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    // Its standard error is the program's; no other descriptor of the
+    // program's goes with it, those opened without close-on-exec included.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     // No blocked signals, and none of those a caller may ignore stays ignored.
     sigset_t none, usual;
     sigemptyset(&none);

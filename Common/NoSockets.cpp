@@ -1,5 +1,7 @@
 #include "Common/NoSockets.h"
 
+#include "Common/HelperSide.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -34,11 +36,24 @@ constexpr std::uint32_t kAllow = SECCOMP_RET_ALLOW;
 // The calls refused whatever their arguments. Making no socket, the helper has
 // only the one it was started on, already connected: connecting, binding,
 // listening and accepting are refused all the same. A socket pair is refused
-// too, since a datagram one sends to any named socket given with the message.
-// io_uring makes and connects sockets without these calls.
+// too, since a datagram one sends to any named socket given with the message;
+// so are sendmsg and sendmmsg, which carry an address in the message (the
+// helpers answer with write()). io_uring makes and connects sockets without
+// these calls. Another process of the user's holds sockets (veskar's own, its
+// session bus): taking a descriptor of another process (pidfd_getfd), reading
+// or writing its memory and tracing it are refused too.
 constexpr long kRefused[] = {
     SYS_socket, SYS_socketpair, SYS_connect, SYS_bind, SYS_listen, SYS_accept, SYS_accept4,
+    SYS_sendmsg, SYS_sendmmsg,
     SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register,
+    SYS_pidfd_getfd, SYS_process_vm_readv, SYS_process_vm_writev,
+#if !defined(VESKAR_ADDRESS_SANITIZER)
+    // Left open in sanitizer builds: LeakSanitizer's check at exit runs a
+    // tracer task that attaches to the helper's own threads with ptrace, and
+    // the filter cannot tell those from another process. There a helper taken
+    // over can still trace veskar and the user's other processes.
+    SYS_ptrace,
+#endif
 };
 
 sock_filter load(std::uint32_t offset) { return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset); }

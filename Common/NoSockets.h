@@ -3,10 +3,13 @@
 // What a helper program that reads files from outside may no longer do once
 // it serves requests: make a socket of any kind (so it reaches no network and
 // no named UNIX socket, such as a session bus's), connect, bind, listen or
-// accept one, send to an address, or hand that work to the kernel's io_uring.
-// Each is refused with EPERM, so a library that tries is told it failed; a
-// system call of another architecture's entry (a 32-bit one, x32) is refused
-// whatever it is. Kept by the kernel (a seccomp filter) for every thread of the
+// accept one, send to an address (sendto with one, sendmsg, sendmmsg), or hand
+// that work to the kernel's io_uring; nor reach the sockets of another process
+// of the user's by taking its descriptors (pidfd_getfd), reading or writing its
+// memory, or tracing it (ptrace, except in sanitizer builds, whose leak check
+// traces the helper's own threads). Each is refused with EPERM, so a library
+// that tries is told it failed; a system call of another architecture's entry
+// (a 32-bit one, x32) is refused whatever it is. Kept by the kernel (a seccomp filter) for every thread of the
 // process and every program it starts, and never undone. The helper keeps the
 // socket it was started on and the documents handed to it over that socket.
 namespace NoSockets {

@@ -8,6 +8,8 @@
 #include "Common/HelperPool.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QThread>
 #include <QTemporaryDir>
@@ -194,6 +196,24 @@ TEST_F(HelperPoolInStep, IdleCopiesKilledFromOutsideAreReplacedByAFreshOne) {
     EXPECT_EQ(reply.outcome, HelperPool::Outcome::answered) << reply.detail.toStdString();
     EXPECT_EQ(reply.line, QByteArray("heard next"));
     EXPECT_EQ(pool.started(), 3);
+}
+
+// A helper has its socket and standard error, and no other descriptor of the
+// program's, even one opened without close-on-exec.
+TEST_F(HelperPoolAnswers, AHelperHasNoneOfTheProgramsOtherDescriptors) {
+    const QString marker = program_ + ".kept";
+    const int kept = ::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(kept, 0);
+    HelperPool pool(program_, "ready\n", 60, 1);
+    const HelperPool::Reply reply = pool.ask("pid\n");
+    ASSERT_EQ(reply.outcome, HelperPool::Outcome::answered) << reply.detail.toStdString();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(reply.line.toInt()));
+    const QStringList held = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(held.contains(QStringLiteral("0")) && held.contains(QStringLiteral("2"))) << "the idle helper's own";
+    const QString target = QFileInfo(marker).canonicalFilePath();
+    for (const QString& fd : held)
+        EXPECT_NE(QFile::symLinkTarget(fds.filePath(fd)), target) << "descriptor " << fd.toStdString();
+    ::close(kept);
 }
 
 // A request that waits for a free helper, all of them being busy, is given up

@@ -4,6 +4,8 @@
 // goes on working.
 #include "Common/NoSockets.h"
 
+#include "Common/HelperSide.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,7 +17,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <cstdio>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/uio.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -89,6 +95,43 @@ std::vector<int> inChild(bool held, const std::vector<std::function<long()>>& at
     return results;
 }
 
+#if defined(__x86_64__)
+// getpid through the 32-bit entry: its result, or -1 with errno.
+long through32BitEntry() {
+    long result;
+    __asm__ volatile("int $0x80" : "=a"(result) : "a"(20L) : "memory", "rcx", "r8", "r9", "r10", "r11");
+    if (result >= 0) return result;
+    errno = int(-result);
+    return -1;
+}
+
+// Whether this kernel has the 32-bit entry at all: without IA32 emulation a
+// call through it ends the caller (SIGSEGV), here a throwaway child.
+bool kernelHas32BitEntry() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(through32BitEntry() > 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
+// A message of one datagram sent to `to` with sendmsg (`many`: sendmmsg).
+long sendMessageTo(int fd, const sockaddr* to, bool many) {
+    char byte = 'x';
+    iovec piece{&byte, 1};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr*>(to);
+    message.msg_namelen = sizeof(sockaddr_un);
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    if (!many) return long(::sendmsg(fd, &message, 0));
+    mmsghdr messages{message, 0};
+    return long(::sendmmsg(fd, &messages, 1, 0));
+}
+
+// A byte of the test process's that a child reads and writes (the same value) in it.
+char parentsByte = 'x';
+
 TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
     QTemporaryDir folder;
@@ -104,10 +147,17 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     socklen_t size = sizeof loopback;
     ASSERT_EQ(::bind(udp, reinterpret_cast<sockaddr*>(&loopback), size), 0);
     ASSERT_EQ(::getsockname(udp, reinterpret_cast<sockaddr*>(&loopback), &size), 0);
-    // Sockets the child has from before: unconnected ones, and a connected pair
-    // as a helper is started on.
-    const int unconnected = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int unsent = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    // Sockets the child has from before: unconnected ones, fresh for each run
+    // (the unheld one connects and binds them), and a connected pair as a
+    // helper is started on.
+    int unconnected = -1, unsent = -1;
+    const auto freshSockets = [&] {
+        for (const int fd : {unconnected, unsent})
+            if (fd >= 0) ::close(fd);
+        unconnected = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        unsent = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        return unconnected >= 0 && unsent >= 0;
+    };
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
 
@@ -115,17 +165,17 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     const QByteArray bound = QFile::encodeName(folder.filePath(QStringLiteral("bound")));
     enum class Held {
         refused,        // refused by the filter alone
-        refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off)
+        refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off, Yama)
         works,
     };
-    constexpr Held refused = Held::refused, works = Held::works;
+    constexpr Held refused = Held::refused, works = Held::works, refusedAnyway = Held::refusedAnyway;
     struct Attempt {
         const char* what;
         std::function<long()> call;
         const NamedSocket* reaches;  // the socket it reaches when it is not refused
         Held held;
     };
-    const std::vector<Attempt> attempts{
+    std::vector<Attempt> attempts{
         {"a UNIX socket made and connected",
          [&] {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -136,6 +186,10 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
          &stream, refused},
         {"a datagram sent to a named socket",
          [&] { return long(::sendto(unsent, "x", 1, 0, datagrams.address(), sizeof(sockaddr_un))); }, &datagrams, refused},
+        {"a message sent to a named socket", [&] { return sendMessageTo(unsent, datagrams.address(), false); },
+         &datagrams, refused},
+        {"messages sent to a named socket", [&] { return sendMessageTo(unsent, datagrams.address(), true); },
+         &datagrams, refused},
         {"a datagram pair made", [] {
              int ends[2];
              return long(::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends));
@@ -153,7 +207,26 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
          },
          nullptr, refused},
         {"an io_uring set up", [] { return long(::syscall(SYS_io_uring_setup, 1, nullptr)); }, nullptr,
-         Held::refusedAnyway},
+         refusedAnyway},
+        // The test process stands for veskar: its sockets and its memory.
+        {"a socket of the parent's taken", [&] {
+             const long parent = ::syscall(SYS_pidfd_open, ::getppid(), 0);
+             return parent < 0 ? -1L : ::syscall(SYS_pidfd_getfd, parent, udp, 0);
+         }, nullptr, refusedAnyway},
+        {"the parent's memory read", [] {
+             char byte = 0;
+             iovec here{&byte, 1}, there{&parentsByte, 1};
+             return long(::process_vm_readv(::getppid(), &here, 1, &there, 1, 0));
+         }, nullptr, refusedAnyway},
+        {"the parent's memory written", [] {
+             iovec here{&parentsByte, 1}, there{&parentsByte, 1};
+             return long(::process_vm_writev(::getppid(), &here, 1, &there, 1, 0));
+         }, nullptr, refusedAnyway},
+#if !defined(VESKAR_ADDRESS_SANITIZER)
+        // Seized without stopping it; the child's end lets it go.
+        {"the parent traced", [] { return ::ptrace(PTRACE_SEIZE, ::getppid(), nullptr, nullptr); }, nullptr,
+         refusedAnyway},
+#endif
         {"the helper's own socket written", [&] { return long(::send(pair[1], "x", 1, 0)); }, nullptr, works},
         {"the helper's own socket read", [&] {
              char byte;
@@ -164,28 +237,28 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
              char bytes[16];
              return fd < 0 ? -1L : long(::read(fd, bytes, sizeof bytes));
          }, nullptr, works},
-#if defined(__x86_64__)
-        // The 32-bit entry (getpid there) and the x32 one (socket there).
-        {"a call through the 32-bit entry", [] {
-             long result;
-             __asm__ volatile("int $0x80" : "=a"(result) : "a"(20L) : "memory", "rcx", "r8", "r9", "r10", "r11");
-             if (result >= 0) return result;
-             errno = int(-result);
-             return -1L;
-         }, nullptr, refused},
-        {"a socket through the x32 entry", [] { return ::syscall(SYS_socket | 0x40000000, AF_UNIX, SOCK_STREAM, 0); },
-         nullptr, refused},
-#endif
     };
+#if defined(__x86_64__)
+    // The x32 entry (socket there), and the 32-bit one (getpid there) where
+    // the kernel has it: one without IA32 emulation has nothing to refuse.
+    attempts.push_back({"a socket through the x32 entry",
+                        [] { return ::syscall(SYS_socket | 0x40000000, AF_UNIX, SOCK_STREAM, 0); }, nullptr, refused});
+    if (kernelHas32BitEntry())
+        attempts.push_back({"a call through the 32-bit entry", through32BitEntry, nullptr, refused});
+    else
+        std::printf("[   NOTE   ] this kernel has no 32-bit entry (no IA32 emulation): no call through it to refuse\n");
+#endif
     std::vector<std::function<long()>> calls;
     for (const Attempt& attempt : attempts) calls.push_back(attempt.call);
 
+    ASSERT_TRUE(freshSockets());
     const std::vector<int> unheld = inChild(false, calls);
     ASSERT_EQ(unheld.size(), attempts.size());
     EXPECT_TRUE(stream.reached()) << "a child not held reaches the named socket";
     EXPECT_TRUE(datagrams.reached());
     char byte;
     EXPECT_EQ(::recv(udp, &byte, 1, MSG_DONTWAIT), 1) << "a child not held reaches the loopback";
+    ASSERT_TRUE(freshSockets());
     const std::vector<int> held = inChild(true, calls);
     ASSERT_EQ(held.size(), attempts.size()) << "the child could not enter the filter or ended";
     for (std::size_t i = 0; i < attempts.size(); ++i) {

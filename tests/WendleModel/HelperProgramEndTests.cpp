@@ -156,7 +156,11 @@ TEST(HelperPrograms, ServeUnderTheSocketFilter) {
         ASSERT_GT(helper, 0) << "the helper started";
         // Ready: set up, and serving requests from now on.
         EXPECT_TRUE(saysReady(ours, 60'000));
+        // One filter more than the test's own: the test may itself run under
+        // filters of its container or service manager, which the helper inherits.
         EXPECT_EQ(statusOf(helper, "Seccomp").toStdString(), "2") << "the helper serves without the filter";
+        EXPECT_EQ(statusOf(helper, "Seccomp_filters").toInt(), statusOf(::getpid(), "Seccomp_filters").toInt() + 1)
+            << "the helper serves without a filter of its own";
         EXPECT_EQ(statusOf(helper, "NoNewPrivs").toStdString(), "1");
         ::kill(helper, SIGKILL);
         ::waitpid(helper, nullptr, 0);
