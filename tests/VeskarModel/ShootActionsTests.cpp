@@ -4,6 +4,10 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <atomic>
+
 namespace {
 
 // ---- The forms' actions, off the GUI thread ----
@@ -223,6 +227,40 @@ TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+
+// A run whose media read is stopped (the card's check went) while the check
+// that follows lands first, its resume passed over as the run still held the
+// shoot: the stopped run resumes it, and the project is made once.
+TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    QSemaphore reached, goOn;
+    std::atomic<int> files = 0;
+    session->setMediaReadHold([&](const QString&) {
+        if (files++ > 0) return;
+        reached.release();
+        goOn.tryAcquire(1, 60000);
+    });
+    const auto letGo = qScopeGuard([&] {
+        if (CardSession* s = m.card(card)) s->setMediaReadHold({});
+        goOn.release(10);  // never leaves the read waiting on a failure
+    });
+    const AppModel::Task stopped = session->resumeWaitingShoot();
+    ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the read never reached its first file";
+    session->forgetCheck();
+    ASSERT_TRUE(finished(session->check(false), 30000));
+    ASSERT_TRUE(session->check1());
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the check's resume passed over";
+    goOn.release();
+    ASSERT_TRUE(finished(stopped, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+        << "the shoot was left waiting";
+    ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

@@ -403,7 +403,11 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
             reached.release();
             goOn.tryAcquire(1, 60000);
         });
-        const auto letGo = qScopeGuard([&] { goOn.release(10); });  // never leaves the read waiting on a failure
+        const auto letGo = qScopeGuard([&] {
+            // The hold reaches this loop's locals: no later read calls it.
+            if (CardSession* s = m.card(cardId)) s->setMediaReadHold({});
+            goOn.release(10);  // never leaves the read waiting on a failure
+        });
         const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
         ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the read never reached its first file";
         if (c.stop) c.stop();
