@@ -1,12 +1,9 @@
 // The shoot forms' actions, run off the GUI thread, and a new shoot kept until
 // its working drive is plugged in. Real volumes, real catalog.
 #include "Shoots.h"
+#include "HeldMediaRead.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
-
-#include <QScopeGuard>
-#include <QSemaphore>
-#include <atomic>
 
 namespace {
 
@@ -239,24 +236,14 @@ TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
     ASSERT_TRUE(session && session->check1());
-    QSemaphore reached, goOn;
-    std::atomic<int> files = 0;
-    session->setMediaReadHold([&](const QString&) {
-        if (files++ > 0) return;
-        reached.release();
-        goOn.tryAcquire(1, 60000);
-    });
-    const auto letGo = qScopeGuard([&] {
-        if (CardSession* s = m.card(card)) s->setMediaReadHold({});
-        goOn.release(10);  // never leaves the read waiting on a failure
-    });
+    HeldMediaRead held(m, card);
     const AppModel::Task stopped = session->resumeWaitingShoot();
-    ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the read never reached its first file";
+    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
     session->forgetCheck();
     ASSERT_TRUE(finished(session->check(false), 30000));
     ASSERT_TRUE(session->check1());
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the check's resume passed over";
-    goOn.release();
+    held.release();
     ASSERT_TRUE(finished(stopped, 30000));
     ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
         << "the shoot was left waiting";

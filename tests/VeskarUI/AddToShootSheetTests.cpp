@@ -5,6 +5,7 @@
 // and back, progress that never re-plans; Add making exactly the folders it
 // previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
+#include "HeldMediaRead.h"
 #include "StalledDrive.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
@@ -28,10 +29,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
-#include <atomic>
 
 namespace {
 
@@ -533,26 +531,16 @@ TEST_F(AddToSheets, AMediaReadStoppedByAReadOfTheCardIsAskedForAgain) {
     m.shootForms().setPreferredShoot(party);
     CardSession* session = m.card(s.card);
     ASSERT_TRUE(session && session->check1());
-    QSemaphore reached, goOn;
-    std::atomic<int> files = 0;
-    session->setMediaReadHold([&](const QString&) {
-        if (files++ > 0) return;
-        reached.release();
-        goOn.tryAcquire(1, 60000);
-    });
-    const auto letGo = qScopeGuard([&] {
-        if (CardSession* held = m.card(s.card)) held->setMediaReadHold({});
-        goOn.release(10);  // never leaves the read waiting on a failure
-    });
+    HeldMediaRead held(m, s.card);
 
     AddToShootSheet sheet(m, s.card, std::nullopt);
     sheet.show();
-    ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the sheet's read never reached the card's first file";
+    ASSERT_TRUE(held.reached()) << "the sheet's read never reached the card's first file";
     session->readAskedFor();
     session->recheck();
-    goOn.release();
+    held.release();
     ASSERT_TRUE(planned(sheet)) << "the sheet plans once the card is checked again";
-    EXPECT_GT(files.load(), 1) << "it was read again";
+    EXPECT_GT(held.files(), 1) << "it was read again";
     EXPECT_FALSE(sheet.currentPlan()->cameras.empty()) << "with the card's cameras";
     EXPECT_TRUE(runUntil([&] { return sheet.findChild<KitButton*>("mainButton")->isEnabled(); }, 30000));
 }

@@ -4,6 +4,7 @@
 // folders the sheet previewed, and the copy fills that camera folder until
 // the header reads "Safe to format".
 #include "ShootFixture.h"
+#include "HeldMediaRead.h"
 
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardSession.h"
@@ -23,11 +24,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -138,27 +136,17 @@ TEST_F(NewProjectEndToEnd, AMediaReadStoppedByAReadOfTheCardIsAskedForAgain) {
     ASSERT_TRUE(finished(m.idle(), 30000));
     CardSession* session = m.card(s.card);
     ASSERT_TRUE(session && session->check1());
-    QSemaphore reached, goOn;
-    std::atomic<int> files = 0;
-    session->setMediaReadHold([&](const QString&) {
-        if (files++ > 0) return;
-        reached.release();
-        goOn.tryAcquire(1, 60000);
-    });
-    const auto letGo = qScopeGuard([&] {
-        if (CardSession* held = m.card(s.card)) held->setMediaReadHold({});
-        goOn.release(10);  // never leaves the read waiting on a failure
-    });
+    HeldMediaRead held(m, s.card);
 
     NewShootSheet sheet(m, s.card);
     sheet.show();
-    ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the sheet's read never reached the card's first file";
+    ASSERT_TRUE(held.reached()) << "the sheet's read never reached the card's first file";
     session->readAskedFor();
     session->recheck();
-    goOn.release();
+    held.release();
     ASSERT_TRUE(runUntil([&] { return sheet.draft().media.has_value() && sheet.shownPlan(); }, 30000))
         << "the sheet has the card's media once the card is checked again";
-    EXPECT_GT(files.load(), 1) << "it was read again";
+    EXPECT_GT(held.files(), 1) << "it was read again";
 
     QTest::keyClicks(sheet.findChild<ClientField*>()->edit(), "Acme");
     QTest::keyClicks(sheet.findChild<ProjectField*>()->edit(), "Party");
