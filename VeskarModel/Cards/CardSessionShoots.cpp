@@ -116,6 +116,9 @@ struct ResumedShoot {
     QString mount;
     std::optional<NewShoot::Request> request;
     std::optional<NewShoot::Plan> plan;
+    // The shoot was let go to a run of its own (its read stopped): the end of
+    // this one leaves that run's mark alone.
+    bool handedOn = false;
 };
 
 // The card's media of the waiting shoot's day, as read, judged on the GUI
@@ -134,10 +137,16 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
         failure = std::current_exception();
     }
     // Stopped as the card was read again or its check went: the shoot waits
-    // for the check that follows, which resumes it.
+    // for the check that follows, which resumes it. That check may have
+    // landed already, while this run still held the shoot: then it is
+    // resumed from that check now.
     if (ModelFailure::stopped(failure)) {
         ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card +
                                               QStringLiteral(", stopped as what it was read from went"));
+        m.cardSessions().drop(card, &CardSession::dropWaitingInFlight);
+        run.handedOn = true;
+        CardSession* session = m.cardSessions().session(card);
+        if (session && session->check1() && !session->awaitsListing()) session->resumeWaitingShoot();
         return false;
     }
     const auto found = m.cardSessions().value(card, &CardSession::waitingShoot);
@@ -343,7 +352,8 @@ CardSession::Task CardSession::resumeWaitingShoot() {
         .await([m, card](ResumedShoot& run) { return makeWaitingShoot(*m, card, run.media, *run.request, *run.plan); })
         .start([m, card](ResumedShoot& run, const FlowResult& result) {
             // However it ended, a second run may take the shoot up again.
-            if (!result.done() || !run.plan) m->cardSessions().drop(card, &CardSession::dropWaitingInFlight);
+            if ((!result.done() || !run.plan) && !run.handedOn)
+                m->cardSessions().drop(card, &CardSession::dropWaitingInFlight);
         });
 }
 

@@ -8,6 +8,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
+#include "VeskarUI/ShootSheets/CardMediaAsk.h"
 #include "VeskarUI/ShootSheets/CameraRow.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
@@ -115,16 +116,11 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     // The media, once, when the presenter had none.
     loaded_ = true;
     if (!media_) {
-        QPointer<AddToShootSheet> self(this);
-        CardSession* session = model_.card(card_);
-        Tasks::whenFinished<std::optional<CardMedia>>(this,
-                                                      session ? session->media(std::nullopt)
-                                                              : QtFuture::makeReadyFuture(std::optional<CardMedia>()),
-                                                      [self](const QFuture<std::optional<CardMedia>>& f) {
-                                                          if (!self) return;
-                                                          self->media_ = f.resultCount() ? f.result() : std::nullopt;
-                                                          self->refresh();
-                                                      });
+        // Asked again when the read was stopped by a read of the card: Add waits for it.
+        new CardMediaAsk(model_, card_, std::nullopt, [this](const std::optional<CardMedia>& media) {
+            media_ = media;
+            refresh();
+        }, this);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Common/Tasks.h"
 #include "Common/Text.h"
+#include "VeskarUI/ShootSheets/CardMediaAsk.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
@@ -195,15 +196,13 @@ void NewShootSheet::appear() {
     }
     std::optional<QString> day;
     if (const auto* w = cardValue(model_.card(*card_), &CardSession::waitingShoot); w) day = w->day;
-    QPointer<NewShootSheet> self(this);
-    CardSession* session = model_.card(*card_);
-    Tasks::whenFinished<std::optional<CardMedia>>(
-        this, session ? session->media(day) : QtFuture::makeReadyFuture(std::optional<CardMedia>()), [self](const QFuture<std::optional<CardMedia>>& f) {
-            if (!self) return;
-            self->draft_.media = f.resultCount() ? f.result() : std::nullopt;
-            self->mediaReady_ = true;
-            self->restoreWhenReady();
-        });
+    // A read stopped as the card was read again leaves the media not ready:
+    // the sheet never makes the project without what the card holds.
+    new CardMediaAsk(model_, *card_, day, [this](const std::optional<CardMedia>& media) {
+        draft_.media = media;
+        mediaReady_ = true;
+        restoreWhenReady();
+    }, this);
 }
 
 void NewShootSheet::restoreAndDate() {

@@ -176,7 +176,7 @@ private:
     void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);
     // The photo being stored lands on the card, unless the card was asked for
     // another meanwhile. `pasted`: from the clipboard (said so when it is no
-    // picture; widens a landscape image card; a shot card's shot takes it).
+    // picture; widens a landscape image card).
     Task landCardPhoto(const QUuid& card, const QUuid& board, const QFuture<PhotoIntake::Taken>& work, bool pasted);
     // The copy's read gave no image (or no answer at all: its pasted picture
     // never written, the read stopped): logged with why, and the file marked

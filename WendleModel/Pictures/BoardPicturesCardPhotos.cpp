@@ -77,6 +77,10 @@ std::optional<BoardPictures::Task> BoardPictures::pastePhoto(const QUuid& card, 
         host_.setProblem(WendleWords::noPhotoOnClipboard());
         return std::nullopt;
     }
+    // On a shot card the photo is the shot's frame, waiting with every other
+    // answer for that frame.
+    if (const auto found = cardOn(card, board); found && found->shot)
+        return shots_.pasteShotFrame(*found->shot, *bytes, board);
     return landCardPhoto(card, board, PhotoIntake::importPhotos({PhotoIntake::Input{{}, *bytes}}, host_.storage()), true);
 }
 
@@ -92,12 +96,7 @@ BoardPictures::Task BoardPictures::landCardPhoto(const QUuid& card, const QUuid&
                                                     : WendleWords::photoUnreadable());
                 return;
             }
-            const MediaItem& stored = *taken.item;
-            if (const auto found = cardOn(card, board); pasted && found && found->shot) {
-                shots_.putShotFrame(*found->shot, stored, board);
-                return;
-            }
-            putOnCard(card, stored, board, pasted);
+            putOnCard(card, *taken.item, board, pasted);
         },
         [this](const QFuture<TakenPhoto>& f) {
             // Asked for another photo before this one landed: its stored file is given up.

@@ -110,7 +110,10 @@ public:
     // picture's own width over height.
     static MediaItem fittedShotFrame(const MediaItem& item, double fileAspect);
     Task setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) override;
-    void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) override;
+    Task pasteShotFrame(const QUuid& shot, const QByteArray& picture, const QUuid& board) override;
+    // A picture already stored as the shot's frame; its earlier frame's file
+    // is given up, and a frame still coming for the shot lands nowhere.
+    void putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board);
     // A photo dropped on a frame well: stored, then the frame with the starting crop.
     Task dropShotFrame(const QUuid& shot, const QString& photo, double shape, const QUuid& board);
     // The pick sheet's choice: the sheet closes, the picture is copied and
@@ -162,7 +165,9 @@ private:
     // The shot's new frame, from a photo file (`fitted`: with the starting
     // crop) or a board picture's copy, once it is stored; an answer the shot
     // was asked for again (or its frame changed) before it landed is given up.
-    Task landFrameFromPhoto(const QUuid& shot, const QString& photo, const QUuid& board, bool fitted);
+    // `unreadable`: what is said when the photo is no picture.
+    Task landFrameFromPhoto(const QUuid& shot, const PhotoIntake::Input& photo, const QUuid& board, bool fitted,
+                            const QString& unreadable);
     Task landFrameCopy(const QUuid& shot, const MediaItem& picture, const QUuid& board, const QString& unreadable);
 
     FeatureHost& host_;

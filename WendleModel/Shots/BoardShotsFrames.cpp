@@ -71,6 +71,9 @@ QFuture<BoardShots::Landed> BoardShots::copyPicture(const MediaItem& picture) co
 }
 
 void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const QUuid& board) {
+    // Whatever set this frame, an answer still coming for the shot was asked
+    // for before it: it lands nowhere.
+    photoLandings_.supersede(shot);
     std::optional<QString> old;
     bool taken = false;
     // A step of its own, never folded into the typing in a note or box the
@@ -89,15 +92,15 @@ void BoardShots::putShotFrame(const QUuid& shot, const MediaItem& media, const Q
     if (old && *old != media.file) host_.giveUpFile(*old);
 }
 
-BoardShots::Task BoardShots::landFrameFromPhoto(const QUuid& shot, const QString& photo, const QUuid& board, bool fitted) {
+BoardShots::Task BoardShots::landFrameFromPhoto(const QUuid& shot, const PhotoIntake::Input& photo, const QUuid& board,
+                                                bool fitted, const QString& unreadable) {
     using Taken = PhotoIntake::Taken;
     return photoLandings_.landLatest<Taken>(
-        this, photoMedia(photo), shot,
-        [this, shot, board, fitted](const QFuture<Taken>& f) {
+        this, PhotoIntake::importPhotos({photo}, host_.storage()), shot,
+        [this, shot, board, fitted, unreadable](const QFuture<Taken>& f) {
             const Taken taken = firstTakenFrame(f);
             if (!taken.item)
-                return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure)
-                                                           : WendleWords::photoUnreadable());
+                return host_.setProblem(taken.storeFailure ? WendleWords::couldNotSave(*taken.storeFailure) : unreadable);
             // A photo stored anew has no edits: its aspect is its file's.
             putShotFrame(shot, fitted ? fittedShotFrame(*taken.item, taken.item->aspect) : *taken.item, board);
         },
@@ -121,11 +124,15 @@ BoardShots::Task BoardShots::landFrameCopy(const QUuid& shot, const MediaItem& p
 }
 
 BoardShots::Task BoardShots::setShotFrame(const QUuid& shot, const QString& photo, const QUuid& board) {
-    return landFrameFromPhoto(shot, photo, board, false);
+    return landFrameFromPhoto(shot, PhotoIntake::Input{photo, {}}, board, false, WendleWords::photoUnreadable());
+}
+
+BoardShots::Task BoardShots::pasteShotFrame(const QUuid& shot, const QByteArray& picture, const QUuid& board) {
+    return landFrameFromPhoto(shot, PhotoIntake::Input{{}, picture}, board, false, WendleWords::noPhotoOnClipboard());
 }
 
 BoardShots::Task BoardShots::dropShotFrame(const QUuid& shot, const QString& photo, double, const QUuid& board) {
-    return landFrameFromPhoto(shot, photo, board, true);
+    return landFrameFromPhoto(shot, PhotoIntake::Input{photo, {}}, board, true, WendleWords::photoUnreadable());
 }
 
 BoardShots::Task BoardShots::pickShotImage(const MediaItem& chosen, const ShotImagePick& pick) {
@@ -179,7 +186,6 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     host_.clearLastRecord();
     // A new frame replaces the shot's; the same picture re-cropped keeps its file.
     if (job.newFrame) {
-        photoLandings_.supersede(*job.shot);
         putShotFrame(*job.shot, framed, job.boardID);
     } else {
         host_.update(job.boardID, [&](Board& b) {

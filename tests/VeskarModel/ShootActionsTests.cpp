@@ -1,6 +1,7 @@
 // The shoot forms' actions, run off the GUI thread, and a new shoot kept until
 // its working drive is plugged in. Real volumes, real catalog.
 #include "Shoots.h"
+#include "HeldMediaRead.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 
@@ -223,6 +224,30 @@ TEST_F(Waiting, TwoOverlappingRunsMakeItOnce) {
     ASSERT_TRUE(finished(second, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+
+// A run whose media read is stopped (the card's check went) while the check
+// that follows lands first, its resume passed over as the run still held the
+// shoot: the stopped run resumes it, and the project is made once.
+TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    HeldMediaRead held(m, card);
+    const AppModel::Task stopped = session->resumeWaitingShoot();
+    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
+    session->forgetCheck();
+    ASSERT_TRUE(finished(session->check(false), 30000));
+    ASSERT_TRUE(session->check1());
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the check's resume passed over";
+    held.release();
+    ASSERT_TRUE(finished(stopped, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+        << "the shoot was left waiting";
+    ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

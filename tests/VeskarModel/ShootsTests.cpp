@@ -1,12 +1,10 @@
 // Where a checked card goes: the projects of the card's day, and the new-shoot
 // and add-to-shoot forms, end to end. Real volumes, real catalog.
 #include "Shoots.h"
+#include "HeldMediaRead.h"
 
 #include "VeskarModel/ModelFailure.h"
 
-#include <QScopeGuard>
-#include <QSemaphore>
-#include <atomic>
 #include <exception>
 #include <functional>
 
@@ -396,27 +394,20 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
         SCOPED_TRACE(c.what);
         CardSession* session = m.card(cardId);
         ASSERT_TRUE(session && session->check1());
-        QSemaphore reached, goOn;
-        std::atomic<int> files = 0;
-        session->setMediaReadHold([&](const QString&) {
-            if (files++ > 0) return;
-            reached.release();
-            goOn.tryAcquire(1, 60000);
-        });
-        const auto letGo = qScopeGuard([&] { goOn.release(10); });  // never leaves the read waiting on a failure
+        HeldMediaRead held(m, cardId);
         const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
-        ASSERT_TRUE(reached.tryAcquire(1, 60000)) << "the read never reached its first file";
+        ASSERT_TRUE(held.reached()) << "the read never reached its first file";
         if (c.stop) c.stop();
-        goOn.release();
+        held.release();
         ASSERT_TRUE(finished(QFuture<void>(read)));
         if (!c.stop) {
-            EXPECT_EQ(files.load(), 3);
+            EXPECT_EQ(held.files(), 3);
             ASSERT_EQ(read.resultCount(), 1);
             ASSERT_TRUE(read.result());
             EXPECT_EQ(read.result()->cameras.size(), 1u);
             continue;
         }
-        EXPECT_EQ(files.load(), 1) << "it read no file after it was stopped";
+        EXPECT_EQ(held.files(), 1) << "it read no file after it was stopped";
         EXPECT_EQ(read.resultCount(), 0) << "no media lands";
         std::exception_ptr error;
         try {

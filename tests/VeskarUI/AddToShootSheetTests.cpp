@@ -5,11 +5,13 @@
 // and back, progress that never re-plans; Add making exactly the folders it
 // previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
+#include "HeldMediaRead.h"
 #include "StalledDrive.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -511,6 +513,36 @@ TEST_F(AddToSheets, TheDayNoteAndThePhotoLineOverSmallPlans) {
         EXPECT_EQ(AddToShootLines::photoLine(plan, c.folder), c.line);
         EXPECT_EQ(AddToShootLines::photoNote(plan, c.folder, c.made), c.note);
     }
+}
+
+
+// The sheet's read of the card's media is stopped by a read of the card (as
+// the quiet one after every copy stops it): the sheet asks again once the card
+// is checked anew, plans with what it holds and offers Add.
+TEST_F(AddToSheets, AMediaReadStoppedByAReadOfTheCardIsAskedForAgain) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const CardBeside s = catalogueCardBeside(card, work, 300000);
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + u'/' + party.path));
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    m.shootForms().setPreferredShoot(party);
+    CardSession* session = m.card(s.card);
+    ASSERT_TRUE(session && session->check1());
+    HeldMediaRead held(m, s.card);
+
+    AddToShootSheet sheet(m, s.card, std::nullopt);
+    sheet.show();
+    ASSERT_TRUE(held.reached()) << "the sheet's read never reached the card's first file";
+    session->readAskedFor();
+    session->recheck();
+    held.release();
+    ASSERT_TRUE(planned(sheet)) << "the sheet plans once the card is checked again";
+    EXPECT_GT(held.files(), 1) << "it was read again";
+    EXPECT_FALSE(sheet.currentPlan()->cameras.empty()) << "with the card's cameras";
+    EXPECT_TRUE(runUntil([&] { return sheet.findChild<KitButton*>("mainButton")->isEnabled(); }, 30000));
 }
 
 }  // namespace

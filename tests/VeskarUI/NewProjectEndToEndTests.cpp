@@ -4,8 +4,10 @@
 // folders the sheet previewed, and the copy fills that camera folder until
 // the header reads "Safe to format".
 #include "ShootFixture.h"
+#include "HeldMediaRead.h"
 
 #include "VeskarCore/Status/CardStatus.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/CardPage/CardHeader.h"
 #include "VeskarUI/CardPage/CardView.h"
@@ -118,6 +120,47 @@ TEST_F(NewProjectEndToEnd, TheCardPagesNewProjectCreatesThePreviewedFoldersAndTh
     EXPECT_EQ(fileNamesUnder(clipsGoTo), fileNamesUnder(card.mountPoint() + "/DCIM"))
         << "every clip of the card went into its camera folder";
     EXPECT_EQ(madeSince(foldersBefore, work.mountPoint()), previewedNew) << "the copy made no folder of its own";
+}
+
+
+// The sheet's read of the card's media is stopped by a read of the card (as
+// the quiet one after every copy stops it): the sheet asks again once the card
+// is checked anew, and the project it makes files the card's cameras.
+TEST_F(NewProjectEndToEnd, AMediaReadStoppedByAReadOfTheCardIsAskedForAgain) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const CardBeside s = catalogueCardBeside(card, work, 300000);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(s.card);
+    ASSERT_TRUE(session && session->check1());
+    HeldMediaRead held(m, s.card);
+
+    NewShootSheet sheet(m, s.card);
+    sheet.show();
+    ASSERT_TRUE(held.reached()) << "the sheet's read never reached the card's first file";
+    session->readAskedFor();
+    session->recheck();
+    held.release();
+    ASSERT_TRUE(runUntil([&] { return sheet.draft().media.has_value() && sheet.shownPlan(); }, 30000))
+        << "the sheet has the card's media once the card is checked again";
+    EXPECT_GT(held.files(), 1) << "it was read again";
+
+    QTest::keyClicks(sheet.findChild<ClientField*>()->edit(), "Acme");
+    QTest::keyClicks(sheet.findChild<ProjectField*>()->edit(), "Party");
+    auto* create = sheet.findChild<KitButton*>("mainButton");
+    ASSERT_TRUE(runUntil([&] { return create->isEnabled() && sheet.shownPlan()->request.client == "Acme"; }, 30000));
+    const QStringList cameras = sheet.shownPlan()->request.cameraFolders;
+    ASSERT_FALSE(cameras.isEmpty()) << "the project files the card's cameras";
+    const QStringList foldersBefore = foldersUnder(work.mountPoint());
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    const QStringList made = madeSince(foldersBefore, work.mountPoint());
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [&](const QString& f) { return f.endsWith(u'/' + cameras.front()); }))
+        << made.join(", ").toStdString();
 }
 
 }  // namespace

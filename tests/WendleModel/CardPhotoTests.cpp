@@ -214,36 +214,51 @@ TEST_F(CardPhotoTest, PastesFromTheSystemClipboard) {
 }
 
 // An answer names what it replaces: a card's photo, a shot's frame or a
-// section picture asked for again (or the frame removed) while the first
-// photo is still being read, the first lands last and changes nothing; its
-// stored file is given up, and nothing is said of it.
+// section picture asked for again, by the same way or another (or the frame
+// removed) while the first photo is still being read, the first lands last
+// and changes nothing; its stored file is given up, and nothing is said of it.
 TEST_F(CardPhotoTest, AnOlderPhotoLandingLastLeavesTheNewerOne) {
+    // The newer ask is read while the older one holds a thread of the pool.
+    ASSERT_GE(PictureReading::pool().maxThreadCount(), 2);
     model->update(id(1), [&](Board& b) {
         b.sections = {BoardSection(id(850), SectionKind::moodboard, QStringLiteral("Mood"),
                                    {MediaItem(id(810), oldFile, 4.0 / 3.0, std::nullopt, false)})};
     });
     using Shown = std::function<std::optional<MediaItem>()>;
+    using Ask = std::function<WendleModel::Task(const QUrl&)>;
     const Shown cardPhoto = [&] { return card(700).media; };
     const Shown shotFrame = [&] { return model->board(id(1))->shots().at(0).frame; };
     const Shown sectionPicture = [&] { return std::optional(model->board(id(1))->sections.at(0).items.at(0)); };
-    const auto dropFrame = [&](const QUrl& photo) {
-        return model->shots().dropShotFrame(id(900), photo.toLocalFile(), 1, id(1));
+    const Ask dropFrame = [&](const QUrl& photo) { return model->shots().dropShotFrame(id(900), photo.toLocalFile(), 1, id(1)); };
+    // The photo's bytes pasted on the shot card.
+    const Ask pasteOnShotCard = [&](const QUrl& photo) {
+        QFile f(photo.toLocalFile());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        pasteboard.picture = f.readAll();
+        const auto task = model->pictures().pastePhoto(id(702), id(1), pasteboard);
+        EXPECT_TRUE(task);
+        return task ? *task : WendleModel::Task{};
     };
     struct Case {
         const char* what;
-        std::function<WendleModel::Task(const QUrl&)> ask;
+        Ask older;
+        Ask newer;  // none: the older ask again
         Shown shown;
-        std::function<void()> instead;  // the change made meanwhile in place of a second ask
+        std::function<void()> instead;  // the change made meanwhile in place of a newer ask
     };
     const std::vector<Case> cases{
-        {"a card's photo", [&](const QUrl& photo) { return model->pictures().setCardPhoto(id(700), photo, id(1)); },
+        {"a card's photo", [&](const QUrl& photo) { return model->pictures().setCardPhoto(id(700), photo, id(1)); }, {},
          cardPhoto, {}},
         {"a shot card's frame", [&](const QUrl& photo) { return model->pictures().setCardPhoto(id(702), photo, id(1)); },
-         shotFrame, {}},
-        {"a frame dropped on the shot", dropFrame, shotFrame, {}},
+         {}, shotFrame, {}},
+        {"a frame dropped on the shot", dropFrame, {}, shotFrame, {}},
+        {"a frame dropped, then a photo pasted on the shot card", dropFrame, pasteOnShotCard, shotFrame, {}},
+        {"a photo pasted on the shot card, then a frame dropped", pasteOnShotCard, dropFrame, shotFrame, {}},
         {"a section picture", [&](const QUrl& photo) { return model->pictures().replacePicture(id(810), photo.toLocalFile(), id(1)); },
-         sectionPicture, {}},
-        {"a frame removed meanwhile", dropFrame, shotFrame, [&] { model->shots().removeShotFrame(id(900), id(1)); }},
+         {}, sectionPicture, {}},
+        {"a frame removed meanwhile", dropFrame, {}, shotFrame, [&] { model->shots().removeShotFrame(id(900), id(1)); }},
+        {"a paste, then the frame removed", pasteOnShotCard, {}, shotFrame,
+         [&] { model->shots().removeShotFrame(id(900), id(1)); }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -253,21 +268,21 @@ TEST_F(CardPhotoTest, AnOlderPhotoLandingLastLeavesTheNewerOne) {
         const QUrl tall = photoFile(QString("tall%1.png").arg(n), 200, 400);
         QSemaphore release;
         std::atomic<bool> held = false;
-        PhotoIntake::setHold([&, path = wide.toLocalFile()](const PhotoIntake::Input& input) {
-            if (input.path != path) return;
-            held = true;
+        // The older ask is read first: only its read is held.
+        PhotoIntake::setHold([&](const PhotoIntake::Input&) {
+            if (held.exchange(true)) return;
             release.acquire();
         });
         const auto letGo = qScopeGuard([&] {  // a failure half-way leaves no read waiting on this test
             PhotoIntake::setHold({});
             release.release(100);
         });
-        const WendleModel::Task older = c.ask(wide);
+        const WendleModel::Task older = c.older(wide);
         ASSERT_TRUE(waitFor([&] { return held.load(); }));
         if (c.instead) {
             c.instead();
         } else {
-            finish(c.ask(tall));
+            finish((c.newer ? c.newer : c.older)(tall));
             ASSERT_TRUE(c.shown());
             EXPECT_LT(c.shown()->aspect, 1) << "the newer, tall photo";
         }
