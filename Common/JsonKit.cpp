@@ -130,6 +130,9 @@ std::int64_t readWhole(const Json& v) {
             fail("a whole number out of range");
         return static_cast<std::int64_t>(u);
     }
+    // JSON has one number type: a fraction is a number of the right type
+    // refused (as another version might write one), not a damaged value.
+    if (v.is_number_float()) fail("a number with a fraction where a whole number is read");
     if (!v.is_number_integer()) failExpecting("a whole number", v);
     return v.get<std::int64_t>();
 }

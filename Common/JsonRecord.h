@@ -104,8 +104,7 @@ T integer(const Json& v) {
         if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) JsonKit::fail("a whole number out of range");
         return static_cast<T>(u);
     }
-    if (!v.is_number_integer()) JsonKit::failExpecting("a whole number", v);
-    n = v.get<std::int64_t>();
+    n = JsonKit::readWhole(v);  // a fraction refused, any other value of the wrong type
     if constexpr (std::is_signed_v<T>) {
         if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
             JsonKit::fail("a whole number out of range");

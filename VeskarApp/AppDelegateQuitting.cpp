@@ -65,6 +65,15 @@ void AppDelegate::requestQuit(bool ask) {
         if (!ask) stopAsked_ = false;
         return;
     }
+    // SIGTERM while the boards are asked about past the copies' time limit:
+    // the limit has passed once, so no second stop and wait; the question
+    // closes unanswered and the process ends, the boards not saved logged.
+    if (!ask && askedPastLimit_) {
+        if (unsavedAlert_) unsavedAlert_->close();
+        askedPastLimit_ = false;
+        endPastLimit();
+        return;
+    }
     if (ask && !boardsMayGo()) return;
     if (unsavedAlert_) unsavedAlert_->close();  // a quit that asks no one answers it
     if (!model_->copyRunning()) {

@@ -14,6 +14,12 @@ constexpr int kLongestSide = 16384;
 
 bool isSide(const Json& j) { return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= kLongestSide; }
 
+// A side of a picture as stored: larger than any answer may be, within what
+// the reader decodes at all.
+bool isWholeSide(const Json& j) {
+    return j.is_number_integer() && j.get<long long>() >= 1 && j.get<long long>() <= (1LL << 26);
+}
+
 }  // namespace
 
 std::optional<Seen> seenOf(int fd) {
@@ -65,6 +71,7 @@ QByteArray answerLine(const std::optional<Answer>& answer) {
     p["height"] = answer->size.height();
     p["png"] = answer->png;
     p["bytes"] = answer->bytes.toBase64().toStdString();
+    if (!answer->whole.isEmpty()) p["whole"] = {{"width", answer->whole.width()}, {"height", answer->whole.height()}};
     j["picture"] = std::move(p);
     return jsonLine(j);
 }
@@ -99,7 +106,15 @@ std::optional<std::optional<Answer>> parseAnswer(const QByteArray& line) {
     const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(bytes->get<std::string>()),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || (*decoded).isEmpty()) return std::nullopt;
-    return std::optional<Answer>(Answer{*decoded, QSize(width->get<int>(), height->get<int>()), png->get<bool>()});
+    QSize whole;
+    if (const auto w = p->find("whole"); w != p->end()) {
+        if (!w->is_object()) return std::nullopt;
+        const auto ww = w->find("width"), wh = w->find("height");
+        if (ww == w->end() || !isWholeSide(*ww) || wh == w->end() || !isWholeSide(*wh)) return std::nullopt;
+        whole = QSize(ww->get<int>(), wh->get<int>());
+    }
+    return std::optional<Answer>(
+        Answer{*decoded, QSize(width->get<int>(), height->get<int>()), png->get<bool>(), whole});
 }
 
 }  // namespace PictureLine

@@ -19,7 +19,10 @@
 // and the reader reads it only when the name still leads to that very file.
 //   {"read":"picture","path":"/home/…/photo.png","side":1800,"alpha":false,"upright":true,
 //    "seen":{"device":2049,"inode":5541,"size":81920},"lossless":false}
-//   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…"}}
+// The answer also tells the picture's own size, upright, before it was brought
+// down ("whole"), so that a shape made from it is the picture's to the pixel.
+//   {"picture":{"width":1800,"height":1200,"png":false,"bytes":"/9j/…",
+//               "whole":{"width":4500,"height":3000}}}
 //   {"picture":null}                       not a picture the reader reads
 namespace PictureLine {
 
@@ -45,6 +48,7 @@ struct Answer {
     QByteArray bytes;  // JPEG, or PNG when `png`
     QSize size;        // of the picture as sent, upright
     bool png = false;
+    QSize whole;       // of the picture itself, upright; empty when not told
     bool operator==(const Answer&) const = default;
 };
 

@@ -42,10 +42,15 @@ std::optional<PictureLine::Answer> decodedPicture(const PictureLine::Request& re
         reader.setScaledSize(within(size, request.side));
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
+    // The picture's own size, upright: the header's, turned as the picture
+    // is; the pixels' own where the header told none.
+    QSize whole = size.isValid() ? size : image.size();
+    if (size.isValid() && request.upright && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        whole.transpose();
     if (std::max(image.width(), image.height()) > request.side)
         image = image.scaled(within(image.size(), request.side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const bool png = request.lossless || (request.alpha && image.hasAlphaChannel());
-    PictureLine::Answer answer{{}, image.size(), png};
+    PictureLine::Answer answer{{}, image.size(), png, whole};
     QBuffer buffer(&answer.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, png ? "png" : "jpeg");

@@ -23,6 +23,16 @@ bool isSitePage(const QString& step) {
     return pages.contains(step, Qt::CaseInsensitive);
 }
 
+// A step after a profile's name that is one of the profile's own pages: its
+// reels, the posts it is tagged in, and the like. Anything else after a first
+// step is one of the site's pages ("/direct/inbox/", "/legal/privacy/").
+bool isProfilePage(const QString& step) {
+    static const QStringList pages{QStringLiteral("reels"),    QStringLiteral("tagged"),    QStringLiteral("saved"),
+                                   QStringLiteral("guides"),   QStringLiteral("channel"),   QStringLiteral("feed"),
+                                   QStringLiteral("followers"), QStringLiteral("following")};
+    return pages.contains(step, Qt::CaseInsensitive);
+}
+
 // A size word, or several ("Shoe size", "Size UK"), then a number with a unit
 // or fit letter of its own ("32in", "40R", "34B") or a pair of them ("30/32"),
 // or a letter size; a letter size or a number alone, or a few of them ("S/M",
@@ -85,6 +95,7 @@ std::optional<QString> handle(const QString& text) {
     // the profile's own pages ("/ana.m/reels/", "/ana.m/tagged").
     const QStringList path = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (path.isEmpty() || isSitePage(path.front())) return std::nullopt;
+    if (path.size() > 1 && !isProfilePage(path[1])) return std::nullopt;
     const QString profile = withoutAtSigns(path.front());
     if (!isHandle(profile)) return std::nullopt;
     return QLatin1Char('@') + profile;

@@ -76,6 +76,7 @@ std::optional<Logo> made(const QString& file, const PixelReader& readPixels) {
     // Pixels are decoded by the media reader; only its answer (upright, a PNG
     // so that nothing is lost before the logo is drawn) is read here.
     std::optional<OutsidePicture> answered;
+    QSize whole;  // the picture's own size, when the reader told it
     if (outside.readable() && outside.reader().format() != "svg") {
         const std::optional<PictureLine::Answer> answer = readPixels(file, opened.fd.get());
         if (!answer) {
@@ -83,6 +84,7 @@ std::optional<Logo> made(const QString& file, const PixelReader& readPixels) {
             return std::nullopt;
         }
         answered.emplace(answer->bytes);
+        whole = answer->whole;
     }
     QImageReader& reader = answered ? answered->reader() : outside.reader();
     reader.setAutoTransform(true);
@@ -92,7 +94,10 @@ std::optional<Logo> made(const QString& file, const PixelReader& readPixels) {
         qCWarning(lcModel) << "a logo file has no picture size:" << reader.errorString();
         return std::nullopt;
     }
-    const QSize target = pixelSize(double(source.width()) / source.height());
+    // The shape is the picture's own, not that of the copy brought down to
+    // the reader's side (3000 x 1000 is 1200 x 400, never 1201).
+    const QSize shape = whole.isEmpty() ? source : whole;
+    const QSize target = pixelSize(double(shape.width()) / shape.height());
     reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? target.transposed() : target);
     const QImage read = reader.read();
     if (read.isNull()) {

@@ -77,10 +77,14 @@ TEST(JsonKit, AFailureNamesThePathToTheBadValue) {
     EXPECT_FALSE(ok->free[1].media.time);  // null reads as absent
 }
 
+// JSON has one number type: a number with a fraction is a number refused,
+// as another version might write one, while text or true is no number at all.
 TEST(JsonKit, WholeNumbersAreJsonIntegersWithin64Bits) {
+    using Kind = JsonKit::Problem::Kind;
     struct Row {
         std::string text;
         std::optional<std::int64_t> value;
+        Kind kind = Kind::refused;  // without a value
     };
     const std::vector<Row> rows{
         {"7", 7},
@@ -89,14 +93,19 @@ TEST(JsonKit, WholeNumbersAreJsonIntegersWithin64Bits) {
         {"9223372036854775808", std::nullopt},   // 2^63
         {"18446744073709551616", std::nullopt},  // 2^64, read as a fraction
         {"1.0", std::nullopt},
+        {"3.0", std::nullopt},
+        {"3.5", std::nullopt},
         {"1e2", std::nullopt},
-        {"\"1\"", std::nullopt},
-        {"true", std::nullopt},
+        {"\"1\"", std::nullopt, Kind::wrongType},
+        {"true", std::nullopt, Kind::wrongType},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         const auto r = readValue<std::int64_t>(row.text);
         EXPECT_EQ(r.toOptional(), row.value);
+        if (!row.value) {
+            EXPECT_EQ(r.problem().kind, row.kind);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -72,6 +73,22 @@ protected:
         for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
             if (b->text() == text) return b;
         return nullptr;
+    }
+    // With a copy that does not stop: quits and stops it, changes a board that
+    // cannot be written, and lets the quit's time limit pass; the alert about
+    // the change, or none.
+    QMessageBox* pastTheLimit(AppDelegate& d, const QString& title) {
+        d.action("quit")->trigger();
+        QMessageBox* quit = d.quitAlert();
+        if (!quit || !quit->isVisible() || !button(quit, AppDelegate::stopAndQuit)) return nullptr;
+        button(quit, AppDelegate::stopAndQuit)->click();
+        EXPECT_TRUE(d.quitting());
+        EXPECT_TRUE(storeWritable(false));
+        change(d, title);
+        clock = Date::fromUnix(clock.unixSeconds() + 20.1);
+        const auto asked = [&] { return d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible(); };
+        EXPECT_TRUE(runUntil([&] { return endedNow > 0 || asked(); }));
+        return asked() ? d.unsavedBoardsAlert() : nullptr;
     }
     // The titles boards.json holds now, read by a store of its own.
     static QStringList storedTitles(AppDelegate& d) {
@@ -411,23 +428,7 @@ TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhenTheCopyNeverStopsAreAskedAbou
     AppDelegate& d = *launched;
     AppModel& m = d.model();
     m.openCard("FAKE-C1").setCopying({});  // and never dropped: the copy does not stop
-    // Quits and stops the copy, changes a board that cannot be written, and
-    // lets the limit pass; the alert about the change, or none.
-    const auto pastTheLimit = [&](const QString& title) -> QMessageBox* {
-        d.action("quit")->trigger();
-        QMessageBox* quit = d.quitAlert();
-        if (!quit || !quit->isVisible() || !button(quit, AppDelegate::stopAndQuit)) return nullptr;
-        button(quit, AppDelegate::stopAndQuit)->click();
-        EXPECT_TRUE(d.quitting());
-        EXPECT_TRUE(storeWritable(false));
-        change(d, title);
-        clock = Date::fromUnix(clock.unixSeconds() + 20.1);
-        const auto asked = [&] { return d.unsavedBoardsAlert() && d.unsavedBoardsAlert()->isVisible(); };
-        EXPECT_TRUE(runUntil([&] { return endedNow > 0 || asked(); }));
-        return asked() ? d.unsavedBoardsAlert() : nullptr;
-    };
-
-    QMessageBox* ask = pastTheLimit("Changed while the copy would not stop");
+    QMessageBox* ask = pastTheLimit(d, "Changed while the copy would not stop");
     EXPECT_EQ(endedNow, 0) << "the change would go with the process, unasked";
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->informativeText(), wendle::WendleWords::unsavedWhenQuitting());
@@ -439,13 +440,40 @@ TEST_F(PlanningShell, BoardsThatCannotBeWrittenWhenTheCopyNeverStopsAreAskedAbou
     EXPECT_FALSE(d.quitting());
     EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy would not stop"});
 
-    ask = pastTheLimit("Lost as asked");
+    ask = pastTheLimit(d, "Lost as asked");
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(endedNow, 0);
     button(ask, wendle::WendleWords::quitAndLoseChanges())->click();
     EXPECT_TRUE(runUntil([&] { return endedNow == 1; }));
     EXPECT_EQ(storedTitles(d), QStringList{"Changed while the copy would not stop"});
     EXPECT_EQ(log->count("veskar.shell", QtWarningMsg, "ending as asked with the boards' last changes not saved"), 1);
+    ASSERT_TRUE(storeWritable(true));
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    delegate.reset();  // before its store's volume goes
+}
+
+// SIGTERM while the boards are asked about past the limit: no one is left to
+// answer, and the limit has passed once already, so the question closes and
+// the process ends at once, the boards not saved logged; the copy is not
+// asked to stop again with a second wait.
+TEST_F(PlanningShell, ASigtermWhileAskedPastTheLimitEndsAtOnce) {
+    AppDelegate* launched = launchWithASavedBoard();
+    if (!launched) GTEST_SKIP() << storeVolume->skipReason().toStdString();
+    AppDelegate& d = *launched;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});  // and never dropped: the copy does not stop
+    QMessageBox* ask = pastTheLimit(d, "Lost to SIGTERM");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(endedNow, 0);
+    const QPointer<QMessageBox> alert = ask;
+    d.requestQuit(false);
+    EXPECT_EQ(endedNow, 1) << "a second stop would wait the limit again";
+    EXPECT_FALSE(d.quitting());
+    ASSERT_TRUE(drainGuiQueue());
+    EXPECT_TRUE(!alert || !alert->isVisible());
+    EXPECT_EQ(endedNow, 1);
+    EXPECT_EQ(log->count("veskar.shell", QtWarningMsg, "ending with the boards' last changes not saved"), 1);
+    EXPECT_EQ(storedTitles(d), QStringList{"Saved"});
     ASSERT_TRUE(storeWritable(true));
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     delegate.reset();  // before its store's volume goes

@@ -17,9 +17,12 @@ TEST(PictureLine, LinesBothWaysAndNothingElse) {
         R"({"read":"picture","path":"/a","side":1800,"alpha":false,"upright":true,"seen":{"device":1,"inode":2,"size":3}})");
     ASSERT_TRUE(unsaid);
     EXPECT_FALSE(unsaid->lossless);
-    const PictureLine::Answer answer{QByteArray("\x89PNG\r\n", 6), QSize(1800, 1200), true};
-    EXPECT_EQ(PictureLine::parseAnswer(PictureLine::answerLine(answer)),
-              std::optional<std::optional<PictureLine::Answer>>(answer));
+    // The picture's own size beside the one sent, or none told.
+    for (const PictureLine::Answer& answer :
+         {PictureLine::Answer{QByteArray("\x89PNG\r\n", 6), QSize(1800, 1200), true},
+          PictureLine::Answer{QByteArray("\x89PNG\r\n", 6), QSize(1600, 533), true, QSize(3000, 1000)}})
+        EXPECT_EQ(PictureLine::parseAnswer(PictureLine::answerLine(answer)),
+                  std::optional<std::optional<PictureLine::Answer>>(answer));
     EXPECT_EQ(PictureLine::parseAnswer(PictureLine::answerLine(std::nullopt)),
               std::optional<std::optional<PictureLine::Answer>>(std::optional<PictureLine::Answer>()));
     for (const char* line : {R"({"read":"picture","path":"","side":1800,"alpha":false})",
@@ -33,7 +36,10 @@ TEST(PictureLine, LinesBothWaysAndNothingElse) {
         EXPECT_FALSE(PictureLine::parseRequest(line)) << line;
     for (const char* line : {R"({"picture":{"width":0,"height":10,"png":false,"bytes":"AAAA"}})",
                              R"({"picture":{"width":10,"height":10,"png":false,"bytes":"!!"}})",
-                             R"({"picture":{"width":10,"height":10,"bytes":"AAAA"}})", R"({"preview":null})", "nonsense"})
+                             R"({"picture":{"width":10,"height":10,"bytes":"AAAA"}})",
+                             R"({"picture":{"width":10,"height":10,"png":false,"bytes":"AAAA","whole":{"width":0,"height":10}}})",
+                             R"({"picture":{"width":10,"height":10,"png":false,"bytes":"AAAA","whole":[20,20]}})",
+                             R"({"preview":null})", "nonsense"})
         EXPECT_FALSE(PictureLine::parseAnswer(line)) << line;
 }
 

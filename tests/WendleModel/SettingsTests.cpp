@@ -159,6 +159,7 @@ TEST_F(SettingsTest, ALogoKeepsItsShapeToTheNearestPixel) {
         {{1601, 400}, {1600, 400}},  // just past four to one: 399.75
         {{4000, 1000}, {1600, 400}}, // four to one exactly
         {{300, 100}, {1200, 400}},
+        {{3000, 1000}, {1200, 400}}, // brought down to 1600 x 533 on the way, still 1200
         {{100, 300}, {133, 400}},
     };
     for (const Case& c : cases) {
