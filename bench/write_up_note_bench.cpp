@@ -5,6 +5,8 @@
 // QPlainTextEdit of the note's width, in the same run. Prints median and p95 of
 // both and their ratio. Goal: the sheet's median at most 3x the bare edit's.
 // Release build; offscreen.
+#include "BestTime.h"
+#include "FixedWriter.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleCore/Writing/HouseStyleChecks.h"
 #include "WendleModel/WendleModel.h"
@@ -34,19 +36,6 @@ constexpr int kDigits = 100'000;
 const QString kGoal = QStringLiteral("goal");
 const QString kNotes = QStringLiteral("8am shoot");
 
-class FixedWriter final : public WritingService {
-public:
-    WriterStatus status() const override { return WriterStatus::ready; }
-    QString writeUp(const HouseStyle::Field&, const QString&, const QString&, const QStringList&, const QStringList&,
-                    const std::atomic<bool>&) override {
-        return QStringLiteral("Call at 8am");
-    }
-    std::map<QString, QString> fill(const QString&, const std::vector<HouseStyle::Field>&, const QStringList&,
-                                    const QStringList&, const std::atomic<bool>&) override {
-        return {};
-    }
-};
-
 bool until(const std::function<bool()>& done) {
     const QDeadlineTimer patience(60'000);
     while (!done()) {
@@ -54,15 +43,6 @@ bool until(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-struct Stats {
-    double median = 0, p95 = 0;
-};
-
-Stats stats(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]};
 }
 
 }  // namespace
@@ -77,7 +57,7 @@ int main(int argc, char** argv) {
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     store->saveBoards({board});
     WendleModel::Setup setup;
-    setup.writer = std::make_shared<FixedWriter>();
+    setup.writer = std::make_shared<FixedWriter>(QStringLiteral("Call at 8am"));
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");
     WendleModel model(store, std::move(setup));
     model.writeUps().startWriteUp(board.id, brief, kGoal);
@@ -135,12 +115,12 @@ int main(int argc, char** argv) {
         plain.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
-    const Stats s = stats(landed);
-    const Stats b = stats(plain);
-    const double ratio = s.median / std::max(b.median, 1e-3);
+    const double sheetMedian = median(landed);
+    const double bareMedian = median(plain);
+    const double ratio = sheetMedian / std::max(bareMedian, 1e-3);
     std::printf("a note of %lld characters, %d check results\n", noteSize, kRounds);
-    std::printf("bare QPlainTextEdit: median %.3f ms, p95 %.3f ms\n", b.median, b.p95);
+    std::printf("bare QPlainTextEdit: median %.3f ms, p95 %.3f ms\n", bareMedian, p95(plain));
     std::printf("check landing on the sheet: median %.3f ms, p95 %.3f ms, %.1fx the bare edit (goal at most 3x): %s\n",
-                s.median, s.p95, ratio, ratio <= 3 ? "met" : "NOT met");
+                sheetMedian, p95(landed), ratio, ratio <= 3 ? "met" : "NOT met");
     return 0;
 }
