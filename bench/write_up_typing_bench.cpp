@@ -4,6 +4,7 @@
 // same text against the whole notes (read again at each keystroke) in the same
 // run. Prints median and p95 of both. Goal: a keystroke's median under 5 ms,
 // whatever the notes' length. Release build; offscreen.
+#include "FixedWriter.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleCore/Writing/HouseStyleChecks.h"
 #include "WendleModel/WendleModel.h"
@@ -27,20 +28,6 @@ namespace {
 
 constexpr int kKeys = 100;
 const QString kGoal = QStringLiteral("goal");
-
-// The writer's text, at once.
-class FixedWriter final : public WritingService {
-public:
-    WriterStatus status() const override { return WriterStatus::ready; }
-    QString writeUp(const HouseStyle::Field&, const QString&, const QString&, const QStringList&, const QStringList&,
-                    const std::atomic<bool>&) override {
-        return QStringLiteral("Call at 7:45am\r\nwith the \U0001F469\u200D\U0001F373 bakers \U0001F44D\r\nfor 12 days");
-    }
-    std::map<QString, QString> fill(const QString&, const std::vector<HouseStyle::Field>&, const QStringList&,
-                                    const QStringList&, const std::atomic<bool>&) override {
-        return {};
-    }
-};
 
 QString longNotes() {
     QString notes;
@@ -73,7 +60,8 @@ int main(int argc, char** argv) {
     auto store = std::make_shared<Storage>(dir.path() + QStringLiteral("/store"), dir.path());
     store->saveBoards({board});
     WendleModel::Setup setup;
-    setup.writer = std::make_shared<FixedWriter>();
+    setup.writer = std::make_shared<FixedWriter>(
+        QStringLiteral("Call at 7:45am\r\nwith the \U0001F469\u200D\U0001F373 bakers \U0001F44D\r\nfor 12 days"));
     setup.writerSettings = dir.path() + QStringLiteral("/writer.ini");
     WendleModel model(store, std::move(setup));
     model.writeUps().startWriteUp(board.id, brief, kGoal);

@@ -44,17 +44,36 @@ void WriteUpNote::setTallest(int tallest) {
 
 int WriteUpNote::lineHeight() const { return QFontMetrics(font()).lineSpacing(); }
 
-int WriteUpNote::wholeHeight(int width) const {
+void WriteUpNote::measureRevision() const {
     const int revision = document()->revision();
-    if (width == measuredWidth_ && revision == measuredRevision_) return measuredHeight_;
+    if (revision == measuredRevision_) return;
+    measuredRevision_ = revision;
+    measured_ = {};
+    widest_ = -1;
+}
+
+int WriteUpNote::wholeHeight(int width) const {
+    measureRevision();
+    for (const Measure& m : measured_)
+        if (m.width == width) return m.height;
     // Laid out on a copy: the note's own document keeps the width it is shown at.
     const std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDefaultFont(font());
     copy->setTextWidth(std::max(width, 1));
-    measuredWidth_ = width;
-    measuredRevision_ = revision;
-    measuredHeight_ = std::max(qCeil(copy->documentLayout()->documentSize().height()), lineHeight());
-    return measuredHeight_;
+    Measure& slot = measured_[oldestMeasure_];
+    oldestMeasure_ = (oldestMeasure_ + 1) % measured_.size();
+    slot.width = width;
+    slot.height = std::max(qCeil(copy->documentLayout()->documentSize().height()), lineHeight());
+    return slot.height;
+}
+
+int WriteUpNote::widestLine() const {
+    measureRevision();
+    if (widest_ >= 0) return widest_;
+    const QFontMetrics metrics(font());
+    widest_ = 0;
+    for (const QString& line : toPlainText().split(u'\n')) widest_ = std::max(widest_, metrics.horizontalAdvance(line));
+    return widest_;
 }
 
 int WriteUpNote::heightForWidth(int width) const {
@@ -66,10 +85,7 @@ int WriteUpNote::heightForWidth(int width) const {
 QSize WriteUpNote::sizeHint() const {
     // As wide as its words on one line, up to a comfortable reading width.
     const QMargins m = contentsMargins();
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (const QString& line : toPlainText().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int width = std::min(widest + 1, 520) + m.left() + m.right();
+    const int width = std::min(widestLine() + 1, 520) + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 
@@ -81,7 +97,7 @@ QSize WriteUpNote::minimumSizeHint() const {
 void WriteUpNote::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
-    measuredWidth_ = -1;
+    measuredRevision_ = -1;  // measured again in the new font
     updateGeometry();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QTextEdit>
+#include <array>
+#include <cstddef>
 
 namespace wendle {
 
@@ -33,11 +35,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The measures below are of this revision of the text (-1: none yet).
+    void measureRevision() const;
+    int widestLine() const;
+
     int tallest_ = QWIDGETSIZE_MAX;
-    // The last height worked out, for the width and the text it is of.
-    mutable int measuredWidth_ = -1;
+    struct Measure {
+        int width = -1;
+        int height = 0;
+    };
+    // The heights at the two widths asked for (the size hint's and the one
+    // laid out at), and the widest line; all of the text at `measuredRevision_`.
     mutable int measuredRevision_ = -1;
-    mutable int measuredHeight_ = 0;
+    mutable std::array<Measure, 2> measured_{};
+    mutable std::size_t oldestMeasure_ = 0;
+    mutable int widest_ = -1;
 };
 
 }  // namespace wendle

@@ -268,14 +268,18 @@ void WriteUpSheet::follow() {
 }
 
 void WriteUpSheet::fitHeight() {
+    const int room = roomOnScreen();
+    fittedFrame_ = frameHeight();
     note_->setTallest(QWIDGETSIZE_MAX);
-    const int whole = heightOfRows();
-    if (!noteRow_->isHidden()) {
+    int tall = heightOfRows();
+    // Only a note taller than the room left is measured again, held to that room
+    // (its own measures are kept, so that is the rows' alone).
+    if (!noteRow_->isHidden() && tall > room) {
         const int inner = kWidth - kSheetPadding * 2;
         const int row = controls_->hasHeightForWidth() ? controls_->heightForWidth(inner) : controls_->sizeHint().height();
-        note_->setTallest(std::max(roomOnScreen() - (whole - row), note_->lineHeight()));
+        note_->setTallest(std::max(room - (tall - row), note_->lineHeight()));
+        tall = heightOfRows();
     }
-    const int tall = heightOfRows();
     setFixedSize(kWidth, tall);
     keepOnScreen(tall);
 }
@@ -290,14 +294,23 @@ int WriteUpSheet::heightOfRows() {
     return std::max(heightForWidth(kWidth), sizeHint().height());
 }
 
+int WriteUpSheet::frameHeight() const {
+    // The window system may report the sheet's frame some time after it is shown
+    // (until then it has none): the larger of its own and its window's.
+    int frame = frameGeometry().height() - height();
+    if (parentWidget()) {
+        const QWidget* over = parentWidget()->window();
+        frame = std::max(frame, over->frameGeometry().height() - over->height());
+    }
+    return frame;
+}
+
 int WriteUpSheet::roomOnScreen() const {
     // Before it is shown the sheet opens over its window, on that one's screen.
     const QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
     const QScreen* on = over->screen();
     if (!on) return QWIDGETSIZE_MAX;
-    // Its own window frame once shown; before, as its window's would be.
-    const int frame = over->frameGeometry().height() - over->height();
-    return on->availableGeometry().height() - frame;
+    return on->availableGeometry().height() - frameHeight();
 }
 
 void WriteUpSheet::keepOnScreen(int tall) {
@@ -381,6 +394,17 @@ void WriteUpSheet::showEvent(QShowEvent* event) {
     // Taken to another screen, the sheet fits that one's height.
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, &WriteUpSheet::fitHeight, Qt::UniqueConnection);
+}
+
+// The frame's height, once the window system gives it, may leave less room than the last fit took.
+void WriteUpSheet::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (controls_ && frameHeight() != fittedFrame_) fitHeight();
+}
+
+void WriteUpSheet::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (controls_ && frameHeight() != fittedFrame_) fitHeight();
 }
 
 void WriteUpSheet::paintEvent(QPaintEvent*) {

@@ -65,6 +65,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* notesColumn();
@@ -89,6 +91,8 @@ private:
     int heightOfRows();
     // The height the sheet may take on its screen, its window frame's left out.
     int roomOnScreen() const;
+    // The height of the window frame around the sheet, as far as it is known.
+    int frameHeight() const;
     // Grown past the screen's edge to `tall`, the sheet moves back inside it.
     void keepOnScreen(int tall);
 
@@ -103,6 +107,8 @@ private:
     std::optional<QString> checked_;
     QStringList unsupported_;
     bool checkRunning_ = false;
+    // The frame's height the last fit left out (a new one fits again).
+    int fittedFrame_ = 0;
     std::function<void(const QString&)> checking_;
     PlanningLabel* heading_ = nullptr;
     QTextEdit* notes_ = nullptr;

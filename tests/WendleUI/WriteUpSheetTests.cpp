@@ -619,3 +619,35 @@ TEST_F(WriteUpSheetTest, EditsAgainstLongNotesAreCheckedAsAgainstTheWholeNotes) 
     EXPECT_EQ(text(62, kWriteUpGoal), used);
     EXPECT_EQ(text(62, HouseStyle::writtenKey(kWriteUpGoal)), used);
 }
+
+// The note keeps its measures between asks: at the two widths the sheet's
+// layout asks in turn, after new words and in a new font, its size is that of
+// a note made afresh with the same words and font.
+TEST(WriteUpNoteTest, KeptMeasuresFollowTheWordsAndTheFont) {
+    QStringList takes;
+    for (int take = 1001; take <= 1400; ++take) takes << QString::number(take);
+    const QString many = WriteUpWords::check(takes);
+    const QString one = WriteUpWords::check({QString(2000, u'7')});
+    WriteUpNote note;
+    const auto matchesFresh = [&note] {
+        WriteUpNote fresh;
+        fresh.setFont(note.font());
+        fresh.say(note.text());
+        for (const int width : {180, 420, 180, 420, 90})
+            if (note.heightForWidth(width) != fresh.heightForWidth(width)) return false;
+        return note.sizeHint() == fresh.sizeHint();
+    };
+    note.say(many);
+    EXPECT_TRUE(matchesFresh()) << "many numbers";
+    note.say(one);
+    EXPECT_TRUE(matchesFresh()) << "one long number";
+    const int before = note.heightForWidth(180);
+    QFont bigger = note.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    note.setFont(bigger);
+    EXPECT_TRUE(matchesFresh()) << "in a bigger font";
+    EXPECT_GT(note.heightForWidth(180), before);
+    note.say(QStringLiteral("Check"));
+    EXPECT_TRUE(matchesFresh()) << "one short line";
+    EXPECT_LT(note.heightForWidth(180), before);
+}
