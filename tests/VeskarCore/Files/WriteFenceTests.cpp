@@ -309,3 +309,27 @@ TEST(WriteFence, WhereStatxIsRefusedPlacesAreToldByStatAndProc) {
     EXPECT_FALSE(faults & 0x08) << "another volume inside the drive passes";
     EXPECT_FALSE(faults & 0x10) << "the drive is taken for no volume";
 }
+
+// A folder on the way swapped in the walk for a link to another volume: the
+// link is refused for what it is, not followed nor judged by its own mount.
+TEST(WriteFence, AFolderSwappedInTheWalkForALinkToAnotherVolumeIsRefused) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::tmpfs, {.name = "SWAPPED"});
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    TestVolumes::Volume other(TestVolumes::Volume::Type::tmpfs, {.name = "ELSEWHERE"});
+    ASSERT_TRUE(other.ok()) << other.skipReason().toStdString();
+    const QString top = drive.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(top + "/Shoot/Day 1"));
+    ASSERT_TRUE(QDir().mkpath(other.mountPoint() + "/Day 1"));
+    bool swapped = false;
+    ReadOnlyFile::setFenceWalkHook([&](const QString& folder) {
+        if (folder != top + "/Shoot" || std::exchange(swapped, true)) return;
+        ASSERT_TRUE(QDir(top + "/Shoot").removeRecursively());
+        ASSERT_TRUE(QFile::link(other.mountPoint(), top + "/Shoot"));
+    });
+    const auto problem = writeFenceProblem(top + "/Shoot/Day 1", top);
+    ReadOnlyFile::setFenceWalkHook({});
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, FenceKind::link);
+    EXPECT_EQ(problem->subject, "Shoot");
+}
