@@ -112,7 +112,9 @@ std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString&
     using enum ProblemKind;
     // Another disk is told by its mount: a folder in a btrfs subvolume of the
     // home's volume has a device number of its own but is on the home's mount.
-    const std::optional<MountPlace> homePlace = MountPlace::of(h);
+    // Links are followed: a step swapped for a link to another disk since the
+    // path was resolved is told by where it leads.
+    const std::optional<MountPlace> homePlace = MountPlace::of(h, MountPlace::Last::followed);
     QString step = h;
     for (const QString& part : parts) {
         step += u'/' + part;
@@ -122,7 +124,7 @@ std::optional<FolderProblem> onTheWayProblem(const QString& path, const QString&
                 library, part,
                 QStringLiteral("That's inside %1, an app or library file. Pick an ordinary folder.").arg(part)};
         }
-        const std::optional<MountPlace> place = MountPlace::of(step);
+        const std::optional<MountPlace> place = MountPlace::of(step, MountPlace::Last::followed);
         if (homePlace && place && !place->sameVolume(*homePlace)) {
             return FolderProblem{otherDisk, path,
                                  QStringLiteral("That folder is on another disk. Pick a folder on this ") +

@@ -350,6 +350,9 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
 // looked at: tests change the mounts in the middle of a walk with it. Empty: none.
 using FenceWalkHook = std::function<void(const QString& folder)>;
 void setFenceWalkHook(FenceWalkHook hook);
+// Whether the fence asks for mount ids that are never given again (where the
+// kernel has them; true by default). Tests turn it off to walk as on older kernels.
+void setFenceUsesUniqueMounts(bool use);
 
 // The path standardization of the fence and of volume facts: a leading "~" is
 // expanded, repeated "/" and "." pieces removed, ".." resolved where it can be,

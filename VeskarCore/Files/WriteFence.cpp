@@ -4,16 +4,19 @@
 #include "Platform/MountPlace.h"
 
 #include <QFile>
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <pwd.h>
+#include <sys/stat.h>
 
 namespace ReadOnlyFile {
 
 namespace {
 
 std::mutex fenceHookLock;
+std::atomic<bool> fenceUniqueMounts{true};
 
 std::shared_ptr<const FenceWalkHook>& fenceHookSlot() {
     static auto* slot = new std::shared_ptr<const FenceWalkHook>;
@@ -78,38 +81,72 @@ std::optional<FenceProblem> writeFenceProblem(const QString& target, const QStri
 
     // Another drive is told by its mount: a folder in a btrfs subvolume (a
     // device number of its own) is on the drive, a folder bound over another is
-    // not. The top is held open for the walk: its mount stays, so its id can't
-    // pass to another mount made meanwhile (one at its place, say).
-    const SafeFiles::Fd top(
-        ::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const std::optional<MountPlace> topPlace = top.ok() ? MountPlace::of(top.get()) : std::nullopt;
-    if (!topPlace) return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
+    // not. Where the kernel gives mount ids that are never given again, nothing
+    // is held: a volume mounted in the drive's place meanwhile has an id of its
+    // own, and an eject meanwhile is not refused as busy.
+    const auto missing = [&rootName] {
+        return FenceProblem{FenceKind::driveMissing, rootName, rootName + " isn't plugged in."};
+    };
+    MountPlace::Ids ids = fenceUniqueMounts.load() ? MountPlace::Ids::unique : MountPlace::Ids::reusable;
+    std::optional<MountPlace> topPlace =
+        ids == MountPlace::Ids::unique ? MountPlace::of(base, MountPlace::Last::notFollowed, ids) : std::nullopt;
+    std::optional<VolumeHold> hold;
+    SafeFiles::Fd top;
+    if (!topPlace || !topPlace->mount) {
+        // Elsewhere ids are given again, so the top is held open for the walk
+        // (its id can't pass to another mount made meanwhile), counted as a
+        // walk of the volume: an eject waits for it instead of finding the
+        // volume busy. A volume being let go is as good as gone.
+        ids = MountPlace::Ids::reusable;
+        try {
+            hold.emplace(base);
+        } catch (const ReadError&) {
+            return missing();
+        }
+        top = SafeFiles::Fd(::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        topPlace = top.ok() ? MountPlace::of(top.get()) : std::nullopt;
+    }
+    if (!topPlace || topPlace->mode != S_IFDIR) return missing();
+    // With nothing held, the top unmounted in the walk leaves its bare mount
+    // point, where nothing is made in the drive's name.
+    const auto topGone = [&] {
+        if (hold) return hold->leaving();
+        const std::optional<MountPlace> now = MountPlace::of(base, MountPlace::Last::notFollowed, ids);
+        return !now || !now->sameVolume(*topPlace);
+    };
 
     const std::shared_ptr<const FenceWalkHook> hook = fenceWalkHook();
     QString current = base;
     for (const QString& piece : wanted.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts)) {
         current += u'/' + piece;
         if (hook) (*hook)(current);
-        const std::optional<Info> here = info(current);
-        if (!here) return std::nullopt;  // the rest is made below folders that passed
+        if (hold && hold->leaving()) return missing();
+        // The kind comes from the same look as the mount, so a folder swapped
+        // for a link in between is not taken for the folder.
+        const std::optional<MountPlace> here = MountPlace::of(current, MountPlace::Last::notFollowed, ids);
+        if (!here) {
+            if (topGone()) return missing();
+            return std::nullopt;  // the rest is made below folders that passed
+        }
         const QString relative = current.mid(prefix.size());
-        switch (here->kind) {
-        case Info::Kind::directory:
-            if (const std::optional<MountPlace> place = MountPlace::of(current); !place || !place->sameVolume(*topPlace))
+        switch (here->mode) {
+        case S_IFDIR:
+            if (!here->sameVolume(*topPlace))
                 return FenceProblem{FenceKind::otherDrive, relative,
                                     relative + " is on another drive, so Veskar won't write there."};
             break;
-        case Info::Kind::symlink:
+        case S_IFLNK:
             return FenceProblem{
                 FenceKind::link, relative,
                 relative + " is a shortcut (symlink) to somewhere else, so Veskar won't write through it."};
-        case Info::Kind::file:
-        case Info::Kind::other:
+        default:
             return FenceProblem{FenceKind::notAFolder, relative, relative + " isn't a folder."};
         }
     }
     return std::nullopt;
 }
+
+void setFenceUsesUniqueMounts(bool use) { fenceUniqueMounts = use; }
 
 void setFenceWalkHook(FenceWalkHook hook) {
     std::lock_guard l(fenceHookLock);

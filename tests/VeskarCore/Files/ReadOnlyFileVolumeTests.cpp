@@ -181,5 +181,10 @@ TEST(VolumeInfo, ADriveWhosePlaceIsCoveredIsNoVolumeThere) {
         const std::optional<ReadError> e = volumeErrorOf(top);
         EXPECT_EQ(e ? std::optional(e->kind()) : std::nullopt, ReadError::Kind::notAVolume)
             << "taken for the covered drive";
+
+        bound.reset();
+        cover.reset();
+        const std::optional<ReadError> uncovered = volumeErrorOf(top);
+        EXPECT_FALSE(uncovered) << "uncovered, the drive is no volume: " << uncovered->what();
     }
 }

@@ -8,7 +8,20 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <thread>
+#include <utility>
 
 using ReadOnlyFile::FenceKind;
 using ReadOnlyFile::writeFenceProblem;
@@ -166,5 +179,157 @@ TEST(WriteFence, AVolumeMountedWhereThePulledDriveWasInTheWalkIsNotTheDrive) {
     ASSERT_TRUE(problem) << "the volume mounted in the drive's place, mount id " << *replacementId
                          << " (the drive's was " << driveId << "), was taken for the drive";
     EXPECT_EQ(problem->kind, FenceKind::otherDrive);
+    EXPECT_EQ(problem->subject, "Shoot");
+}
+
+// The drive ejected while the fence walks it (held in the walk): the eject is
+// not refused as busy. Where mount ids are never given again the fence holds
+// nothing, so the unmount goes through at once; where they are, the walk holds
+// the volume as a walk, so the let-go waits for it, and the fence, seeing the
+// drive leave, ends. Either way the fence then finds the drive gone.
+TEST(WriteFence, AnEjectInTheWalkIsNotRefusedAsBusy) {
+    for (const bool unique : {true, false}) {
+        SCOPED_TRACE(unique ? "mount ids never given again" : "mount ids given again");
+        TestVolumes::Volume drive(TestVolumes::Volume::Type::tmpfs, {.name = "EJECTED"});
+        ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+        const QString top = drive.mountPoint();
+        const QByteArray topName = QFile::encodeName(top);
+        ASSERT_TRUE(QDir().mkpath(top + "/Shoot/Day 1"));
+        ReadOnlyFile::setFenceUsesUniqueMounts(unique);
+        const auto putBack = qScopeGuard([&top] {
+            ReadOnlyFile::setFenceWalkHook({});
+            ReadOnlyFile::setFenceUsesUniqueMounts(true);
+            ReadOnlyFile::volumeReleased(top);
+        });
+
+        std::atomic<bool> letGoDone{false};
+        std::optional<bool> letGoFreed;
+        int unmounted = -1;
+        std::thread eject;
+        bool started = false;
+        const auto leaving = [&top] {
+            try {
+                const ReadOnlyFile::Claim probe(top + "/probe");
+                return false;
+            } catch (const ReadOnlyFile::ReadError&) {
+                return true;
+            }
+        };
+        ReadOnlyFile::setFenceWalkHook([&](const QString&) {
+            if (std::exchange(started, true)) return;
+            eject = std::thread([&] {
+                letGoFreed = ReadOnlyFile::letGo(top, 60);
+                letGoDone = true;
+                unmounted = ::umount2(topName.constData(), 0) == 0 ? 0 : errno;
+            });
+            if (unique) {
+                eject.join();
+                return;
+            }
+            // Held in the walk until the let-go has begun: it waits for the walk.
+            while (!leaving()) std::this_thread::yield();
+            EXPECT_FALSE(letGoDone) << "the let-go did not wait for the walk";
+        });
+        const auto problem = writeFenceProblem(top + "/Shoot/Day 1/Cards", top);
+        ReadOnlyFile::setFenceWalkHook({});
+        if (eject.joinable()) eject.join();
+        ASSERT_TRUE(letGoDone);
+        EXPECT_EQ(letGoFreed, true);
+        EXPECT_EQ(unmounted, 0) << "the unmount was refused: " << strerror(unmounted);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, FenceKind::driveMissing);
+    }
+}
+
+namespace {
+
+// Makes statx answer EPERM in the calling process, as a sandbox's seccomp
+// filter may (the C library stands in for statx only where the kernel lacks it).
+bool refuseStatx() {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+}  // namespace
+
+// Where statx is refused, a place is still told by stat and /proc: the same
+// mount and device as statx tells, so a volume is a volume and the fence
+// still tells a folder of the drive from another volume mounted inside it.
+TEST(WriteFence, WhereStatxIsRefusedPlacesAreToldByStatAndProc) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::tmpfs, {.name = "SANDBOXED"});
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    const QString top = drive.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(top + "/Shoot/Inner"));
+    TestVolumes::Volume inner(TestVolumes::Volume::Type::tmpfs, {.name = "INNER", .at = top + "/Shoot/Inner"});
+    ASSERT_TRUE(inner.ok()) << inner.skipReason().toStdString();
+    const std::optional<MountPlace> expected = MountPlace::of(top + "/Shoot");
+    ASSERT_TRUE(expected && expected->mount);
+
+    // The child answers by its exit status: each fault its own bit.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int faults = 0;
+        if (!refuseStatx()) ::_exit(0x80);
+        struct statx probe {};
+        if (::statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &probe) == 0 || errno != EPERM) faults |= 0x40;
+        const std::optional<MountPlace> byPath = MountPlace::of(top + "/Shoot");
+        if (!byPath || byPath->mount != expected->mount || byPath->device != expected->device ||
+            byPath->mode != S_IFDIR)
+            faults |= 0x01;
+        const int fd = ::open(QFile::encodeName(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const std::optional<MountPlace> byFd = fd >= 0 ? MountPlace::of(fd) : std::nullopt;
+        if (!byFd || byFd->mount != expected->mount || byFd->device != expected->device) faults |= 0x02;
+        if (writeFenceProblem(top + "/Shoot/Day 1", top)) faults |= 0x04;
+        const auto problem = writeFenceProblem(top + "/Shoot/Inner/Day 1", top);
+        if (!problem || problem->kind != FenceKind::otherDrive) faults |= 0x08;
+        try {
+            ReadOnlyFile::volumeInfo(top);
+        } catch (const ReadOnlyFile::ReadError& e) {
+            if (e.kind() == ReadOnlyFile::ReadError::Kind::notAVolume) faults |= 0x10;
+        }
+        ::_exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    const int faults = WEXITSTATUS(status);
+    ASSERT_FALSE(faults & 0x80) << "the test's filter could not be installed";
+    ASSERT_FALSE(faults & 0x40) << "statx was not refused";
+    EXPECT_FALSE(faults & 0x01) << "a path's place is not told";
+    EXPECT_FALSE(faults & 0x02) << "an open folder's place is not told";
+    EXPECT_FALSE(faults & 0x04) << "a folder of the drive is refused";
+    EXPECT_FALSE(faults & 0x08) << "another volume inside the drive passes";
+    EXPECT_FALSE(faults & 0x10) << "the drive is taken for no volume";
+}
+
+// A folder on the way swapped in the walk for a link to another volume: the
+// link is refused for what it is, not followed nor judged by its own mount.
+TEST(WriteFence, AFolderSwappedInTheWalkForALinkToAnotherVolumeIsRefused) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::tmpfs, {.name = "SWAPPED"});
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    TestVolumes::Volume other(TestVolumes::Volume::Type::tmpfs, {.name = "ELSEWHERE"});
+    ASSERT_TRUE(other.ok()) << other.skipReason().toStdString();
+    const QString top = drive.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(top + "/Shoot/Day 1"));
+    ASSERT_TRUE(QDir().mkpath(other.mountPoint() + "/Day 1"));
+    bool swapped = false;
+    ReadOnlyFile::setFenceWalkHook([&](const QString& folder) {
+        if (folder != top + "/Shoot" || std::exchange(swapped, true)) return;
+        ASSERT_TRUE(QDir(top + "/Shoot").removeRecursively());
+        ASSERT_TRUE(QFile::link(other.mountPoint(), top + "/Shoot"));
+    });
+    const auto problem = writeFenceProblem(top + "/Shoot/Day 1", top);
+    ReadOnlyFile::setFenceWalkHook({});
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, FenceKind::link);
     EXPECT_EQ(problem->subject, "Shoot");
 }
