@@ -265,6 +265,8 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
                            : startRow   ? startRow->role
                                         : guessRole(mountPoint, false);
     const bool card = role == DriveRole::card;
+    // Indexing carries no count: the total goes before the line that names the stage.
+    context.setTotal(0);
     context.setStatus(QStringLiteral("Indexing ") + volume.name + QStringLiteral("\u2026"));
 
     const QStringList knownList = catalog.filePaths(uuid);
@@ -277,7 +279,6 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     walk.fileSystem = volume.fileSystem;
     walk.folderRead = options.folderRead;
     walk.opener = options.folderOpener;
-    context.setTotal(0);
     walk.folder(QString());
     if (options.walked) options.walked();
     if (!DriveScanning::stillMounted(mountPoint, uuid)) throw ScanError::driveGone(volume.name);
