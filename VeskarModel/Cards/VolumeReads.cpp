@@ -123,7 +123,16 @@ QStringList VolumeReads::stopAt(const QString& mountPoint) {
         scan.work.requestStop();
         if (!stopped.contains(scan.drive)) stopped << scan.drive;
     }
+    for (const auto& [number, read] : waiting_) {
+        if (ReadOnlyFile::standardizedPath(read.second) == there && !stopped.contains(read.first)) stopped << read.first;
+    }
     return stopped;
+}
+
+void VolumeReads::waitsTurn(const QString& drive, const QString& mountPoint, const Task& read) {
+    const int64_t number = ++lastScan_;
+    waiting_.emplace(number, std::pair{drive, mountPoint});
+    Tasks::afterDone(this, read, [this, number] { waiting_.erase(number); });
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
