@@ -29,7 +29,16 @@ struct Case {
     bool heldPastFollowUp;
 };
 
-class StoppedCardRead : public ModelFixture, public ::testing::WithParamInterface<Case> {};
+class KnownCardFixture : public ModelFixture {
+protected:
+    // The card holds a clip and is known from before: its id.
+    QString knownCard(MountedVolume& card) {
+        write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+        return catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    }
+};
+
+class StoppedCardRead : public KnownCardFixture, public ::testing::WithParamInterface<Case> {};
 
 // A card known from before is plugged in again. Its read is held once it has
 // walked the card, and the card is ejected (its volume about to be let go)
@@ -41,9 +50,7 @@ class StoppedCardRead : public ModelFixture, public ::testing::WithParamInterfac
 TEST_P(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
-    const QString id =
-        catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    const QString id = knownCard(card);
     ASSERT_TRUE(card.volume->unmount());
     popUpGrace = 0.05;
     std::atomic<int> followedUp{0};
@@ -104,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Ejects, StoppedCardRead,
                                            Case{"FirstReadHeldPastTheFollowUp", MountsRead::notYet, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class WaitingCardRead : public ModelFixture {};
+class WaitingCardRead : public KnownCardFixture {};
 
 // A card known from before is plugged in while another job holds the chain,
 // and ejected while its read waits its turn there, before it is among the
@@ -114,9 +121,7 @@ class WaitingCardRead : public ModelFixture {};
 TEST_F(WaitingCardRead, ACardEjectedWhileItsReadWaitsIsReadOnceTheVolumeStays) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
-    const QString id =
-        catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    const QString id = knownCard(card);
     ASSERT_TRUE(card.volume->unmount());
     // The follow-up waits until the test lets it look.
     beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 600; };
