@@ -132,7 +132,9 @@ QStringList VolumeReads::stopAt(const QString& mountPoint) {
 void VolumeReads::waitsTurn(const QString& drive, const QString& mountPoint, const Task& read) {
     const int64_t number = ++lastScan_;
     waiting_.emplace(number, std::pair{drive, mountPoint});
-    Tasks::afterDone(this, read, [this, number] { waiting_.erase(number); });
+    Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("waiting for the read of ") + mountPoint)
+        .await([read](ReadEnd&) { return read; })
+        .start([this, number](ReadEnd&, const FlowResult&) { waiting_.erase(number); });
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's
