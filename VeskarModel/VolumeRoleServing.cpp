@@ -30,7 +30,9 @@ void ModelCore::readInTurn(const QString& drive, const QString& mountPoint, Driv
     setBusy(drive, QStringLiteral("Waiting\u2026"));
     if (role == DriveRole::card) cards_.open(drive).readAskedFor();
     if (role == DriveRole::working) driveSession(drive).readAskedFor();
-    addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
+    const Task read =
+        addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
+    volumeReads_.waitsTurn(drive, mountPoint, read);
 }
 
 void ModelCore::dropLastCheck(const QString& card) {

@@ -126,7 +126,18 @@ QStringList VolumeReads::stopAt(const QString& mountPoint) {
         scan.work.requestStop();
         if (!stopped.contains(scan.drive)) stopped << scan.drive;
     }
+    for (const auto& [number, read] : waiting_) {
+        if (ReadOnlyFile::standardizedPath(read.second) == there && !stopped.contains(read.first)) stopped << read.first;
+    }
     return stopped;
+}
+
+void VolumeReads::waitsTurn(const QString& drive, const QString& mountPoint, const Task& read) {
+    const int64_t number = ++lastScan_;
+    waiting_.emplace(number, std::pair{drive, mountPoint});
+    Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("waiting for the read of ") + mountPoint)
+        .await([read](ReadEnd&) { return read; })
+        .start([this, number](ReadEnd&, const FlowResult&) { waiting_.erase(number); });
 }
 
 // Reads a volume on the user-initiated pool; the future carries the scan's

@@ -68,6 +68,11 @@ public:
     // mounts, so an eject then knows only its mount point. The drives whose
     // reads were stopped.
     QStringList stopAt(const QString& mountPoint);
+    // A read asked for in turn (`read`, its job in the chain) counts among
+    // the volume's reads until it ends, from before its turn comes: stopAt
+    // names its drive while it waits, so that the eject lets the drive go,
+    // its job is skipped, and the drive is read again once the volume stays.
+    void waitsTurn(const QString& drive, const QString& mountPoint, const Task& read);
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
@@ -116,5 +121,7 @@ private:
     };
     // The scans under way, by their number.
     std::map<int64_t, Scanning> scanning_;
+    // The reads asked for in turn and not ended yet, by their number: the drive and where.
+    std::map<int64_t, std::pair<QString, QString>> waiting_;
     int64_t lastScan_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/Popover.h"
 
+#include <QPromise>
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -28,7 +29,16 @@ struct Case {
     bool heldPastFollowUp;
 };
 
-class StoppedCardRead : public ModelFixture, public ::testing::WithParamInterface<Case> {};
+class KnownCardFixture : public ModelFixture {
+protected:
+    // The card holds a clip and is known from before: its id.
+    QString knownCard(MountedVolume& card) {
+        write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+        return catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    }
+};
+
+class StoppedCardRead : public KnownCardFixture, public ::testing::WithParamInterface<Case> {};
 
 // A card known from before is plugged in again. Its read is held once it has
 // walked the card, and the card is ejected (its volume about to be let go)
@@ -40,9 +50,7 @@ class StoppedCardRead : public ModelFixture, public ::testing::WithParamInterfac
 TEST_P(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     MountedVolume card(space.volumeRoot(), "FAKE-CARD");
     REQUIRE_VOLUME(card);
-    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
-    const QString id =
-        catalogueVolume(*std::make_unique<Catalog>(space.catalogPath()), card.mountPoint(), DriveRole::card).uuid;
+    const QString id = knownCard(card);
     ASSERT_TRUE(card.volume->unmount());
     popUpGrace = 0.05;
     std::atomic<int> followedUp{0};
@@ -85,6 +93,7 @@ TEST_P(StoppedCardRead, ACardsReadStoppedOnceItIsWalkedPopsNothingUp) {
     ASSERT_TRUE(finished(letGo, 20000));
     ASSERT_TRUE(runUntil([&] { return hold->times.load() >= 2; }, 30000)) << "the card is not read again";
     ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(hold->times.load(), 2) << "the card is read more than once again";
 
     EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as its volume leaves"), 1);
     EXPECT_EQ(seen.filter("in read 1"), QStringList()) << "the stopped read focused or popped up the card";
@@ -101,5 +110,54 @@ INSTANTIATE_TEST_SUITE_P(Ejects, StoppedCardRead,
                                            Case{"FirstRead", MountsRead::notYet, false},
                                            Case{"FirstReadHeldPastTheFollowUp", MountsRead::notYet, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class WaitingCardRead : public KnownCardFixture {};
+
+// A card known from before is plugged in while another job holds the chain,
+// and ejected while its read waits its turn there, before it is among the
+// mounts. The eject lets the card go with the volume: its waiting job is
+// skipped, and once the volume stays the follow-up takes it back and reads it
+// once, which lists it.
+TEST_F(WaitingCardRead, ACardEjectedWhileItsReadWaitsIsReadOnceTheVolumeStays) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString id = knownCard(card);
+    ASSERT_TRUE(card.volume->unmount());
+    // The follow-up waits until the test lets it look.
+    beforeStart = [](AppModel::Setup& setup) { setup.ejectFollowUpSeconds = 600; };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    std::atomic<int> walks{0};
+    cardWalked = [&](const QString& walked) {
+        if (walked == id) ++walks;
+    };
+
+    QPromise<void> ahead;
+    ahead.start();
+    m.addToChain([&] { return ahead.future(); });
+    ASSERT_TRUE(card.volume->remount());
+    emit events().mounted(card.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return busyLine(m, id) == QString("Waiting\u2026"); }, 30000));
+    ASSERT_FALSE(mountedAt(m, id)) << "the card is among the mounts already";
+    // Queued after the card's read: once it ran, the card's turn has come and gone.
+    const AppModel::Task behind = m.addToChain([] { return Tasks::done(); });
+
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the eject did not stop the card's read waiting its turn";
+    ahead.finish();
+    ASSERT_TRUE(finished(behind, 30000));
+    EXPECT_EQ(walks.load(), 0) << "the card was read as its volume was let go";
+
+    std::atomic<int> followedUp{0};
+    m.gone().setFollowUp(0.05, [&] { ++followedUp; });
+    ASSERT_TRUE(finished(letGo, 30000));
+    ASSERT_TRUE(runUntil([&] { return followedUp.load() > 0; }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    EXPECT_EQ(walks.load(), 1) << "the card is not read once again after the eject";
+    EXPECT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
+    EXPECT_FALSE(askCard(m.card(id), &CardSession::awaitsListing)) << "the card is not listed";
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the read that lists it checks it";
+}
 
 }  // namespace
