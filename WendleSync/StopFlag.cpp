@@ -25,7 +25,17 @@ bool StopFlag::stopped() const {
 
 void StopFlag::wait(std::chrono::milliseconds time) const {
     std::unique_lock lock(mutex_);
-    if (woken_.wait_for(lock, time, [this] { return stopped_; })) throw Stopped();
+    // Counted under the lock that wait_for gives up only once waiting: whoever
+    // reads the count under that lock finds this thread asleep or stopped.
+    ++waiters_;
+    const bool stopped = woken_.wait_for(lock, time, [this] { return stopped_; });
+    --waiters_;
+    if (stopped) throw Stopped();
+}
+
+int StopFlag::waiters() const {
+    std::lock_guard lock(mutex_);
+    return waiters_;
 }
 
 void StopFlag::alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const {

@@ -21,6 +21,9 @@ public:
     bool stopped() const;
     // Waits `time`, less when stopped meanwhile; throws Stopped when stopped.
     void wait(std::chrono::milliseconds time) const;
+    // How many threads are inside wait() now, already waiting to be woken:
+    // lets a test stop a wait that is truly under way.
+    int waiters() const;
     // Sets `bit` once stopped (at once when stopped already): for a call that
     // looks at a bit of its own (ShareServer::Request::stop).
     void alsoSets(const std::shared_ptr<std::atomic<bool>>& bit) const;
@@ -32,6 +35,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable woken_;
     bool stopped_ = false;
+    mutable int waiters_ = 0;
     mutable std::vector<std::weak_ptr<std::atomic<bool>>> bits_;
     mutable std::vector<std::weak_ptr<StopFlag>> flags_;
 };

@@ -225,6 +225,7 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         std::vector<std::string> requests;
         bool awayAfter = false;
         std::optional<QString> problem;
+        std::optional<int> listingStatus;
     } cases[] = {
         {"a board inside a project waiting from here", 3, true, true, "me", std::nullopt, false,
          {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
@@ -236,6 +237,9 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         {"sent back, but damaged", 2, true, true, "other", std::nullopt, true,
          {"GET /api/handoffs", "GET /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
          true, damaged},
+        // The move is still on the service; should the other computer take it
+        // and send it back, it arrives here as a copy.
+        {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, false, std::nullopt, 500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,6 +256,7 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         if (c.deleteStatus)
             standIn->script("DELETE", "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(),
                             {*c.deleteStatus, "{}"});
+        if (c.listingStatus) standIn->script("GET", "/api/handoffs", {*c.listingStatus, "{}"});
         standIn->forget();
         online = c.online;
         finish(model->handoff().takeBack(id(c.board)));

@@ -383,11 +383,8 @@ TEST(HandoffCalls, AStopEndsAWaitAlreadyUnderWay) {
     auto outer = std::make_shared<StopFlag>();
     auto flag = std::make_shared<StopFlag>();
     outer->alsoStops(flag);
-    std::atomic<bool> waiting = false;
-    client.server.setPause([&waiting, wait = ShareServer::waitUnless(flag)](int seconds) {
-        waiting = true;
-        wait(seconds);
-    });
+    // An hour between tries, so that only the stop can end the wait.
+    client.server.setPause([wait = ShareServer::waitUnless(flag)](int) { wait(3600); });
     auto upload = std::async(std::launch::async, [&] {
         try {
             client.server.putHandoffPart("x", name);
@@ -396,9 +393,9 @@ TEST(HandoffCalls, AStopEndsAWaitAlreadyUnderWay) {
         }
         return false;
     });
-    for (int look = 0; look < 15000 && !waiting; ++look)  // the fail-safe: 30 s
+    for (int look = 0; look < 15000 && flag->waiters() == 0; ++look)  // the fail-safe: 30 s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(waiting) << "the busy answer came";
+    EXPECT_EQ(flag->waiters(), 1) << "the wait after the busy answer began";
     outer->stop();
     ASSERT_EQ(upload.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the wait went on";
     EXPECT_TRUE(upload.get());
