@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <string>
 #include <netinet/in.h>
 #include <cstdio>
 #include <sys/prctl.h>
@@ -70,17 +71,38 @@ private:
 // A call made in the child: 0 when it did what it was asked, else its errno.
 int outcome(long result) { return result >= 0 ? 0 : errno; }
 
-// Runs `attempts` in a child, held by the filter when `held`: what each gave,
-// or nothing when the child could not say.
-std::vector<int> inChild(bool held, const std::vector<std::function<long()>>& attempts) {
+// A process the child starts to aim at in veskar's stead: its own child, which
+// it may trace, take descriptors of and read and write the memory of whatever
+// the system's settings (Yama's ptrace_scope 1 lets a process reach only its
+// descendants), so that done without the filter such a call succeeds and the
+// row shows the filter refusing it. It has the test's descriptors and a copy
+// of its memory, and ends with the child.
+pid_t startRelative() {
+    const pid_t parent = ::getpid();
+    const pid_t relative = ::fork();
+    if (relative == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(0);
+        for (;;) ::pause();
+    }
+    return relative;
+}
+
+using Call = std::function<long(pid_t relative)>;
+
+// Runs `attempts` in a child, held by the filter when `held`, each given the
+// child's own child: what each gave, or nothing when the child could not say.
+std::vector<int> inChild(bool held, const std::vector<Call>& attempts) {
     int said[2];
     if (::pipe2(said, O_CLOEXEC) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(said[0]);
         std::vector<int> results;
-        if (!held || NoSockets::enter() == NoSockets::Outcome::entered)
-            for (const auto& attempt : attempts) results.push_back(outcome(attempt()));
+        const pid_t relative = startRelative();
+        if (relative > 0 && (!held || NoSockets::enter() == NoSockets::Outcome::entered))
+            for (const auto& attempt : attempts) results.push_back(outcome(attempt(relative)));
+        if (relative > 0 && ::kill(relative, SIGKILL) == 0) ::waitpid(relative, nullptr, 0);
         const ssize_t size = ssize_t(results.size() * sizeof(int));
         ::_exit(::write(said[1], results.data(), size_t(size)) == size ? 0 : 1);
     }
@@ -93,6 +115,13 @@ std::vector<int> inChild(bool held, const std::vector<std::function<long()>>& at
     if (child > 0) ::waitpid(child, &status, 0);
     if (got != size || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return results;
+}
+
+// What the system says of reaching another process: Yama's ptrace_scope, when it has Yama.
+std::string ptraceScope() {
+    QFile scope(QStringLiteral("/proc/sys/kernel/yama/ptrace_scope"));
+    if (!scope.open(QIODevice::ReadOnly)) return "no Yama";
+    return "Yama's ptrace_scope " + scope.readAll().trimmed().toStdString();
 }
 
 #if defined(__x86_64__)
@@ -129,8 +158,20 @@ long sendMessageTo(int fd, const sockaddr* to, bool many) {
     return long(::sendmmsg(fd, &messages, 1, 0));
 }
 
-// A byte of the test process's that a child reads and writes (the same value) in it.
-char parentsByte = 'x';
+// A byte the child reads in its own child's memory (a copy of the test's) and writes back unchanged.
+char relativesByte = 'x';
+
+// Reads the relative's byte (`write`: writes it back too) through process_vm_readv or _writev.
+long relativesMemory(pid_t relative, bool write) {
+    char byte = 0;
+    iovec here{&byte, 1}, there{&relativesByte, 1};
+    if (::process_vm_readv(relative, &here, 1, &there, 1, 0) != 1) return -1;
+    if (byte != relativesByte) {
+        errno = EIO;
+        return -1;
+    }
+    return write ? long(::process_vm_writev(relative, &here, 1, &there, 1, 0)) : 1L;
+}
 
 TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
@@ -164,75 +205,70 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     const sockaddr* loopbackAddress = reinterpret_cast<const sockaddr*>(&loopback);
     const QByteArray bound = QFile::encodeName(folder.filePath(QStringLiteral("bound")));
     enum class Held {
-        refused,        // refused by the filter alone
-        refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off, Yama)
+        refused,        // done without the filter (or unknown to this kernel), refused by it
+        refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off)
         works,
     };
     constexpr Held refused = Held::refused, works = Held::works, refusedAnyway = Held::refusedAnyway;
     struct Attempt {
         const char* what;
-        std::function<long()> call;
+        Call call;
         const NamedSocket* reaches;  // the socket it reaches when it is not refused
         Held held;
     };
     std::vector<Attempt> attempts{
         {"a UNIX socket made and connected",
-         [&] {
+         [&](pid_t) {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
              return fd < 0 ? -1L : ::connect(fd, stream.address(), sizeof(sockaddr_un));
          },
          &stream, refused},
-        {"an inherited socket connected", [&] { return long(::connect(unconnected, stream.address(), sizeof(sockaddr_un))); },
+        {"an inherited socket connected", [&](pid_t) { return long(::connect(unconnected, stream.address(), sizeof(sockaddr_un))); },
          &stream, refused},
         {"a datagram sent to a named socket",
-         [&] { return long(::sendto(unsent, "x", 1, 0, datagrams.address(), sizeof(sockaddr_un))); }, &datagrams, refused},
-        {"a message sent to a named socket", [&] { return sendMessageTo(unsent, datagrams.address(), false); },
+         [&](pid_t) { return long(::sendto(unsent, "x", 1, 0, datagrams.address(), sizeof(sockaddr_un))); }, &datagrams, refused},
+        {"a message sent to a named socket", [&](pid_t) { return sendMessageTo(unsent, datagrams.address(), false); },
          &datagrams, refused},
-        {"messages sent to a named socket", [&] { return sendMessageTo(unsent, datagrams.address(), true); },
+        {"messages sent to a named socket", [&](pid_t) { return sendMessageTo(unsent, datagrams.address(), true); },
          &datagrams, refused},
-        {"a datagram pair made", [] {
+        {"a datagram pair made", [](pid_t) {
              int ends[2];
              return long(::socketpair(AF_UNIX, SOCK_DGRAM, 0, ends));
          }, nullptr, refused},
         {"a UDP datagram sent",
-         [&] {
+         [&](pid_t) {
              const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
              return fd < 0 ? -1L : long(::sendto(fd, "x", 1, 0, loopbackAddress, sizeof loopback));
          },
          nullptr, refused},
         {"a socket bound to a name",
-         [&] {
+         [&](pid_t) {
              const sockaddr_un address = namedAddress(bound);
              return long(::bind(unsent, reinterpret_cast<const sockaddr*>(&address), sizeof address));
          },
          nullptr, refused},
-        {"an io_uring set up", [] { return long(::syscall(SYS_io_uring_setup, 1, nullptr)); }, nullptr,
+        {"an io_uring set up", [](pid_t) { return long(::syscall(SYS_io_uring_setup, 1, nullptr)); }, nullptr,
          refusedAnyway},
-        // The test process stands for veskar: its sockets and its memory.
-        {"a socket of the parent's taken", [&] {
-             const long parent = ::syscall(SYS_pidfd_open, ::getppid(), 0);
-             return parent < 0 ? -1L : ::syscall(SYS_pidfd_getfd, parent, udp, 0);
-         }, nullptr, refusedAnyway},
-        {"the parent's memory read", [] {
-             char byte = 0;
-             iovec here{&byte, 1}, there{&parentsByte, 1};
-             return long(::process_vm_readv(::getppid(), &here, 1, &there, 1, 0));
-         }, nullptr, refusedAnyway},
-        {"the parent's memory written", [] {
-             iovec here{&parentsByte, 1}, there{&parentsByte, 1};
-             return long(::process_vm_writev(::getppid(), &here, 1, &there, 1, 0));
-         }, nullptr, refusedAnyway},
+        // The child's own child stands for veskar: its sockets and its memory.
+        {"a socket of another process's taken", [&](pid_t relative) {
+             const long pidfd = ::syscall(SYS_pidfd_open, relative, 0);
+             return pidfd < 0 ? -1L : ::syscall(SYS_pidfd_getfd, pidfd, udp, 0);
+         }, nullptr, refused},
+        {"another process's memory read", [](pid_t relative) { return relativesMemory(relative, false); }, nullptr,
+         refused},
+        {"another process's memory written", [](pid_t relative) { return relativesMemory(relative, true); }, nullptr,
+         refused},
 #if !defined(VESKAR_ADDRESS_SANITIZER)
-        // Seized without stopping it; the child's end lets it go.
-        {"the parent traced", [] { return ::ptrace(PTRACE_SEIZE, ::getppid(), nullptr, nullptr); }, nullptr,
-         refusedAnyway},
+        // Seized without stopping it; it ends with the child.
+        {"another process traced", [](pid_t relative) { return ::ptrace(PTRACE_SEIZE, relative, nullptr, nullptr); },
+         nullptr, refused},
 #endif
-        {"the helper's own socket written", [&] { return long(::send(pair[1], "x", 1, 0)); }, nullptr, works},
-        {"the helper's own socket read", [&] {
+        {"the helper's own socket written", [&](pid_t) { return long(::send(pair[1], "x", 1, 0)); }, nullptr, works},
+        {"the helper's own socket read", [&](pid_t) {
              char byte;
              return long(::recv(pair[0], &byte, 1, 0));
          }, nullptr, works},
-        {"a file read", [] {
+        {"a file read", [](pid_t) {
              const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
              char bytes[16];
              return fd < 0 ? -1L : long(::read(fd, bytes, sizeof bytes));
@@ -242,13 +278,13 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     // The x32 entry (socket there), and the 32-bit one (getpid there) where
     // the kernel has it: one without IA32 emulation has nothing to refuse.
     attempts.push_back({"a socket through the x32 entry",
-                        [] { return ::syscall(SYS_socket | 0x40000000, AF_UNIX, SOCK_STREAM, 0); }, nullptr, refused});
+                        [](pid_t) { return ::syscall(SYS_socket | 0x40000000, AF_UNIX, SOCK_STREAM, 0); }, nullptr, refused});
     if (kernelHas32BitEntry())
-        attempts.push_back({"a call through the 32-bit entry", through32BitEntry, nullptr, refused});
+        attempts.push_back({"a call through the 32-bit entry", [](pid_t) { return through32BitEntry(); }, nullptr, refused});
     else
         std::printf("[   NOTE   ] this kernel has no 32-bit entry (no IA32 emulation): no call through it to refuse\n");
 #endif
-    std::vector<std::function<long()>> calls;
+    std::vector<Call> calls;
     for (const Attempt& attempt : attempts) calls.push_back(attempt.call);
 
     ASSERT_TRUE(freshSockets());
@@ -264,7 +300,11 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     for (std::size_t i = 0; i < attempts.size(); ++i) {
         SCOPED_TRACE(attempts[i].what);
         if (attempts[i].held != Held::refusedAnyway) {
-            EXPECT_NE(unheld[i], EPERM) << "refused without the filter";
+            EXPECT_TRUE(unheld[i] == 0 || unheld[i] == ENOSYS)
+                << "without the filter it gave " << std::strerror(unheld[i])
+                << ", so this row would pass with the filter broken. The rows aimed at another process need a system"
+                   " that lets a process reach its own child (Yama's ptrace_scope 0 or 1, or CAP_SYS_PTRACE); here: "
+                << ptraceScope();
         }
         EXPECT_EQ(held[i], attempts[i].held == works ? 0 : EPERM) << std::strerror(held[i]);
         if (attempts[i].reaches) {
