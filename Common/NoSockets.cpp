@@ -10,6 +10,7 @@
 #include <cstring>
 #include <linux/audit.h>
 #include <linux/filter.h>
+#include <linux/landlock.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -101,6 +102,42 @@ std::vector<sock_filter> program() {
     return filter;
 }
 
+// Landlock's version whose restrict_self takes kEveryThread: the bounds then
+// hold the threads the process started before too, as the filter's TSYNC does.
+constexpr long kLandlockForEveryThread = 8;
+constexpr std::uint32_t kEveryThread = 1U << 3;
+
+// Keeps the process from what the kernel grants only a process that may trace
+// another: another's memory through /proc/<pid>/mem (an open the filter cannot
+// tell by its path), and its descriptors and its memory through the calls the
+// filter refuses. Landlock refuses all of these towards every process outside
+// its bounds, whatever the ruleset; this one refuses nothing else (making
+// block devices, which a helper has no right to anyway). True when held or
+// when the kernel has no Landlock; false (errno says why) when it has one but
+// the bounds could not be set.
+bool keepFromOtherProcesses() {
+    const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    if (version < 1) return true;
+#if defined(VESKAR_ADDRESS_SANITIZER)
+    // The leak check's tracer comes from the thread that exits and must attach
+    // to every other thread: bounds on this thread alone would keep it out of
+    // the ones started before.
+    if (version < kLandlockForEveryThread) return true;
+#endif
+    landlock_ruleset_attr ruleset{};
+    ruleset.handled_access_fs = LANDLOCK_ACCESS_FS_MAKE_BLOCK;
+    const int fd = int(::syscall(SYS_landlock_create_ruleset, &ruleset, sizeof ruleset, 0));
+    if (fd < 0) return false;
+    // Before its eighth version Landlock holds only the calling thread and
+    // those it starts from now on.
+    const std::uint32_t flags = version >= kLandlockForEveryThread ? kEveryThread : 0;
+    const bool held = ::syscall(SYS_landlock_restrict_self, fd, flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return held;
+}
+
 }  // namespace
 
 Outcome enter() {
@@ -108,7 +145,7 @@ Outcome enter() {
     if (kArchitecture == 0 || ::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) return Outcome::unavailable;
     std::vector<sock_filter> filter = program();
     const sock_fprog fprog{static_cast<unsigned short>(filter.size()), filter.data()};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Outcome::failed;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || !keepFromOtherProcesses()) return Outcome::failed;
     // Every thread of the process, the ones a library or the sanitizer started before too.
     const long set = ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &fprog);
     if (set == 0) return Outcome::entered;

@@ -6,12 +6,18 @@
 // accept one, send to an address (sendto with one, sendmsg, sendmmsg), or hand
 // that work to the kernel's io_uring; nor reach the sockets of another process
 // of the user's by taking its descriptors (pidfd_getfd), reading or writing its
-// memory, or tracing it (ptrace, except in sanitizer builds, whose leak check
-// traces the helper's own threads). Each is refused with EPERM, so a library
-// that tries is told it failed; a system call of another architecture's entry
-// (a 32-bit one, x32) is refused whatever it is. Kept by the kernel (a seccomp filter) for every thread of the
-// process and every program it starts, and never undone. The helper keeps the
-// socket it was started on and the documents handed to it over that socket.
+// memory (process_vm_readv, process_vm_writev), or tracing it (ptrace, except
+// in sanitizer builds, whose leak check traces the helper's own threads). Each
+// is refused with EPERM, so a library that tries is told it failed; a system
+// call of another architecture's entry (a 32-bit one, x32) is refused whatever
+// it is. Kept by the kernel (a seccomp filter) for every thread of the process
+// and every program it starts, and never undone. Where the kernel has Landlock
+// (Linux 5.13 and later; in sanitizer builds, its eighth version, which holds
+// every thread at once), opening another process's memory (/proc/<pid>/mem)
+// is refused too (EACCES), and in sanitizer builds so is tracing it; before
+// that version the threads started before entering are not held to this part.
+// The helper keeps the socket it was started on and the documents handed to it
+// over that socket.
 namespace NoSockets {
 
 enum class Outcome {

@@ -13,8 +13,10 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/landlock.h>
 #include <functional>
 #include <string>
 #include <netinet/in.h>
@@ -173,6 +175,23 @@ long relativesMemory(pid_t relative, bool write) {
     return write ? long(::process_vm_writev(relative, &here, 1, &there, 1, 0)) : 1L;
 }
 
+// Writes the relative's byte back unchanged through /proc/<pid>/mem, which
+// the kernel opens only to a process that may trace the other.
+long relativesMemoryFile(pid_t relative) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/mem", int(relative));
+    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const long written = long(::pwrite(fd, &relativesByte, 1, off_t(reinterpret_cast<std::uintptr_t>(&relativesByte))));
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return written;
+}
+
+// Landlock's version in this kernel, below 1 without it.
+long landlockVersion() { return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION); }
+
 TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
     QTemporaryDir folder;
@@ -207,9 +226,11 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     enum class Held {
         refused,        // done without the filter (or unknown to this kernel), refused by it
         refusedAnyway,  // and perhaps by the system's settings too (io_uring can be switched off)
+        keptOut,        // done without the filter, refused (EACCES) by Landlock's bounds on reaching another process
         works,
     };
-    constexpr Held refused = Held::refused, works = Held::works, refusedAnyway = Held::refusedAnyway;
+    constexpr Held refused = Held::refused, works = Held::works, refusedAnyway = Held::refusedAnyway,
+                   keptOut = Held::keptOut;
     struct Attempt {
         const char* what;
         Call call;
@@ -258,6 +279,7 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
          refused},
         {"another process's memory written", [](pid_t relative) { return relativesMemory(relative, true); }, nullptr,
          refused},
+        {"another process's memory written through /proc", relativesMemoryFile, nullptr, keptOut},
 #if !defined(VESKAR_ADDRESS_SANITIZER)
         // Seized without stopping it; it ends with the child.
         {"another process traced", [](pid_t relative) { return ::ptrace(PTRACE_SEIZE, relative, nullptr, nullptr); },
@@ -306,7 +328,9 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
                    " that lets a process reach its own child (Yama's ptrace_scope 0 or 1, or CAP_SYS_PTRACE); here: "
                 << ptraceScope();
         }
-        EXPECT_EQ(held[i], attempts[i].held == works ? 0 : EPERM) << std::strerror(held[i]);
+        const int expected = attempts[i].held == works ? 0 : attempts[i].held == keptOut ? EACCES : EPERM;
+        EXPECT_EQ(held[i], expected) << std::strerror(held[i]) << " (Landlock's version here: " << landlockVersion()
+                                     << ")";
         if (attempts[i].reaches) {
             EXPECT_FALSE(attempts[i].reaches->reached());
         }
