@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/landlock.h>
 #include <functional>
+#include <linux/landlock.h>
 #include <string>
 #include <netinet/in.h>
 #include <cstdio>
@@ -77,8 +77,9 @@ int outcome(long result) { return result >= 0 ? 0 : errno; }
 // it may trace, take descriptors of and read and write the memory of whatever
 // the system's settings (Yama's ptrace_scope 1 lets a process reach only its
 // descendants), so that done without the filter such a call succeeds and the
-// row shows the filter refusing it. It has the test's descriptors and a copy
-// of its memory, and ends with the child.
+// row shows the filter refusing it. Started before the child enters the
+// filter, it is outside the child's bounds as veskar is outside a helper's. It
+// has the test's descriptors and a copy of its memory, and ends with the child.
 pid_t startRelative() {
     const pid_t parent = ::getpid();
     const pid_t relative = ::fork();
@@ -182,7 +183,8 @@ long relativesMemoryFile(pid_t relative) {
     std::snprintf(path, sizeof path, "/proc/%d/mem", int(relative));
     const int fd = ::open(path, O_RDWR | O_CLOEXEC);
     if (fd < 0) return -1;
-    const long written = long(::pwrite(fd, &relativesByte, 1, off_t(reinterpret_cast<std::uintptr_t>(&relativesByte))));
+    const off_t at = off_t(reinterpret_cast<std::uintptr_t>(&relativesByte));
+    const long written = long(::pwrite(fd, &relativesByte, 1, at));
     const int error = errno;
     ::close(fd);
     errno = error;
