@@ -194,6 +194,17 @@ long relativesMemoryFile(pid_t relative) {
 // Landlock's version in this kernel, below 1 without it.
 long landlockVersion() { return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION); }
 
+// Whether the filter comes with Landlock's bounds on reaching other processes
+// here: where the kernel has Landlock, and in sanitizer builds from the
+// version that holds every thread at once.
+bool landlockKeepsFromOtherProcesses() {
+#if defined(VESKAR_ADDRESS_SANITIZER)
+    return landlockVersion() >= 8;
+#else
+    return landlockVersion() >= 1;
+#endif
+}
+
 TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
     QTemporaryDir folder;
@@ -281,7 +292,6 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
          refused},
         {"another process's memory written", [](pid_t relative) { return relativesMemory(relative, true); }, nullptr,
          refused},
-        {"another process's memory written through /proc", relativesMemoryFile, nullptr, keptOut},
 #if !defined(VESKAR_ADDRESS_SANITIZER)
         // Seized without stopping it; it ends with the child.
         {"another process traced", [](pid_t relative) { return ::ptrace(PTRACE_SEIZE, relative, nullptr, nullptr); },
@@ -308,6 +318,11 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
     else
         std::printf("[   NOTE   ] this kernel has no 32-bit entry (no IA32 emulation): no call through it to refuse\n");
 #endif
+    if (landlockKeepsFromOtherProcesses())
+        attempts.push_back({"another process's memory written through /proc", relativesMemoryFile, nullptr, keptOut});
+    else
+        std::printf("[   NOTE   ] Landlock's version here (%ld) does not keep a helper from /proc/<pid>/mem\n",
+                    landlockVersion());
     std::vector<Call> calls;
     for (const Attempt& attempt : attempts) calls.push_back(attempt.call);
 
@@ -331,8 +346,7 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
                 << ptraceScope();
         }
         const int expected = attempts[i].held == works ? 0 : attempts[i].held == keptOut ? EACCES : EPERM;
-        EXPECT_EQ(held[i], expected) << std::strerror(held[i]) << " (Landlock's version here: " << landlockVersion()
-                                     << ")";
+        EXPECT_EQ(held[i], expected) << std::strerror(held[i]);
         if (attempts[i].reaches) {
             EXPECT_FALSE(attempts[i].reaches->reached());
         }
