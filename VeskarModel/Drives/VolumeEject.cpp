@@ -10,9 +10,13 @@
 #include <QDBusVariant>
 #include <QFileInfo>
 #include <QVariantMap>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,13 +33,45 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(text);
 }
 
+// One try at unmounting: why the volume stayed (nothing when it went), and
+// whether it was refused as busy, which is tried again.
+struct Try {
+    std::optional<QString> refused;
+    bool busy = false;
+};
+
+// Tries (`again` from the second try on) until the volume is not refused as
+// busy, or the retry's time is up: the last try's answer. The waits between
+// tries grow from 10 ms to 200 ms.
+std::optional<QString> untilFree(const BusyRetry& retry, const std::function<Try(bool again)>& unmount) {
+    using Clock = std::chrono::steady_clock;
+    const auto bound = std::chrono::duration<double>(std::max(retry.seconds, 0.0));
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(bound);
+    std::chrono::milliseconds pause(10);
+    for (bool again = false;; again = true) {
+        const Try tried = unmount(again);
+        const Clock::time_point now = Clock::now();
+        if (!tried.busy || now >= deadline) return tried.refused;
+        if (retry.refused) retry.refused();
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(200));
+    }
+}
+
 // With goneIfNoMount, a path that is no mount point (EINVAL) counts as a
-// volume gone: for when the mount table could not say so.
-std::optional<QString> unmountHere(const QString& mountPoint, bool goneIfNoMount = false) {
-    if (::umount2(mountPoint.toLocal8Bit().constData(), 0) == 0) return std::nullopt;
+// volume gone: for when the mount table could not say so, and for a volume
+// unmounted elsewhere while it was tried again.
+Try unmountOnce(const QString& mountPoint, bool goneIfNoMount) {
+    if (::umount2(mountPoint.toLocal8Bit().constData(), 0) == 0) return {};
     const int error = errno;
-    if (goneIfNoMount && error == EINVAL) return std::nullopt;
-    return systemError(error);
+    if (goneIfNoMount && error == EINVAL) return {};
+    return {systemError(error), error == EBUSY};
+}
+
+std::optional<QString> unmountHere(const QString& mountPoint, const BusyRetry& retry, bool goneIfNoMount = false) {
+    return untilFree(retry, [&mountPoint, goneIfNoMount](bool again) {
+        return unmountOnce(mountPoint, goneIfNoMount || again);
+    });
 }
 
 QVariant property(const QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
@@ -85,32 +121,36 @@ QString blockDeviceName(const Platform::MountEntry& entry, const Platform::Volum
 }
 
 std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus,
-                             const Platform::VolumeSources& sources) {
+                             const Platform::VolumeSources& sources, const BusyRetry& retry) {
     std::optional<std::vector<Platform::MountEntry>> table = Platform::readMounts(sources);
     // A table that could not be read says nothing of the volume: it is
     // unmounted here, which lets it go or says why it stayed, never told as
     // gone while it is still mounted.
-    if (!table) return unmountHere(mountPoint, true);
+    if (!table) return unmountHere(mountPoint, retry, true);
     const std::optional<Platform::MountEntry> entry = Platform::mountAt(mountPoint, std::move(*table));
     if (!entry) return std::nullopt;  // nothing mounted there any more
     const bool udisksRuns = bus.isConnected() && bus.interface() &&
                             (bus.interface()->isServiceRegistered(udisks).value() ||
                              bus.interface()->activatableServiceNames().value().contains(udisks));
-    if (!udisksRuns || !entry->source.startsWith(QStringLiteral("/dev/"))) return unmountHere(mountPoint);
+    if (!udisksRuns || !entry->source.startsWith(QStringLiteral("/dev/"))) return unmountHere(mountPoint, retry);
 
     const QString blockPath = blockObjectPath(blockDeviceName(*entry, sources));
     QDBusMessage unmount = QDBusMessage::createMethodCall(udisks, blockPath,
                                                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
                                                           QStringLiteral("Unmount"));
     unmount << QVariantMap{};
-    const QDBusMessage reply = bus.call(unmount, QDBus::Block, 60000);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        // udisks2 does not manage this volume (mounted by hand): unmount it here.
-        if (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
-            reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"))
-            return unmountHere(mountPoint);
-        return reply.errorMessage();
-    }
+    bool byHand = false;  // udisks2 does not manage this volume (mounted by hand)
+    const std::optional<QString> refused = untilFree(retry, [&](bool again) -> Try {
+        const QDBusMessage reply = bus.call(unmount, QDBus::Block, 60000);
+        if (reply.type() != QDBusMessage::ErrorMessage) return {};
+        const QString error = reply.errorName();
+        byHand = error == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
+                 error == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+        if (byHand || (again && error == QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted"))) return {};
+        return {reply.errorMessage(), error == QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy")};
+    });
+    if (byHand) return unmountHere(mountPoint, retry);
+    if (refused) return refused;
     letTheDriveGo(bus, blockPath);
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Ejecting a volume on Linux: through udisks2 when it runs (the file system
@@ -11,10 +12,21 @@
 // volume is refused, never hidden). Blocking: call it off the GUI thread.
 namespace VolumeEject {
 
+// How an unmount refused as busy is tried again. Whatever looks at a volume
+// holds it for that moment (a stat, a listing, a file manager's look, this
+// program's own read of the drives and mounts running beside the eject), and
+// the kernel refuses to unmount it meanwhile: only a volume still busy once
+// `seconds` have passed is refused.
+struct BusyRetry {
+    double seconds = 1;
+    // Told on the ejecting thread each time the volume was found busy, before it is tried again.
+    std::function<void()> refused;
+};
+
 // Nothing when the volume is gone; else why it stayed (udisks2's error
 // message or the system's error text).
 std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& bus = QDBusConnection::systemBus(),
-                             const Platform::VolumeSources& sources = {});
+                             const Platform::VolumeSources& sources = {}, const BusyRetry& retry = {});
 
 // The kernel's name of the block device a mount stands on ("sdb1", "dm-0"),
 // found by its device number, since a source such as /dev/mapper/vg-card or a

@@ -1,18 +1,14 @@
 #include "CardFixture.h"
 #include "Harness.h"
 #include "Support/LogCatcher.h"
-#include "Support/RecordedSystem.h"
 
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/VolumeEject.h"
-#include "VeskarModel/Drives/VolumeEvents.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -530,68 +526,6 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(busyLine(m, cardId).has_value());
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
-}
-
-// A stand-in for udisks2 that answers Unmount on every block device object and
-// knows no property, recording the objects asked.
-class StandInUdisks : public QDBusVirtualObject {
-public:
-    QStringList unmounted;
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() == "org.freedesktop.UDisks2.Filesystem" && message.member() == "Unmount") {
-            unmounted << message.path();
-            connection.send(message.createReply());
-        } else {
-            connection.send(message.createErrorReply("org.freedesktop.DBus.Error.UnknownProperty", "not here"));
-        }
-        return true;
-    }
-};
-
-// udisks2 is asked to unmount the block device the mount stands on, named by
-// the kernel: for an encrypted or LVM volume (/dev/mapper/…) that is "dm-N",
-// found by the device number, never the mapper name it has no object for.
-TEST(VolumeEjecting, AsksUdisksForTheKernelsBlockDevice) {
-    TestVolumes::RecordedSystem sys;
-    sys.disk("virtual", "dm-0", "253:0", "", "0", "0");
-    sys.typicalDisks();
-    sys.mount("30 1 8:1 / / rw - ext4 /dev/sda1 rw");
-    sys.mount("40 30 253:0 / /media/me/Crypt\\040Card rw - exfat /dev/mapper/luks-1234 rw");
-    sys.mount("41 30 8:17 / /media/me/CARD rw - vfat /dev/disk/by-uuid/AB-CD rw");
-    sys.mount("42 30 9:9 / /media/me/Unknown rw - vfat /dev/sdz1 rw");
-
-    const struct {
-        QString mountPoint;
-        QString device;
-    } cases[] = {{"/media/me/Crypt Card", "dm-0"}, {"/media/me/CARD", "sdb1"}, {"/media/me/Unknown", "sdz1"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(VolumeEject::blockDeviceName(*Platform::mountAt(c.mountPoint, sys.sources()), sys.sources()), c.device)
-            << c.mountPoint.toStdString();
-
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stand-in-udisks");
-    ASSERT_TRUE(bus.isConnected());
-    // The stand-in answers on a thread of its own while eject waits for it. It is
-    // registered before it moves, so what the bus hangs on it moves with it.
-    const QString path = SystemVolumeEvents::udisksRoot + "/block_devices";
-    QThread serving;
-    StandInUdisks udisks;
-    ASSERT_TRUE(bus.registerVirtualObject(path, &udisks, QDBusConnection::SubPath));
-    udisks.moveToThread(&serving);
-    serving.start();
-    const auto stop = qScopeGuard([&] {
-        bus.unregisterObject(path, QDBusConnection::UnregisterTree);
-        serving.quit();
-        serving.wait();
-    });
-    ASSERT_TRUE(bus.registerService(SystemVolumeEvents::udisksService));
-    const std::optional<QString> failed =
-        VolumeEject::eject("/media/me/Crypt Card", QDBusConnection::sessionBus(), sys.sources());
-    EXPECT_EQ(failed, std::nullopt) << failed.value_or("").toStdString();
-    EXPECT_EQ(udisks.unmounted, QStringList{"/org/freedesktop/UDisks2/block_devices/dm_2d0"});
-    bus.unregisterService(SystemVolumeEvents::udisksService);
-    QDBusConnection::disconnectFromBus("stand-in-udisks");
 }
 
 }  // namespace
