@@ -344,3 +344,45 @@ TEST_F(ProjectSendFlow, AnUndoOnHomeDuringASendLeavesTheProjectHere) {
     model->saveNow();
     EXPECT_EQ(storedBoards().size(), 2u);
 }
+
+// The listing call fails: a refusal leaves nothing for the other computer, so
+// the project is editable here again; a failure that may have left the
+// listing on the service (the answer lost, a fault on the service's side)
+// keeps it away, as a send that was answered, with a way to settle it said.
+TEST_F(ProjectSendFlow, AListingThatMayHaveArrivedKeepsTheProjectAway) {
+    const std::string listed = "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const QString unconfirmed = HandoffWords::sendUnconfirmed(QStringLiteral("Board 1"));
+    const struct {
+        const char* what;
+        std::optional<int> status;  // none: served, then the answer lost
+        bool away;
+        QString problem;
+        bool listedAfter;
+    } cases[] = {
+        {"the answer is lost", std::nullopt, true, unconfirmed, true},
+        {"a fault on the service's side", 503, true, unconfirmed, false},
+        {"refused", 403, false, ShareServer::Problem(ShareServer::Problem::Kind::unexpected, 403).message(), false},
+        {"refused while busy", 429, false, ShareServer::Problem(ShareServer::Problem::Kind::busy).message(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIn = std::make_unique<shareStandIn::StandIn>();
+        makeSendingModel({board(1), board(2, 1)});
+        model->recordUndo(WendleModel::UndoScope::home(), std::nullopt);
+        if (c.status) standIn->script("PUT", listed, shareStandIn::replyWith(*c.status, "{}"), 1);
+        else standIn->loseAnswer("PUT", listed);
+        ASSERT_TRUE(ended(send(2)));
+        EXPECT_EQ(model->isAway(id(2)), c.away);
+        EXPECT_EQ(model->problem(), c.problem);
+        EXPECT_TRUE(handoff().handoffProgress().empty());
+        EXPECT_EQ(server().handoffs().size(), c.listedAfter ? 1u : 0u);
+        // Away, nothing here may take back what may have been sent.
+        EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::home()), c.away ? 0u : 1u);
+        model->saveAndWait();
+        for (const Board& b : storedBoards()) {
+            if (b.id == id(1)) {
+                EXPECT_EQ(b.away.has_value(), c.away);
+            }
+        }
+    }
+}
