@@ -130,6 +130,10 @@ void VolumeReads::stop(const QString& drive) {
     }
 }
 
+void VolumeReads::stopAll() {
+    for (const auto& [number, scan] : scanning_) scan.work.requestStop();
+}
+
 QStringList VolumeReads::stopAt(const QString& mountPoint) {
     const QString there = ReadOnlyFile::standardizedPath(mountPoint);
     QStringList stopped;

@@ -65,6 +65,8 @@ public:
     // its scan starts. A read stopped so ends quietly: the let-go's follow-up
     // reads the drive again when its volume stays.
     void stop(const QString& drive);
+    // The same for every read under way (the model is going).
+    void stopAll();
     // The same for the reads of the volume mounted there, whichever drive
     // each reads: a card's first read runs before the card is among the
     // mounts, so an eject then knows only its mount point. The drives whose
