@@ -113,6 +113,10 @@ ModelCore::~ModelCore() {
     for (auto [card, work] : cards_.values(&CardSession::copyWork)) work.requestStop();
     // Cards' settling stops within the file it reads rather than reading it to its end.
     for (auto& [card, session] : cards_) session->cancelVerifyJob();
+    // Reads of volumes and of the cards' media stop at their next file, and a
+    // media reader's request under way ends at once, rather than at its time limit.
+    volumeReads_.stopAll();
+    for (auto& [card, session] : cards_) session->stopMediaReads();
     sorting_->stopCopy();
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();

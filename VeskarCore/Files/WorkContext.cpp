@@ -23,7 +23,19 @@ struct WorkContext::State {
     void report() const {
         if (receiver) receiver(progress);
     }
+
+    bool stopRequested() const {
+        if (stop) return true;
+        std::function<bool()> check;
+        {
+            std::lock_guard held(lock);
+            check = stopCheck;
+        }
+        return check && check();
+    }
 };
+
+thread_local std::shared_ptr<WorkContext::State> WorkContext::boundWork_;
 
 const char* WorkContext::Stopped::what() const noexcept { return "stopped"; }
 
@@ -34,15 +46,7 @@ WorkContext::WorkContext() : state_(std::make_shared<State>()) {
 
 void WorkContext::requestStop() const { state_->stop = true; }
 
-bool WorkContext::stopRequested() const {
-    if (state_->stop) return true;
-    std::function<bool()> check;
-    {
-        std::lock_guard lock(state_->lock);
-        check = state_->stopCheck;
-    }
-    return check && check();
-}
+bool WorkContext::stopRequested() const { return state_->stopRequested(); }
 
 void WorkContext::throwIfStopped() const {
     if (stopRequested()) throw Stopped();
@@ -135,13 +139,19 @@ void WorkContext::setUnplugged(QSet<QString> names) const {
 }
 
 WorkContext::Binding::Binding(const WorkContext& work)
-    : log_(work.readLog()), previousUnplugged_(std::move(boundUnplugged)) {
+    : log_(work.readLog()), previousUnplugged_(std::move(boundUnplugged)), previousWork_(std::move(boundWork_)) {
     boundUnplugged = work.unplugged();
+    boundWork_ = work.state_;
 }
 
-WorkContext::Binding::~Binding() { boundUnplugged = std::move(previousUnplugged_); }
+WorkContext::Binding::~Binding() {
+    boundUnplugged = std::move(previousUnplugged_);
+    boundWork_ = std::move(previousWork_);
+}
 
 QSet<QString> WorkContext::threadUnplugged() { return boundUnplugged; }
+
+bool WorkContext::threadStopRequested() { return boundWork_ && boundWork_->stopRequested(); }
 
 WorkContext::UnpluggedBinding::UnpluggedBinding(QSet<QString> names) : previous_(std::move(boundUnplugged)) {
     boundUnplugged = std::move(names);

@@ -40,7 +40,12 @@
 // count as unplugged (Mounts::usable). They hold per thread; a context starts
 // with those of the thread that made it, and the work binds them on each of
 // its own threads with a Binding, so a caller never re-binds them by hand.
+// A Binding binds the work's stop too: a request to a helper process made on
+// that thread (the media reader) ends, and ends its helper, as soon as the
+// work is asked to stop, rather than running on to the helper's time limit.
 class WorkContext {
+    struct State;
+
 public:
     struct Progress {
         int64_t done = 0;
@@ -111,10 +116,14 @@ public:
     private:
         ReadOnlyFile::ReadLogBinding log_;
         QSet<QString> previousUnplugged_;
+        std::shared_ptr<State> previousWork_;
     };
 
     // The volume names bound as unplugged on the calling thread.
     static QSet<QString> threadUnplugged();
+    // Whether the work bound on the calling thread was asked to stop (false
+    // when none is bound).
+    static bool threadStopRequested();
     // Binds only the unplugged names on the calling thread (Mounts::UnpluggedBinding).
     class UnpluggedBinding {
     public:
@@ -128,6 +137,7 @@ public:
     };
 
 private:
-    struct State;
     std::shared_ptr<State> state_;
+    // The work bound on this thread (Binding), whose stop its helper requests watch.
+    static thread_local std::shared_ptr<State> boundWork_;
 };

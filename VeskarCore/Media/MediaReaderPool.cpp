@@ -2,6 +2,7 @@
 #include "VeskarCore/Media/MediaLog.h"
 
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 
 #include <QDebug>
 
@@ -37,14 +38,14 @@ MediaReaderPool::Reply MediaReaderPool::ask(const MediaReading::Request& request
         else facts = std::move(answer->facts);
         return wrong == Outcome::answered ? HelperPool::Heard::answer : HelperPool::Heard::broken;
     };
-    const HelperPool::Reply reply =
-        helpers_.ask(MediaReading::requestLine(request), [&claim] { return claim.leaving(); }, heard);
+    const auto abandon = [&claim] { return claim.leaving() || WorkContext::threadStopRequested(); };
+    const HelperPool::Reply reply = helpers_.ask(MediaReading::requestLine(request), abandon, heard);
     const QString& program = helpers_.program();
     switch (reply.outcome) {
     case HelperPool::Outcome::answered:
         return {Outcome::answered, std::move(facts)};
     case HelperPool::Outcome::abandoned:
-        return {Outcome::leaving, {}};
+        return {claim.leaving() ? Outcome::leaving : Outcome::halted, {}};
     case HelperPool::Outcome::tooLong:
         if (wrong == Outcome::garbled) {
             qCWarning(mediaLog).noquote() << "Media reader: its answer was none, or facts no file gives, when asked "

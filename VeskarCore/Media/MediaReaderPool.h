@@ -45,6 +45,7 @@ public:
         garbled,      // its answer was none, or facts no file gives: the helper was ended
         strayed,      // it answered for another file, out of step with its requests: the helper was ended
         leaving,      // the file's volume began to be let go: the helper was ended at once
+        halted,       // the work bound on the asking thread was asked to stop: the helper was ended at once
         unavailable,  // no helper could be started
     };
     struct Reply {
@@ -54,7 +55,10 @@ public:
 
     // Sends the request to a free helper and waits for its answer. The claim
     // (held by the caller for the whole request) says when the volume is being
-    // let go; the read is then abandoned within a few hundredths of a second.
+    // let go, and the work bound on the calling thread (WorkContext::Binding)
+    // when it is asked to stop; the read is then abandoned within a few
+    // hundredths of a second, its helper ended and its place freed, and
+    // nothing is logged.
     Reply ask(const MediaReading::Request& request, const ReadOnlyFile::Claim& claim);
 
     // Helpers started so far (replacements included).

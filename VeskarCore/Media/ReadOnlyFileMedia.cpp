@@ -1,6 +1,7 @@
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
 
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Media/MediaReaderPool.h"
 #include "VeskarCore/Media/MediaLog.h"
 #include "VeskarCore/Media/MediaReading.h"
@@ -13,7 +14,11 @@ namespace ReadOnlyFile {
 namespace {
 
 // The facts a media reader gives for the regular file at `path`, or nothing.
+// Throws WorkContext::Stopped when the work bound on this thread is asked to
+// stop, before the request or while the reader is at it: the reader's answer
+// is then none of the work's.
 MediaReading::Facts ask(const QString& path, MediaReading::Kind kind, MediaReaderPool& pool) {
+    if (WorkContext::threadStopRequested()) throw WorkContext::Stopped();
     // Only regular files are sent: a folder or link gives nothing anyway, and
     // opening a named pipe would stall the reader.
     const std::optional<Info> facts = info(path);
@@ -26,6 +31,7 @@ MediaReading::Facts ask(const QString& path, MediaReading::Kind kind, MediaReade
     }
     // Every other outcome is logged by the pool with what went wrong.
     MediaReaderPool::Reply reply = pool.ask({kind, path}, *claim);
+    if (reply.outcome == MediaReaderPool::Outcome::halted) throw WorkContext::Stopped();
     if (reply.outcome != MediaReaderPool::Outcome::answered) return {};
     return std::move(reply.facts);
 }

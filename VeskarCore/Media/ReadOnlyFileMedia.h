@@ -14,7 +14,9 @@ class MediaReaderPool;
 // (MediaReaderPool), never in this process. Here a request is refused when the
 // path lies under a volume being let go, counted as an open reader (letGo waits
 // for it, and stops it) and recorded in the bound read log. A file that crashes
-// the reader or takes longer than the time limit gives nothing.
+// the reader or takes longer than the time limit gives nothing. Work bound on
+// the calling thread (WorkContext::Binding) that is asked to stop ends the
+// request at once: both throw WorkContext::Stopped.
 namespace ReadOnlyFile {
 
 struct ImageInfo {

@@ -410,6 +410,9 @@ public:
     int64_t newFactsGeneration() { return *(factsGeneration_ = factsGeneration_.value_or(firstGeneration_) + 1); }
     // Cancels the settle job, if any; it stays the card's until dropped.
     void cancelVerifyJob();
+    // The media reads under way stop (a media reader's request under way ends
+    // at once); later ones start afresh.
+    void stopMediaReads();
     // A progress report of the running copy, noted at `at` on its clock.
     void noteCopyProgress(const VerifiedCopy::Progress& progress, CopyClock::Time at);
 
@@ -458,8 +461,6 @@ signals:
 private:
     // Its facts when they were read for the copy target plugged in now.
     const CardFacts* factsNow() const;
-    // The media reads under way stop; later ones start afresh.
-    void stopMediaReads();
     CardFacts::Inputs factsInputs() const;
     void keepPlan(const std::optional<VerifiedCopy::Plan>& plan, const IdSet& unusable, const PlanInputs& inputs);
 

@@ -308,7 +308,11 @@ QFuture<std::optional<CardMedia>> CardSession::media(const std::optional<QString
         if (hold) hold(path);
         return !work.stopRequested();
     };
-    return QtConcurrent::run(&services_.checkPool(), [check = *check1_, ofDay, cardMount = services_.mountOf(id_), goOn] {
+    // Bound on the read's thread, its stop also ends a media reader's request
+    // under way (and its reader) at once: the card may be on its way out.
+    return QtConcurrent::run(&services_.checkPool(), [check = *check1_, ofDay, cardMount = services_.mountOf(id_), goOn,
+                                                      work = mediaReads_] {
+        const WorkContext::Binding bound(work);
         return std::optional<CardMedia>(CardMedia::from(check, ofDay, cardMount, goOn));
     });
 }

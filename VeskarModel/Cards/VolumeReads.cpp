@@ -68,20 +68,32 @@ DriveSession* VolumeReads::driveSession(const QString& id) const {
 
 VolumeReads::Task VolumeReads::scan(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly) {
     const Promise done = startedPromise();
+    // It counts among the volume's reads from now on, while its volume is
+    // looked at too: a stop meanwhile (its volume let go) ends its scan as it
+    // starts, which then ends as a stopped read does.
+    const int64_t number = ++lastScan_;
+    const WorkContext work;
+    scanning_.emplace(number, Scanning{drive, mountPoint, work});
     // The volume's facts are read off the GUI thread (the mount table, its
     // label and hardware); the read starts once they are in.
     Flow<ReadEnd>(this, host_.userPool(), QStringLiteral("looking at the volume at ") + mountPoint)
         .await([this, mountPoint](ReadEnd&) { return host_.lookAtVolume(mountPoint, false); },
-               [this, drive, mountPoint, role, quietly, done](ReadEnd&, const QFuture<VolumeLook>& f) {
-                   read(drive, mountPoint, role, quietly, f.result().there, done);
+               [this, drive, mountPoint, role, quietly, number, work, done](ReadEnd&, const QFuture<VolumeLook>& f) {
+                   read({drive, mountPoint, work}, number, role, quietly, f.result().there, done);
                })
-        .start();
+        .start([this, number](ReadEnd&, const FlowResult& result) {
+            if (!result.done()) scanning_.erase(number);
+        });
     return done->future();
 }
 
-void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+void VolumeReads::read(const Scanning& scan, int64_t number, DriveRole role, bool quietly,
                        const std::optional<QString>& there, Promise done) {
+    const QString& drive = scan.drive;
+    const QString& mountPoint = scan.mountPoint;
+    const WorkContext& work = scan.work;
     if (!there || *there != drive || marks_.isTwin(drive)) {
+        scanning_.erase(number);
         host_.setBusy(drive, std::nullopt);
         marks_.takeFresh(drive);
         done->finish();
@@ -91,7 +103,6 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
     // quietly, with how far the scan has come in the stretch it counts. A
     // stage that counts nothing (indexing, sorting) carries no count: what the
     // count held then is an earlier stretch's.
-    WorkContext work;
     if (!quietly) {
         // Both receivers are called one at a time, under the context's lock.
         auto counted = std::make_shared<ModelRecords::FileCount>();
@@ -104,9 +115,10 @@ void VolumeReads::read(const QString& drive, const QString& mountPoint, DriveRol
         });
     }
     switch (role) {
-    case DriveRole::card: readCard(drive, mountPoint, quietly, work, done); break;
-    case DriveRole::working: readWorking(drive, mountPoint, quietly, work, done); break;
+    case DriveRole::card: readCard(drive, mountPoint, number, quietly, work, done); break;
+    case DriveRole::working: readWorking(drive, mountPoint, number, quietly, work, done); break;
     default:
+        scanning_.erase(number);
         host_.setBusy(drive, std::nullopt);
         endAfterRefresh(true, done);
     }
@@ -116,6 +128,10 @@ void VolumeReads::stop(const QString& drive) {
     for (const auto& [number, scan] : scanning_) {
         if (scan.drive == drive) scan.work.requestStop();
     }
+}
+
+void VolumeReads::stopAll() {
+    for (const auto& [number, scan] : scanning_) scan.work.requestStop();
 }
 
 QStringList VolumeReads::stopAt(const QString& mountPoint) {
@@ -143,10 +159,8 @@ void VolumeReads::waitsTurn(const QString& drive, const QString& mountPoint, con
 // Reads a volume on the user-initiated pool; the future carries the scan's
 // error, or none when it read to the end. It lands here once the scan has
 // ended, and none once this is gone.
-QFuture<std::exception_ptr> VolumeReads::scanOffThread(const QString& drive, const QString& mountPoint,
+QFuture<std::exception_ptr> VolumeReads::scanOffThread(int64_t number, const QString& mountPoint,
                                                        const DriveScanner::Options& options, const WorkContext& work) {
-    const int64_t number = ++lastScan_;
-    scanning_.emplace(number, Scanning{drive, mountPoint, work});
     DriveScanner* scanner = &host_.scanner();
     return QtConcurrent::run(&host_.userPool(),
                              [scanner, mountPoint, options, work]() -> std::exception_ptr {
@@ -179,8 +193,8 @@ DriveScanner::Options VolumeReads::cardReadOptions(const QString& card, const Wo
     return options;
 }
 
-void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
-                           Promise done) {
+void VolumeReads::readCard(const QString& card, const QString& mountPoint, int64_t number, bool quietly,
+                           const WorkContext& work, Promise done) {
     CardSession& reading = cards_.open(card);
     reading.readStarts();
     // The listing this read makes: the card pulled out and put back, or asked
@@ -217,8 +231,8 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, bool 
     const auto look = [this, mountPoint](CardReadRun&) { return host_.lookAtVolume(mountPoint, true); };
     // The scan's and the check's failures are told to the user (tellFailure logs them once).
     Flow<CardReadRun>(this, host_.userPool(), QStringLiteral("reading the card ") + card)
-        .await([this, card, mountPoint, options, work](CardReadRun&) {
-                   return scanOffThread(card, mountPoint, options, work);
+        .await([this, number, mountPoint, options, work](CardReadRun&) {
+                   return scanOffThread(number, mountPoint, options, work);
                },
                [this, card, mountPoint, fail, endRead](CardReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    const std::exception_ptr error = ended.result();
@@ -310,12 +324,12 @@ void VolumeReads::forgetCheckOfBefore(const QString& card) {
         host_.cardChanged(card, part);
 }
 
-void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
-                              Promise done) {
+void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,
+                              const WorkContext& work, Promise done) {
     const DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
     Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
-        .await([this, drive, mountPoint, options, work](WorkingReadRun&) {
-                   return scanOffThread(drive, mountPoint, options, work);
+        .await([this, number, mountPoint, options, work](WorkingReadRun&) {
+                   return scanOffThread(number, mountPoint, options, work);
                },
                [this, drive, mountPoint](WorkingReadRun& run, const QFuture<std::exception_ptr>& ended) {
                    if (!ended.result()) return FlowNext::go;

@@ -59,10 +59,14 @@ public:
         cardFolderRead_ = std::move(read);
     }
     // The reads of the drive under way stop: their scans end at the next
-    // folder, or within the one being read, and let go of the volume (an eject
-    // waits for that). A read stopped so ends quietly: the let-go's follow-up
+    // folder, or within the one being read (a media reader's request under
+    // way ends at once, and its reader), and let go of the volume (an eject
+    // waits for that); a read whose volume is still being looked at ends as
+    // its scan starts. A read stopped so ends quietly: the let-go's follow-up
     // reads the drive again when its volume stays.
     void stop(const QString& drive);
+    // The same for every read under way (the model is going).
+    void stopAll();
     // The same for the reads of the volume mounted there, whichever drive
     // each reads: a card's first read runs before the card is among the
     // mounts, so an eject then knows only its mount point. The drives whose
@@ -76,25 +80,33 @@ public:
 
 private:
     using Promise = std::shared_ptr<QPromise<void>>;
-    void read(const QString& drive, const QString& mountPoint, DriveRole role, bool quietly,
+    // A scan under way: the drive it reads, where, and its work.
+    struct Scanning {
+        QString drive;
+        QString mountPoint;
+        WorkContext work;
+    };
+    // The read `number` (among the scans under way since it was asked for)
+    // once its volume was looked at; it leaves them when it does not scan.
+    void read(const Scanning& scan, int64_t number, DriveRole role, bool quietly,
               const std::optional<QString>& there, Promise done);
-    // The scan runs counted among the drive's reads under way until it ends.
-    QFuture<std::exception_ptr> scanOffThread(const QString& drive, const QString& mountPoint,
+    // The scan runs counted among the drive's reads under way (as `number`) until it ends.
+    QFuture<std::exception_ptr> scanOffThread(int64_t number, const QString& mountPoint,
                                               const DriveScanner::Options& options, const WorkContext& work);
     // How a card is scanned (`work`, the read's): listed without fingerprints, its listing told as it is made.
     DriveScanner::Options cardReadOptions(const QString& card, const WorkContext& work);
     // Quietly (the read after its copy): the check is quiet too, the busy line
     // is left to the copy, and a failure says the copy stands.
-    void readCard(const QString& card, const QString& mountPoint, bool quietly, const WorkContext& work,
-                  Promise done);
+    void readCard(const QString& card, const QString& mountPoint, int64_t number, bool quietly,
+                  const WorkContext& work, Promise done);
     // A read of the card failed with the card plugged in, at its listing or
     // at its check: the card may no longer hold what its last check judged
     // (a read asked for to list it still waits for one, asked for again when
     // it is checked again), so that check goes with its plan, and nothing
     // shows a verdict, a Copy of that plan or a check under way that is not.
     void forgetCheckOfBefore(const QString& card);
-    void readWorking(const QString& drive, const QString& mountPoint, bool quietly, const WorkContext& work,
-                     Promise done);
+    void readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,
+                     const WorkContext& work, Promise done);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.
     void endAfterRefresh(bool refreshFirst, Promise done);
     // A fresh card's files are listed by the read whose work is `read`: it is
@@ -113,13 +125,7 @@ private:
     std::function<void(const QString& card)> cardWalked_;
     std::function<void(const QString& card)> cardListed_;
     std::function<void(const QString& card, const QString& folder)> cardFolderRead_;
-    // A scan under way: the drive it reads, where, and its work.
-    struct Scanning {
-        QString drive;
-        QString mountPoint;
-        WorkContext work;
-    };
-    // The scans under way, by their number.
+    // The scans under way, and the reads asked for that scan once their volume was looked at, by their number.
     std::map<int64_t, Scanning> scanning_;
     // The reads asked for in turn and not ended yet, by their number: the drive and where.
     std::map<int64_t, std::pair<QString, QString>> waiting_;

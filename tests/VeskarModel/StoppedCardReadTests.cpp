@@ -9,6 +9,7 @@
 #include "VeskarModel/Popover.h"
 
 #include <QPromise>
+#include <QSemaphore>
 #include <QStringList>
 #include <atomic>
 #include <memory>
@@ -158,6 +159,63 @@ TEST_F(WaitingCardRead, ACardEjectedWhileItsReadWaitsIsReadOnceTheVolumeStays) {
     EXPECT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
     EXPECT_FALSE(askCard(m.card(id), &CardSession::awaitsListing)) << "the card is not listed";
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the read that lists it checks it";
+}
+
+class DirectCardRead : public KnownCardFixture {};
+
+// A plugged-in card is read again (straight away, outside the drives' chain,
+// as a card that awaits its listing is) and ejected while that read still
+// looks at its volume. The eject stops the read from its start; the read, let
+// go on only once the eject's follow-up has taken the card back, ends stopped
+// without walking the card, quietly, and the follow-up's own read lists it:
+// the card is walked once, never by two reads at the same time.
+TEST_F(DirectCardRead, ACardEjectedWhileItsReadLooksAtItsVolumeIsReadOnceItStays) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString id = knownCard(card);
+    std::atomic<int> followedUp{0};
+    beforeStart = [&](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.05;
+        setup.ejectFollowedUp = [&] { ++followedUp; };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(mountedAt(m, id)) << "the card is not among the mounts";
+    std::atomic<int> walks{0};
+    cardWalked = [&](const QString& walked) {
+        if (walked == id) ++walks;
+    };
+
+    // The read's first look at the card's volume is held until the test lets it go.
+    auto look = std::make_shared<std::pair<QSemaphore, QSemaphore>>();  // reached, go on
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    facts->answerVolumes([mount = card.mountPoint(), look, held](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+        if (path == mount && held->exchange(false)) {
+            look->first.release();
+            look->second.tryAcquire(1, 60000);
+        }
+        return std::nullopt;
+    });
+    LogCatcher logs;
+    // As the model reads a card again.
+    m.card(id)->readAskedFor();
+    const AppModel::Task read = m.scanVolume(id, card.mountPoint(), DriveRole::card, false);
+    ASSERT_TRUE(runUntil([&] { return look->first.tryAcquire(); }, 30000));
+
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the eject did not stop the card's read";
+    ASSERT_TRUE(finished(letGo, 20000));
+    ASSERT_TRUE(runUntil([&] { return followedUp.load() > 0; }, 30000));
+    look->second.release();
+    ASSERT_TRUE(finished(read, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    facts->answerVolumes({});
+
+    EXPECT_EQ(walks.load(), 1) << "the card is not walked once, by the follow-up's read";
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as its volume leaves"), 1);
+    EXPECT_FALSE(askCard(m.card(id), &CardSession::awaitsListing)) << "the card is not listed";
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the read that lists it checks it";
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or("").toStdString();
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "VeskarCore/Media/MediaReaderPool.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Media/ReadOnlyFileMedia.h"
+
+#include "Support/LogCatcher.h"
+#include "Support/TestVolumes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <thread>
 
@@ -20,13 +26,15 @@ double poolSecondsSince(Clock::time_point start) {
 
 // A stand-in media reader: says it is ready after `startSeconds`, then
 // answers every request with the same facts, except that it crashes on a path
-// containing "crash" and never answers one containing "hang". Each request it
-// receives is appended to the file `log`. Its answers name the request they
-// answer, as the reader's do.
+// containing "crash" and never answers one containing "hang", nor one
+// containing "hold", which it keeps open and then writes its process id to the
+// file `held`. Each request it receives is appended to the file `log`. Its
+// answers name the request they answer, as the reader's do.
 struct FakeReader {
     QTemporaryDir dir;
     QString program = dir.filePath("fake-reader");
     QString log = dir.filePath("requests.log");
+    QString held = dir.filePath("held");
 
     explicit FakeReader(double startSeconds = 0) {
         QFile f(program);
@@ -39,6 +47,8 @@ struct FakeReader {
                 "  case \"$line\" in\n"
                 "    *crash*) kill -SEGV $$ ;;\n"
                 "    *hang*) exec sleep 600 ;;\n"
+                "    *hold*) path=${line#*\\\"path\\\":\\\"}; exec 3<\"${path%%\\\"*}\"\n"
+                "       printf '%s\\n' $$ > '" + QFile::encodeName(held) + "'; exec sleep 600 ;;\n"
                 "    *) path=${line#*\\\"path\\\":\\\"}; kind=${line#*\\\"read\\\":\\\"}\n"
                 "       printf '{\"facts\":{\"width\":4,\"height\":3,\"duration\":2.5,\"model\":\"Fake\"},"
                 "\"path\":\"%s\",\"read\":\"%s\"}\\n' \"${path%%\\\"*}\" \"${kind%%\\\"*}\" ;;\n"
@@ -46,6 +56,12 @@ struct FakeReader {
                 "done\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The process id of the reader holding a file open, once it holds it; 0 until then.
+    pid_t holder() const {
+        QFile f(held);
+        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return text.endsWith('\n') ? pid_t(text.trimmed().toInt()) : 0;
     }
     int requests() const {
         QFile f(log);
@@ -159,6 +175,62 @@ TEST(MediaReaderPool, AVolumeBeingLetGoIsRefusedAndItsReadStopped) {
     ReadOnlyFile::volumeReleased(card.dir.path());
     EXPECT_TRUE(ReadOnlyFile::videoInfo(good, pool));
     EXPECT_EQ(fake.requests(), 2);
+}
+
+// A read whose work is asked to stop while the reader is at it (a card's read
+// stopped as the card is ejected or read again) ends at once, never at the
+// reader's time limit: the reader holding the card's file is ended and reaped,
+// the card's volume can be unmounted, its place serves the next request, the
+// caller sees the stop (no facts taken for the file's), and nothing is logged
+// as gone wrong. Work stopped before its request sends none.
+TEST(MediaReaderPool, AStoppedWorkEndsItsRequestAndItsReaderAtOnce) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    FakeReader fake;
+    Files elsewhere;
+    MediaReaderPool pool(fake.program, 30.0, 1);
+    const QString held = volume.mountPoint() + QStringLiteral("/hold.JPG");
+    {
+        QFile f(held);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    LogCatcher log;
+
+    const auto stopsReading = [&pool](const WorkContext& work, const QString& path) {
+        return std::async(std::launch::async, [&pool, work, path] {
+            const WorkContext::Binding bound(work);
+            try {
+                ReadOnlyFile::imageInfo(path, pool);
+                return false;
+            } catch (const WorkContext::Stopped&) {
+                return true;
+            }
+        });
+    };
+    const WorkContext work;
+    auto reading = stopsReading(work, held);
+    for (int i = 0; i < 6000 && fake.holder() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t reader = fake.holder();
+    ASSERT_GT(reader, 0) << "the reader holds the card's file";
+
+    work.requestStop();
+    EXPECT_TRUE(reading.get()) << "the caller sees the stop";
+    EXPECT_EQ(::kill(reader, 0), -1) << "the reader was ended and reaped";
+    EXPECT_EQ(errno, ESRCH);
+    EXPECT_EQ(ReadOnlyFile::openFiles(volume.mountPoint()), 0);
+    EXPECT_TRUE(volume.unmount()) << "nothing holds the card";
+    EXPECT_EQ(log.count(QStringLiteral("veskar.media"), QtWarningMsg), 0) << "a stop is no failure";
+
+    // Its one place is free: the next request is answered, by a fresh reader.
+    EXPECT_TRUE(ReadOnlyFile::imageInfo(elsewhere.add("IMG_0001.JPG"), pool));
+    EXPECT_EQ(pool.started(), 2);
+
+    // Asked to stop before its request, it sends none.
+    const WorkContext stopped;
+    stopped.requestStop();
+    EXPECT_TRUE(stopsReading(stopped, elsewhere.add("IMG_0002.JPG")).get());
+    EXPECT_EQ(fake.requests(), 2);
+    EXPECT_EQ(pool.started(), 2);
 }
 
 TEST(MediaReaderPool, NoReaderProgramMeansNoFactsAndNoFailure) {
