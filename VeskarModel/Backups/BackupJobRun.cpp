@@ -265,7 +265,7 @@ struct JobRun {
 
 void BackupRunner::runJob(const Job& job, Then then) {
     if (!model_) return then(Outcome::stays);
-    progress_[job.backup] = Progress{.label = job.label, .waiting = gettingReady};
+    progress_[job.backup] = Progress{.job = job.id, .label = job.label, .waiting = gettingReady};
     announce(Field::progress);
 
     QStringList projects;
@@ -379,7 +379,8 @@ std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const
 void BackupRunner::copyStarts(const Job& job, const BackupTo::Plan& plan) {
     const QString backup = job.backup;
     clocks_[backup] = CopyClock();
-    progress_[backup] = Progress{.label = job.label,
+    progress_[backup] = Progress{.job = job.id,
+                                 .label = job.label,
                                  .files = static_cast<int64_t>(plan.copy.items.size()),
                                  .bytesTotal = plan.copy.bytes};
     announce(Field::progress);
@@ -502,7 +503,8 @@ void BackupRunner::noteProgress(const QString& backup, const QString& label, con
     clock.note(progress.bytesDone, progress.bytesTotal, at);
     const auto entry = progress_.find(backup);
     if (entry == progress_.end()) return;
-    entry->second = Progress{.label = label,
+    entry->second = Progress{.job = entry->second.job,
+                             .label = label,
                              .file = progress.file,
                              .files = progress.files,
                              .bytesDone = progress.bytesDone,

@@ -52,6 +52,7 @@ public:
 
     // What one backup drive's running backup has got to.
     struct Progress {
+        QUuid job;  // the job this is the progress of: labels (a card's name) are not unique
         QString label;
         int64_t file = 0;
         int64_t files = 0;

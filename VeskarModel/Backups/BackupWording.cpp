@@ -83,7 +83,7 @@ std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& ca
                          .job = job->id};
     }
     const auto entry = progress_.find(job->backup);
-    if (entry != progress_.end() && entry->second.label == job->label && running_.contains(job->backup)) {
+    if (entry != progress_.end() && entry->second.job == job->id && running_.contains(job->backup)) {
         const Progress& p = entry->second;
         QString detail;
         if (p.waiting) detail = *p.waiting;

@@ -130,6 +130,12 @@ bool BackUpSheet::canBackUp() const {
     return !preview_->copy.items.empty() || !preview_->unsure.isEmpty();
 }
 
+// The plan on show was worked out by this sheet for the choices on show now.
+// One kept in the preview from before, or one for earlier ticks still on show
+// while the plan for the new ones is worked out, says nothing of the folders
+// the ticked projects need: the runner then asks before it makes any.
+bool BackUpSheet::workedOutHere() const { return preview_ && !previewAhead_ && !workingOut_; }
+
 // ---- The preview task ----
 
 void BackUpSheet::changed() {
@@ -215,7 +221,7 @@ void BackUpSheet::backUp() {
                                              : QString::number(chosen.size()) + QStringLiteral(" projects");
     BackupRunner::Job job{.id = QUuid::createUuid(), .working = ask_.working, .backup = ask_.backup,
                           .folders = folders, .paths = {}, .label = label, .card = std::nullopt,
-                          .keepBoth = keepBoth_, .aboveOK = aboveOK_ || !previewAhead_};
+                          .keepBoth = keepBoth_, .aboveOK = aboveOK_ || workedOutHere()};
     // The sheet closes only when the runner took the job.
     if (BackupAsks::of(model_).start(job)) BackupAsks::of(model_).setBackupAsk(std::nullopt);
 }

@@ -77,6 +77,7 @@ private:
     QString identity() const;
     bool hardDrive() const;
     bool canBackUp() const;
+    bool workedOutHere() const;
 
     // The preview task (BackUpSheet.cpp).
     void changed();

@@ -71,10 +71,13 @@ QString BackupSettings::whereValue(const std::optional<BackupTo::Place>& place) 
     return QStringLiteral("in:") + place->folder;
 }
 
-BackupSettings::BackupSettings(AppModel& model, QWidget* parent)
+BackupSettings::BackupSettings(AppModel& model, QWidget* parent, QWidget* sheetHost)
     : QWidget(parent), model_(model), afterCard_(new KitSwitch(QStringLiteral("After copying a card, back it up too"))),
-      awake_(new KitSwitch(QStringLiteral("Keep the computer awake while backing up"))), gridHost_(new QWidget(this)) {
+      awake_(new KitSwitch(QStringLiteral("Keep the computer awake while backing up"))), gridHost_(new QWidget(this)),
+      sheetHost_(sheetHost) {
     setObjectName(QStringLiteral("backupSettings"));
+    // A sheet opened from the page this one replaces is still this page's to replace.
+    if (sheetHost_) sheet_ = sheetHost_->findChild<BackupFolderSheet*>(QString(), Qt::FindDirectChildrenOnly);
     afterCard_->setObjectName(QStringLiteral("afterCard"));
     awake_->setObjectName(QStringLiteral("keepAwake"));
     auto* column = new QVBoxLayout(this);
@@ -229,7 +232,7 @@ void BackupSettings::chooseFolder(const QString& drive) {
     const std::optional<BackupTo::Place> stored = model_.backupChoicesKeeping().choices().place(drive);
     const QString chosen = stored && stored->kind == BackupTo::Place::Case::inside ? stored->folder : QString();
     if (sheet_) sheet_->deleteLater();
-    sheet_ = new BackupFolderSheet(model_, drive, chosen, this);
+    sheet_ = new BackupFolderSheet(model_, drive, chosen, sheetHost_ ? sheetHost_.data() : this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     sheet_->open();
 }

@@ -28,7 +28,9 @@ public:
     static std::vector<std::pair<QString, QString>> whereEntries(const AppModel& model, const DriveRecord& drive);
     static QString whereValue(const std::optional<BackupTo::Place>& place);
 
-    explicit BackupSettings(AppModel& model, QWidget* parent = nullptr);
+    // The folder sheet opens over `sheetHost` (none: this page), which may
+    // outlive the page: the settings view makes its page again as the model changes.
+    explicit BackupSettings(AppModel& model, QWidget* parent = nullptr, QWidget* sheetHost = nullptr);
     KitSwitch* afterCardSwitch() const { return afterCard_; }
     KitSwitch* awakeSwitch() const { return awake_; }
     // A drive's row controls (none for a drive never read, or not listed).
@@ -57,5 +59,6 @@ private:
     QWidget* gridHost_;
     QGridLayout* grid_ = nullptr;
     std::optional<std::vector<Row>> shownRows_;
+    QPointer<QWidget> sheetHost_;
     QPointer<BackupFolderSheet> sheet_;
 };

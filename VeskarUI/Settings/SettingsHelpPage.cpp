@@ -131,6 +131,7 @@ void SettingsView::buildBackups(QVBoxLayout* page) {
     header->add(SettingsRows::pageHeader(QStringLiteral("Backups"), [this] { setPage(SettingsPage::main()); }, header));
     page->addWidget(header);
     auto* settings = new SettingsSection;
-    settings->add(new BackupSettings(model_, settings));
+    // Its folder sheet is this view's, so a page made again meanwhile leaves it open.
+    settings->add(new BackupSettings(model_, settings, this));
     page->addWidget(settings);
 }

@@ -83,9 +83,17 @@ void SettingsView::refreshNow() {
     pending_ = false;
     if (pageKey() != key_) {
         rebuild();
-    } else if (auto* know = content_ ? content_->findChild<KnowRow*>() : nullptr) {
-        know->refresh();
+        return;
     }
+    showMessage();
+    if (auto* know = content_ ? content_->findChild<KnowRow*>() : nullptr) know->refresh();
+}
+
+void SettingsView::showMessage() {
+    if (!message_) return;
+    const std::optional<QString> message = model_.messages().sentence();
+    message_->setText(message.value_or(QString()));
+    message_->setVisible(message.has_value());
 }
 
 void SettingsView::showEvent(QShowEvent* event) {
@@ -112,9 +120,10 @@ std::optional<DriveRecord> SettingsView::pageDrive() const {
 }
 
 QString SettingsView::pageKey() {
-    // Checks switched off or on change what the pages let the user start.
-    const QString message = model_.messages().sentence().value_or(QString()) + QLatin1Char('|') +
-                            (model_.asleep() ? QStringLiteral("asleep|") : QString());
+    // Checks switched off or on change what the pages let the user start. (A
+    // message coming or going is said in place: the page, and a sheet open
+    // over it, stays.)
+    const QString message = model_.asleep() ? QStringLiteral("asleep|") : QString();
     switch (page_.kind) {
     case SettingsPage::Kind::help: return message + QStringLiteral("help|") + model_.hooks().loginAndUpdates.appVersion;
     case SettingsPage::Kind::backups: return message + QStringLiteral("backups");
@@ -147,11 +156,10 @@ void SettingsView::rebuild() {
     column->setSpacing(18);
     shown_ = page_;
     // What the model has to tell (a refused role change, say) heads every page.
-    if (const std::optional<QString> message = model_.messages().sentence()) {
-        QLabel* said = SettingsRows::note(*message, content);
-        said->setObjectName(QStringLiteral("settingsMessage"));
-        column->addWidget(said);
-    }
+    message_ = SettingsRows::note(QString(), content);
+    message_->setObjectName(QStringLiteral("settingsMessage"));
+    column->addWidget(message_);
+    showMessage();
     switch (page_.kind) {
     case SettingsPage::Kind::main: buildMain(column); break;
     case SettingsPage::Kind::help: buildHelp(column); break;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -56,6 +57,7 @@ protected:
 private:
     void followModel();
     void rebuild();
+    void showMessage();
     QString pageKey();
     std::optional<DriveRecord> pageDrive() const;
     QString kernel() const;
@@ -92,6 +94,8 @@ private:
     QPointer<QMessageBox> removeQuestion_;
     QScrollArea* scroll_;
     QPointer<QWidget> content_;
+    // The model's message heading the page, said again in place when it changes.
+    QPointer<QLabel> message_;
     QString key_;
     bool pending_ = false;
 };

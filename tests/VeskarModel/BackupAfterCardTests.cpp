@@ -46,6 +46,22 @@ protected:
         return finished(m.idle(), 30000) && m.cards().values(&CardSession::copyPlan).contains(s.card);
     }
 
+    // Sound files beside the card's project on the working drive, settled
+    // (written an hour ago) and catalogued; their paths on the drive.
+    QStringList soundsOnWork(const QStringList& names) {
+        QStringList paths;
+        for (const QString& name : names) {
+            paths << s.dest.section(u'/', 0, -2) + "/Sound/" + name;
+            write(work->mountPoint() + u'/' + paths.back(), bytes(200000, 9));
+            QFile f(work->mountPoint() + u'/' + paths.back());
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        return paths;
+    }
+
     // The card's follow-on backup has ended with the card counted as backed up.
     bool cardBackedUp() {
         BackupRunner& r = model().backupRunner();
@@ -94,6 +110,35 @@ TEST_F(BackupAfterCard, ACopiedCardIsBackedUpByItselfAndReadsDone) {
     EXPECT_EQ(catalogued, 3);
 }
 
+// Two cards of one name (cameras name their cards alike) queued for one
+// backup drive, the first held before its first file: each card tells its own
+// backup, the first running, the second waiting its turn.
+TEST_F(BackupAfterCard, TwoCardsOfOneNameEachTellTheirOwnBackup) {
+    const QStringList clips = soundsOnWork({"ROOM1.WAV", "ROOM2.WAV"});
+    ASSERT_TRUE(startPlanned(false));
+    BackupRunner& r = model().backupRunner();
+    r.togglePause();
+    for (const auto& [card, clip] : {std::pair{"C1", clips.front()}, std::pair{"C2", clips.back()}}) {
+        r.start(BackupJob{.id = QUuid::createUuid(), .working = s.work, .backup = vaultId, .paths = {clip},
+                          .label = "EOS_DIGITAL", .card = QString(card)},
+                false);
+    }
+    ASSERT_TRUE(runUntil([&] {
+        const auto p = r.progress().find(vaultId);
+        return p != r.progress().end() && p->second.waiting == BackupRunner::pausedText;
+    }, 30000)) << "the first backup is held before its first file";
+    using Card = BackupRunner::CardState;
+    const std::optional<Card> first = r.cardState("C1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, Card::Case::running);
+    EXPECT_EQ(first->detail, BackupRunner::pausedText);
+    EXPECT_EQ(r.cardState("C2"), (Card{.kind = Card::Case::running, .backup = "FAKE-VAULT", .backupOpening = "FAKE-VAULT",
+                                       .detail = BackupRunner::waitingTurn}))
+        << "the second card showed the first one's backup";
+    r.stop(std::nullopt, false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+}
+
 // A card copied in two goes, the first stopped part-way while the card is not
 // ticked for backup, the second with it ticked: the follow-on backup carries
 // the first go's clips too, and the card reads backed up with all three on the
@@ -138,15 +183,7 @@ TEST_F(BackupAfterCard, ACardCopiedInTwoGoesIsBackedUpWhole) {
 // does. The card's backup copies nothing of that clip, says why, and the card
 // does not read backed up.
 TEST_F(BackupAfterCard, ACardWhoseCopyWasWrittenOverBeforeItsBackupRanDoesNotReadBackedUp) {
-    const QString sound = s.dest.section(u'/', 0, -2) + "/Sound/ROOM.WAV";
-    {
-        write(work->mountPoint() + u'/' + sound, bytes(200000, 9));
-        QFile f(work->mountPoint() + u'/' + sound);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
-        Catalog c(space.catalogPath());
-        catalogueVolume(c, work->mountPoint(), DriveRole::working);
-    }
+    const QString sound = soundsOnWork({"ROOM.WAV"}).front();
     ASSERT_TRUE(startPlanned(true));
     AppModel& m = model();
     BackupRunner& r = m.backupRunner();

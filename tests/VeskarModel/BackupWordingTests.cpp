@@ -135,7 +135,7 @@ TEST_F(BackupWording, ACardsFollowOnState) {
     const BackupJob onUnplugged = job("B2", "CARD 1", "C1");
     const BackupJob onPlugged = job("B1", "CARD 1", "C1");
     BackupRunnerProbe::jobs(r) = {onUnplugged, onPlugged};
-    BackupRunnerProbe::progress(r)["B1"] = {.label = "CARD 1", .file = 2, .files = 4, .bytesDone = 1, .bytesTotal = 4};
+    BackupRunnerProbe::progress(r)["B1"] = {.job = onPlugged.id, .label = "CARD 1", .file = 2, .files = 4, .bytesDone = 1, .bytesTotal = 4};
     BackupRunnerProbe::running(r)["B1"];
     EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::unplugged, .backup = "Archive", .backupOpening = "Archive"}));
 
@@ -143,12 +143,22 @@ TEST_F(BackupWording, ACardsFollowOnState) {
     EXPECT_EQ(r.cardState("C1"),
               (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .file = 2, .files = 4, .fraction = 0.25}));
 
-    BackupRunnerProbe::progress(r)["B1"].label = "Another job";
+    BackupRunnerProbe::progress(r)["B1"] = {.job = QUuid::createUuid(), .label = "Another job"};
     EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .detail = "Waiting its turn"}));
 
     BackupRunnerProbe::needsFolders(r)[onPlugged.id] = {"2025", "2025/Client work"};
     EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::needsFolders, .backup = "Vault", .backupOpening = "Vault",
                                        .folders = {"2025", "2025/Client work"}, .job = onPlugged.id}));
+
+    // Two cards of one name (cameras name their cards alike) queued for one
+    // drive: the progress is the running job's, never the other card's.
+    const BackupJob twin = job("B1", "CARD 1", "C2");
+    BackupRunnerProbe::needsFolders(r).clear();
+    BackupRunnerProbe::jobs(r) = {onPlugged, twin};
+    BackupRunnerProbe::progress(r)["B1"] = {.job = onPlugged.id, .label = "CARD 1", .file = 140, .files = 300};
+    EXPECT_EQ(r.cardState("C1"),
+              (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .file = 140, .files = 300}));
+    EXPECT_EQ(r.cardState("C2"), (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .detail = "Waiting its turn"}));
 
     BackupRunnerProbe::jobs(r).clear();
     BackupRunnerProbe::cardDone(r)["C1"] = {"Vault", "Archive"};

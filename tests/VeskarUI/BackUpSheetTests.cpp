@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "BackupScene.h"
+#include "HeldStep.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -446,6 +447,61 @@ TEST_F(BackUpSheets, TheQueuedJobAndWhenItMayMakeFolders) {
     ASSERT_EQ(m.backupRunner().jobs().size(), before + 1);
     EXPECT_TRUE(m.backupRunner().jobs().back().aboveOK);
     EXPECT_EQ(m.backupRunner().jobs().back().label, "31.05.25 Wedding");
+}
+
+// The plan on show is for earlier ticks while the one for the new ticks is
+// worked out (held here): a project newly ticked whose year the backup drive
+// lacks is queued all the same, but the runner asks before it makes the
+// folders the user was never shown.
+TEST_F(BackUpSheets, APlanForEarlierTicksLetsTheRunnerMakeNoFolders) {
+    const QString studio = "2024/Client work/Cy/05.06.24 Studio";
+    writeSettled(work->mountPoint() + "/" + studio + "/Video/S001.MOV", bytes(60000, 40));
+    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/2025/Client work"));
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        BackupTo::setPlace(vaultId, BackupTo::Place::sameFolders(), c);
+        BackupTo::setOn(vaultId, true, c);
+    }
+    AppModel& m = checked();
+    m.backupRunner().togglePause();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(s.ticked().contains(studio));
+    click(tick(s, "05.06.24 Studio"));
+    ASSERT_TRUE(planShown(s));
+    ASSERT_TRUE(s.preview()->missingAbove.isEmpty()) << "2025's folders are there";
+    ASSERT_FALSE(s.previewAhead());
+
+    const auto hold = std::make_shared<HeldStep>();
+    BackupAsks::of(m).preview().setPlanner([hold](const BackupPreview::Ask& a, Catalog& c, Date now, const auto& report,
+                                                  const WorkContext& work) {
+        if (hold->times++ == 0) {
+            hold->reached.release();
+            hold->goOn.tryAcquire(1, 60000);
+        }
+        QStringList paths;
+        for (const QString& folder : a.folders) paths += BackupTo::files(folder, a.working, c);
+        return BackupTo::plan(a.working, a.backup, paths, c, a.keepBoth, a.place, nullptr, now, a.projects, report, work);
+    });
+    click(tick(s, "05.06.24 Studio"));
+    ASSERT_TRUE(hold->reached.tryAcquire(1, 30000));
+    ASSERT_TRUE(s.preview() && s.workingOut()) << "the earlier plan stays on show meanwhile";
+    KitButton* main = named<KitButton>(s, "mainButton");
+    EXPECT_EQ(main->text(), "Back up 4 projects");
+    click(main);
+    hold->goOn.release();
+    ASSERT_EQ(m.backupRunner().jobs().size(), 1u);
+    const BackupJob job = m.backupRunner().jobs().front();
+    EXPECT_TRUE(std::find(job.folders.begin(), job.folders.end(), studio) != job.folders.end());
+    EXPECT_FALSE(job.aboveOK) << "the plan shown was not worked out for these ticks";
+
+    m.backupRunner().togglePause();
+    ASSERT_TRUE(runUntil([&] { return m.backupRunner().needsFolders().contains(job.id); }, 60000));
+    EXPECT_EQ(m.backupRunner().needsFolders().at(job.id), (std::vector<QString>{"2024", "2024/Client work"}));
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/2024")) << "made without asking";
+    m.backupRunner().stop(std::nullopt, false);
 }
 
 // While checks are switched off the runner takes no job: the button is off,

@@ -3,6 +3,10 @@
 // off the catalog on the GUI thread, clicked for real (offscreen).
 #include "Settings.h"
 
+#include "VeskarUI/Backups/BackupFolderBrowser.h"
+
+#include <QListWidget>
+
 #include <QThread>
 #include <atomic>
 
@@ -183,6 +187,68 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     EXPECT_NE(find<BackupSettings>({}), nullptr);
     click(find<QToolButton>("backToSettings"));
     EXPECT_EQ(view->shownPage(), SettingsPage::main());
+}
+
+// The folder sheet open over the backups page while the model changes under
+// it: a notice coming is said in place, and checks switched off make the page
+// again; the sheet stays open through both, and its choice is stored.
+TEST_F(Settings, TheFolderSheetStaysOpenWhileThePageIsMadeAgain) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups"));
+    write(vault.mountPoint() + "/Backups/a.txt", "a");
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    open(m, SettingsPage::backups());
+    BackupSettings* page = find<BackupSettings>({});
+    ASSERT_TRUE(page && page->wherePicker(id));
+    QComboBox* where = page->wherePicker(id);
+    const int choose = where->findData("choose");
+    ASSERT_GE(choose, 0);
+    where->setCurrentIndex(choose);
+    emit where->activated(choose);
+    const QPointer<BackupFolderSheet> sheet = page->folderSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(runUntil([&] { return sheet->browser()->shown().contains("Backups"); }));
+
+    const auto settle = [&] {
+        view->refreshNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    m.messages().put(ModelMessage::notice("FAKE Other can't be a working drive."));
+    settle();
+    EXPECT_EQ(label("settingsMessage"), "FAKE Other can't be a working drive.");
+    EXPECT_EQ(find<BackupSettings>({}), page) << "a notice is no reason to make the page again";
+    ASSERT_TRUE(sheet) << "the notice took the sheet with it";
+    EXPECT_TRUE(sheet->isVisible());
+
+    record->asleep = true;
+    m.standInChanged(AppModel::Field::check2);
+    settle();
+    BackupSettings* again = find<BackupSettings>({});
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(sheet) << "the page made again took the sheet with it";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(again->folderSheet(), sheet.data()) << "the new page knows the sheet open over it";
+    m.messages().dismiss();
+    record->asleep = false;
+    m.standInChanged(AppModel::Field::check2);
+    settle();
+    EXPECT_FALSE(find<QLabel>("settingsMessage")->isVisible());
+    ASSERT_TRUE(sheet);
+
+    const auto items = sheet->browser()->list()->findItems("Backups", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(sheet->browser()->list()->viewport(), Qt::LeftButton, {},
+                      sheet->browser()->list()->visualItemRect(items.front()).center());
+    QTest::mouseClick(sheet->useButton(), Qt::LeftButton);
+    EXPECT_EQ(setting("backup.where." + id), "in:Backups");
+    EXPECT_FALSE(sheet && sheet->isVisible());
 }
 
 // On the backups page a backup drive's name longer than the window is wide
