@@ -5,8 +5,10 @@
 
 #include "VeskarModel/ModelFailure.h"
 
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -420,6 +422,48 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
         m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
     }
+}
+
+// Asked for while the card is read again, before a check of what it holds
+// now has landed, a card's media are no answer (stopped, no file read): the
+// check of before is never read for them. Checked again, they are read.
+TEST_F(Shoots, ACardsMediaAreNoAnswerUntilItIsCheckedAsItIsNow) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    workingDrive(work);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    fillCard(card.mountPoint(), cardDay);
+    const QString cardId = plugCard(m, card);
+    CardSession* session = m.card(cardId);
+    ASSERT_TRUE(session && session->mediaReadable());
+    auto files = std::make_shared<std::atomic<int>>(0);
+    session->setMediaReadHold([files](const QString&) { ++*files; });
+
+    session->readAskedFor();
+    EXPECT_FALSE(session->mediaReadable());
+    const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
+    ASSERT_TRUE(finished(QFuture<void>(read)));
+    EXPECT_EQ(read.resultCount(), 0) << "the media of the check of before";
+    std::exception_ptr error;
+    try {
+        QFuture<std::optional<CardMedia>>(read).waitForFinished();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    EXPECT_TRUE(ModelFailure::stopped(error));
+    EXPECT_EQ(files->load(), 0) << "no file was read for it";
+
+    session->recheck();  // read again, as it awaits its listing, then checked
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.card(cardId) && m.card(cardId)->mediaReadable());
+    const std::optional<CardMedia> media = mediaOf(m, cardId);
+    ASSERT_TRUE(media);
+    ASSERT_EQ(media->cameras.size(), 1u);
+    EXPECT_EQ(media->cameras[0].files.size(), 3);
+    if (CardSession* now = m.card(cardId)) now->setMediaReadHold({});
 }
 
 }  // namespace
