@@ -367,6 +367,17 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
 
 // ---- The card's media ----
 
+// A card's media read that ended at its stop (WorkContext::Stopped), with no media.
+bool endedStopped(const QFuture<std::optional<CardMedia>>& read) {
+    if (read.resultCount() > 0) return false;
+    try {
+        QFuture<std::optional<CardMedia>>(read).waitForFinished();
+    } catch (...) {
+        return ModelFailure::stopped(std::current_exception());
+    }
+    return false;
+}
+
 // A card's media read (its files' facts, read for the project forms) goes
 // with what it was read from: held at its first file, it reads no other once
 // the card's session ends (the card pulled out without an eject, or no
@@ -410,14 +421,7 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
             continue;
         }
         EXPECT_EQ(held.files(), 1) << "it read no file after it was stopped";
-        EXPECT_EQ(read.resultCount(), 0) << "no media lands";
-        std::exception_ptr error;
-        try {
-            QFuture<std::optional<CardMedia>>(read).waitForFinished();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        EXPECT_TRUE(ModelFailure::stopped(error));
+        EXPECT_TRUE(endedStopped(read)) << "no media lands";
         // Checked again (read again when a read was asked for), for the next case.
         m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
@@ -446,14 +450,7 @@ TEST_F(Shoots, ACardsMediaAreNoAnswerUntilItIsCheckedAsItIsNow) {
     EXPECT_FALSE(session->mediaReadable());
     const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
     ASSERT_TRUE(finished(QFuture<void>(read)));
-    EXPECT_EQ(read.resultCount(), 0) << "the media of the check of before";
-    std::exception_ptr error;
-    try {
-        QFuture<std::optional<CardMedia>>(read).waitForFinished();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    EXPECT_TRUE(ModelFailure::stopped(error));
+    EXPECT_TRUE(endedStopped(read)) << "the media of the check of before";
     EXPECT_EQ(files->load(), 0) << "no file was read for it";
 
     session->recheck();  // read again, as it awaits its listing, then checked
