@@ -126,8 +126,14 @@ public:
     // day, else its main day, when none is given), read off the GUI thread; nothing when none.
     // The read stops at its next file once what it was read from goes (the
     // session, its check, its listing: a read of the card asked for); the
-    // future then carries WorkContext::Stopped and no media.
+    // future then carries WorkContext::Stopped and no media. So does a read
+    // asked for before its media can be read (mediaReadable): the card is
+    // being read, and nothing it holds is known yet.
     QFuture<std::optional<CardMedia>> media(const std::optional<QString>& day);
+    // It has a check of what is on it now (checked, no read of it asked for
+    // since, nor listed again without being checked since): its media can be
+    // read. It turns true as that check lands (CardPart::check, Field::check1).
+    bool mediaReadable() const { return check1_ && !awaitsListing_ && !checkOfBefore_; }
     // Tests hold its media reads through this: called on the reading thread
     // with each file's path on the card before its facts are read.
     void setMediaReadHold(std::function<void(const QString& path)> hold) { mediaReadHold_ = std::move(hold); }
@@ -282,7 +288,10 @@ public:
     // never replaces a check that read it since.
     int64_t newCheckNumber() { return ++checksStarted_; }
     bool checkMayLand(int64_t number) const { return number > checkLanded_; }
-    void checkLands(int64_t number) { checkLanded_ = number; }
+    void checkLands(int64_t number) {
+        checkLanded_ = number;
+        checkOfBefore_ = false;
+    }
     // The number of the last full check started: of the full checks a quiet
     // one overtook, that one still settles the card and makes its waiting project.
     void fullCheckStarts(int64_t number) { lastFullCheck_ = number; }
@@ -291,6 +300,7 @@ public:
     // its settle retry, are forgotten.
     void listedAgain() {
         awaitsListing_ = false;
+        checkOfBefore_ = check1_.has_value();
         unreadable_.reset();
         targetReadAgain();
     }
@@ -489,6 +499,8 @@ private:
     bool reopenWhenChecked_ = false;
     bool beingRead_ = false;
     bool awaitsListing_ = false;
+    // Listed again, it holds the check of what it listed before until the next check lands.
+    bool checkOfBefore_ = false;
     bool ejecting_ = false;
 
     std::optional<VerifiedCopy::Progress> copying_;

@@ -146,7 +146,7 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
         m.cardSessions().drop(card, &CardSession::dropWaitingInFlight);
         run.handedOn = true;
         CardSession* session = m.cardSessions().session(card);
-        if (session && session->check1() && !session->awaitsListing()) session->resumeWaitingShoot();
+        if (session && session->mediaReadable()) session->resumeWaitingShoot();
         return false;
     }
     const auto found = m.cardSessions().value(card, &CardSession::waitingShoot);
@@ -281,7 +281,10 @@ CardSession::Task CardSession::findSameDayShoots() {
 }
 
 QFuture<std::optional<CardMedia>> CardSession::media(const std::optional<QString>& day) {
-    if (!check1_) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
+    // Before it is checked, or while it is read again, what it holds is not
+    // known: no answer (never "nothing"), asked again once it is checked.
+    if (!mediaReadable())
+        return QtFuture::makeExceptionalFuture<std::optional<CardMedia>>(std::make_exception_ptr(WorkContext::Stopped()));
     const std::vector<Check1Result::Group> groups = homelessGroups();
     if (groups.empty()) return QtFuture::makeReadyFuture(std::optional<CardMedia>());
     auto hasDay = [&](const QString& d) {

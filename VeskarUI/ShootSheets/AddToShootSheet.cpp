@@ -117,7 +117,7 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     loaded_ = true;
     if (!media_) {
         // Asked again when the read was stopped by a read of the card: Add waits for it.
-        new CardMediaAsk(model_, card_, std::nullopt, [this](const std::optional<CardMedia>& media) {
+        new CardMediaAsk(model_, card_, std::nullopt, [this](const std::optional<CardMedia>& media, bool) {
             media_ = media;
             refresh();
         }, this);

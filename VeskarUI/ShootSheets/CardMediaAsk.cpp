@@ -9,23 +9,33 @@
 CardMediaAsk::CardMediaAsk(AppModel& model, QString card, std::optional<QString> day, Landed landed, QObject* parent)
     : QObject(parent), model_(model), card_(std::move(card)), day_(std::move(day)), landed_(std::move(landed)) {
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        if (f == AppModel::Field::check1 && stopped_ && checked()) ask();
+        if (f == AppModel::Field::check1) checkLanded();
     });
-    ask();
+    // A card with no session is not being read: it holds nothing to ask for.
+    if (!model_.card(card_)) landed_(std::nullopt, false);
+    else if (checked()) ask();
+    else waiting_ = true;
 }
 
 bool CardMediaAsk::checked() const {
     const CardSession* session = model_.card(card_);
-    return session && session->check1() && !session->awaitsListing();
+    return session && session->mediaReadable();
+}
+
+void CardMediaAsk::checkLanded() {
+    if (!checked()) return;
+    if (waiting_ || (failedListing_ && *failedListing_ != model_.card(card_)->listing())) ask();
 }
 
 void CardMediaAsk::ask() {
-    stopped_ = false;
+    waiting_ = false;
+    failedListing_.reset();
     CardSession* session = model_.card(card_);
+    const int64_t listing = session ? session->listing() : 0;
     Tasks::whenFinished<std::optional<CardMedia>>(
         this, session ? session->media(day_) : QtFuture::makeReadyFuture(std::optional<CardMedia>()),
-        [this](const QFuture<std::optional<CardMedia>>& f) {
-            if (f.resultCount() > 0) return landed_(f.result());
+        [this, listing](const QFuture<std::optional<CardMedia>>& f) {
+            if (f.resultCount() > 0) return landed_(f.result(), false);
             std::exception_ptr failure;
             try {
                 QFuture<std::optional<CardMedia>>(f).waitForFinished();
@@ -33,11 +43,15 @@ void CardMediaAsk::ask() {
                 failure = std::current_exception();
             }
             if (!ModelFailure::stopped(failure)) {
-                if (failure) ModelFailure::passedOver(failure, QStringLiteral("reading the media of the card ") + card_);
-                return landed_(std::nullopt);
+                // A card that could not be read is never taken for one with nothing left to place.
+                if (failure) {
+                    ModelFailure::passedOver(failure, QStringLiteral("reading the media of the card ") + card_);
+                    failedListing_ = listing;
+                }
+                return landed_(std::nullopt, failure != nullptr);
             }
             // The check that follows may have landed already: then it is asked of that one now.
-            stopped_ = true;
+            waiting_ = true;
             if (checked()) ask();
         });
 }

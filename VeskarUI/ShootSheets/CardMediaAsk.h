@@ -4,23 +4,28 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 // A sheet's ask for a card's media (what it holds for a day among its groups
-// without a place yet), read by the card's session off the GUI thread. A read
-// stopped because what it was read from went (the card read again, its check
-// gone) is no answer: the media stays not ready and is asked for again once
-// the card is checked anew. `landed` runs once, with the media or, when the
-// card holds none for the day or could not be read, nothing.
+// without a place yet), read by the card's session off the GUI thread. It is
+// asked once the card has a check of what is on it now (CardSession::
+// mediaReadable): while the card is first read, or read again, nothing it
+// holds is known yet. A read stopped because what it was read from went (the
+// card read again, its check gone) is no answer: the media stays not ready and
+// is asked for again once the card is checked anew. `landed` runs with the
+// media or, when the card holds none for the day, nothing; a read that failed
+// lands as unread, and is asked for again once the card has been read again.
 class CardMediaAsk : public QObject {
     Q_OBJECT
 public:
-    using Landed = std::function<void(const std::optional<CardMedia>&)>;
+    using Landed = std::function<void(const std::optional<CardMedia>& media, bool unread)>;
     CardMediaAsk(AppModel& model, QString card, std::optional<QString> day, Landed landed, QObject* parent);
 
 private:
     void ask();
+    void checkLanded();
     // The card's session holds a check of what is on it now.
     bool checked() const;
 
@@ -28,6 +33,8 @@ private:
     const QString card_;
     const std::optional<QString> day_;
     Landed landed_;
-    // The last read was stopped: the next check asks again.
-    bool stopped_ = false;
+    // No answer yet (not checked, or the last read was stopped): the next check asks.
+    bool waiting_ = false;
+    // The listing of the card whose read failed: a check of another one asks again.
+    std::optional<int64_t> failedListing_;
 };

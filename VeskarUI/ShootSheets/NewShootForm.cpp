@@ -208,8 +208,14 @@ void NewShootSheet::buildTail(QVBoxLayout* column) {
 void NewShootSheet::refresh() {
     const std::optional<DriveRecord> drive = target();
     if (!factsReady()) {
-        // Until the layout and the camera names have landed: the preview waits.
-        previewStack_->setCurrentWidget(spinner_->parentWidget());
+        // Until the layout, the camera names and the card's media have landed:
+        // the preview waits, or says the card's files could not be read.
+        if (mediaUnread_) {
+            previewMessage_->setText(ShootTexts::cardUnread);
+            previewStack_->setCurrentWidget(previewMessage_);
+        } else {
+            previewStack_->setCurrentWidget(spinner_->parentWidget());
+        }
         keepButton_->setVisible(offline());
         createButton_->setVisible(!offline());
         if (offline()) keepButton_->setText(ShootTexts::plugInToCreate(DriveList::shownName(*drive)));

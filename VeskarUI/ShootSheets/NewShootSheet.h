@@ -103,7 +103,7 @@ private:
     // The target's folder layout; none until the model's read of it landed.
     std::optional<FolderTemplate> knownLayout() const;
     FolderTemplate layout() const;
-    // The camera names and the layout have landed: the form can be worked out.
+    // The camera names, the layout and the card's media have landed: the form can be worked out.
     bool factsReady() const;
     Planned::Key planKey() const;
     QString planMount() const;
@@ -122,6 +122,8 @@ private:
     std::optional<CardMedia> initialMedia_;
     bool loaded_ = false;
     bool mediaReady_ = false, restored_ = false;
+    // The card's media could not be read: nothing can be made from it.
+    bool mediaUnread_ = false;
     bool factsAsked_ = false;
     std::optional<QString> factsFor_;
     bool clientMenuOpen_ = false;

@@ -96,7 +96,10 @@ FolderTemplate NewShootSheet::layout() const {
     return knownLayout().value_or(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
 }
 
-bool NewShootSheet::factsReady() const { return model_.sheetFacts().cameraNames() && knownLayout(); }
+bool NewShootSheet::factsReady() const {
+    // The card's media name the camera folders and the files the project takes.
+    return mediaReady_ && model_.sheetFacts().cameraNames() && knownLayout();
+}
 
 int NewShootSheet::year() const { return NewShootDraft::localDay(draft_.date).year(); }
 
@@ -196,12 +199,17 @@ void NewShootSheet::appear() {
     }
     std::optional<QString> day;
     if (const auto* w = cardValue(model_.card(*card_), &CardSession::waitingShoot); w) day = w->day;
-    // A read stopped as the card was read again leaves the media not ready:
-    // the sheet never makes the project without what the card holds.
-    new CardMediaAsk(model_, *card_, day, [this](const std::optional<CardMedia>& media) {
+    // Until the card's media have landed (the card is being read, or read
+    // again, or its read was stopped by another) nothing is planned: the sheet
+    // never makes the project without what the card holds. A read that failed
+    // leaves them not ready, and says so.
+    new CardMediaAsk(model_, *card_, day, [this](const std::optional<CardMedia>& media, bool unread) {
+        mediaUnread_ = unread;
+        if (unread) return refresh();
         draft_.media = media;
         mediaReady_ = true;
         restoreWhenReady();
+        changed();
     }, this);
 }
 

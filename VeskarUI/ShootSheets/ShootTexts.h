@@ -44,6 +44,10 @@ inline const QString moreThanOneDay = QStringLiteral("More than one day");
 inline const QString eachDay = QStringLiteral("Each day's clips get their own folder: Day 1, Day 2…");
 inline const QString typeToFind = QStringLiteral("Type to find a client, or a new name");
 inline const QString typeProjectName = QStringLiteral("Type a project name to see its folders.");
+// The card's files could not be read: no project is made from them.
+inline const QString cardUnread = QStringLiteral(
+    "Veskar couldn't read this card's files, so it can't make their project. Take the card out and put it back in "
+    "to try again.");
 inline const QString useCardDate = QStringLiteral("Use the card's date");
 inline const QString takenFromCard = QStringLiteral("taken from the card");
 inline const QString today = QStringLiteral("today");

@@ -5,8 +5,10 @@
 
 #include "VeskarModel/ModelFailure.h"
 
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -365,6 +367,17 @@ TEST_F(Shoots, ANewShootRemembersOneNamePerTypedCameraFolder) {
 
 // ---- The card's media ----
 
+// A card's media read that ended at its stop (WorkContext::Stopped), with no media.
+bool endedStopped(const QFuture<std::optional<CardMedia>>& read) {
+    if (read.resultCount() > 0) return false;
+    try {
+        QFuture<std::optional<CardMedia>>(read).waitForFinished();
+    } catch (...) {
+        return ModelFailure::stopped(std::current_exception());
+    }
+    return false;
+}
+
 // A card's media read (its files' facts, read for the project forms) goes
 // with what it was read from: held at its first file, it reads no other once
 // the card's session ends (the card pulled out without an eject, or no
@@ -408,18 +421,46 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
             continue;
         }
         EXPECT_EQ(held.files(), 1) << "it read no file after it was stopped";
-        EXPECT_EQ(read.resultCount(), 0) << "no media lands";
-        std::exception_ptr error;
-        try {
-            QFuture<std::optional<CardMedia>>(read).waitForFinished();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        EXPECT_TRUE(ModelFailure::stopped(error));
+        EXPECT_TRUE(endedStopped(read)) << "no media lands";
         // Checked again (read again when a read was asked for), for the next case.
         m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));
     }
+}
+
+// Asked for while the card is read again, before a check of what it holds
+// now has landed, a card's media are no answer (stopped, no file read): the
+// check of before is never read for them. Checked again, they are read.
+TEST_F(Shoots, ACardsMediaAreNoAnswerUntilItIsCheckedAsItIsNow) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    workingDrive(work);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    fillCard(card.mountPoint(), cardDay);
+    const QString cardId = plugCard(m, card);
+    CardSession* session = m.card(cardId);
+    ASSERT_TRUE(session && session->mediaReadable());
+    auto files = std::make_shared<std::atomic<int>>(0);
+    session->setMediaReadHold([files](const QString&) { ++*files; });
+
+    session->readAskedFor();
+    EXPECT_FALSE(session->mediaReadable());
+    const QFuture<std::optional<CardMedia>> read = session->media(std::nullopt);
+    ASSERT_TRUE(finished(QFuture<void>(read)));
+    EXPECT_TRUE(endedStopped(read)) << "the media of the check of before";
+    EXPECT_EQ(files->load(), 0) << "no file was read for it";
+
+    session->recheck();  // read again, as it awaits its listing, then checked
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.card(cardId) && m.card(cardId)->mediaReadable());
+    const std::optional<CardMedia> media = mediaOf(m, cardId);
+    ASSERT_TRUE(media);
+    ASSERT_EQ(media->cameras.size(), 1u);
+    EXPECT_EQ(media->cameras[0].files.size(), 3);
+    if (CardSession* now = m.card(cardId)) now->setMediaReadHold({});
 }
 
 }  // namespace

@@ -158,6 +158,8 @@ TEST_F(NewShootSheets, ARefusedCreateLeavesTheFormAsTyped) {
     m.setSelection(std::nullopt);
     MainView view(m);
     view.show();
+    // A checked card with nothing left to place: the sheet reads no media from it.
+    setCheck(m, cardId, Check1Result{});
     m.openCard(cardId).showNewShoot();
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "newShoot"; }));
     QPointer<SheetDialog> dialog = qobject_cast<SheetDialog*>(view.presented());
