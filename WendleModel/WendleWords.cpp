@@ -151,6 +151,7 @@ QString pictureNotCopied() { return QStringLiteral("That picture couldn't be cop
 QString deleteShotTitle(const std::optional<QString>& number) {
     return number ? QStringLiteral("Delete shot %1?").arg(*number) : QStringLiteral("Delete this shot?");
 }
+QString sceneTitle(std::size_t number) { return QStringLiteral("Scene %1").arg(number); }
 QString noPhotoOnClipboard() {
     return QStringLiteral("There's no photo on the clipboard. Copy one (or take a screenshot with Ctrl+Shift+Print) and "
                           "try again.");

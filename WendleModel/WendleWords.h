@@ -47,6 +47,8 @@ QString pictureUnreadable();
 QString pictureNotCopied();
 // The delete question about a shot, by its number as shown (none: it has none).
 QString deleteShotTitle(const std::optional<QString>& number);
+// The title a new scene takes: "Scene 3" for the third.
+QString sceneTitle(std::size_t number);
 // A paste of cards or text too large to put on a board.
 QString tooMuchToPaste();
 // A photo pasted into a card, with no picture on the clipboard.

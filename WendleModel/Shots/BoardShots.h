@@ -73,7 +73,8 @@ public:
     void updateShot(const QUuid& shot, const QUuid& board, const std::function<void(Shot&)>& change);
     // Flips the tick, one step of its own, and notes it for the crew's phones.
     void toggleDone(const QUuid& shot, const QUuid& board);
-    // The shot, its shot cards and their lines go; its frame's file is given up.
+    // The shot, its shot cards and their lines go, a step of its own; its
+    // frame's file is given up.
     void removeShot(const QUuid& shot, const QUuid& board);
     // Delete on a picked shot: a blank one goes at once, else the question is asked.
     void deleteShot(const QUuid& shot, const QUuid& board);

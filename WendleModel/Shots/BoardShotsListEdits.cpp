@@ -56,6 +56,8 @@ BoardShots::Task BoardShots::commitAddShot() {
     const auto add = [this, draft, chosen](Shot made, const std::optional<MediaItem>& frame, std::optional<QString> problem) {
         made.frame = frame;
         bool taken = false;
+        // A step of its own, whatever is being typed when the frame lands.
+        host_.clearLastRecord();
         host_.update(draft.boardID, [&](Board& b) {
             std::int64_t scene = draft.scene;
             if (chosen) {
@@ -100,6 +102,7 @@ void BoardShots::toggleDone(const QUuid& shot, const QUuid& board) {
 
 void BoardShots::removeShot(const QUuid& shot, const QUuid& board) {
     std::optional<QString> frame;
+    host_.clearLastRecord();
     host_.update(board, [&](Board& b) {
         frame.reset();
         if (const std::optional<Shot> removed = ShotList::remove(shot, b.scenes); removed && removed->frame)
@@ -171,7 +174,7 @@ void BoardShots::addScene(const QUuid& board) {
     host_.update(board, [&](Board& b) {
         ShotScene scene;
         scene.id = QUuid::createUuid();
-        scene.title = QStringLiteral("Scene %1").arg(b.scenes.size() + 1);
+        scene.title = WendleWords::sceneTitle(b.scenes.size() + 1);
         if (!b.scenes.empty()) {
             scene.location = b.scenes.back().location;
             scene.day = b.scenes.back().day;

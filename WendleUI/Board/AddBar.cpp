@@ -91,7 +91,7 @@ AddBar::AddBar(WendleModel& model, QWidget* parent) : QWidget(parent), model_(mo
     panel_ = new PresetsPanel(model_, this);
     connect(presets_, &ToolButton::clicked, this, [this] {
         if (panel_->isVisible() || board_.isNull()) return panel_->close(), void();
-        panel_->open(board_, presets_->mapToGlobal(QPoint(presets_->width() + 6, 0)));
+        panel_->open(board_, QRect(presets_->mapToGlobal(QPoint(0, 0)), presets_->size()));
         presets_->setChecked(true);
     });
     panel_->installEventFilter(this);

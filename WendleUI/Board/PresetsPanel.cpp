@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -50,8 +51,10 @@ void PresetsPanel::follow() {
     for (PresetRow* row : rows_) row->setAvailable(board && BoardSections::canAddPreset(row->kind(), *board));
 }
 
-void PresetsPanel::open(const QUuid& board, QPoint anchor) {
+void PresetsPanel::open(const QUuid& board, const QRect& button) {
     board_ = board;
+    button_ = button;
+    const QPoint anchor(button.right() + 1 + 6, button.top());
     follow();
     adjustSize();
     // Beside the button, moved up or aside as far as it takes to be whole on
@@ -72,6 +75,15 @@ void PresetsPanel::open(const QUuid& board, QPoint anchor) {
     keepOn(QRect(pos(), size()));
     show();
     keepOn(frameGeometry());
+}
+
+void PresetsPanel::mousePressEvent(QMouseEvent* event) {
+    // A press on the button that opened the panel only closes it: the button
+    // does not see it and open the panel again. A press anywhere else outside
+    // goes on to what it lands on.
+    setAttribute(Qt::WA_NoMouseReplay,
+                 !rect().contains(event->position().toPoint()) && button_.contains(event->globalPosition().toPoint()));
+    QFrame::mousePressEvent(event);
 }
 
 void PresetsPanel::keyPressEvent(QKeyEvent* event) {

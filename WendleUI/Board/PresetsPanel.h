@@ -17,18 +17,21 @@ class PresetsPanel final : public QFrame {
     Q_OBJECT
 public:
     PresetsPanel(WendleModel& model, QWidget* parent = nullptr);
-    // Rows brought in line with the board, then shown beside `anchor` (global point).
-    void open(const QUuid& board, QPoint anchor);
+    // Rows brought in line with the board, then shown beside `button` (its
+    // place on the screen), the button that opens and closes it.
+    void open(const QUuid& board, const QRect& button);
     const std::vector<PresetRow*>& rows() const { return rows_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void follow();
 
     WendleModel& model_;
     QUuid board_;
+    QRect button_;
     std::vector<PresetRow*> rows_;
 };
 

@@ -15,6 +15,7 @@
 #include "WendleUI/Canvas/GridTile.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -51,6 +52,9 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     setAccessibleName(CanvasWords::canvasName());
     setAccessibleDescription(CanvasWords::canvasHelp());
     scene_ = new BoardScene(model, this);
+    // The board the user works on: its notes answer the model's typing
+    // check and Format commands (the scenes drawn for paper never do).
+    scene_->notes().takeModelHooks();
     scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
     scene_->setAskForReceipt([this] { return askForReceipt(); });
     setScene(scene_);

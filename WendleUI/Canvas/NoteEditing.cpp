@@ -16,6 +16,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -34,11 +35,21 @@ bool typingInField(const QWidget* focus) {
     return false;
 }
 
+// The editing whose hooks each model holds: a scene going takes back only its
+// own, never those of the live canvas that came after it.
+QHash<const QObject*, const NoteEditing*>& hookHolders() {
+    static QHash<const QObject*, const NoteEditing*> holders;
+    return holders;
+}
+
 }  // namespace
 
-NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {
+NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene), modelAlive_(&model) {}
+
+void NoteEditing::takeModelHooks() {
+    hookHolders().insert(&model_, this);
     // The model may outlive the scene (and the scene the model): the hooks
-    // hold the editing weakly and the editing never reaches back on going.
+    // hold the editing weakly.
     const QPointer<NoteEditing> self(this);
     model_.formatting().setFormatHook([self](const RichEdit& edit) {
         RichEditor* editor = self ? self->editor() : nullptr;
@@ -66,7 +77,17 @@ NoteEditing::NoteEditing(WendleModel& model, BoardScene& scene) : model_(model),
     });
 }
 
-NoteEditing::~NoteEditing() = default;
+NoteEditing::~NoteEditing() {
+    const auto held = hookHolders().constFind(&model_);
+    if (held == hookHolders().cend() || *held != this) return;
+    hookHolders().erase(held);
+    // A model gone first has no hooks to take back.
+    if (!modelAlive_) return;
+    model_.formatting().setFormatHook(nullptr);
+    model_.setIsTyping(nullptr);
+    model_.handoff().setEndTyping(nullptr);
+}
+
 
 void NoteEditing::follow() {
     const std::optional<QUuid>& editing = model_.editing();

@@ -20,7 +20,14 @@ class WendleModel;
 class NoteEditing final : public QObject {
 public:
     NoteEditing(WendleModel& model, BoardScene& scene);
+    // Gives back the model's hooks when it holds them.
     ~NoteEditing() override;
+
+    // Only the live canvas's editing takes them: the model's check for
+    // typing (which merges the keystrokes into one undo step), its Format
+    // commands, and the end of typing before a project is sent away. A scene
+    // drawn for paper or a preview never does.
+    void takeModelHooks();
 
     // Brings the editor in line with the model's `editing` and the card's text.
     void follow();
@@ -38,6 +45,8 @@ private:
 
     WendleModel& model_;
     BoardScene& scene_;
+    // Whether the model is still there when the editing goes.
+    QPointer<QObject> modelAlive_;
     QPointer<RichEditor> editor_;
     QUuid card_;
     QUuid board_;

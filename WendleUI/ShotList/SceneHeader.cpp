@@ -85,7 +85,7 @@ SceneHeader::SceneHeader(ShotListContext& context, std::function<void(const QUui
     menu_->setFixedWidth(24);
     menu_->setPopupMode(QToolButton::InstantPopup);
     menu_->setIcon(Look::icon(QStringLiteral("ellipsis")));
-    menu_->setAccessibleName(QStringLiteral("Scene"));
+    menu_->setAccessibleName(ShotListWords::sceneMenu());
     menu_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(menu_);
     menu->addAction(ShotListWords::groupBySetup(), this,

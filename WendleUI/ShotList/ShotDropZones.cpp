@@ -26,6 +26,24 @@ ShotDropTarget ShotDropZones::targetAt(const Zone& zone, const QWidget* widget, 
     return ShotDrop::effective(zone.target(), at, QSizeF(widget->size()), zone.vertical);
 }
 
+std::optional<QUuid> ShotDropZones::takeAs(QDropEvent& event) const {
+    // Only a shot dragged by its handle in this program moves. Told of a
+    // move, another program (or a text of this one whose words were dragged)
+    // would remove what the user let go here, which changes nothing.
+    const bool ours = event.source() || dragSource_;
+    const std::optional<QUuid> shot = ours ? ShotDrop::parse(event.mimeData()->text()) : std::nullopt;
+    if (shot) {
+        event.setDropAction(Qt::MoveAction);
+        event.accept();
+    } else if (event.possibleActions() & Qt::CopyAction) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+    return shot;
+}
+
 void ShotDropZones::left(QWidget* zone) {
     const auto found = zones_.find(zone);
     if (found == zones_.end()) return;
@@ -44,8 +62,7 @@ bool ShotDropZones::eventFilter(QObject* watched, QEvent* event) {
         if (!drag->mimeData()->hasText()) return false;
         found->last = drag->position();
         setDropAt(targetAt(*found, widget, drag->position()));
-        drag->setDropAction(Qt::MoveAction);
-        drag->accept();
+        takeAs(*drag);
         return true;
     }
     case QEvent::DragLeave:
@@ -56,10 +73,7 @@ bool ShotDropZones::eventFilter(QObject* watched, QEvent* event) {
         const ShotDropTarget at = targetAt(*found, widget, drop->position());
         setDropAt(std::nullopt);
         if (!drop->mimeData()->hasText()) return false;
-        drop->setDropAction(Qt::MoveAction);
-        drop->accept();
-        // Anything but a shot's payload changes nothing.
-        if (const auto shot = ShotDrop::parse(drop->mimeData()->text())) land_(*shot, at);
+        if (const std::optional<QUuid> shot = takeAs(*drop)) land_(*shot, at);
         return true;
     }
     default: return false;

@@ -3,9 +3,11 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
+class QDropEvent;
 class QWidget;
 
 namespace wendle {
@@ -14,8 +16,9 @@ namespace wendle {
 // plain-text drags: over it the marker names its target at the pointer;
 // leaving it clears the marker only while it still names this zone's target
 // (another zone may have claimed it first); a drop clears it, then lands the
-// shot the text names. Text that names no shot shows the marker and changes
-// nothing.
+// shot the text names. Text that names no shot, or a drag from another
+// program, shows the marker and changes nothing: it is taken as a copy when
+// offered one, else refused, never as a move.
 class ShotDropZones final : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,9 @@ public:
     // The drag left the zone (Qt hands a leave to the zone that took the drag last;
     // a zone told late, after another one claimed the marker, leaves it alone).
     void left(QWidget* zone);
+    // Where the drag being let go began, for a stand-in of the desktop's drag
+    // (which alone tells a drop where its drag began); none: the desktop tells.
+    void setDragSource(QObject* source) { dragSource_ = source; }
 
 signals:
     // The marker moved, went or came.
@@ -46,10 +52,14 @@ private:
         QPointF last;
     };
     ShotDropTarget targetAt(const Zone& zone, const QWidget* widget, QPointF at) const;
+    // Accepts the drag as a move when it carries a shot of this program,
+    // else as a copy when offered one, else refuses it; the shot, if any.
+    std::optional<QUuid> takeAs(QDropEvent& event) const;
 
     Land land_;
     std::optional<ShotDropTarget> dropAt_;
     QHash<QObject*, Zone> zones_;
+    QPointer<QObject> dragSource_;
 };
 
 }  // namespace wendle

@@ -48,6 +48,7 @@ QString dayPlaceholder() { return QStringLiteral("Day, e.g. Wed 18 Nov"); }
 QString doneOf(std::size_t done, std::size_t total) {
     return QString::number(done) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" done");
 }
+QString sceneMenu() { return QStringLiteral("Scene"); }
 QString groupBySetup() { return QStringLiteral("Group shots by setup"); }
 QString removeScene() { return QStringLiteral("Remove scene\u2026"); }
 

@@ -34,6 +34,7 @@ QString titlePlaceholder();         // "Name"
 QString location();                 // "Location"
 QString dayPlaceholder();           // "Day, e.g. Wed 18 Nov"
 QString doneOf(std::size_t done, std::size_t total);  // "2 of 5 done"
+QString sceneMenu();                // "Scene", the menu button's name to the keyboard's users
 QString groupBySetup();             // "Group shots by setup"
 QString removeScene();              // "Remove scene…"
 

@@ -334,3 +334,64 @@ TEST_F(ShotListTest, ADraftsShotLandsInItsSceneWhateverCameMeanwhile) {
     ASSERT_EQ(now().scenes.size(), 1u);
     EXPECT_EQ(now().scenes[0].shots.back().summary, "Harbour wall");
 }
+
+// A draft's shot that lands while the user types (in a shot's description,
+// say) is a step of its own: Undo takes back the shot, not the typing with
+// it, and a second Undo the typing. Its frame is made off the model's thread
+// and lands only once the test lets events through, so the typing comes
+// first.
+TEST_F(ShotListTest, ADraftsShotLandingWhileTypingIsAStepOfItsOwn) {
+    BoardShots& shots = model->shots();
+    model->setIsTyping([] { return true; });
+    struct Source {
+        const char* what;
+        std::function<void(AddShotDraft&)> fill;
+    };
+    const std::vector<Source> sources{
+        {"a board picture", [&](AddShotDraft& d) { d.boardPicture = now().sections[1].items[0]; }},
+        {"an upload", [&](AddShotDraft& d) {
+             d.source = AddShotDraft::Source::upload;
+             d.photo = photoFile("upload.jpg", 200, 300);
+         }},
+    };
+    for (const Source& c : sources) {
+        SCOPED_TRACE(c.what);
+        const std::size_t count = now().shots().size();
+        shots.updateShot(id(901), id(1), [](Shot& s) { s.summary = "Dawn"; });
+        time.advance(0.2);
+        AddShotDraft draft(id(1), 1);
+        draft.summary = "Gulls";
+        c.fill(draft);
+        shots.setAddShot(draft);
+        const QFuture<void> landing = shots.commitAddShot();
+        shots.updateShot(id(901), id(1), [](Shot& s) { s.summary = "Dawn on"; });
+        time.advance(0.2);
+        finish(landing);
+        shots.updateShot(id(901), id(1), [](Shot& s) { s.summary = "Dawn on the pier"; });
+        ASSERT_EQ(now().shots().size(), count + 1);
+        ASSERT_EQ(now().scenes[1].shots.back().summary, "Gulls");
+
+        model->undo();
+        EXPECT_EQ(shot(1)->summary, "Dawn on") << "the typing after the shot is its own step";
+        model->undo();
+        EXPECT_EQ(now().shots().size(), count) << "the shot goes by itself";
+        EXPECT_EQ(shot(1)->summary, "Dawn on") << "the typing stays";
+        model->undo();
+        EXPECT_EQ(shot(1)->summary, "Shot 1");
+        time.advance(5);
+    }
+}
+
+// Removing a shot while a field keeps the keyboard (the board's shot menu) is
+// a step of its own: Undo brings the shot back and leaves the typing.
+TEST_F(ShotListTest, RemovingAShotWhileTypingIsAStepOfItsOwn) {
+    BoardShots& shots = model->shots();
+    model->setIsTyping([] { return true; });
+    shots.updateShot(id(901), id(1), [](Shot& s) { s.summary = "Dawn"; });
+    time.advance(0.2);
+    shots.removeShot(id(902), id(1));
+    ASSERT_FALSE(shot(2));
+    model->undo();
+    EXPECT_TRUE(shot(2));
+    EXPECT_EQ(shot(1)->summary, "Dawn");
+}

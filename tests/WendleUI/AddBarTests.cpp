@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <set>
 
 using namespace wendle;
@@ -214,6 +215,40 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_EQ(shown().sections.size(), 2u);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(bar().presetsButton()->isChecked());
+}
+
+// A click on Presets while its panel shows closes the panel, and the next
+// click opens it. The press that closes the popup is not handed on to the
+// button under it, which would open it again: a desktop's window system
+// (which lets the popup grab the mouse, as the offscreen one does not) has Qt
+// hand it on unless the popup says no, as it does for its button only.
+TEST_F(AddBarTest, PresetsClickedWhileItsPanelShowsClosesIt) {
+    open();
+    ToolButton* button = bar().presetsButton();
+    PresetsPanel& panel = *bar().presetsPanel();
+    QWindow* window = view->window()->windowHandle();
+    const QPoint at = button->mapTo(view->window(), button->rect().center());
+    struct Press {
+        const char* where;
+        QPoint at;
+        bool handedOn;
+    };
+    const Press presses[] = {{"on the button", at, false}, {"beside it", at + QPoint(0, button->height() + 40), true}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.where);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        settle();
+        ASSERT_TRUE(panel.isVisible());
+        ASSERT_EQ(QApplication::activePopupWidget(), &panel);
+        // The press and the release come apart, as a hand makes them.
+        QTest::mousePress(window, Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(panel.testAttribute(Qt::WA_NoMouseReplay), !p.handedOn);
+        settle();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, p.at);
+        settle();
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_FALSE(button->isChecked());
+    }
 }
 
 // The keyboard alone: Down and Up go from row to row, Return adds the one it is on.

@@ -3,6 +3,7 @@
 #include "WendleModel/Colours/BoardColours.h"
 #include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/Colours/DesktopColours.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -490,4 +491,24 @@ TEST_F(NoteWritingTest, APanelColourRightAfterTypingIsItsOwnUndoStep) {
     panel->hide();
     ColourPanel::close(QStringLiteral("strip"));
     settle();
+}
+
+// A board drawn for paper (a PDF, the clients' preview, a share sent) has a
+// scene of its own; while it lives and after it goes, the note on the canvas
+// keeps the model's typing check and Format commands: the typing is one undo
+// step, and the Format menu's Italic (as Ctrl+B) styles the words typed after it.
+TEST_F(NoteWritingTest, APaperDrawingLeavesTypingToTheCanvas) {
+    standTheModelsTimeStill();
+    write("Call");
+    auto paper = std::make_unique<ReadOnlyBoard>(
+        *model, SheetLayout::of(*model->boardHandle(id(1)), model->settings(), canvas->boardScene().heights()));
+    type(" at");
+    paper.reset();
+    type(" six");
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(model->formatting().format(RichFormatCommand::italic)) << "the note being written takes it";
+    type(" sharp");
+    EXPECT_EQ(stored(), RichText({Para({}, {}, {plain("Call at six"), TextRun(" sharp", true, true, {}, {}, {}, {})})}));
+    model->undo();
+    EXPECT_EQ(note().text, QStringLiteral("Call")) << "the typing is one step";
 }

@@ -33,13 +33,18 @@ void sendLeave(QWidget* zone) {
     QApplication::sendEvent(zone, &event);
 }
 
-void sendDrop(QWidget* zone, QPointF at, const QString& text) {
+// Text let go on a zone, the drag offering `offered`; what the zone took it as (none: refused).
+Qt::DropAction letGo(QWidget* zone, QPointF at, const QString& text, Qt::DropActions offered = Qt::MoveAction) {
     QMimeData data;
     data.setText(text);
-    sendDrag(zone, QEvent::DragEnter, at.toPoint(), data);
-    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zone, &enter);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zone, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
+
+void sendDrop(QWidget* zone, QPointF at, const QString& text) { letGo(zone, at, text); }
 
 }  // namespace
 
@@ -94,6 +99,8 @@ TEST_F(ShotListTabTest, ShotsDroppedLandWhereTheMarkerShows) {
     const QUuid a0 = shotOf(*model, 1, 0, 0), a1 = shotOf(*model, 1, 0, 1), a2 = shotOf(*model, 1, 0, 2);
     const QUuid b0 = shotOf(*model, 1, 1, 0);
     ShotDropZones& drops = view->drops();
+    // The shots are dragged within the tab (by a handle of its own).
+    drops.setDragSource(view.get());
 
     // Over a row: its upper half marks the gap in front, its lower half the one behind.
     QMimeData dragged;
@@ -120,23 +127,45 @@ TEST_F(ShotListTabTest, ShotsDroppedLandWhereTheMarkerShows) {
     EXPECT_FALSE(drops.dropAt());
 
     // Exactly the middle of a row lands in front of it, one point lower behind it; lower case parses.
-    sendDrop(row(0, 1), {30, row(0, 1)->height() * 0.5}, ShotDrop::payload(a2).toLower());
+    EXPECT_EQ(letGo(row(0, 1), {30, row(0, 1)->height() * 0.5}, ShotDrop::payload(a2).toLower()), Qt::MoveAction);
     EXPECT_EQ(idsOf(model->board(id(1))->scenes.at(0)), (std::vector<QUuid>{a0, a2, a1}));
     EXPECT_EQ(undoSteps(*model, 1), steps + 1);
     sendDrop(scene(0)->row(a1), {30, scene(0)->row(a1)->height() * 0.5 + 1}, ShotDrop::payload(a0));
     EXPECT_EQ(idsOf(model->board(id(1))->scenes.at(0)), (std::vector<QUuid>{a2, a1, a0}));
     EXPECT_EQ(model->board(id(1))->scenes.at(0).shots.at(0).number, QStringLiteral("1"));
 
-    // A malformed id or foreign text shows the marker and changes nothing.
+    // A malformed id, other text, or any text from another program (a shot's
+    // payload too) shows the marker and changes nothing. It is never taken as
+    // a move, which would have its program remove what was dragged: a copy
+    // when one is offered, else refused.
     const Board before = *model->board(id(1));
-    for (const QString& text : {QStringLiteral("veskar-wendle-shot:1234"), QStringLiteral("Dawn on the pier")}) {
-        QMimeData foreign;
-        foreign.setText(text);
-        sendDrag(scene(0)->row(a1), QEvent::DragEnter, {30, 2}, foreign);
+    struct Foreign {
+        const char* what;
+        QString text;
+        bool ours;
+    };
+    const std::vector<Foreign> foreign{
+        {"a malformed id", QStringLiteral("veskar-wendle-shot:1234"), true},
+        {"a note's words", QStringLiteral("Dawn on the pier"), true},
+        {"another program's words", QStringLiteral("Dawn on the pier"), false},
+        {"another program's shot", ShotDrop::payload(a0), false},
+    };
+    for (const Foreign& c : foreign) {
+        SCOPED_TRACE(c.what);
+        drops.setDragSource(c.ours ? view.get() : nullptr);
+        QMimeData data;
+        data.setText(c.text);
+        sendDrag(scene(0)->row(a1), QEvent::DragEnter, {30, 2}, data);
         EXPECT_EQ(drops.dropAt(), ShotDropTarget::before(a1));
-        sendDrop(scene(0)->row(a1), {30, 2}, text);
+        QDragMoveEvent over(QPoint(30, 3), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(scene(0)->row(a1), &over);
+        EXPECT_FALSE(over.isAccepted() && over.dropAction() == Qt::MoveAction);
+        EXPECT_EQ(letGo(scene(0)->row(a1), {30, 2}, c.text), Qt::IgnoreAction) << "a drag offering only a move";
+        EXPECT_EQ(letGo(scene(0)->row(a1), {30, 2}, c.text, Qt::CopyAction | Qt::MoveAction), Qt::CopyAction);
+        EXPECT_FALSE(drops.dropAt());
         EXPECT_EQ(*model->board(id(1)), before);
     }
+    drops.setDragSource(view.get());
 
     // A header makes the shot first of its scene (an empty scene's only shot); an end zone, last.
     sendDrop(scene(2)->header(), {40, 10}, ShotDrop::payload(a1));
@@ -168,6 +197,7 @@ TEST_F(ShotListTabTest, StoryboardTilesSplitLeftAndRight) {
     const QUuid a0 = shotOf(*model, 1, 0, 0), a1 = shotOf(*model, 1, 0, 1), a2 = shotOf(*model, 1, 0, 2);
     StoryTile* tile = scene(0)->tile(a1);
     ASSERT_NE(tile, nullptr);
+    view->drops().setDragSource(view.get());
     EXPECT_GE(tile->width(), 230);
     EXPECT_LE(tile->width(), 320);
     QMimeData dragged;
