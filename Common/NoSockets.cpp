@@ -111,10 +111,14 @@ constexpr std::uint32_t kEveryThread = 1U << 3;
 // another: another's memory through /proc/<pid>/mem (an open the filter cannot
 // tell by its path), and its descriptors and its memory through the calls the
 // filter refuses. Landlock refuses all of these towards every process outside
-// its bounds, whatever the ruleset; this one refuses nothing else (making
-// block devices, which a helper has no right to anyway). True when held or
-// when the kernel has no Landlock; false (errno says why) when it has one but
-// the bounds could not be set.
+// its bounds, whatever the ruleset. Every Landlock domain also refuses linking
+// or renaming a file into another folder (EXDEV: no folder is granted that
+// here) and mounting, unmounting or changing the root (EPERM); this ruleset
+// adds only making block devices (EACCES), which a helper has no right to
+// anyway. The helpers mount nothing and rename only within a folder (the
+// media reader's web copy is written beside its destination under a hidden
+// name). True when held or when the kernel has no Landlock; false (errno says
+// why) when it has one but the bounds could not be set.
 bool keepFromOtherProcesses() {
     const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (version < 1) return true;
@@ -145,7 +149,10 @@ Outcome enter() {
     if (kArchitecture == 0 || ::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) return Outcome::unavailable;
     std::vector<sock_filter> filter = program();
     const sock_fprog fprog{static_cast<unsigned short>(filter.size()), filter.data()};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || !keepFromOtherProcesses()) return Outcome::failed;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Outcome::failed;
+    // Refused when the process is already in as many Landlock domains as the
+    // kernel nests (E2BIG), as under an outside sandbox of many layers.
+    if (!keepFromOtherProcesses()) return Outcome::boundsFailed;
     // Every thread of the process, the ones a library or the sanitizer started before too.
     const long set = ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &fprog);
     if (set == 0) return Outcome::entered;
@@ -154,17 +161,21 @@ Outcome enter() {
 }
 
 bool enterForHelper(const char* name) {
+    const char* part = "the kernel's refusal of sockets";
     switch (enter()) {
     case Outcome::entered:
         return true;
     case Outcome::unavailable:
         std::fprintf(stderr, "%s: this kernel has no seccomp filters: sockets are not refused\n", name);
         return true;
+    case Outcome::boundsFailed:
+        part = "the kernel's Landlock bounds on reaching other processes";
+        break;
     case Outcome::failed:
         break;
     }
     const int error = errno;
-    std::fprintf(stderr, "%s: the kernel's refusal of sockets could not be set (%s)\n", name, std::strerror(error));
+    std::fprintf(stderr, "%s: %s could not be set (%s)\n", name, part, std::strerror(error));
     return false;
 }
 

@@ -15,7 +15,9 @@
 // (Linux 5.13 and later; in sanitizer builds, its eighth version, which holds
 // every thread at once), opening another process's memory (/proc/<pid>/mem)
 // is refused too (EACCES), and in sanitizer builds so is tracing it; before
-// that version the threads started before entering are not held to this part.
+// that version the threads started before entering are not held to this part,
+// so a helper enters before it starts any thread. Those bounds also refuse
+// linking or renaming a file into another folder (EXDEV) and mounting (EPERM).
 // The helper keeps the socket it was started on and the documents handed to it
 // over that socket.
 namespace NoSockets {
@@ -24,13 +26,15 @@ enum class Outcome {
     entered,      // refused from now on
     unavailable,  // the kernel has no seccomp filters, or this architecture is not known here: nothing changed
     failed,       // the kernel has them, but the filter could not be set (errno says why)
+    boundsFailed, // the kernel has Landlock, but its bounds could not be set (errno says why): no filter either
 };
 
 Outcome enter();
 
 // Enters the filter for the helper program `name`, saying on its standard
-// error when the kernel has none; false (said too) when it could not be set,
-// and the helper must end rather than read anything.
+// error when the kernel has none; false (said too, naming the part that
+// failed) when it or the Landlock bounds could not be set, and the helper must
+// end rather than read anything.
 bool enterForHelper(const char* name);
 
 }  // namespace NoSockets

@@ -50,10 +50,12 @@ int main() {
 #if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
+    // It reads card files, drives and the files it is sent, and writes web
+    // copies beside them: no socket is made or reached. Entered before any
+    // thread of its own starts, so that every thread is held where the kernel
+    // holds only the calling thread and those it starts.
+    if (!NoSockets::enterForHelper("veskar-media-reader")) return 1;
     HelperSide::endWithParent();
     MediaProbe::setUp();
-    // It reads card files, drives and the files it is sent, and writes web
-    // copies beside them: no socket is made or reached.
-    if (!NoSockets::enterForHelper("veskar-media-reader")) return 1;
     return MediaProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -49,9 +49,12 @@ int main(int, char** argv) {
 #if !defined(VESKAR_ADDRESS_SANITIZER)
     HelperSide::limit(RLIMIT_AS, kAddressSpaceLimit);
 #endif
+    // It reads its models and the pictures it is sent: no socket is made or
+    // reached. Entered before any thread of its own starts, so that every
+    // thread is held where the kernel holds only the calling thread and those
+    // it starts.
+    if (!NoSockets::enterForHelper("veskar-picture-words")) return 1;
     HelperSide::endWithParent();
     if (!WordProbe::setUp()) return 2;
-    // Its models read, it reads only the pictures it is sent: no socket is made or reached.
-    if (!NoSockets::enterForHelper("veskar-picture-words")) return 1;
     return WordProbe::serve(STDIN_FILENO, STDOUT_FILENO);
 }

@@ -14,9 +14,12 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <linux/landlock.h>
 #include <string>
 #include <netinet/in.h>
@@ -93,6 +96,64 @@ pid_t startRelative() {
 
 using Call = std::function<long(pid_t relative)>;
 
+// A thread of the child started before it enters, as a library's may be: the
+// calls handed to it run there, one at a time.
+class EarlierThread {
+public:
+    EarlierThread() : thread_([this] { serve(); }) {}
+    ~EarlierThread() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        turn_.notify_all();
+        thread_.join();
+    }
+    EarlierThread(const EarlierThread&) = delete;
+    EarlierThread& operator=(const EarlierThread&) = delete;
+
+    // What `call` gave on this thread, its errno as it left it there.
+    long run(const Call& call, pid_t relative) {
+        std::unique_lock lock(mutex_);
+        call_ = &call;
+        relative_ = relative;
+        turn_.notify_all();
+        turn_.wait(lock, [this] { return call_ == nullptr; });
+        errno = error_;
+        return result_;
+    }
+
+private:
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            turn_.wait(lock, [this] { return done_ || call_ != nullptr; });
+            if (done_) return;
+            result_ = (*call_)(relative_);
+            error_ = errno;
+            call_ = nullptr;
+            turn_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    const Call* call_ = nullptr;
+    pid_t relative_ = -1;
+    long result_ = 0;
+    int error_ = 0;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The child's thread started before it entered; only in the child.
+EarlierThread* earlierThread = nullptr;
+
+// `call` made on the child's thread started before it entered.
+Call fromEarlierThread(Call call) {
+    return [call = std::move(call)](pid_t relative) { return earlierThread->run(call, relative); };
+}
+
 // Runs `attempts` in a child, held by the filter when `held`, each given the
 // child's own child: what each gave, or nothing when the child could not say.
 std::vector<int> inChild(bool held, const std::vector<Call>& attempts) {
@@ -103,6 +164,8 @@ std::vector<int> inChild(bool held, const std::vector<Call>& attempts) {
         ::close(said[0]);
         std::vector<int> results;
         const pid_t relative = startRelative();
+        EarlierThread earlier;
+        earlierThread = &earlier;
         if (relative > 0 && (!held || NoSockets::enter() == NoSockets::Outcome::entered))
             for (const auto& attempt : attempts) results.push_back(outcome(attempt(relative)));
         if (relative > 0 && ::kill(relative, SIGKILL) == 0) ::waitpid(relative, nullptr, 0);
@@ -322,6 +385,17 @@ TEST(NoSockets, EveryWayOutIsRefusedAndTheRestWorks) {
         attempts.push_back({"another process's memory written through /proc", relativesMemoryFile, nullptr, keptOut});
     else
         std::printf("[   NOTE   ] Landlock's version here (%ld) does not keep a helper from /proc/<pid>/mem\n",
+                    landlockVersion());
+    // A thread started before entering is held as well: the filter on every
+    // thread, Landlock's bounds from the version that can hold them all.
+    attempts.push_back({"a UNIX socket made by a thread started before",
+                        fromEarlierThread([](pid_t) { return long(::socket(AF_UNIX, SOCK_STREAM, 0)); }), nullptr,
+                        refused});
+    if (landlockVersion() >= 8)
+        attempts.push_back({"another process's memory written through /proc by a thread started before",
+                            fromEarlierThread(relativesMemoryFile), nullptr, keptOut});
+    else
+        std::printf("[   NOTE   ] Landlock's version here (%ld) holds no thread started before entering\n",
                     landlockVersion());
     std::vector<Call> calls;
     for (const Attempt& attempt : attempts) calls.push_back(attempt.call);

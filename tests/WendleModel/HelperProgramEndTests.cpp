@@ -2,9 +2,11 @@
 // crashed or killed), even while their input stays open: a helper busy in a
 // library that never returns from a hostile file reads no input, so its
 // closed socket alone would never end it. And they serve held by the kernel
-// from making or reaching any socket; where the kernel cannot hold them, they
-// say so, and where it could and did not, they end.
+// from making or reaching any socket, entered before they start a thread of
+// their own; where the kernel cannot hold them, they say so, and where it
+// could and did not, they end.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -13,16 +15,19 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
 #include <fcntl.h>
 #include <linux/filter.h>
+#include <linux/landlock.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -56,7 +61,7 @@ bool saysReady(int fd, int ms) {
 // `theirs`. Made before any fork: starting it allocates nothing.
 class HelperStart {
 public:
-    HelperStart(const QByteArray& program, int theirs) : program_(program) {
+    HelperStart(const QByteArray& program, int theirs) : program_(program), theirs_(theirs) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_adddup2(&actions_, theirs, STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions_, theirs, STDOUT_FILENO);
@@ -71,8 +76,12 @@ public:
         return ::posix_spawn(&helper, argv[0], &actions_, nullptr, argv, environ) == 0 ? helper : -1;
     }
 
+    const QByteArray& program() const { return program_; }
+    int theirs() const { return theirs_; }
+
 private:
     QByteArray program_;
+    int theirs_;
     posix_spawn_file_actions_t actions_;
 };
 
@@ -167,10 +176,84 @@ TEST(HelperPrograms, ServeUnderTheSocketFilter) {
     });
 }
 
+// The threads of process `pid` now.
+int threadsOf(pid_t pid) {
+    return int(QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The environment a helper is traced in: the test's, with the sanitizer's
+// memory watch (a thread of its own from before main) switched off, so that
+// every thread but the first is one the helper started.
+std::vector<QByteArray> tracedEnvironment() {
+    std::vector<QByteArray> environment;
+    QByteArray sanitizer = "ASAN_OPTIONS=";
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (entry.startsWith(sanitizer)) sanitizer = entry + ':';
+        else environment.push_back(entry);
+    }
+    environment.push_back(sanitizer + "hard_rss_limit_mb=0");
+    return environment;
+}
+
+// How many threads the helper `program` has when it first asks the kernel to
+// hold it (Landlock's restrict_self or a seccomp filter), traced from its
+// start on the socket `theirs`; -1 when it never asks.
+int threadsOnEntering(const QByteArray& program, int theirs) {
+    std::vector<QByteArray> environment = tracedEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+    const pid_t helper = ::fork();
+    if (helper == 0) {
+        if (::dup2(theirs, STDIN_FILENO) < 0 || ::dup2(theirs, STDOUT_FILENO) < 0 ||
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(126);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    if (helper < 0) return -1;
+    int status = 0;
+    int threads = -1;
+    // Stopped at its first program's start; from there on, at each call it makes.
+    if (::waitpid(helper, &status, 0) == helper && WIFSTOPPED(status) &&
+        ::ptrace(PTRACE_SETOPTIONS, helper, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0) {
+        int signal = 0;
+        while (::ptrace(PTRACE_SYSCALL, helper, nullptr, signal) == 0 && ::waitpid(helper, &status, 0) == helper &&
+               WIFSTOPPED(status)) {
+            signal = 0;
+            const int stop = WSTOPSIG(status);
+            if (stop != (SIGTRAP | 0x80)) {
+                if (stop != SIGTRAP) signal = stop;  // its own; a SIGTRAP is the start of a program it runs (again)
+                continue;
+            }
+            __ptrace_syscall_info call{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, helper, reinterpret_cast<void*>(sizeof call), &call) > 0 &&
+                call.op == PTRACE_SYSCALL_INFO_ENTRY &&
+                (call.entry.nr == SYS_landlock_restrict_self || call.entry.nr == SYS_seccomp)) {
+                threads = threadsOf(helper);
+                break;
+            }
+        }
+    }
+    ::kill(helper, SIGKILL);
+    ::waitpid(helper, nullptr, 0);
+    return threads;
+}
+
+TEST(HelperPrograms, EnterTheirBoundsBeforeStartingAThread) {
+    // Before Landlock's eighth version its bounds hold only the thread that
+    // enters them and those it starts from then on: a thread of the helper's
+    // from before (its parent watch, a library's) would stay outside them.
+    forEachHelper([](const HelperStart& start, int) { EXPECT_EQ(threadsOnEntering(start.program(), start.theirs()), 1); });
+}
+
 // A kernel as the helper sees it from under a filter of the test's: the call
 // `call` (when its first argument is `first`, if given) fails with `error`.
 struct KernelWithout {
     const char* what;
+    const char* helper;  // where the test finds the helper program
     long call;
     long first;  // -1: any first argument
     int error;
@@ -195,18 +278,34 @@ std::vector<sock_filter> hiding(const KernelWithout& kernel) {
 
 TEST(HelperPrograms, SayWhatTheKernelCannotHoldThemToAndEndWhereItFailed) {
     ASSERT_GE(::prctl(PR_GET_SECCOMP, 0, 0, 0, 0), 0) << "this kernel has no seccomp";
-    const QByteArray program = qgetenv("VESKAR_DOCUMENT_READER");
-    ASSERT_FALSE(program.isEmpty());
-    const KernelWithout kernels[] = {
-        {"no seccomp", SYS_prctl, PR_GET_SECCOMP, EINVAL,
+    std::vector<KernelWithout> kernels{
+        {"no seccomp", "VESKAR_DOCUMENT_READER", SYS_prctl, PR_GET_SECCOMP, EINVAL,
          "veskar-document-reader: this kernel has no seccomp filters: sockets are not refused", true},
-        {"no Landlock", SYS_landlock_create_ruleset, -1, ENOSYS,
+        {"no Landlock", "VESKAR_DOCUMENT_READER", SYS_landlock_create_ruleset, -1, ENOSYS,
          "veskar-document-reader: this kernel has no Landlock: what it reads is not bounded", true},
-        {"a seccomp that takes no filter", SYS_seccomp, -1, EINVAL,
+        {"a seccomp that takes no filter", "VESKAR_DOCUMENT_READER", SYS_seccomp, -1, EINVAL,
          "veskar-document-reader: the kernel's refusal of sockets could not be set (Invalid argument)", false},
     };
+    // The media reader's only Landlock bounds are those on other processes,
+    // which sanitizer builds set from Landlock's eighth version.
+    const long landlock = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+#if defined(VESKAR_ADDRESS_SANITIZER)
+    const bool mediaReaderBounded = landlock >= 8;
+#else
+    const bool mediaReaderBounded = landlock >= 1;
+#endif
+    if (mediaReaderBounded)
+        kernels.push_back({"a Landlock nesting no more domains (under an outside sandbox)", "VESKAR_MEDIA_READER",
+                           SYS_landlock_restrict_self, -1, E2BIG,
+                           "veskar-media-reader: the kernel's Landlock bounds on reaching other processes could not "
+                           "be set (Argument list too long)",
+                           false});
+    else
+        std::printf("[   NOTE   ] Landlock's version here (%ld) sets no bounds on the media reader\n", landlock);
     for (const KernelWithout& kernel : kernels) {
         SCOPED_TRACE(kernel.what);
+        const QByteArray program = qgetenv(kernel.helper);
+        ASSERT_FALSE(program.isEmpty());
         int ends[2], errors[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
         ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
