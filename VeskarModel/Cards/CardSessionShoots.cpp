@@ -328,6 +328,9 @@ CardSession::Task CardSession::resumeWaitingShoot() {
     CardServices* m = &services_;
     const QString card = id_;
     if (!waitingShoot_ || waitingInFlight_) return Tasks::done();
+    // A card that left (its check went with it) or is to be listed again has
+    // nothing to read its files from: the shoot waits for its next check.
+    if (!check1_ || awaitsListing_) return Tasks::done();
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
@@ -375,11 +378,21 @@ CardSession::Task CardSession::resumeWaitingShoot() {
 
 CardSession::Task CardSession::resumeAfterCheck(int64_t number) {
     const Task made = resumeWaitingShoot();
-    shootTurn_.checkEnds(number, services_.landing(), made);
+    const Tasks::Promise waiting = shootTurn_.checkEnds(number);
+    if (!waiting) return made;
+    // Whoever waited for this check to make the project goes on once it is;
+    // a promise dropped unfinished (the model gone first) ends them as well.
+    struct LettingGo {};
+    Flow<LettingGo>(services_.landing(), services_.checkPool(),
+                    QStringLiteral("making the waiting project of the card ") + id_ + QStringLiteral(" after its check"))
+        .await([made](LettingGo&) { return made; })
+        .start([waiting](LettingGo&, const FlowResult&) { waiting->finish(); });
     return made;
 }
 
-void CardSession::checkEnded(int64_t number) { shootTurn_.checkEnds(number, services_.landing(), Tasks::done()); }
+void CardSession::checkEnded(int64_t number) {
+    if (const Tasks::Promise waiting = shootTurn_.checkEnds(number)) waiting->finish();
+}
 
 namespace {
 

@@ -12,11 +12,8 @@ Tasks::Task WaitingShootTurn::waitForIt() {
     return waiting_->future();
 }
 
-void WaitingShootTurn::checkEnds(int64_t number, QObject* owner, const Tasks::Task& made) {
-    if (check_ != number) return;
+Tasks::Promise WaitingShootTurn::checkEnds(int64_t number) {
+    if (check_ != number) return {};
     check_.reset();
-    const Tasks::Promise waiting = std::exchange(waiting_, {});
-    if (!waiting) return;
-    // Let go with the project made; a promise dropped with its owner ends too.
-    Tasks::afterDone(owner, made, [waiting] { waiting->finish(); });
+    return std::exchange(waiting_, {});
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
 
-#include <QObject>
 #include <cstdint>
 #include <optional>
 
@@ -28,11 +27,11 @@ public:
     // Ends once the check under way has made the project (or ended without
     // getting there): what a run that let the shoot go waits for.
     Tasks::Task waitForIt();
-    // The check `number` made the project with `made` (an empty task when it
-    // ended before): whoever waits for its turn is let go once that ends,
-    // landing on `owner`'s thread. A check that no longer holds the turn
-    // changes nothing.
-    void checkEnds(int64_t number, QObject* owner, const Tasks::Task& made);
+    // The check `number` is at its end: the turn is over. Handed back, for
+    // the check to finish once it made the project (at once when it ended
+    // before making it): the promise whoever waited for the turn waits on.
+    // Nothing when no one waits, or the check no longer holds the turn.
+    Tasks::Promise checkEnds(int64_t number);
 
 private:
     std::optional<int64_t> check_;

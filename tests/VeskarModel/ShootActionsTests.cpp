@@ -316,4 +316,31 @@ TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
     EXPECT_EQ(projects(), 1);
 }
 
+// The card pulled out while its check plans it again: the check, ending
+// without it, leaves the shoot waiting for the card's next check and says
+// nothing of files having a place.
+TEST_F(Waiting, ACardPulledOutDuringItsCheckKeepsItsShootWaiting) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    std::function<void(const QString&)> seam;
+    const std::shared_ptr<HeldStep> planning = HeldStep::atFirst(seam);
+    session->setReplanHold(seam);
+    const std::shared_ptr<void> letGo(nullptr, [planning](void*) { planning->goOn.release(10); });
+    const AppModel::Task check = session->check(false);
+    ASSERT_TRUE(runUntil([&] { return planning->reached.tryAcquire(); }, 30000)) << "the check never planned the card";
+
+    const QString cardMount = cardVolume->mountPoint();
+    cardVolume.reset();
+    emit events().unmounted(cardMount);
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(card), &CardSession::check1); }, 30000))
+        << "the card's check outlived it";
+    planning->goOn.release();
+    ASSERT_TRUE(finished(check, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the shoot went with the card";
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(projects(), 0);
+}
+
 }  // namespace
