@@ -144,6 +144,31 @@ protected:
         return int(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     }
 
+    // Starts a full check of the card and runs until it has landed and holds
+    // at planning the card again (`planning`, let go as the test ends);
+    // nothing when it never got there.
+    std::optional<AppModel::Task> checkHeldAtItsPlan(CardSession& session) {
+        std::function<void(const QString&)> seam;
+        planning = HeldStep::atFirst(seam);
+        session.setReplanHold(seam);
+        const AppModel::Task check = session.check(false);
+        if (!runUntil([&] { return planning->reached.tryAcquire(); }, 30000) || !session.check1()) return std::nullopt;
+        return check;
+    }
+    // Once the check and the model are done: whether the shoot still waits,
+    // the projects made, and nothing said.
+    void expectOnceDone(AppModel& m, const AppModel::Task& check, bool waits, int made) {
+        ASSERT_TRUE(finished(check, 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).contains(card), waits);
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_EQ(projects(), made);
+    }
+    void TearDown() override {
+        if (planning) planning->goOn.release(10);
+        ShootActions::TearDown();
+    }
+
     // Runs until the task has ended: the projects there were as it ended, or
     // nothing when it did not end.
     std::optional<int> projectsAsItEnds(const AppModel::Task& task) {
@@ -154,6 +179,8 @@ protected:
         runUntil([&] { return seen.has_value(); }, 30000);
         return seen;
     }
+
+    std::shared_ptr<HeldStep> planning;
 };
 
 // Kept with its client trimmed; made once the drive is read and the card checked
@@ -288,15 +315,10 @@ TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
     const AppModel::Task stopped = session->resumeWaitingShoot();
     ASSERT_TRUE(held.reached()) << "the read never reached its first file";
 
-    std::function<void(const QString&)> seam;
-    const std::shared_ptr<HeldStep> planning = HeldStep::atFirst(seam);
-    session->setReplanHold(seam);
-    const std::shared_ptr<void> letGo(nullptr, [planning](void*) { planning->goOn.release(10); });
     LogCatcher logs;
     session->forgetCheck();
-    const AppModel::Task check = session->check(false);
-    ASSERT_TRUE(runUntil([&] { return planning->reached.tryAcquire(); }, 30000)) << "the check never planned the card";
-    ASSERT_TRUE(session->check1()) << "the check has not landed";
+    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+    ASSERT_TRUE(check) << "the check never landed and planned the card";
     held.release();
     ASSERT_TRUE(runUntil([&] {
         return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
@@ -309,11 +331,7 @@ TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
 
     planning->goOn.release();
     EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
-    ASSERT_TRUE(finished(check, 30000));
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
-    EXPECT_EQ(m.messages().sentence(), std::nullopt);
-    EXPECT_EQ(projects(), 1);
+    expectOnceDone(m, *check, false, 1);
 }
 
 // The card pulled out while its check plans it again: the check, ending
@@ -323,12 +341,8 @@ TEST_F(Waiting, ACardPulledOutDuringItsCheckKeepsItsShootWaiting) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
     ASSERT_TRUE(session && session->check1());
-    std::function<void(const QString&)> seam;
-    const std::shared_ptr<HeldStep> planning = HeldStep::atFirst(seam);
-    session->setReplanHold(seam);
-    const std::shared_ptr<void> letGo(nullptr, [planning](void*) { planning->goOn.release(10); });
-    const AppModel::Task check = session->check(false);
-    ASSERT_TRUE(runUntil([&] { return planning->reached.tryAcquire(); }, 30000)) << "the check never planned the card";
+    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+    ASSERT_TRUE(check) << "the check never landed and planned the card";
 
     const QString cardMount = cardVolume->mountPoint();
     cardVolume.reset();
@@ -336,11 +350,7 @@ TEST_F(Waiting, ACardPulledOutDuringItsCheckKeepsItsShootWaiting) {
     ASSERT_TRUE(runUntil([&] { return !askCard(m.card(card), &CardSession::check1); }, 30000))
         << "the card's check outlived it";
     planning->goOn.release();
-    ASSERT_TRUE(finished(check, 30000));
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the shoot went with the card";
-    EXPECT_EQ(m.messages().sentence(), std::nullopt);
-    EXPECT_EQ(projects(), 0);
+    expectOnceDone(m, *check, true, 0);
 }
 
 }  // namespace
