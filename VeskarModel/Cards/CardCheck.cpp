@@ -176,11 +176,15 @@ CardCheck::Task CardCheck::check(bool quietly) {
             clearBusy(run);
             m->startSettling(card);
         })
-        .await([m, card](CheckRun&) {
+        // Last, once its plan and the projects of its day are read again.
+        .await([m, card, number](CheckRun&) {
             CardSession* session = m->cardSessions().session(card);
-            return session ? session->resumeWaitingShoot() : Tasks::done();
+            return session ? session->resumeAfterCheck(number) : Tasks::done();
         })
-        .start([clearBusy](CheckRun& run, const FlowResult&) { clearBusy(run); });
+        .start([m, card, number, clearBusy](CheckRun& run, const FlowResult&) {
+            clearBusy(run);
+            if (CardSession* session = m->cardSessions().session(card)) session->checkEnded(number);
+        });
 }
 
 CardCheck::Task CardCheck::checkQuietly() {

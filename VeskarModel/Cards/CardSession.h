@@ -21,6 +21,7 @@
 #include "VeskarModel/Cards/CardTarget.h"
 #include "VeskarModel/Cards/CardTargetChoice.h"
 #include "VeskarModel/Cards/PlanInputs.h"
+#include "VeskarModel/Cards/WaitingShootTurn.h"
 
 #include <QFuture>
 #include <QObject>
@@ -137,10 +138,25 @@ public:
     // Tests hold its media reads through this: called on the reading thread
     // with each file's path on the card before its facts are read.
     void setMediaReadHold(std::function<void(const QString& path)> hold) { mediaReadHold_ = std::move(hold); }
+    // Tests hold its copy plan being made again (replan) through this: called
+    // on the planning thread with the card's id before the plan is made.
+    void setReplanHold(std::function<void(const QString& card)> hold) { replanHold_ = std::move(hold); }
     // Makes its new project waiting for its working drive once that drive is
     // plugged in, drops it when nothing is left to file, or opens the form
-    // again with its problems; a second run meanwhile leaves it alone.
+    // again with its problems; a second run meanwhile leaves it alone. A run
+    // whose media read is stopped hands the shoot on: to the full check under
+    // way, which makes it at its end (the run's task lasts until then), or to
+    // the check to come once the card is listed again.
     Task resumeWaitingShoot();
+    // The last step of its full check `number`: the waiting project made, and
+    // whoever waited for that check to make it let go once it is.
+    Task resumeAfterCheck(int64_t number);
+    // Its full check `number` ended, at its last step or before it.
+    void checkEnded(int64_t number);
+    // A full check is under way that makes the waiting project at its end;
+    // the task ends once it did (or ended without getting there).
+    bool shootTurnOwed() const { return shootTurn_.owed(); }
+    Task awaitShootTurn() { return shootTurn_.waitForIt(); }
     // The new project waiting for its working drive is not made after all.
     void cancelWaitingShoot();
     // Keeps the new project asked for it until its working drive is plugged in
@@ -294,7 +310,10 @@ public:
     }
     // The number of the last full check started: of the full checks a quiet
     // one overtook, that one still settles the card and makes its waiting project.
-    void fullCheckStarts(int64_t number) { lastFullCheck_ = number; }
+    void fullCheckStarts(int64_t number) {
+        lastFullCheck_ = number;
+        shootTurn_.checkStarts(number);
+    }
     bool lastFullCheck(int64_t number) const { return number == lastFullCheck_; }
     // It was listed again: what its last check could not read or check, and
     // its settle retry, are forgotten.
@@ -522,6 +541,7 @@ private:
     // What stops the media reads of its check and listing of now.
     WorkContext mediaReads_;
     std::function<void(const QString& path)> mediaReadHold_;
+    std::function<void(const QString& card)> replanHold_;
 
     std::optional<CardTarget> cardTarget_;
     std::optional<ModelRecords::SecondCopy> secondCopyKnown_;
@@ -533,6 +553,7 @@ private:
     std::optional<int64_t> decideGeneration_;
     std::optional<int64_t> sameDayGeneration_;
     bool waitingInFlight_ = false;
+    WaitingShootTurn shootTurn_;
     bool askingTarget_ = false;
     // Its work, each part with its verbs (Cards/CardCheck, CardSettle, CardTargetChoice, CardCopy).
     CardCheck checking_{*this, services_};

@@ -72,8 +72,9 @@ CardSession::Task CardSession::replan() {
     struct Planning {};
     return Flow<Planning>(m->landing(), m->checkPool(), QStringLiteral("planning the copy of the card ") + card)
         .await(
-            [m, shared](Planning&) {
-                return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), shared] {
+            [m, card, shared, hold = replanHold_](Planning&) {
+                return QtConcurrent::run(&m->checkPool(), [catalog = &m->catalog(), card, shared, hold] {
+                    if (hold) hold(card);
                     return SuggestedPlans::make(shared->check, shared->cardMount, shared->workingMount,
                                                shared->copiesXML, *catalog);
                 });

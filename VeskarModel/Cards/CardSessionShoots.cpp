@@ -116,8 +116,8 @@ struct ResumedShoot {
     QString mount;
     std::optional<NewShoot::Request> request;
     std::optional<NewShoot::Plan> plan;
-    // The shoot was let go to a run of its own (its read stopped): the end of
-    // this one leaves that run's mark alone.
+    // Its read stopped: the shoot was let go, and handed on (handOver); the
+    // end of this run leaves the mark of the run that took it up alone.
     bool handedOn = false;
 };
 
@@ -136,17 +136,13 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
         // for one with nothing left to place.
         failure = std::current_exception();
     }
-    // Stopped as the card was read again or its check went: the shoot waits
-    // for the check that follows, which resumes it. That check may have
-    // landed already, while this run still held the shoot: then it is
-    // resumed from that check now.
+    // Stopped as the card was read again or its check went: the shoot is let
+    // go, and handed on to the check that follows (handOver).
     if (ModelFailure::stopped(failure)) {
         ModelFailure::passedOver(failure, QStringLiteral("reading the files of the card ") + card +
                                               QStringLiteral(", stopped as what it was read from went"));
         m.cardSessions().drop(card, &CardSession::dropWaitingInFlight);
         run.handedOn = true;
-        CardSession* session = m.cardSessions().session(card);
-        if (session && session->mediaReadable()) session->resumeWaitingShoot();
         return false;
     }
     const auto found = m.cardSessions().value(card, &CardSession::waitingShoot);
@@ -178,6 +174,21 @@ bool waitingMediaRead(CardServices& m, const QString& card, ResumedShoot& run,
     run.drive = target->uuid;
     run.mount = *mount;
     return true;
+}
+
+// The shoot a run let go as its read stopped, handed on. A full check of the
+// card under way makes it at its end, once its plan and the projects of its
+// day are read again: the run waits for that. With none under way, a check
+// that landed since, and ended while this run still held the shoot (its own
+// make passed over), is the one the project is made from, now. Else it waits
+// for the check to come once the card is listed again. The task lasts until
+// the project is made, or the shoot is left to that check.
+CardSession::Task handOver(CardServices& m, const QString& card) {
+    CardSession* session = m.cardSessions().session(card);
+    if (!session) return Tasks::done();
+    if (session->shootTurnOwed()) return session->awaitShootTurn();
+    if (session->mediaReadable()) return session->resumeWaitingShoot();
+    return Tasks::done();
 }
 
 // The waiting shoot, planned off the GUI thread, made or its form opened again.
@@ -324,6 +335,10 @@ CardSession::Task CardSession::resumeWaitingShoot() {
     CardServices* m = &services_;
     const QString card = id_;
     if (!waitingShoot_ || waitingInFlight_) return Tasks::done();
+    // A card that left (its check went with it), is to be listed again or
+    // holds what its check has not seen yet has nothing to read its files
+    // from: the shoot waits for its next check.
+    if (!mediaReadable()) return Tasks::done();
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();  // it keeps waiting
     // Taken before the media read: a second check meanwhile leaves it alone.
@@ -338,8 +353,13 @@ CardSession::Task CardSession::resumeWaitingShoot() {
                 return session ? session->media(run.day) : QtFuture::makeReadyFuture(std::optional<CardMedia>());
             },
             [m, card](ResumedShoot& run, const QFuture<std::optional<CardMedia>>& f) {
-                return waitingMediaRead(*m, card, run, f) ? FlowNext::go : FlowNext::end;
+                return waitingMediaRead(*m, card, run, f) || run.handedOn ? FlowNext::go : FlowNext::end;
             })
+        .when([](const ResumedShoot& run) { return run.handedOn; },
+              [m, card](auto& branch) {
+                  branch.await([m, card](ResumedShoot&) { return handOver(*m, card); },
+                               [](ResumedShoot&, const Tasks::Task&) { return FlowNext::end; });
+              })
         .step([catalog = &m->catalog(), card](ResumedShoot& run, const WorkContext&) -> std::optional<PlannedWaitingShoot> {
                   try {
                       return planWaitingShoot(*catalog, *run.media, run.waiting, run.drive, run.mount);
@@ -362,6 +382,24 @@ CardSession::Task CardSession::resumeWaitingShoot() {
             if ((!result.done() || !run.plan) && !run.handedOn)
                 m->cardSessions().drop(card, &CardSession::dropWaitingInFlight);
         });
+}
+
+CardSession::Task CardSession::resumeAfterCheck(int64_t number) {
+    const Task made = resumeWaitingShoot();
+    const Tasks::Promise waiting = shootTurn_.checkEnds(number);
+    if (!waiting) return made;
+    // Whoever waited for this check to make the project goes on once it is;
+    // a promise dropped unfinished (the model gone first) ends them as well.
+    struct LettingGo {};
+    Flow<LettingGo>(services_.landing(), services_.checkPool(),
+                    QStringLiteral("making the waiting project of the card ") + id_ + QStringLiteral(" after its check"))
+        .await([made](LettingGo&) { return made; })
+        .start([waiting](LettingGo&, const FlowResult&) { waiting->finish(); });
+    return made;
+}
+
+void CardSession::checkEnded(int64_t number) {
+    if (const Tasks::Promise waiting = shootTurn_.checkEnds(number)) waiting->finish();
 }
 
 namespace {

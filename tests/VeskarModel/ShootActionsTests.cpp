@@ -3,7 +3,10 @@
 #include "Shoots.h"
 #include "HeldMediaRead.h"
 
+#include "Support/LogCatcher.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+
+#include <QFutureWatcher>
 
 namespace {
 
@@ -135,6 +138,49 @@ protected:
         m.openCard(card).waitForWorkingDrive(request, "2024-05-02");
         return m;
     }
+
+    // The projects of the client on the working drive.
+    int projects() const {
+        return int(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    }
+
+    // Starts a full check of the card and runs until it has landed and holds
+    // at planning the card again (`planning`, let go as the test ends);
+    // nothing when it never got there.
+    std::optional<AppModel::Task> checkHeldAtItsPlan(CardSession& session) {
+        std::function<void(const QString&)> seam;
+        planning = HeldStep::atFirst(seam);
+        session.setReplanHold(seam);
+        const AppModel::Task check = session.check(false);
+        if (!runUntil([&] { return planning->reached.tryAcquire(); }, 30000) || !session.check1()) return std::nullopt;
+        return check;
+    }
+    // Once the check and the model are done: whether the shoot still waits,
+    // the projects made, and nothing said.
+    void expectOnceDone(AppModel& m, const AppModel::Task& check, bool waits, int made) {
+        ASSERT_TRUE(finished(check, 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(m.cards().values(&CardSession::waitingShoot).contains(card), waits);
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_EQ(projects(), made);
+    }
+    void TearDown() override {
+        if (planning) planning->goOn.release(10);
+        ShootActions::TearDown();
+    }
+
+    // Runs until the task has ended: the projects there were as it ended, or
+    // nothing when it did not end.
+    std::optional<int> projectsAsItEnds(const AppModel::Task& task) {
+        std::optional<int> seen;
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, [&] { seen = projects(); });
+        watcher.setFuture(task);
+        runUntil([&] { return seen.has_value(); }, 30000);
+        return seen;
+    }
+
+    std::shared_ptr<HeldStep> planning;
 };
 
 // Kept with its client trimmed; made once the drive is read and the card checked
@@ -244,12 +290,67 @@ TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
     ASSERT_TRUE(session->check1());
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the check's resume passed over";
     held.release();
-    ASSERT_TRUE(finished(stopped, 30000));
+    EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
     ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
         << "the shoot was left waiting";
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
-    EXPECT_EQ(QDir(work->mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(projects(), 1);
+}
+
+// A run whose media read is stopped (the card's check went) while the check
+// that follows has landed and is still planning the card again: the shoot
+// waits for that check's end. The folder chosen for the card's files lies
+// outside the client work, so only the plan tells that they still need a
+// place; the project is made once the plan is, exactly once, and the stopped
+// run's task lasts until it exists.
+TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    for (const Check1Result::Group& g : session->check1()->groups)
+        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g),
+                               QStringLiteral("Archive/Video"));
+    HeldMediaRead held(m, card);
+    const AppModel::Task stopped = session->resumeWaitingShoot();
+    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
+
+    LogCatcher logs;
+    session->forgetCheck();
+    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+    ASSERT_TRUE(check) << "the check never landed and planned the card";
+    held.release();
+    ASSERT_TRUE(runUntil([&] {
+        return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
+    }, 30000)) << "the read was never stopped";
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "taken up before the check planned the card";
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(projects(), 0) << "made before the check planned the card";
+    EXPECT_FALSE(stopped.isFinished()) << "the stopped run ended with no project made";
+
+    planning->goOn.release();
+    EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
+    expectOnceDone(m, *check, false, 1);
+}
+
+// The card pulled out while its check plans it again: the check, ending
+// without it, leaves the shoot waiting for the card's next check and says
+// nothing of files having a place.
+TEST_F(Waiting, ACardPulledOutDuringItsCheckKeepsItsShootWaiting) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+    ASSERT_TRUE(check) << "the check never landed and planned the card";
+
+    const QString cardMount = cardVolume->mountPoint();
+    cardVolume.reset();
+    emit events().unmounted(cardMount);
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(card), &CardSession::check1); }, 30000))
+        << "the card's check outlived it";
+    planning->goOn.release();
+    expectOnceDone(m, *check, true, 0);
 }
 
 }  // namespace
