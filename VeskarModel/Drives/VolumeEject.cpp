@@ -58,13 +58,14 @@ std::optional<QString> untilFree(const BusyRetry& retry, const std::function<Try
     }
 }
 
-// With goneIfNoMount, a path that is no mount point (EINVAL) counts as a
-// volume gone: for when the mount table could not say so, and for a volume
+// With goneIfNoMount, a path that is no mount point (EINVAL) or no longer
+// there at all (ENOENT, its folder removed by whoever unmounted it) counts as
+// a volume gone: for when the mount table could not say so, and for a volume
 // unmounted elsewhere while it was tried again.
 Try unmountOnce(const QString& mountPoint, bool goneIfNoMount) {
     if (::umount2(mountPoint.toLocal8Bit().constData(), 0) == 0) return {};
     const int error = errno;
-    if (goneIfNoMount && error == EINVAL) return {};
+    if (goneIfNoMount && (error == EINVAL || error == ENOENT)) return {};
     return {systemError(error), error == EBUSY};
 }
 
@@ -139,17 +140,23 @@ std::optional<QString> eject(const QString& mountPoint, const QDBusConnection& b
                                                           QStringLiteral("org.freedesktop.UDisks2.Filesystem"),
                                                           QStringLiteral("Unmount"));
     unmount << QVariantMap{};
-    bool byHand = false;  // udisks2 does not manage this volume (mounted by hand)
+    // udisks2 does not manage this volume (mounted by hand); or, found so on a
+    // retry, it has let the block device go since it refused it as busy: the
+    // drive was unmounted and powered off elsewhere meanwhile, and a mount
+    // point no longer there counts as gone.
+    bool byHand = false;
+    bool forgottenMeanwhile = false;
     const std::optional<QString> refused = untilFree(retry, [&](bool again) -> Try {
         const QDBusMessage reply = bus.call(unmount, QDBus::Block, 60000);
         if (reply.type() != QDBusMessage::ErrorMessage) return {};
         const QString error = reply.errorName();
         byHand = error == QStringLiteral("org.freedesktop.DBus.Error.UnknownObject") ||
                  error == QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+        forgottenMeanwhile = byHand && again;
         if (byHand || (again && error == QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted"))) return {};
         return {reply.errorMessage(), error == QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy")};
     });
-    if (byHand) return unmountHere(mountPoint, retry);
+    if (byHand) return unmountHere(mountPoint, retry, forgottenMeanwhile);
     if (refused) return refused;
     letTheDriveGo(bus, blockPath);
     return std::nullopt;

@@ -7,8 +7,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
 #include <mutex>
@@ -23,13 +25,18 @@ class VolumeEjecting : public ModelFixture {};
 // Whatever looks at a volume holds it for that moment, and the kernel refuses
 // to unmount it meanwhile (the model's own read of the drives and mounts,
 // running beside an eject, did): the unmount is tried again, so a volume freed
-// by then goes, and one held throughout is refused once the retry's time is
-// up and stays mounted. Its top is held open here, as a look at it holds it.
+// by then goes, as does one unmounted elsewhere meanwhile (its folder left, or
+// removed), and one held throughout is refused once the retry's time is up and
+// stays mounted. Its top is held open here, as a look at it holds it.
 TEST_F(VolumeEjecting, AVolumeBusyForAMomentIsUnmountedOnceItIsFree) {
+    enum class OnceRefused { freed, unmountedElsewhere, unmountedAndRemoved, stillHeld };
     const struct {
         const char* name;
-        bool freedOnceRefused;
-    } cases[] = {{"FAKE-MOMENT", true}, {"FAKE-HELD", false}};
+        OnceRefused then;
+    } cases[] = {{"FAKE-MOMENT", OnceRefused::freed},
+                 {"FAKE-ELSEWHERE", OnceRefused::unmountedElsewhere},
+                 {"FAKE-REMOVED", OnceRefused::unmountedAndRemoved},
+                 {"FAKE-HELD", OnceRefused::stillHeld}};
     const QDBusConnection noBus("no bus");
     ASSERT_FALSE(noBus.isConnected());
     for (const auto& c : cases) {
@@ -45,15 +52,22 @@ TEST_F(VolumeEjecting, AVolumeBusyForAMomentIsUnmountedOnceItIsFree) {
         const auto closeAnyway = qScopeGuard(letGo);
         int refusals = 0;
         VolumeEject::BusyRetry retry;
-        retry.seconds = 0.3;
+        // Time runs out only for the volume held throughout; the others must
+        // go long before, however slowly this machine runs.
+        retry.seconds = c.then == OnceRefused::stillHeld ? 0.3 : 30;
         retry.refused = [&] {
-            ++refusals;
-            if (c.freedOnceRefused) letGo();
+            if (++refusals > 1 || c.then == OnceRefused::stillHeld) return;
+            letGo();
+            if (c.then == OnceRefused::freed) return;
+            EXPECT_TRUE(work.volume->unmount());
+            if (c.then == OnceRefused::unmountedAndRemoved) {
+                EXPECT_TRUE(QDir().rmdir(work.mountPoint()));
+            }
         };
 
         const std::optional<QString> refused = VolumeEject::eject(work.mountPoint(), noBus, {}, retry);
         EXPECT_GE(refusals, 1) << "never found busy";
-        if (c.freedOnceRefused) {
+        if (c.then != OnceRefused::stillHeld) {
             EXPECT_EQ(refused, std::nullopt) << refused.value_or("").toStdString();
             EXPECT_FALSE(Platform::mountAt(work.mountPoint())) << "still mounted";
         } else {
@@ -158,33 +172,54 @@ TEST_F(VolumeEjecting, AsksUdisksForTheKernelsBlockDevice) {
 }
 
 // udisks2 refusing a volume as busy is asked again until the retry's time is
-// up: a volume freed by then goes, as does one unmounted elsewhere meanwhile;
-// one still busy is refused with udisks2's message. Any other refusal is told at once.
+// up: a volume freed by then goes, as does one unmounted elsewhere meanwhile,
+// and one whose drive went altogether meanwhile (udisks2 no longer knows its
+// block device, and the mount point is no mount point, or no longer there);
+// one still busy is refused with udisks2's message. Any other refusal is told
+// at once, a volume not mounted at the first try among them, as is one
+// udisks2 never knew (mounted by hand) that cannot be unmounted here.
 TEST_F(VolumeEjecting, UdisksRefusingABusyVolumeIsAskedAgain) {
+    const QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    const QString noMountPoint = folders.filePath("NOMOUNT");  // a folder, never mounted on
+    const QString missing = folders.filePath("MISSING");       // no such folder
+    ASSERT_TRUE(QDir().mkdir(noMountPoint));
     TestVolumes::RecordedSystem sys;
     sys.typicalDisks();
     sys.mount("30 1 8:1 / / rw - ext4 /dev/sda1 rw");
     sys.mount("41 30 8:17 / /media/me/CARD rw - vfat /dev/disk/by-uuid/AB-CD rw");
+    sys.mount("42 30 8:17 / " + QFile::encodeName(noMountPoint) + " rw - vfat /dev/sdb1 rw");
+    sys.mount("43 30 8:17 / " + QFile::encodeName(missing) + " rw - vfat /dev/sdb1 rw");
     UdisksOnTheBus served;
     ASSERT_TRUE(served.ready());
+    const QString card = "/media/me/CARD";
     const QString busy = "org.freedesktop.UDisks2.Error.DeviceBusy";
     const QString failed = "org.freedesktop.UDisks2.Error.Failed";
+    const QString notMounted = "org.freedesktop.UDisks2.Error.NotMounted";
+    const QString unknown = "org.freedesktop.DBus.Error.UnknownObject";
     const struct {
+        QString mountPoint;
         QStringList answers;
         std::optional<QString> refused;
         int asked;  // how many times udisks2 was asked; -1: again and again, until the time was up
     } cases[] = {
-        {{busy, busy, ""}, std::nullopt, 3},
-        {{busy, "org.freedesktop.UDisks2.Error.NotMounted"}, std::nullopt, 2},
-        {{busy}, "answered " + busy, -1},
-        {{failed}, "answered " + failed, 1},
+        {card, {busy, busy, ""}, std::nullopt, 3},
+        {card, {busy, notMounted}, std::nullopt, 2},
+        {noMountPoint, {busy, unknown}, std::nullopt, 2},
+        {missing, {busy, unknown}, std::nullopt, 2},
+        {card, {busy}, "answered " + busy, -1},
+        {card, {failed}, "answered " + failed, 1},
+        {card, {notMounted}, "answered " + notMounted, 1},
+        {noMountPoint, {unknown}, "Invalid argument", 1},
     };
-    VolumeEject::BusyRetry retry;
-    retry.seconds = 0.3;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answers.join(", ").toStdString());
+        SCOPED_TRACE((c.mountPoint + ": " + c.answers.join(", ")).toStdString());
         served.udisks.answer(c.answers);
-        EXPECT_EQ(VolumeEject::eject("/media/me/CARD", QDBusConnection::sessionBus(), sys.sources(), retry), c.refused);
+        // Time runs out only where udisks2 refuses throughout; the others
+        // must end long before, however slowly this machine runs.
+        VolumeEject::BusyRetry retry;
+        retry.seconds = c.asked < 0 ? 0.3 : 30;
+        EXPECT_EQ(VolumeEject::eject(c.mountPoint, QDBusConnection::sessionBus(), sys.sources(), retry), c.refused);
         const qsizetype asked = served.udisks.unmounted().size();
         if (c.asked < 0) EXPECT_GE(asked, 2);
         else EXPECT_EQ(asked, c.asked);
