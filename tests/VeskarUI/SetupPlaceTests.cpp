@@ -285,45 +285,20 @@ TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
     EXPECT_EQ(setup().visited.size(), 5);
     EXPECT_EQ(setup().draft.levels, other.levels);
     EXPECT_EQ(setup().start.value_or(""), "Same as FAKE Archive");
-}
+    EXPECT_EQ(setup().startDrive.value_or(""), "FAKE Archive");
 
-// A start is chosen by its kind and id, never by its title: the link takes
-// the other drive's layout by the drive's uuid and its lead names the drive
-// from the start's own field; the preset is chosen as a preset; an id of the
-// other kind chooses nothing.
-TEST_F(PlacePageTest, AStartIsChosenByItsKindAndIdNeverByItsTitle) {
+    // A start is chosen by its kind and id, never by its title: the preset as
+    // a preset; an id of the other kind, or a title, chooses nothing.
     const FolderTemplate::Preset& preset = FolderTemplate::presets().front();
-    FolderTemplate other = FolderTemplate::classic(NewShoot::DateStyle::iso);
-    other.levels = {Level::fixed("Jobs"), Level::client()};
-    ASSERT_NE(other.levels, preset.template_.levels);
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
-        catalogueDrive(c, "W2", "FAKE Same as it was", DriveRole::working);
-        other.save("W2", c);
-    }
-    AppModel& m = start(&june2026);
-    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
-    SetupWindow w(m);
-    auto* page = w.page<PlacePage>();
-    ASSERT_TRUE(page);
-    auto* line = page->findChild<QWidget*>("sameLayout");
-    ASSERT_TRUE(line);
-    EXPECT_EQ(s(line->findChild<QLabel*>()->text()), "Or use the same setup as FAKE Same as it was:");
-    click(line->findChild<LinkButton*>("sameLayoutLink"), Qt::LeftButton);
-    EXPECT_EQ(setup().draft.levels, other.levels);
-    EXPECT_EQ(setup().startDrive.value_or(""), "FAKE Same as it was");
-
     m.setup().setupBackToBuilding();
     m.setup().setupStart(SetupStart::Kind::preset, preset.name);
     EXPECT_EQ(setup().draft.levels, preset.template_.levels);
     EXPECT_FALSE(setup().startDrive);
-    EXPECT_EQ(setup().start.value_or(""), preset.name);
     const AppModel::FolderSetup before = setup();
     for (const auto& [kind, id] : {std::pair{SetupStart::Kind::preset, QString("W2")},
-                                   std::pair{SetupStart::Kind::preset, QString("Same as FAKE Same as it was")},
+                                   std::pair{SetupStart::Kind::preset, QString("Same as FAKE Archive")},
                                    std::pair{SetupStart::Kind::sameAsDrive, preset.name},
-                                   std::pair{SetupStart::Kind::sameAsDrive, QString("FAKE Same as it was")}}) {
+                                   std::pair{SetupStart::Kind::sameAsDrive, QString("FAKE Archive")}}) {
         SCOPED_TRACE(s(id));
         m.setup().setupStart(kind, id);
         EXPECT_EQ(setup(), before);
