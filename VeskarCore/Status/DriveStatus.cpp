@@ -60,8 +60,14 @@ QString gettingToKnowNote(const QString& name) {
 }
 
 QString workingUnplugged(const QString& name, Date lastSeen) {
-    return QStringLiteral("Not plugged in. Showing what was on ") + name +
-           QStringLiteral(" when it was last connected, ") + dayAndDate(lastSeen) + QLatin1Char('.');
+    return workingUnpluggedTitle() + QLatin1Char(' ') + workingUnpluggedDetail(name, lastSeen);
+}
+
+QString workingUnpluggedTitle() { return QStringLiteral("Not plugged in."); }
+
+QString workingUnpluggedDetail(const QString& name, Date lastSeen) {
+    return QStringLiteral("Showing what was on ") + name + QStringLiteral(" when it was last connected, ") +
+           dayAndDate(lastSeen) + QLatin1Char('.');
 }
 
 std::optional<QString> unpluggedBanner(const BrowseResult& drive) {

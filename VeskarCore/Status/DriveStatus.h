@@ -33,8 +33,11 @@ QString backupDriveLine(const QString& name, bool pluggedIn, int64_t percentKnow
 QString backupKnowNote(const QString& name);
 // The note on the working drive's page while a backup drive is fingerprinted.
 QString gettingToKnowNote(const QString& name);
-// "Not plugged in. Showing what was on <name> when it was last connected, <Tue 3 Feb>."
+// "Not plugged in. Showing what was on <name> when it was last connected, <Tue 3 Feb>.":
+// the title "Not plugged in." and the detail after it.
 QString workingUnplugged(const QString& name, Date lastSeen);
+QString workingUnpluggedTitle();
+QString workingUnpluggedDetail(const QString& name, Date lastSeen);
 // The browser's banner for a drive that is not plugged in; none when it is.
 std::optional<QString> unpluggedBanner(const BrowseResult& drive);
 // "<items> item(s) · <free> available", the count grouped.

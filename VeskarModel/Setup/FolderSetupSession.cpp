@@ -136,7 +136,7 @@ void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, Fo
         setupFromDraft();
         tell();
     } else {
-        setupStart(firstStart);
+        setupStart(SetupStart::Kind::preset, firstStart);
     }
     if (!d.isComputerFolder()) {
         readTop();
@@ -159,7 +159,8 @@ std::vector<SetupStart> FolderSetupSession::setupStarts() const {
     onThread();
     std::vector<SetupStart> starts;
     const auto addPresets = [&starts] {
-        for (const FolderTemplate::Preset& p : FolderTemplate::presets()) starts.push_back({p, SetupStart::Kind::preset, {}});
+        for (const FolderTemplate::Preset& p : FolderTemplate::presets())
+            starts.push_back({p, SetupStart::Kind::preset, {}, p.name});
     };
     if (setup_ && setup_->isComputer) {
         addPresets();
@@ -169,17 +170,18 @@ std::vector<SetupStart> FolderSetupSession::setupStarts() const {
     if (const FolderTemplate* held = other ? services_.heldLayout(other->uuid) : nullptr) {
         FolderTemplate t = *held;
         t.source = sameAs + other->name;
-        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, other->name});
+        starts.push_back({{t.source, t.summary(), t}, SetupStart::Kind::sameAsDrive, other->name, other->uuid});
     }
     addPresets();
     return starts;
 }
 
-void FolderSetupSession::setupStart(const QString& name) {
+void FolderSetupSession::setupStart(SetupStart::Kind kind, const QString& id) {
     onThread();
     if (!setup_) return;
     const std::vector<SetupStart> starts = setupStarts();
-    const auto found = std::find_if(starts.begin(), starts.end(), [&](const auto& p) { return p.name == name; });
+    const auto found =
+        std::find_if(starts.begin(), starts.end(), [&](const SetupStart& p) { return p.kind == kind && p.id == id; });
     if (found == starts.end()) return;
     const bool whole = found->kind == SetupStart::Kind::sameAsDrive;
     if (whole) {
@@ -191,7 +193,7 @@ void FolderSetupSession::setupStart(const QString& name) {
     if (!whole) t.date = setup_->draft.date;
     FolderSetup& s = *setup_;
     s.draft = std::move(t);
-    s.start = name;
+    s.start = found->name;
     s.startDrive = whole ? std::optional(found->drive) : std::nullopt;
     s.edited = false;
     s.learned = false;

@@ -56,7 +56,8 @@ public:
     // The "same as" start answers from the other drive's held layout; it shows
     // once that is read.
     std::vector<SetupStart> setupStarts() const;
-    void setupStart(const QString& name);
+    // Starts from the start of that kind and id (SetupStart::id); one not offered changes nothing.
+    void setupStart(SetupStart::Kind kind, const QString& id);
     void setupUseRead();
     void setupBackToBuilding();
     void setupPlace(const FolderSetup::Place& place);

@@ -14,6 +14,7 @@
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -60,6 +61,47 @@ std::optional<Status> markStatus(BackupMarks::State state) {
 
 QString tunerName(BrowseColumn::Kind kind) {
     return kind == BrowseColumn::Kind::none ? QStringLiteral("browser") : QStringLiteral("browser+extra");
+}
+
+// The button of a bar that held the keyboard focus, by name and what it says.
+struct HeldFocus {
+    QString name;
+    QString text;
+};
+
+// A bar replaced by a new one leaves its layout and the browser at once but is
+// deleted only once the click or key that replaced it has returned: it is
+// often its own button's. Says which of its buttons held the focus.
+std::optional<HeldFocus> retireBar(QLayout* layout, QWidget* bar) {
+    if (!bar) return std::nullopt;
+    std::optional<HeldFocus> held;
+    if (QWidget* focus = QApplication::focusWidget(); focus && bar->isAncestorOf(focus)) {
+        held = HeldFocus{focus->objectName(), focus->accessibleName()};
+        // Let go here rather than passed on along the chain by hiding: the
+        // table taking it would pick its current row.
+        focus->clearFocus();
+    }
+    layout->removeWidget(bar);
+    bar->hide();
+    bar->setParent(nullptr);
+    bar->deleteLater();
+    return held;
+}
+
+// The focus a replaced bar held goes to the new bar's button of the same name
+// and text, else its first button that takes focus, else to `fallback`.
+void carryFocus(const std::optional<HeldFocus>& held, QWidget* bar, QWidget* fallback) {
+    if (!held) return;
+    bar->show();
+    const QList<QAbstractButton*> buttons = bar->findChildren<QAbstractButton*>();
+    const auto takesFocus = [](const QWidget* w) { return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); };
+    for (QAbstractButton* b : buttons) {
+        if (takesFocus(b) && b->objectName() == held->name && b->accessibleName() == held->text) return b->setFocus(Qt::OtherFocusReason);
+    }
+    for (QAbstractButton* b : buttons) {
+        if (takesFocus(b)) return b->setFocus(Qt::OtherFocusReason);
+    }
+    fallback->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -367,21 +409,24 @@ void DriveBrowser::setFigures(const DriveRecord& drive, int64_t free, BrowseColu
     free_ = free;
     column_ = std::move(column);
     if (kindChanged) tuner_->setColumns(tunerName(column_.kind), columnsFor(column_.kind));
-    if (otherDrive && isVisible()) want();
+    // Another drive, or backup checks switched on or off while shown: the
+    // tree is asked for again with the wish that now holds.
+    if (isVisible()) want();
     refresh();
 }
 
 bool DriveBrowser::plugged() const { return pluggedValue(model_.plugged(drive_.uuid), &DriveSession::mount); }
 
 void DriveBrowser::want() {
-    if (wanted_) return;
-    wanted_ = true;
-    model_.trees().want(drive_.uuid, drive_.role == DriveRole::backup && model_.sidebar().showBackups());
+    const bool alsoOn = drive_.role == DriveRole::backup && model_.sidebar().showBackups();
+    if (wanted_ == alsoOn) return;
+    wanted_ = alsoOn;
+    model_.trees().want(drive_.uuid, alsoOn);
 }
 
 void DriveBrowser::unwant() {
     if (!wanted_) return;
-    wanted_ = false;
+    wanted_.reset();
     model_.trees().unwant(drive_.uuid);
 }
 
@@ -449,11 +494,12 @@ void DriveBrowser::refresh() {
         const QString barKey = DriveList::shownName(drive_) + u'\n' + folder_;
         if (barKey != folderBarKey_) {
             folderBarKey_ = barKey;
-            delete folderBar_;
+            const std::optional<HeldFocus> held = retireBar(browsingColumn_, folderBar_);
             folderBar_ = new FolderBar(DriveList::shownNameOpening(drive_), folder_, [this] { up(); },
                                        [this](const QString& path) { openFolder(path); }, browsing_);
             browsingColumn_->insertWidget(0, folderBar_);
             if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
+            carryFocus(held, folderBar_, table_);
         }
         delete placeholder_;
         placeholder_ = nullptr;
@@ -475,10 +521,11 @@ void DriveBrowser::refresh() {
     const QString pathKey = DriveList::shownName(drive_) + u'\n' + pick_->path().value_or(folder_);
     if (pathKey != pathBarKey_) {
         pathBarKey_ = pathKey;
-        delete pathBar_;
+        const std::optional<HeldFocus> held = retireBar(pathSlot_, pathBar_);
         pathBar_ = new PathBar(std::nullopt, DriveList::shownNameOpening(drive_), pick_->path().value_or(folder_), QString(),
                                QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
         pathSlot_->addWidget(pathBar_);
+        carryFocus(held, pathBar_, table_);
     }
 }
 

@@ -123,7 +123,7 @@ private:
     int64_t free_;
     BrowseColumn column_;
     BrowsePick* pick_;
-    bool wanted_ = false;
+    std::optional<bool> wanted_;  // the alsoOn wish sent to the model's trees while shown
 
     QStackedLayout* content_;
     QWidget* loading_;

@@ -41,9 +41,8 @@ std::optional<StateBanner> stateBanner(AppModel& model, const DriveRecord& drive
         return StateBanner{twin.note + u'.', twin.detail, false};
     }
     if (!model.driveList().isMounted(drive)) {
-        // The unplugged sentence without its opening "Not plugged in. ", which is the title.
-        return StateBanner{QStringLiteral("Not plugged in."), Summary::workingUnplugged(DriveList::shownName(drive), drive.lastSeen).mid(16),
-                           false};
+        return StateBanner{Summary::workingUnpluggedTitle(),
+                           Summary::workingUnpluggedDetail(DriveList::shownName(drive), drive.lastSeen), false};
     }
     const QString* busy = pluggedValue(model.plugged(drive.uuid), &DriveSession::busy);
     if (!busy) return std::nullopt;

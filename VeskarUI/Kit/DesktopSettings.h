@@ -1,21 +1,28 @@
 #pragma once
-#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-// What the desktop says about its look, read from the settings portal
-// (org.freedesktop.portal.Settings) on the session bus.
+// What the desktop says about its look: the questions put to the settings
+// portal (org.freedesktop.portal.Settings) and to XFCE's settings service on
+// the session bus, what their answers mean, and which panels count as dark.
+// The questions are sent without waiting (DesktopLook).
 namespace DesktopSettings {
 
-// One portal setting; nothing when there is no portal or no such key.
-std::optional<QVariant> portal(const QString& group, const QString& key,
-                               const QDBusConnection& bus = QDBusConnection::sessionBus());
+// The portal's Read of one setting, and its value in a reply; nothing for an
+// error (no portal, no such key).
+QDBusMessage portalRead(const QString& group, const QString& key);
+std::optional<QVariant> portalValue(const QDBusMessage& reply);
 
 // The XFCE panel's own "Dark mode" (its settings channel "xfce4-panel",
-// "/panels/dark-mode"), asked of the desktop's settings service (xfconfd) on
-// the bus; nothing where there is no such service or setting.
-std::optional<bool> xfcePanelDarkMode(const QDBusConnection& bus = QDBusConnection::sessionBus());
+// "/panels/dark-mode"), asked of the desktop's settings service (xfconfd), and
+// the answer; nothing where there is no such service or setting.
+QDBusMessage xfcePanelDarkModeRead();
+std::optional<bool> xfcePanelDarkModeValue(const QDBusMessage& reply);
+
+// Whether XDG_CURRENT_DESKTOP (parts split by ':') names that desktop.
+bool desktopIs(const QString& currentDesktop, const QString& name);
 
 // Whether the panel the tray sits on is dark: a panel that says it is dark
 // (XFCE's dark mode) is; GNOME's top bar always is; elsewhere the portal's
@@ -23,11 +30,5 @@ std::optional<bool> xfcePanelDarkMode(const QDBusConnection& bus = QDBusConnecti
 // as light.
 bool darkPanel(const QString& currentDesktop, std::optional<uint> colourScheme,
                std::optional<bool> panelDarkMode = std::nullopt);
-// The same for this session (XDG_CURRENT_DESKTOP, XFCE's panel setting there,
-// and the portal).
-bool darkPanelNow();
-
-// The desktop turned its animations off (GNOME's enable-animations).
-bool reduceMotion();
 
 }  // namespace DesktopSettings

@@ -1,19 +1,19 @@
 #include "VeskarUI/MenuBar/MenuBarController.h"
 
 #include "VeskarModel/AppModel.h"
-#include "VeskarUI/Kit/DesktopSettings.h"
+#include "VeskarUI/Kit/DesktopLook.h"
 #include "VeskarUI/MenuBar/MenuBarIcon.h"
 #include "VeskarUI/MenuBar/OrbNudgePanel.h"
 
 #include <QTimer>
 
 MenuBarController::MenuBarController(AppModel& model, std::unique_ptr<StatusItem> item, NudgePrompt prompt,
-                                     std::function<bool()> darkPanel, QObject* parent)
+                                     DesktopLook* look, QObject* parent)
     : QObject(parent),
       model_(model),
       item_(std::move(item)),
       nudgePrompt_(std::move(prompt)),
-      darkPanel_(darkPanel ? std::move(darkPanel) : [] { return DesktopSettings::darkPanelNow(); }),
+      look_(look ? *look : DesktopLook::session()),
       pop_(new QTimer(this)) {
     pop_->setInterval(int(MenuBarIcon::popSeconds * 1000 / MenuBarIcon::popFrames));
     connect(pop_, &QTimer::timeout, this, [this] {
@@ -31,6 +31,12 @@ MenuBarController::MenuBarController(AppModel& model, std::unique_ptr<StatusItem
             refreshQueued_ = false;
             refresh();
         });
+    });
+    // The desktop's answer about its panel lands after the first icon: the
+    // glyph is drawn again in the colour it calls for (a pop under way takes
+    // it up with its next picture).
+    connect(&look_, &DesktopLook::changed, this, [this] {
+        if (dark_ && *dark_ != look_.darkPanel() && !pop_->isActive()) drawIcon(1.0);
     });
     refresh();
 }
@@ -61,7 +67,7 @@ void MenuBarController::refresh() {
 
 void MenuBarController::drawIcon(double markScale) {
     if (!item_ || !shown_) return;
-    if (!dark_) dark_ = darkPanel_();
+    dark_ = look_.darkPanel();
     item_->setIcon(MenuBarIcon::trayIcon(*shown_, *dark_, markScale));
 }
 

@@ -5,11 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class AppModel;
+class DesktopLook;
 class OrbNudgePanel;
 class QTimer;
 
@@ -22,10 +22,10 @@ class MenuBarController : public QObject {
     Q_OBJECT
 public:
     // `item` none: the desktop has no tray; the controller still keeps the nudge.
-    // `darkPanel` tells whether the tray's panel is dark (a white glyph), asked
-    // once; none: the desktop's settings (DesktopSettings::darkPanelNow).
+    // `look` tells whether the tray's panel is dark (a white glyph); the icon is
+    // drawn again when that changes. None: this session's (DesktopLook::session()).
     MenuBarController(AppModel& model, std::unique_ptr<StatusItem> item, NudgePrompt prompt,
-                      std::function<bool()> darkPanel = {}, QObject* parent = nullptr);
+                      DesktopLook* look = nullptr, QObject* parent = nullptr);
     ~MenuBarController() override;
 
     StatusItem* item() const { return item_.get(); }
@@ -49,8 +49,8 @@ private:
     NudgePrompt nudgePrompt_;
     std::optional<MenuBarState> shown_;
     bool refreshQueued_ = false;
-    std::function<bool()> darkPanel_;
-    std::optional<bool> dark_;
+    DesktopLook& look_;
+    std::optional<bool> dark_;  // as the icon shown was drawn
     QTimer* pop_;
     int popFrame_ = 0;
     QPointer<OrbNudgePanel> prompt_;

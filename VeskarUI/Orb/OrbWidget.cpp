@@ -1,7 +1,7 @@
 #include "VeskarUI/Orb/OrbWidget.h"
 
 #include "VeskarUI/Kit/Look.h"
-#include "VeskarUI/Kit/DesktopSettings.h"
+#include "VeskarUI/Kit/DesktopLook.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -19,7 +19,7 @@ std::function<double()> OrbWidget::clock = [] {
     return 1.0 + double(started.nsecsElapsed()) / 1e9;
 };
 
-std::function<bool()> OrbWidget::reduceMotion = [] { return DesktopSettings::reduceMotion(); };
+std::function<bool()> OrbWidget::reduceMotion = [] { return DesktopLook::session().reduceMotion(); };
 
 OrbWidget::OrbWidget(OrbMood mood, double side, double stillTime, QWidget* parent)
     : QWidget(parent), side_(side), stillTime_(stillTime), player_(mood, side), timer_(new QTimer(this)) {

@@ -1,4 +1,5 @@
 #include "VeskarUI/Setup/CreateTopStep.h"
+#include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
@@ -7,6 +8,7 @@
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupError.h"
 #include "VeskarUI/Kit/SetupHeading.h"
+#include "VeskarUI/Setup/WizardTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +54,11 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
                                                QStringLiteral("The only folder Veskar ever makes at the top of a drive."),
                                                promises));
     error_ = new SetupError(this);
+    // While the drive is unplugged there is nowhere to make the folder: Create
+    // waits, and this line says why.
+    plugIn_ = inkLabel(QString(), Look::font(12), Look::ink(palette(), Look::secondary), this);
+    plugIn_->setObjectName(QStringLiteral("plugInLine"));
+    plugIn_->hide();
 
     cancel_ = new SetupButton(false, QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancel"));
@@ -69,6 +76,7 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     column->addWidget(where);
     column->addWidget(promises);
     column->addWidget(error_);
+    column->addWidget(plugIn_);
     column->addLayout(trailingButtons({cancel_, create_}));
     column->addStretch(1);
 }
@@ -80,4 +88,8 @@ void CreateTopStep::present(const AppModel::FolderSetup& f) {
     if (drive_->text() != f.name) drive_->setText(f.name);
     if (folder_->text() != top) folder_->setText(top);
     error_->setText(f.error);
+    const bool plugged = model_.driveList().mountOf(f.drive).has_value();
+    create_->setEnabled(plugged);
+    plugIn_->setText(WizardTexts::createTopUnplugged(f));
+    plugIn_->setVisible(!plugged);
 }

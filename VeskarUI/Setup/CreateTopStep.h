@@ -8,7 +8,7 @@ class SetupHeading;
 
 // Asks before the one folder Veskar ever makes at the top of a drive: the
 // folder and the drive, the promises, the failure of the last try, and Cancel
-// (Escape) or Create (Return).
+// (Escape) or Create (Return); Create only while the drive is plugged in.
 class CreateTopStep : public SetupPage {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
 private:
     AppModel& model_;
     SetupHeading* heading_;
-    QLabel *drive_, *folder_;
+    QLabel *drive_, *folder_, *plugIn_;
     SetupError* error_;
     SetupButton *cancel_, *create_;
 };

@@ -153,14 +153,14 @@ void PlacePage::presentScan(const AppModel::FolderSetup& f) {
 }
 
 void PlacePage::presentSameLayout() {
-    std::optional<FolderTemplate::Preset> same;
+    std::optional<SetupStart> same;
     for (const SetupStart& p : model_.setup().setupStarts()) {
         if (p.kind == SetupStart::Kind::sameAsDrive) {
             same = p;
             break;
         }
     }
-    const QString key = same ? same->name + u'\n' + same->summary : QString();
+    const QString key = same ? same->id + u'\n' + same->drive + u'\n' + same->summary : QString();
     if (key == sameShown_ && (same_ != nullptr) == same.has_value()) return;
     sameShown_ = key;
     if (same_) {
@@ -175,14 +175,15 @@ void PlacePage::presentSameLayout() {
     auto* row = new QHBoxLayout(same_);
     row->setContentsMargins(0, 2, 0, 0);
     row->setSpacing(4);
-    QLabel* lead = inkLabel(WizardTexts::sameLayoutLead(same->name), Look::font(12.5),
+    QLabel* lead = inkLabel(WizardTexts::sameLayoutLead(same->drive), Look::font(12.5),
                             Look::ink(palette(), Look::secondary), same_);
     lead->setWordWrap(false);
     auto* link = new LinkButton(same->summary, 12.5, same_);
     link->setObjectName(QStringLiteral("sameLayoutLink"));
     // A long layout summary is cut rather than widening the page past its column.
     link->setMinimumWidth(80);
-    connect(link, &QAbstractButton::clicked, this, [this, name = same->name] { model_.setup().setupStart(name); });
+    connect(link, &QAbstractButton::clicked, this,
+            [this, kind = same->kind, id = same->id] { model_.setup().setupStart(kind, id); });
     row->addWidget(lead);
     row->addWidget(link);
     row->addStretch(1);

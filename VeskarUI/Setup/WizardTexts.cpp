@@ -255,13 +255,19 @@ QString noPatternText(const FolderSetup& f) {
            QStringLiteral(". That's fine: just point to the folder your work lives in.");
 }
 
-QString sameLayoutLead(const QString& startName) {
-    return QStringLiteral("Or use the same setup as ") + startName.mid(8) + u':';
+QString sameLayoutLead(const QString& drive) {
+    return QStringLiteral("Or use the same setup as ") + drive + u':';
 }
 
 QStringList existingCardPath(const FolderSetup& f) {
     if (f.place.kind == FolderSetup::Place::Kind::existing) return f.place.path;
     return f.lookPath.value_or(QStringList());
+}
+
+// ---- The create-top-folder step ----
+
+QString createTopUnplugged(const FolderSetup& f) {
+    return QStringLiteral("Plug in ") + f.name + QStringLiteral(" to create the folder.");
 }
 
 // ---- The folder picker ----

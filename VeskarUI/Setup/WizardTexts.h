@@ -118,11 +118,16 @@ QString foundCount(const FolderScan::Result& r);
 QString scanningText(const FolderSetup& f);
 QString unreadableText(const FolderSetup& f);
 QString noPatternText(const FolderSetup& f);
-// "Or use the same setup as <drive>:" for a start named "Same as <drive>".
-QString sameLayoutLead(const QString& startName);
+// "Or use the same setup as <drive>:" for the start that takes that drive's layout.
+QString sameLayoutLead(const QString& drive);
 // The path "A folder already on <name>" hands over: the picked one, else the
 // last one looked at, else none.
 QStringList existingCardPath(const FolderSetup& f);
+
+// ---- The create-top-folder step ----
+
+// Why Create waits while the drive is unplugged.
+QString createTopUnplugged(const FolderSetup& f);
 
 // ---- The folder picker ----
 

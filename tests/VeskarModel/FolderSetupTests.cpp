@@ -182,8 +182,8 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_TRUE(mine.edited);
     EXPECT_EQ(mine.draft.source, "Built by you");
 
-    m.setup().setupStart("Same as FAKE-A");
-    m.setup().setupStart("Same as FAKE-A");
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "A-ID");
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "A-ID");
     EXPECT_EQ(setup().page, Page::review);
     EXPECT_EQ(setup().visited, allPages);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
@@ -201,8 +201,8 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().startDrive, mine.startDrive);
     EXPECT_EQ(setup().edited, mine.edited);
 
-    m.setup().setupStart("Same as FAKE-A");
-    m.setup().setupStart("Simple");
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "A-ID");
+    m.setup().setupStart(SetupStart::Kind::preset, "Simple");
     EXPECT_FALSE(setup().before);
     EXPECT_EQ(setup().draft.date, NewShoot::DateStyle::iso);
     EXPECT_EQ(setup().start, "Simple");
@@ -212,7 +212,7 @@ TEST_F(FolderSetup, StartingPointsKeepAndRestoreTheUsersChoices) {
     EXPECT_EQ(setup().draft, afterPreset.draft);
     EXPECT_EQ(setup().step, Step::build);
 
-    m.setup().setupStart("Same as FAKE-B");  // not offered
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "B-ID");  // not offered
     EXPECT_EQ(setup(), afterPreset);
     EXPECT_TRUE(scansEnded());
 }
@@ -385,7 +385,7 @@ TEST_F(FolderSetup, PlaceProblemsAndUseReadNothingOnTheGuiThread) {
     m.setup().setupUse();
     EXPECT_EQ(setup().step, Step::createTop) << "a top folder not on the drive is offered to be made";
     m.setup().setupCancelTop();
-    m.setup().setupStart("Simple");
+    m.setup().setupStart(SetupStart::Kind::preset, "Simple");
     EXPECT_EQ(setup().place, SetupPlace::existing({"Clients"}));
     EXPECT_FALSE(stalled.waited()) << "the GUI thread read the stalled drive";
 }

@@ -302,6 +302,77 @@ TEST_F(DrivePagesTest, TheFolderBarIsWalkedByTabAndOpensBySpace) {
     EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients");
 }
 
+// Space on the folder bar's Back or on a crumb of the path bar replaces the
+// bar it was pressed on: the bar goes once the key has returned, and the
+// keyboard user keeps the focus on the new bar's matching button (Back while
+// there is somewhere to go back to, else the table).
+TEST_F(DrivePagesTest, SpaceOnABarsButtonKeepsTheFocusInTheNewBar) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    showBrowser(browser);
+    QApplication::setActiveWindow(&browser);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QCoreApplication::processEvents();
+    // The bar the browser holds: a bar replaced is no longer among its children.
+    const auto shownBar = [&](const char* name) { return browser.findChild<QWidget*>(name); };
+    const auto focusIn = [&](const char* bar) -> std::string {
+        QWidget* f = QApplication::focusWidget();
+        if (!f) return "<nothing>";
+        if (f == browser.table()) return "table";
+        if (!f->parentWidget() || f->parentWidget() != shownBar(bar))
+            return "<elsewhere: " + s(f->objectName()) + " " + s(f->accessibleName()) + " in " +
+                   (f->parentWidget() ? s(f->parentWidget()->objectName()) : std::string("nothing")) + ">";
+        return s(f->objectName()) + " " + s(f->accessibleName());
+    };
+
+    struct Step {
+        QString folder;  // after the key
+        std::string focus;
+    };
+    for (const Step& step : {Step{"Clients", "folderBack Back"}, Step{"", "table"}}) {
+        SCOPED_TRACE(s(step.folder));
+        QWidget* before = shownBar("folderBar");
+        ASSERT_NE(before, nullptr);
+        QWidget* back = before->findChild<QWidget*>("folderBack");
+        back->setFocus(Qt::TabFocusReason);
+        const QPointer<QWidget> old(before);
+        QTest::keyClick(back, Qt::Key_Space);
+        const QString* folder = browsedFolder(m, "W1");
+        EXPECT_EQ(folder ? s(*folder) : std::string(), s(step.folder));
+        EXPECT_NE(shownBar("folderBar"), old.data()) << "a new bar for the new folder";
+        EXPECT_EQ(focusIn("folderBar"), step.focus);
+        EXPECT_EQ(browser.findChildren<QWidget*>("folderBar").size(), 1);
+        ASSERT_TRUE(runUntil([&] { return old.isNull(); })) << "the old bar goes";
+    }
+
+    // The path bar of a picked clip: Space on its "Clients" crumb opens that
+    // folder, and the focus stays on the "Clients" crumb of the new path bar.
+    m.navigation().openFolder("Clients/Ann & Bo", "W1");
+    QTreeView* t = browser.table();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, browser.rows()->index(0, 0)));
+    QCoreApplication::processEvents();
+    auto* pick = browser.findChild<BrowsePick*>();
+    ASSERT_EQ(pick->path(), QString("Clients/Ann & Bo/A001.MOV"));
+    QWidget* before = shownBar("pathBar");
+    ASSERT_NE(before, nullptr);
+    QAbstractButton* clients = nullptr;
+    for (auto* crumb : before->findChildren<QAbstractButton*>("crumb"))
+        if (crumb->text() == "Clients") clients = crumb;
+    ASSERT_NE(clients, nullptr);
+    clients->setFocus(Qt::TabFocusReason);
+    const QPointer<QWidget> old(before);
+    QTest::keyClick(clients, Qt::Key_Space);
+    ASSERT_TRUE(browsedFolder(m, "W1"));
+    EXPECT_EQ(s(*browsedFolder(m, "W1")), "Clients");
+    EXPECT_NE(shownBar("pathBar"), old.data());
+    EXPECT_EQ(focusIn("pathBar"), "crumb Clients");
+    EXPECT_EQ(browser.findChildren<QWidget*>("pathBar").size(), 1);
+    EXPECT_EQ(pick->path(), std::nullopt) << "the table took the focus and picked its row";
+    ASSERT_TRUE(runUntil([&] { return old.isNull(); }));
+}
+
 // The "Backup" column draws each mark as the kit's status label: a green dot
 // for backed up, a red one for not backed up, none while checking, and the
 // mark's text; an empty folder has no mark and shows "--".
@@ -383,6 +454,35 @@ TEST_F(DrivePagesTest, TheTreeIsWantedOnlyWhileShownAndOtherChangesResetNothing)
         DriveBrowser backup(m, record("B1"), 0, {}, nullptr);
         backup.show();
         EXPECT_EQ(*m.trees().wanted("B1"), on);
+    }
+}
+
+// Backup checks switched on or off while a backup drive's page is open: the
+// page's "Also on" column comes with a tree asked for (and built) with the
+// notes of where the files are on other drives, and goes with them.
+TEST_F(DrivePagesTest, SwitchingBackupChecksWhileShownAsksForTheTreeAgain) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}, {"B1", "FAKE Back", DriveRole::backup}});
+    m.sidebar().setShowBackups(false);
+    DrivePage page(m, "B1", false);
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(m.trees().wanted("B1"));
+    EXPECT_FALSE(*m.trees().wanted("B1"));
+    const auto builtWith = [&](bool alsoOn) {
+        return runUntil([&] {
+            const DriveTree* tree = treeOf(m, "B1");
+            return tree && tree->key.alsoOn == alsoOn && !m.trees().building("B1");
+        });
+    };
+    ASSERT_TRUE(builtWith(false));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "checks on" : "checks off");
+        m.sidebar().setShowBackups(on);
+        QTreeView* t = page.browser()->table();
+        EXPECT_EQ(t->model()->columnCount() == 5 && t->model()->headerData(4, Qt::Horizontal).toString() == "Also on", on);
+        ASSERT_TRUE(m.trees().wanted("B1"));
+        EXPECT_EQ(*m.trees().wanted("B1"), on);
+        EXPECT_TRUE(builtWith(on)) << "the tree is built with the wish that holds";
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(DrivePagesTest, StateBannerAndShowInFileManagerFollowPluggedAndBusy) {
                 EXPECT_NE(banner->shownText().indexOf("Reading files…"), -1);
             }
             if (banner && !c.plugged) {
-                const QString rest = Summary::workingUnplugged(record(id).name, record(id).lastSeen).mid(16);
+                const QString rest = Summary::workingUnpluggedDetail(record(id).name, record(id).lastSeen);
                 EXPECT_NE(banner->shownText().indexOf(rest), -1) << s(banner->shownText());
             }
             EXPECT_EQ(page.findChild<QAbstractButton*>("showInFileManager")->isEnabled(), c.plugged);

@@ -72,7 +72,7 @@ TEST(PlaceTexts, TheScanBlockIsChosenInOrder) {
     r.shoots.resize(9);
     EXPECT_EQ(s(WizardTexts::foundLead(f) + " " + WizardTexts::foundCount(r)),
               "Veskar found how you organise Studio SSD. 7 of your 9 projects follow this.");
-    EXPECT_EQ(s(WizardTexts::sameLayoutLead("Same as Archive 2023")), "Or use the same setup as Archive 2023:");
+    EXPECT_EQ(s(WizardTexts::sameLayoutLead("Archive 2023")), "Or use the same setup as Archive 2023:");
 }
 
 TEST(PlaceTexts, TheExistingChoiceHandsOverThePickedThenTheLookedAtPath) {

@@ -285,6 +285,24 @@ TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
     EXPECT_EQ(setup().visited.size(), 5);
     EXPECT_EQ(setup().draft.levels, other.levels);
     EXPECT_EQ(setup().start.value_or(""), "Same as FAKE Archive");
+    EXPECT_EQ(setup().startDrive.value_or(""), "FAKE Archive");
+
+    // A start is chosen by its kind and id, never by its title: the preset as
+    // a preset; an id of the other kind, or a title, chooses nothing.
+    const FolderTemplate::Preset& preset = FolderTemplate::presets().front();
+    m.setup().setupBackToBuilding();
+    m.setup().setupStart(SetupStart::Kind::preset, preset.name);
+    EXPECT_EQ(setup().draft.levels, preset.template_.levels);
+    EXPECT_FALSE(setup().startDrive);
+    const AppModel::FolderSetup before = setup();
+    for (const auto& [kind, id] : {std::pair{SetupStart::Kind::preset, QString("W2")},
+                                   std::pair{SetupStart::Kind::preset, QString("Same as FAKE Archive")},
+                                   std::pair{SetupStart::Kind::sameAsDrive, preset.name},
+                                   std::pair{SetupStart::Kind::sameAsDrive, QString("FAKE Archive")}}) {
+        SCOPED_TRACE(s(id));
+        m.setup().setupStart(kind, id);
+        EXPECT_EQ(setup(), before);
+    }
 }
 
 TEST_F(PlacePageTest, PickerWalksTheRealDriveByMouse) {

@@ -207,7 +207,7 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
     m.setup().setupPlace(AppModel::FolderSetup::Place::top());
     const FolderTemplate before = setup().draft;
     SetupWindow w(m);
-    m.setup().setupStart("Same as FAKE Archive");
+    m.setup().setupStart(SetupStart::Kind::sameAsDrive, "W2");
     ASSERT_EQ(setup().page, Page::review);
     auto* review = qobject_cast<ReviewPage*>(w.questions()->page());
     ASSERT_TRUE(review);
@@ -318,12 +318,30 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     EXPECT_EQ(s(error->text().value_or("")), "\u201CClients\u201D is already on the drive.");
     EXPECT_EQ(savedNow(d.uuid), saved);
 
-    // Unplugged meanwhile: Create does nothing; Cancel still works.
+    // Unplugged meanwhile: Create waits, off, and the step says the drive must
+    // be plugged in (neither a click nor Return makes anything); plugged in
+    // again, Create is back; Cancel works either way.
     ASSERT_TRUE(QDir().rmdir(work.mountPoint() + "/Clients"));
+    const QString mount = StandInDrives::mounts(m).at(d.uuid);
+    const auto plugInLine = [&] {
+        auto* line = ask->findChild<QLabel*>("plugInLine");
+        return line && line->isVisibleTo(ask) ? s(line->text()) : std::string("<none>");
+    };
+    EXPECT_EQ(plugInLine(), "<none>");
     StandInDrives::mounts(m).erase(d.uuid);
+    m.standInChanged(AppModel::Field::mounts);
+    ASSERT_EQ(w.step<CreateTopStep>(), ask);
+    EXPECT_FALSE(ask->createButton()->isEnabled());
+    EXPECT_EQ(plugInLine(), "Plug in FAKE-WORK to create the folder.");
     QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    w.key(Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle()));
     EXPECT_EQ(setup().step, Step::createTop);
     EXPECT_EQ(topNames(work.mountPoint()), top);
+    StandInDrives::mounts(m)[d.uuid] = mount;
+    m.standInChanged(AppModel::Field::mounts);
+    EXPECT_TRUE(ask->createButton()->isEnabled());
+    EXPECT_EQ(plugInLine(), "<none>");
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(setup().error);

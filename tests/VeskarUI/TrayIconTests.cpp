@@ -4,12 +4,15 @@
 #include "Harness.h"
 
 #include "Support/FakeXfconf.h"
+#include "Support/FakePortalSettings.h"
+#include "VeskarUI/Kit/DesktopLook.h"
 #include "VeskarUI/Kit/DesktopSettings.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuBarIcon.h"
 #include "VeskarUI/MenuBar/MenuBarSnippet.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -139,22 +142,59 @@ TEST(TrayPanel, GlyphColourByDesktopSchemeAndPanel) {
 // On XFCE the panel is asked through its settings service: its dark mode gives
 // the white glyph, a panel without it (or no such service) the black one.
 TEST_F(TrayIcon, AnXfcePanelInDarkModeGetsTheWhiteGlyph) {
-    const EnvironmentValue desktop("XDG_CURRENT_DESKTOP", QString("XFCE"));
     const FakeXfconf::Key darkMode{"xfce4-panel", "/panels/dark-mode"};
-    EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::nullopt) << "no settings service on the bus";
-    EXPECT_FALSE(DesktopSettings::darkPanelNow());
+    // What the look says once every answer (or error) is in.
+    const auto settledDark = [](const QString& desktop) {
+        DesktopLook look(QDBusConnection::sessionBus(), desktop);
+        EXPECT_TRUE(runUntil([&] { return look.settled(); }));
+        return look.darkPanel();
+    };
+    EXPECT_FALSE(settledDark("XFCE")) << "no settings service on the bus";
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark panel" : "light panel");
         FakeXfconf xfconf({{darkMode, dark}});
         ASSERT_TRUE(xfconf.start());
-        EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::optional<bool>(dark));
-        EXPECT_EQ(DesktopSettings::darkPanelNow(), dark);
+        EXPECT_EQ(settledDark("XFCE"), dark);
+        EXPECT_FALSE(settledDark("KDE")) << "only XFCE's panel is asked";
         xfconf.stop();
     }
     FakeXfconf unset({});
     ASSERT_TRUE(unset.start());
-    EXPECT_EQ(DesktopSettings::xfcePanelDarkMode(), std::nullopt) << "the setting was never made";
-    EXPECT_FALSE(DesktopSettings::darkPanelNow());
+    EXPECT_FALSE(settledDark("XFCE")) << "the setting was never made";
+}
+
+// The portal is asked without waiting: while it holds its answers the GUI
+// thread runs on (an event posted meanwhile is handled) with a light panel and
+// motion on; when they land the look changes, once, and the tray's glyph is
+// drawn again in white. A portal that is not there leaves the defaults.
+TEST_F(TrayIcon, TheDesktopLookLandsLateWithoutHoldingTheWindow) {
+    FakePortalSettings portal({{{"org.freedesktop.appearance", "color-scheme"}, QVariant(1u)},
+                               {{"org.gnome.desktop.interface", "enable-animations"}, QVariant(false)}},
+                              true);
+    ASSERT_TRUE(portal.start());
+    DesktopLook look(QDBusConnection::sessionBus(), "KDE");
+    int changes = 0;
+    QObject::connect(&look, &DesktopLook::changed, [&] { ++changes; });
+    EXPECT_FALSE(look.darkPanel());
+    EXPECT_FALSE(look.reduceMotion());
+    ASSERT_TRUE(runUntil([&] { return portal.asked() == 2; })) << "both questions reach the portal";
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    ASSERT_TRUE(runUntil([&] { return handled; }));
+    EXPECT_FALSE(look.settled());
+    EXPECT_FALSE(look.darkPanel()) << "a light panel until the portal answers";
+
+    portal.answerHeld();
+    ASSERT_TRUE(runUntil([&] { return look.settled(); }));
+    EXPECT_TRUE(look.darkPanel());
+    EXPECT_TRUE(look.reduceMotion());
+    EXPECT_EQ(changes, 2) << "each answer that changes what the look says";
+    portal.stop();
+
+    DesktopLook none(QDBusConnection::sessionBus(), "KDE");
+    ASSERT_TRUE(runUntil([&] { return none.settled(); }));
+    EXPECT_FALSE(none.darkPanel());
+    EXPECT_FALSE(none.reduceMotion());
 }
 
 TEST(TrayIconPop, ScaleThroughTheKeys) {

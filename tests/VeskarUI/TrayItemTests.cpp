@@ -5,6 +5,8 @@
 #include "Harness.h"
 #include "RecordingStatusItem.h"
 
+#include "Support/FakePortalSettings.h"
+#include "VeskarUI/Kit/DesktopLook.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/MenuBarIcon.h"
@@ -28,7 +30,7 @@ protected:
 
     MenuBarController& controller(AppModel& m) {
         auto item = std::make_unique<RecordingStatusItem>(tray);
-        made = std::make_unique<MenuBarController>(m, std::move(item), NudgePrompt{}, [] { return false; });
+        made = std::make_unique<MenuBarController>(m, std::move(item), NudgePrompt{}, &light);
         return *made;
     }
 
@@ -60,6 +62,8 @@ protected:
     }
 
     std::shared_ptr<StatusRecord> tray = std::make_shared<StatusRecord>();
+    // A desktop that asks nobody: a light panel.
+    DesktopLook light{QDBusConnection(QStringLiteral("no bus")), QString()};
     std::unique_ptr<MenuBarController> made;
 };
 
@@ -117,6 +121,30 @@ TEST_F(TrayItem, PopsOnlyOnTurningBackedAndHidesWhileChecksAreOff) {
     m.standInChanged(AppModel::Field::drives);
     ASSERT_TRUE(runUntil([&] { return tray->visible; }));
     EXPECT_EQ(tray->icons.size(), 1u);  // the state never changed
+}
+
+// The portal answers late: the first glyph is black (a light panel, drawn at
+// once), and the portal's dark scheme, when it lands, draws it again in white.
+TEST_F(TrayItem, TheGlyphTurnsWhiteWhenTheDesktopSaysItsPanelIsDark) {
+    FakePortalSettings portal({{{"org.freedesktop.appearance", "color-scheme"}, QVariant(1u)}}, true);
+    ASSERT_TRUE(portal.start());
+    AppModel& m = start();
+    plugCard(m);
+    greenCard(m);
+    DesktopLook look(QDBusConnection::sessionBus(), "KDE");
+    MenuBarController c(m, std::make_unique<RecordingStatusItem>(tray), NudgePrompt{}, &look);
+    const auto drawn = [](bool white) { return MenuBarIcon::trayIcon(MenuBarState::backed(), white).pixmap(22, 22).toImage(); };
+    ASSERT_EQ(tray->icons.size(), 1u);
+    EXPECT_EQ(tray->icons.back(), drawn(false));
+    ASSERT_TRUE(runUntil([&] { return portal.asked() == 2; }));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(tray->icons.size(), 1u) << "nothing changes while the portal holds its answers";
+
+    portal.answerHeld();
+    ASSERT_TRUE(runUntil([&] { return look.settled(); }));
+    ASSERT_TRUE(drained());
+    ASSERT_EQ(tray->icons.size(), 2u);
+    EXPECT_EQ(tray->icons.back(), drawn(true));
 }
 
 // Ends once every call queued on the GUI thread before it has run.

@@ -80,6 +80,9 @@ TEST_F(DriveStatus, NotesAndUnpluggedDrives) {
               "This is so Veskar can check cards later with Backup A unplugged.");
     EXPECT_EQ(Summary::workingUnplugged("Working", local(2026, 2, 3)),
               "Not plugged in. Showing what was on Working when it was last connected, Tue 3 Feb.");
+    EXPECT_EQ(Summary::workingUnpluggedTitle(), "Not plugged in.");
+    EXPECT_EQ(Summary::workingUnpluggedDetail("Working", local(2026, 2, 3)),
+              "Showing what was on Working when it was last connected, Tue 3 Feb.");
 
     BrowseResult drive{.drive = "Working", .pluggedIn = true, .lastSeen = local(2026, 2, 3),
                        .capacity = 2000000000000, .free = 500000000000};
