@@ -22,11 +22,12 @@ QString linkPasswordUnread(const QString& title);
 // project's, as the user sees it): it may be waiting for the other computer,
 // so the project stays view-only here.
 QString sendUnconfirmed(const QString& title);
-// Why taking a project back left it away: the service could not say whether
-// the other computer may still take it, since sharing is off, the listing
+// Taking a project back that stays away, since the service could not say
+// whether the other computer may still take it: sharing is off, the listing
 // could not be read, or this computer's listing could not be withdrawn.
-enum class StillAway { sharingOff, listingUnread, notWithdrawn };
-QString takeBackStillAway(StillAway why, const QString& title);
+QString takeBackNeedsSharing(const QString& title);
+QString takeBackUnchecked(const QString& title);
+QString takeBackNotWithdrawn(const QString& title);
 // The steps of a send's progress line.
 QString gettingReady();
 QString uploading();

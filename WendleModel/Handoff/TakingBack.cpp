@@ -19,14 +19,7 @@ namespace wendle {
 
 namespace {
 
-enum class TakeBackWay { clearMark, bringHome, stillAway };
-
-struct TakeBackAnswer {
-    TakeBackWay way = TakeBackWay::clearMark;
-    HandoffWords::StillAway why = HandoffWords::StillAway::listingUnread;  // with stillAway
-};
-
-TakeBackAnswer stillAway(HandoffWords::StillAway why) { return {TakeBackWay::stillAway, why}; }
+enum class TakeBackWay { clearMark, bringHome, needsSharing, unchecked, notWithdrawn };
 
 }  // namespace
 
@@ -36,49 +29,51 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
     if (!handle || !handle->away || handoffProgress_.count(project)) return Tasks::done();
     // The service's listing and its withdrawal need no key; bringing the
     // project home asks for one itself.
-    const QFuture<TakeBackAnswer> asked = QtConcurrent::run(
-        &ShareWork::servicePool(), [server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackAnswer {
-            if (!server.online()) return stillAway(HandoffWords::StillAway::sharingOff);
+    const QFuture<TakeBackWay> asked = QtConcurrent::run(
+        &ShareWork::servicePool(), [server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackWay {
+            if (!server.online()) return TakeBackWay::needsSharing;
             std::vector<HandoffListing> listings;
             try {
                 listings = server.handoffs();
             } catch (...) {
                 qCInfo(lcModel).noquote() << "Taking a board back; the listing could not be read -"
                                           << HandoffWords::message(std::current_exception());
-                return stillAway(HandoffWords::StillAway::listingUnread);
+                return TakeBackWay::unchecked;
             }
             for (const HandoffListing& listing : listings) {
                 if (listing.board != project) continue;
-                if (listing.from != macID) return {TakeBackWay::bringHome};
+                if (listing.from != macID) return TakeBackWay::bringHome;
                 try {
                     server.deleteHandoff(project);
                 } catch (const ShareServer::Problem& p) {
                     // Gone meanwhile: the other computer took it.
-                    if (p.kind() == ShareServer::Problem::Kind::notOnServer) return {};
+                    if (p.kind() == ShareServer::Problem::Kind::notOnServer) return TakeBackWay::clearMark;
                     qCInfo(lcModel).noquote() << "Taking a board back; the service may still list it -" << p.message();
-                    return stillAway(HandoffWords::StillAway::notWithdrawn);
+                    return TakeBackWay::notWithdrawn;
                 } catch (...) {
                     qCInfo(lcModel).noquote() << "Taking a board back; the service may still list it -"
                                               << HandoffWords::message(std::current_exception());
-                    return stillAway(HandoffWords::StillAway::notWithdrawn);
+                    return TakeBackWay::notWithdrawn;
                 }
-                return {};
+                return TakeBackWay::clearMark;
             }
-            return {};
+            return TakeBackWay::clearMark;
         });
     const Tasks::Promise promise = Tasks::startedPromise();
-    Tasks::whenFinished<TakeBackAnswer>(this, asked, [this, project, promise](const QFuture<TakeBackAnswer>& f) {
-        const TakeBackAnswer answer = f.result();
-        if (answer.way == TakeBackWay::bringHome) {
+    Tasks::whenFinished<TakeBackWay>(this, asked, [this, project, promise](const QFuture<TakeBackWay>& f) {
+        const TakeBackWay way = f.result();
+        if (way == TakeBackWay::bringHome) {
             Tasks::afterDone(this, bringHere(project), [promise] { promise->finish(); });
             return;
         }
-        if (answer.way == TakeBackWay::clearMark) {
+        if (way == TakeBackWay::clearMark) {
             setAway(project, std::nullopt);
             withoutWaiting(project);
         } else if (const FeatureHost::BoardHandle still = host_.boardHandle(project)) {
             const QString title = still->title.isEmpty() ? WendleWords::untitledBoard() : still->title;
-            host_.setProblem(HandoffWords::takeBackStillAway(answer.why, title));
+            host_.setProblem(way == TakeBackWay::needsSharing ? HandoffWords::takeBackNeedsSharing(title)
+                             : way == TakeBackWay::unchecked  ? HandoffWords::takeBackUnchecked(title)
+                                                              : HandoffWords::takeBackNotWithdrawn(title));
         }
         promise->finish();
     });

@@ -237,18 +237,18 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
          std::nullopt, std::nullopt, true, true},
         // The other computer may still bring it in: it stays away here.
         {"the delete fails", 1, true, true, "me", 500, false, {"GET /api/handoffs", "DELETE " + listed}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::notWithdrawn, "Board 1"), std::nullopt, true, true},
+         HandoffWords::takeBackNotWithdrawn("Board 1"), std::nullopt, true, true},
         {"a project without the mark", 1, false, true, "me", std::nullopt, false, {}, false, std::nullopt,
          std::nullopt, true, true},
         {"sharing off", 1, true, false, "me", std::nullopt, false, {}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::sharingOff, "Board 1"), std::nullopt, true, true},
+         HandoffWords::takeBackNeedsSharing("Board 1"), std::nullopt, true, true},
         {"no key: the service is asked all the same", 1, true, true, "me", std::nullopt, false,
          {"GET /api/handoffs", "DELETE " + listed}, false, std::nullopt, std::nullopt, false},
         {"no longer on the service", 1, true, true, std::nullopt, std::nullopt, false, {"GET /api/handoffs"}},
         {"sent back, but damaged", 2, true, true, "other", std::nullopt, true,
          {"GET /api/handoffs", "GET " + listed}, true, damaged, std::nullopt, true, true},
         {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::listingUnread, "Board 1"), 500, true, true},
+         HandoffWords::takeBackUnchecked("Board 1"), 500, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
