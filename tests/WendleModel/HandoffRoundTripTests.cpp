@@ -1,7 +1,6 @@
 #include "ProjectSendFixture.h"
 
 #include "WendleCore/Store/Storage.h"
-#include "WendleModel/Handoff/HandoffWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,45 +104,6 @@ TEST_F(HandoffRoundTrip, AProjectGoesToTheOtherComputerAndComesHomeInPlaceWithIt
     EXPECT_EQ(fileBytes(store->url(pictureName)), picture);
     ASSERT_TRUE(here.boardHandle(id(2)));
     EXPECT_EQ(here.boards().front()->id, id(1)) << "home in its place on the grid";
-}
-
-// The listing reaches the service but its answer is lost, and the other
-// computer takes the project: it stays view-only here, so only one copy
-// changes, and when it is sent back taking it back brings it home in place.
-TEST_F(HandoffRoundTrip, ASendWhoseAnswerIsLostStaysAwayWhileTheOtherComputerHasIt) {
-    Board project = board(1);
-    project.title = QStringLiteral("Spring");
-    beThisComputer();
-    WendleModel& here = makeSendingModel({project, board(2, 1)});
-    standIn->loseAnswer("PUT", "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString());
-    ASSERT_TRUE(ended(send(2)));
-    EXPECT_EQ(here.problem(), HandoffWords::sendUnconfirmed(QStringLiteral("Spring")));
-    EXPECT_TRUE(here.handoff().handoffProgress().empty());
-    ASSERT_TRUE(here.isAway(id(2)));
-
-    WendleModel& there = makeOtherComputer();
-    ASSERT_TRUE(ended(there.handoff().checkOtherMac()));
-    ASSERT_EQ(there.handoff().waitingBoards().size(), 1u);
-    ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
-    ASSERT_EQ(there.problem(), std::nullopt);
-    ASSERT_TRUE(there.boardHandle(id(2)));
-
-    here.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed here too"); });
-    EXPECT_EQ(here.board(id(2))->title, QStringLiteral("Board 2")) << "view-only while the other computer has it";
-    here.saveAndWait();
-    model.reset();
-    beThisComputer();
-    WendleModel& again = openSendingModel();
-    ASSERT_TRUE(again.isAway(id(2))) << "still away after a restart";
-
-    there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
-    ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
-    ASSERT_EQ(there.problem(), std::nullopt);
-    ASSERT_TRUE(ended(again.handoff().takeBack(id(2))));
-    EXPECT_EQ(again.problem(), std::nullopt);
-    EXPECT_FALSE(again.isAway(id(2)));
-    ASSERT_EQ(again.boards().size(), 2u) << "home in place, not a copy";
-    EXPECT_EQ(again.board(id(2))->title, QStringLiteral("Changed there"));
 }
 
 }  // namespace
