@@ -48,6 +48,7 @@ struct StandIn::Impl {
     mutable std::mutex mutex;
     std::vector<Recorded> requests;
     std::vector<Rule> rules;
+    std::vector<Rule> losing;  // served, then the answer cut (`reply` unused)
     std::map<std::string, std::string> links;     // id -> token hash
     std::map<std::string, std::string> shootDays;  // board -> token hash
     std::map<std::string, std::string> shootDayBodies;
@@ -97,6 +98,16 @@ struct StandIn::Impl {
             --held;
         }
         serve(req, path, body, res);
+        for (auto it = losing.begin(); it != losing.end(); ++it) {
+            if (it->method != req.method || it->path != path) continue;
+            // The headers announce a body that never comes.
+            const std::size_t length = res.body.size() + 1;
+            res.body.clear();
+            res.set_content_provider(length, "application/json",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            if (--it->times <= 0) losing.erase(it);
+            return;
+        }
     }
 
     // Ends when the body is out or the client has gone.
@@ -241,6 +252,11 @@ void StandIn::forget() {
 void StandIn::script(const std::string& method, const std::string& path, Scripted reply, int times) {
     std::lock_guard lock(impl_->mutex);
     impl_->rules.push_back({method, path, std::move(reply), times});
+}
+
+void StandIn::loseAnswer(const std::string& method, const std::string& path, int times) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->losing.push_back({method, path, {}, times});
 }
 
 std::optional<std::string> StandIn::linkTokenHash(const std::string& id) const {

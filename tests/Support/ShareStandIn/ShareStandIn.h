@@ -66,6 +66,11 @@ public:
     // times < 0) get this answer instead of the service's.
     void script(const std::string& method, const std::string& path, Scripted reply, int times = -1);
 
+    // The next `times` requests for method and exact path are served (the
+    // service's state changes as it would) but their answers are lost: the
+    // connection is cut after the answer's headers.
+    void loseAnswer(const std::string& method, const std::string& path, int times = 1);
+
     // Requests for `method` whose path begins with `prefix` wait in their
     // handler (recorded already, scripted ones excepted) until release(); what
     // the client gives up meanwhile it gives up for good. mostHeld: the most
