@@ -4,6 +4,7 @@
 #include "WendleCore/Handoff/HandoffPackage.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/UploadSet.h"
@@ -266,13 +267,7 @@ void ProjectSend::listed(const RunPtr& run, const QFuture<void>& put) {
 }
 
 void ProjectSend::fail(const RunPtr& run, std::exception_ptr error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        qCWarning(lcModel) << "sending a project to the other computer failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcModel) << "sending a project to the other computer failed";
-    }
+    qCWarning(lcModel).noquote() << "Sending a project to the other computer failed -" << HandoffFailure::logged(error);
     handoff_.setAway(run->project, std::nullopt);
     host_.setProblem(BoardHandoff::handoffMessage(error));
     handoff_.setHandoffProgress(run->project, std::nullopt);

@@ -1,6 +1,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
-#include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleSync/HandoffKey.h"
@@ -33,7 +33,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
             } catch (const HandoffKey::Unreadable&) {
                 // As without a key: nothing of the service is asked.
                 qCInfo(lcModel).noquote() << "Taking a board back without the service -"
-                                          << HandoffWords::keyUnreadable();
+                                          << HandoffFailure::logged(std::current_exception());
                 return TakeBackWay::clearMark;
             }
             std::vector<HandoffListing> listings;
@@ -41,7 +41,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
                 listings = server.handoffs();
             } catch (...) {
                 qCInfo(lcModel).noquote() << "Taking a board back without the service -"
-                                          << HandoffWords::message(std::current_exception());
+                                          << HandoffFailure::logged(std::current_exception());
                 return TakeBackWay::clearMark;
             }
             for (const HandoffListing& listing : listings) {
@@ -51,7 +51,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
                     server.deleteHandoff(project);
                 } catch (...) {
                     qCInfo(lcModel).noquote() << "Taking a board back; the service still lists it -"
-                                              << HandoffWords::message(std::current_exception());
+                                              << HandoffFailure::logged(std::current_exception());
                 }
                 return TakeBackWay::clearMark;
             }

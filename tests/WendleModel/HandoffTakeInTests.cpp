@@ -1,5 +1,6 @@
 #include "CardsInNoColumn.h"
 #include "HandoffFixture.h"
+#include "Support/LogCatcher.h"
 
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
@@ -226,11 +227,16 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         bool awayAfter = false;
         std::optional<QString> problem;
         std::optional<int> listingStatus;
+        const char* logged = nullptr;  // what the log says of the failure passed over
     } cases[] = {
         {"a board inside a project waiting from here", 3, true, true, "me", std::nullopt, false,
          {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
         {"the same when the delete fails", 1, true, true, "me", 500, false,
-         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         false, std::nullopt, std::nullopt, "the service still lists it - [share service: unexpected answer (HTTP 500)]"},
+        {"the delete finds it gone", 1, true, true, "me", 404, false,
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         false, std::nullopt, std::nullopt, "[share service: not on the service]"},
         {"a project without the mark", 1, false, true, "me", std::nullopt, false, {}},
         {"sharing off", 1, true, false, "me", std::nullopt, false, {}},
         {"no longer on the service", 1, true, true, std::nullopt, std::nullopt, false, {"GET /api/handoffs"}},
@@ -239,7 +245,8 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
          true, damaged},
         // The move is still on the service; should the other computer take it
         // and send it back, it arrives here as a copy.
-        {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, false, std::nullopt, 500},
+        {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, false, std::nullopt, 500,
+         "without the service - [share service: unexpected answer (HTTP 500)]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +266,11 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         if (c.listingStatus) standIn->script("GET", "/api/handoffs", {*c.listingStatus, "{}"});
         standIn->forget();
         online = c.online;
+        LogCatcher log;
         finish(model->handoff().takeBack(id(c.board)));
+        if (c.logged) {
+            EXPECT_EQ(log.count("wendle.model", QtInfoMsg, c.logged), 1);
+        }
         std::vector<std::string> requests;
         for (const auto& r : standIn->requests()) requests.push_back(r.method + " " + r.path);
         EXPECT_EQ(requests, c.requests);
