@@ -113,10 +113,7 @@ public:
     Tasks::Task bringHere(const QUuid& project);
     // Makes the board's away project editable here again (TakingBack.cpp):
     // withdraws this computer's waiting move, brings the project home when the
-    // other computer sent it back, or only clears the mark when the service
-    // no longer lists it. While the service cannot tell (sharing off, the
-    // listing unread, the withdrawal failed) the project stays away and
-    // `problem` says so: the other computer may still take it.
+    // other computer sent it back, or only clears the mark.
     Tasks::Task takeBack(const QUuid& board);
     // Merges a received project into the boards (TakingIn.cpp): home in place
     // over the away project, new at the front, or as a copy when it clashes.

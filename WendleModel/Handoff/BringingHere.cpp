@@ -1,6 +1,7 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
 #include "WendleModel/Handoff/HandoffReceiving.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
@@ -99,7 +100,7 @@ void BoardHandoff::landBrought(const std::shared_ptr<Bringing>& run) {
             server.deleteHandoff(project);
         } catch (...) {
             qCInfo(lcModel).noquote() << "Brought a board here; the service still lists it -"
-                                      << HandoffWords::message(std::current_exception());
+                                      << HandoffFailure::logged(std::current_exception());
         }
     });
     Tasks::afterDone(this, forgotten, [this, run] { endBringing(run, nullptr); });
@@ -107,7 +108,7 @@ void BoardHandoff::landBrought(const std::shared_ptr<Bringing>& run) {
 
 void BoardHandoff::endBringing(const std::shared_ptr<Bringing>& run, std::exception_ptr failure) {
     if (failure) {
-        qCWarning(lcModel).noquote() << "Bringing a board here failed -" << HandoffWords::message(failure);
+        qCWarning(lcModel).noquote() << "Bringing a board here failed -" << HandoffFailure::logged(failure);
         host_.setProblem(HandoffWords::message(failure));
     } else {
         withoutWaiting(run->project);

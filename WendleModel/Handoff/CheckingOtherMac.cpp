@@ -1,6 +1,6 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
-#include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleSync/HandoffListing.h"
@@ -82,7 +82,7 @@ Tasks::Task BoardHandoff::checkOtherMac() {
             leftWhileChecking_.clear();
             // Offline or an unreadable reply: the list stays, and the next look tries again.
             qCInfo(lcModel).noquote() << "Boards from the other computer: not asked -"
-                                      << HandoffWords::message(ShareWork::caught());
+                                      << HandoffFailure::logged(ShareWork::caught());
         }
         promise->finish();
     });

@@ -43,31 +43,6 @@ QString linkPasswordUnread(const QString& title) {
         .arg(title);
 }
 
-QString sendUnconfirmed(const QString& title) {
-    return QStringLiteral("The share server didn't confirm the move, so \u201c%1\u201d may be waiting for your other "
-                          "computer. It stays view-only here so that only one copy changes. To change it here, take "
-                          "it back: that checks with the share server first.")
-        .arg(title);
-}
-
-QString takeBackStillAway(StillAway why, const QString& title) {
-    switch (why) {
-    case StillAway::sharingOff:
-        return QStringLiteral("Sharing is switched off, so this computer can't check whether your other computer has "
-                              "\u201c%1\u201d. It stays view-only here. Switch sharing on, then take it back again.")
-            .arg(title);
-    case StillAway::listingUnread:
-        return QStringLiteral("Couldn't check with the share server whether your other computer has \u201c%1\u201d, "
-                              "so it stays view-only here. Check this computer is online, then take it back again.")
-            .arg(title);
-    case StillAway::notWithdrawn:
-        return QStringLiteral("Couldn't withdraw \u201c%1\u201d from the share server, so your other computer could "
-                              "still bring it in. It stays view-only here. Try taking it back again in a minute.")
-            .arg(title);
-    }
-    return {};
-}
-
 QString gettingReady() { return QStringLiteral("Getting it ready"); }
 
 QString uploading() { return QStringLiteral("Uploading for your other computer"); }

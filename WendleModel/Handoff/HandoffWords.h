@@ -18,15 +18,6 @@ QString keyUnreadable();
 // A board of the project has a client link whose password this computer
 // cannot read (`title`: the board's, as the user sees it).
 QString linkPasswordUnread(const QString& title);
-// A send whose listing the share service never confirmed (`title`: the
-// project's, as the user sees it): it may be waiting for the other computer,
-// so the project stays view-only here.
-QString sendUnconfirmed(const QString& title);
-// Why taking a project back left it away: the service could not say whether
-// the other computer may still take it, since sharing is off, the listing
-// could not be read, or this computer's listing could not be withdrawn.
-enum class StillAway { sharingOff, listingUnread, notWithdrawn };
-QString takeBackStillAway(StillAway why, const QString& title);
 // The steps of a send's progress line.
 QString gettingReady();
 QString uploading();

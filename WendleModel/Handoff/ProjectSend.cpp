@@ -4,6 +4,7 @@
 #include "WendleCore/Handoff/HandoffPackage.h"
 #include "WendleModel/FeatureHost.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/UploadSet.h"
@@ -42,33 +43,6 @@ QString handoffLabelCut(const QString& text, int count) {
 bool handoffFileIsThere(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// Whether a listing call that failed may still have put the listing on the
-// service: no when nothing was sent or the service answered with a refusal
-// (4xx); yes when the answer was lost (no connection, the deadline passed),
-// the service failed on its side (5xx) or answered in a way we do not know.
-bool listingMayHaveLanded(const std::exception_ptr& error) {
-    using Kind = ShareServer::Problem::Kind;
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const ShareServer::Problem& p) {
-        switch (p.kind()) {
-        case Kind::switchedOff:
-        case Kind::notOnServer:
-        case Kind::tooManyBoards:
-        case Kind::storageFull:
-        case Kind::tooBig:
-        case Kind::busy: return false;
-        case Kind::unexpected: return p.status() < 400 || p.status() > 499;
-        case Kind::offline:
-        case Kind::testServerOff: return true;
-        }
-    } catch (const ShareServer::DataProblem& p) {
-        return p.side() == ShareServer::DataProblem::Side::reply;
-    } catch (...) {
-    }
-    return true;
 }
 
 }  // namespace
@@ -280,46 +254,20 @@ void ProjectSend::listed(const RunPtr& run, const QFuture<void>& put) {
     try {
         QFuture<void>(put).waitForFinished();
     } catch (...) {
-        const std::exception_ptr error = ShareWork::caught();
-        if (listingMayHaveLanded(error)) return unconfirmed(run, error);
-        return fail(run, error);
+        return fail(run, ShareWork::caught());
     }
-    forgetSentHistory(run);
-    handoff_.setHandoffProgress(run->project, std::nullopt);
-    end(run);
-}
-
-void ProjectSend::forgetSentHistory(const RunPtr& run) {
     // The project now lives on the other computer: no step here may bring
     // back, or take away, what was sent.
-    if (!reach_.forgetHistory) return;
-    reach_.forgetHistory(UndoHistory::Scope::of(run->project));
-    reach_.forgetHistory(UndoHistory::Scope::home());
-}
-
-void ProjectSend::unconfirmed(const RunPtr& run, const std::exception_ptr& error) {
-    qCWarning(lcModel).noquote() << "The listing for the other computer may have reached the share service; the project"
-                                 << "stays away here -" << BoardHandoff::handoffMessage(error);
-    // The other computer may take the project as it was sent: it stays away
-    // here, as after a send that was answered, until taking it back asks the
-    // service what became of it.
-    forgetSentHistory(run);
-    QString title;
-    for (const Board& b : run->boards)
-        if (b.id == run->project) title = b.title;
-    host_.setProblem(HandoffWords::sendUnconfirmed(title.isEmpty() ? WendleWords::untitledBoard() : title));
+    if (reach_.forgetHistory) {
+        reach_.forgetHistory(UndoHistory::Scope::of(run->project));
+        reach_.forgetHistory(UndoHistory::Scope::home());
+    }
     handoff_.setHandoffProgress(run->project, std::nullopt);
     end(run);
 }
 
 void ProjectSend::fail(const RunPtr& run, std::exception_ptr error) {
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        qCWarning(lcModel) << "sending a project to the other computer failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcModel) << "sending a project to the other computer failed";
-    }
+    qCWarning(lcModel).noquote() << "Sending a project to the other computer failed -" << HandoffFailure::logged(error);
     handoff_.setAway(run->project, std::nullopt);
     host_.setProblem(BoardHandoff::handoffMessage(error));
     handoff_.setHandoffProgress(run->project, std::nullopt);

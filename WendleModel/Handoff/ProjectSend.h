@@ -33,9 +33,7 @@ class BoardHandoff;
 // twice (once to name the pieces, once to send those the service lacks, each
 // piece compared with its first reading), and the sealed package is listed
 // for the other computer. However a send ends, the project is either listed
-// and away, editable here again with the reason in `problem`, or, when the
-// listing call failed without telling whether the listing arrived, away with
-// `problem` saying so (taking it back then asks the service); a send
+// and away, or editable here again with the reason in `problem`; a send
 // cannot be stopped by the user once it runs, only by quitting, which lets
 // the project stay here.
 //
@@ -155,11 +153,6 @@ private:
     void listed(const RunPtr& run, const QFuture<void>& put);
     // The send failed: the mark cleared, the reason said, the entry gone.
     void fail(const RunPtr& run, std::exception_ptr error);
-    // The listing call failed in a way that may have left the listing on the
-    // service: the project stays away (the other computer may take it), its
-    // history goes as after a send, and `problem` says how to settle it.
-    void unconfirmed(const RunPtr& run, const std::exception_ptr& error);
-    void forgetSentHistory(const RunPtr& run);
     void end(const RunPtr& run);
     bool current(const RunPtr& run) const;
 

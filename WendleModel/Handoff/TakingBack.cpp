@@ -1,32 +1,22 @@
 #include "WendleModel/Handoff/BoardHandoff.h"
 
-#include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/WendleLog.h"
-#include "WendleModel/WendleWords.h"
+#include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffListing.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 // Taking an away project back: the service says whether this computer's move
 // still waits there (withdrawn), the other computer sent it back (brought
-// home), or it is no longer listed (only the mark goes; should the other
-// computer have it and send it back, it arrives as a copy). While the service
-// cannot say (sharing off, the listing unread, the withdrawal unanswered) the
-// other computer may still take the project, so it stays away here and
-// `problem` says how to try again: only one copy is ever editable.
+// home), or it was picked up (only the mark goes). When the service cannot
+// be asked the mark goes all the same; a later return arrives as a copy.
 namespace wendle {
 
 namespace {
 
-enum class TakeBackWay { clearMark, bringHome, stillAway };
-
-struct TakeBackAnswer {
-    TakeBackWay way = TakeBackWay::clearMark;
-    HandoffWords::StillAway why = HandoffWords::StillAway::listingUnread;  // with stillAway
-};
-
-TakeBackAnswer stillAway(HandoffWords::StillAway why) { return {TakeBackWay::stillAway, why}; }
+enum class TakeBackWay { clearMark, bringHome };
 
 }  // namespace
 
@@ -34,52 +24,47 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
     const QUuid project = projectID(board);
     const FeatureHost::BoardHandle handle = host_.boardHandle(project);
     if (!handle || !handle->away || handoffProgress_.count(project)) return Tasks::done();
-    // The service's listing and its withdrawal need no key; bringing the
-    // project home asks for one itself.
-    const QFuture<TakeBackAnswer> asked = QtConcurrent::run(
-        &ShareWork::servicePool(), [server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackAnswer {
-            if (!server.online()) return stillAway(HandoffWords::StillAway::sharingOff);
+    const QFuture<TakeBackWay> asked = QtConcurrent::run(
+        &ShareWork::servicePool(),
+        [lockSource = lock_, server = reach_.shareServer(), macID = reach_.macID(), project]() -> TakeBackWay {
+            if (!server.online()) return TakeBackWay::clearMark;
+            try {
+                if (!lockSource()) return TakeBackWay::clearMark;
+            } catch (const HandoffKey::Unreadable&) {
+                // As without a key: nothing of the service is asked.
+                qCInfo(lcModel).noquote() << "Taking a board back without the service -"
+                                          << HandoffFailure::logged(std::current_exception());
+                return TakeBackWay::clearMark;
+            }
             std::vector<HandoffListing> listings;
             try {
                 listings = server.handoffs();
             } catch (...) {
-                qCInfo(lcModel).noquote() << "Taking a board back; the listing could not be read -"
-                                          << HandoffWords::message(std::current_exception());
-                return stillAway(HandoffWords::StillAway::listingUnread);
+                qCInfo(lcModel).noquote() << "Taking a board back without the service -"
+                                          << HandoffFailure::logged(std::current_exception());
+                return TakeBackWay::clearMark;
             }
             for (const HandoffListing& listing : listings) {
                 if (listing.board != project) continue;
-                if (listing.from != macID) return {TakeBackWay::bringHome};
+                if (listing.from != macID) return TakeBackWay::bringHome;
                 try {
                     server.deleteHandoff(project);
-                } catch (const ShareServer::Problem& p) {
-                    // Gone meanwhile: the other computer took it.
-                    if (p.kind() == ShareServer::Problem::Kind::notOnServer) return {};
-                    qCInfo(lcModel).noquote() << "Taking a board back; the service may still list it -" << p.message();
-                    return stillAway(HandoffWords::StillAway::notWithdrawn);
                 } catch (...) {
-                    qCInfo(lcModel).noquote() << "Taking a board back; the service may still list it -"
-                                              << HandoffWords::message(std::current_exception());
-                    return stillAway(HandoffWords::StillAway::notWithdrawn);
+                    qCInfo(lcModel).noquote() << "Taking a board back; the service still lists it -"
+                                              << HandoffFailure::logged(std::current_exception());
                 }
-                return {};
+                return TakeBackWay::clearMark;
             }
-            return {};
+            return TakeBackWay::clearMark;
         });
     const Tasks::Promise promise = Tasks::startedPromise();
-    Tasks::whenFinished<TakeBackAnswer>(this, asked, [this, project, promise](const QFuture<TakeBackAnswer>& f) {
-        const TakeBackAnswer answer = f.result();
-        if (answer.way == TakeBackWay::bringHome) {
+    Tasks::whenFinished<TakeBackWay>(this, asked, [this, project, promise](const QFuture<TakeBackWay>& f) {
+        if (f.result() == TakeBackWay::bringHome) {
             Tasks::afterDone(this, bringHere(project), [promise] { promise->finish(); });
             return;
         }
-        if (answer.way == TakeBackWay::clearMark) {
-            setAway(project, std::nullopt);
-            withoutWaiting(project);
-        } else if (const FeatureHost::BoardHandle still = host_.boardHandle(project)) {
-            const QString title = still->title.isEmpty() ? WendleWords::untitledBoard() : still->title;
-            host_.setProblem(HandoffWords::takeBackStillAway(answer.why, title));
-        }
+        setAway(project, std::nullopt);
+        withoutWaiting(project);
         promise->finish();
     });
     return promise->future();

@@ -1,13 +1,15 @@
 #include "ProjectSendFixture.h"
 
+#include "WendleCore/Handoff/Handoff.h"
 #include "WendleCore/Store/Storage.h"
-#include "WendleModel/Handoff/HandoffWords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -107,43 +109,83 @@ TEST_F(HandoffRoundTrip, AProjectGoesToTheOtherComputerAndComesHomeInPlaceWithIt
     EXPECT_EQ(here.boards().front()->id, id(1)) << "home in its place on the grid";
 }
 
-// The listing reaches the service but its answer is lost, and the other
-// computer takes the project: it stays view-only here, so only one copy
-// changes, and when it is sent back taking it back brings it home in place.
-TEST_F(HandoffRoundTrip, ASendWhoseAnswerIsLostStaysAwayWhileTheOtherComputerHasIt) {
-    Board project = board(1);
-    project.title = QStringLiteral("Spring");
-    beThisComputer();
-    WendleModel& here = makeSendingModel({project, board(2, 1)});
-    standIn->loseAnswer("PUT", "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString());
-    ASSERT_TRUE(ended(send(2)));
-    EXPECT_EQ(here.problem(), HandoffWords::sendUnconfirmed(QStringLiteral("Spring")));
-    EXPECT_TRUE(here.handoff().handoffProgress().empty());
-    ASSERT_TRUE(here.isAway(id(2)));
+// The service is left holding this computer's listing while the project is
+// editable here again: the listing's answer was lost, or taking it back could
+// not learn of it or withdraw it. The other computer takes it, changes it and
+// sends it back; meanwhile it was changed here too. What comes back arrives
+// here as a copy beside the project, and both sets of changes are kept across
+// restarts.
+TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereComesBackAsACopy) {
+    const std::string listed = "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const struct {
+        const char* what;
+        std::function<void(shareStandIn::StandIn&)> sendTrouble, takeBackTrouble;
+    } cases[] = {
+        {"the listing's answer is lost", [&](shareStandIn::StandIn& s) { s.loseAnswer("PUT", listed); }, {}},
+        {"taking back cannot read the listings", {},
+         [](shareStandIn::StandIn& s) { s.script("GET", "/api/handoffs", {503, "{}"}, 1); }},
+        {"taking back loses the listings' answer", {},
+         [](shareStandIn::StandIn& s) { s.loseAnswer("GET", "/api/handoffs"); }},
+        {"taking back cannot withdraw it", {},
+         [&](shareStandIn::StandIn& s) { s.script("DELETE", listed, {500, "{}"}, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        other.reset();
+        model.reset();
+        standIn = std::make_unique<shareStandIn::StandIn>();
+        Board project = board(1);
+        project.title = QStringLiteral("Spring");
+        beThisComputer();
+        WendleModel& here = makeSendingModel({project, board(2, 1)});
+        if (c.sendTrouble) c.sendTrouble(*standIn);
+        ASSERT_TRUE(ended(send(2)));
+        if (c.takeBackTrouble) {
+            ASSERT_EQ(here.problem(), std::nullopt);
+            ASSERT_TRUE(here.isAway(id(2)));
+            c.takeBackTrouble(*standIn);
+            ASSERT_TRUE(ended(here.handoff().takeBack(id(2))));
+        } else {
+            EXPECT_TRUE(here.problem());
+        }
+        ASSERT_FALSE(here.isAway(id(2)));
+        ASSERT_EQ(server().handoffs().size(), 1u) << "the other computer may still take it";
+        here.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed here"); });
+        ASSERT_EQ(here.board(id(2))->title, QStringLiteral("Changed here")) << "editable here meanwhile";
+        here.saveAndWait();
 
-    WendleModel& there = makeOtherComputer();
-    ASSERT_TRUE(ended(there.handoff().checkOtherMac()));
-    ASSERT_EQ(there.handoff().waitingBoards().size(), 1u);
-    ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
-    ASSERT_EQ(there.problem(), std::nullopt);
-    ASSERT_TRUE(there.boardHandle(id(2)));
+        WendleModel& there = makeOtherComputer();
+        ASSERT_TRUE(ended(there.handoff().checkOtherMac()));
+        ASSERT_EQ(there.handoff().waitingBoards().size(), 1u);
+        ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
+        ASSERT_EQ(there.problem(), std::nullopt);
+        ASSERT_TRUE(there.boardHandle(id(2)));
+        EXPECT_EQ(there.board(id(2))->title, QStringLiteral("Board 2")) << "the project as it was sent";
+        there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
+        ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
+        ASSERT_EQ(there.problem(), std::nullopt);
 
-    here.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed here too"); });
-    EXPECT_EQ(here.board(id(2))->title, QStringLiteral("Board 2")) << "view-only while the other computer has it";
-    here.saveAndWait();
-    model.reset();
-    beThisComputer();
-    WendleModel& again = openSendingModel();
-    ASSERT_TRUE(again.isAway(id(2))) << "still away after a restart";
-
-    there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
-    ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
-    ASSERT_EQ(there.problem(), std::nullopt);
-    ASSERT_TRUE(ended(again.handoff().takeBack(id(2))));
-    EXPECT_EQ(again.problem(), std::nullopt);
-    EXPECT_FALSE(again.isAway(id(2)));
-    ASSERT_EQ(again.boards().size(), 2u) << "home in place, not a copy";
-    EXPECT_EQ(again.board(id(2))->title, QStringLiteral("Changed there"));
+        model.reset();
+        beThisComputer();
+        WendleModel& again = openSendingModel();
+        ASSERT_TRUE(ended(again.handoff().checkOtherMac()));
+        ASSERT_EQ(again.handoff().waitingBoards().size(), 1u);
+        ASSERT_TRUE(ended(again.handoff().bringHere(id(1))));
+        EXPECT_EQ(again.problem(), std::nullopt);
+        again.saveAndWait();
+        model.reset();
+        WendleModel& restarted = openSendingModel();
+        ASSERT_EQ(restarted.boards().size(), 4u) << "a copy beside the project";
+        ASSERT_TRUE(restarted.board(id(2)));
+        EXPECT_EQ(restarted.board(id(2))->title, QStringLiteral("Changed here"));
+        EXPECT_EQ(restarted.board(id(1))->title, QStringLiteral("Spring"));
+        EXPECT_FALSE(restarted.isAway(id(1)));
+        std::vector<QString> copies;
+        for (const auto& b : restarted.boards())
+            if (b->id != id(1) && b->id != id(2)) copies.push_back(b->title);
+        std::sort(copies.begin(), copies.end());
+        EXPECT_EQ(copies, (std::vector<QString>{QStringLiteral("Changed there"), QStringLiteral("Spring") + Handoff::copySuffix()}));
+    }
 }
 
 }  // namespace

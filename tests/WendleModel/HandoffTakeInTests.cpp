@@ -1,5 +1,6 @@
 #include "CardsInNoColumn.h"
 #include "HandoffFixture.h"
+#include "Support/LogCatcher.h"
 
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
@@ -215,7 +216,6 @@ TEST_F(HandoffTakeInTest, ScenesOfAnArrivingBoardSharingAnIdEachHaveTheirOwn) {
 
 TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
     const QString damaged = HandoffWords::message(HandoffProblem(HandoffProblem::Kind::damaged));
-    const std::string listed = "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
     const struct {
         const char* what;
         int board;
@@ -227,34 +227,31 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
         bool awayAfter = false;
         std::optional<QString> problem;
         std::optional<int> listingStatus;
-        bool key = true;
-        bool listedAfter = false;
+        const char* logged = nullptr;  // what the log says of the failure passed over
     } cases[] = {
         {"a board inside a project waiting from here", 3, true, true, "me", std::nullopt, false,
-         {"GET /api/handoffs", "DELETE " + listed}},
-        // (The stand-in's scripted answer leaves the listing where it was.)
-        {"the delete finds it gone", 1, true, true, "me", 404, false, {"GET /api/handoffs", "DELETE " + listed}, false,
-         std::nullopt, std::nullopt, true, true},
-        // The other computer may still bring it in: it stays away here.
-        {"the delete fails", 1, true, true, "me", 500, false, {"GET /api/handoffs", "DELETE " + listed}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::notWithdrawn, "Board 1"), std::nullopt, true, true},
-        {"a project without the mark", 1, false, true, "me", std::nullopt, false, {}, false, std::nullopt,
-         std::nullopt, true, true},
-        {"sharing off", 1, true, false, "me", std::nullopt, false, {}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::sharingOff, "Board 1"), std::nullopt, true, true},
-        {"no key: the service is asked all the same", 1, true, true, "me", std::nullopt, false,
-         {"GET /api/handoffs", "DELETE " + listed}, false, std::nullopt, std::nullopt, false},
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()}},
+        {"the same when the delete fails", 1, true, true, "me", 500, false,
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         false, std::nullopt, std::nullopt, "the service still lists it - [share service: unexpected answer (HTTP 500)]"},
+        {"the delete finds it gone", 1, true, true, "me", 404, false,
+         {"GET /api/handoffs", "DELETE /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         false, std::nullopt, std::nullopt, "[share service: not on the service]"},
+        {"a project without the mark", 1, false, true, "me", std::nullopt, false, {}},
+        {"sharing off", 1, true, false, "me", std::nullopt, false, {}},
         {"no longer on the service", 1, true, true, std::nullopt, std::nullopt, false, {"GET /api/handoffs"}},
         {"sent back, but damaged", 2, true, true, "other", std::nullopt, true,
-         {"GET /api/handoffs", "GET " + listed}, true, damaged, std::nullopt, true, true},
-        {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, true,
-         HandoffWords::takeBackStillAway(HandoffWords::StillAway::listingUnread, "Board 1"), 500, true, true},
+         {"GET /api/handoffs", "GET /api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString()},
+         true, damaged},
+        // The move is still on the service; should the other computer take it
+        // and send it back, it arrives here as a copy.
+        {"the listing fails", 1, true, true, "me", std::nullopt, false, {"GET /api/handoffs"}, false, std::nullopt, 500,
+         "without the service - [share service: unexpected answer (HTTP 500)]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         standIn = std::make_unique<shareStandIn::StandIn>();
         online = true;
-        lock = HandoffLock(QStringLiteral("secret"));
         storeAwayProject(c.marked);
         makeHandoffModel();
         if (c.listedFrom) {
@@ -263,67 +260,23 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
             if (c.boxDamaged)
                 server().putHandoff(id(1), from, "", QStringLiteral("**"), {}, 0);
         }
-        if (c.deleteStatus) standIn->script("DELETE", listed, {*c.deleteStatus, "{}"});
-        if (c.listingStatus) standIn->script("GET", "/api/handoffs", {*c.listingStatus, "{}"}, 1);
+        if (c.deleteStatus)
+            standIn->script("DELETE", "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString(),
+                            {*c.deleteStatus, "{}"});
+        if (c.listingStatus) standIn->script("GET", "/api/handoffs", {*c.listingStatus, "{}"});
         standIn->forget();
         online = c.online;
-        if (!c.key) lock.reset();
+        LogCatcher log;
         finish(model->handoff().takeBack(id(c.board)));
+        if (c.logged) {
+            EXPECT_EQ(log.count("wendle.model", QtInfoMsg, c.logged), 1);
+        }
         std::vector<std::string> requests;
         for (const auto& r : standIn->requests()) requests.push_back(r.method + " " + r.path);
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(model->isAway(id(1)), c.awayAfter);
         EXPECT_EQ(model->problem(), c.problem);
         EXPECT_EQ(model->boards().size(), 5u);
-        online = true;
-        EXPECT_EQ(!server().handoffs().empty(), c.listedAfter);
-    }
-}
-
-// While the service cannot say whether the other computer may still take the
-// project, it stays view-only here; asking again once the service answers
-// settles it: withdrawn, and editable here.
-TEST_F(HandoffTakeInTest, TakingBackAgainSettlesWhatTheServiceCouldNotSay) {
-    const std::string listed = "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
-    const struct {
-        const char* what;
-        std::function<void(shareStandIn::StandIn&)> trouble;
-        bool sharingOff = false;
-    } cases[] = {
-        {"the listing fails once", [](shareStandIn::StandIn& t) { t.script("GET", "/api/handoffs", {503, "{}"}, 1); }},
-        {"the listing's answer is lost", [](shareStandIn::StandIn& t) { t.loseAnswer("GET", "/api/handoffs"); }},
-        {"the withdrawal's answer is lost",
-         [&](shareStandIn::StandIn& t) { t.loseAnswer("DELETE", listed); }},
-        {"the withdrawal fails once", [&](shareStandIn::StandIn& t) { t.script("DELETE", listed, {502, "{}"}, 1); }},
-        {"sharing is off", [](shareStandIn::StandIn&) {}, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        standIn = std::make_unique<shareStandIn::StandIn>();
-        online = true;
-        storeAwayProject();
-        makeHandoffModel();
-        sendPackage(returned(), "Spring", model->macID());
-        c.trouble(*standIn);
-        online = !c.sharingOff;
-        finish(model->handoff().takeBack(id(2)));
-        EXPECT_TRUE(model->isAway(id(2)));
-        EXPECT_TRUE(model->problem());
-        model->update(id(2), [](Board& b) { b.title = QStringLiteral("Changed here"); });
-        EXPECT_EQ(model->board(id(2))->title, QStringLiteral("Board 2"));
-        model->saveAndWait();
-        for (const Board& b : storedBoards()) {
-            if (b.id == id(1)) {
-                EXPECT_TRUE(b.away) << "still away after a restart";
-            }
-        }
-
-        online = true;
-        model->setProblem(std::nullopt);
-        finish(model->handoff().takeBack(id(2)));
-        EXPECT_FALSE(model->isAway(id(2)));
-        EXPECT_EQ(model->problem(), std::nullopt);
-        EXPECT_TRUE(server().handoffs().empty()) << "nothing left for the other computer to take";
     }
 }
 
