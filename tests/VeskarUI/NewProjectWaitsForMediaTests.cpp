@@ -163,4 +163,53 @@ TEST_F(NewProjectWaitsForMedia, AMediaReadThatFailsOffersNoCreateUntilTheCardIsR
     expectCreatesFromTheCard(3);
 }
 
+// Opened after the media landed, then the card is read again (a clip shot
+// since): the sheet goes back to waiting, and Create takes the card as it is now.
+TEST_F(NewProjectWaitsForMedia, ReadAgainOnceItsMediaLandedCreateWaitsForTheNewMedia) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(beside.card);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(opened(m));
+    expectCreatesFromTheCard(3);
+
+    write(card->mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(300000, 4u));
+    const auto listing = holdFirstListing();
+    session->readAskedFor();
+    session->recheck();
+    ASSERT_TRUE(runUntil([&] { return listing->reached.tryAcquire(); }, 30000));
+    EXPECT_FALSE(create()->isEnabled()) << "Create offered with the media of before";
+    EXPECT_EQ(sheet->shownPlan(), nullptr) << "the plan of before still shown";
+    EXPECT_EQ(preview(), "spinner");
+    listing->goOn.release();
+    expectCreatesFromTheCard(4);
+}
+
+// The card's read fails while the sheet waits for it: the sheet says so and
+// offers no Create; once the card is read again, the media land.
+TEST_F(NewProjectWaitsForMedia, AReadOfTheCardThatFailsIsToldUntilTheCardIsReadAgain) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(beside.card);
+    ASSERT_TRUE(session);
+    cardWalked = [](const QString&) { throw std::runtime_error("the card went unreadable"); };
+    session->readAskedFor();
+    ASSERT_TRUE(opened(m));
+    expectWaiting();
+
+    session->recheck();
+    ASSERT_TRUE(runUntil([&] { return preview() == ShootTexts::cardUnread; }, 30000))
+        << "the failed read is never told: " << preview().toStdString();
+    expectWaiting(ShootTexts::cardUnread);
+
+    cardWalked = {};
+    session->readAskedFor();
+    session->recheck();
+    expectCreatesFromTheCard(3);
+}
+
 }  // namespace
