@@ -1,13 +1,14 @@
 // The new-project sheet over a real card and working drive, opened while the
 // card's media are not known yet: while the card is first read, while the
 // sheet's read of its media is held, while the card is read again, and when
-// that read fails. Create stays disabled, with nothing planned, until the
+// that read fails (the add-to sheet too). Create stays disabled, with nothing planned, until the
 // media land; then the project takes what is on the card.
 #include "HeldMediaRead.h"
 #include "ShootFixture.h"
 
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
@@ -210,6 +211,26 @@ TEST_F(NewProjectWaitsForMedia, AReadOfTheCardThatFailsIsToldUntilTheCardIsReadA
     session->readAskedFor();
     session->recheck();
     expectCreatesFromTheCard(3);
+}
+
+// The add-to sheet's read of the card's media fails: it says the card could not
+// be read, never that the card holds nothing for the day, and offers no Add.
+TEST_F(NewProjectWaitsForMedia, TheAddToSheetTellsACardItCouldNotRead) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(beside.card);
+    ASSERT_TRUE(session);
+    session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
+
+    AddToShootSheet addTo(m, beside.card, std::nullopt);
+    addTo.show();
+    auto* message = addTo.findChild<QLabel*>("folderMessage");
+    ASSERT_TRUE(runUntil([&] { return message->text() == ShootTexts::cardUnread; }, 30000))
+        << "the failed read is never told: " << message->text().toStdString();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(addTo.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
 }  // namespace
