@@ -45,6 +45,14 @@ protected:
         if (hold) *hold = holdFirstListing();
         return start();
     }
+    // The card's session once the model is idle, its media reads failing at
+    // their first file; null when the model never went idle.
+    CardSession* failingMediaReads(AppModel& m) {
+        if (!finished(m.idle(), 30000)) return nullptr;
+        CardSession* session = m.card(beside.card);
+        if (session) session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
+        return session;
+    }
     // The sheet for the card, shown, a client and a project typed as a user
     // types them; false unless the camera names and the folder layout it plans
     // with have landed.
@@ -148,10 +156,8 @@ TEST_F(NewProjectWaitsForMedia, AMediaReadThatFailsOffersNoCreateUntilTheCardIsR
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     AppModel& m = started();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    CardSession* session = m.card(beside.card);
+    CardSession* session = failingMediaReads(m);
     ASSERT_TRUE(session);
-    session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
 
     ASSERT_TRUE(opened(m));
     ASSERT_TRUE(runUntil([&] { return preview() == ShootTexts::cardUnread; }, 30000))
@@ -219,10 +225,8 @@ TEST_F(NewProjectWaitsForMedia, TheAddToSheetTellsACardItCouldNotRead) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     AppModel& m = started();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    CardSession* session = m.card(beside.card);
+    CardSession* session = failingMediaReads(m);
     ASSERT_TRUE(session);
-    session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
 
     AddToShootSheet addTo(m, beside.card, std::nullopt);
     addTo.show();
