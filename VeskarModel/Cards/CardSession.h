@@ -289,6 +289,7 @@ public:
     // shot again since no longer holds, and nothing is checked from that.
     void readAskedFor() {
         awaitsListing_ = true;
+        checkFailed_ = false;
         ++listing_;
         stopMediaReads();
     }
@@ -307,7 +308,12 @@ public:
     void checkLands(int64_t number) {
         checkLanded_ = number;
         checkOfBefore_ = false;
+        checkFailed_ = false;
     }
+    // Its last read or check failed (told in the main window): nothing on it
+    // is known until it is read or checked again (CardPart::check).
+    bool checkFailed() const { return checkFailed_; }
+    void setCheckFailed() { checkFailed_ = true; }
     // The number of the last full check started: of the full checks a quiet
     // one overtook, that one still settles the card and makes its waiting project.
     void fullCheckStarts(int64_t number) {
@@ -515,6 +521,7 @@ private:
     std::optional<IdSet> decidedWith_;
     bool verifyRetried_ = false;
     bool announceWhenChecked_ = false;
+    bool checkFailed_ = false;
     bool reopenWhenChecked_ = false;
     bool beingRead_ = false;
     bool awaitsListing_ = false;

@@ -251,7 +251,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, int64
                        ModelFailure::passedOver(error, QStringLiteral("reading the card ") + card + QStringLiteral(", pulled out meanwhile"));
                        return endRead(run);
                    }
-                   forgetCheckOfBefore(card);
+                   checkFailed(card);
                    return fail(run, error, QStringLiteral("reading the card "));
                })
         .await(look,
@@ -284,7 +284,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, int64
                [this, card, fail](CardReadRun& run, const QFuture<void>& check) {
                    const std::exception_ptr error = ModelFailure::carried(check);
                    if (!error) return FlowNext::go;
-                   forgetCheckOfBefore(card);
+                   checkFailed(card);
                    return fail(run, error, QStringLiteral("checking the card "));
                })
         .await(look,
@@ -316,9 +316,12 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, int64
         .start([this, done](CardReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }
 
-void VolumeReads::forgetCheckOfBefore(const QString& card) {
+void VolumeReads::checkFailed(const QString& card) {
     CardSession* session = cards_.session(card);
-    if (!session || !session->check1()) return;
+    if (!session) return;
+    session->setCheckFailed();
+    // Without a check of before (its first read failed) the mark alone is news.
+    if (!session->check1()) return host_.cardChanged(card, CardPart::check);
     session->forgetCheck();
     for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts})
         host_.cardChanged(card, part);
@@ -376,7 +379,7 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
                                  const std::exception_ptr error = ModelFailure::carried(check);
                                  if (!error) return;
                                  // Its check of before judged the drive as it was before this read.
-                                 forgetCheckOfBefore(card);
+                                 checkFailed(card);
                                  host_.tellFailure(error,
                                                        QStringLiteral("checking the card ") + card +
                                                            QStringLiteral(" against ") + drive,

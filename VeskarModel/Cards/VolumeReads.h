@@ -104,7 +104,9 @@ private:
     // (a read asked for to list it still waits for one, asked for again when
     // it is checked again), so that check goes with its plan, and nothing
     // shows a verdict, a Copy of that plan or a check under way that is not.
-    void forgetCheckOfBefore(const QString& card);
+    // The card is marked as failed (CardSession::checkFailed): what waits for
+    // its check learns that none is coming.
+    void checkFailed(const QString& card);
     void readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,
                      const WorkContext& work, Promise done);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.

@@ -117,8 +117,12 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     loaded_ = true;
     if (!media_) {
         // Asked again when the read was stopped by a read of the card: Add waits for it.
-        new CardMediaAsk(model_, card_, std::nullopt, [this](const std::optional<CardMedia>& media, bool) {
+        new CardMediaAsk(model_, card_, std::nullopt, [this](const std::optional<CardMedia>& media, bool unread) {
             media_ = media;
+            mediaUnread_ = unread;
+            refresh();
+        }, [this] {
+            media_.reset();
             refresh();
         }, this);
     }
@@ -192,7 +196,7 @@ void AddToShootSheet::refresh() {
     refreshFolders();
     add_->setText(AddToShootLines::addButtonTitle(current_));
     add_->updateGeometry();
-    add_->setEnabled(!planning() && current_ && current_->canAdd());
+    add_->setEnabled(!planning() && !mediaUnread_ && current_ && current_->canAdd());
 }
 
 void AddToShootSheet::refreshHeader(const std::vector<AddToShoot::Shoot>& list,
@@ -288,7 +292,11 @@ void AddToShootSheet::refreshRows() {
 }
 
 void AddToShootSheet::refreshFolders() {
-    if (current_) {
+    if (mediaUnread_) {
+        // A card whose files could not be read is never taken for one with nothing for the day.
+        folderMessage_->setText(ShootTexts::cardUnread);
+        folderStack_->setCurrentWidget(folderMessage_);
+    } else if (current_) {
         tree_->setLines(AddToShootLines::base(*current_), AddToShootLines::treeLines(*current_));
         folderStack_->setCurrentWidget(tree_);
     } else {
@@ -304,7 +312,7 @@ void AddToShootSheet::refreshFolders() {
 }
 
 void AddToShootSheet::add() {
-    if (planning() || !current_ || !media_ || !current_->canAdd()) return;
+    if (planning() || mediaUnread_ || !current_ || !media_ || !current_->canAdd()) return;
     const AddToShoot::Plan plan = *current_;
     const CardMedia media = *media_;
     model_.shootForms().addToShoot(plan, media, choices_, card_);

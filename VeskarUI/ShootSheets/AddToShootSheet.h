@@ -62,6 +62,8 @@ private:
     AppModel& model_;
     QString card_;
     std::optional<CardMedia> media_;
+    // The card's files could not be read: nothing can be added from it.
+    bool mediaUnread_ = false;
     int shootIndex_ = 0;
     std::map<QString, QString> choices_;
     bool loaded_ = false;

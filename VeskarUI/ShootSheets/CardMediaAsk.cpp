@@ -6,15 +6,20 @@
 
 #include <QFuture>
 
-CardMediaAsk::CardMediaAsk(AppModel& model, QString card, std::optional<QString> day, Landed landed, QObject* parent)
-    : QObject(parent), model_(model), card_(std::move(card)), day_(std::move(day)), landed_(std::move(landed)) {
-    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        if (f == AppModel::Field::check1) checkLanded();
-    });
+CardMediaAsk::CardMediaAsk(AppModel& model, QString card, std::optional<QString> day, Landed landed, Waiting waiting,
+                           QObject* parent)
+    : QObject(parent), model_(model), card_(std::move(card)), day_(std::move(day)), landed_(std::move(landed)),
+      waitingAgain_(std::move(waiting)) {
+    // A read of the card asked for is seen by what it announces first (its
+    // busy line), before any check: each change is looked at.
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field) { cardChanged(); });
     // A card with no session is not being read: it holds nothing to ask for.
-    if (!model_.card(card_)) landed_(std::nullopt, false);
-    else if (checked()) ask();
-    else waiting_ = true;
+    if (!model_.card(card_)) {
+        landed_(std::nullopt, false);
+        return;
+    }
+    waiting_ = true;
+    cardChanged();
 }
 
 bool CardMediaAsk::checked() const {
@@ -22,20 +27,39 @@ bool CardMediaAsk::checked() const {
     return session && session->mediaReadable();
 }
 
-void CardMediaAsk::checkLanded() {
-    if (!checked()) return;
-    if (waiting_ || (failedListing_ && *failedListing_ != model_.card(card_)->listing())) ask();
+void CardMediaAsk::cardChanged() {
+    const CardSession* session = model_.card(card_);
+    if (!session) return;
+    // The card read again since the answer: what it holds now is asked for anew.
+    if (answeredListing_ && *answeredListing_ != session->listing()) {
+        answeredListing_.reset();
+        waiting_ = true;
+        waitingAgain_();
+    }
+    if (checked()) {
+        if (waiting_ || (failedListing_ && *failedListing_ != session->listing())) ask();
+        return;
+    }
+    // Its read or check failed: no check is coming until it is read or checked again.
+    if (waiting_ && session->checkFailed() && !unreadTold_) {
+        unreadTold_ = true;
+        landed_(std::nullopt, true);
+    }
 }
 
 void CardMediaAsk::ask() {
     waiting_ = false;
+    unreadTold_ = false;
     failedListing_.reset();
     CardSession* session = model_.card(card_);
     const int64_t listing = session ? session->listing() : 0;
     Tasks::whenFinished<std::optional<CardMedia>>(
         this, session ? session->media(day_) : QtFuture::makeReadyFuture(std::optional<CardMedia>()),
         [this, listing](const QFuture<std::optional<CardMedia>>& f) {
-            if (f.resultCount() > 0) return landed_(f.result(), false);
+            if (f.resultCount() > 0) {
+                answeredListing_ = listing;
+                return landed_(f.result(), false);
+            }
             std::exception_ptr failure;
             try {
                 QFuture<std::optional<CardMedia>>(f).waitForFinished();

@@ -202,7 +202,8 @@ void NewShootSheet::appear() {
     // Until the card's media have landed (the card is being read, or read
     // again, or its read was stopped by another) nothing is planned: the sheet
     // never makes the project without what the card holds. A read that failed
-    // leaves them not ready, and says so.
+    // leaves them not ready, and says so; a read of the card asked for once
+    // they landed makes them not ready again.
     new CardMediaAsk(model_, *card_, day, [this](const std::optional<CardMedia>& media, bool unread) {
         mediaUnread_ = unread;
         if (unread) return refresh();
@@ -210,6 +211,16 @@ void NewShootSheet::appear() {
         mediaReady_ = true;
         restoreWhenReady();
         changed();
+    }, [this] {
+        // The card is read again: its plan of before is no plan of what it holds now.
+        mediaReady_ = false;
+        mediaUnread_ = false;
+        draft_.media.reset();
+        planned_.reset();
+        planKey_.reset();
+        ++planRun_;
+        planWait_->stop();
+        refresh();
     }, this);
 }
 

@@ -1,13 +1,14 @@
 // The new-project sheet over a real card and working drive, opened while the
 // card's media are not known yet: while the card is first read, while the
 // sheet's read of its media is held, while the card is read again, and when
-// that read fails. Create stays disabled, with nothing planned, until the
+// that read fails (the add-to sheet too). Create stays disabled, with nothing planned, until the
 // media land; then the project takes what is on the card.
 #include "HeldMediaRead.h"
 #include "ShootFixture.h"
 
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/ClientField.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
@@ -43,6 +44,14 @@ protected:
         beside = catalogueCardBeside(*card, *work, 300000);
         if (hold) *hold = holdFirstListing();
         return start();
+    }
+    // The card's session once the model is idle, its media reads failing at
+    // their first file; null when the model never went idle.
+    CardSession* failingMediaReads(AppModel& m) {
+        if (!finished(m.idle(), 30000)) return nullptr;
+        CardSession* session = m.card(beside.card);
+        if (session) session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
+        return session;
     }
     // The sheet for the card, shown, a client and a project typed as a user
     // types them; false unless the camera names and the folder layout it plans
@@ -147,10 +156,8 @@ TEST_F(NewProjectWaitsForMedia, AMediaReadThatFailsOffersNoCreateUntilTheCardIsR
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
     AppModel& m = started();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    CardSession* session = m.card(beside.card);
+    CardSession* session = failingMediaReads(m);
     ASSERT_TRUE(session);
-    session->setMediaReadHold([](const QString&) { throw std::runtime_error("the card's file went unreadable"); });
 
     ASSERT_TRUE(opened(m));
     ASSERT_TRUE(runUntil([&] { return preview() == ShootTexts::cardUnread; }, 30000))
@@ -161,6 +168,73 @@ TEST_F(NewProjectWaitsForMedia, AMediaReadThatFailsOffersNoCreateUntilTheCardIsR
     session->readAskedFor();
     session->recheck();
     expectCreatesFromTheCard(3);
+}
+
+// Opened after the media landed, then the card is read again (a clip shot
+// since): the sheet goes back to waiting, and Create takes the card as it is now.
+TEST_F(NewProjectWaitsForMedia, ReadAgainOnceItsMediaLandedCreateWaitsForTheNewMedia) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(beside.card);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(opened(m));
+    expectCreatesFromTheCard(3);
+
+    write(card->mountPoint() + "/DCIM/100TEST/CLIP4.MOV", bytes(300000, 4u));
+    const auto listing = holdFirstListing();
+    session->readAskedFor();
+    session->recheck();
+    ASSERT_TRUE(runUntil([&] { return listing->reached.tryAcquire(); }, 30000));
+    EXPECT_FALSE(create()->isEnabled()) << "Create offered with the media of before";
+    EXPECT_EQ(sheet->shownPlan(), nullptr) << "the plan of before still shown";
+    EXPECT_EQ(preview(), "spinner");
+    listing->goOn.release();
+    expectCreatesFromTheCard(4);
+}
+
+// The card's read fails while the sheet waits for it: the sheet says so and
+// offers no Create; once the card is read again, the media land.
+TEST_F(NewProjectWaitsForMedia, AReadOfTheCardThatFailsIsToldUntilTheCardIsReadAgain) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    CardSession* session = m.card(beside.card);
+    ASSERT_TRUE(session);
+    cardWalked = [](const QString&) { throw std::runtime_error("the card went unreadable"); };
+    session->readAskedFor();
+    ASSERT_TRUE(opened(m));
+    expectWaiting();
+
+    session->recheck();
+    ASSERT_TRUE(runUntil([&] { return preview() == ShootTexts::cardUnread; }, 30000))
+        << "the failed read is never told: " << preview().toStdString();
+    expectWaiting(ShootTexts::cardUnread);
+
+    cardWalked = {};
+    session->readAskedFor();
+    session->recheck();
+    expectCreatesFromTheCard(3);
+}
+
+// The add-to sheet's read of the card's media fails: it says the card could not
+// be read, never that the card holds nothing for the day, and offers no Add.
+TEST_F(NewProjectWaitsForMedia, TheAddToSheetTellsACardItCouldNotRead) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    AppModel& m = started();
+    CardSession* session = failingMediaReads(m);
+    ASSERT_TRUE(session);
+
+    AddToShootSheet addTo(m, beside.card, std::nullopt);
+    addTo.show();
+    auto* message = addTo.findChild<QLabel*>("folderMessage");
+    ASSERT_TRUE(runUntil([&] { return message->text() == ShootTexts::cardUnread; }, 30000))
+        << "the failed read is never told: " << message->text().toStdString();
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(addTo.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
 }  // namespace
