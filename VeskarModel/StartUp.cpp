@@ -117,6 +117,7 @@ ModelCore::~ModelCore() {
     // media reader's request under way ends at once, rather than at its time limit.
     volumeReads_.stopAll();
     for (auto& [card, session] : cards_) session->stopMediaReads();
+    sheetFacts_.stopReads();
     sorting_->stopCopy();
     copyThreads_.waitForDone();
     userInitiated_.waitForDone();

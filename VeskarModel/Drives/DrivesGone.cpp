@@ -115,8 +115,14 @@ void DrivesGone::stopWorkOn(const QString& id) {
     // The card's own settle stops as a stop of it does: nothing of it lands
     // (its end would settle the card again, and the reads of the card being
     // ejected are refused: each file would pass for one the card cannot read).
-    // It settles again once the card is taken back.
-    if (CardSession* card = cards_.session(id)) card->stopSettling();
+    // It settles again once the card is taken back. Its media reads stop
+    // too, for the same reason: each file's facts read would come back
+    // empty, and a project made from them would carry no camera facts; they
+    // end stopped, and the next check reads them again.
+    if (CardSession* card = cards_.session(id)) {
+        card->stopSettling();
+        card->stopMediaReads();
+    }
     // A card's check reading copies on this drive stops (a read of a volume
     // being ejected fails, and its file would pass for one whose copy cannot
     // be read); it checks again once the drive is taken back, or against the

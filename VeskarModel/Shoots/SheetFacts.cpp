@@ -44,7 +44,12 @@ SheetFactsRead readSheetFactsFrom(Catalog& catalog, const std::optional<QString>
 SheetFacts::SheetFacts(SheetFactsHost& host, KnownDrives& known) : host_(host), known_(known) {}
 
 // A read still running lands nowhere once this is gone; the model waits for its pools before it goes.
-SheetFacts::~SheetFacts() = default;
+SheetFacts::~SheetFacts() { reads_.requestStop(); }
+
+void SheetFacts::stopReads() {
+    reads_.requestStop();
+    reads_ = WorkContext();
+}
 
 void SheetFacts::onThread() const {
     Q_ASSERT_X(QThread::currentThread() == thread(), "SheetFacts", "used off the thread that owns it");

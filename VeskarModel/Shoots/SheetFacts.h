@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/Tasks.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Media/CardMedia.h"
 #include "VeskarCore/Shoots/AddToShootPlan.h"
@@ -48,6 +49,10 @@ public:
     // when they differ. The sheets ask when they open and when their target
     // changes; the task ends once the read has landed.
     Task readSheetFacts(const std::optional<QString>& drive);
+    // The reads of the plans under way (the camera facts of a project's
+    // files) stop at their next file, a media reader's request under way
+    // ends at once; later ones start afresh. Also as it goes.
+    void stopReads();
     // The folder layout of a drive as last read or saved; none before a read landed.
     std::optional<FolderTemplate> driveLayout(const QString& drive) const;
     // The camera folder names the user chose; none before a read landed.
@@ -103,5 +108,7 @@ private:
     SheetFactsHost& host_;
     KnownDrives& known_;
     std::optional<QHash<QString, QString>> cameraNames_;
+    // What stops the plans' reads of now.
+    WorkContext reads_;
     int64_t layoutsSaved_ = 0;  // a read begun before a save keeps the saved layout
 };

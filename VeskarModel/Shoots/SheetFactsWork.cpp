@@ -96,7 +96,9 @@ QFuture<std::optional<SheetFacts::AddToPlans>> SheetFacts::addToPlans(const QStr
     if (facts->days) filing = host_.cardFilingDay(card, media, shoot, *facts->days);
     // Planning lists the project's folders on the drive: never on this thread.
     return QtConcurrent::run(&host_.userPool(), [at = *mount, shoot, media, choices, names = *cameraNames_,
-                                                 facts = *facts, filing]() -> Plans {
+                                                 facts = *facts, filing, work = reads_]() -> Plans {
+        // Bound, its stop ends a media reader's request under way at once.
+        const WorkContext::Binding bound(work);
         const auto planned = [&](const std::map<QString, QString>& chosen) {
             return AddToShoot::plan(at, shoot, media, facts.remembered, chosen, names, facts.layout, filing, facts.days);
         };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -381,8 +382,10 @@ bool endedStopped(const QFuture<std::optional<CardMedia>>& read) {
 // A card's media read (its files' facts, read for the project forms) goes
 // with what it was read from: held at its first file, it reads no other once
 // the card's session ends (the card pulled out without an eject, or no
-// longer a card), a read of the card is asked for, or its check goes; it ends
-// stopped, with no media. Left alone it reads every clip.
+// longer a card), a read of the card is asked for, its check goes, or the
+// card is ejected (its reads of files are refused then, and a read going on
+// would carry no camera facts); it ends stopped, with no media. Left alone it
+// reads every clip.
 TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
@@ -397,11 +400,14 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
         const char* what;
         std::function<void()> stop;  // none: the read is let go on
     };
+    std::optional<AppModel::Task> letGo;
     const std::vector<Case> cases{
         {"nothing stops it", {}},
         {"its session ends", [&] { m.endCardSession(cardId); }},
         {"its check goes", [&] { m.card(cardId)->forgetCheck(); }},
         {"a read of the card is asked for", [&] { m.card(cardId)->readAskedFor(); }},
+        // Last: the card is let go and taken back once its volume stays.
+        {"the card is ejected", [&] { letGo = m.volumeWillUnmount(card.mountPoint()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,6 +428,9 @@ TEST_F(Shoots, ACardsMediaReadStopsWithWhatItWasReadFrom) {
         }
         EXPECT_EQ(held.files(), 1) << "it read no file after it was stopped";
         EXPECT_TRUE(endedStopped(read)) << "no media lands";
+        if (letGo) {
+            ASSERT_TRUE(finished(*letGo, 30000));
+        }
         // Checked again (read again when a read was asked for), for the next case.
         m.openCard(cardId).recheck();
         ASSERT_TRUE(finished(m.idle(), 30000));

@@ -9,6 +9,7 @@
 #include "VeskarModel/Popover.h"
 
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QStringList>
 #include <atomic>
@@ -196,6 +197,8 @@ TEST_F(DirectCardRead, ACardEjectedWhileItsReadLooksAtItsVolumeIsReadOnceItStays
         }
         return std::nullopt;
     });
+    // A test that fails half-way lets the held look go on as it ends.
+    const auto letLookGo = qScopeGuard([look] { look->second.release(); });
     LogCatcher logs;
     // As the model reads a card again.
     m.card(id)->readAskedFor();

@@ -41,6 +41,14 @@ std::vector<pid_t> childrenOfThisProcess() {
     return children;
 }
 
+// Our children not among `before`: readers other tests left idle in the
+// shared pool stay alive, and are not this test's.
+std::vector<pid_t> childrenBesides(const std::vector<pid_t>& before) {
+    std::vector<pid_t> children = childrenOfThisProcess();
+    std::erase_if(children, [&](pid_t pid) { return std::find(before.begin(), before.end(), pid) != before.end(); });
+    return children;
+}
+
 int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size()); }
 
 // A stand-in reader: ready at once, then for each request acts as the path
@@ -125,6 +133,7 @@ TEST(MediaReaderFailures, EachIsToldApartEndsItsReaderAndTheNextFileIsRead) {
         {"elsewhere.JPG", Outcome::strayed, "it answered for another file"},
         {"otherkind.JPG", Outcome::strayed, "it answered for another file"},
     };
+    const std::vector<pid_t> before = childrenOfThisProcess();
     MisbehavingReader reader;
     QTemporaryDir card;
     const QString good = emptyFile(card, "IMG_0001.JPG");
@@ -141,7 +150,7 @@ TEST(MediaReaderFailures, EachIsToldApartEndsItsReaderAndTheNextFileIsRead) {
         EXPECT_EQ(ReadOnlyFile::imageInfo(path, pool), std::nullopt) << "the facts reading gives nothing";
         EXPECT_EQ(pool.started(), 2);
         // Ended and reaped, its socket closed: nothing of it is left.
-        EXPECT_TRUE(childrenOfThisProcess().empty());
+        EXPECT_TRUE(childrenBesides(before).empty());
         EXPECT_EQ(openDescriptors(), descriptors);
 
         const MediaReaderPool::Reply next = askAbout(pool, good);
@@ -171,6 +180,7 @@ TEST(MediaReaderFailures, TheRealReaderAnswersDamagedPicturesUnderItsLimits) {
     ASSERT_TRUE(MediaFixtures::writeJpeg(card.filePath("LONG.JPG"), 320, 200,
                                          {{"Exif.Image.Make", "Sony"}, {"Exif.Image.Model", std::string(300, 'M')}}));
 
+    const std::vector<pid_t> before = childrenOfThisProcess();
     // Started with core dumps allowed and a larger stack than its own.
     const ParentLimit core(RLIMIT_CORE, RLIM_INFINITY);
     const ParentLimit stack(RLIMIT_STACK, rlim_t(64) << 20);
@@ -187,7 +197,7 @@ TEST(MediaReaderFailures, TheRealReaderAnswersDamagedPicturesUnderItsLimits) {
     EXPECT_EQ(longModel->model, std::nullopt);
     EXPECT_EQ(pool.started(), 1) << "one reader answered them all";
 
-    const std::vector<pid_t> children = childrenOfThisProcess();
+    const std::vector<pid_t> children = childrenBesides(before);
     ASSERT_EQ(children.size(), 1u);
     QFile limits(QStringLiteral("/proc/%1/limits").arg(children[0]));
     ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
