@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "VeskarModel/MenuBarState.h"
+#include "VeskarUI/Kit/DesktopLook.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
 
@@ -62,7 +63,9 @@ TEST_F(StatusNotifierTray, TheItemRegistersFollowsTheCardsAndLeavesWhenHidden) {
     AppModel& m = start();
     auto tray = std::make_unique<SystemTrayItem>(SystemTrayItem::Menu{[] {}, [] {}, [] {}, {}});
     SystemTrayItem* item = tray.get();
-    MenuBarController bar(m, std::move(tray), NudgePrompt{}, [] { return false; });
+    // A desktop that answers nothing: a light panel.
+    DesktopLook light{QDBusConnection(QStringLiteral("no bus")), QString()};
+    MenuBarController bar(m, std::move(tray), NudgePrompt{}, &light);
     const auto first = itemWhen([](const FakeStatusWatcher::Item& i) {
         return i.toolTips.back() == MenuBarState::plain().toolTip();
     });
