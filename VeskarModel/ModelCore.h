@@ -472,7 +472,7 @@ private:
     bool canSleep_ = false;
     int downloadsRecheckMs_ = 700;
     double backupGateSeconds_ = 0.5;
-    std::function<double()> backupPace_;
+    std::function<double(int file)> backupPace_;
     std::function<void(const QString& backup)> backupPlanning_;
     std::function<void(const QString& backup)> backupPlanned_;
     std::function<void(const QString& card)> cardPlanned_;

@@ -464,7 +464,7 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
 bool BackupRunner::waitAtGate(const QString& backup, const QString& label,
                               const std::optional<VerifiedCopy::Progress>& progress,
                               const std::shared_ptr<ProgressThrottle>& throttle) {
-    if (const double pace = pace_ ? pace_() : 0; pace > 0) QThread::usleep(static_cast<unsigned long>(pace * 1e6));
+    if (const double pace = pace_ ? pace_(progress ? progress->file : 0) : 0; pace > 0) QThread::usleep(static_cast<unsigned long>(pace * 1e6));
     std::optional<BackupGate::Hold> posted;
     for (;;) {
         if (gone_->load()) return false;

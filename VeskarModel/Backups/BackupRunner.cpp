@@ -12,7 +12,7 @@
 
 // The queue, its saved form, the window flag and the questions views ask.
 
-BackupRunner::BackupRunner(double gateSeconds, std::function<double()> pace,
+BackupRunner::BackupRunner(double gateSeconds, std::function<double(int file)> pace,
                            std::function<void(const QString& backup)> planning,
                            std::function<void(const QString& backup)> planned, QObject* parent)
     : QObject(parent),

@@ -93,13 +93,14 @@ public:
     // `gateSeconds`: between two looks at the gate while a copy stands still,
     // and between two refreshes of the card-work flag. `pace`: seconds each
     // progress report of a backup copy is held, asked on the copy's thread as
-    // each one comes (none: no wait; tests slow copies with it). `planning`:
+    // each one comes with the file it is on (none: no wait; tests slow copies
+    // with it, or hold one at a file). `planning`:
     // told on the job's thread as its plan is begun; what it throws fails the
     // plan (none: nothing; tests fail a plan there). `planned`: told on the
     // job's thread once its plan is made, before its folders are made (none:
     // nothing; tests hold a backup there). All come from the model's start-up
     // (AppModel::Setup).
-    explicit BackupRunner(double gateSeconds = 0.5, std::function<double()> pace = {},
+    explicit BackupRunner(double gateSeconds = 0.5, std::function<double(int file)> pace = {},
                           std::function<void(const QString& backup)> planning = {},
                           std::function<void(const QString& backup)> planned = {}, QObject* parent = nullptr);
     ~BackupRunner() override;
@@ -250,7 +251,7 @@ private:
     std::shared_ptr<BackupGate> gate_ = std::make_shared<BackupGate>();
     QTimer* gateTimer_ = nullptr;
     const double gateSeconds_;
-    const std::function<double()> pace_;
+    const std::function<double(int file)> pace_;
     const std::function<void(const QString& backup)> planning_;
     const std::function<void(const QString& backup)> planned_;
     std::map<QString, CopyClock> clocks_;

@@ -77,9 +77,11 @@ struct ModelSetup {
     // Seconds between two looks at the backup gate while a backup copy stands
     // still, and between two refreshes of the card-work flag.
     double backupGateSeconds = 0.5;
-    // Seconds each progress report of a backup copy is held, asked as each one
-    // comes; none: no wait. Tests slow backups down with it.
-    std::function<double()> backupPace;
+    // Seconds each progress report of a backup copy is held, asked on the
+    // backup's thread as each one comes, with the file it is on (from 1; 0
+    // before the first); none: no wait. Tests slow backups down with it, or
+    // hold one at a file.
+    std::function<double(int file)> backupPace;
     // Told on a backup's thread as its plan is begun; what it throws fails the
     // plan. None: nothing. Tests fail a plan there.
     std::function<void(const QString& backup)> backupPlanning;

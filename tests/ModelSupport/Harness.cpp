@@ -261,7 +261,11 @@ void ModelFixture::paced(AppModel::Setup& setup) {
         setup.cardFolderRead = [this](const QString&, const QString& folder) {
             if (cardFolderRead) cardFolderRead(folder);
         };
-    if (!setup.backupPace) setup.backupPace = [this] { return backupPace; };
+    if (!setup.backupPace)
+        setup.backupPace = [this](int file) {
+            if (backupHold) backupHold(file);
+            return backupPace;
+        };
     if (!setup.backupPlanned)
         setup.backupPlanned = [this](const QString& backup) {
             if (backupPlanned) backupPlanned(backup);

@@ -333,6 +333,10 @@ protected:
     std::shared_ptr<HeldStep> holdFirstListing() { return HeldStep::atFirst(cardListed); }
     std::shared_ptr<HeldStep> holdFirstFolder() { return HeldStep::atFirst(cardFolderRead); }
     double backupPace = 0;  // each progress report of a backup copy
+    // Called on a backup's thread at each report of the file it is on (from
+    // 1), before backupPace's wait: a test holds a backup at a file here. Set
+    // it before the backup starts.
+    std::function<void(int file)> backupHold;
     // Called on a backup's thread once its plan is made, before its folders
     // are made: a test holds a backup there. Set it before the backup starts.
     std::function<void(const QString& backup)> backupPlanned;

@@ -198,17 +198,26 @@ TEST_F(BackupRunning, AJobWhoseBackupDriveWasPulledBeforeItStartedWaitsForItsRet
 // made as it was for the next case.
 class BackupLetGo : public BackupRunning {
 protected:
+    // The wedding's backup is held as it reaches its third file, two copied,
+    // however quickly the machine copies.
     AppModel& startMidBackup() {
-        backupPace = 0.3;
+        holdBackupsAt(3);
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle()));
         BackupRunner& r = m.backupRunner();
         r.start(weddingJob(vaultId), false);
         EXPECT_TRUE(waitingReads(m, vaultId, std::nullopt));
-        EXPECT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+        EXPECT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the backup never reached its third file";
         return m;
     }
+    // What the case asked of the model has landed (the backup's stop among
+    // it): the held backup goes on, and meets that stop at its next step.
+    void letTheBackupGoOn() {
+        EXPECT_TRUE(drained());
+        gate->letGo();
+    }
     void nextCase() {
+        gate->letGo();
         release();
         ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
         Catalog c(space.catalogPath());
@@ -236,6 +245,7 @@ TEST_F(BackupLetGo, EjectingEitherDriveMidBackupUnmountsItAndKeepsTheJob) {
         {
             const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
             ejecting = m.plugged(id)->eject();
+            letTheBackupGoOn();
             ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); })) << "the backup was let go of";
             r.pump();
             EXPECT_FALSE(r.isRunning(vaultId)) << "a backup started on a drive being ejected";
@@ -278,6 +288,7 @@ TEST_F(BackupLetGo, AnUnmountToldBeforehandHoldsTheBackupUntilTheDriveStays) {
         {
             const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
             emit events().aboutToUnmount((backupDrive ? *vault : *work).mountPoint());
+            letTheBackupGoOn();
             ASSERT_TRUE(runUntil([&] { return !r.isRunning(vaultId); })) << "the backup was let go of";
             r.pump();
             EXPECT_FALSE(r.isRunning(vaultId)) << "a backup started on a drive leaving";

@@ -105,16 +105,19 @@ TEST_F(BackupRunning, TheQueueOutlivesTheModelAndFinishesAfterARestart) {
 // file: after the restart the files copied before the quit count as backed
 // up, so none of them is copied a second time under a dated name.
 TEST_F(BackupRunning, AfterAQuitMidBackupTheFilesCopiedBeforeAreNotCopiedAgain) {
-    backupPace = 0.3;
     {
+        holdBackupsAt(3);
         AppModel& m = start();
         ASSERT_TRUE(finished(m.idle()));
         BackupRunner& r = m.backupRunner();
         BackupJob job = weddingJob(vaultId);
         job.keepBoth = true;
         r.start(job, false);
-        ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
-        ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 3; }, 20000));
+        ASSERT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the backup never reached its third file";
+        // Paused there, it waits at its next step for the quit.
+        r.togglePause();
+        gate->letGo();
+        ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
         release();
     }
     ASSERT_GE(runnerFilesUnder(vault->mountPoint() + "/" + weddingThere).size(), 2) << "two files were copied before the quit";
@@ -132,14 +135,18 @@ TEST_F(BackupRunning, AfterAQuitMidBackupTheFilesCopiedBeforeAreNotCopiedAgain) 
 // a pause wins over it; when both end the copy goes on and finishes whole.
 TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
     backupPace = 0.3;
+    holdBackupsAt(2);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     r.start(weddingJob(vaultId), false);
     EXPECT_FALSE(r.window().shown) << "a backup that was not started by hand opens no window";
     ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the backup never reached its second file";
 
     m.gateKeeper().standInCardWork(true);
+    ASSERT_TRUE(runUntil([&] { return BackupRunnerProbe::gate(r).cardBusy(); })) << "the runner never saw the card work";
+    gate->letGo();
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::waitingForCard));
     EXPECT_EQ(r.rows().at(0).second.amount, "Waiting for the card");
     const int64_t held = r.progress().at(vaultId).bytesDone;
@@ -161,16 +168,16 @@ TEST_F(BackupRunning, ABackupGivesWayToCardWorkAndResumes) {
 // A stop while the copy is held drops the job; nothing half-copied keeps a
 // name, and the window closes once nothing runs or waits.
 TEST_F(BackupRunning, AStopWhileHeldDropsTheJobAndLeavesNoHalfFile) {
-    backupPace = 0.3;
+    holdBackupsAt(2);
     AppModel& m = start();
     int closed = 0;
     m.hooks().windows.closeBackupProgress = [&] { ++closed; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
     r.start(weddingJob(vaultId), true);
-    ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
-    ASSERT_TRUE(runUntil([&] { return r.progress().at(vaultId).file >= 2; }, 20000));
+    ASSERT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the backup never reached its second file";
     r.togglePause();
+    gate->letGo();
     ASSERT_TRUE(waitingReads(m, vaultId, BackupRunner::pausedText));
 
     r.stop(vaultId, false);
@@ -402,7 +409,7 @@ TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
     };
     auto meeting = std::make_shared<Meeting>();
     beforeStart = [meeting](AppModel::Setup& setup) {
-        setup.backupPace = [meeting] {
+        setup.backupPace = [meeting](int) {
             std::unique_lock hold(meeting->lock);
             meeting->arrived.insert(QThread::currentThread());
             meeting->met.notify_all();
@@ -475,6 +482,7 @@ TEST_F(BackupRunning, JobsThatCannotStartNowArePassedOver) {
 // after its current job: the task does not end in between.
 TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
     backupPace = 0.1;
+    holdBackupsAt(2);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
@@ -482,8 +490,9 @@ TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
     r.start(weddingJob(vaultId), false);
     ASSERT_TRUE(BackupRunnerProbe::running(r).contains(vaultId));
     const Tasks::Promise task = BackupRunnerProbe::running(r).at(vaultId).done;
-    ASSERT_TRUE(waitingReads(m, vaultId, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the wedding's backup never reached its second file";
     r.start(launchJob(vaultId), false);
+    gate->letGo();
 
     ASSERT_TRUE(runUntil([&] {
         const auto p = r.progress().find(vaultId);

@@ -4,6 +4,7 @@
 
 #include "Harness.h"
 #include "BackupRunnerProbe.h"
+#include "CopyGate.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Private/Seam.h"
@@ -278,4 +279,12 @@ protected:
     QString workId, vaultId;
     // The fingerprints of the wedding's clips as written, by number: the card's own bytes.
     std::map<int, QString> clipPrints;
+
+    // Holds the backups started from here on as they reach their `file`th
+    // file, however quickly the machine copies, until gate->letGo().
+    void holdBackupsAt(int file) {
+        gate = std::make_unique<CopyGate>();
+        backupHold = gate->at(file);
+    }
+    std::unique_ptr<CopyGate> gate;
 };

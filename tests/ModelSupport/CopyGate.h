@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 
-// Holds a card copy as it reaches a file, however quickly the machine copies,
-// until letGo(); the gate lets go when it goes too, on every way out of a test.
-// at(file) is what the fixture's copyHold takes.
+// Holds a card copy or a backup as it reaches a file, however quickly the
+// machine copies, until letGo(); the gate lets go when it goes too, on every
+// way out of a test. at(file) is what the fixture's copyHold and backupHold take.
 class CopyGate {
 public:
     CopyGate() = default;
