@@ -4,7 +4,6 @@
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/WendleLog.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -80,13 +79,20 @@ void FileRemovals::flush() {
 
 void FileRemovals::dropUnusedVideoCopies(const std::function<bool(const QString&)>& namedAside) {
     const std::shared_ptr<Storage>& storage = host_.storage();
-    // Compared as the files they are: the boards may name the store's folder
-    // by another path than it is reached by now (a linked home, a renamed mount).
-    std::set<QString> usedVideos;
+    // Compared by the names of the files they are: every copy has a fresh
+    // name in the one videos folder, and the boards may name that folder by
+    // another path than it is reached by now (a linked home, a renamed mount,
+    // a home restored under another name, where the old path is no more).
+    std::set<QString> usedNames;
+    const auto names = [](const QString& path) {
+        std::vector<QString> out{QFileInfo(path).fileName()};
+        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty())
+            out.push_back(QFileInfo(real).fileName());
+        return out;
+    };
     const auto use = [&](const QString& path) {
         if (path.isEmpty()) return;
-        usedVideos.insert(QDir::cleanPath(path));
-        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty()) usedVideos.insert(real);
+        for (const QString& name : names(path)) usedNames.insert(name);
     };
     for (const FeatureHost::BoardHandle& b : host_.boards()) {
         for (const QString& copy : b->videoCopies()) use(copy);
@@ -97,9 +103,9 @@ void FileRemovals::dropUnusedVideoCopies(const std::function<bool(const QString&
         for (const FreeCard& card : layout.free)
             if (card.video && card.video->copy) use(*card.video->copy);
     for (const QString& path : storage->videoCopies()) {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (usedVideos.count(path) || (!real.isEmpty() && usedVideos.count(real)) ||
-            storage->keptEntriesUse(QFileInfo(path).fileName()) || namedAside(QFileInfo(path).fileName()))
+        const std::vector<QString> own = names(path);
+        if (std::any_of(own.begin(), own.end(), [&](const QString& name) { return usedNames.count(name) > 0; }) ||
+            storage->keptEntriesUse(own.front()) || namedAside(own.front()))
             continue;
         try {
             storage->removeVideoCopy(path);

@@ -475,6 +475,27 @@ TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameByAnotherPathToTheStore)
     EXPECT_FALSE(QFileInfo::exists(third));
 }
 
+// A store moved since its boards were saved (a home restored under another
+// name, a drive mounted elsewhere): the boards name their copies in the
+// folder where the store was, which is no more. Those copies are the same
+// files, and quitting keeps them; a copy no board names still goes.
+TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameWhereTheStoreUsedToBe) {
+    const QString source = clipOutside();
+    ASSERT_FALSE(source.isEmpty());
+    auto earlier = openStore();
+    const QString used = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString stray = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString before = dir.path() + "/old home/veskar wendle/videos/";
+    Board b = board(1);
+    b.hero = HeroVideo{source, "clip.mov", 1, 1, before + QFileInfo(used).fileName()};
+    earlier->saveBoards({b});
+    earlier.reset();
+
+    makeModel().appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(used));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+}
+
 // The studio settings are written at each change. When that write fails (here
 // on a real full disk) settings.json still names the logo memory has let go:
 // quitting keeps that picture, so the logo the file brings back at the next
