@@ -227,6 +227,10 @@ public:
     bool keptEntriesUse(const QString& text) const;
     // The JSON text of each entry the last load could not read, in file order.
     std::vector<std::string> keptBoards() const;
+    // The bytes of each boards file a load set aside ("boards-unreadable-…"),
+    // in this run or an earlier one, for telling whether one names a stored
+    // file; none when one of them cannot be read (or is too large to be).
+    std::optional<std::vector<QByteArray>> setAsideBoards() const;
     // The board's link password was sealed with a key this computer cannot
     // open: it reads as no password, yet one is set on the share service.
     bool linkPasswordUnknown(const QUuid& board) const;

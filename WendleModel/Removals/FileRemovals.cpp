@@ -4,8 +4,8 @@
 #include "WendleModel/Layouts/SavedLayouts.h"
 #include "WendleModel/WendleLog.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace wendle {
 
@@ -46,13 +46,20 @@ void FileRemovals::flush() {
 
     // A boards file set aside at start may name pictures the boards in memory
     // let go: only the ones written this run, which it cannot name, may go.
+    // One set aside at an earlier start is kept for the user as it was, and
+    // so is what it names; one that cannot be looked in may name anything.
     const auto problem = storage->loadProblem();
-    const bool setAside = problem && problem->kind == Storage::LoadProblem::Kind::fileSetAside;
+    const std::optional<std::vector<QByteArray>> aside = storage->setAsideBoards();
+    const bool setAside = (problem && problem->kind == Storage::LoadProblem::Kind::fileSetAside) || !aside;
+    const auto namedAside = [&aside](const QString& name) {
+        const QByteArray text = name.toUtf8();
+        return aside && std::any_of(aside->begin(), aside->end(), [&](const QByteArray& b) { return b.contains(text); });
+    };
     const std::set<QString> used = mediaInUse();
     std::set<QString> candidates = storage->savedThisSession();
     if (!setAside) candidates.insert(pending_.begin(), pending_.end());
     for (const QString& name : candidates) {
-        if (used.count(name) || storage->keptEntriesUse(name)) continue;
+        if (used.count(name) || storage->keptEntriesUse(name) || namedAside(name)) continue;
         try {
             storage->removeMedia(name);
         } catch (const std::exception&) {
@@ -67,18 +74,25 @@ void FileRemovals::flush() {
     // after a load that set the file aside or could not read it, the boards on
     // disk may name copies these do not.
     if (!reach_.boardsAllRead() || setAside) return;
-    dropUnusedVideoCopies();
+    dropUnusedVideoCopies(namedAside);
 }
 
-void FileRemovals::dropUnusedVideoCopies() {
+void FileRemovals::dropUnusedVideoCopies(const std::function<bool(const QString&)>& namedAside) {
     const std::shared_ptr<Storage>& storage = host_.storage();
-    // Compared as the files they are: the boards may name the store's folder
-    // by another path than it is reached by now (a linked home, a renamed mount).
-    std::set<QString> usedVideos;
+    // Compared by the names of the files they are: every copy has a fresh
+    // name in the one videos folder, and the boards may name that folder by
+    // another path than it is reached by now (a linked home, a renamed mount,
+    // a home restored under another name, where the old path is no more).
+    std::set<QString> usedNames;
+    const auto names = [](const QString& path) {
+        std::vector<QString> out{QFileInfo(path).fileName()};
+        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty())
+            out.push_back(QFileInfo(real).fileName());
+        return out;
+    };
     const auto use = [&](const QString& path) {
         if (path.isEmpty()) return;
-        usedVideos.insert(QDir::cleanPath(path));
-        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty()) usedVideos.insert(real);
+        for (const QString& name : names(path)) usedNames.insert(name);
     };
     for (const FeatureHost::BoardHandle& b : host_.boards()) {
         for (const QString& copy : b->videoCopies()) use(copy);
@@ -89,9 +103,9 @@ void FileRemovals::dropUnusedVideoCopies() {
         for (const FreeCard& card : layout.free)
             if (card.video && card.video->copy) use(*card.video->copy);
     for (const QString& path : storage->videoCopies()) {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (usedVideos.count(path) || (!real.isEmpty() && usedVideos.count(real)) ||
-            storage->keptEntriesUse(QFileInfo(path).fileName()))
+        const std::vector<QString> own = names(path);
+        if (std::any_of(own.begin(), own.end(), [&](const QString& name) { return usedNames.count(name) > 0; }) ||
+            storage->keptEntriesUse(own.front()) || namedAside(own.front()))
             continue;
         try {
             storage->removeVideoCopy(path);

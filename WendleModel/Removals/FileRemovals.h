@@ -27,7 +27,8 @@ struct RemovalsReach {
 // and unused, and, when the boards in memory are all the boards, the unused
 // video copies. Nothing is deleted while the boards file may still name what
 // memory no longer does; after a boards file set aside at start, only the
-// unused pictures written this run go.
+// unused pictures written this run go, and nothing a boards file set aside at
+// an earlier start names goes at all.
 class FileRemovals final : public QObject {
     Q_OBJECT
 
@@ -47,7 +48,8 @@ signals:
 
 private:
     std::set<QString> mediaInUse() const;
-    void dropUnusedVideoCopies();
+    // The copies no board names, unless `namedAside` says a boards file set aside does.
+    void dropUnusedVideoCopies(const std::function<bool(const QString&)>& namedAside);
 
     FeatureHost& host_;
     const SavedLayouts& layouts_;

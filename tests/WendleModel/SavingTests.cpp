@@ -36,6 +36,13 @@ protected:
         model = WendleModel::live(name, setup());
         return *model;
     }
+    // A small movie file outside the store, for copying into it; its path (empty when it could not be written).
+    QString clipOutside() const {
+        const QString source = dir.path() + "/clip.mov";
+        QFile clip(source);
+        if (!clip.open(QIODevice::WriteOnly) || clip.write("movie") != 5) return {};
+        return source;
+    }
     std::vector<Board> liveBoards() const { return Storage(liveHome, Platform::dataHome()).loadBoards(); }
     void retitle(int n, const QString& title) {
         model->update(id(n), [&](Board& b) { b.title = title; });
@@ -343,11 +350,8 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     layouts.chop(1);
     layouts += R"(,{"id":"x","base":"hologram","media":")" + files[6].name.toUtf8() + "\"}]";
     writeFile("layouts.json", layouts);
-    const QString source = dir.path() + "/clip.mov";
-    QFile clip(source);
-    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write("movie");
-    clip.close();
+    const QString source = clipOutside();
+    ASSERT_FALSE(source.isEmpty());
     const QString usedVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
     const QString strayVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
 
@@ -384,6 +388,59 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     EXPECT_TRUE(QFileInfo::exists(another));
 }
 
+// A boards file that could not be read is kept as it was for the user, and
+// so is what it names, at every later quit too: here the boards came back
+// from the backup, and a later run lets go of a picture the kept file also
+// holds, beside a video copy only the kept file names. A copy nothing names
+// still goes.
+TEST_F(SavingTest, QuittingKeepsWhatABoardsFileSetAsideInAnEarlierRunNames) {
+    const QString source = clipOutside();
+    ASSERT_FALSE(source.isEmpty());
+    QString picture, video, stray;
+    {
+        Storage earlier(folder(), dir.path());
+        picture = earlier.saveMedia("bytes", "jpg");
+        video = earlier.copyVideo(source, std::int64_t(1) << 40);
+        stray = earlier.copyVideo(source, std::int64_t(1) << 40);
+    }
+    Board backedUp = board(1);
+    backedUp.sections.push_back(
+        BoardSection(id(56), SectionKind::references, "Refs", {MediaItem(id(57), picture, 1, std::nullopt, false)}));
+    Board later = backedUp;
+    later.hero = HeroVideo{source, "clip.mov", 1, 1, video};
+    writeFile("boards.json.bak", "[" + QByteArray::fromStdString(*JsonKit::dump(backedUp.toJson())) + "]");
+    const QByteArray damaged = "[" + QByteArray::fromStdString(*JsonKit::dump(later.toJson()));
+    writeFile("boards.json", damaged.chopped(3));
+
+    makeModel().appWillTerminate();
+    ASSERT_TRUE(store->loadProblem());
+    ASSERT_TRUE(store->loadProblem()->restored);
+    model.reset();
+
+    WendleModel& next = makeModel();
+    ASSERT_FALSE(store->loadProblem());
+    next.update(id(1), [](Board& b) { b.sections.clear(); });
+    next.removals().add(picture);
+    next.appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url(picture)));
+    EXPECT_TRUE(QFileInfo::exists(video));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+
+    // One set aside that cannot be looked in may name anything of an earlier
+    // run: only the pictures written this run, which it cannot name, go.
+    const QString older = store->saveMedia("bytes", "jpg");
+    const QString olderCopy = store->copyVideo(source, std::int64_t(1) << 40);
+    model.reset();
+    ASSERT_TRUE(QDir().mkdir(folder() + "/boards-unreadable-1.json"));
+    WendleModel& third = makeModel();
+    const QString fresh = store->saveMedia("bytes", "jpg");
+    third.removals().add(older);
+    third.appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url(older)));
+    EXPECT_TRUE(QFileInfo::exists(olderCopy));
+    EXPECT_FALSE(QFileInfo::exists(store->url(fresh)));
+}
+
 // A store reached by another path than the one its boards were saved under
 // (the home a link to the same folder): the copies the boards name are the
 // same files, and quitting keeps them; a copy no board names still goes.
@@ -392,11 +449,8 @@ TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameByAnotherPathToTheStore)
     const QString linked = dir.path() + "/linked home";
     ASSERT_TRUE(QDir().mkpath(real + "/veskar wendle"));
     ASSERT_TRUE(QFile::link(real, linked));
-    const QString source = dir.path() + "/clip.mov";
-    QFile clip(source);
-    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write("movie");
-    clip.close();
+    const QString source = clipOutside();
+    ASSERT_FALSE(source.isEmpty());
     QString usedVideo, ownMovie;
     {
         Storage earlier(real + "/veskar wendle", real);
@@ -419,6 +473,27 @@ TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameByAnotherPathToTheStore)
     EXPECT_TRUE(QFileInfo::exists(usedVideo));
     EXPECT_TRUE(QFileInfo::exists(ownMovie));
     EXPECT_FALSE(QFileInfo::exists(third));
+}
+
+// A store moved since its boards were saved (a home restored under another
+// name, a drive mounted elsewhere): the boards name their copies in the
+// folder where the store was, which is no more. Those copies are the same
+// files, and quitting keeps them; a copy no board names still goes.
+TEST_F(SavingTest, QuittingKeepsVideoCopiesTheBoardsNameWhereTheStoreUsedToBe) {
+    const QString source = clipOutside();
+    ASSERT_FALSE(source.isEmpty());
+    auto earlier = openStore();
+    const QString used = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString stray = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString before = dir.path() + "/old home/veskar wendle/videos/";
+    Board b = board(1);
+    b.hero = HeroVideo{source, "clip.mov", 1, 1, before + QFileInfo(used).fileName()};
+    earlier->saveBoards({b});
+    earlier.reset();
+
+    makeModel().appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(used));
+    EXPECT_FALSE(QFileInfo::exists(stray));
 }
 
 // The studio settings are written at each change. When that write fails (here
