@@ -148,7 +148,8 @@ public:
     // way, which makes it at its end (the run's task lasts until then), or to
     // the check to come once the card is listed again.
     Task resumeWaitingShoot();
-    // The last step of its full check `number`: the waiting project made, and
+    // The last step of its full check `number`: the waiting project made
+    // (left to a full check started since, which makes it at its end), and
     // whoever waited for that check to make it let go once it is.
     Task resumeAfterCheck(int64_t number);
     // Its full check `number` ended, at its last step or before it.

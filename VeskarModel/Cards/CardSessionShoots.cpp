@@ -385,7 +385,9 @@ CardSession::Task CardSession::resumeWaitingShoot() {
 }
 
 CardSession::Task CardSession::resumeAfterCheck(int64_t number) {
-    const Task made = resumeWaitingShoot();
+    // A full check started after this one makes the project at its end, from
+    // what it reads: this one's view of the card is older.
+    const Task made = lastFullCheck(number) ? resumeWaitingShoot() : Tasks::done();
     const Tasks::Promise waiting = shootTurn_.checkEnds(number);
     if (!waiting) return made;
     // Whoever waited for this check to make the project goes on once it is;

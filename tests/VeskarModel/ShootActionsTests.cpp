@@ -180,6 +180,42 @@ protected:
         return seen;
     }
 
+    // A run's media read held, stopped by `stop`, while the check that
+    // follows has landed and holds at planning the card again: the shoot
+    // waits for that check's end, and is made once, as the plan is.
+    void expectAStoppedReadWaitsForTheCheck(std::function<void(CardSession&)> stop) {
+        AppModel& m = startWaiting("Acme");
+        CardSession* session = m.card(card);
+        ASSERT_TRUE(session && session->check1());
+        // The folder chosen for the card's files lies outside the client
+        // work, so only the plan tells that they still need a place.
+        for (const Check1Result::Group& g : session->check1()->groups)
+            m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g),
+                                   QStringLiteral("Archive/Video"));
+        HeldMediaRead held(m, card);
+        const AppModel::Task stopped = session->resumeWaitingShoot();
+        ASSERT_TRUE(held.reached()) << "the read never reached its first file";
+
+        LogCatcher logs;
+        stop(*session);
+        const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+        ASSERT_TRUE(check) << "the check never landed and planned the card";
+        held.release();
+        ASSERT_TRUE(runUntil([&] {
+            return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
+        }, 30000)) << "the read was never stopped";
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went"), 1);
+        EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "taken up before the check planned the card";
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_EQ(projects(), 0) << "made before the check planned the card";
+        EXPECT_FALSE(stopped.isFinished()) << "the stopped run ended with no project made";
+
+        planning->goOn.release();
+        EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
+        expectOnceDone(m, *check, false, 1);
+    }
+
     std::shared_ptr<HeldStep> planning;
 };
 
@@ -298,40 +334,40 @@ TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
     EXPECT_EQ(projects(), 1);
 }
 
-// A run whose media read is stopped (the card's check went) while the check
-// that follows has landed and is still planning the card again: the shoot
-// waits for that check's end. The folder chosen for the card's files lies
-// outside the client work, so only the plan tells that they still need a
-// place; the project is made once the plan is, exactly once, and the stopped
-// run's task lasts until it exists.
+// A run whose media read is stopped while the check that follows has landed
+// and is still planning the card again: the shoot waits for that check's end;
+// the project is made once the plan is, exactly once, and the stopped run's
+// task lasts until it exists. The read stops as the card's check goes, or as a
+// read of the card is asked for (the card listed again before that check).
 TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
+    expectAStoppedReadWaitsForTheCheck([](CardSession& session) { session.forgetCheck(); });
+}
+TEST_F(Waiting, AReadAskedForLeavesTheShootToTheCheckOfTheNewListing) {
+    expectAStoppedReadWaitsForTheCheck([](CardSession& session) {
+        session.readAskedFor();
+        session.listedAgain();
+    });
+}
+
+// A full check ending while a later full check of the card holds the turn
+// leaves the project to that one: it is made once, from the later check.
+TEST_F(Waiting, AnOlderChecksEndLeavesTheProjectToTheNewerCheck) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
     ASSERT_TRUE(session && session->check1());
-    for (const Check1Result::Group& g : session->check1()->groups)
-        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g),
-                               QStringLiteral("Archive/Video"));
-    HeldMediaRead held(m, card);
-    const AppModel::Task stopped = session->resumeWaitingShoot();
-    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
-
-    LogCatcher logs;
-    session->forgetCheck();
-    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
-    ASSERT_TRUE(check) << "the check never landed and planned the card";
-    held.release();
-    ASSERT_TRUE(runUntil([&] {
-        return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
-    }, 30000)) << "the read was never stopped";
-    ASSERT_TRUE(drained());
-    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "taken up before the check planned the card";
+    const int64_t older = session->newCheckNumber();
+    session->fullCheckStarts(older);
+    const int64_t newer = session->newCheckNumber();
+    session->fullCheckStarts(newer);
+    ASSERT_TRUE(finished(session->resumeAfterCheck(older), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "made while the newer check holds the turn";
+    EXPECT_EQ(projects(), 0);
+    EXPECT_EQ(projectsAsItEnds(session->resumeAfterCheck(newer)), 1);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
-    EXPECT_EQ(projects(), 0) << "made before the check planned the card";
-    EXPECT_FALSE(stopped.isFinished()) << "the stopped run ended with no project made";
-
-    planning->goOn.release();
-    EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
-    expectOnceDone(m, *check, false, 1);
+    EXPECT_EQ(projects(), 1);
 }
 
 // The card pulled out while its check plans it again: the check, ending
