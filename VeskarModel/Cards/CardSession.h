@@ -129,12 +129,16 @@ public:
     // session, its check, its listing: a read of the card asked for); the
     // future then carries WorkContext::Stopped and no media. So does a read
     // asked for before its media can be read (mediaReadable): the card is
-    // being read, and nothing it holds is known yet.
+    // being read, and nothing it holds is known yet, or it is not there to read.
     QFuture<std::optional<CardMedia>> media(const std::optional<QString>& day);
     // It has a check of what is on it now (checked, no read of it asked for
-    // since, nor listed again without being checked since): its media can be
-    // read. It turns true as that check lands (CardPart::check, Field::check1).
-    bool mediaReadable() const { return check1_ && !awaitsListing_ && !checkOfBefore_; }
+    // since, nor listed again without being checked since) and is plugged in,
+    // with no eject of it under way: its media can be read. A card ejected
+    // keeps its verdict, but its files' facts are no longer there to read
+    // (nor while it is let go: those reads are refused), and media read
+    // without them would carry no camera facts. It turns true as that check
+    // lands (CardPart::check, Field::check1).
+    bool mediaReadable() const;
     // Tests hold its media reads through this: called on the reading thread
     // with each file's path on the card before its facts are read.
     void setMediaReadHold(std::function<void(const QString& path)> hold) { mediaReadHold_ = std::move(hold); }
@@ -148,7 +152,8 @@ public:
     // way, which makes it at its end (the run's task lasts until then), or to
     // the check to come once the card is listed again.
     Task resumeWaitingShoot();
-    // The last step of its full check `number`: the waiting project made, and
+    // The last step of its full check `number`: the waiting project made
+    // (left to a full check started since, which makes it at its end), and
     // whoever waited for that check to make it let go once it is.
     Task resumeAfterCheck(int64_t number);
     // Its full check `number` ended, at its last step or before it.

@@ -291,9 +291,15 @@ CardSession::Task CardSession::findSameDayShoots() {
         .start();
 }
 
+bool CardSession::mediaReadable() const {
+    return check1_ && !awaitsListing_ && !checkOfBefore_ && services_.mountOf(id_) &&
+           services_.letGoOver(id_).isFinished();
+}
+
 QFuture<std::optional<CardMedia>> CardSession::media(const std::optional<QString>& day) {
-    // Before it is checked, or while it is read again, what it holds is not
-    // known: no answer (never "nothing"), asked again once it is checked.
+    // Before it is checked, while it is read again, or while it is not there
+    // to read, what it holds is not known: no answer (never "nothing"), asked
+    // again once it is checked.
     if (!mediaReadable())
         return QtFuture::makeExceptionalFuture<std::optional<CardMedia>>(std::make_exception_ptr(WorkContext::Stopped()));
     const std::vector<Check1Result::Group> groups = homelessGroups();
@@ -335,9 +341,9 @@ CardSession::Task CardSession::resumeWaitingShoot() {
     CardServices* m = &services_;
     const QString card = id_;
     if (!waitingShoot_ || waitingInFlight_) return Tasks::done();
-    // A card that left (its check went with it), is to be listed again or
-    // holds what its check has not seen yet has nothing to read its files
-    // from: the shoot waits for its next check.
+    // A card that left (ejected, it keeps its verdict), is being let go, is
+    // to be listed again or holds what its check has not seen yet has nothing
+    // to read its files from: the shoot waits for its next check.
     if (!mediaReadable()) return Tasks::done();
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();  // it keeps waiting
@@ -385,7 +391,9 @@ CardSession::Task CardSession::resumeWaitingShoot() {
 }
 
 CardSession::Task CardSession::resumeAfterCheck(int64_t number) {
-    const Task made = resumeWaitingShoot();
+    // A full check started after this one makes the project at its end, from
+    // what it reads: this one's view of the card is older.
+    const Task made = lastFullCheck(number) ? resumeWaitingShoot() : Tasks::done();
     const Tasks::Promise waiting = shootTurn_.checkEnds(number);
     if (!waiting) return made;
     // Whoever waited for this check to make the project goes on once it is;

@@ -165,8 +165,17 @@ protected:
         EXPECT_EQ(projects(), made);
     }
     void TearDown() override {
+        held.reset();
         if (planning) planning->goOn.release(10);
         ShootActions::TearDown();
+    }
+    // Starts a run making the waiting shoot, its media read held at its first
+    // file (`held`); nothing when the read never got there.
+    std::optional<AppModel::Task> runHeldAtItsRead(AppModel& m) {
+        held = std::make_unique<HeldMediaRead>(m, card);
+        const AppModel::Task run = m.card(card)->resumeWaitingShoot();
+        if (!held->reached()) return std::nullopt;
+        return run;
     }
 
     // Runs until the task has ended: the projects there were as it ended, or
@@ -180,7 +189,69 @@ protected:
         return seen;
     }
 
+    // Ejects the card through the app, and runs until the model let it go.
+    void ejectCard(AppModel& m) {
+        ASSERT_TRUE(m.plugged(card));
+        const AppModel::Task ejecting = m.plugged(card)->eject();
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m, card); }, 30000)) << "the card was never let go";
+        ASSERT_TRUE(finished(ejecting, 30000));
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(card)) << "an ejected card keeps its verdict";
+    }
+    // The ejected card plugged in again: checked, its project is made, once.
+    void expectMadeOnceTheCardIsBack(AppModel& m) {
+        ASSERT_TRUE(cardVolume->volume->remount());
+        ASSERT_TRUE(finished(m.refreshOffThread()));
+        ASSERT_TRUE(runUntil([&] { return mountedAt(m, card) != nullptr; }, 30000)) << "the card never came back";
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        expectMadeOnceChecked(m);
+    }
+    // The card checked again: its project is made, once, and nothing said.
+    void expectMadeOnceChecked(AppModel& m) {
+        m.openCard(card).recheck();
+        ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+            << "the shoot was left waiting once the card was back";
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_EQ(projects(), 1);
+    }
+    // A run's media read held, stopped by `stop`, while the check that
+    // follows has landed and holds at planning the card again: the shoot
+    // waits for that check's end, and is made once, as the plan is.
+    void expectAStoppedReadWaitsForTheCheck(std::function<void(CardSession&)> stop) {
+        AppModel& m = startWaiting("Acme");
+        CardSession* session = m.card(card);
+        ASSERT_TRUE(session && session->check1());
+        // The folder chosen for the card's files lies outside the client
+        // work, so only the plan tells that they still need a place.
+        for (const Check1Result::Group& g : session->check1()->groups)
+            m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g),
+                                   QStringLiteral("Archive/Video"));
+        const std::optional<AppModel::Task> stopped = runHeldAtItsRead(m);
+        ASSERT_TRUE(stopped) << "the read never reached its first file";
+
+        LogCatcher logs;
+        stop(*session);
+        const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+        ASSERT_TRUE(check) << "the check never landed and planned the card";
+        held->release();
+        ASSERT_TRUE(runUntil([&] {
+            return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
+        }, 30000)) << "the read was never stopped";
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went"), 1);
+        EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "taken up before the check planned the card";
+        EXPECT_EQ(m.messages().sentence(), std::nullopt);
+        EXPECT_EQ(projects(), 0) << "made before the check planned the card";
+        EXPECT_FALSE(stopped->isFinished()) << "the stopped run ended with no project made";
+
+        planning->goOn.release();
+        EXPECT_EQ(projectsAsItEnds(*stopped), 1) << "the stopped run ended before the project was made";
+        expectOnceDone(m, *check, false, 1);
+    }
+
     std::shared_ptr<HeldStep> planning;
+    std::unique_ptr<HeldMediaRead> held;
 };
 
 // Kept with its client trimmed; made once the drive is read and the card checked
@@ -282,15 +353,14 @@ TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
     ASSERT_TRUE(session && session->check1());
-    HeldMediaRead held(m, card);
-    const AppModel::Task stopped = session->resumeWaitingShoot();
-    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
+    const std::optional<AppModel::Task> stopped = runHeldAtItsRead(m);
+    ASSERT_TRUE(stopped) << "the read never reached its first file";
     session->forgetCheck();
     ASSERT_TRUE(finished(session->check(false), 30000));
     ASSERT_TRUE(session->check1());
     EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "the check's resume passed over";
-    held.release();
-    EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
+    held->release();
+    EXPECT_EQ(projectsAsItEnds(*stopped), 1) << "the stopped run ended before the project was made";
     ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
         << "the shoot was left waiting";
     ASSERT_TRUE(finished(m.idle(), 30000));
@@ -298,40 +368,40 @@ TEST_F(Waiting, AStoppedReadLeavesTheShootToTheCheckThatLandedFirst) {
     EXPECT_EQ(projects(), 1);
 }
 
-// A run whose media read is stopped (the card's check went) while the check
-// that follows has landed and is still planning the card again: the shoot
-// waits for that check's end. The folder chosen for the card's files lies
-// outside the client work, so only the plan tells that they still need a
-// place; the project is made once the plan is, exactly once, and the stopped
-// run's task lasts until it exists.
+// A run whose media read is stopped while the check that follows has landed
+// and is still planning the card again: the shoot waits for that check's end;
+// the project is made once the plan is, exactly once, and the stopped run's
+// task lasts until it exists. The read stops as the card's check goes, or as a
+// read of the card is asked for (the card listed again before that check).
 TEST_F(Waiting, AStoppedReadWaitsForTheCheckStillPlanningTheCard) {
+    expectAStoppedReadWaitsForTheCheck([](CardSession& session) { session.forgetCheck(); });
+}
+TEST_F(Waiting, AReadAskedForLeavesTheShootToTheCheckOfTheNewListing) {
+    expectAStoppedReadWaitsForTheCheck([](CardSession& session) {
+        session.readAskedFor();
+        session.listedAgain();
+    });
+}
+
+// A full check ending while a later full check of the card holds the turn
+// leaves the project to that one: it is made once, from the later check.
+TEST_F(Waiting, AnOlderChecksEndLeavesTheProjectToTheNewerCheck) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
     ASSERT_TRUE(session && session->check1());
-    for (const Check1Result::Group& g : session->check1()->groups)
-        m.catalog().setSetting(DestinationKeys::destinationKey(DestinationKeys::destination, card, workId, g),
-                               QStringLiteral("Archive/Video"));
-    HeldMediaRead held(m, card);
-    const AppModel::Task stopped = session->resumeWaitingShoot();
-    ASSERT_TRUE(held.reached()) << "the read never reached its first file";
-
-    LogCatcher logs;
-    session->forgetCheck();
-    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
-    ASSERT_TRUE(check) << "the check never landed and planned the card";
-    held.release();
-    ASSERT_TRUE(runUntil([&] {
-        return logs.count("veskar.model", QtWarningMsg, "stopped as what it was read from went") > 0;
-    }, 30000)) << "the read was never stopped";
-    ASSERT_TRUE(drained());
-    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "taken up before the check planned the card";
+    const int64_t older = session->newCheckNumber();
+    session->fullCheckStarts(older);
+    const int64_t newer = session->newCheckNumber();
+    session->fullCheckStarts(newer);
+    ASSERT_TRUE(finished(session->resumeAfterCheck(older), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "made while the newer check holds the turn";
+    EXPECT_EQ(projects(), 0);
+    EXPECT_EQ(projectsAsItEnds(session->resumeAfterCheck(newer)), 1);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.cards().values(&CardSession::waitingShoot).contains(card));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
-    EXPECT_EQ(projects(), 0) << "made before the check planned the card";
-    EXPECT_FALSE(stopped.isFinished()) << "the stopped run ended with no project made";
-
-    planning->goOn.release();
-    EXPECT_EQ(projectsAsItEnds(stopped), 1) << "the stopped run ended before the project was made";
-    expectOnceDone(m, *check, false, 1);
+    EXPECT_EQ(projects(), 1);
 }
 
 // The card pulled out while its check plans it again: the check, ending
@@ -351,6 +421,59 @@ TEST_F(Waiting, ACardPulledOutDuringItsCheckKeepsItsShootWaiting) {
         << "the card's check outlived it";
     planning->goOn.release();
     expectOnceDone(m, *check, true, 0);
+}
+
+// The card ejected through the app while a run reads its media, or while its
+// check plans it again: it keeps its verdict, but nothing is read from a card
+// no longer there, so the shoot waits until the card is back and checked.
+TEST_F(Waiting, AnEjectedCardsShootWaitsForTheCardToBeBack) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    const std::optional<AppModel::Task> stopped = runHeldAtItsRead(m);
+    ASSERT_TRUE(stopped) << "the read never reached its first file";
+    ejectCard(m);
+    held->release();
+    ASSERT_TRUE(finished(*stopped, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "made from a card no longer there";
+    EXPECT_EQ(projects(), 0);
+    expectMadeOnceTheCardIsBack(m);
+}
+TEST_F(Waiting, ACardEjectedDuringItsCheckKeepsItsShootWaiting) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    const std::optional<AppModel::Task> check = checkHeldAtItsPlan(*session);
+    ASSERT_TRUE(check) << "the check never landed and planned the card";
+    ejectCard(m);
+    planning->goOn.release();
+    expectOnceDone(m, *check, true, 0);
+    expectMadeOnceTheCardIsBack(m);
+}
+
+// An eject asked for while a run reads the card's media stops the read, and
+// nothing is read for the shoot while the card is let go (its reads are
+// refused: the project would carry no camera facts). The volume staying, the
+// card is taken back, and checked, its project is made once.
+TEST_F(Waiting, NothingIsReadForTheShootWhileTheCardIsLetGo) {
+    AppModel& m = startWaiting("Acme");
+    CardSession* session = m.card(card);
+    ASSERT_TRUE(session && session->check1());
+    m.gone().setFollowUp(3600, {});  // the let-go lasts until the card is taken back below
+    const std::optional<AppModel::Task> stopped = runHeldAtItsRead(m);
+    ASSERT_TRUE(stopped) << "the read never reached its first file";
+    const AppModel::Task letGo = m.volumeWillUnmount(cardVolume->mountPoint());
+    held->release();
+    ASSERT_TRUE(finished(*stopped, 30000));
+    EXPECT_EQ(held->files(), 1) << "the card's files were read while it was let go";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card));
+    EXPECT_EQ(projects(), 0);
+
+    m.gone().setFollowUp(0.05, {});
+    ASSERT_TRUE(finished(letGo, 30000));
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(card); }, 30000)) << "the card was never taken back";
+    expectMadeOnceChecked(m);
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ TEST_F(Shoots, HeadedDaysAndTheDayOfAFormsMedia) {
     EXPECT_EQ(days, (std::vector<std::pair<QString, int64_t>>{{"2024-05-01", 4}, {"2024-05-03", 3}}));
     EXPECT_TRUE(askCard(m.card("NONE"), &CardSession::headedDays).empty());
 
+    StandInDrives::mounts(m)["C1"] = space.volumeRoot();  // plugged in: its media can be read
     std::optional<CardMedia> media = mediaOf(m, "C1");
     ASSERT_TRUE(media);
     EXPECT_EQ(media->day, QString("2024-05-01")) << "the day with the most files lacking a place";

@@ -158,8 +158,9 @@ TEST_F(NewShootSheets, ARefusedCreateLeavesTheFormAsTyped) {
     m.setSelection(std::nullopt);
     MainView view(m);
     view.show();
-    // A checked card with nothing left to place: the sheet reads no media from it.
+    // A checked card with nothing left to place, plugged in: the sheet reads no media from it.
     setCheck(m, cardId, Check1Result{});
+    StandInDrives::mounts(m)[cardId] = space.volumeRoot();
     m.openCard(cardId).showNewShoot();
     ASSERT_TRUE(runUntil([&] { return view.presentedName() == "newShoot"; }));
     QPointer<SheetDialog> dialog = qobject_cast<SheetDialog*>(view.presented());
