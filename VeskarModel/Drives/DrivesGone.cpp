@@ -292,6 +292,13 @@ void DrivesGone::endLetGoUnlessHeld(const QString& id) {
     const Tasks::Promise ended = at->second;
     lettingGo_.erase(at);
     ended->finish();
+    // A card taken back still holds what its check saw: a project that
+    // waited while it was let go is made now, not at its next check.
+    if (cards_.session(id))
+        host_.trackJob([this, id]() -> Tasks::Task {
+            CardSession* session = cards_.session(id);
+            return session ? session->resumeWaitingShoot() : Tasks::done();
+        });
 }
 
 void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) {

@@ -455,7 +455,7 @@ TEST_F(Waiting, ACardEjectedDuringItsCheckKeepsItsShootWaiting) {
 // An eject asked for while a run reads the card's media stops the read, and
 // nothing is read for the shoot while the card is let go (its reads are
 // refused: the project would carry no camera facts). The volume staying, the
-// card is taken back, and checked, its project is made once.
+// card is taken back, and its project is made once, from the check that stands.
 TEST_F(Waiting, NothingIsReadForTheShootWhileTheCardIsLetGo) {
     AppModel& m = startWaiting("Acme");
     CardSession* session = m.card(card);
@@ -473,7 +473,11 @@ TEST_F(Waiting, NothingIsReadForTheShootWhileTheCardIsLetGo) {
     m.gone().setFollowUp(0.05, {});
     ASSERT_TRUE(finished(letGo, 30000));
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(card); }, 30000)) << "the card was never taken back";
-    expectMadeOnceChecked(m);
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+        << "the shoot was left waiting once the card was taken back";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(projects(), 1);
 }
 
 }  // namespace
