@@ -77,10 +77,11 @@ void CardSession::judge() {
     // A card that was green (also when it waited for its drive since) and now
     // has files missing, or only being checked, may still have a notification
     // out saying it is safe to format or backed up: that is no longer true, so
-    // it goes.
+    // it goes. So it does when the card has no check at all any more (a read
+    // or check of it failed): nothing on it is known.
     const std::optional<Status> light = verdict_ ? CardVerdicts::light(*verdict_) : std::nullopt;
     if (light == Status::green) greenSinceWithdrawn_ = true;
-    if (light == Status::red && std::exchange(greenSinceWithdrawn_, false))
+    if ((light == Status::red || !verdict_) && std::exchange(greenSinceWithdrawn_, false))
         services_.hooks().notifications.withdraw(id_);
 }
 

@@ -2,7 +2,9 @@
 
 #include "VeskarCore/Status/LastCheck.h"
 #include "VeskarModel/Cards/LastChecks.h"
+#include "Support/FakeNotifications.h"
 #include "VeskarModel/Messages.h"
+#include "VeskarModel/ShellHooks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -109,4 +111,45 @@ TEST_F(CardFaults, TheReadAfterACopyKeepsTheCopysBusyLine) {
     EXPECT_EQ(after, (std::vector<std::optional<QString>>{adding, std::nullopt}));
     EXPECT_FALSE(m().messages().sentence());
     EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
+// A card told safe to format on the desktop whose read then fails (Check
+// again, and a folder on it cannot be listed): nothing on it is known any
+// more, and the notification that said it could be formatted goes with its
+// verdict.
+TEST_F(CardFaults, ASafeCardWhoseReadFailsTakesBackItsSafeNotification) {
+    FakeNotifications server(true);
+    ASSERT_TRUE(server.start());
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    ShellHooks::install(m(), {"/usr/bin/veskar", {}});
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    // Told as a card checked fresh is told.
+    m().openCard(s.card).announce();
+    const auto safeShown = [&]() -> std::optional<uint> {
+        for (const FakeNotifications::Shown& n : server.shown())
+            if (n.body.contains("Safe to format")) return n.id;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(runUntil([&] { return safeShown().has_value(); }, 30000)) << "the card was never told safe";
+    ASSERT_TRUE(server.closed().empty());
+
+    const auto failing = std::make_shared<std::atomic<int>>(1);
+    cardWalked = [failing](const QString&) {
+        if (failing->fetch_sub(1) > 0) throw DriveScanner::ScanError::cannotList("DCIM", "FAKE-CARD", EIO);
+    };
+    m().plugged(s.card)->checkAgain();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_LE(failing->load(), 0) << "the card was not read again";
+    ASSERT_TRUE(m().messages().sentence()) << "the failed read is told";
+    EXPECT_FALSE(askCard(m().card(s.card), &CardSession::verdict));
+    EXPECT_TRUE(runUntil([&] { return server.closed() == std::vector<uint>{*safeShown()}; }, 30000))
+        << "the notification saying the card is safe to format is still out";
+    release();
+    server.stop();
 }
