@@ -1,4 +1,5 @@
 #include "VeskarUI/DrivePages/DriveBrowser.h"
+#include "VeskarUI/DrivePages/BarFocus.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/KnownDrive.h"
 #include "VeskarModel/Drives/DriveSession.h"
@@ -14,7 +15,6 @@
 #include "VeskarUI/Kit/TableTuner.h"
 #include "VeskarUI/Kit/Texts.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,47 +61,6 @@ std::optional<Status> markStatus(BackupMarks::State state) {
 
 QString tunerName(BrowseColumn::Kind kind) {
     return kind == BrowseColumn::Kind::none ? QStringLiteral("browser") : QStringLiteral("browser+extra");
-}
-
-// The button of a bar that held the keyboard focus, by name and what it says.
-struct HeldFocus {
-    QString name;
-    QString text;
-};
-
-// A bar replaced by a new one leaves its layout and the browser at once but is
-// deleted only once the click or key that replaced it has returned: it is
-// often its own button's. Says which of its buttons held the focus.
-std::optional<HeldFocus> retireBar(QLayout* layout, QWidget* bar) {
-    if (!bar) return std::nullopt;
-    std::optional<HeldFocus> held;
-    if (QWidget* focus = QApplication::focusWidget(); focus && bar->isAncestorOf(focus)) {
-        held = HeldFocus{focus->objectName(), focus->accessibleName()};
-        // Let go here rather than passed on along the chain by hiding: the
-        // table taking it would pick its current row.
-        focus->clearFocus();
-    }
-    layout->removeWidget(bar);
-    bar->hide();
-    bar->setParent(nullptr);
-    bar->deleteLater();
-    return held;
-}
-
-// The focus a replaced bar held goes to the new bar's button of the same name
-// and text, else its first button that takes focus, else to `fallback`.
-void carryFocus(const std::optional<HeldFocus>& held, QWidget* bar, QWidget* fallback) {
-    if (!held) return;
-    bar->show();
-    const QList<QAbstractButton*> buttons = bar->findChildren<QAbstractButton*>();
-    const auto takesFocus = [](const QWidget* w) { return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); };
-    for (QAbstractButton* b : buttons) {
-        if (takesFocus(b) && b->objectName() == held->name && b->accessibleName() == held->text) return b->setFocus(Qt::OtherFocusReason);
-    }
-    for (QAbstractButton* b : buttons) {
-        if (takesFocus(b)) return b->setFocus(Qt::OtherFocusReason);
-    }
-    fallback->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -441,6 +400,7 @@ void DriveBrowser::hideEvent(QHideEvent* event) {
 }
 
 void DriveBrowser::refresh() {
+    if (navigating_) return;
     const bool isPlugged = plugged();
     const KnownDrive* known = model_.known(drive_.uuid);
     const AppModel::DriveTree* found = knownValue(known, &KnownDrive::tree);
@@ -494,12 +454,12 @@ void DriveBrowser::refresh() {
         const QString barKey = DriveList::shownName(drive_) + u'\n' + folder_;
         if (barKey != folderBarKey_) {
             folderBarKey_ = barKey;
-            const std::optional<HeldFocus> held = retireBar(browsingColumn_, folderBar_);
+            const std::optional<BarFocus::Held> held = BarFocus::retire(browsingColumn_, folderBar_);
             folderBar_ = new FolderBar(DriveList::shownNameOpening(drive_), folder_, [this] { up(); },
                                        [this](const QString& path) { openFolder(path); }, browsing_);
             browsingColumn_->insertWidget(0, folderBar_);
             if (browsingColumn_->count() == 2) browsingColumn_->insertWidget(1, divider(browsing_));
-            carryFocus(held, folderBar_, table_);
+            BarFocus::carry(held, folderBar_, table_);
         }
         delete placeholder_;
         placeholder_ = nullptr;
@@ -521,11 +481,11 @@ void DriveBrowser::refresh() {
     const QString pathKey = DriveList::shownName(drive_) + u'\n' + pick_->path().value_or(folder_);
     if (pathKey != pathBarKey_) {
         pathBarKey_ = pathKey;
-        const std::optional<HeldFocus> held = retireBar(pathSlot_, pathBar_);
+        const std::optional<BarFocus::Held> held = BarFocus::retire(pathSlot_, pathBar_);
         pathBar_ = new PathBar(std::nullopt, DriveList::shownNameOpening(drive_), pick_->path().value_or(folder_), QString(),
                                QStringLiteral("Open here"), [this](const QString& path) { openPicked(path); }, this);
         pathSlot_->addWidget(pathBar_);
-        carryFocus(held, pathBar_, table_);
+        BarFocus::carry(held, pathBar_, table_);
     }
 }
 
@@ -541,23 +501,28 @@ void DriveBrowser::up() {
     // Up from the folder shown: a remembered folder gone from the tree shows
     // the top, where there is nowhere to go.
     if (folder_.isEmpty()) return;
-    pick_->setPath(std::nullopt);
-    model_.navigation().openEnclosingFolder(drive_.uuid);
+    navigate([this] { model_.navigation().openEnclosingFolder(drive_.uuid); });
 }
 
 void DriveBrowser::openFolder(const QString& path) {
-    pick_->setPath(std::nullopt);
-    model_.navigation().openFolder(path, drive_.uuid);
+    navigate([this, path] { model_.navigation().openFolder(path, drive_.uuid); });
 }
 
 void DriveBrowser::openPicked(const QString& path) {
-    pick_->setPath(std::nullopt);
     QString folder = path;
     if (held_) {
         if (const BrowseNode* node = BrowseNodes::node(held_->nodes, path); node && !node->item.isFolder)
             folder = parentPath(path);
     }
-    model_.navigation().openFolder(folder, drive_.uuid);
+    navigate([this, folder] { model_.navigation().openFolder(folder, drive_.uuid); });
+}
+
+void DriveBrowser::navigate(const std::function<void()>& go) {
+    navigating_ = true;
+    pick_->setPath(std::nullopt);
+    go();
+    navigating_ = false;
+    refresh();
 }
 
 void DriveBrowser::addBackUpItem(const BrowseNode& node, QMenu* menu) {

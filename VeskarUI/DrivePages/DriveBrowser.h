@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTreeView>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -114,6 +115,10 @@ private:
     void up();
     void openFolder(const QString& path);
     void openPicked(const QString& path);
+    // A navigation from the browser: the pick cleared, then `go`; the browser
+    // is drawn once, where it ends up, so that the focus on a bar is carried
+    // from the bar it was on.
+    void navigate(const std::function<void()>& go);
     bool plugged() const;
     void want();
     void unwant();
@@ -145,6 +150,7 @@ private:
     std::optional<TableKey> shownKey_;
     QSet<QString> unfolded_;  // paths of the rows unfolded in the folder shown, kept across resets
     bool restoring_ = false;
+    bool navigating_ = false;
     QString folder_;
     int resets_ = 0;
 };

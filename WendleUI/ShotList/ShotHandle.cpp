@@ -71,7 +71,11 @@ void ShotHandle::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !(event->buttons() & Qt::LeftButton) || shot_.isNull()) return;
     if ((event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
     pressed_ = false;
-    auto* drag = new QDrag(this);
+    // The drag belongs to the window, not to this handle: the handle goes
+    // with its row when the shot is taken away mid-drag (an Undo, a change
+    // from the other computer), and a drag gone with it would no longer hear
+    // the button let go. Nothing of the handle is touched once it is over.
+    auto* drag = new QDrag(window());
     auto* data = new QMimeData;
     data->setText(ShotDrop::payload(shot_));
     drag->setMimeData(data);

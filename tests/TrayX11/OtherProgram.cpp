@@ -54,8 +54,22 @@ int OtherProgram::keysReceived() {
 }
 
 void OtherProgram::click(const QPoint& where) {
+    moveTo(where);
+    press();
+    release();
+}
+
+void OtherProgram::moveTo(const QPoint& where) {
     fake(XCB_MOTION_NOTIFY, 0, where.x(), where.y());
+    sync();
+}
+
+void OtherProgram::press() {
     fake(XCB_BUTTON_PRESS, 1);
+    sync();
+}
+
+void OtherProgram::release() {
     fake(XCB_BUTTON_RELEASE, 1);
     sync();
 }

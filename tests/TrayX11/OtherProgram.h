@@ -34,6 +34,11 @@ public:
 
     // The user's mouse: moves there, presses and lets go of the first button.
     void click(const QPoint& where);
+    // The user's mouse a step at a time: moves there, presses the first
+    // button, lets go of it.
+    void moveTo(const QPoint& where);
+    void press();
+    void release();
     // The user's keyboard: presses and lets go of the key giving `keysym`,
     // with Shift held when `shift`.
     void tap(uint32_t keysym, bool shift = false);

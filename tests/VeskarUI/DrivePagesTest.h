@@ -59,6 +59,33 @@ protected:
         model().trees().handOver(id, std::move(tree));
     }
     DriveRecord record(const QString& id) { return *model().drive(id); }
+    // A browse row of a file, and one of a folder holding `children`.
+    static BrowseNode fileNode(const QString& path, int64_t size) {
+        BrowseNode n;
+        n.item.name = path.section(u'/', -1);
+        n.item.path = path;
+        n.item.size = size;
+        n.item.fileCount = 1;
+        n.item.modified = Date::fromReference(700000000);
+        return n;
+    }
+    static BrowseNode folderNode(const QString& path, std::vector<BrowseNode> children) {
+        BrowseNode n;
+        n.item.name = path.section(u'/', -1);
+        n.item.path = path;
+        n.item.isFolder = true;
+        for (const BrowseNode& c : children) {
+            n.item.size += c.item.size;
+            n.item.fileCount += c.item.fileCount;
+        }
+        n.children = std::move(children);
+        return n;
+    }
+    // Work: "Clients/" (with "Ann & Bo/" holding a clip), "Empty/", "notes.txt" of 0 bytes.
+    static std::vector<BrowseNode> workTree() {
+        return {folderNode("Clients", {folderNode("Clients/Ann & Bo", {fileNode("Clients/Ann & Bo/A001.MOV", 4096)})}),
+                folderNode("Empty", {}), fileNode("notes.txt", 0)};
+    }
     // A browser shown at the size the tests click in.
     static void showBrowser(DriveBrowser& browser) {
         browser.resize(900, 400);

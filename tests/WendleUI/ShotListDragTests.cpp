@@ -188,6 +188,54 @@ TEST_F(ShotListTabTest, ShotsDroppedLandWhereTheMarkerShows) {
     EXPECT_FALSE(drops.dropAt());
 }
 
+// The shot dragged goes while its drag is in flight (an Undo, or a change
+// from the other computer): let go on any zone, the drag moves nothing and
+// keeps no step, whether it began on the tab or on the row that went with
+// its shot.
+TEST_F(ShotListTabTest, AShotThatWentWhileDraggedMovesNothingWhenLetGo) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {3, 1})});
+    open(1);
+    const QUuid a0 = shotOf(*model, 1, 0, 0), a1 = shotOf(*model, 1, 0, 1), a2 = shotOf(*model, 1, 0, 2);
+    const QUuid b0 = shotOf(*model, 1, 1, 0);
+    const QString payload = ShotDrop::payload(a0);
+    struct Zone {
+        const char* what;
+        std::function<QWidget*()> zone;
+        bool lower;  // let go in its lower half
+    };
+    const std::vector<Zone> zones{
+        {"in front of a row", [&] { return scene(0)->row(a2); }, false},
+        {"behind a row", [&] { return scene(0)->row(a2); }, true},
+        {"another scene's header", [&] { return scene(1)->header(); }, false},
+        {"another scene's end", [&] { return scene(1)->addButton(); }, false},
+    };
+    for (const bool fromRow : {true, false}) {
+        for (const Zone& z : zones) {
+            SCOPED_TRACE(std::string(fromRow ? "from the row, " : "from the tab, ") + z.what);
+            const QPointer<ShotRow> dragged(scene(0)->row(a0));
+            ASSERT_FALSE(dragged.isNull());
+            view->drops().setDragSource(fromRow ? static_cast<QObject*>(dragged->handle()) : view.get());
+            QMimeData data;
+            data.setText(payload);
+            sendDrag(dragged, QEvent::DragEnter, {30, 2}, data);
+            ASSERT_EQ(view->drops().dropAt(), ShotDropTarget::before(a0));
+
+            model->shots().removeShot(a0, id(1));
+            ASSERT_TRUE(waitFor([&] { return dragged.isNull(); })) << "the row goes with its shot";
+            const Board gone = *model->board(id(1));
+            const std::size_t steps = undoSteps(*model, 1);
+            QWidget* zone = z.zone();
+            letGo(zone, {30, z.lower ? zone->height() - 2.0 : 2.0}, payload);
+            EXPECT_EQ(*model->board(id(1)), gone);
+            EXPECT_EQ(undoSteps(*model, 1), steps);
+
+            model->undo();
+            ASSERT_EQ(idsOf(model->board(id(1))->scenes.at(0)), (std::vector<QUuid>{a0, a1, a2}));
+            ASSERT_EQ(idsOf(model->board(id(1))->scenes.at(1)), (std::vector<QUuid>{b0}));
+        }
+    }
+}
+
 TEST_F(ShotListTabTest, StoryboardTilesSplitLeftAndRight) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {3})});
     open(1);
