@@ -377,6 +377,10 @@ TEST_F(BackupDrives, ReadRequestsCollapseAndARoleChangeEndsTheChain) {
 TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     REQUIRE_DRIVES();
     AppModel& m = start();
+    // The start-up read of the working drive runs in the chain, which neither
+    // wait after it covers: left to land after the touch below, it would list
+    // the new time and the file would be fingerprinted.
+    ASSERT_TRUE(finished(m.idle(), 30000));
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
     // The start-up read listed the drive and settled it. Now the file changes
