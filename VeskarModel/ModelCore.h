@@ -120,6 +120,8 @@ public:
     std::function<double(int file)> copyPace() const override;
     // Told as a card's copy plan is made (start-up's cardPlanned; none: nothing).
     std::function<void(const QString& card)> cardPlanned() const override;
+    // Told as a card's quiet check starts (start-up's quietCheckStarts; none: nothing).
+    std::function<void(const QString& card)> quietCheckStarts() const override;
     bool canSleep() const override;
     // Where the model reads a mount's volume and hardware facts (the computer's
     // own unless start-up was given others).
@@ -476,6 +478,7 @@ private:
     std::function<void(const QString& backup)> backupPlanning_;
     std::function<void(const QString& backup)> backupPlanned_;
     std::function<void(const QString& card)> cardPlanned_;
+    std::function<void(const QString& card)> quietCheckStarts_;
     std::function<void(const QString& drive)> backupWalked_;
     std::function<void()> beforeListening_;  // start-up's, between the first read and the volume notices
     std::function<Task()> sortLoading_;      // start-up's, as each load of the sort window starts

@@ -44,6 +44,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     backupPlanning_ = std::move(setup.backupPlanning);
     backupPlanned_ = std::move(setup.backupPlanned);
     cardPlanned_ = std::move(setup.cardPlanned);
+    quietCheckStarts_ = std::move(setup.quietCheckStarts);
     backupWalked_ = std::move(setup.backupWalked);
     beforeListening_ = std::move(setup.beforeListening);
     sortLoading_ = std::move(setup.sortLoading);
@@ -255,6 +256,8 @@ Date ModelCore::now() const { return clock_(); }
 std::function<double(int file)> ModelCore::copyPace() const { return copyPace_; }
 
 std::function<void(const QString& card)> ModelCore::cardPlanned() const { return cardPlanned_; }
+
+std::function<void(const QString& card)> ModelCore::quietCheckStarts() const { return quietCheckStarts_; }
 
 std::function<void(const QString& drive)> ModelCore::backupWalked() const { return backupWalked_; }
 

@@ -14,6 +14,7 @@
 
 #include <QtConcurrent>
 #include <exception>
+#include <functional>
 
 // A card's check: the full run (busy text, quick check off the GUI thread, the
 // copy target decision, the groups finished, the plan and the same-day shoots,
@@ -32,12 +33,15 @@ QStringList checkTargetKey(const std::vector<Check1::Target>& targets) {
 
 // The quick check against the targets, off the GUI thread, leaving out the
 // files settling could not read on either side.
-QFuture<Check1Result> quickCardCheck(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets) {
+// `starts`, when given, is told first there (the quiet check's seam for tests).
+QFuture<Check1Result> quickCardCheck(CardServices& model, const QString& card, const std::vector<Check1::Target>& targets,
+                                     std::function<void(const QString&)> starts = {}) {
     CardServices* m = &model;
     const QSet<QString> unread = m->cardSessions().has(card, &CardSession::unreadable) ? *m->cardSessions().value(card, &CardSession::unreadable) : QSet<QString>{};
     const QSet<QString> uncheck = m->cardSessions().has(card, &CardSession::uncheckable) ? *m->cardSessions().value(card, &CardSession::uncheckable) : QSet<QString>{};
     Catalog* catalog = &m->catalog();
-    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck] {
+    return QtConcurrent::run(&m->checkPool(), [catalog, card, targets, unread, uncheck, starts = std::move(starts)] {
+        if (starts) starts(card);
         return Check1::quick(*catalog, card, targets, unread, uncheck);
     });
 }
@@ -64,6 +68,25 @@ struct QuietRun {
 bool sameListing(CardServices* m, const QString& card, int64_t listing) {
     const CardSession* session = m->cardSessions().session(card);
     return session && session->listing() == listing;
+}
+
+// A quiet check of the card that failed. While the card's check was made
+// against the targets it has now, that check stands and the failure is passed
+// over (the flow logs it). One made against targets that changed since (a
+// working drive unplugged or plugged in) no longer holds, and no check
+// replaced it: it goes, as it does when a read of the card fails, and the
+// failure is told.
+FlowNext quietCheckFailed(CardServices* m, const QString& card, int64_t listing, int64_t number,
+                          const std::exception_ptr& thrown, const QString& doing) {
+    const std::exception_ptr error = ModelFailure::unwrapped(thrown);
+    CardSession* session = m->cardSessions().session(card);
+    const bool outdated = session && session->check1() && !FlowParts::isStop(error) && m->mountOf(card) &&
+                          !m->isTwin(card) && sameListing(m, card, listing) && session->checkMayLand(number) &&
+                          session->checkedAgainst() != checkTargetKey(m->copyTargets().checkTargets(card));
+    if (!outdated) std::rethrow_exception(error);
+    session->dropFailedCheck();
+    m->tellFailure(error, doing, ModelMessage::failed(error, m->nameForMessages(card)));
+    return FlowNext::end;
 }
 
 // No copy target yet: the card is previewed.
@@ -194,8 +217,10 @@ CardCheck::Task CardCheck::checkQuietly() {
     if (session_.awaitsListing()) return Tasks::done();
     const int64_t listing = session_.listing();
     const int64_t number = session_.newCheckNumber();
-    // Failures are passed over, logged once: the card keeps its last check.
-    return Flow<QuietRun>(m->landing(), m->checkPool(), QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly"))
+    // Failures are passed over, logged once, while the card's last check still
+    // holds; one that no longer does goes, and the failure is told.
+    const QString doing = QStringLiteral("checking the card ") + card + QStringLiteral(" again quietly");
+    return Flow<QuietRun>(m->landing(), m->checkPool(), doing)
         .when(
             [m, card](const QuietRun&) {
                 const auto with = m->cardSessions().value(card, &CardSession::decidedWith);
@@ -223,14 +248,18 @@ CardCheck::Task CardCheck::checkQuietly() {
             [m, card](QuietRun& run) {
                 // The quiet run finishes the groups in the same job as the check.
                 Catalog* catalog = &m->catalog();
-                return quickCardCheck(*m, card, run.targets)
+                return quickCardCheck(*m, card, run.targets, m->quietCheckStarts())
                     .then(QtFuture::Launch::Inherit, [catalog, facts = m->groupFactsNow()](Check1Result result) {
                         facts.finish(result, *catalog);
                         return result;
                     });
             },
-            [m, card, listing, number](QuietRun& run, const QFuture<Check1Result>& f) {
-                run.result = f.result();
+            [m, card, listing, number, doing](QuietRun& run, const QFuture<Check1Result>& f) {
+                try {
+                    run.result = f.result();
+                } catch (...) {
+                    return quietCheckFailed(m, card, listing, number, std::current_exception(), doing);
+                }
                 std::optional<int64_t> nowGeneration;
                 if (const auto g = m->cardSessions().value(card, &CardSession::verifyGeneration); g) nowGeneration = *g;
                 if (nowGeneration != run.generation || !m->mountOf(card) || m->isTwin(card) || !sameListing(m, card, listing) ||

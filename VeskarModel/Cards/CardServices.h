@@ -58,6 +58,8 @@ public:
     virtual std::function<double(int file)> copyPace() const = 0;
     // Told on the planning thread once a card's copy plan is made (none: nothing).
     virtual std::function<void(const QString& card)> cardPlanned() const = 0;
+    // Told off the GUI thread as a card's quiet check starts (none: nothing).
+    virtual std::function<void(const QString& card)> quietCheckStarts() const = 0;
     virtual double settlePace() const = 0;
     virtual ModelHooks& hooks() = 0;
     virtual StopFlags& stopFlags() = 0;

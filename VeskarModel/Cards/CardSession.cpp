@@ -69,6 +69,14 @@ void CardSession::forgetCheck() {
     reopenWhenChecked_ = false;
 }
 
+void CardSession::dropFailedCheck() {
+    setCheckFailed();
+    // Without a check of before (its first read failed) the mark alone is news.
+    if (!check1_) return says(CardPart::check);
+    forgetCheck();
+    for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts}) says(part);
+}
+
 void CardSession::judge() {
     if (check1_)
         verdict_ = CardVerdicts::of(*check1_);

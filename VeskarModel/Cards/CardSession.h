@@ -78,6 +78,9 @@ public:
     // its plan and what the plan was made from, the files it could not copy or
     // check. The copy, its target and its shoot forms stay.
     void forgetCheck();
+    // A read or check of it failed with it plugged in: it is marked failed
+    // (checkFailed) and what it held of its check goes (forgetCheck), each told.
+    void dropFailedCheck();
     // A copy of the card runs or waits for its turn.
     bool copyUnderWay() const;
 

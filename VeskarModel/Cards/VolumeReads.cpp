@@ -317,14 +317,7 @@ void VolumeReads::readCard(const QString& card, const QString& mountPoint, int64
 }
 
 void VolumeReads::checkFailed(const QString& card) {
-    CardSession* session = cards_.session(card);
-    if (!session) return;
-    session->setCheckFailed();
-    // Without a check of before (its first read failed) the mark alone is news.
-    if (!session->check1()) return host_.cardChanged(card, CardPart::check);
-    session->forgetCheck();
-    for (const CardPart part : {CardPart::check, CardPart::copyPlan, CardPart::uncopyable, CardPart::facts})
-        host_.cardChanged(card, part);
+    if (CardSession* session = cards_.session(card)) session->dropFailedCheck();
 }
 
 void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,

@@ -66,6 +66,10 @@ struct ModelSetup {
     // card ("" for its top), while the walk holds the card open. Tests hold a
     // card read there. None: nothing.
     std::function<void(const QString& card, const QString& folder)> cardFolderRead;
+    // Told off the GUI thread as a card's quiet check starts, before it reads
+    // the catalog; what it throws fails the check. Tests fail a quiet check
+    // there. None: nothing.
+    std::function<void(const QString& card)> quietCheckStarts;
     UpdateNotes::Table updateNotesExtra;        // extra release notes by version
     std::function<bool()> otherWorkRunning;     // whether the planning area is busy; none: never
     std::vector<ModelRecords::IntroLastPage> introLastPages;  // extra last pages of the intro

@@ -64,6 +64,7 @@ public:
     Date now() const override { return Date::fromReference(700000000); }
     std::function<double(int file)> copyPace() const override { return {}; }
     std::function<void(const QString&)> cardPlanned() const override { return {}; }
+    std::function<void(const QString&)> quietCheckStarts() const override { return {}; }
     double settlePace() const override { return 0; }
     ModelHooks& hooks() override { return hooks_; }
     StopFlags& stopFlags() override { return stopFlags_; }
