@@ -100,4 +100,26 @@ TEST_F(QuietCheckFails, WithNothingChangedTheCheckStands) {
     EXPECT_EQ(logged("passed over a failure", s.card), 1);
 }
 
+// The check that went with the drive comes back with it: once the working
+// drive is plugged in again (and the catalog answers), the card is judged
+// against it again without being asked.
+TEST_F(QuietCheckFails, TheDriveBackJudgesTheCardAgain) {
+    Setup s;
+    ASSERT_NO_FATAL_FAILURE(copiedThenFailing(s));
+
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(work.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m(), s.work); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_FALSE(m().cards().values(&CardSession::check1).contains(s.card));
+
+    *failing = false;
+    ASSERT_TRUE(work.volume->remount());
+    emit events().mounted(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.work); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
 }  // namespace
