@@ -15,9 +15,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -65,16 +67,14 @@ bool holdsToken(const Recorded& r) {
     return false;
 }
 
-// A plain HTTP listener on this computer that takes one request's body at
-// `bytesPerSecond`, as a slow upload line would, and answers 200 at once
-// after its last byte. Its own receive buffer is small, so the pace shows on
-// the sending side.
-class SlowLine {
+// A plain HTTP listener on this computer's loopback address that serves its
+// first connection on a thread of its own. `receiveBuffer` (bytes, 0: the
+// system's) is set before it listens.
+class LoopbackLine {
 public:
-    explicit SlowLine(double bytesPerSecond) : rate_(bytesPerSecond) {
+    explicit LoopbackLine(int receiveBuffer = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int small = 16 * 1024;
-        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        if (receiveBuffer > 0) ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in at{};
         at.sin_family = AF_INET;
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -82,33 +82,62 @@ public:
         if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listener_, 1) == 0 &&
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
             port_ = ntohs(at.sin_port);
-        server_ = std::thread([this] { serve(); });
     }
-    ~SlowLine() {
+    ~LoopbackLine() {
         ::shutdown(listener_, SHUT_RDWR);  // ends an accept still waiting
-        server_.join();
+        if (server_.joinable()) server_.join();
         ::close(listener_);
     }
+    // `serve` gets the connection and closes it.
+    void serve(std::function<void(int)> serve) {
+        server_ = std::thread([this, serve = std::move(serve)] {
+            const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0) serve(c);
+        });
+    }
     QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
+
+    // The request's head, through its blank line, with what came after it;
+    // none when the connection ended first.
+    static std::optional<std::string> head(int c) {
+        std::string head;
+        char chunk[64 * 1024];
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::nullopt;
+            head.append(chunk, std::size_t(n));
+        }
+        return head;
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread server_;
+};
+
+// A listener that takes one request's body at `bytesPerSecond`, as a slow
+// upload line would, and answers 200 at once after its last byte. Its own
+// receive buffer is small, so the pace shows on the sending side.
+class SlowLine {
+public:
+    explicit SlowLine(double bytesPerSecond) : rate_(bytesPerSecond) {
+        line_.serve([this](int c) { take(c); });
+    }
+    QUrl base() const { return line_.base(); }
     long long bodyRead() const { return read_; }
     double readSeconds() const { return seconds_; }
 
 private:
-    void serve() {
-        const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0) return;
-        std::string head;
-        char chunk[64 * 1024];
-        std::size_t end = std::string::npos;
-        while ((end = head.find("\r\n\r\n")) == std::string::npos) {
-            const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
-            if (n <= 0) return (void)::close(c);
-            head.append(chunk, std::size_t(n));
-        }
+    void take(int c) {
+        const std::optional<std::string> head = LoopbackLine::head(c);
+        if (!head) return (void)::close(c);
+        const std::size_t end = head->find("\r\n\r\n");
         long long length = 0;
-        const std::size_t field = head.find("Content-Length: ");
-        if (field != std::string::npos && field < end) length = std::stoll(head.substr(field + 16));
-        long long got = static_cast<long long>(head.size() - end - 4);
+        const std::size_t field = head->find("Content-Length: ");
+        if (field != std::string::npos && field < end) length = std::stoll(head->substr(field + 16));
+        long long got = static_cast<long long>(head->size() - end - 4);
+        char chunk[64 * 1024];
         const auto start = std::chrono::steady_clock::now();
         while (got < length) {
             const ssize_t n = ::recv(c, chunk, std::size_t(std::min<long long>(sizeof chunk, length - got)), 0);
@@ -124,11 +153,26 @@ private:
     }
 
     double rate_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread server_;
     std::atomic<long long> read_{0};
     std::atomic<double> seconds_{0};
+    LoopbackLine line_{16 * 1024};  // last: its thread ends before the fields it writes go
+};
+
+// A listener that answers one request with the given bytes as they are, then
+// closes the connection.
+class OneAnswer {
+public:
+    explicit OneAnswer(std::string answer) : answer_(std::move(answer)) {
+        line_.serve([this](int c) {
+            if (LoopbackLine::head(c)) ::send(c, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            ::close(c);
+        });
+    }
+    QUrl base() const { return line_.base(); }
+
+private:
+    std::string answer_;
+    LoopbackLine line_;
 };
 
 }  // namespace
@@ -367,6 +411,29 @@ TEST(ShareTransport, AHugeErrorIsItsStatusesProblem) {
         return ShareServer::Reply{413, QByteArray::fromStdString(padded)};
     });
     EXPECT_EQ(problemOf([&] { padding.revoke(id); }), ShareServer::Problem(Kind::tooBig));
+}
+
+// An answer whose connection ends before the length it announced, or before
+// its last chunk, is no answer: its first bytes are never taken as the whole.
+TEST(ShareTransport, AnAnswerCutShortIsNoAnswer) {
+    const std::string cut[] = {
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"box\":\"abc",
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "b\r\n{\"box\":\"abc\r\n",
+    };
+    for (const std::string& answer : cut) {
+        SCOPED_TRACE(answer);
+        OneAnswer line(answer);
+        ShareServer::Request r;
+        r.method = "GET";
+        r.url = ShareServer::under(line.base(), QStringLiteral("api/handoffs/x"));
+        EXPECT_ANY_THROW(ShareServer::networkTransport()(r));
+    }
+    OneAnswer whole("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc");
+    ShareServer::Request r;
+    r.method = "GET";
+    r.url = ShareServer::under(whole.base(), QStringLiteral("api/handoffs/x"));
+    EXPECT_EQ(ShareServer::networkTransport()(r).bytes, QByteArrayLiteral("abc"));
 }
 
 // The body's own bound: a peer that keeps taking the body, never idle, but
