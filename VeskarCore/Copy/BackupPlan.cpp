@@ -210,7 +210,7 @@ struct PathJudge {
             if (untouched(planner.backupMount, c)) kept.push_back(c);
         if (!kept.empty()) {
             ++result.already;
-            for (const FileRecord& c : kept) planner.vote(path, c.path);
+            for (const FileRecord& c : kept) planner.vote(path, c);
             return;
         }
         if (!anyCandidate && planner.sameSizeWithoutFingerprint(rec.size)) {
@@ -244,7 +244,7 @@ void voteForUnplaced(BackupPlanner& planner, Catalog& catalog, const QString& wo
             if (!rec.hash && scanner && looked < fingerprintWhileBelow)
                 rec.hash = planner.fingerprint(rec, planner.workingMount);
             if (!rec.hash) continue;
-            for (const FileRecord& c : planner.untouchedCopies(*rec.hash, rec.size)) planner.vote(rec.path, c.path);
+            for (const FileRecord& c : planner.untouchedCopies(*rec.hash, rec.size)) planner.vote(rec.path, c);
             ++looked;
         }
     }
@@ -445,7 +445,7 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
     if (!copy.problems.empty()) return result;
 
     // 3. Projects, longest first.
-    BackupPlanner planner(catalog, scanner, backup, work);
+    BackupPlanner planner(catalog, scanner, working, backup, work);
     planner.workingMount = source.working.mount;
     planner.backupMount = copy.target.mount;
     for (const QString& p : projectList)

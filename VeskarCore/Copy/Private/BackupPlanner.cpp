@@ -78,13 +78,34 @@ bool BackupPlanner::sameSizeWithoutFingerprint(int64_t size) {
     return std::any_of(rows.begin(), rows.end(), [](const FileRecord& r) { return !r.hash; });
 }
 
-void BackupPlanner::vote(const QString& workingPath, const QString& backupPath) {
+void BackupPlanner::vote(const QString& workingPath, const FileRecord& copy) {
     const auto project = projectOf(workingPath);
     if (!project) return;
     const QString rest = workingPath.mid(project->size());
+    const QString& backupPath = copy.path;
     if (!backupPath.endsWith(rest) || backupPath.size() <= rest.size()) return;
     const QString folder = backupPath.left(backupPath.size() - rest.size());
-    if (Text::sameIgnoringCase(MediaRules::lastComponent(folder), MediaRules::lastComponent(*project))) ++votes[*project][folder];
+    if (!Text::sameIgnoringCase(MediaRules::lastComponent(folder), MediaRules::lastComponent(*project))) return;
+    if (alsoCopyOfAnother(*project, rest, copy)) return;
+    ++votes[*project][folder];
+}
+
+bool BackupPlanner::alsoCopyOfAnother(const QString& project, const QString& rest, const FileRecord& copy) {
+    const QString name = MediaRules::lastComponent(project);
+    for (const QString& other : projects) {
+        if (other == project || !Text::sameIgnoringCase(MediaRules::lastComponent(other), name)) continue;
+        std::optional<FileRecord> there;
+        try {
+            there = catalog_.file(working_, other + rest);
+        } catch (const std::exception& e) {
+            // Unknown: the copy may be that project's.
+            VerifiedCopy::passedOver("reading the row of", other + rest, e);
+            return true;
+        }
+        // Without a fingerprint the file may hold the same bytes.
+        if (there && there->size == copy.size && (!there->hash || there->hash == copy.hash)) return true;
+    }
+    return false;
 }
 
 int BackupPlanner::voteTotal(const QString& project) const {

@@ -21,8 +21,9 @@ namespace BackupTo {
 class BackupPlanner {
 public:
     // The reads of files look at the plan's stop between chunks.
-    BackupPlanner(Catalog& catalog, DriveScanner* scanner, const QString& backup, const WorkContext& work)
-        : catalog_(catalog), scanner_(scanner), backup_(backup), work_(work) {}
+    BackupPlanner(Catalog& catalog, DriveScanner* scanner, const QString& working, const QString& backup,
+                  const WorkContext& work)
+        : catalog_(catalog), scanner_(scanner), working_(working), backup_(backup), work_(work) {}
 
     QString workingMount;
     QString backupMount;
@@ -41,9 +42,11 @@ public:
     std::vector<FileRecord> fingerprintBackups(const QString& hash, int64_t size);
     bool sameSizeWithoutFingerprint(int64_t size);
 
-    // A copy of a working file at a backup path: a vote for the folder that
-    // holds the project there, when that folder has the project's name.
-    void vote(const QString& workingPath, const QString& backupPath);
+    // A copy of a working file on the backup drive: a vote for the folder that
+    // holds the project there, when that folder has the project's name. None
+    // when another project of that name holds the same bytes at the same place
+    // within it: the copy may as well be that project's.
+    void vote(const QString& workingPath, const FileRecord& copy);
     int voteTotal(const QString& project) const;
 
     // Backup copies of this working file that are still what was catalogued.
@@ -59,9 +62,12 @@ public:
 private:
     Catalog& catalog_;
     DriveScanner* scanner_;
+    QString working_;
     QString backup_;
     const WorkContext& work_;
     std::unordered_map<int64_t, std::vector<FileRecord>> sameSize_;
+
+    bool alsoCopyOfAnother(const QString& project, const QString& rest, const FileRecord& copy);
     QSet<QString> tried_;
 };
 

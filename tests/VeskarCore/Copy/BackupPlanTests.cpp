@@ -468,6 +468,38 @@ TEST_F(BackupPlanning, ProjectsAreFollowedWhereTheyAlreadyAre) {
     EXPECT_EQ(inside.copy.from<VerifiedCopy::BackupSource>()->base, "Backups");
 }
 
+
+TEST_F(BackupPlanning, AFileSharedWithASameNamedProjectNeverLeadsIntoItsFolder) {
+    // Last year's and this year's promo of one client share the client's logo;
+    // last year's is on the vault in its own folders.
+    const QString before = "2024/Client work/Acme/Promo", now = "2025/Client work/Acme/Promo";
+    write(work + "/" + before + "/Assets/logo.png", 3000, 'l');
+    write(work + "/" + before + "/clip.mov", 4000, 'a');
+    write(vault + "/" + before + "/Assets/logo.png", 3000, 'l');
+    write(vault + "/" + before + "/clip.mov", 4000, 'a');
+    write(work + "/" + now + "/Assets/logo.png", 3000, 'l');
+    write(work + "/" + now + "/clip.mov", 4000, 'b');
+    write(work + "/" + now + "/new.mov", 5000, 'c');
+    scan();
+
+    const QStringList projects{before, now};
+    const BackupTo::Plan p = plan(BackupTo::files(now, workUUID, *catalog), false, Place::sameFolders(), true,
+                                  Date::now(), projects);
+    EXPECT_EQ(p.already, 1);
+    EXPECT_TRUE(p.followed.empty());
+    EXPECT_TRUE(p.changed.empty());
+    EXPECT_EQ(destinations(p.copy.items), (QStringList{now + "/clip.mov", now + "/new.mov"}));
+
+    // Moved on the vault, last year's promo is still followed by the files it alone holds.
+    ASSERT_TRUE(QDir().mkpath(vault + "/Archive"));
+    ASSERT_TRUE(QDir().rename(vault + "/2024", vault + "/Archive/2024"));
+    write(work + "/" + before + "/more.mov", 6000, 'd');
+    scan();
+    const BackupTo::Plan moved = plan(BackupTo::files(before, workUUID, *catalog), false, Place::sameFolders(), true,
+                                      Date::now(), projects);
+    EXPECT_EQ(moved.followed, (std::map<QString, QString>{{before, "Archive/" + before}}));
+    EXPECT_EQ(destinations(moved.copy.items), QStringList{"Archive/" + before + "/more.mov"});
+}
 TEST_F(BackupPlanning, SpaceForTheFilesAndTheSpare) {
     write(work + "/" + backupProject + "/A001.mov", 10, 'a');
     scan();
