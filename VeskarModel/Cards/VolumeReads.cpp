@@ -50,6 +50,7 @@ struct CardReadRun {
 struct WorkingReadRun {
     QStringList cards;  // the plugged-in cards to check against the drive again
     bool refreshAfter = false;
+    bool failed = false;  // the scan failed with the drive still there: the catalog lists it as before
 };
 
 // A read's end that waits for the drives read again.
@@ -322,7 +323,8 @@ void VolumeReads::checkFailed(const QString& card) {
 
 void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,
                               const WorkContext& work, Promise done) {
-    const DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
+    DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
+    if (workingWalked_) options.walked = [walked = workingWalked_, drive] { walked(drive); };
     Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
         .await([this, number, mountPoint, options, work](WorkingReadRun&) {
                    return scanOffThread(number, mountPoint, options, work);
@@ -342,6 +344,13 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
                    } else {
                        host_.tellFailure(error, doing, ModelMessage::failed(error, host_.nameForMessages(drive)));
                        if (DriveSession* session = driveSession(drive)) session->readDone();
+                       host_.setBusy(drive, std::nullopt);
+                       // The read was asked for because the drive may have
+                       // changed: the cards are still checked against it, each
+                       // copy looked at on the drive as it is now, so none
+                       // keeps a verdict of copies the drive no longer holds.
+                       run.failed = true;
+                       return FlowNext::go;
                    }
                    host_.setBusy(drive, std::nullopt);
                    run.refreshAfter = true;
@@ -350,8 +359,10 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
         // The drives read again off the GUI thread say which cards are plugged in now.
         .await([this](WorkingReadRun&) { return host_.refreshOffThread(); },
                [this, drive](WorkingReadRun& run, const QFuture<void>&) {
-                   marks_.takeFresh(drive);
-                   for (auto& [id, session] : cards_) session->targetReadAgain();
+                   if (!run.failed) {
+                       marks_.takeFresh(drive);
+                       for (auto& [id, session] : cards_) session->targetReadAgain();
+                   }
                    for (const DriveRecord& d : list_.all()) {
                        if (d.role == DriveRole::card && host_.mountOf(d.uuid) &&
                            !cards_.has(d.uuid, &CardSession::copyInFlight))
@@ -382,18 +393,23 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
             return checks.start();
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
+            run.refreshAfter = true;
+            // A drive let go meanwhile is watched again only once it stays.
+            const auto stays = [&] { return host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive); };
+            if (run.failed) {
+                // Watched all the same: a change to it is read, and the cards
+                // are checked against it again, however that read ends.
+                if (DriveSession* session = stays() ? driveSession(drive) : nullptr) session->watch(mountPoint);
+                return;
+            }
             if (DriveSession* session = driveSession(drive)) session->readDone();
             host_.requestCheck2();
-            // A drive let go meanwhile is watched again only once it stays.
-            if (host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive)) {
-                if (DriveSession* session = driveSession(drive)) {
-                    session->markRead(host_.now());
-                    session->watch(mountPoint);
-                    session->getToKnow(mountPoint);
-                }
+            if (DriveSession* session = stays() ? driveSession(drive) : nullptr) {
+                session->markRead(host_.now());
+                session->watch(mountPoint);
+                session->getToKnow(mountPoint);
             }
             host_.setBusy(drive, std::nullopt);
-            run.refreshAfter = true;
         })
         .start([this, done](WorkingReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
 }

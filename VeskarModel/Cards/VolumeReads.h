@@ -51,6 +51,8 @@ public:
     void setPopUpGrace(double seconds) { popUpGrace_ = seconds; }
     // Told on the read's thread once a card read has walked the card (start-up's cardWalked).
     void setCardWalked(std::function<void(const QString& card)> walked) { cardWalked_ = std::move(walked); }
+    // Told on the read's thread once a working drive's read has walked the drive (start-up's workingWalked).
+    void setWorkingWalked(std::function<void(const QString& drive)> walked) { workingWalked_ = std::move(walked); }
     // Told off the GUI thread once a card read has listed the card, before it checks it (start-up's cardListed).
     void setCardListed(std::function<void(const QString& card)> listed) { cardListed_ = std::move(listed); }
     // Told on the read's thread once a card read's walk has read each folder
@@ -126,6 +128,7 @@ private:
     double popUpGrace_ = 1.5;
     std::function<void(const QString& card)> cardWalked_;
     std::function<void(const QString& card)> cardListed_;
+    std::function<void(const QString& drive)> workingWalked_;
     std::function<void(const QString& card, const QString& folder)> cardFolderRead_;
     // The scans under way, and the reads asked for that scan once their volume was looked at, by their number.
     std::map<int64_t, Scanning> scanning_;

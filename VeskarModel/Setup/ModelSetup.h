@@ -100,6 +100,10 @@ struct ModelSetup {
     // drive and before it writes anything; what it throws ends the read.
     // Tests hold a backup read there. None: nothing.
     std::function<void(const QString& drive)> backupWalked;
+    // Told on the read's thread once a working drive's read has walked the
+    // drive and before it writes anything; what it throws ends the read.
+    // Tests make a working drive's read fail there. None: nothing.
+    std::function<void(const QString& drive)> workingWalked;
     // Told on the model's thread as it starts, once the drives and mounts
     // first read are published and before the volume notices are listened to;
     // none: nothing. Tests mount a volume there.

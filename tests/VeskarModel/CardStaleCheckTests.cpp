@@ -8,6 +8,7 @@
 
 #include <QSemaphore>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 // A card's check rests on what the card and its drives hold now: not on rows
@@ -236,4 +237,43 @@ TEST_F(CardFaults, ACardPulledRightAfterItsCopyIsNotSafeUntilReadAgain) {
     ASSERT_TRUE(runUntil([&] { return cardValue(m().card(s.card), &CardSession::check1) != nullptr; }, 30000));
     ASSERT_TRUE(finished(m().idle(), 30000));
     expectNotSafe(s.card, 1, "only the clip written since the read is red");
+}
+
+// The working drive's copies of a card that was safe to format go (deleted,
+// moved off the drive), and its read after the change fails (a folder on it
+// can't be listed). The failure is told, the card, checked again against the
+// drive as it is now, no longer says "Safe to format" of copies gone, and the
+// drive is watched, so that its next change is read and checked against too.
+TEST_F(CardFaults, ACardIsCheckedAgainWhenItsWorkingDrivesReadFails) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const auto failing = std::make_shared<std::atomic<bool>>(false);
+    beforeStart = [failing](AppModel::Setup& setup) {
+        setup.workingWalked = [failing](const QString&) {
+            if (*failing) throw DriveScanner::ScanError::cannotList("Private", "FAKE-WORK", EACCES, "ext4");
+        };
+    };
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    m().messages().dismiss();
+    stopWatchingDrive(m(), s.work);
+
+    for (const QString& name : filesUnder(work.mountPoint() + u'/' + s.dest))
+        ASSERT_TRUE(QFile::remove(work.mountPoint() + u'/' + s.dest + u'/' + name));
+    *failing = true;
+    ASSERT_TRUE(finished(m().scanVolume(s.work, work.mountPoint(), DriveRole::working, false), 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    ASSERT_TRUE(m().messages().sentence()) << "the failed read is told";
+    EXPECT_TRUE(m().messages().sentence()->startsWith("FAKE-WORK: ")) << m().messages().sentence()->toStdString();
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    expectNotSafe(s.card, 3, "every copy is gone from the drive");
+    // The watcher starts on its own thread after the read: wait for it.
+    EXPECT_TRUE(runUntil([&] { return pluggedSays(m(), s.work, &DriveSession::watched); }, 30000));
+    EXPECT_TRUE(finished(m().idle(), 30000));
 }
