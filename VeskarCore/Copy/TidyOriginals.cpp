@@ -97,7 +97,9 @@ std::optional<QString> keepBecause(const Item& item, const QString& downloads, c
     if (!copied || copied->kind != Info::Kind::file || copied->size != item.size) return Why::copyMoved;
     work.setCurrent(item.name);
     try {
-        if (Fingerprint::ofFile(copy, item.size, Fingerprint::defaultChunk) != *item.hash)
+        // Read from the drive itself: pages another program holds in memory
+        // would show what was written, not what the drive keeps now.
+        if (Fingerprint::ofFile(copy, item.size, Fingerprint::defaultChunk, ReadOnlyFile::Cache::fromDevice) != *item.hash)
             return Why::copyDiffers(plan.target.name);
     } catch (const std::exception& e) {
         // A copy that can't be read in full is no proof.

@@ -12,8 +12,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <map>
 #include <mutex>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -263,6 +267,54 @@ TEST_F(BinOriginals, CopiesReachedThroughALinkKeepTheirOriginals) {
     ASSERT_TRUE(QFile::link(downloads, assetsFolder));
     EXPECT_EQ(bin(), kept) << "Assets is a link to Downloads";
 
+    EXPECT_TRUE(recorder.moved->isEmpty());
+}
+
+namespace {
+
+// Where the file's first byte lies on its volume's device, or -1.
+int64_t placeOnDevice(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    alignas(fiemap) std::byte space[sizeof(fiemap) + sizeof(fiemap_extent)]{};
+    auto* map = reinterpret_cast<fiemap*>(space);
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_flags = FIEMAP_FLAG_SYNC;
+    map->fm_extent_count = 1;
+    const bool found = ::ioctl(fd, FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents == 1;
+    ::close(fd);
+    return found ? static_cast<int64_t>(map->fm_extents[0].fe_physical) : -1;
+}
+
+}  // namespace
+
+// A copy whose bytes on the drive went bad while another program holds the
+// good ones in memory (a player with it mapped): checked again on the drive,
+// not in memory, so its original stays.
+TEST_F(BinOriginals, ACopyIsCheckedAgainOnTheDriveItself) {
+    const QByteArray bytes(64 * 1024, 'g');
+    copy({{"held.wav", bytes}});
+    const QByteArray copyPath = QFile::encodeName(copyOf("held.wav"));
+    const int fd = ::open(copyPath.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* held = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(held, MAP_FAILED);
+    const auto letGo = qScopeGuard([&] { ::munmap(held, bytes.size()); });
+    ASSERT_EQ(::mlock(held, bytes.size()), 0);
+
+    // The device now keeps another byte in the middle of the copy.
+    const int64_t at = placeOnDevice(copyOf("held.wav"));
+    ASSERT_GE(at, 0);
+    const int image = ::open(QFile::encodeName(drive.volume->image()).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(image, 0);
+    const char bad = 'B';
+    EXPECT_EQ(::pwrite(image, &bad, 1, at + 1000), 1);
+    EXPECT_EQ(::fsync(image), 0);
+    ::close(image);
+    ASSERT_EQ(static_cast<const char*>(held)[1000], 'g') << "the good bytes are still in memory";
+
+    EXPECT_EQ(bin(), all({"held.wav"}, Tidy::Result::kept("Its copy on Work didn't match when checked again, so the original stays.")));
     EXPECT_TRUE(recorder.moved->isEmpty());
 }
 
