@@ -360,6 +360,10 @@ private:
     std::vector<Record> query(const QString& sql, const std::vector<Value>& values, Read read);
     // Runs one statement; the number of rows it changed.
     int64_t update(const QString& sql, const std::vector<Value>& values);
+    // Runs statements that are stored together or not at all: in a write
+    // transaction of their own, or, inside one already open, to a savepoint,
+    // so that a caller passing their failure over keeps none of them.
+    void allOrNothing(const std::function<void()>& work);
     // Runs the work, then notes the change for the drive, also when the work failed.
     template <class Work>
     void noting(const QString& drive, CatalogChanges what, Work work);

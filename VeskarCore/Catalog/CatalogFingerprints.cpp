@@ -23,14 +23,20 @@ int64_t Catalog::writeHash(const QString& drive, const QString& path, const QStr
     Hold hold(*this);
     int64_t changed = 0;
     try {
-        const std::optional<bool> before = countedHash(drive, path);
-        changed = update(sql, values);
-        const std::optional<bool> after = changed > 0 && before ? countedHash(drive, path) : before;
-        if (before && after && *after != *before) {
-            update(QStringLiteral("UPDATE drives SET files_hashed=MAX(0, MIN(files_total, files_hashed+?)) WHERE uuid=?"),
-                   {int64_t{*after ? 1 : -1}, drive});
-            note(drive, CatalogChange::drive);
-        }
+        // The fingerprint and the count go together: a count left behind
+        // would call the drive fingerprinted when it is not, or the reverse.
+        bool countMoved = false;
+        allOrNothing([&] {
+            const std::optional<bool> before = countedHash(drive, path);
+            changed = update(sql, values);
+            const std::optional<bool> after = changed > 0 && before ? countedHash(drive, path) : before;
+            if (before && after && *after != *before) {
+                update(QStringLiteral("UPDATE drives SET files_hashed=MAX(0, MIN(files_total, files_hashed+?)) WHERE uuid=?"),
+                       {int64_t{*after ? 1 : -1}, drive});
+                countMoved = true;
+            }
+        });
+        if (countMoved) note(drive, CatalogChange::drive);
     } catch (...) {
         note(drive, CatalogChange::fingerprints);
         throw;

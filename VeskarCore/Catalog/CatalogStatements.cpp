@@ -182,6 +182,23 @@ int64_t Catalog::update(const QString& sql, const std::vector<Value>& values) {
     return sqlite3_changes64(db_);
 }
 
+void Catalog::allOrNothing(const std::function<void()>& work) {
+    Hold hold(*this);
+    if (sqlite3_get_autocommit(db_)) {
+        transaction(work);
+        return;
+    }
+    exec(QStringLiteral("SAVEPOINT all_or_nothing"));
+    try {
+        work();
+        exec(QStringLiteral("RELEASE all_or_nothing"));
+    } catch (...) {
+        // Its own failure is the transaction's to meet: the first error is thrown.
+        sqlite3_exec(db_, "ROLLBACK TO all_or_nothing; RELEASE all_or_nothing", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::optional<int64_t> Catalog::intValue(const QString& sql) {
     const auto values = query<int64_t>(sql, {}, [](const Statement& row) { return row.int64(0); });
     if (values.empty()) return std::nullopt;

@@ -137,6 +137,47 @@ TEST_F(CatalogOperations, FingerprintWritesKeepTheHashedCountTrue) {
     EXPECT_EQ(catalog.drive("D")->filesTotal, 3);
 }
 
+// A fingerprint and the drive's count of them are stored together or not at
+// all: when the count cannot be written (the disk filled, another program held
+// the file past the wait), the row keeps the fingerprint it had. A caller that
+// passes the failure over inside its own transaction keeps the rest of its work.
+TEST_F(CatalogOperations, AFingerprintWhoseCountCannotBeWrittenIsNotStored) {
+    catalog.upsertDrive(sampleDrive("D"));
+    for (const char* path : {"hashed", "bare", "other"}) catalog.upsertFile(sampleFile("D", path));
+    catalog.setHash("D", "hashed", "h-old", Date::now());
+    catalog.refreshCounts("D");
+    ASSERT_EQ(catalog.drive("D")->filesHashed, 1);
+    catalog.exec("CREATE TRIGGER refuse_count BEFORE UPDATE OF files_hashed ON drives "
+                 "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } writes[] = {
+        {"set", [&] { EXPECT_THROW(catalog.setHash("D", "bare", "h-new", Date::now()), Catalog::CatalogError); }},
+        {"set if unchanged",
+         [&] {
+             EXPECT_THROW(catalog.setHashIfUnchanged("D", "bare", {100, 1'700'000'000'000'000'000LL}, "h-new", Date::now()),
+                          Catalog::CatalogError);
+         }},
+        {"cleared", [&] { EXPECT_THROW(catalog.clearHash("D", "hashed"), Catalog::CatalogError); }},
+        {"set inside a transaction that passes the failure over", [&] {
+             catalog.transaction([&] {
+                 EXPECT_THROW(catalog.setHash("D", "bare", "h-new", Date::now()), Catalog::CatalogError);
+                 catalog.setSetting("after", "kept");
+             });
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        w.write();
+        EXPECT_EQ(catalog.file("D", "hashed")->hash, "h-old");
+        EXPECT_EQ(catalog.file("D", "bare")->hash, std::nullopt);
+        EXPECT_EQ(catalog.drive("D")->filesHashed, 1);
+    }
+    EXPECT_EQ(catalog.setting("after"), "kept");
+}
+
 TEST_F(CatalogOperations, RemoveDriveLeavesNoRowsOfIt) {
     catalog.upsertDrive(sampleDrive("D"));
     catalog.upsertDrive(sampleDrive("E"));
