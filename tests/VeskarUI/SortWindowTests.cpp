@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -290,6 +291,33 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(m.sorting().state());
     EXPECT_FALSE(m.sorting().done());
+}
+
+// With files ticked, Tab from the downloads list still reaches the projects
+// and "Another project…", and Space on that link starts the search.
+TEST_F(SortWindowTest, TabReachesThePutColumnWithFilesTicked) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    for (int i = 1; i <= 4; ++i) project(day(2025, i, 1), QString("Job %1").arg(i));
+    project(day(2024, 1, 1), "Oldest", 0, "Zeta");
+    const QString song = download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    DownloadsColumn& col = *view(w).downloads();
+    PutColumn& put = *view(w).put();
+    w.activateWindow();
+    col.list()->setFocus();
+    m.sorting().toggle(song);
+    ASSERT_TRUE(settled(m));
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != put.anotherLink(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), put.anotherLink());
+    EXPECT_TRUE(reached.contains(put.list()));
+    QTest::keyClick(put.anotherLink(), Qt::Key_Space);
+    EXPECT_TRUE(m.sorting().state()->browsing);
+    EXPECT_TRUE(shown(put.search()));
 }
 
 // Return presses the button the keyboard's focus was moved to, not the
