@@ -441,6 +441,7 @@ private:
     void dropLastCheck(const QString& card) override;
     void twinCard(const QString& id, bool shared) override;
     bool forgetCopyTarget(const QString& drive) override;
+    void checkCardsAgainstNewTargets() override;
     Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----

@@ -71,6 +71,11 @@ void ModelCore::twinCard(const QString& id, bool shared) {
 
 bool ModelCore::forgetCopyTarget(const QString& drive) { return copyTargets_.forget(drive); }
 
+void ModelCore::checkCardsAgainstNewTargets() {
+    onModelThread();
+    if (!asleep()) gone_.checkAgainstNewTargets();
+}
+
 void ModelCore::offerBackupSetup(const QString& drive) {
     onModelThread();
     setSelection(drive);

@@ -86,10 +86,13 @@ void CardSession::judge() {
     // has files missing, or only being checked, may still have a notification
     // out saying it is safe to format or backed up: that is no longer true, so
     // it goes. So it does when the card has no check at all any more (a read
-    // or check of it failed): nothing on it is known.
+    // or check of it failed), or when no working drive is left to check it
+    // against (the one it was safe on was forgotten or given another role):
+    // nothing on it is known.
     const std::optional<Status> light = verdict_ ? CardVerdicts::light(*verdict_) : std::nullopt;
+    const bool unknown = !verdict_ || check1_->waiting == Check1Result::Waiting::noWorkingDrive;
     if (light == Status::green) greenSinceWithdrawn_ = true;
-    if ((light == Status::red || !verdict_) && std::exchange(greenSinceWithdrawn_, false))
+    if ((light == Status::red || unknown) && std::exchange(greenSinceWithdrawn_, false))
         services_.hooks().notifications.withdraw(id_);
 }
 

@@ -391,7 +391,10 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
         QString name;
         std::exception_ptr unstored;  // the role could not be written
     };
-    host_.trackJob([this, catalog, id = d.uuid, name = d.name]() -> Task {
+    // A working drive made a card is checked against no more: the cards it
+    // made safe are checked again without it.
+    const bool wasWorking = d.role == DriveRole::working;
+    host_.trackJob([this, catalog, id = d.uuid, name = d.name, wasWorking]() -> Task {
         return Flow<CardRole>(this, host_.userPool(), QStringLiteral("storing the card role of ") + id, CardRole{id, name, {}})
             .step(
                 [catalog](CardRole& card, const WorkContext&) {
@@ -408,9 +411,10 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
                     return FlowNext::end;
                 })
             .await([this](CardRole&) { return host_.refreshOffThread(); })
-            .now([this](CardRole& card) {
+            .now([this, wasWorking](CardRole& card) {
                 if (const std::optional<QString> mount = host_.mountOf(card.id))
                     host_.readInTurn(card.id, *mount, DriveRole::card);
+                if (wasWorking) host_.checkCardsAgainstNewTargets();
                 host_.requestCheck2();
             })
             .start();

@@ -55,6 +55,10 @@ public:
     // Selects the new backup drive and offers the backup set-up (once).
     virtual void offerBackupSetup(const QString& drive) = 0;
     virtual void recheckCards() = 0;
+    // Checks again the plugged-in cards whose check targets are not those
+    // they were checked against (only those: a card whose read was just asked
+    // for is not read twice).
+    virtual void checkCardsAgainstNewTargets() = 0;
     // Checks are off: a drive given a role is not read, nor offered anything, until they come on.
     virtual bool asleep() const = 0;
     // The drive is a card no more: its card session ends, and what its check

@@ -277,3 +277,49 @@ TEST_F(CardFaults, ACardIsCheckedAgainWhenItsWorkingDrivesReadFails) {
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m(), s.work, &DriveSession::watched); }, 30000));
     EXPECT_TRUE(finished(m().idle(), 30000));
 }
+
+// A card safe to format on the one working drive, which then stops being a
+// working drive (made a card or a backup drive, ignored, not set up, or
+// forgotten) while
+// the card stays plugged in: with no working drive left, nothing the card was
+// called safe on is known any more. It no longer says so, and the notification
+// that did is taken back.
+struct NoLongerWorking {
+    const char* what;
+    std::optional<DriveRole> role;  // none: the drive is forgotten
+};
+
+class WorkingDriveNoMore : public CardFaults, public ::testing::WithParamInterface<NoLongerWorking> {};
+
+TEST_P(WorkingDriveNoMore, TakesBackTheCardsSafeToFormat) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    QStringList withdrawn;
+    m().hooks().notifications.withdraw = [&](const QString& id) { withdrawn << id; };
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(withdrawn.isEmpty());
+
+    if (const std::optional<DriveRole> role = GetParam().role; role == DriveRole::card)
+        m().roleKeeping().changeRole(*m().drive(s.work), *role);
+    else if (role)
+        m().roleKeeping().setRole(*m().drive(s.work), *role);
+    else
+        m().roleKeeping().remove(*m().drive(s.work));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_TRUE(m().drive(s.work) ? m().drive(s.work)->role != DriveRole::working : true);
+    EXPECT_NE(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    EXPECT_EQ(withdrawn, QStringList{s.card}) << "the safe notification stays out";
+}
+
+INSTANTIATE_TEST_SUITE_P(CardFaults, WorkingDriveNoMore,
+                         ::testing::Values(NoLongerWorking{"MadeACard", DriveRole::card},
+                                           NoLongerWorking{"MadeABackupDrive", DriveRole::backup},
+                                           NoLongerWorking{"Ignored", DriveRole::ignore},
+                                           NoLongerWorking{"NotSetUp", DriveRole::unassigned},
+                                           NoLongerWorking{"Forgotten", std::nullopt}),
+                         [](const ::testing::TestParamInfo<NoLongerWorking>& info) { return std::string(info.param.what); });

@@ -116,6 +116,7 @@ public:
     FolderSetupSession& setup() const override { throw std::logic_error("no folder set-up here"); }
     void offerBackupSetup(const QString&) override {}
     void recheckCards() override {}
+    void checkCardsAgainstNewTargets() override {}
     void endCardSession(const QString&, bool) override {}
     void requestCheck2() override {}
     bool forgetCopyTarget(const QString& drive) override {
