@@ -3,6 +3,8 @@
 #include "Common/ByteCount.h"
 #include "VeskarCore/Copy/VerifiedCopy.h"
 
+#include <algorithm>
+
 namespace ModelRecords {
 
 QString PendingDrive::detail() const {
@@ -12,5 +14,16 @@ QString PendingDrive::detail() const {
 }
 
 QStringList CopyResult::lines() const { return VerifiedCopy::summary(report, plan); }
+
+bool CopyResult::leftOut() const {
+    return !report.complete() ||
+           std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
+               return o.result.kind == VerifiedCopy::Result::Case::skipped;
+           });
+}
+
+bool CopyResult::worthTelling() const {
+    return leftOut() || !report.leftovers.isEmpty() || VerifiedCopy::fromMemoryLine(report, plan.target.name);
+}
 
 }  // namespace ModelRecords

@@ -77,6 +77,13 @@ struct CopyResult {
     VerifiedCopy::Report report;
     // The lines the result sheet shows.
     QStringList lines() const;
+    // Whether files were left out: the copy stopped, did not finish every
+    // file, or left alone names already taken.
+    bool leftOut() const;
+    // Whether the user has something to be told of the copy: files left out, a
+    // hidden copy left behind, or copies the working drive's memory may have
+    // answered for.
+    bool worthTelling() const;
     bool operator==(const CopyResult&) const = default;
 };
 

@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QtConcurrent>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -431,13 +430,11 @@ Tasks::Task runCardCopy(CardServices* m, const QString& card, const VerifiedCopy
             m->cardSessions().drop(card, &CardSession::dropCopyWork);
             m->cardSessions().drop(card, &CardSession::dropCopying);
             m->cardChanged(card, CardPart::copying);
-            const VerifiedCopy::Report& report = run.report;
-            const bool skipped =
-                std::any_of(report.outcomes.begin(), report.outcomes.end(), [](const VerifiedCopy::Outcome& o) {
-                    return o.result.kind == VerifiedCopy::Result::Case::skipped;
-                });
-            if (skipped || !report.complete() || !report.leftovers.isEmpty())
-                m->copyOutcomes().setResult(CopyOutcomes::CopyResult{card, run.plan, report});
+            // What the user should know of the copy is shown, of a whole copy
+            // too (copies its drive's memory may have answered for); the
+            // card's verdict stays the check's after the copy.
+            if (CopyOutcomes::CopyResult result{card, run.plan, run.report}; result.worthTelling())
+                m->copyOutcomes().setResult(std::move(result));
             const std::optional<DriveRecord> record = m->driveList().drive(run.plan.target.uuid);
             const QString name = record ? DriveList::shownName(*record) : QStringLiteral("the working drive");
             if (m->mountOf(card).has_value())

@@ -6,8 +6,9 @@
 #include <vector>
 
 // What a card's copy puts before the user, one of each kind at a time: the
-// clashing names a copy stopped to ask about, the result of a copy that did
-// not copy every file, and the offer to stop counting a kind of the card's
+// clashing names a copy stopped to ask about, the result of a copy with
+// something to tell (files left out, a hidden copy left behind, copies maybe
+// checked from memory), and the offer to stop counting a kind of the card's
 // files (asked from the card's file list). The result sheet shows one result
 // at a time; a different one waits behind it, once, so none goes unread. The
 // model owns one (copyOutcomes()) and announces its changes as its fields

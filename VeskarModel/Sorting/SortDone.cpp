@@ -4,6 +4,8 @@
 
 QStringList SortDone::lines() const { return VerifiedCopy::summary(report, plan); }
 
+std::optional<QString> SortDone::fromMemoryLine() const { return VerifiedCopy::fromMemoryLine(report, plan.target.name); }
+
 bool SortDone::canBin() const {
     return SortDownloads::canBin(source) && !report.copied().empty() && !binned && !binning;
 }

@@ -28,6 +28,9 @@ struct SortDone {
 
     // The copy's summary lines.
     QStringList lines() const;
+    // The line naming the copies the drive's memory may have answered for
+    // rather than the drive itself; none when every copy was read back from it.
+    std::optional<QString> fromMemoryLine() const;
     // The originals may be offered for the Bin: from Downloads, something was
     // copied, and binning has neither started nor ended.
     bool canBin() const;

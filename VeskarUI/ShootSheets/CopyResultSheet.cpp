@@ -27,7 +27,9 @@ CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(par
     lines_->setContentsMargins(0, 0, 0, 0);
     lines_->setSpacing(10);
     column->addWidget(lines);
-    column->addWidget(SheetParts::note(ShootTexts::stillRed, 10, this));
+    stillRed_ = SheetParts::note(ShootTexts::stillRed, 10, this);
+    stillRed_->setObjectName(QStringLiteral("stillRed"));
+    column->addWidget(stillRed_);
     auto* open = new KitButton(KitButton::Kind::secondary, ShootTexts::openBoth, this);
     open->setObjectName(QStringLiteral("openBoth"));
     KitButton* ok = SheetParts::mainButton(ShootTexts::ok, this);
@@ -47,7 +49,9 @@ void CopyResultSheet::refresh() {
     const bool stopped = result_->report.stopped.has_value();
     const QColor tone = stopped ? Look::statusRed() : Look::ink(palette());
     icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
-    heading_->setText(stopped ? ShootTexts::copyStopped : ShootTexts::copyLeftOut);
+    const bool leftOut = result_->leftOut();
+    heading_->setText(stopped ? ShootTexts::copyStopped : leftOut ? ShootTexts::copyLeftOut : ShootTexts::copyToKnow);
+    stillRed_->setVisible(leftOut);
     // The sheet's window is named as its heading: a stopped copy is never called finished.
     if (QWidget* sheet = window(); sheet != this) {
         sheet->setWindowTitle(heading_->text());

@@ -6,15 +6,16 @@
 class QLabel;
 class QVBoxLayout;
 
-// After a copy that did not bring every file across: its summary lines, and
-// that every file left out is still red on the card. OK shows the next result
-// waiting, if any.
+// After a copy with something to tell: its summary lines and, when it did not
+// bring every file across, that every file left out is still red on the card.
+// OK shows the next result waiting, if any.
 class CopyResultSheet : public QWidget {
     Q_OBJECT
 public:
     CopyResultSheet(AppModel& model, QWidget* parent = nullptr);
     const std::optional<CopyOutcomes::CopyResult>& shown() const { return result_; }
-    // What the sheet says happened: "Copy stopped", or finished with files left out.
+    // What the sheet says happened: "Copy stopped", or finished with files left
+    // out, or finished whole with something to know.
     QString title() const;
 
     void ok();
@@ -26,5 +27,6 @@ private:
     std::optional<CopyOutcomes::CopyResult> result_;
     QLabel* icon_;
     QLabel* heading_;
+    QLabel* stillRed_;
     QVBoxLayout* lines_;
 };

@@ -89,6 +89,8 @@ QString clashLine(const QString& name, const QString& folder, bool unfinished = 
 QString copyOthers(size_t items);
 inline const QString copyStopped = QStringLiteral("Copy stopped");
 inline const QString copyLeftOut = QStringLiteral("Copy finished, with files left out");
+// Every file was copied, and there is something to know all the same.
+inline const QString copyToKnow = QStringLiteral("Copy finished, with something to know");
 inline const QString stillRed = QStringLiteral(
     "Files that weren't copied are still red on the card. Nothing that didn't finish has its real name.");
 inline const QString ok = QStringLiteral("OK");

@@ -53,13 +53,18 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     stack->setSpacing(12);
     stack->addWidget(buildPanel(model, done, count));
 
-    if (!allGood_) {
-        for (const QString& line : done.lines()) {
-            QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
-            label->setWordWrap(true);
-            summary_.push_back(label);
-            stack->addWidget(label);
-        }
+    // A copy of every file shows of its lines only what is still to know:
+    // the copies its drive's memory may have answered for.
+    QStringList lines = done.lines();
+    if (allGood_) {
+        const std::optional<QString> fromMemory = done.fromMemoryLine();
+        lines = fromMemory ? QStringList{*fromMemory} : QStringList();
+    }
+    for (const QString& line : lines) {
+        QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
+        label->setWordWrap(true);
+        summary_.push_back(label);
+        stack->addWidget(label);
     }
 
     stack->addWidget(buildFileList(done, copied), 1);

@@ -12,9 +12,10 @@ class QProgressBar;
 
 // What the sort window shows once a sort copy has finished: what was copied
 // and checked and where it went, the copy's own lines when something went
-// wrong, each copied file with what became of its original, the offer to move
-// the originals to the Bin (and the warning when the Bin empties itself), and
-// "Sort more", "Show in File Manager" and "Done". Made for one result; the
+// wrong (of a copy of every file, the line naming copies maybe checked from
+// memory), each copied file with what became of its original, the offer to
+// move the originals to the Bin (and the warning when the Bin empties itself),
+// and "Sort more", "Show in File Manager" and "Done". Made for one result; the
 // window makes a new one when the result changes.
 class SortDoneView : public QWidget {
     Q_OBJECT

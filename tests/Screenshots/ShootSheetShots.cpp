@@ -158,6 +158,7 @@ VerifiedCopy::Item item(const QString& name, const QString& folder) {
     i.source = "DCIM/100/" + name;
     i.name = name;
     i.folder = folder;
+    i.size = 1'843'200'000;  // a few minutes of camera video
     return i;
 }
 
@@ -182,12 +183,32 @@ void copySheets(const QString& suffix, const std::function<void(QWidget&, const 
     first.show();
     save(first, "copy-result-stopped" + suffix);
     m.copyOutcomes().setResult(std::nullopt);
+    // The clashing files left alone, the others copied.
+    const auto outcome = [](const VerifiedCopy::Item& i, const VerifiedCopy::Result& result) {
+        const bool copied = result.kind == VerifiedCopy::Result::Case::copied;
+        return VerifiedCopy::Outcome{i, result, std::nullopt,
+                                     copied ? std::optional(VerifiedCopy::ReadBackWay::fromDevice) : std::nullopt};
+    };
     CopyOutcomes::CopyResult left{"CARD2", plan, {}};
-    left.report.leftovers = {".C0001.MP4.veskar"};
+    left.report.outcomes = {outcome(plan.items[0], VerifiedCopy::Result::copied())};
+    for (const VerifiedCopy::Item& clash : plan.clashes)
+        left.report.outcomes.push_back(outcome(clash, VerifiedCopy::Result::skipped("already in the folder")));
     m.copyOutcomes().setResult(left);
     CopyResultSheet second(m);
     second.show();
     save(second, "copy-result-left-out" + suffix);
+    m.copyOutcomes().setResult(std::nullopt);
+    // Every file copied, one of them maybe checked against the drive's memory.
+    VerifiedCopy::Plan whole = plan;
+    whole.items.insert(whole.items.end(), plan.clashes.begin(), plan.clashes.end());
+    whole.clashes.clear();
+    CopyOutcomes::CopyResult toKnow{"CARD3", whole, {}};
+    for (const VerifiedCopy::Item& i : whole.items) toKnow.report.outcomes.push_back(outcome(i, VerifiedCopy::Result::copied()));
+    toKnow.report.outcomes.back().readBack = VerifiedCopy::ReadBackWay::maybeFromMemory;
+    m.copyOutcomes().setResult(toKnow);
+    CopyResultSheet third(m);
+    third.show();
+    save(third, "copy-result-to-know" + suffix);
 }
 
 void addSheets(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {

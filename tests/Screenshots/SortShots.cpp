@@ -3,6 +3,7 @@
 #include "ShotModel.h"
 
 #include "Harness.h"
+#include "KeptInMemory.h"
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarUI/Sorting/SortDoneView.h"
 #include "VeskarUI/Sorting/SortDownloadsView.h"
@@ -171,4 +172,18 @@ void sortWindowStates(const QString& suffix, const std::function<void(QWidget&, 
     scene.waitForResult();
     scene.copyPace = 0;
     shoot(scene, "sort-result-stopped" + suffix, save);
+
+    // Every file copied again, to a drive whose memory may have answered the
+    // read-back: the green result with the line naming those copies.
+    m.sorting().again();
+    finished(m.sorting().settled(), 20000);
+    QDir(scene.mount() + "/" + m.sorting().target()->shoot.path + "/Assets").removeRecursively();
+    m.sorting().selectAll();
+    {
+        KeptInMemory faults;
+        const VerifiedCopy::Seam::Install installed(faults);
+        m.sorting().copy(false);
+        scene.waitForResult();
+    }
+    shoot(scene, "sort-result-from-memory" + suffix, save);
 }

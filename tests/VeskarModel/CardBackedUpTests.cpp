@@ -1,4 +1,5 @@
 #include "BackupRunning.h"
+#include "KeptInMemory.h"
 
 // When a copied card reads backed up: every one of its files on the backup drive.
 
@@ -59,13 +60,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
 // A backup drive that neither bypasses memory nor lets the copies' pages go:
 // the backup completes, and says which copies its memory may have answered for.
 TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
-    struct KeptInMemory : VerifiedCopy::Seam::Faults {
-        int fail(VerifiedCopy::Seam::Call call, int) override {
-            using C = VerifiedCopy::Seam::Call;
-            return call == C::directOpen ? EINVAL : call == C::dropPages ? EIO : 0;
-        }
-        bool finishEachBeforeNext() const override { return false; }
-    } faults;
+    KeptInMemory faults;
     const VerifiedCopy::Seam::Install installed(faults);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));

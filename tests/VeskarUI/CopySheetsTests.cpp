@@ -122,7 +122,7 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     CopyOutcomes::CopyResult stopped{"CARD-A", plan, {}};
     stopped.report.stopped = QString("The card was unplugged.");
     CopyOutcomes::CopyResult leftOut{"CARD-B", plan, {}};
-    leftOut.report.leftovers = {".A.MOV.veskar"};
+    leftOut.report.outcomes = {{plan.items[0], VerifiedCopy::Result::skipped("already in the folder")}};
     m.copyOutcomes().setResult(stopped);
     m.copyOutcomes().setResult(leftOut);
 
@@ -163,6 +163,52 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_FALSE(m.copyOutcomes().result());
+}
+
+// The heading says what became of the copy: stopped, finished with files left
+// out (with the note that those are still red on the card), or finished whole
+// with something to know, where nothing is said to be left out or stopped.
+TEST_F(CopySheets, TheResultHeadingSaysWhetherFilesWereLeftOut) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V"), item("B.MOV", "V")};
+    plan.target.name = "FAKE-WORK";
+    const auto outcome = [&](size_t i, VerifiedCopy::Result result,
+                             std::optional<VerifiedCopy::ReadBackWay> way = VerifiedCopy::ReadBackWay::fromDevice) {
+        return VerifiedCopy::Outcome{plan.items[i], result, std::nullopt,
+                                     result.kind == VerifiedCopy::Result::Case::copied ? way : std::nullopt};
+    };
+    const VerifiedCopy::Result copied = VerifiedCopy::Result::copied();
+    struct Case {
+        const char* what;
+        VerifiedCopy::Report report;
+        QString heading;
+        bool stillRed;
+        QString line;
+    } cases[] = {
+        {"stopped", {{outcome(0, copied), outcome(1, VerifiedCopy::Result::notStarted())}, QString("The card was unplugged.")},
+         "Copy stopped", true, "The card was unplugged."},
+        {"a name left alone", {{outcome(0, copied), outcome(1, VerifiedCopy::Result::skipped("taken"))}},
+         "Copy finished, with files left out", true, "Left alone, name already in the folder (1): B.MOV"},
+        {"a hidden copy left behind", {{outcome(0, copied), outcome(1, copied)}, std::nullopt, {".A.MOV.veskar"}},
+         "Copy finished, with something to know", false,
+         "An unfinished hidden copy may be left on FAKE-WORK (.A.MOV.veskar); Veskar removes it next time."},
+        {"maybe checked from memory",
+         {{outcome(0, copied), outcome(1, copied, VerifiedCopy::ReadBackWay::maybeFromMemory)}},
+         "Copy finished, with something to know", false, "Maybe checked from memory rather than read back from FAKE-WORK (1): B.MOV."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.copyOutcomes().setResult(CopyOutcomes::CopyResult{"CARD-1", plan, c.report});
+        auto* sheet = new CopyResultSheet(m);
+        SheetDialog dialog(sheet, sheet->title(), nullptr);
+        dialog.show();
+        EXPECT_EQ(sheet->findChild<QLabel*>("heading")->text(), c.heading);
+        EXPECT_EQ(dialog.windowTitle(), c.heading);
+        EXPECT_EQ(sheet->findChild<QLabel*>("stillRed")->isVisible(), c.stillRed);
+        EXPECT_TRUE(labels(*sheet, "summaryLine").contains(c.line)) << labels(*sheet, "summaryLine").join('\n').toStdString();
+        m.copyOutcomes().setResult(std::nullopt);
+    }
 }
 
 // A card whose second clip's name is taken in the project by other bytes, its

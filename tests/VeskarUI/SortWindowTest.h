@@ -34,6 +34,22 @@ protected:
     }
     static SortDownloadsView& view(SortWindow& w) { return *w.view(); }
 
+    // The working drive FAKE-WORK with the project Launch, one download
+    // (song.wav), the model started and its window open. Call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    struct OneSong {
+        AppModel* m = nullptr;
+        SortWindow* w = nullptr;
+        QString song;
+    };
+    void openWithASong(OneSong& out) {
+        ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+        project(day(2025, 6, 1), "Launch");
+        out.song = download("song.wav", "RIFF");
+        out.m = &startSorting();
+        out.w = &open(*out.m);
+    }
+
     // Clicks a row of a list `atX` of the way across it (0.95: the empty space right of its texts).
     static void clickRow(SortRowList* list, int row, double atX = 0.5) {
         const QRect r = list->visualRect(list->model()->index(row, 0));

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
+#include "KeptInMemory.h"
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Copy/Tidy.h"
@@ -226,6 +227,7 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     const QString copy = mountOf() + "/" + shoot + "/Assets/song.wav";
     EXPECT_TRUE(QFileInfo::exists(copy));
     EXPECT_TRUE(done.allGood());
+    EXPECT_TRUE(done.summaryLines().empty()) << "a whole copy read back from the drive has nothing more to say";
     EXPECT_EQ(done.title()->text(), "1 file copied and checked");
     EXPECT_EQ(done.place()->text(), "FAKE-WORK › Acme › " + shoot.section('/', -1) + " › Assets");
     EXPECT_EQ(done.status()->text(), "The originals are still in Downloads.");
@@ -260,14 +262,34 @@ TEST_F(SortWindowTest, ADownloadGoesToAssetsAndItsOriginalToTheBin) {
     EXPECT_FALSE(m.sorting().state());
 }
 
+// A working drive whose memory may have answered the copy's read-back: the
+// sort copy went through whole, and its result says which copies were maybe
+// checked from memory, and nothing else of its summary.
+TEST_F(SortWindowTest, ACopyMaybeCheckedFromMemorySaysSo) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    KeptInMemory faults;
+    const VerifiedCopy::Seam::Install installed(faults);
+    m.sorting().toggle(s.song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    SortDoneView& done = *view(w).done();
+    EXPECT_TRUE(done.allGood());
+    EXPECT_EQ(done.title()->text(), "1 file copied and checked");
+    QStringList lines;
+    for (QLabel* line : done.summaryLines()) lines << line->text();
+    EXPECT_EQ(lines, QStringList{"Maybe checked from memory rather than read back from FAKE-WORK (1): song.wav."});
+}
+
 // The same road by keys alone: Return copies, Tab and Space move the original,
 // Return ends it.
 TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
-    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
-    const QString shoot = project(day(2025, 6, 1), "Launch");
-    const QString song = download("song.wav", "RIFF");
-    AppModel& m = startSorting();
-    SortWindow& w = open(m);
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
     DownloadsColumn& col = *view(w).downloads();
     w.activateWindow();
     col.list()->setFocus();
@@ -276,7 +298,7 @@ TEST_F(SortWindowTest, KeysAloneCopyAndBin) {
     EXPECT_FALSE(m.sorting().progress());
     QTest::keyClick(col.list(), Qt::Key_Down);
     QTest::keyClick(col.list(), Qt::Key_Space);
-    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{s.song});
     QTest::keyClick(col.list(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
     SortDoneView* done = view(w).done();
@@ -324,11 +346,10 @@ TEST_F(SortWindowTest, TabReachesThePutColumnWithFilesTicked) {
 // window's default: "Unselect all" unticks rather than copies, and "Sort
 // more" goes back to the columns rather than closing the window.
 TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
-    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
-    project(day(2025, 6, 1), "Launch");
-    const QString song = download("song.wav", "RIFF");
-    AppModel& m = startSorting();
-    SortWindow& w = open(m);
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
     DownloadsColumn& col = *view(w).downloads();
     const auto tabTo = [](QWidget* target) {
         for (int i = 0; i < 12 && QApplication::focusWidget() != target; ++i)
@@ -337,14 +358,14 @@ TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
     };
     w.activateWindow();
     col.list()->setFocus();
-    m.sorting().toggle(song);
+    m.sorting().toggle(s.song);
     ASSERT_TRUE(tabTo(col.unselectAllButton()));
     QTest::keyClick(col.unselectAllButton(), Qt::Key_Return);
     EXPECT_TRUE(m.sorting().state()->picked.isEmpty());
     EXPECT_FALSE(m.sorting().progress());
     EXPECT_FALSE(m.sorting().done());
 
-    m.sorting().toggle(song);
+    m.sorting().toggle(s.song);
     QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
     SortDoneView* done = view(w).done();
