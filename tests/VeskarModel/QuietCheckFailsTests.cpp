@@ -37,6 +37,15 @@ protected:
         log = std::make_unique<LogCatcher>();
     }
 
+    // The working drive unplugged, and the model idle again.
+    void unplugWork(const Setup& s) {
+        const QString point = work.mountPoint();
+        ASSERT_TRUE(work.volume->unmount());
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !mountedAt(m(), s.work); }, 30000));
+        ASSERT_TRUE(finished(m().idle(), 30000));
+    }
+
     int logged(const char* how, const QString& card) const {
         return log->count("veskar.model", QtWarningMsg,
                           QString(how) + " (" + ModelFailure::text(FailureKind::catalog) + ") while checking the card " +
@@ -58,11 +67,7 @@ TEST_F(QuietCheckFails, AfterTheWorkingDriveWentTheSafeVerdictGoes) {
     Setup s;
     ASSERT_NO_FATAL_FAILURE(copiedThenFailing(s));
 
-    const QString point = work.mountPoint();
-    ASSERT_TRUE(work.volume->unmount());
-    emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !mountedAt(m(), s.work); }, 30000));
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_NO_FATAL_FAILURE(unplugWork(s));
     ASSERT_GT(failed->load(), 0) << "no quiet check ran once the drive went";
 
     EXPECT_FALSE(askCard(m().card(s.card), &CardSession::verdict).has_value()) << "judged against a drive now gone";
@@ -107,11 +112,7 @@ TEST_F(QuietCheckFails, TheDriveBackJudgesTheCardAgain) {
     Setup s;
     ASSERT_NO_FATAL_FAILURE(copiedThenFailing(s));
 
-    const QString point = work.mountPoint();
-    ASSERT_TRUE(work.volume->unmount());
-    emit events().unmounted(point);
-    ASSERT_TRUE(runUntil([&] { return !mountedAt(m(), s.work); }, 30000));
-    ASSERT_TRUE(finished(m().idle(), 30000));
+    ASSERT_NO_FATAL_FAILURE(unplugWork(s));
     ASSERT_FALSE(m().cards().values(&CardSession::check1).contains(s.card));
 
     *failing = false;
