@@ -108,11 +108,13 @@ QFuture<int> PhoneTicks::takePhoneTicks(const QUuid& board) {
                 const auto said = verdict.done.find(shot.id);
                 if (said != verdict.done.end() && said->second != shot.done) ++count;
             }
+        // Also when no shot here changed: a kept undo step may hold a shot
+        // deleted here since, and its Undo brings the shot back ticked as the
+        // phones said, for the mark below takes no tick twice.
         host_.updateQuietly(board, [&](Board& changed) {
-            if (count > 0)
-                for (ShotScene& scene : changed.scenes)
-                    for (Shot& shot : scene.shots)
-                        if (const auto said = verdict.done.find(shot.id); said != verdict.done.end()) shot.done = said->second;
+            for (ShotScene& scene : changed.scenes)
+                for (Shot& shot : scene.shots)
+                    if (const auto said = verdict.done.find(shot.id); said != verdict.done.end()) shot.done = said->second;
             if (changed.phone && (!changed.phone->applied || *changed.phone->applied < verdict.newest))
                 changed.phone->applied = verdict.newest;
         });

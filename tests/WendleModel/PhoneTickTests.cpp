@@ -194,6 +194,22 @@ TEST_F(PhoneTickTest, ThePhonesTicksMergeWithoutUndoingNewerOnesMadeHere) {
     standIn->release();
 }
 
+TEST_F(PhoneTickTest, APhoneTickOnAShotDeletedHereComesBackWithTheUndoOfTheDelete) {
+    online1();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->shots().removeShot(id(103), id(1));
+    ASSERT_EQ(shown().shots().size(), 2u);
+    // The crew ticked it meanwhile: nothing here shows it, but the mark moves on.
+    const std::int64_t newest = standIn->addPhoneTick(board1(), shotText(103), true, nowMs());
+    EXPECT_EQ(take(), 0);
+    EXPECT_EQ(phone()->applied, newest);
+    model->undo();
+    ASSERT_EQ(shown().shots().size(), 3u);
+    EXPECT_TRUE(done(103));
+    EXPECT_EQ(take(), 0);
+    EXPECT_TRUE(done(103));
+}
+
 TEST_F(PhoneTickTest, AFetchWhoseLinkWasReplacedOrWhoseDayIsGoneChangesNoShot) {
     online1();
     standIn->addPhoneTick(board1(), shotText(101), true, nowMs());
