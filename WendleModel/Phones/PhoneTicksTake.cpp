@@ -15,6 +15,7 @@
 // Ticks from the phones: fetched on the share pool, merged here once the
 // board, its link and its token are read again. A tick made here later than
 // the phone's (by `made`), or still queued, wins; the phone wins a tie. The
+// phones' say goes into the undo steps as well, so no Undo takes it back. The
 // `applied` mark moves on to the newest tick fetched even when no shot
 // changed, so no tick is taken twice.
 namespace wendle {
@@ -102,19 +103,24 @@ QFuture<int> PhoneTicks::takePhoneTicks(const QUuid& board) {
         const TickVerdict verdict = judgeTicks(std::move(ticks), now->phone->applied, kept_.local,
                                                queued == kept_.queued.end() ? nullptr : &queued->second);
         if (!verdict.any) return giveCount(promise, 0);
+        // A say the shot here already holds changes nothing, and is kept out
+        // of the undo steps too: it is most often this computer's own tick
+        // coming back from the service, which must stay one Undo away. Any
+        // other say goes into every step as well, a shot deleted here since
+        // included, so that Undo brings the shot back as the phones left it.
+        std::map<QUuid, bool> says = verdict.done;
         int count = 0;
         for (const ShotScene& scene : now->scenes)
             for (const Shot& shot : scene.shots) {
-                const auto said = verdict.done.find(shot.id);
-                if (said != verdict.done.end() && said->second != shot.done) ++count;
+                const auto said = says.find(shot.id);
+                if (said == says.end()) continue;
+                if (said->second == shot.done) says.erase(said);
+                else ++count;
             }
-        // Also when no shot here changed: a kept undo step may hold a shot
-        // deleted here since, and its Undo brings the shot back ticked as the
-        // phones said, for the mark below takes no tick twice.
         host_.updateQuietly(board, [&](Board& changed) {
             for (ShotScene& scene : changed.scenes)
                 for (Shot& shot : scene.shots)
-                    if (const auto said = verdict.done.find(shot.id); said != verdict.done.end()) shot.done = said->second;
+                    if (const auto said = says.find(shot.id); said != says.end()) shot.done = said->second;
             if (changed.phone && (!changed.phone->applied || *changed.phone->applied < verdict.newest))
                 changed.phone->applied = verdict.newest;
         });

@@ -210,6 +210,22 @@ TEST_F(PhoneTickTest, APhoneTickOnAShotDeletedHereComesBackWithTheUndoOfTheDelet
     EXPECT_TRUE(done(103));
 }
 
+// The service hands back this computer's own ticks with the phones' ones: a
+// tick made here stays one Undo away, whatever the phones ticked meanwhile.
+TEST_F(PhoneTickTest, ATickMadeHereComingBackFromTheServiceCanStillBeUndone) {
+    online1();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    tick(101);
+    ASSERT_TRUE(senderEnded());
+    ASSERT_EQ(standIn->phoneTicks(board1()).size(), 1u);
+    standIn->addPhoneTick(board1(), shotText(103), true, nowMs() + 10);
+    EXPECT_EQ(take(), 1);
+    ASSERT_TRUE(done(101) && done(103));
+    model->undo();
+    EXPECT_FALSE(done(101)) << "the tick made here is undone";
+    EXPECT_TRUE(done(103)) << "the phone's tick stays";
+}
+
 TEST_F(PhoneTickTest, AFetchWhoseLinkWasReplacedOrWhoseDayIsGoneChangesNoShot) {
     online1();
     standIn->addPhoneTick(board1(), shotText(101), true, nowMs());
