@@ -224,6 +224,11 @@ TEST_F(PhoneTickTest, ATickMadeHereComingBackFromTheServiceCanStillBeUndone) {
     model->undo();
     EXPECT_FALSE(done(101)) << "the tick made here is undone";
     EXPECT_TRUE(done(103)) << "the phone's tick stays";
+    // And the phones hear of it.
+    ASSERT_TRUE(senderEnded());
+    ASSERT_EQ(pushes().size(), 2u);
+    EXPECT_EQ(pushed(1).at(0)["shot"], shotText(101));
+    EXPECT_EQ(pushed(1).at(0)["done"], false);
 }
 
 TEST_F(PhoneTickTest, AFetchWhoseLinkWasReplacedOrWhoseDayIsGoneChangesNoShot) {
