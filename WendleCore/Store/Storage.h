@@ -114,7 +114,7 @@ public:
 
     struct VideoCopyProblem : std::exception {
         enum class Kind {
-            noSpace,     // the volume has too little free space for it
+            noSpace,     // the volume has too little free space for it, or ran out of it while the copy was written
             unreadable,  // the file could not be read or the copy written
             stopped,     // the caller's stop flag was set: nothing is left behind
         };

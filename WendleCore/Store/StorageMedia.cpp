@@ -50,6 +50,9 @@ QString lastComponent(const QString& name) { return name.section(u'/', -1); }
 
 QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
 
+// The volume (or the user's share of it) has no room left.
+bool noRoom(int e) { return e == ENOSPC || e == EDQUOT; }
+
 }  // namespace
 
 // ---- pictures and documents ----
@@ -154,11 +157,15 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
     const SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd out(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.ok()) throw mediaOutside(target);
+    if (!out.ok()) {
+        const int e = errno;
+        throw noRoom(e) ? VideoCopyProblem(Kind::noSpace, need) : VideoCopyProblem(Kind::unreadable);
+    }
 
     constexpr std::size_t chunk = 8'388'608;
     bool ok = true;
     bool stopped = false;
+    int writeError = 0;  // the copy's own write or sync, as against the file's read
     {
         std::vector<char> buffer(chunk);
         std::int64_t count = 0;
@@ -175,19 +182,30 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
                 break;
             }
             if (n == 0) break;
-            if (SafeFiles::writeAll(out.get(), buffer.data(), static_cast<std::size_t>(n)) != 0) {
+            if ((writeError = SafeFiles::writeAll(out.get(), buffer.data(), static_cast<std::size_t>(n))) != 0) {
                 ok = false;
                 break;
             }
             count += n;
         }
-        ok = ok && ::fsync(out.get()) == 0 && count == size;
+        if (ok && ::fsync(out.get()) != 0) {
+            writeError = errno;
+            ok = false;
+        }
+        ok = ok && count == size;
     }
-    ok = out.reset() == 0 && ok;
+    if (const int closed = out.reset(); closed != 0 && ok) {
+        writeError = closed;
+        ok = false;
+    }
     ok = ok && SafeFiles::renameNoReplace(folder.get(), temp.constData(), folder.get(), finalName.constData()) == 0;
     if (!ok) {
         ::unlinkat(folder.get(), temp.constData(), 0);
-        throw VideoCopyProblem(stopped ? Kind::stopped : Kind::unreadable);
+        if (stopped) throw VideoCopyProblem(Kind::stopped);
+        // A volume that ran out of room while the copy was written (another
+        // program took it meanwhile, or a quota its free count does not show).
+        if (noRoom(writeError)) throw VideoCopyProblem(Kind::noSpace, need);
+        throw VideoCopyProblem(Kind::unreadable);
     }
     SafeFiles::syncFolder(folder.get());
     return target;
@@ -276,7 +294,7 @@ std::unique_ptr<Storage::IncomingFile> Storage::receivePicture(const QString& na
     SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.ok()) throw mediaOutside(target);
+    if (!fd.ok()) mediaFailWith(errno, target);
     return std::unique_ptr<IncomingFile>(
         new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, true));
 }
@@ -289,7 +307,7 @@ std::unique_ptr<Storage::IncomingFile> Storage::receiveVideo(const QString& ext)
     SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
     SafeFiles::Fd fd(::openat(folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.ok()) throw mediaOutside(target);
+    if (!fd.ok()) mediaFailWith(errno, target);
     return std::unique_ptr<IncomingFile>(
         new IncomingFile(this, std::move(hold), std::move(folder), std::move(fd), temp, finalName, target, false));
 }

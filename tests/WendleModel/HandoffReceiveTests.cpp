@@ -1,5 +1,6 @@
 #include "HandoffFixture.h"
 
+#include "Support/TestVolumes.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Handoff/PieceFetcher.h"
 #include "WendleModel/Sharing/UploadSet.h"
@@ -15,6 +16,9 @@
 #include <thread>
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -257,6 +261,31 @@ TEST_F(HandoffReceiveTest, AProjectThatCannotBeOpenedChangesNothing) {
         for (const QString& f : filesIn("media")) QFile::remove(store->url(f));
         for (const QString& f : filesIn("videos")) QFile::remove(store->videosFolder() + u'/' + f);
     }
+}
+
+// The store's pictures folder turned read-only: the bringing stops at its
+// first file and says the system's reason, with the board left waiting.
+TEST_F(HandoffReceiveTest, AStoreThatCannotTakeTheFilesSaysWhyAndChangesNothing) {
+    storeBoards({board(1)});
+    makeHandoffModel();
+    BoardHandoff& handoff = model->handoff();
+    sendPackage(project(), "Spring");
+    finish(handoff.checkOtherMac());
+    const QByteArray folder = QFile::encodeName(store->mediaFolder());
+    const TestVolumes::BoundFolder bound(store->mediaFolder(), store->mediaFolder());
+    ASSERT_TRUE(bound.ok());
+    ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const auto before = model->boards();
+
+    finish(handoff.bringHere(id(10)));
+    EXPECT_EQ(model->boards(), before);
+    ASSERT_TRUE(model->problem());
+    EXPECT_TRUE(model->problem()->contains(QString::fromLocal8Bit(std::strerror(EROFS)))) << model->problem()->toStdString();
+    EXPECT_TRUE(model->problem()->contains(store->url(pictureName(1)))) << model->problem()->toStdString();
+    EXPECT_EQ(handoff.waitingBoards().size(), 1u);
+    EXPECT_TRUE(filesIn("media").isEmpty());
+    EXPECT_TRUE(sent("DELETE").empty());
 }
 
 TEST_F(HandoffReceiveTest, ASecondTryFetchesOnlyWhatDidNotArrive) {

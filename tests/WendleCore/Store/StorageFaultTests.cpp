@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -82,6 +83,67 @@ TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
     EXPECT_TRUE(names(store.videosFolder()).isEmpty());
     EXPECT_EQ(names(mount), (QStringList{"filler", "veskar wendle"}));
     ::unlink(QFile::encodeName(mount + "/../clip.mov").constData());
+}
+
+// Room the volume seemed to have (another program took it meanwhile, a quota
+// the volume's free count does not show) runs out while the video is written:
+// said as no room, as a volume with too little room is, never as a video that
+// could not be read.
+TEST(StorageOnAFullDisk, AVideoCopyThatRunsOutOfRoomWhileWrittenSaysSo) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "WENDLE_TIGHT", .sizeMiB = 4});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason();
+    const QString mount = volume.mountPoint();
+    Storage store(mount + "/veskar wendle", mount, std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+    const QString clip = mount + "/../clip.mov";
+    const QByteArray movie(6 << 20, 'm');
+    write(clip, movie);
+    try {
+        store.copyVideo(clip, std::int64_t{1} << 40);
+        ADD_FAILURE() << "a copy larger than the volume was made";
+    } catch (const Storage::VideoCopyProblem& p) {
+        EXPECT_EQ(p, Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::noSpace, movie.size() + Storage::videoSpare));
+    }
+    EXPECT_TRUE(names(store.videosFolder()).isEmpty());
+    ::unlink(QFile::encodeName(clip).constData());
+}
+
+// A store whose volume turned read-only: every new file is refused with the
+// system's own reason, which is what the user reads, never as a file that
+// would have gone outside the store's folder.
+TEST(StorageOnAReadOnlyDisk, NewFilesAreRefusedForWhatTheyAre) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "WENDLE_LOCKED", .sizeMiB = 4});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason();
+    const QString mount = volume.mountPoint();
+    Storage store(mount + "/veskar wendle", mount, std::make_shared<PasswordSeal>(QByteArray(32, 'k')));
+    store.ensureFolder(store.videosFolder());
+    const QString clip = mount + "/../clip.mov";
+    write(clip, "0123456789");
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(mount).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << strerror(errno);
+
+    const auto refusedAsReadOnly = [](const auto& make, const char* what) {
+        try {
+            make();
+            ADD_FAILURE() << what << ": made on a read-only volume";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::errc::read_only_file_system) << what << ": " << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << what << ": refused as " << e.what();
+        }
+    };
+    refusedAsReadOnly([&] { store.receivePicture(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF.jpg")); },
+                      "a received picture");
+    refusedAsReadOnly([&] { store.receiveVideo(QStringLiteral("mov")); }, "a received video");
+    refusedAsReadOnly([&] { store.saveMedia("picture", "jpg"); }, "a stored picture");
+    try {
+        store.copyVideo(clip, std::int64_t{1} << 40);
+        ADD_FAILURE() << "a video copied onto a read-only volume";
+    } catch (const Storage::VideoCopyProblem& p) {
+        EXPECT_EQ(p.kind, Storage::VideoCopyProblem::Kind::unreadable);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "a video copy refused as " << e.what();
+    }
+    ::unlink(QFile::encodeName(clip).constData());
 }
 
 // A damaged boards file found while the disk is full: the boards restored from
