@@ -132,8 +132,12 @@ CardCopies cardCopies(const Check1Result& check, const VerifiedCopy::Report& rep
 
 void BackupRunner::cardCopied(const QString& card, const Check1Result& check, const VerifiedCopy::Plan& plan,
                               const VerifiedCopy::Report& report) {
-    if (!model_ || !ticked(card)) return;
-    if (report.copied().empty()) return;
+    if (!model_ || report.copied().empty()) return;
+    // The files just copied are on no backup drive yet: an earlier backup of
+    // the card speaks for the card no more, whether or not this copy's backup
+    // is queued, and whatever becomes of it.
+    if (cardDone_.erase(card) > 0) announce(Field::cardDone);
+    if (!ticked(card)) return;
     const CardCopies copies = cardCopies(check, report);
     for (const DriveRecord& backup : cardTargets()) {
         if (!model_ || model_->asleep()) return;

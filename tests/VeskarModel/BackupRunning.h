@@ -258,9 +258,9 @@ protected:
 
     // The card's copy into the wedding's footage folder ended, with a result
     // for each of the clips it was to copy (by number), each copied one with
-    // the fingerprint read from the card; its card is ticked.
+    // the fingerprint read from the card; its card is ticked unless not `ticked`.
     void cardCopyEnds(BackupRunner& r, const QString& card, const Check1Result& check,
-                      const std::map<int, VerifiedCopy::Result>& results) {
+                      const std::map<int, VerifiedCopy::Result>& results, bool ticked = true) {
         VerifiedCopy::Plan plan;
         plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
         plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
@@ -271,7 +271,7 @@ protected:
             if (result.kind == VerifiedCopy::Result::Case::copied) item.hash = clipPrints.at(i);
             report.outcomes.push_back({.item = item, .result = result});
         }
-        r.setCardTick(card, true);
+        r.setCardTick(card, ticked);
         r.cardCopied(card, check, plan, report);
     }
 

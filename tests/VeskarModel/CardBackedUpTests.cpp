@@ -368,3 +368,53 @@ TEST_F(BackupRunning, ACardWhoseCopyWasWrittenOverOnTheWorkingDriveDoesNotReadBa
         catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
     }
 }
+
+// A card backed up whole, then shot on and copied again: its new clips are on
+// the working drive only. Whether their backup is stopped mid-copy or never
+// queued (the card's tick off), the card no longer reads backed up on the
+// strength of the earlier backup, which holds none of the new clips.
+TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
+    const struct {
+        const char* what;
+        bool ticked;
+    } cases[] = {{"the new clips' backup stopped mid-copy", true}, {"the new clips never queued for a backup", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backupHold = {};
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        BackupRunner& r = m.backupRunner();
+        const auto idle = [&] { return runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000); };
+
+        // The first go: the card held two clips, copied and backed up whole.
+        Check1Result firstGo = cardCheck("CARD-1", {});
+        firstGo.files.resize(2);
+        cardCopyEnds(r, "CARD-1", firstGo, {{1, VerifiedCopy::Result::copied()}, {2, VerifiedCopy::Result::copied()}});
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+        const std::optional<BackupRunner::CardState> before = r.cardState("CARD-1");
+        ASSERT_TRUE(before && before->kind == BackupRunner::CardState::Case::done);
+
+        // The second go copies the two clips shot since.
+        holdBackupsAt(1);
+        cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {1, 2}),
+                     {{3, VerifiedCopy::Result::copied()}, {4, VerifiedCopy::Result::copied()}}, c.ticked);
+        if (c.ticked) {
+            ASSERT_EQ(r.jobs().size(), 1u);
+            ASSERT_TRUE(runUntil([&] { return gate->reached(); }, 20000)) << "the backup never reached its first file";
+            r.stop(vaultId, false);
+            gate->letGo();
+        } else {
+            EXPECT_TRUE(r.jobs().empty());
+        }
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere + "/Footage/A004.MOV"));
+        EXPECT_FALSE(r.cardDone().contains("CARD-1"));
+        EXPECT_FALSE(r.cardState("CARD-1")) << "said backed up with its new clips on the working drive only";
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
