@@ -123,6 +123,11 @@ TEST(BudgetSummary, BoxesAndBarSayWhereTheMoneyIs) {
     EXPECT_FALSE(BudgetSummary::of(spending(0, {}), false).bar);
     EXPECT_EQ(BudgetSummary::of(spending(0, {}), false).boxes[2].title, QStringLiteral("LEFT"));
     EXPECT_EQ(BudgetSummary::of(spending(0, {5}), false).boxes[2].title, QStringLiteral("OVER"));
+    // Spent to the cent: nothing left, and not over.
+    const BudgetSummary spentOut = BudgetSummary::of(spending(0.3, {0.1, 0.2}), false);
+    EXPECT_EQ(spentOut.boxes[2].title, QStringLiteral("LEFT"));
+    EXPECT_FALSE(spentOut.boxes[2].red);
+    EXPECT_FALSE(spentOut.bar->red);
     // Under budget: blue, 42%.
     const BudgetSummary under = BudgetSummary::of(spending(1000, {420}), false);
     EXPECT_FALSE(under.bar->red);
