@@ -138,6 +138,13 @@ Budget Budget::starting() {
     return b;
 }
 
+Budget Budget::startingOf(const QUuid& section) {
+    Budget b = starting();
+    for (std::size_t i = 0; i < b.lines.size(); ++i)
+        b.lines[i].id = QUuid::createUuidV5(section, QStringLiteral("budget line %1").arg(i));
+    return b;
+}
+
 double Budget::spent() const {
     std::vector<double> amounts;
     for (const BudgetLine& l : lines)

@@ -317,6 +317,32 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     EXPECT_EQ(stored().lines[1].amount, 2005);
 }
 
+// A section never given a budget shows the starting lines; what is typed into
+// them from the first key on is kept on the line it was typed in.
+TEST_F(BudgetViewTest, TypingIntoABudgetNeverStoredKeepsEveryKey) {
+    open(std::nullopt);
+    ASSERT_TRUE(item());
+    ASSERT_EQ(item()->rows().size(), 3u);
+    lookAtSection(300);
+    // The rows top to bottom, as drawn.
+    const auto drawn = [&] {
+        std::vector<BudgetRowItem*> rows(item()->rows().begin(), item()->rows().end());
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->scenePos().y() < b->scenePos().y(); });
+        return rows;
+    };
+    BudgetRowItem* second = drawn().at(1);
+    clickInScene(*canvas, second->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(second->editor());
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("Van"));
+    settle();
+    ASSERT_TRUE(model->boardHandle(id(1))->sections.front().budget);
+    ASSERT_EQ(stored().lines.size(), 3u);
+    EXPECT_EQ(stored().lines[1].text, (std::map<QString, QString>{{QStringLiteral("item"), QStringLiteral("Van")}}));
+    EXPECT_TRUE(Budget::isBlank(stored().lines[0]));
+    ASSERT_TRUE(drawn().at(1)->editor());
+    EXPECT_EQ(drawn().at(1)->editor()->toPlainText(), QStringLiteral("Van"));
+}
+
 // A cell is one line: lines pasted into it are joined, each run of breaks one
 // space, whether by the paste key or from the cell's own menu (as a middle
 // click pastes too).
