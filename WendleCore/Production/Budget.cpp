@@ -5,12 +5,52 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace wendle {
 
 namespace {
 
 bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
+
+// The sum of amounts as the sum of the decimals they were typed as. Each
+// amount is the double nearest what was typed, so it is counted in whole
+// units of the finest decimal place any of them shows (read back in its
+// shortest form) and the whole units are added exactly: 0.10 + 0.20 is the
+// 0.30 a budget of 0.30 holds, not a hair over it. Amounts too large or too
+// fine to count so are added as they are.
+double typedSum(const std::vector<double>& amounts) {
+    double plain = 0;
+    for (double a : amounts) plain += a;
+    constexpr int finest = 15;
+    int places = 0;
+    for (double a : amounts) {
+        if (!std::isfinite(a)) return plain;
+        std::array<char, 400> text;
+        const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::fixed);
+        if (ec != std::errc()) return plain;
+        const char* point = std::find(text.data(), end, '.');
+        if (point != end) places = std::max(places, int(end - point - 1));
+        if (places > finest) return plain;
+    }
+    double scale = 1;  // exact: a power of ten up to 10^22
+    for (int i = 0; i < places; ++i) scale *= 10;
+    // Below 2^51 units an amount is within far less than half a unit of a
+    // whole number of them; below 2^53 the sum of units is a double exactly.
+    constexpr double mostUnits = 2251799813685248.0;   // 2^51
+    constexpr std::int64_t mostSum = 9007199254740992;  // 2^53
+    std::int64_t units = 0;
+    for (double a : amounts) {
+        const double scaled = a * scale;
+        if (!(std::abs(scaled) < mostUnits)) return plain;
+        units += std::llround(scaled);
+        if (units >= mostSum || units <= -mostSum) return plain;
+    }
+    return double(units) / scale;
+}
 
 }  // namespace
 
@@ -98,18 +138,25 @@ Budget Budget::starting() {
     return b;
 }
 
+Budget Budget::startingOf(const QUuid& section) {
+    Budget b = starting();
+    for (std::size_t i = 0; i < b.lines.size(); ++i)
+        b.lines[i].id = QUuid::createUuidV5(section, QStringLiteral("budget line %1").arg(i));
+    return b;
+}
+
 double Budget::spent() const {
-    double sum = 0;
+    std::vector<double> amounts;
     for (const BudgetLine& l : lines)
-        if (l.amount) sum += *l.amount;
-    return sum;
+        if (l.amount) amounts.push_back(*l.amount);
+    return typedSum(amounts);
 }
 
 double Budget::tax() const {
-    double sum = 0;
+    std::vector<double> taxes;
     for (const BudgetLine& l : lines)
-        if (l.tax) sum += *l.tax;
-    return sum;
+        if (l.tax) taxes.push_back(*l.tax);
+    return typedSum(taxes);
 }
 
 std::optional<double> Budget::left() const {
@@ -140,18 +187,20 @@ std::vector<std::pair<QString, double>> Budget::groupTotals() const {
     const QString other = QStringLiteral("Other");
     // Names match exactly (case and inner spaces count, canonically equivalent
     // forms are one name); a group typed as "Other" joins the lines without one.
-    std::vector<std::pair<QString, double>> totals;
+    std::vector<std::pair<QString, std::vector<double>>> amounts;
     for (const BudgetLine& l : lines) {
         if (!l.amount) continue;
         QString name = l.value(*group).trimmed();
         if (name.isEmpty()) name = other;
-        auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return Text::same(t.first, name); });
-        if (it == totals.end()) {
-            totals.emplace_back(name, 0.0);
-            it = totals.end() - 1;
+        auto it = std::find_if(amounts.begin(), amounts.end(), [&](const auto& a) { return Text::same(a.first, name); });
+        if (it == amounts.end()) {
+            amounts.emplace_back(name, std::vector<double>{});
+            it = amounts.end() - 1;
         }
-        it->second += *l.amount;
+        it->second.push_back(*l.amount);
     }
+    std::vector<std::pair<QString, double>> totals;
+    for (const auto& [name, each] : amounts) totals.emplace_back(name, typedSum(each));
     std::stable_partition(totals.begin(), totals.end(), [&](const auto& t) { return t.first != other; });
     return totals;
 }

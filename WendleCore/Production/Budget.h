@@ -98,6 +98,10 @@ struct Budget {
 
     // The budget of a new section: the starting columns and three blank lines.
     static Budget starting();
+    // The budget a section shows until it stores one: the starting budget with
+    // its lines' ids drawn from the section's, so that the lines drawn and the
+    // lines a first edit finds are the same lines.
+    static Budget startingOf(const QUuid& section);
 
     // ---- totals and queries ----
     double spent() const;

@@ -48,7 +48,7 @@ BoardBudgets::~BoardBudgets() { gone_->store(true); }
 Budget BoardBudgets::budget(const QUuid& section, const QUuid& board) const {
     if (const FeatureHost::BoardHandle b = host_.boardHandle(board))
         for (const BoardSection& s : b->sections)
-            if (s.id == section) return s.budget.value_or(Budget::starting());
+            if (s.id == section) return s.budget.value_or(Budget::startingOf(s.id));
     return Budget::starting();
 }
 
@@ -62,7 +62,7 @@ void BoardBudgets::updateBudget(const QUuid& section, const QUuid& board, const 
         const auto found = std::find_if(b.sections.begin(), b.sections.end(),
                                         [&](const BoardSection& s) { return s.id == section; });
         if (found == b.sections.end()) return;
-        Budget budget = found->budget.value_or(Budget::starting());
+        Budget budget = found->budget.value_or(Budget::startingOf(found->id));
         change(budget);
         found->budget = std::move(budget);
     });

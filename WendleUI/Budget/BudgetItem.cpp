@@ -58,7 +58,7 @@ BudgetItem::BudgetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
 void BudgetItem::show(const BoardSection& section, const std::optional<BudgetShare>& share, bool readOnly,
                       const BudgetLook& given, double width, BoardBudgets* budgets, const QUuid& board) {
     BudgetLook look = given;
-    Budget budget = section.budget.value_or(Budget::starting());
+    Budget budget = section.budget.value_or(Budget::startingOf(section.id));
     const bool dark = Palette::isDarkFill(sheetFill(section));
     // The sheet in its fill, drawn in the dark look when the fill is dark.
     std::optional<QColor> sheet;

@@ -10,7 +10,7 @@ using namespace wendle;
 
 namespace PlanningFixture {
 
-void BudgetBoardTest::open(const Budget& budget) {
+void BudgetBoardTest::open(const std::optional<Budget>& budget) {
     Board b = board(1, QStringLiteral("Shoot"), LayoutKind::blank);
     BoardSection section(id(91), SectionKind::budget, QStringLiteral("Budget"));
     section.budget = budget;

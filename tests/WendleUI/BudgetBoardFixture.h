@@ -4,6 +4,7 @@
 #include "WendleCore/Production/Budget.h"
 
 #include <memory>
+#include <optional>
 
 namespace wendle {
 class BoardCanvas;
@@ -13,10 +14,11 @@ class BudgetItem;
 namespace PlanningFixture {
 
 // Board 1 of a real model and store with one budget section (91) holding the
-// budget given, on a canvas in an active offscreen window.
+// budget given (none: a section never given one, as an older file holds it),
+// on a canvas in an active offscreen window.
 class BudgetBoardTest : public PlanningTest {
 protected:
-    void open(const wendle::Budget& budget);
+    void open(const std::optional<wendle::Budget>& budget);
     // The section's budget block on the canvas; none when it has none.
     wendle::BudgetItem* item() const;
     // The budget as the model keeps it.

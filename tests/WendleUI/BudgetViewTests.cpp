@@ -123,6 +123,11 @@ TEST(BudgetSummary, BoxesAndBarSayWhereTheMoneyIs) {
     EXPECT_FALSE(BudgetSummary::of(spending(0, {}), false).bar);
     EXPECT_EQ(BudgetSummary::of(spending(0, {}), false).boxes[2].title, QStringLiteral("LEFT"));
     EXPECT_EQ(BudgetSummary::of(spending(0, {5}), false).boxes[2].title, QStringLiteral("OVER"));
+    // Spent to the cent: nothing left, and not over.
+    const BudgetSummary spentOut = BudgetSummary::of(spending(0.3, {0.1, 0.2}), false);
+    EXPECT_EQ(spentOut.boxes[2].title, QStringLiteral("LEFT"));
+    EXPECT_FALSE(spentOut.boxes[2].red);
+    EXPECT_FALSE(spentOut.bar->red);
     // Under budget: blue, 42%.
     const BudgetSummary under = BudgetSummary::of(spending(1000, {420}), false);
     EXPECT_FALSE(under.bar->red);
@@ -310,6 +315,32 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     typed(QStringLiteral("s"));
     EXPECT_EQ(stored().lines[0].text.at(QStringLiteral("item")), QStringLiteral("Costs"));
     EXPECT_EQ(stored().lines[1].amount, 2005);
+}
+
+// A section never given a budget shows the starting lines; what is typed into
+// them from the first key on is kept on the line it was typed in.
+TEST_F(BudgetViewTest, TypingIntoABudgetNeverStoredKeepsEveryKey) {
+    open(std::nullopt);
+    ASSERT_TRUE(item());
+    ASSERT_EQ(item()->rows().size(), 3u);
+    lookAtSection(300);
+    // The rows top to bottom, as drawn.
+    const auto drawn = [&] {
+        std::vector<BudgetRowItem*> rows(item()->rows().begin(), item()->rows().end());
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->scenePos().y() < b->scenePos().y(); });
+        return rows;
+    };
+    BudgetRowItem* second = drawn().at(1);
+    clickInScene(*canvas, second->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(second->editor());
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("Van"));
+    settle();
+    ASSERT_TRUE(model->boardHandle(id(1))->sections.front().budget);
+    ASSERT_EQ(stored().lines.size(), 3u);
+    EXPECT_EQ(stored().lines[1].text, (std::map<QString, QString>{{QStringLiteral("item"), QStringLiteral("Van")}}));
+    EXPECT_TRUE(Budget::isBlank(stored().lines[0]));
+    ASSERT_TRUE(drawn().at(1)->editor());
+    EXPECT_EQ(drawn().at(1)->editor()->toPlainText(), QStringLiteral("Van"));
 }
 
 // A cell is one line: lines pasted into it are joined, each run of breaks one

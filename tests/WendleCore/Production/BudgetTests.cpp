@@ -93,6 +93,40 @@ TEST(Budget, TotalsWithAndWithoutABudgetToSpend) {
     }
 }
 
+// Amounts are typed as decimals: their sums are the decimal sums, never a hair
+// off them, so a budget spent to the cent is not over and has nothing left.
+TEST(Budget, SumsAreTheSumsOfTheAmountsAsTyped) {
+    struct Row {
+        const char* what;
+        std::vector<double> amounts;
+        double total;  // the budget set, and what the amounts add up to
+    };
+    const std::vector<Row> rows{
+        {"two amounts that add up to the budget", {0.1, 0.2}, 0.3},
+        {"ten of a tenth", std::vector<double>(10, 0.1), 1},
+        {"a refund", {100.1, -0.1}, 100},
+        {"cents, whole units and finer", {19.99, 5, 0.005, 0.006}, 25.001},
+        {"large amounts", {123456789.12, 0.07}, 123456789.19},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Budget b = Budget::starting();
+        b.total = row.total;
+        b.lines.clear();
+        for (double a : row.amounts) b.lines.push_back(line(a, {{"group", "Crew"}}, a));
+        EXPECT_EQ(b.spent(), row.total);
+        EXPECT_EQ(b.tax(), row.total);
+        EXPECT_EQ(b.left(), 0.0);
+        EXPECT_FALSE(b.isOver());
+        EXPECT_EQ(b.groupTotals(), (std::vector<std::pair<QString, double>>{{"Crew", row.total}}));
+        EXPECT_TRUE(b.csv(QLocale::c()).endsWith("Left,,0\n")) << b.csv(QLocale::c());
+    }
+    // Amounts too large or too fine to count in units of their smallest place add as they are.
+    Budget huge = Budget::starting();
+    huge.lines = {line(1e300), line(1e300), line(1e-300)};
+    EXPECT_EQ(huge.spent(), 2e300);
+}
+
 TEST(Budget, GroupTotalsInOrderFirstMetWithOtherLast) {
     using Totals = std::vector<std::pair<QString, double>>;
     const auto group = [](const char* g) { return std::map<QString, QString>{{"group", QString::fromUtf8(g)}}; };
