@@ -259,6 +259,10 @@ WendleModel::OpenedStore WendleModel::openStore(const QString& folder) {
     OpenedStore opened;
     try {
         opened.store = Storage::named(folder);
+    } catch (const Storage::Problem& p) {
+        opened.heldElsewhere = p.kind == Storage::Problem::Kind::inUse;
+        if (opened.heldElsewhere) qCWarning(lcModel) << "another program keeps its boards in" << p.text;
+        else Log::passedOver(lcModel(), QStringLiteral("making the planning store \"%1\"").arg(folder));
     } catch (const std::exception&) {
         Log::passedOver(lcModel(), QStringLiteral("making the planning store \"%1\"").arg(folder));
     }
@@ -282,7 +286,9 @@ std::unique_ptr<WendleModel> WendleModel::live(const QString& folder, Setup setu
 std::unique_ptr<WendleModel> WendleModel::live(OpenedStore opened, Setup setup) {
     if (opened.temporary || !opened.store) {
         auto model = std::unique_ptr<WendleModel>(new WendleModel(opened.store, std::move(setup), false));
-        model->problem_ = opened.store ? WendleWords::folderNotMade() : WendleWords::noFolderAtAll();
+        model->problem_ = !opened.store          ? WendleWords::noFolderAtAll()
+                          : opened.heldElsewhere ? WendleWords::boardsOpenElsewhere()
+                                                 : WendleWords::folderNotMade();
         return model;
     }
 

@@ -152,6 +152,7 @@ public:
     struct OpenedStore {
         std::shared_ptr<Storage> store;
         bool temporary = false;
+        bool heldElsewhere = false;  // the named store is another program's now
     };
     static OpenedStore openStore(const QString& folder);
     // live() over a store opened so.

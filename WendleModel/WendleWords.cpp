@@ -95,6 +95,12 @@ QString noFolderAtAll() {
                           "can't open any. Copying cards goes on as usual.");
 }
 
+QString boardsOpenElsewhere() {
+    return QStringLiteral("Your boards are open in another Veskar, on this computer or on one that shares your home "
+                          "folder, so this one can't open them, and nothing made here is kept after you quit. Quit "
+                          "the other Veskar, then open this one again.");
+}
+
 QString boardsUnread() {
     return QStringLiteral("Your boards file couldn't be read. It's kept as it is, and Veskar Wendle writes nothing "
                           "over it until it can be read again.");
@@ -123,6 +129,8 @@ QString reason(const std::exception& error) {
             return QStringLiteral("a file would have been written outside Veskar Wendle's folder.");
         case Storage::Problem::Kind::refusedFolder:
             return QStringLiteral("Veskar Wendle's folder isn't one it may use.");
+        case Storage::Problem::Kind::inUse:
+            return QStringLiteral("another Veskar has your boards open.");
         }
     }
     return QString::fromUtf8(error.what()) + u'.';

@@ -19,6 +19,8 @@ QString loadProblem(const Storage::LoadProblem& problem);
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside);
 // The store's folder could not be made: the boards live in a temporary one.
 QString folderNotMade();
+// Another program holds the store's folder: the boards live in a temporary one.
+QString boardsOpenElsewhere();
 // Not even a temporary folder could be made: the planning area stays empty.
 QString noFolderAtAll();
 // boards.json is there but could not be read.

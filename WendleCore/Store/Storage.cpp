@@ -5,6 +5,7 @@
 #include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/KeptEntry.h"
 #include "WendleCore/Store/PasswordSeal.h"
+#include "WendleCore/Store/StoreHold.h"
 #include "WendleCore/Store/StoreLog.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ const char* Storage::Problem::what() const noexcept {
     case Kind::refusedFolder: return "refused store folder";
     case Kind::outsideFolder: return "path outside the store's folder";
     case Kind::boardsNotRead: return "the board file was not read, so it is not replaced";
+    case Kind::inUse: return "another program keeps its boards in the store's folder";
     }
     return "store problem";
 }
@@ -110,6 +112,8 @@ Storage::Storage(const QString& folder, const QString& parent, std::shared_ptr<P
         throw Problem(Problem::Kind::refusedFolder, f);
     root_ = f;
     openRoot();
+    hold_ = StoreHold::take(rootFd_.get(), root_);
+    if (!hold_) throw Problem(Problem::Kind::inUse, root_);
     ensureFolder(mediaFolder());
     sweepLeftovers();
 }

@@ -27,6 +27,7 @@
 namespace wendle {
 
 class PasswordSeal;
+class StoreHold;
 
 // The planning area's file store: one folder holding every board
 // (boards.json, its backup and set-aside copies), the saved layouts, the
@@ -62,6 +63,7 @@ public:
             refusedFolder,  // a store name or folder that breaks the rules
             outsideFolder,  // a path outside the store, or outside the folder it must be in
             boardsNotRead,  // boards.json could not be read: saving would replace the user's boards
+            inUse,          // another program keeps its boards in the folder (StoreHold)
         };
         Kind kind;
         QString text;  // the refused name or path
@@ -186,6 +188,7 @@ public:
     // The store "name" in the user's data folder (Platform::dataHome()). The
     // name must begin with "veskar wendle" and hold no "/" (refusedFolder).
     static std::shared_ptr<Storage> named(const QString& name, std::shared_ptr<PasswordSeal> seal = {});
+    // A store is made only while no other program holds its folder (inUse).
     // A throwaway store "veskar-wendle-<UUID>" in $TMPDIR (else /tmp).
     static std::shared_ptr<Storage> temporary(std::shared_ptr<PasswordSeal> seal = {});
     // The store in `folder`, which must be a direct child of `parent`. Without
@@ -418,6 +421,7 @@ private:
 
     QString root_;
     SafeFiles::Fd rootFd_;
+    std::unique_ptr<StoreHold> hold_;
     std::shared_ptr<PasswordSeal> seal_;
     Clock clock_;
 

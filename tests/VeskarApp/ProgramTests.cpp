@@ -123,9 +123,14 @@ TEST(Program, MakesThePlanningModelAtStartUp) {
     program.setProcessEnvironment(programEnvironment(dir));
     program.start(VESKAR_PROGRAM, {"--login"});
     ASSERT_TRUE(program.waitForStarted());
+    // The running program holds its store: the file is read through a store of its copy.
+    const QString peek = dir.filePath("peek/veskar wendle");
+    QDir().mkpath(peek);
     const auto kinds = [&] {
         std::vector<wendle::SectionKind> out;
-        const std::vector<wendle::Board> boards = wendle::Storage(folder, dir.filePath("data")).loadBoards();
+        QFile::remove(peek + "/boards.json");
+        QFile::copy(folder + "/boards.json", peek + "/boards.json");
+        const std::vector<wendle::Board> boards = wendle::Storage(peek, dir.filePath("peek")).loadBoards();
         for (const wendle::BoardSection& s : boards.at(0).sections) out.push_back(s.kind);
         return out;
     };

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <atomic>
 #include <map>
 #include <QFileInfo>
@@ -361,6 +363,42 @@ TEST_F(StartUpTest, LiveModelOnItsFolderOnATemporaryOneAndOnNone) {
     EXPECT_TRUE(none->problem()->startsWith("Veskar Wendle couldn't make a folder for its boards"));
     none->appWillTerminate();
     EXPECT_FALSE(none->saveFailed());
+}
+
+// Boards another program has open (on another computer sharing the home
+// folder, or one the one-program check did not see): the model runs on a
+// temporary store and says why, and nothing it saves, up to its quit, writes
+// over what that program keeps.
+TEST_F(StartUpTest, BoardsAnotherProgramHasOpenAreNeverWrittenOver) {
+    const QString name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
+    const QString home = Platform::dataHome() + u'/' + name;
+    QDir().mkpath(home);
+    Storage(home, Platform::dataHome()).saveBoards({board(1)});
+    const auto bytes = [&] {
+        QFile file(home + "/boards.json");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray theirs = bytes();
+    QProcess other;
+    other.start(VESKAR_STORE_HELPER, {home, Platform::dataHome()});
+    while (!other.canReadLine() && other.waitForReadyRead(30000)) {
+    }
+    ASSERT_EQ(other.readLine().trimmed(), "open");
+
+    auto live = WendleModel::live(name, setup());
+    ASSERT_TRUE(live->storage());
+    EXPECT_NE(live->storage()->root(), home);
+    EXPECT_TRUE(live->boards().empty());
+    EXPECT_EQ(live->problem(), "Your boards are open in another Veskar, on this computer or on one that shares your "
+                               "home folder, so this one can't open them, and nothing made here is kept after you "
+                               "quit. Quit the other Veskar, then open this one again.");
+    live->createBoard("Mine", "", LayoutKind::blank);
+    live->appWillTerminate();
+    EXPECT_EQ(bytes(), theirs);
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished());
+    QDir(live->storage()->root()).removeRecursively();
+    QDir(home).removeRecursively();
 }
 
 // A store read ahead (off the GUI thread, in the program) gives the model made

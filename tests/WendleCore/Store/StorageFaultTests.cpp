@@ -29,8 +29,8 @@ std::vector<Board> boards(int count, int from) {
     return out;
 }
 
-// The hidden names in a folder.
-QStringList hidden(const QString& folder) { return names(folder).filter(QRegularExpression("^\\.")); }
+// The hidden names in a folder, but for the lock the store holds its folder by.
+QStringList hidden(const QString& folder) { return names(folder).filter(QRegularExpression("^\\.(?!lock$)")); }
 std::string hiddenText(const QString& folder) { return hidden(folder).join(", ").toStdString(); }
 
 // Writes to `path` until the volume has no room left.
@@ -78,7 +78,7 @@ TEST(StorageOnAFullDisk, NothingPartialIsLeftAndTheOldBoardsStay) {
         EXPECT_EQ(p, Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::noSpace, 10 + Storage::videoSpare));
     }
 
-    EXPECT_EQ(names(store.root()), (QStringList{"boards.json", "media", "videos"}));
+    EXPECT_EQ(names(store.root()), (QStringList{".lock", "boards.json", "media", "videos"}));
     EXPECT_TRUE(names(store.mediaFolder()).isEmpty());
     EXPECT_TRUE(names(store.videosFolder()).isEmpty());
     EXPECT_EQ(names(mount), (QStringList{"filler", "veskar wendle"}));

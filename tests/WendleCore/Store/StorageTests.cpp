@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,6 +99,36 @@ TEST_F(StoreTest, TemporaryStoreIsPrivateAndFresh) {
     EXPECT_EQ(mode(a->root()), 0700);  // the temporary folder is shared with every user
 }
 
+// Another program holding the folder: a store there is refused while that
+// program runs, however it then ends; the stores of one program share the
+// folder, and it is another program's to take only once the last has gone.
+TEST_F(StoreTest, AFolderAnotherProgramHoldsIsRefusedUntilItEnds) {
+    const auto otherOpens = [&](QProcess& other) -> QByteArray {
+        other.start(VESKAR_STORE_HELPER, {rootPath, parent});
+        while (!other.canReadLine() && other.waitForReadyRead(30000)) {
+        }
+        return other.readLine().trimmed();
+    };
+    {
+        QProcess other;
+        ASSERT_EQ(otherOpens(other), "open");
+        EXPECT_EQ(problemOf([&] { open(); }), Storage::Problem(StorageProblemKind::inUse, rootPath));
+        other.kill();
+        ASSERT_TRUE(other.waitForFinished());
+    }
+    auto mine = open();
+    auto alsoMine = open();
+    mine.reset();
+    QProcess refused;
+    EXPECT_EQ(otherOpens(refused), "in use");
+    EXPECT_TRUE(refused.waitForFinished());
+    alsoMine.reset();
+    QProcess later;
+    EXPECT_EQ(otherOpens(later), "open");
+    later.closeWriteChannel();
+    EXPECT_TRUE(later.waitForFinished());
+}
+
 TEST_F(StoreTest, CheckInsideWorksOnThePathsText) {
     const auto store = open();
     const QString r = store->root();
@@ -170,8 +201,9 @@ TEST_F(StoreTest, FilesArePrivate) {
     for (const QString& v : names(store->videosFolder())) files << "videos/" + v;
     ASSERT_EQ(files.size(), 7);
     for (const QString& f : files) EXPECT_EQ(mode(at(f)), 0600) << f.toStdString();
-    EXPECT_EQ(names(rootPath), (QStringList{"boards.json", "boards.json.bak", "layouts.json", "media", "settings.json",
-                                            "switching-off.json", "videos"}));  // no temporary file left
+    EXPECT_EQ(names(rootPath), (QStringList{".lock", "boards.json", "boards.json.bak", "layouts.json", "media",
+                                            "settings.json", "switching-off.json", "videos"}));  // no temporary file left
+    EXPECT_EQ(mode(at(".lock")), 0600);
 }
 
 // ---- boards.json ----
@@ -224,7 +256,7 @@ TEST_F(StoreTest, MissingOrEmptyListWritesNothing) {
     auto store = open();
     EXPECT_TRUE(store->loadBoards().empty());
     EXPECT_EQ(store->loadProblem(), std::nullopt);
-    EXPECT_EQ(names(rootPath), QStringList{"media"});
+    EXPECT_EQ(names(rootPath), (QStringList{".lock", "media"}));
 
     write(at("boards.json"), "[]");
     write(at("boards.json.bak"), "old backup");
@@ -570,7 +602,7 @@ TEST_F(StoreTest, MissingFilesGiveEmptyListsAndDefaults) {
     EXPECT_EQ(store->loadSettings(), StudioSettings{});
     EXPECT_TRUE(store->loadSwitchOffs().empty());
     EXPECT_TRUE(store->setAside().empty());
-    EXPECT_EQ(names(rootPath), QStringList{"media"});
+    EXPECT_EQ(names(rootPath), (QStringList{".lock", "media"}));
 }
 
 // A layout and a switch-off written by another version (a layout kind and a
