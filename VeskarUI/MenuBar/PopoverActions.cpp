@@ -4,6 +4,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 
@@ -65,6 +66,12 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         for (const Check1Result::Group& g : askCard(model_.card(id), &CardSession::homelessGroups)) leftover += g.red;
         return Summary::copyButton(*plan, askCard(model_.card(id), &CardSession::targetLayout)) + u'\n' +
                plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
+    }
+    case Block::targetQuestion: {
+        // The question offers the working drives plugged in now.
+        QString drives;
+        for (const DriveRecord& d : model_.driveList().connectedWorking()) drives += d.uuid + u'=' + DriveList::shownName(d) + u'\n';
+        return drives;
     }
     case Block::target: {
         const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);

@@ -49,6 +49,8 @@ protected:
     // popover's content and the tray item shown over the model.
     void copiedAndShown(MountedVolume& card, MountedVolume& work) {
         s = catalogueCardBeside(card, work, 300000);
+        // A changed working drive is read again at once, not 30 s after its last read.
+        beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
         AppModel& m = start();
         ASSERT_TRUE(finished(m.idle(), 30000));
         rememberFolder(m, s.card, s.work, s.dest);
