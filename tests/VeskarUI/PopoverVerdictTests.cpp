@@ -3,11 +3,10 @@
 // and neither stays once that is no longer true; a form opened in the
 // popover answers Return and Escape as its sheet does.
 #include "Application.h"
-#include "CardFixture.h"
 #include "RecordingStatusItem.h"
+#include "VeskarModel/CardFaults.h"
 
 #include "VeskarCore/Status/CardStatus.h"
-#include "VeskarModel/CardSummary.h"
 #include "VeskarUI/Kit/DesktopLook.h"
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
@@ -23,7 +22,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -36,27 +34,23 @@ QStringList shownTexts(QWidget* top) {
     return out;
 }
 
-class PopoverVerdict : public Cards {
+class PopoverVerdict : public CardFaults {
 protected:
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
         view.reset();
         tray.reset();
-        Cards::TearDown();
+        CardFaults::TearDown();
     }
 
     // The card copied in full to the working drive, safe to format; the
     // popover's content and the tray item shown over the model.
-    void copiedAndShown(MountedVolume& card, MountedVolume& work) {
-        s = catalogueCardBeside(card, work, 300000);
+    void copiedAndShown() {
         // A changed working drive is read again at once, not 30 s after its last read.
         beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
-        AppModel& m = start();
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        rememberFolder(m, s.card, s.work, s.dest);
-        m.openCard(s.card).recheck();
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(s.card));
+        s = ready(card, work);
+        ASSERT_FALSE(HasFailure());
+        AppModel& m = model();
         view = std::make_unique<MenuPopoverView>(m, [] {});
         view->show();
         tray = std::make_unique<MenuBarController>(m, std::make_unique<RecordingStatusItem>(record), NudgePrompt{},
@@ -75,13 +69,9 @@ protected:
     }
     std::optional<MenuBarState> trayState() const { return tray->shown(); }
 
-    static bool pullOut(const QString& mount) {
-        QProcess p;
-        p.start(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
-        return p.waitForFinished(10000) && p.exitCode() == 0;
-    }
-
-    CardBeside s;
+    MountedVolume card{space.volumeRoot(), "FAKE-CARD"};
+    MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, roomy};
+    Setup s;
     std::shared_ptr<StatusRecord> record = std::make_shared<StatusRecord>();
     DesktopLook light{QDBusConnection(QStringLiteral("no bus")), QString()};
     std::unique_ptr<MenuPopoverView> view;
@@ -93,11 +83,9 @@ protected:
 // A copy deleted from the working drive: the card is no longer safe, so the
 // popover stops saying so and the tray item's green dot goes.
 TEST_F(PopoverVerdict, ACopyDeletedFromTheWorkingDriveTakesSafeAway) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    ASSERT_NO_FATAL_FAILURE(copiedAndShown(card, work));
+    ASSERT_NO_FATAL_FAILURE(copiedAndShown());
     AppModel& m = model();
     ASSERT_TRUE(QFile::remove(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV"));
     ASSERT_TRUE(runUntil([&] { return askCard(m.card(s.card), &CardSession::verdict) != CardVerdict::safe; }, 30000));
@@ -112,11 +100,9 @@ TEST_F(PopoverVerdict, ACopyDeletedFromTheWorkingDriveTakesSafeAway) {
 // seen any more. The popover asks for the drive rather than saying "Safe to
 // format".
 TEST_F(PopoverVerdict, TheWorkingDrivePulledOutTakesSafeAway) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    ASSERT_NO_FATAL_FAILURE(copiedAndShown(card, work));
+    ASSERT_NO_FATAL_FAILURE(copiedAndShown());
     AppModel& m = model();
     ASSERT_TRUE(pullOut(work.mountPoint()));
     emit events().unmounted(work.mountPoint());
@@ -132,11 +118,9 @@ TEST_F(PopoverVerdict, TheWorkingDrivePulledOutTakesSafeAway) {
 // the project's name, is the form's Create: the project is made on the
 // working drive.
 TEST_F(PopoverVerdict, AFormInThePopoverAnswersEscapeAndReturn) {
-    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
     REQUIRE_VOLUME(card);
     REQUIRE_VOLUME(work);
-    s = catalogueCardBeside(card, work, 300000);
+    s = catalogueCardBeside(card, work, clipSize);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     TrayPopover popover(m);
