@@ -379,6 +379,50 @@ TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
     EXPECT_EQ(choices(), (QStringList{"W1", "W2", "W3"}));
 }
 
+// A plan short of room on its drive offers another working drive that has
+// the room; once that drive is pulled out, the offer goes with it.
+TEST_F(MenuPopover, TheOfferOfAnotherDriveGoesWithTheDrive) {
+    TestVolumes::Volume::Options options;
+    options.name = "FAKE-ROOMY";
+    options.sizeMiB = 160;
+    options.at = space.volumeRoot() + "/FAKE-ROOMY";
+    TestVolumes::Volume roomy(TestVolumes::Volume::Type::ext4, options);
+    if (!roomy.ok()) GTEST_SKIP() << roomy.skipReason().toStdString();
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "A", "Small", DriveRole::working));
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "R", "Roomy", DriveRole::working));
+    StandInDrives::mounts(m)["A"] = space.volumeRoot() + "/Small";
+    StandInDrives::mounts(m)["R"] = roomy.mountPoint();
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    VerifiedCopy::Plan plan;
+    plan.target.uuid = "A";
+    plan.bytes = 1000;
+    VerifiedCopy::PlanProblem noRoom;
+    noRoom.kind = VerifiedCopy::PlanProblem::Kind::notEnoughSpace;
+    noRoom.sentence = "Not enough room on Small.";
+    plan.problems = {noRoom};
+    setCopyPlan(m, "C1", plan);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    ASSERT_TRUE(visible(actions->findChild<QAbstractButton*>("roomElsewhere")));
+    EXPECT_FALSE(actions->findChild<QAbstractButton*>("copy")->isEnabled());
+
+    StandInDrives::mounts(m).erase("R");
+    m.standInChanged(AppModel::Field::mounts);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    EXPECT_FALSE(visible(actions->findChild<QAbstractButton*>("roomElsewhere"))) << "no offer of a drive that has gone";
+}
+
 // The longest names a user gives, a camera clock that is off and a planned
 // copy: every text in the popover reads whole or is cut with "…" and given
 // whole as its tip, nothing overlaps, and the clock note's lines are not
