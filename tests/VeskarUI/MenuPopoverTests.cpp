@@ -382,12 +382,8 @@ TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
 // A plan short of room on its drive offers another working drive that has
 // the room; once that drive is pulled out, the offer goes with it.
 TEST_F(MenuPopover, TheOfferOfAnotherDriveGoesWithTheDrive) {
-    TestVolumes::Volume::Options options;
-    options.name = "FAKE-ROOMY";
-    options.sizeMiB = 160;
-    options.at = space.volumeRoot() + "/FAKE-ROOMY";
-    TestVolumes::Volume roomy(TestVolumes::Volume::Type::ext4, options);
-    if (!roomy.ok()) GTEST_SKIP() << roomy.skipReason().toStdString();
+    MountedVolume roomy(space.volumeRoot(), "FAKE-ROOMY", {}, 160);
+    REQUIRE_VOLUME(roomy);
     AppModel& m = start();
     plugCard(m, "C1", "Card A");
     StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "A", "Small", DriveRole::working));
