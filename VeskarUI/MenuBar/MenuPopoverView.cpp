@@ -13,6 +13,7 @@
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -161,15 +162,25 @@ QAbstractButton* MenuPopoverView::defaultButton() const {
     return actions->defaultButton();
 }
 
-void MenuPopoverView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !takesReturn(QApplication::focusWidget())) {
-        // Return presses the button that has the focus; away from every
-        // button, the card's default action.
-        QAbstractButton* focused = focusedButton(this);
-        if (QAbstractButton* b = focused ? focused : defaultButton(); b && b->isEnabled()) {
-            b->click();
-            return;
+bool MenuPopoverView::answerKey(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (form_ && layout_.column != PopoverColumn::main) {
+        if (enter) {
+            SheetParts::pressForReturn(form_);
+            return true;
         }
+        return event->key() == Qt::Key_Escape && SheetParts::pressCancel(form_);
     }
-    QWidget::keyPressEvent(event);
+    if (!enter || takesReturn(QApplication::focusWidget())) return false;
+    // Return presses the button that has the focus; away from every button,
+    // the card's default action.
+    QAbstractButton* focused = focusedButton(this);
+    QAbstractButton* b = focused ? focused : defaultButton();
+    if (!b || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+void MenuPopoverView::keyPressEvent(QKeyEvent* event) {
+    if (!answerKey(event)) QWidget::keyPressEvent(event);
 }

@@ -16,7 +16,8 @@ class QVBoxLayout;
 // or the main column (the role question, the card block or "No card plugged
 // in.", the other drives) and the footer. It reads only the model and calls
 // its actions; after each burst of changes it brings each part up to date,
-// touching only what differs. Return presses the shown block's default button.
+// touching only what differs. Return presses the shown block's default button,
+// or an open form's main button; Escape presses the form's Cancel.
 class MenuPopoverView : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,11 @@ public:
     PopoverCard* card() const { return card_; }
     // The button Return presses now, if any.
     QAbstractButton* defaultButton() const;
+    // Return and Escape as the part shown answers them: an open form as its
+    // sheet does (Return its main button, Escape its Cancel), the column by
+    // the button the user moved the focus to or the card's default action.
+    // False: the key is left to the window.
+    bool answerKey(QKeyEvent* event);
 
 signals:
     // The view's size may have changed.

@@ -4,6 +4,7 @@
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/Cards/CardSession.h"
+#include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 
@@ -63,8 +64,17 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         if (!plan) return {};
         int64_t leftover = 0;
         for (const Check1Result::Group& g : askCard(model_.card(id), &CardSession::homelessGroups)) leftover += g.red;
+        // The drive with room offered instead is one plugged in now.
+        const std::optional<DriveRecord> room = askCard(model_.card(id), &CardSession::roomElsewhere);
         return Summary::copyButton(*plan, askCard(model_.card(id), &CardSession::targetLayout)) + u'\n' +
-               plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay;
+               plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay + u'\n' +
+               (room ? room->uuid + u'=' + DriveList::shownName(*room) : QString());
+    }
+    case Block::targetQuestion: {
+        // The question offers the working drives plugged in now.
+        QString drives;
+        for (const DriveRecord& d : model_.driveList().connectedWorking()) drives += d.uuid + u'=' + DriveList::shownName(d) + u'\n';
+        return drives;
     }
     case Block::target: {
         const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);

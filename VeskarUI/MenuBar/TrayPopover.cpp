@@ -1,10 +1,8 @@
 #include "VeskarUI/MenuBar/TrayPopover.h"
 
-#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,16 +63,11 @@ void TrayPopover::paintEvent(QPaintEvent*) {
 }
 
 void TrayPopover::keyPressEvent(QKeyEvent* event) {
+    // Keys the content left, or that came to the window with no focus in it.
+    if (view_->answerKey(event)) return;
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QAbstractButton* focused = focusedButton(this);
-        if (QAbstractButton* b = focused ? focused : view_->defaultButton(); b && b->isEnabled()) {
-            b->click();
-            return;
-        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -7,7 +7,8 @@ class MenuPopoverView;
 
 // The frameless, translucent window that holds the tray popover's content on
 // a rounded panel. It fits the content as it changes, keeping the edge that
-// faces the panel where it is; Escape and lost activation close it.
+// faces the panel where it is. Escape closes it (with a form open, Escape is
+// the form's Cancel), and so does lost activation.
 class TrayPopover : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool press(const QString& name);
     QWidget* content_;
 };

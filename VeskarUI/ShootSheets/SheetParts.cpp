@@ -4,12 +4,26 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace SheetParts {
 
 namespace {
+// Clicks the content's shown, enabled button of that name; false without one.
+bool press(QWidget* content, const QString& name) {
+    for (QAbstractButton* b : content->findChildren<QAbstractButton*>()) {
+        // A main button may go by another name (the new-project form's offline one does).
+        const bool named = b->objectName() == name || (name == QLatin1String("mainButton") && b->property(mainMark).toBool());
+        if (named && b->isVisibleTo(content) && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 QLabel* wrapped(QLabel* l) {
     l->setWordWrap(true);
     l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -71,6 +85,16 @@ KitButton* mainButton(const QString& text, QWidget* parent) {
     b->setShrinks(true);
     return b;
 }
+
+void pressForReturn(QWidget* content) {
+    if (QAbstractButton* focused = focusedButton(content)) {
+        if (focused->isEnabled()) focused->click();
+        return;
+    }
+    press(content, QStringLiteral("mainButton"));
+}
+
+bool pressCancel(QWidget* content) { return press(content, QStringLiteral("cancelButton")); }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing) {
     auto* row = new QHBoxLayout;

@@ -26,6 +26,12 @@ QWidget* problemRow(const QString& text, QWidget* parent);
 KitButton* cancelButton(QWidget* parent);
 KitButton* mainButton(const QString& text, QWidget* parent);
 inline constexpr char mainMark[] = "sheetMainButton";
+// The keys of a sheet's content, wherever it is shown: Return presses the
+// button the user moved the keyboard's focus to, else the enabled main
+// button; Escape presses Cancel. pressCancel is false when there is no Cancel
+// to press.
+void pressForReturn(QWidget* content);
+bool pressCancel(QWidget* content);
 // A row pushed to the trailing edge, 8 px apart, after `leading` widgets.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing);
 // Sets a label's text colour.

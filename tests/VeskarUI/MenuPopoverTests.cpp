@@ -9,6 +9,7 @@
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/ModelMessage.h"
 #include "VeskarModel/Popover.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -333,6 +334,89 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
             EXPECT_TRUE(popover.rect().contains(QRect(label->mapTo(&popover, QPoint(0, 0)), label->size())));
         }
     }
+}
+
+// The question which working drive a card goes to offers the drives plugged
+// in now: one pulled out while the question shows is no longer a choice, and
+// one plugged in becomes one.
+TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
+        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
+        StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
+    }
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    m.openCard("C1").setAskingTarget(true);
+    cardSays(m, "C1", CardPart::askingTarget);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::targetQuestion);
+    const auto choices = [&] {
+        QStringList out;
+        for (QAbstractButton* b : actions->findChildren<QAbstractButton*>())
+            if (b->objectName().startsWith("choice:") && visible(b)) out << b->objectName().mid(7);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(choices(), (QStringList{"W1", "W2", "W3"}));
+
+    StandInDrives::mounts(m).erase("W3");
+    m.standInChanged(AppModel::Field::mounts);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::targetQuestion);
+    EXPECT_EQ(choices(), (QStringList{"W1", "W2"}));
+    EXPECT_EQ(actions->findChild<QLabel*>("questionText")->text(), CardTargets::questionText(2));
+
+    StandInDrives::mounts(m)["W3"] = space.volumeRoot() + "/W3";
+    m.standInChanged(AppModel::Field::mounts);
+    settle();
+    EXPECT_EQ(choices(), (QStringList{"W1", "W2", "W3"}));
+}
+
+// A plan short of room on its drive offers another working drive that has
+// the room; once that drive is pulled out, the offer goes with it.
+TEST_F(MenuPopover, TheOfferOfAnotherDriveGoesWithTheDrive) {
+    MountedVolume roomy(space.volumeRoot(), "FAKE-ROOMY", {}, 160);
+    REQUIRE_VOLUME(roomy);
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "A", "Small", DriveRole::working));
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "R", "Roomy", DriveRole::working));
+    StandInDrives::mounts(m)["A"] = space.volumeRoot() + "/Small";
+    StandInDrives::mounts(m)["R"] = roomy.mountPoint();
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    // The room of the plugged-in drives is read with the card's facts, off the GUI thread.
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    VerifiedCopy::Plan plan;
+    plan.target.uuid = "A";
+    plan.bytes = 1000;
+    VerifiedCopy::PlanProblem noRoom;
+    noRoom.kind = VerifiedCopy::PlanProblem::Kind::notEnoughSpace;
+    noRoom.sentence = "Not enough room on Small.";
+    plan.problems = {noRoom};
+    setCopyPlan(m, "C1", plan);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    ASSERT_TRUE(visible(actions->findChild<QAbstractButton*>("roomElsewhere")));
+    EXPECT_FALSE(actions->findChild<QAbstractButton*>("copy")->isEnabled());
+
+    StandInDrives::mounts(m).erase("R");
+    m.standInChanged(AppModel::Field::mounts);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    EXPECT_FALSE(visible(actions->findChild<QAbstractButton*>("roomElsewhere"))) << "no offer of a drive that has gone";
 }
 
 // The longest names a user gives, a camera clock that is off and a planned

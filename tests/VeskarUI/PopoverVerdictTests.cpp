@@ -1,0 +1,167 @@
+// The tray popover and the tray item over a real model and real volumes: a
+// card copied to its working drive reads "Safe to format" with a green dot,
+// and neither stays once that is no longer true; a form opened in the
+// popover answers Return and Escape as its sheet does.
+#include "Application.h"
+#include "RecordingStatusItem.h"
+#include "VeskarModel/CardFaults.h"
+
+#include "VeskarCore/Status/CardStatus.h"
+#include "VeskarUI/Kit/DesktopLook.h"
+#include "VeskarUI/MenuBar/MenuBarController.h"
+#include "VeskarUI/MenuBar/MenuPopoverView.h"
+#include "VeskarUI/MenuBar/PopoverActions.h"
+#include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/ShootSheets/ClientField.h"
+#include "VeskarUI/ShootSheets/NewShootSheet.h"
+#include "VeskarUI/ShootSheets/ProjectField.h"
+
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The texts of the labels the widget shows now.
+QStringList shownTexts(QWidget* top) {
+    QStringList out;
+    for (QLabel* l : top->findChildren<QLabel*>())
+        if (l->isVisibleTo(top)) out << l->text();
+    return out;
+}
+
+class PopoverVerdict : public CardFaults {
+protected:
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        view.reset();
+        tray.reset();
+        CardFaults::TearDown();
+    }
+
+    // The card copied in full to the working drive, safe to format; the
+    // popover's content and the tray item shown over the model.
+    void copiedAndShown() {
+        // A changed working drive is read again at once, not 30 s after its last read.
+        beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
+        s = ready(card, work);
+        ASSERT_FALSE(HasFailure());
+        AppModel& m = model();
+        view = std::make_unique<MenuPopoverView>(m, [] {});
+        view->show();
+        tray = std::make_unique<MenuBarController>(m, std::make_unique<RecordingStatusItem>(record), NudgePrompt{},
+                                                   &light);
+        m.card(s.card)->copy(false);
+        ASSERT_TRUE(runUntil([&] { return showsSafe(); }, 60000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        ASSERT_TRUE(runUntil([&] { return trayState() == MenuBarState::backed(); }));
+    }
+
+    bool showsSafe() const {
+        PopoverCard* card = view->card();
+        return card && card->isVisibleTo(view.get()) && card->actions()->isVisibleTo(view.get()) &&
+               card->actions()->block() == PopoverPresenter::Block::safe &&
+               shownTexts(view.get()).contains(PopoverPresenter::safeText);
+    }
+    std::optional<MenuBarState> trayState() const { return tray->shown(); }
+
+    MountedVolume card{space.volumeRoot(), "FAKE-CARD"};
+    MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, roomy};
+    Setup s;
+    std::shared_ptr<StatusRecord> record = std::make_shared<StatusRecord>();
+    DesktopLook light{QDBusConnection(QStringLiteral("no bus")), QString()};
+    std::unique_ptr<MenuPopoverView> view;
+    std::unique_ptr<MenuBarController> tray;
+};
+
+}  // namespace
+
+// A copy deleted from the working drive: the card is no longer safe, so the
+// popover stops saying so and the tray item's green dot goes.
+TEST_F(PopoverVerdict, ACopyDeletedFromTheWorkingDriveTakesSafeAway) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    ASSERT_NO_FATAL_FAILURE(copiedAndShown());
+    AppModel& m = model();
+    ASSERT_TRUE(QFile::remove(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV"));
+    ASSERT_TRUE(runUntil([&] { return askCard(m.card(s.card), &CardSession::verdict) != CardVerdict::safe; }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(showsSafe()) << shownTexts(view.get()).join(" / ").toStdString();
+    EXPECT_NE(trayState(), MenuBarState::backed());
+    EXPECT_NE(record->toolTip, "Backed up");
+}
+
+// The working drive pulled out: nothing the card was called safe on can be
+// seen any more. The popover asks for the drive rather than saying "Safe to
+// format".
+TEST_F(PopoverVerdict, TheWorkingDrivePulledOutTakesSafeAway) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    ASSERT_NO_FATAL_FAILURE(copiedAndShown());
+    AppModel& m = model();
+    ASSERT_TRUE(pullOut(work.mountPoint()));
+    emit events().unmounted(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.driveList().isMounted(*m.drive(s.work)); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(showsSafe()) << shownTexts(view.get()).join(" / ").toStdString();
+    EXPECT_EQ(view->card()->actions()->block(), PopoverPresenter::Block::plugIn);
+}
+
+// "New project…" opens its form in place of the card block. Escape there is
+// the form's Cancel: the form goes and the popover stays. Return, typed in
+// the project's name, is the form's Create: the project is made on the
+// working drive.
+TEST_F(PopoverVerdict, AFormInThePopoverAnswersEscapeAndReturn) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    s = catalogueCardBeside(card, work, clipSize);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    PopoverActions* actions = popover.view()->card()->actions();
+    const auto opensTheForm = [&] {
+        ASSERT_TRUE(runUntil([&] { return actions->block() == PopoverPresenter::Block::target; }, 30000));
+        ASSERT_NE(popover.view()->defaultButton(), nullptr);
+        ASSERT_EQ(popover.view()->defaultButton()->objectName(), "newProject");
+        QTest::keyClick(&popover, Qt::Key_Return);
+        ASSERT_TRUE(runUntil([&] { return popover.findChild<NewShootSheet*>() != nullptr; }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(opensTheForm());
+    // A suggestion list open in a field takes the first Escape.
+    for (int i = 0; i < 2 && m.popover().form() && popover.isVisible(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &popover, Qt::Key_Escape);
+    EXPECT_FALSE(m.popover().form());
+    EXPECT_TRUE(popover.isVisible()) << "Escape cancels the form, not the popover";
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(popover.findChild<NewShootSheet*>(), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(opensTheForm());
+    auto* sheet = popover.findChild<NewShootSheet*>();
+    ASSERT_TRUE(runUntil([&] { return sheet->draft().media.has_value() && sheet->shownPlan(); }, 30000));
+    QLineEdit* client = sheet->findChild<ClientField*>()->edit();
+    client->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(client, "Acme");
+    QLineEdit* name = sheet->findChild<ProjectField*>()->edit();
+    name->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(name, "Party");
+    auto* create = sheet->findChild<QAbstractButton*>("mainButton");
+    ASSERT_TRUE(runUntil([&] { return create->isEnabled() && sheet->shownPlan() &&
+                                      sheet->shownPlan()->request.client == "Acme" &&
+                                      sheet->shownPlan()->request.shootName == "Party"; }, 30000));
+    const QStringList before = QDir(work.mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.popover().form()) << "Return created the project, which closes the form";
+    const QStringList after = QDir(work.mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(after.size(), before.size() + 1) << after.join(", ").toStdString();
+    EXPECT_TRUE(after.filter("Party").size() == 1) << after.join(", ").toStdString();
+}
