@@ -34,8 +34,9 @@ bool catalogAlert(const AppModel::CatalogAlert& texts) {
     return box.clickedButton() == show;
 }
 
-// SIGTERM reaches the event loop through a socket pair: the handler only
-// writes one byte.
+// SIGTERM (and SIGINT, SIGHUP: Ctrl+C or the terminal closed on a program
+// started from one) reaches the event loop through a socket pair: the handler
+// only writes one byte.
 int termPipe[2] = {-1, -1};
 
 void onTerm(int) {
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     QObject::connect(&delegate, &AppDelegate::quitNow, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);
 
-    // SIGTERM: no one to ask; copies are stopped and waited for as after the alert.
+    // SIGTERM, SIGINT, SIGHUP: no one to ask; copies are stopped and waited
+    // for as after the alert, and the boards are written before the end.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, termPipe) == 0) {
         auto* notifier = new QSocketNotifier(termPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &delegate, [&delegate] {
@@ -114,6 +116,13 @@ int main(int argc, char** argv) {
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
+        // A start that was told to ignore these (nohup, a shell's background
+        // job) goes on ignoring them.
+        for (const int sig : {SIGINT, SIGHUP}) {
+            struct sigaction before {};
+            if (::sigaction(sig, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+                ::sigaction(sig, &action, nullptr);
+        }
     }
     // The desktop's logout: during a copy, or while the boards cannot be
     // written, the logout waits and the user is asked.

@@ -55,20 +55,48 @@ TEST(Program, SecondStartEndsAndSigtermQuits) {
 
 namespace {
 
-// The process has its SIGTERM handler in place (its caught-signal mask names it).
-bool catchesSigterm(qint64 pid) {
+// The process has its handler of `signal` in place (its caught-signal mask names it).
+bool catches(qint64 pid, int signal) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (!line.startsWith("SigCgt:")) continue;
         bool ok = false;
         const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-        return ok && (mask & (1ULL << (SIGTERM - 1)));
+        return ok && (mask & (1ULL << (signal - 1)));
     }
     return false;
 }
 
 }  // namespace
+
+// Ctrl+C in the terminal the program was started from, or that terminal
+// closed, quits it as SIGTERM does: cleanly, the boards written, not killed.
+TEST(Program, AnInterruptOrAHangUpQuitsAsSigtermDoes) {
+    ensureApplication();
+    for (const int sig : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGHUP");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(dir.filePath("volumes"));
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(dir));
+        // As a terminal starts it, whatever this test was started under (nohup ignores SIGHUP).
+        program.setChildProcessModifier([sig] { ::signal(sig, SIG_DFL); });
+        program.start(VESKAR_PROGRAM, {"--login"});
+        ASSERT_TRUE(program.waitForStarted());
+        const bool caught = runUntil([&] { return catches(program.processId(), sig); }, 20000);
+        if (!caught) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(caught) << program.readAllStandardError().toStdString();
+        ::kill(pid_t(program.processId()), sig);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
 
 // SIGTERM during a copy that ignores stop (the program's test switch): nobody
 // is asked, the copy is told to stop, and the process ends at the quit's 20 s
@@ -87,7 +115,7 @@ TEST(Program, SigtermDuringACopyThatNeverStopsEndsJustAfterTwentySeconds) {
     program.setProcessEnvironment(env);
     program.start(VESKAR_PROGRAM, {"--login"});
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(runUntil([&] { return catchesSigterm(program.processId()); }, 20000))
+    ASSERT_TRUE(runUntil([&] { return catches(program.processId(), SIGTERM); }, 20000))
         << program.readAllStandardError().toStdString();
 
     QElapsedTimer t;
@@ -137,7 +165,7 @@ TEST(Program, MakesThePlanningModelAtStartUp) {
     ASSERT_TRUE(runUntil([&] { return kinds().size() == 2; }, 20000)) << program.readAllStandardError().toStdString();
     EXPECT_EQ(kinds().back(), wendle::SectionKind::shots);
 
-    ASSERT_TRUE(runUntil([&] { return catchesSigterm(program.processId()); }, 20000));
+    ASSERT_TRUE(runUntil([&] { return catches(program.processId(), SIGTERM); }, 20000));
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
