@@ -451,8 +451,10 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
         return;
     }
     const QString backupName = plan.copy.target.name;
-    std::vector<QString>& done = cardDone_[*job.card];
-    if (std::find(done.begin(), done.end(), backupName) == done.end()) done.push_back(backupName);
+    std::vector<CardBackup>& done = cardDone_[*job.card];
+    auto on = std::find_if(done.begin(), done.end(), [&](const CardBackup& b) { return b.backup == job.backup; });
+    if (on == done.end()) on = done.insert(done.end(), CardBackup{.backup = job.backup, .name = backupName});
+    for (const auto& [path, print] : *job.fingerprints) on->prints.insert(print);
     announce(Field::cardDone);
     const std::optional<DriveRecord> card = model_->drive(*job.card);
     const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");

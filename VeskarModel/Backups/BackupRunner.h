@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,17 @@ public:
         QUuid job;                  // needsFolders
         std::vector<QString> backups;  // done: the drives that hold the card's files
         bool operator==(const CardState&) const = default;
+    };
+
+    // A card's follow-on backups that finished on one backup drive: the
+    // drive, its name then, and the fingerprints of the card's files they put
+    // there. The card reads backed up on it only while its check lists files
+    // of these fingerprints alone and the drive is still a backup drive.
+    struct CardBackup {
+        QString backup;  // the backup drive's uuid
+        QString name;
+        std::set<QString> prints;
+        bool operator==(const CardBackup&) const = default;
     };
 
     // What became of one job's run.
@@ -169,7 +181,9 @@ public:
     const std::map<QString, Progress>& progress() const { return progress_; }
     bool paused() const { return paused_; }
     const std::map<QUuid, std::vector<QString>>& needsFolders() const { return needsFolders_; }
-    const std::map<QString, std::vector<QString>>& cardDone() const { return cardDone_; }
+    // The backup drives each card's follow-on backups finished on, by name in
+    // the order they finished, whatever the card holds now.
+    std::map<QString, std::vector<QString>> cardDone() const;
     // Lines for the user after a backup ended badly; setting none (the alert was
     // dismissed) brings up the next one that waited behind it.
     const std::optional<QStringList>& result() const { return result_; }
@@ -199,6 +213,8 @@ private:
     bool eligible(const Job& job, const QString& backup) const;
     bool mounted(const QString& drive) const;
     int64_t queuedFor(const QString& backup) const;
+    // The names of the backup drives the card reads backed up on (BackupWording.cpp).
+    std::vector<QString> backedUpOn(const QString& card) const;
 
     // Scheduling (BackupScheduling.cpp).
     void runQueue(const QString& backup);
@@ -236,7 +252,7 @@ private:
     std::map<QString, Progress> progress_;
     bool paused_ = false;
     std::map<QUuid, std::vector<QString>> needsFolders_;
-    std::map<QString, std::vector<QString>> cardDone_;
+    std::map<QString, std::vector<CardBackup>> cardDone_;
     std::optional<QStringList> result_;
     std::vector<QStringList> laterResults_;
     std::map<QString, bool> cardTick_;

@@ -3,6 +3,7 @@
 #include "Common/StatusWords.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Backups/BackupPick.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveList.h"
 
 #include <algorithm>
@@ -68,13 +69,41 @@ std::vector<std::pair<QString, BackupProgressRow>> BackupRunner::rows() const {
     return out;
 }
 
+std::map<QString, std::vector<QString>> BackupRunner::cardDone() const {
+    std::map<QString, std::vector<QString>> out;
+    for (const auto& [card, backups] : cardDone_) {
+        for (const CardBackup& b : backups) out[card].push_back(b.name);
+    }
+    return out;
+}
+
+// The backup drives that hold a copy of every file the card's latest check
+// lists. A card shot on since its backup (its new clips put on the working
+// drive by other means), or emptied, holds files no backup took; a drive
+// forgotten or given another role since is no backup drive.
+std::vector<QString> BackupRunner::backedUpOn(const QString& card) const {
+    const auto done = cardDone_.find(card);
+    const Check1Result* check = cardValue(model_->card(card), &CardSession::check1);
+    if (done == cardDone_.end() || !check || !check->checked() || check->files.empty()) return {};
+    std::vector<QString> out;
+    for (const CardBackup& b : done->second) {
+        const std::optional<DriveRecord> drive = model_->drive(b.backup);
+        if (!drive || drive->role != DriveRole::backup) continue;
+        const bool holdsAll = std::all_of(check->files.begin(), check->files.end(), [&](const Check1Result::File& f) {
+            return f.hash && b.prints.contains(*f.hash);
+        });
+        if (holdsAll) out.push_back(b.name);
+    }
+    return out;
+}
+
 std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& card) const {
     if (!model_) return std::nullopt;
     const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.card == card; });
     if (job == jobs_.end()) {
-        const auto done = cardDone_.find(card);
-        if (done == cardDone_.end()) return std::nullopt;
-        return CardState{.kind = CardState::Case::done, .backups = done->second};
+        std::vector<QString> backups = backedUpOn(card);
+        if (backups.empty()) return std::nullopt;
+        return CardState{.kind = CardState::Case::done, .backups = std::move(backups)};
     }
     const QString name = driveName(job->backup);
     const QString opening = driveNameOpening(job->backup);

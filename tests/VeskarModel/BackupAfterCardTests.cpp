@@ -2,11 +2,13 @@
 #include "Support/ChangeInPlace.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Files/Fingerprint.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 
 namespace {
 
@@ -218,4 +220,62 @@ TEST_F(BackupAfterCard, ACardWhoseCopyWasWrittenOverBeforeItsBackupRanDoesNotRea
     for (const QString& path : filesUnder(vault->mountPoint() + "/Backups")) there << path.section(u'/', -1);
     there.sort();
     EXPECT_EQ(there, (QStringList{"CLIP1.MOV", "CLIP3.MOV", "ROOM.WAV"}));
+}
+
+// A card backed up whole is taken out and plugged back in: unchanged, it still
+// reads backed up. Taken out again and shot on in the camera, its new clip put
+// on the working drive by other means, it is safe to format once plugged back
+// in, but no longer reads backed up: the new clip is on no backup drive.
+TEST_F(BackupAfterCard, ACardShotOnSinceItsBackupNoLongerReadsBackedUp) {
+    ASSERT_TRUE(startPlanned(true));
+    AppModel& m = model();
+    BackupRunner& r = m.backupRunner();
+    m.card(s.card)->copy(false);
+    ASSERT_TRUE(cardBackedUp());
+    const BackupRunner::CardState done{.kind = BackupRunner::CardState::Case::done, .backups = {"FAKE-VAULT"}};
+    ASSERT_EQ(r.cardState(s.card), done);
+
+    const QString point = card->mountPoint();
+    // Out and back in; `meanwhile` runs with the card mounted where the model never looks.
+    const auto outAndBackIn = [&](const std::function<void(const QString&)>& meanwhile) {
+        ASSERT_TRUE(card->volume->unmount());
+        emit events().unmounted(point);
+        ASSERT_TRUE(runUntil([&] { return !m.plugged(s.card); }));
+        const QString aside = space.path() + "/aside";
+        ASSERT_TRUE(card->volume->remount(aside));
+        meanwhile(aside);
+        ASSERT_TRUE(card->volume->unmount());
+        ASSERT_TRUE(card->volume->remount(point));
+        emit events().mounted(point);
+        ASSERT_TRUE(runUntil([&] { return m.plugged(s.card) != nullptr; }));
+        ASSERT_TRUE(finished(m.idle(), 60000));
+    };
+    const auto checkedSafeWith = [&](size_t files) {
+        return runUntil([&] {
+            const Check1Result* check = m.cards().value(s.card, &CardSession::check1);
+            return check && check->checked() && check->files.size() == files &&
+                   askCard(m.card(s.card), &CardSession::verdict) == CardVerdict::safe;
+        }, 60000);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(outAndBackIn([](const QString&) {}));
+    ASSERT_TRUE(checkedSafeWith(3));
+    EXPECT_EQ(r.cardState(s.card), done) << "the unchanged card lost its backed-up sentence";
+
+    const QByteArray shotSince = bytes(300000, 4);
+    ASSERT_NO_FATAL_FAILURE(outAndBackIn([&](const QString& aside) {
+        write(aside + "/DCIM/100TEST/CLIP4.MOV", shotSince);
+        QString there;
+        for (const QString& path : filesUnder(work->mountPoint() + u'/' + s.dest))
+            if (path.endsWith("CLIP1.MOV")) there = QFileInfo(s.dest + u'/' + path).path() + "/CLIP4.MOV";
+        ASSERT_FALSE(there.isEmpty());
+        write(work->mountPoint() + u'/' + there, shotSince);
+        catalogueVolume(m.catalog(), work->mountPoint(), DriveRole::working);
+        m.catalog().setHash(s.work, there, Fingerprint::ofFile(work->mountPoint() + u'/' + there, shotSince.size()),
+                            Date::now());
+    }));
+    ASSERT_TRUE(checkedSafeWith(4)) << "the card with its new clip on the working drive is safe to format";
+    EXPECT_TRUE(r.jobs().empty());
+    EXPECT_FALSE(r.cardState(s.card)) << "read backed up with its new clip on no backup drive";
+    EXPECT_EQ(filesUnder(vault->mountPoint() + "/Backups").size(), 3);
 }

@@ -27,6 +27,17 @@ protected:
         StandInDrives::mounts(m)["B1"] = "/nowhere/B1";
         return m;
     }
+    // Card C1's finished check, one file (all green, on the working drive) of
+    // each fingerprint given.
+    static Check1Result checkedCard(const std::vector<std::optional<QString>>& prints) {
+        Check1Result check;
+        check.cardUUID = "C1";
+        for (const std::optional<QString>& print : prints) {
+            const QString path = QStringLiteral("DCIM/A%1.MOV").arg(check.files.size());
+            check.files.push_back({.path = path, .status = Status::green, .matches = {"2025/" + path}, .hash = print});
+        }
+        return check;
+    }
     static BackupJob job(const QString& backup, const QString& label, std::optional<QString> card = std::nullopt) {
         return BackupJob{.id = QUuid::createUuid(), .working = "W", .backup = backup, .label = label, .card = card};
     }
@@ -161,9 +172,61 @@ TEST_F(BackupWording, ACardsFollowOnState) {
     EXPECT_EQ(r.cardState("C2"), (Card{.kind = Card::Case::running, .backup = "Vault", .backupOpening = "Vault", .detail = "Waiting its turn"}));
 
     BackupRunnerProbe::jobs(r).clear();
-    BackupRunnerProbe::cardDone(r)["C1"] = {"Vault", "Archive"};
+    BackupRunnerProbe::cardDone(r)["C1"] = {{.backup = "B1", .name = "Vault", .prints = {"P1"}},
+                                            {.backup = "B2", .name = "Archive", .prints = {"P1"}}};
+    m.openCard("C1").setCheck1(checkedCard({"P1"}));
     EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::done, .backups = {"Vault", "Archive"}}));
     BackupRunnerProbe::running(r).clear();
+}
+
+// A card reads backed up on a drive only while every file its latest check
+// lists is one the drive's finished backups took, by fingerprint, and while
+// that drive is still a backup drive. A card checked again as it was, or with
+// a clip deleted in the camera, reads as before.
+TEST_F(BackupWording, ACardReadsBackedUpOnlyWhereEveryFileItsCheckListsWasBackedUp) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::cardDone(r)["C1"] = {{.backup = "B1", .name = "Vault", .prints = {"P1", "P2"}},
+                                            {.backup = "B2", .name = "Archive", .prints = {"P1", "P2"}}};
+    EXPECT_FALSE(r.cardState("C1")) << "no check of the card to go by";
+    const std::vector<DriveRecord> drives = m.driveList().all();
+    const auto preview = [](Check1Result check) {
+        check.waiting = Check1Result::Waiting::reading;
+        return check;
+    };
+    const auto archive = [&](const std::function<void(std::vector<DriveRecord>&)>& edit) {
+        std::vector<DriveRecord> all = drives;
+        edit(all);
+        return all;
+    };
+    const struct {
+        const char* what;
+        Check1Result check;
+        std::vector<DriveRecord> drives;
+        std::vector<QString> backups;  // none: no state
+    } cases[] = {
+        {"checked again as it was", checkedCard({"P2", "P1"}), drives, {"Vault", "Archive"}},
+        {"a clip deleted in the camera", checkedCard({"P2"}), drives, {"Vault", "Archive"}},
+        {"a clip shot since", checkedCard({"P1", "P2", "P3"}), drives, {}},
+        {"a clip shot over with other bytes", checkedCard({"P1", "P3"}), drives, {}},
+        {"a file whose fingerprint the check does not give", checkedCard({"P1", std::nullopt}), drives, {}},
+        {"emptied", checkedCard({}), drives, {}},
+        {"still being read", preview(checkedCard({"P1", "P2"})), drives, {}},
+        {"Archive forgotten", checkedCard({"P1", "P2"}),
+         archive([](auto& all) { std::erase_if(all, [](const DriveRecord& d) { return d.uuid == "B2"; }); }), {"Vault"}},
+        {"Archive made a working drive", checkedCard({"P1", "P2"}), archive([](auto& all) {
+             for (DriveRecord& d : all)
+                 if (d.uuid == "B2") d.role = DriveRole::working;
+         }),
+         {"Vault"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInDrives::records(m) = c.drives;
+        m.openCard("C1").setCheck1(c.check);
+        if (c.backups.empty()) EXPECT_FALSE(r.cardState("C1"));
+        else EXPECT_EQ(r.cardState("C1"), (Card{.kind = Card::Case::done, .backups = c.backups}));
+    }
 }
 
 TEST(BackupFoldersText, TheLongestFolderInParts) {

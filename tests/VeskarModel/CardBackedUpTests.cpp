@@ -392,6 +392,9 @@ TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
         cardCopyEnds(r, "CARD-1", firstGo, {{1, VerifiedCopy::Result::copied()}, {2, VerifiedCopy::Result::copied()}});
         ASSERT_TRUE(idle());
         ASSERT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
+        Check1Result checkedAfter = cardCheck("CARD-1", {1, 2});  // as a check after the copy finds the card
+        checkedAfter.files.resize(2);
+        m.openCard("CARD-1").setCheck1(checkedAfter);
         const std::optional<BackupRunner::CardState> before = r.cardState("CARD-1");
         ASSERT_TRUE(before && before->kind == BackupRunner::CardState::Case::done);
 
