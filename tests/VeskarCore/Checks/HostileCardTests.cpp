@@ -188,16 +188,6 @@ const std::vector<Case>& cases() {
              plainPhoto(card);
          },
          {}, {"DCIM/100CANON/IMG_0005.JPG"}},
-        {"over 4 GiB, the drive holding its first 4096 bytes under its name", Type::exfat, 4400,
-         [](const QString& card, const QString& project) {
-             // A size cut to 32 bits would take the two for look-alikes, or for one file.
-             const QString clip = card + dcim + "MVI_0006.MP4";
-             write(clip, bytes(4096, 9));
-             ASSERT_TRUE(QFile::resize(clip, (int64_t(1) << 32) + 4096));
-             setTime(QFile::encodeName(clip), shot);
-             write(project + "/Older/MVI_0006.MP4", bytes(4096, 9));
-         },
-         {}, {}, 4700},
         {"a name with a newline", Type::ext4, 16,
          [](const QString& card, const QString&) { write(card + dcim + "IMG\n0007.JPG", bytes(5000, 10)); }, {}, {}},
         {"a name that is not UTF-8", Type::ext4, 16,
@@ -279,6 +269,29 @@ TEST(HostileCard, SafeOnlyWithAVerifiedCopyOfEveryOriginal) {
         EXPECT_EQ(after.safeToFormat(), c.red.isEmpty());
         ASSERT_TRUE(after.targetPluggedIn);
     }
+}
+
+// A clip over 4 GiB (sparse, on a card that keeps it so: copying 4 GiB would
+// only make the test slow) beside a file of its first 4096 bytes under its
+// name on the drive: a size cut to 32 bits would take the two for one file.
+TEST(HostileCard, AFileOver4GiBIsNotTakenForOneOfItsFirstBytes) {
+    Offload o;
+    const QString missing = o.make(Type::ext4, 64, 200);
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const QString card = o.card->mountPoint();
+    const QString clip = card + dcim + "MVI_0006.MP4";
+    write(clip, bytes(4096, 9));
+    ASSERT_TRUE(QFile::resize(clip, (int64_t(1) << 32) + 4096));
+    setTime(QFile::encodeName(clip), shot);
+    write(o.work->mountPoint() + "/" + o.project + "/Older/MVI_0006.MP4", bytes(4096, 9));
+    o.cardUUID = o.scan(card, DriveRole::card);
+    o.scan(o.work->mountPoint(), DriveRole::working);
+
+    const Check1Result check = o.check();
+    ASSERT_EQ(check.files.size(), 1u);
+    EXPECT_EQ(check.files.front().path, "DCIM/100CANON/MVI_0006.MP4");
+    EXPECT_EQ(check.files.front().status, Status::red);
+    EXPECT_FALSE(check.safeToFormat());
 }
 
 }  // namespace hostileCard
