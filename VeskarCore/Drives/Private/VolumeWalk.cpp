@@ -78,8 +78,12 @@ void VolumeWalk::walkFolder(const QString& rel) {
                 work.advance(1, info->size);
                 break;
             case ReadOnlyFile::Info::Kind::directory:
-                // Bins and system folders, and the root-only lost+found of ext4 volumes.
-                if (MediaRules::isBinFolder(name) || (rel.isEmpty() && name == QLatin1String("lost+found"))) break;
+                // Bins and system folders, and the root-only lost+found of ext
+                // volumes. Elsewhere (an exFAT card) a folder of that name is the
+                // user's or the camera's, and its files are walked like any other.
+                if (MediaRules::isBinFolder(name) ||
+                    (rel.isEmpty() && name == QLatin1String("lost+found") && fileSystem.startsWith(QLatin1String("ext"))))
+                    break;
                 // Another volume mounted inside this one: nothing below it is
                 // on this drive. On a card, the card's own files it hides are
                 // kept as they were, and the folder holds the card unsafe.
