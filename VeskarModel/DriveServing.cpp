@@ -47,6 +47,10 @@ ModelCore::Task ModelCore::letGoOfBackups(const QString& drive) { return backupR
 
 void ModelCore::backupsMayReturn(const QString& drive) { backupRunner_->ejected(drive); }
 
+void ModelCore::backupDriveRead(const QString& drive) {
+    trackJob([this, drive] { return backupRunner_->backupDriveRead(drive); });
+}
+
 void ModelCore::ejectUnderway(const QString& drive, bool underway) {
     if (underway)
         stopFlags_.hold(drive);

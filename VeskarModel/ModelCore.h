@@ -328,6 +328,7 @@ private:
     void changeKeptSettings(const std::function<void(KeptSettings&)>& edit) override;
     Task letGoOfBackups(const QString& drive) override;
     void backupsMayReturn(const QString& drive) override;
+    void backupDriveRead(const QString& drive) override;
     void cardEjecting(const QString& card, bool ejecting) override;
     void ejectUnderway(const QString& drive, bool underway) override;
     std::shared_ptr<BackgroundGate> gate() const override;

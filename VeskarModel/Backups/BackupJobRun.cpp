@@ -455,6 +455,7 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     auto on = std::find_if(done.begin(), done.end(), [&](const CardBackup& b) { return b.backup == job.backup; });
     if (on == done.end()) on = done.insert(done.end(), CardBackup{.backup = job.backup, .name = backupName});
     for (const auto& [path, print] : *job.fingerprints) on->prints.insert(print);
+    ++recordedOn_[job.backup];
     announce(Field::cardDone);
     const std::optional<DriveRecord> card = model_->drive(*job.card);
     const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");

@@ -1,8 +1,10 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
+#include "VeskarModel/Flow.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include <QSet>
@@ -145,6 +147,45 @@ void BackupRunner::cardCopied(const QString& card, const Check1Result& check, co
                   .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
                   .wholeCard = copies.whole, .fingerprints = copies.fingerprints});
     }
+}
+
+Tasks::Task BackupRunner::backupDriveRead(const QString& backup) {
+    if (!model_) return Tasks::done();
+    std::set<QString> prints;
+    for (const auto& [card, backups] : cardDone_) {
+        for (const CardBackup& b : backups) {
+            if (b.backup == backup) prints.insert(b.prints.begin(), b.prints.end());
+        }
+    }
+    if (prints.empty()) return Tasks::done();
+    const int64_t recorded = recordedOn_[backup];
+    const QString doing = QStringLiteral("looking for the cards' backups on ") + backup;
+    Catalog* catalog = &model_->catalog();
+    // A catalog that cannot be read leaves the records as they are (the flow logs it).
+    return Flow<std::set<QString>>(this, threads_, doing)
+        .step(
+            [catalog, backup, prints](std::set<QString>&, const WorkContext&) {
+                std::set<QString> gone;
+                for (const QString& print : prints) {
+                    if (catalog->filesWithHash(backup, print).empty()) gone.insert(print);
+                }
+                return gone;
+            },
+            [](std::set<QString>& gone, std::set<QString> found) { gone = std::move(found); })
+        .start([this, backup, recorded](std::set<QString>& gone, const FlowResult& result) {
+            if (!result.done() || gone.empty() || !model_) return;
+            // A backup recorded meanwhile may have put back what was missing: look again.
+            if (recordedOn_[backup] != recorded) {
+                model_->trackJob([this, backup] { return backupDriveRead(backup); });
+                return;
+            }
+            for (auto& [card, backups] : cardDone_) {
+                for (CardBackup& b : backups) {
+                    if (b.backup == backup) std::erase_if(b.prints, [&](const QString& p) { return gone.contains(p); });
+                }
+            }
+            announce(Field::cardDone);
+        });
 }
 
 void BackupRunner::stop(const std::optional<QString>& backup, bool keep) {

@@ -150,6 +150,11 @@ public:
     void togglePause();
     // Lets a job that waits for folders go on.
     void makeFolders(const QUuid& job);
+    // The backup drive was read into the catalog again: the cards' backups
+    // that finished on it keep only the fingerprints the catalog still finds
+    // on it (copies deleted or changed there back up the card no more). Read
+    // off this thread; ends once the answer has landed.
+    Tasks::Task backupDriveRead(const QString& backup);
 
     // ---- Questions ----
     bool isRunning(const QString& backup) const;
@@ -253,6 +258,9 @@ private:
     bool paused_ = false;
     std::map<QUuid, std::vector<QString>> needsFolders_;
     std::map<QString, std::vector<CardBackup>> cardDone_;
+    // Raised for a backup drive each time a card's backup on it is recorded:
+    // a look at the catalog begun before it answers for it no more.
+    std::map<QString, int64_t> recordedOn_;
     std::optional<QStringList> result_;
     std::vector<QStringList> laterResults_;
     std::map<QString, bool> cardTick_;

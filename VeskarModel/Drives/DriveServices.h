@@ -99,6 +99,9 @@ public:
     virtual Task letGoOfBackups(const QString& drive) = 0;
     // The drive's eject is over (it went or it stayed): its backups may start again.
     virtual void backupsMayReturn(const QString& drive) = 0;
+    // A backup drive was read into the catalog whole: the backups recorded as
+    // finished on it keep only what the catalog still finds there.
+    virtual void backupDriveRead(const QString& drive) = 0;
     // The volume is about to leave: its drives' work and reads stop; ends once that wait is over.
     virtual Task volumeWillUnmount(const QString& mountPoint) = 0;
     // What the model held for drives no longer plugged in is cleaned up, once the drives were read again.

@@ -263,7 +263,8 @@ private:
     void knowEnded(bool done, bool whole);
     void fingerprintEnded();
     Task finishBackupRead(const std::exception_ptr& error, bool cancelled);
-    void backupReadLanded(bool cancelled);
+    // `whole`: the read walked the drive to its end without a failure.
+    void backupReadLanded(bool cancelled, bool whole);
     void settleEnded(std::optional<int64_t> listing, const QSet<QString>& failed, bool asked, bool cancelled);
     int readers() const;
     void readAfterChange();

@@ -131,18 +131,19 @@ DriveSession::Task DriveSession::finishBackupRead(const std::exception_ptr& erro
     takeFreshMount();
     QPointer<DriveSession> self(this);
     DriveServices* services = &services_;
-    return services_.refreshThen([self, services, cancelled] {
+    return services_.refreshThen([self, services, cancelled, whole = !error] {
         if (!self) return services->backupCheck().request();
-        self->backupReadLanded(cancelled);
+        self->backupReadLanded(cancelled, whole);
     });
 }
 
-void DriveSession::backupReadLanded(bool cancelled) {
+void DriveSession::backupReadLanded(bool cancelled, bool whole) {
     backupRead_.reset();
     services_.backupCheck().request();
     const std::optional<DriveRecord> record = services_.drive(id_);
     const bool again = std::exchange(backupReadAgain_, false);
     if (!record || record->role != DriveRole::backup) return;
+    if (whole && !cancelled) services_.backupDriveRead(id_);
     // A stopped read does nothing more. A read asked for while it ran stays
     // asked for, for whoever stopped it: a let-go's follow-up reads the drive
     // once it stays, and switching checks on reads every drive.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -278,4 +279,40 @@ TEST_F(BackupAfterCard, ACardShotOnSinceItsBackupNoLongerReadsBackedUp) {
     EXPECT_TRUE(r.jobs().empty());
     EXPECT_FALSE(r.cardState(s.card)) << "read backed up with its new clip on no backup drive";
     EXPECT_EQ(filesUnder(vault->mountPoint() + "/Backups").size(), 3);
+}
+
+// A card backed up whole, its backup drive then changed and read again
+// ("Check again"): a new file there keeps the sentence; one clip's copy
+// deleted there takes it away, the other clips' copies still there.
+TEST_F(BackupAfterCard, ACardReadsBackedUpNoLongerOnceACopyIsDeletedFromTheBackupDrive) {
+    ASSERT_TRUE(startPlanned(true));
+    AppModel& m = model();
+    BackupRunner& r = m.backupRunner();
+    m.card(s.card)->copy(false);
+    ASSERT_TRUE(cardBackedUp());
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    const BackupRunner::CardState done{.kind = BackupRunner::CardState::Case::done, .backups = {"FAKE-VAULT"}};
+    ASSERT_EQ(r.cardState(s.card), done);
+    // The drive's read and what follows it here, the look at the cards' backups on it included.
+    const auto readAgain = [&] {
+        DriveSession* session = m.plugged(vaultId);
+        if (!session) return false;
+        session->checkAgain();
+        return session->backupRead() && finished(m.idle(), 60000);
+    };
+
+    write(vault->mountPoint() + "/Notes.txt", bytes(1000, 5));
+    ASSERT_TRUE(readAgain());
+    const std::vector<FileRecord> listed = m.catalog().files(vaultId);
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const FileRecord& f) { return f.path == "Notes.txt"; }))
+        << "the read did not list the new file";
+    EXPECT_EQ(r.cardState(s.card), done) << "a new file on the backup drive took the card's backed-up sentence";
+
+    QString clip;
+    for (const QString& path : filesUnder(vault->mountPoint() + "/Backups"))
+        if (path.endsWith("CLIP2.MOV")) clip = vault->mountPoint() + "/Backups/" + path;
+    ASSERT_TRUE(QFile::remove(clip)) << clip.toStdString();
+    ASSERT_TRUE(readAgain());
+    EXPECT_FALSE(r.cardState(s.card)) << "read backed up with one of its clips deleted from the backup drive";
+    EXPECT_EQ(filesUnder(vault->mountPoint() + "/Backups").size(), 2);
 }

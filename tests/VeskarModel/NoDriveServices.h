@@ -56,6 +56,7 @@ public:
     void setMessage(ModelMessage) override {}
     Task letGoOfBackups(const QString&) override { return Tasks::done(); }
     void backupsMayReturn(const QString&) override {}
+    void backupDriveRead(const QString&) override {}
     Task volumeWillUnmount(const QString&) override { return Tasks::done(); }
     Task drivesGone() override { return Tasks::done(); }
     void cardEjecting(const QString&, bool) override {}
