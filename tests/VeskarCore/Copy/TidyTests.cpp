@@ -220,6 +220,24 @@ TEST_F(BinOriginals, ACopyThatCantBeReadAgainIsLogged) {
     EXPECT_TRUE(recorder.moved->isEmpty());
 }
 
+// An original saved again or deleted while its copy is being read again keeps
+// its place: it is looked at once more right before the move.
+TEST_F(BinOriginals, AnOriginalChangedWhileItsCopyIsReadAgainStays) {
+    copy({{"saved.wav", "11111"}, {"deleted.wav", "22222"}, {"fine.wav", "33333"}});
+    WorkContext work;
+    work.onProgress([this](const WorkContext::Progress& p) {
+        if (p.current == "saved.wav") writePlanFile(downloads + "/saved.wav", "11111", kOld + 10);
+        if (p.current == "deleted.wav") QFile::remove(downloads + "/deleted.wav");
+    });
+    const std::vector<Tidy::Outcome> expected{
+        {"saved.wav", Tidy::Result::kept("It changed after it was copied, so it stays.")},
+        {"deleted.wav", Tidy::Result::kept("It isn't in Downloads any more.")},
+        {"fine.wav", Tidy::Result::binned()},
+    };
+    EXPECT_EQ(Tidy::binOriginals(report, plan, downloads, true, drive.catalog, recorder.bin(), work), expected);
+    EXPECT_EQ(*recorder.moved, QStringList{downloads + "/fine.wav"});
+}
+
 // A drive whose volume facts can't be read once it was found fit for writing
 // (gone from its mount point just then) counts as away, and why is logged.
 TEST_F(BinOriginals, ADriveWhoseFactsCantBeReadIsAwayAndLogged) {
