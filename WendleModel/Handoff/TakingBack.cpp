@@ -59,6 +59,10 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
         });
     const Tasks::Promise promise = Tasks::startedPromise();
     Tasks::whenFinished<TakeBackWay>(this, asked, [this, project, promise](const QFuture<TakeBackWay>& f) {
+        // Brought here while the service was asked, or on its way here now:
+        // that bringing decides, and what the service said is stale.
+        const FeatureHost::BoardHandle now = host_.boardHandle(project);
+        if (!now || !now->away || handoffProgress_.count(project)) return promise->finish();
         if (f.result() == TakeBackWay::bringHome) {
             Tasks::afterDone(this, bringHere(project), [promise] { promise->finish(); });
             return;

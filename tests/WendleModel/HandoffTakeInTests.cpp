@@ -280,6 +280,55 @@ TEST_F(HandoffTakeInTest, TakingBackAsksTheServiceWhatBecameOfTheMove) {
     }
 }
 
+// The user takes the project back from the menu and, while that asks the
+// service, brings it here from the banner: the bringing has the last word,
+// and the project comes home once, in place, whatever the take back heard.
+TEST_F(HandoffTakeInTest, TakingBackWhileTheProjectIsBroughtHereLeavesItToTheBringing) {
+    const std::string listing = "/api/handoffs";
+    const std::string handoffPath = listing + "/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    for (const bool listingFails : {false, true}) {
+        SCOPED_TRACE(listingFails ? "the take back cannot ask the service" : "the take back reads the listing of before");
+        standIn = std::make_unique<shareStandIn::StandIn>();
+        storeAwayProject();
+        makeHandoffModel();
+        BoardHandoff& handoff = model->handoff();
+        sendPackage(returned(), "Changed there");
+        finish(handoff.checkOtherMac());
+        if (listingFails) {
+            standIn->script("GET", listing, shareStandIn::replyWith(500, "{}"));
+            standIn->hold("GET", handoffPath, true);  // the bringing's package
+        } else {
+            // Read before the bringing ended: the listing still names the project.
+            standIn->hold("GET", listing, true);
+            standIn->script("DELETE", handoffPath, shareStandIn::replyWith(200, "{}"), 1);
+        }
+        const Tasks::Task takingBack = handoff.takeBack(id(1));
+        if (!listingFails) {
+            ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+        }
+        const Tasks::Task bringing = handoff.bringHere(id(1));
+        if (listingFails) {
+            ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+            finish(takingBack);
+            EXPECT_TRUE(model->isAway(id(1))) << "the mark went while the project was on its way here";
+            standIn->release();
+            finish(bringing);
+        } else {
+            finish(bringing);
+            standIn->release();
+            finish(takingBack);
+        }
+        EXPECT_EQ(ids(), (std::vector{id(4), id(1), id(2), id(6), id(5)}));
+        EXPECT_EQ(titleAt(1), "Changed there");
+        EXPECT_FALSE(model->isAway(id(1)));
+        EXPECT_EQ(model->problem(), std::nullopt);
+        EXPECT_EQ(sent("GET", handoffPath).size(), 1u) << "the project was fetched a second time";
+        EXPECT_TRUE(handoff.handoffProgress().empty());
+        standIn->release();
+        model.reset();
+    }
+}
+
 TEST_F(HandoffTakeInTest, TakingBackAProjectSentBackBringsItHome) {
     storeAwayProject();
     makeHandoffModel();
