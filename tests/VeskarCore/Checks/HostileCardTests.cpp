@@ -294,4 +294,39 @@ TEST(HostileCard, AFileOver4GiBIsNotTakenForOneOfItsFirstBytes) {
     EXPECT_FALSE(check.safeToFormat());
 }
 
+// Byte-identical copies of the card's files that lie where no copy counts on
+// the working drive: its bins, a hidden name as an unfinished copy leaves, a
+// hidden folder, lost+found. They make no file green, however the drive is
+// fingerprinted, and the card is not safe.
+TEST(HostileCard, CopiesInTheDrivesBinsAndHiddenPlacesAreNoCopies) {
+    Offload o;
+    const QString missing = o.make(Type::ext4, 16, 64);
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    const QString card = o.card->mountPoint();
+    const QString work = o.work->mountPoint();
+    const QByteArray photo = bytes(5000, 21), clip = bytes(7000, 22), other = bytes(6000, 23), last = bytes(6500, 24);
+    write(card + dcim + "IMG_0001.JPG", photo);
+    write(card + dcim + "MVI_0002.MP4", clip);
+    write(card + dcim + "IMG_0003.JPG", other);
+    write(card + dcim + "IMG_0004.JPG", last);
+    write(work + "/.Trash-1000/files/IMG_0001.JPG", photo);
+    write(work + "/$RECYCLE.BIN/MVI_0002.MP4", clip);
+    write(work + "/" + o.project + "/.MVI_0002.MP4.veskar-copy", clip);
+    write(work + "/" + o.project + "/.hidden/IMG_0003.JPG", other);
+    write(work + "/lost+found/IMG_0004.JPG", last);
+    o.cardUUID = o.scan(card, DriveRole::card);
+    DriveScanner::Options all;
+    all.role = DriveRole::working;
+    all.fingerprintAll = true;
+    o.scanner->scan(work, all);
+
+    const Check1Result check = o.check();
+    ASSERT_EQ(check.files.size(), 4u);
+    for (const Check1Result::File& f : check.files) {
+        EXPECT_EQ(f.status, Status::red) << f.path.toStdString();
+        EXPECT_TRUE(f.matches.isEmpty() && f.likely.isEmpty()) << f.path.toStdString();
+    }
+    EXPECT_FALSE(check.safeToFormat());
+}
+
 }  // namespace hostileCard
