@@ -326,6 +326,9 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
     DriveScanner::Options options = driveReadOptions(DriveRole::working, drive);
     if (workingWalked_) options.walked = [walked = workingWalked_, drive] { walked(drive); };
     Flow<WorkingReadRun>(this, host_.userPool(), QStringLiteral("reading the working drive ") + drive)
+        // Watched before it is walked: a change the walk has passed by
+        // already is read by the next read, never lost once this one is written.
+        .await([this, drive, mountPoint](WorkingReadRun&) { return watchBeforeReading(drive, mountPoint); })
         .await([this, number, mountPoint, options, work](WorkingReadRun&) {
                    return scanOffThread(number, mountPoint, options, work);
                },
@@ -412,6 +415,13 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
             host_.setBusy(drive, std::nullopt);
         })
         .start([this, done](WorkingReadRun& run, const FlowResult&) { endAfterRefresh(run.refreshAfter, done); });
+}
+
+VolumeReads::Task VolumeReads::watchBeforeReading(const QString& drive, const QString& mountPoint) {
+    DriveSession* session = driveSession(drive);
+    if (!session || host_.mountOf(drive) != mountPoint || host_.lettingGo(drive)) return Tasks::done();
+    session->watch(mountPoint);
+    return session->watchStart().value_or(Tasks::done());
 }
 
 void VolumeReads::endAfterRefresh(bool refreshFirst, Promise done) {

@@ -111,6 +111,9 @@ private:
     void checkFailed(const QString& card);
     void readWorking(const QString& drive, const QString& mountPoint, int64_t number, bool quietly,
                      const WorkContext& work, Promise done);
+    // Starts watching the working drive mounted there, unless it is watched or
+    // being let go; the task ends once the watcher has walked its folders.
+    Task watchBeforeReading(const QString& drive, const QString& mountPoint);
     // Ends a read's job (`done`), once the drives were read again off the GUI thread when asked to.
     void endAfterRefresh(bool refreshFirst, Promise done);
     // A fresh card's files are listed by the read whose work is `read`: it is

@@ -6,10 +6,16 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 #include "VeskarModel/Messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSemaphore>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // A card's check rests on what the card and its drives hold now: not on rows
 // a card read has yet to replace, nor on a drive it no longer watches, nor on
@@ -277,6 +283,92 @@ TEST_F(CardFaults, ACardIsCheckedAgainWhenItsWorkingDrivesReadFails) {
     EXPECT_TRUE(runUntil([&] { return pluggedSays(m(), s.work, &DriveSession::watched); }, 30000));
     EXPECT_TRUE(finished(m().idle(), 30000));
 }
+
+// The working drive plugged in again after the card was copied to it, and a
+// copy changed while the drive's first read is under way: its walk over, what
+// it found not yet written. Nothing changes on the drive after that, yet the
+// catalog does not keep the copy as it was, nor the card its "Safe to format"
+// on a copy no longer there.
+struct ChangedDuringTheFirstRead {
+    const char* what;
+    // Changes the copy of CLIP2 (its path on the drive's top) on the drive mounted there.
+    std::function<void(const QString& mount, const QString& copy)> change;
+    bool staysSafe;  // the card's bytes are all still on the drive
+};
+
+class WorkingDriveChangedWhileRead : public CardFaults,
+                                     public ::testing::WithParamInterface<ChangedDuringTheFirstRead> {};
+
+TEST_P(WorkingDriveChangedWhileRead, TheCatalogFollowsTheChange) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    // Set only while no read of the working drive runs.
+    const auto walked = std::make_shared<std::function<void(const QString&)>>();
+    beforeStart = [walked](AppModel::Setup& setup) {
+        setup.watchMinInterval = 0;
+        setup.workingWalked = [walked](const QString& drive) {
+            if (*walked) (*walked)(drive);
+        };
+    };
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    const QString copy = s.dest + "/CLIP2.MOV";
+    const std::optional<FileRecord> before = m().catalog().file(s.work, copy);
+    ASSERT_TRUE(before && before->hash);
+
+    ASSERT_TRUE(pullOut(work.mountPoint()));
+    emit events().unmounted(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m(), s.work) == nullptr; }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    const auto hold = HeldStep::atFirst(*walked);
+    ASSERT_TRUE(work.volume->remount());
+    emit events().mounted(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
+    GetParam().change(work.mountPoint(), copy);
+    hold->goOn.release();
+    ASSERT_TRUE(finished(m().idle(), 30000));
+
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const std::optional<FileRecord> now = m().catalog().file(s.work, copy);
+            return !now || now->hash != before->hash;
+        },
+        30000))
+        << "the catalog keeps the copy as it was before the change";
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    if (!GetParam().staysSafe) expectNotSafe(s.card, 1, "CLIP2 is no longer on the drive");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardFaults, WorkingDriveChangedWhileRead,
+    ::testing::Values(
+        ChangedDuringTheFirstRead{"Deleted",
+                                  [](const QString& mount, const QString& copy) {
+                                      ASSERT_TRUE(QFile::remove(mount + u'/' + copy));
+                                  },
+                                  false},
+        ChangedDuringTheFirstRead{"MovedToAnotherFolder",
+                                  [](const QString& mount, const QString& copy) {
+                                      ASSERT_TRUE(QDir().mkpath(mount + "/Elsewhere"));
+                                      ASSERT_TRUE(QFile::rename(mount + u'/' + copy, mount + "/Elsewhere/CLIP2.MOV"));
+                                  },
+                                  true},
+        // Other bytes of the same size, its modification time put back.
+        ChangedDuringTheFirstRead{"ReplacedWithTheSameSizeAndTime",
+                                  [](const QString& mount, const QString& copy) {
+                                      const QByteArray path = QFile::encodeName(mount + u'/' + copy);
+                                      struct stat was {};
+                                      ASSERT_EQ(::stat(path.constData(), &was), 0);
+                                      write(QFile::decodeName(path), bytes(int(was.st_size), 99));
+                                      const timespec times[2] = {was.st_atim, was.st_mtim};
+                                      ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+                                  },
+                                  false}),
+    [](const ::testing::TestParamInfo<ChangedDuringTheFirstRead>& info) { return std::string(info.param.what); });
 
 // A card safe to format on the one working drive, which then stops being a
 // working drive (made a card or a backup drive, ignored, not set up, or

@@ -17,7 +17,9 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -155,6 +157,52 @@ TEST(DriveWatcher, FilesInNewSubfoldersAreNoticed) {
     before = batches.now();
     write(dir.path() + "/Moved/Inner/photo.jpg");
     EXPECT_TRUE(batches.waitBeyond(before, 5s));
+}
+
+// Changes come faster than the watcher reads them (it is held in its
+// callback): the system's queue of events overflows and what comes after is
+// lost, a new folder's creation among it. The watcher watches the whole tree
+// again, so a change inside that folder is still noticed.
+TEST(DriveWatcher, AfterTheQueueOverflowedNewFoldersAreWatched) {
+    QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+    ASSERT_TRUE(limitFile.open(QIODevice::ReadOnly));
+    bool read = false;
+    const int limit = limitFile.readAll().trimmed().toInt(&read);
+    ASSERT_TRUE(read && limit > 0);
+    QTemporaryDir dir;
+    write(dir.path() + "/a");
+    write(dir.path() + "/b");
+    Batches batches;
+    std::promise<void> go;
+    const std::shared_future<void> goOn = go.get_future().share();
+    std::atomic<bool> holding{true};
+    auto watcher = DriveWatcher::start(dir.path(), 0.0, false, [&holding, goOn, told = batches.callback()] {
+        told();
+        if (holding) goOn.wait();
+    });
+    ASSERT_NE(watcher, nullptr);
+    // However the test ends, the callback is let go before the watcher stops.
+    struct LetGo {
+        std::atomic<bool>& holding;
+        std::promise<void>& go;
+        ~LetGo() {
+            if (holding.exchange(false)) go.set_value();
+        }
+    } letGo{holding, go};
+
+    write(dir.path() + "/first");
+    ASSERT_TRUE(batches.waitBeyond(0, 5s)) << "held in its callback from here";
+    // Two files touched in turn: the system merges only an event that repeats the last one.
+    const QByteArray names[] = {QFile::encodeName(dir.path() + "/a"), QFile::encodeName(dir.path() + "/b")};
+    for (int i = 0; i <= limit; ++i) ASSERT_EQ(::utimensat(AT_FDCWD, names[i % 2].constData(), nullptr, 0), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("New"));
+    if (holding.exchange(false)) go.set_value();
+
+    ASSERT_TRUE(batches.waitBeyond(1, 5s));
+    ASSERT_TRUE(watcherSettled(*watcher));
+    const int seen = batches.now();
+    write(dir.path() + "/New/clip.mov");
+    EXPECT_TRUE(batches.waitBeyond(seen, 5s));
 }
 
 TEST(DriveWatcher, LinksToFoldersAreNotFollowed) {
