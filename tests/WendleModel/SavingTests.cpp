@@ -316,8 +316,8 @@ TEST_F(SavingTest, AFullDiskIsSaidOnceAndNothingIsDeletedAtQuit) {
 
 // What quitting deletes: the pictures edits gave up and the ones written this
 // run, unless a board, its trash, a board kept unread, the studio logo, a
-// saved layout or a layout kept unread uses them; video copies no board names, unless the boards
-// file was set aside at start.
+// saved layout or a layout kept unread uses them; video copies neither a board
+// nor a board kept unread names, unless the boards file was set aside at start.
 TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     auto earlier = openStore();
     auto picture = [&](Storage& s) { return s.saveMedia("bytes", "jpg"); };
@@ -354,6 +354,7 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     ASSERT_FALSE(source.isEmpty());
     const QString usedVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
     const QString strayVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
+    const QString keptVideo = earlier->copyVideo(source, std::int64_t(1) << 40);
 
     Board b = board(1);
     TrashItem item;
@@ -362,7 +363,8 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     item.picture = MediaItem(id(55), files[5].name, 1, std::nullopt, false);
     b.trash = std::vector<TrashItem>{item};
     b.hero = HeroVideo{source, "clip.mov", 1, 1, usedVideo};
-    const std::string keptEntry = R"({"id":"x","layout":"hologram","media":")" + files[2].name.toStdString() + "\"}";
+    const std::string keptEntry = R"({"id":"x","layout":"hologram","media":")" + files[2].name.toStdString() +
+                                  R"(","hero":{"copy":")" + keptVideo.toStdString() + "\"}}";
     writeFile("boards.json", "[" + QByteArray::fromStdString(*JsonKit::dump(b.toJson())) + "," + keptEntry.c_str() + "]");
 
     WendleModel& m = makeModel();
@@ -379,6 +381,7 @@ TEST_F(SavingTest, QuittingDeletesOnlyWhatNothingUses) {
     EXPECT_TRUE(m.removals().pending().empty());
     EXPECT_TRUE(QFileInfo::exists(usedVideo));
     EXPECT_FALSE(QFileInfo::exists(strayVideo));
+    EXPECT_TRUE(QFileInfo::exists(keptVideo)) << "named by a board kept unread";
 
     // After a boards file set aside, the boards in memory may not be all: no video copy goes.
     const QString another = store->copyVideo(source, std::int64_t(1) << 40);
