@@ -31,7 +31,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -468,6 +470,70 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     EXPECT_EQ(made.size(), 2);
     ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
     EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
+}
+
+// A video whose file goes while it plays (deleted, replaced by another, its
+// drive pulled out) shows as missing rather than playing on from what was
+// already read; once a file is under its name again, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoWhoseFileGoesWhileItPlaysShowsAsMissingAndPlaysOnceItIsBack) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString source = longMovie(dir, "source.mp4", 2);
+    const QString other = longMovie(dir, "other.mp4", 1);
+    const QString deleted = dir.filePath("deleted.mp4");
+    const QString replaced = dir.filePath("replaced.mp4");
+    const QString pulled = volume.mountPoint() + "/pulled.mp4";
+    for (const QString& file : {deleted, replaced, pulled}) ASSERT_TRUE(QFile::copy(source, file)) << file.toStdString();
+    ::sync();
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<void()> takeAway;
+        std::function<void()> bringBack;
+    };
+    const std::vector<Case> cases{
+        {"deleted", deleted, [&] { ASSERT_TRUE(QFile::remove(deleted)); },
+         [&] { ASSERT_TRUE(QFile::copy(source, deleted)); }},
+        {"replaced by another", replaced,
+         [&] {
+             ASSERT_TRUE(QFile::copy(other, replaced + ".new"));
+             ASSERT_EQ(::rename(QFile::encodeName(replaced + ".new").constData(), QFile::encodeName(replaced).constData()), 0);
+         },
+         [] {}},
+        {"its drive pulled out", pulled, [&] { ASSERT_EQ(::kill(daemon, SIGKILL), 0); },
+         [&] { ASSERT_TRUE(volume.remount()); }},
+    };
+    using Face = PlayingVideoItem::Face;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGraphicsScene scene;
+        auto* item = new PlayingVideoItem(nullptr, nullptr);
+        scene.addItem(item);
+        PlayingVideoItem::Shown shown;
+        shown.file = c.file;
+        shown.length = 2;
+        shown.size = QSizeF(160, 90);
+        item->show(shown);
+        // The clock runs on while the test waits: pictures are shown and more are read.
+        const auto playing = [&] {
+            clock.now += 0.05;
+            LoopPlayer* player = item->control() ? item->control()->player() : nullptr;
+            return item->face() == Face::live && player && player->isOpen() && player->stats().framesShown > 3;
+        };
+        ASSERT_TRUE(waitFor(playing));
+        c.takeAway();
+        EXPECT_TRUE(waitFor([&] {
+            clock.now += 0.05;
+            return item->face() == Face::missing;
+        })) << int(item->face());
+        c.bringBack();
+        ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+        item->retry();
+        EXPECT_TRUE(waitFor(playing));
+    }
 }
 
 // Printing: black with the still, or black alone; no player is ever made.
