@@ -37,6 +37,10 @@ LoopPlayer::LoopPlayer(QString path, Options options)
     due_->setSingleShot(true);
     due_->setTimerType(Qt::PreciseTimer);
     connect(due_, &QTimer::timeout, this, &LoopPlayer::pictureDue);
+    starving_ = new QTimer(this);
+    starving_->setSingleShot(true);
+    starving_->setInterval(options_.openLimit + std::chrono::milliseconds(500));
+    connect(starving_, &QTimer::timeout, this, &LoopPlayer::giveUpStarving);
 }
 
 LoopPlayer::~LoopPlayer() {
@@ -87,12 +91,26 @@ void LoopPlayer::giveUpOpening() {
     {
         std::lock_guard hold(shared_->lock);
         if (shared_->opened || shared_->trouble) return;
-        shared_->trouble = Unplayable::unreadable;
-        shared_->stopping = true;
-        shared_->arrived.notify_all();
+        abandon();
     }
     qCWarning(lcPlayer) << "opening" << path_ << "did not end in time";
     emit changed();
+}
+
+void LoopPlayer::giveUpStarving() {
+    {
+        std::lock_guard hold(shared_->lock);
+        if (!playing_ || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
+        abandon();
+    }
+    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while it played";
+    emit changed();
+}
+
+void LoopPlayer::abandon() {
+    shared_->trouble = Unplayable::unreadable;
+    shared_->stopping = true;
+    shared_->arrived.notify_all();
 }
 
 bool LoopPlayer::isOpen() const {
@@ -258,10 +276,13 @@ void LoopPlayer::armDue() {
         const auto& queue = shared_->queue;
         shared_->wanting = queue.empty();
         if (queue.empty()) {
-            // The decoder tells when the next one lands.
+            // The decoder tells when the next one lands, within its time while playing.
             due_->stop();
+            if (!playing_ || !shared_->opened || shared_->finished) starving_->stop();
+            else if (!starving_->isActive()) starving_->start();
             return;
         }
+        starving_->stop();
         if (anchored_) {
             const double until = queue.front().due - runningTime();
             if (!playing_ && until > kDueSlack) {

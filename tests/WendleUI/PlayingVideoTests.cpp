@@ -472,6 +472,57 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
 }
 
+// A video whose mount stops answering while it plays (its FUSE daemon
+// stopped, the pages read dropped) shows as missing once no picture has come
+// for the open limit, rather than standing on its last picture for ever; once
+// the mount answers again and the stuck read has returned, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString movie = volume.mountPoint() + "/stalling.mp4";
+    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalling.mp4", 2), movie));
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+    PlayingVideoItem::setMaking([this](const QString& file, double length) {
+        LoopPlayer::Options options = handOptions(clock, &sound);
+        options.openLimit = std::chrono::milliseconds(300);
+        return VideoControl::make(file, length, options);
+    });
+    QGraphicsScene scene;
+    auto* item = new PlayingVideoItem(nullptr, nullptr);
+    scene.addItem(item);
+    PlayingVideoItem::Shown shown;
+    shown.file = movie;
+    shown.length = 2;
+    shown.size = QSizeF(160, 90);
+    item->show(shown);
+    const auto playing = [&] {
+        clock.now += 0.05;
+        LoopPlayer* player = item->control() ? item->control()->player() : nullptr;
+        return item->face() == PlayingVideoItem::Face::live && player && player->isOpen() && player->stats().framesShown > 3;
+    };
+    ASSERT_TRUE(waitFor(playing));
+
+    const int fd = ::open(QFile::encodeName(movie).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Resume {
+        int daemon;
+        ~Resume() { ::kill(daemon, SIGCONT); }
+    } resume{daemon};
+    EXPECT_TRUE(waitFor([&] {
+        clock.now += 0.05;
+        return item->face() == PlayingVideoItem::Face::missing;
+    })) << int(item->face());
+
+    ::kill(daemon, SIGCONT);
+    ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+    item->retry();
+    EXPECT_TRUE(waitFor(playing));
+}
+
 // A video whose file goes while it plays (deleted, replaced by another, its
 // drive pulled out) shows as missing rather than playing on from what was
 // already read; once a file is under its name again, the next try plays it.
