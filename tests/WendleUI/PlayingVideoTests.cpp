@@ -118,6 +118,37 @@ protected:
         settle();
     }
 
+    // Every player made from here on gives its open up after 300 ms.
+    void shortOpenLimit() {
+        PlayingVideoItem::setMaking([this](const QString& file, double length) {
+            made << file;
+            LoopPlayer::Options options = handOptions(clock, &sound);
+            options.openLimit = std::chrono::milliseconds(300);
+            return VideoControl::make(file, length, options);
+        });
+    }
+    // A video of 2 seconds alone in `scene`, 160 × 90, showing `file`.
+    static PlayingVideoItem* alone(QGraphicsScene& scene, const QString& file) {
+        auto* item = new PlayingVideoItem(nullptr, nullptr);
+        scene.addItem(item);
+        PlayingVideoItem::Shown shown;
+        shown.file = file;
+        shown.length = 2;
+        shown.size = QSizeF(160, 90);
+        item->show(shown);
+        return item;
+    }
+    // Live and past its first pictures; the clock runs on each time it is asked.
+    bool playsOn(const PlayingVideoItem& item) {
+        clock.now += 0.05;
+        LoopPlayer* player = item.control() ? item.control()->player() : nullptr;
+        return item.face() == PlayingVideoItem::Face::live && player && player->isOpen() && player->stats().framesShown > 3;
+    }
+    bool goesMissing(const PlayingVideoItem& item) {
+        clock.now += 0.05;
+        return item.face() == PlayingVideoItem::Face::missing;
+    }
+
     HandClock clock;
     SoundLog sound;
     QStringList made;
@@ -437,12 +468,7 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     const int daemon = volume.fuseDaemon();
     ASSERT_GT(daemon, 0);
     ::sync();
-    PlayingVideoItem::setMaking([this](const QString& file, double length) {
-        made << file;
-        LoopPlayer::Options options = handOptions(clock, &sound);
-        options.openLimit = std::chrono::milliseconds(300);
-        return VideoControl::make(file, length, options);
-    });
+    shortOpenLimit();
     ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
     struct Resume {
         int daemon;
@@ -450,13 +476,7 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     } resume{daemon};
 
     QGraphicsScene scene;
-    auto* item = new PlayingVideoItem(nullptr, nullptr);
-    scene.addItem(item);
-    PlayingVideoItem::Shown shown;
-    shown.file = movie;
-    shown.length = 2;
-    shown.size = QSizeF(160, 90);
-    item->show(shown);
+    PlayingVideoItem* item = alone(scene, movie);
     ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
     ASSERT_EQ(made.size(), 1);
     item->retry();
@@ -483,25 +503,10 @@ TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
     ASSERT_TRUE(QFile::copy(longMovie(dir, "stalling.mp4", 2), movie));
     const int daemon = volume.fuseDaemon();
     ASSERT_GT(daemon, 0);
-    PlayingVideoItem::setMaking([this](const QString& file, double length) {
-        LoopPlayer::Options options = handOptions(clock, &sound);
-        options.openLimit = std::chrono::milliseconds(300);
-        return VideoControl::make(file, length, options);
-    });
+    shortOpenLimit();
     QGraphicsScene scene;
-    auto* item = new PlayingVideoItem(nullptr, nullptr);
-    scene.addItem(item);
-    PlayingVideoItem::Shown shown;
-    shown.file = movie;
-    shown.length = 2;
-    shown.size = QSizeF(160, 90);
-    item->show(shown);
-    const auto playing = [&] {
-        clock.now += 0.05;
-        LoopPlayer* player = item->control() ? item->control()->player() : nullptr;
-        return item->face() == PlayingVideoItem::Face::live && player && player->isOpen() && player->stats().framesShown > 3;
-    };
-    ASSERT_TRUE(waitFor(playing));
+    PlayingVideoItem* item = alone(scene, movie);
+    ASSERT_TRUE(waitFor([&] { return playsOn(*item); }));
 
     const int fd = ::open(QFile::encodeName(movie).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -512,15 +517,12 @@ TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
         int daemon;
         ~Resume() { ::kill(daemon, SIGCONT); }
     } resume{daemon};
-    EXPECT_TRUE(waitFor([&] {
-        clock.now += 0.05;
-        return item->face() == PlayingVideoItem::Face::missing;
-    })) << int(item->face());
+    EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
 
     ::kill(daemon, SIGCONT);
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
-    EXPECT_TRUE(waitFor(playing));
+    EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
 }
 
 // A video whose file goes while it plays (deleted, replaced by another, its
@@ -557,33 +559,17 @@ TEST_F(PlayingVideoTest, AVideoWhoseFileGoesWhileItPlaysShowsAsMissingAndPlaysOn
         {"its drive pulled out", pulled, [&] { ASSERT_EQ(::kill(daemon, SIGKILL), 0); },
          [&] { ASSERT_TRUE(volume.remount()); }},
     };
-    using Face = PlayingVideoItem::Face;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QGraphicsScene scene;
-        auto* item = new PlayingVideoItem(nullptr, nullptr);
-        scene.addItem(item);
-        PlayingVideoItem::Shown shown;
-        shown.file = c.file;
-        shown.length = 2;
-        shown.size = QSizeF(160, 90);
-        item->show(shown);
-        // The clock runs on while the test waits: pictures are shown and more are read.
-        const auto playing = [&] {
-            clock.now += 0.05;
-            LoopPlayer* player = item->control() ? item->control()->player() : nullptr;
-            return item->face() == Face::live && player && player->isOpen() && player->stats().framesShown > 3;
-        };
-        ASSERT_TRUE(waitFor(playing));
+        PlayingVideoItem* item = alone(scene, c.file);
+        ASSERT_TRUE(waitFor([&] { return playsOn(*item); }));
         c.takeAway();
-        EXPECT_TRUE(waitFor([&] {
-            clock.now += 0.05;
-            return item->face() == Face::missing;
-        })) << int(item->face());
+        EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
         c.bringBack();
         ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
         item->retry();
-        EXPECT_TRUE(waitFor(playing));
+        EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
     }
 }
 
