@@ -46,6 +46,8 @@ LoopPlayer::LoopPlayer(QString path, Options options)
 LoopPlayer::~LoopPlayer() {
     output_.reset();
     std::unique_lock hold(shared_->lock);
+    // Given up on already: its open or a read has stuck past its limit.
+    const bool stuck = shared_->stopping.load();
     shared_->stop = true;
     shared_->stopping = true;
     shared_->news = nullptr;
@@ -53,8 +55,9 @@ LoopPlayer::~LoopPlayer() {
     shared_->wake.notify_all();
     if (!thread_.joinable()) return;
     // A read stuck on a dead mount cannot be ended from here: the thread is let
-    // go with what it shares, and ends when the read does.
-    if (shared_->arrived.wait_for(hold, std::chrono::milliseconds(250), [&] { return shared_->finished; })) {
+    // go with what it shares, and ends when the read does; one known to stick is not waited for.
+    const auto wait = stuck ? std::chrono::milliseconds(0) : std::chrono::milliseconds(250);
+    if (shared_->arrived.wait_for(hold, wait, [&] { return shared_->finished; })) {
         hold.unlock();
         thread_.join();
     } else {

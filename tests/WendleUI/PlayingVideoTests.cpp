@@ -22,11 +22,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -490,6 +492,39 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     EXPECT_EQ(made.size(), 2);
     ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
     EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
+}
+
+// Videos given up on because their mount stopped answering are let go at once
+// when the board that shows them goes: the window does not wait on each read
+// that sticks.
+TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString movie = volume.mountPoint() + "/stuck.mp4";
+    ASSERT_TRUE(QFile::copy(longMovie(dir, "stuck.mp4", 2), movie));
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+    ::sync();
+    shortOpenLimit();
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+    struct Resume {
+        int daemon;
+        ~Resume() { ::kill(daemon, SIGCONT); }
+    } resume{daemon};
+
+    auto scene = std::make_unique<QGraphicsScene>();
+    std::vector<PlayingVideoItem*> items;
+    for (int i = 0; i < 8; ++i) items.push_back(alone(*scene, movie));
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(items.begin(), items.end(), [](const PlayingVideoItem* item) {
+            return item->face() == PlayingVideoItem::Face::missing && !item->control()->player()->ended();
+        });
+    }));
+    QElapsedTimer letGo;
+    letGo.start();
+    scene.reset();
+    // Waiting on each stuck read for a quarter of a second would take two seconds.
+    EXPECT_LT(letGo.elapsed(), 1000);
 }
 
 // A video whose mount stops answering while it plays (its FUSE daemon
