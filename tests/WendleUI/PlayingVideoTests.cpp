@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace wendle;
@@ -50,6 +51,31 @@ QString longMovie(const QTemporaryDir& dir, const QString& name, int seconds) {
                                    QStringLiteral("color=c=green:s=64x36:r=10:d=%1").arg(seconds), "-c:v", "libx264",
                                    "-pix_fmt", "yuv420p", "-g", "10"});
 }
+
+// A movie of 2 seconds on an exFAT volume of its own, whose FUSE daemon can be
+// stopped (the mount then answers nothing) until it is resumed or this goes.
+struct MovieOnFuse {
+    MovieOnFuse(const QTemporaryDir& dir, const QString& name) {
+        if (!volume.ok()) return;
+        path = volume.mountPoint() + "/" + name;
+        if (!QFile::copy(longMovie(dir, name, 2), path)) path.clear();
+        ::sync();
+        daemon = volume.fuseDaemon();
+    }
+    ~MovieOnFuse() { resume(); }
+    MovieOnFuse(const MovieOnFuse&) = delete;
+    MovieOnFuse& operator=(const MovieOnFuse&) = delete;
+    bool ok() const { return !path.isEmpty() && daemon > 0; }
+    bool stop() { return stopped = ::kill(daemon, SIGSTOP) == 0; }
+    void resume() {
+        if (std::exchange(stopped, false)) ::kill(daemon, SIGCONT);
+    }
+
+    TestVolumes::Volume volume{TestVolumes::Volume::Type::exfat};
+    QString path;
+    int daemon = -1;
+    bool stopped = false;
+};
 
 class PlayingVideoTest : public PlanningTest {
 protected:
@@ -463,22 +489,13 @@ TEST_F(PlayingVideoTest, MissingAndDamagedFilesSaySo) {
 // leave one more thread stuck, and letting its player go waits on the window's
 // thread); once the read has returned, the next try plays it.
 TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns) {
-    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
-    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
-    const QString movie = volume.mountPoint() + "/stalled.mp4";
-    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalled.mp4", 2), movie));
-    const int daemon = volume.fuseDaemon();
-    ASSERT_GT(daemon, 0);
-    ::sync();
+    MovieOnFuse movie(dir, "stalled.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
     shortOpenLimit();
-    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
-    struct Resume {
-        int daemon;
-        ~Resume() { ::kill(daemon, SIGCONT); }
-    } resume{daemon};
+    ASSERT_TRUE(movie.stop());
 
     QGraphicsScene scene;
-    PlayingVideoItem* item = alone(scene, movie);
+    PlayingVideoItem* item = alone(scene, movie.path);
     ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
     ASSERT_EQ(made.size(), 1);
     item->retry();
@@ -486,7 +503,7 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     item->setVisible(true);
     EXPECT_EQ(made.size(), 1);
 
-    ::kill(daemon, SIGCONT);
+    movie.resume();
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
     EXPECT_EQ(made.size(), 2);
@@ -498,23 +515,14 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
 // when the board that shows them goes: the window does not wait on each read
 // that sticks.
 TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem) {
-    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
-    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
-    const QString movie = volume.mountPoint() + "/stuck.mp4";
-    ASSERT_TRUE(QFile::copy(longMovie(dir, "stuck.mp4", 2), movie));
-    const int daemon = volume.fuseDaemon();
-    ASSERT_GT(daemon, 0);
-    ::sync();
+    MovieOnFuse movie(dir, "stuck.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
     shortOpenLimit();
-    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
-    struct Resume {
-        int daemon;
-        ~Resume() { ::kill(daemon, SIGCONT); }
-    } resume{daemon};
+    ASSERT_TRUE(movie.stop());
 
     auto scene = std::make_unique<QGraphicsScene>();
     std::vector<PlayingVideoItem*> items;
-    for (int i = 0; i < 8; ++i) items.push_back(alone(*scene, movie));
+    for (int i = 0; i < 8; ++i) items.push_back(alone(*scene, movie.path));
     ASSERT_TRUE(waitFor([&] {
         return std::all_of(items.begin(), items.end(), [](const PlayingVideoItem* item) {
             return item->face() == PlayingVideoItem::Face::missing && !item->control()->player()->ended();
@@ -532,29 +540,21 @@ TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem)
 // for the open limit, rather than standing on its last picture for ever; once
 // the mount answers again and the stuck read has returned, the next try plays it.
 TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
-    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
-    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
-    const QString movie = volume.mountPoint() + "/stalling.mp4";
-    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalling.mp4", 2), movie));
-    const int daemon = volume.fuseDaemon();
-    ASSERT_GT(daemon, 0);
+    MovieOnFuse movie(dir, "stalling.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
     shortOpenLimit();
     QGraphicsScene scene;
-    PlayingVideoItem* item = alone(scene, movie);
+    PlayingVideoItem* item = alone(scene, movie.path);
     ASSERT_TRUE(waitFor([&] { return playsOn(*item); }));
 
-    const int fd = ::open(QFile::encodeName(movie).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(movie.path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     ::close(fd);
-    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
-    struct Resume {
-        int daemon;
-        ~Resume() { ::kill(daemon, SIGCONT); }
-    } resume{daemon};
+    ASSERT_TRUE(movie.stop());
     EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
 
-    ::kill(daemon, SIGCONT);
+    movie.resume();
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
     EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
