@@ -56,7 +56,7 @@ LoopPlayer::~LoopPlayer() {
     if (!thread_.joinable()) return;
     // A read stuck on a dead mount cannot be ended from here: the thread is let
     // go with what it shares, and ends when the read does; one known to stick is not waited for.
-    const auto wait = stuck ? std::chrono::milliseconds(0) : std::chrono::milliseconds(250);
+    const auto wait = stuck ? std::chrono::milliseconds(0) : options_.letGoWait;
     if (shared_->arrived.wait_for(hold, wait, [&] { return shared_->finished; })) {
         hold.unlock();
         thread_.join();

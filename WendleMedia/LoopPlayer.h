@@ -37,6 +37,9 @@ public:
         SoundOpener sound;
         // How long opening may take (a file on a stalled mount costs one video, not the window).
         std::chrono::milliseconds openLimit{5000};
+        // How long going away waits for the decoding thread to end, unless its
+        // read is known to stick; past it the thread is let go to end on its own.
+        std::chrono::milliseconds letGoWait{250};
     };
 
     explicit LoopPlayer(QString path);

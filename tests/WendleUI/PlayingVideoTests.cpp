@@ -147,11 +147,13 @@ protected:
     }
 
     // Every player made from here on gives its open up after 300 ms.
-    void shortOpenLimit() {
-        PlayingVideoItem::setMaking([this](const QString& file, double length) {
+    // `letGoWait`: how long going away waits on a decoding not known to stick.
+    void shortOpenLimit(std::chrono::milliseconds letGoWait = LoopPlayer::Options{}.letGoWait) {
+        PlayingVideoItem::setMaking([this, letGoWait](const QString& file, double length) {
             made << file;
             LoopPlayer::Options options = handOptions(clock, &sound);
             options.openLimit = std::chrono::milliseconds(300);
+            options.letGoWait = letGoWait;
             return VideoControl::make(file, length, options);
         });
     }
@@ -517,7 +519,8 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
 TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem) {
     MovieOnFuse movie(dir, "stuck.mp4");
     ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
-    shortOpenLimit();
+    // A minute's wait on each would hold the window eight minutes.
+    shortOpenLimit(std::chrono::minutes(1));
     ASSERT_TRUE(movie.stop());
 
     auto scene = std::make_unique<QGraphicsScene>();
@@ -531,8 +534,7 @@ TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem)
     QElapsedTimer letGo;
     letGo.start();
     scene.reset();
-    // Waiting on each stuck read for a quarter of a second would take two seconds.
-    EXPECT_LT(letGo.elapsed(), 1000);
+    EXPECT_LT(letGo.elapsed(), 30000);
 }
 
 // A video whose mount stops answering while it plays (its FUSE daemon
