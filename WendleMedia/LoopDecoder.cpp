@@ -40,6 +40,7 @@ using LoopCodec = std::unique_ptr<AVCodecContext, LoopCodecFree>;
 using LoopPicture = std::unique_ptr<AVFrame, LoopPictureFree>;
 
 constexpr std::chrono::milliseconds kReadLimit{5000};
+constexpr std::chrono::milliseconds kLookEvery{1000};
 constexpr double kSameTime = 1e-6;
 
 class LoopDecoding {
@@ -144,6 +145,7 @@ private:
     bool step() {
         if (broken_) return false;
         soughtAgain_ = false;
+        if (gone(false)) return false;
         source_->allow(kReadLimit);
         const int r = av_read_frame(source_->format(), packet_.get());
         if (stopping()) return false;
@@ -153,6 +155,7 @@ private:
                 fail(Unplayable::unreadable);
                 return false;
             }
+            if (gone(true)) return false;
             return endOfPass();
         }
         const int stream = packet_->stream_index;
@@ -163,6 +166,19 @@ private:
         }
         av_packet_unref(packet_.get());
         return !stopping();
+    }
+
+    // The file is looked at again once a second while it is read, and whenever
+    // a read fails: one deleted, replaced or on a drive pulled out is no longer
+    // found, rather than played on from what was read of it.
+    bool gone(bool now) {
+        const auto at = LoopSource::Clock::now();
+        if (!now && at - lookedAt_ < kLookEvery) return false;
+        lookedAt_ = at;
+        if (source_->stillThere()) return false;
+        qCWarning(lcPlayer) << path_ << "is no longer there";
+        fail(Unplayable::unreadable);
+        return true;
     }
 
     void drainPictures() {
@@ -447,6 +463,7 @@ private:
     std::optional<double> seeking_;
     double seekBack_ = 0;       // how far before the target the seek was tried again
     bool soughtAgain_ = false;  // since the last packet read
+    LoopSource::Clock::time_point lookedAt_{};
 };
 
 }  // namespace

@@ -37,11 +37,17 @@ LoopPlayer::LoopPlayer(QString path, Options options)
     due_->setSingleShot(true);
     due_->setTimerType(Qt::PreciseTimer);
     connect(due_, &QTimer::timeout, this, &LoopPlayer::pictureDue);
+    starving_ = new QTimer(this);
+    starving_->setSingleShot(true);
+    starving_->setInterval(options_.openLimit + std::chrono::milliseconds(500));
+    connect(starving_, &QTimer::timeout, this, &LoopPlayer::giveUpStarving);
 }
 
 LoopPlayer::~LoopPlayer() {
     output_.reset();
     std::unique_lock hold(shared_->lock);
+    // Given up on already: its open or a read has stuck past its limit.
+    const bool stuck = shared_->stopping.load();
     shared_->stop = true;
     shared_->stopping = true;
     shared_->news = nullptr;
@@ -49,8 +55,9 @@ LoopPlayer::~LoopPlayer() {
     shared_->wake.notify_all();
     if (!thread_.joinable()) return;
     // A read stuck on a dead mount cannot be ended from here: the thread is let
-    // go with what it shares, and ends when the read does.
-    if (shared_->arrived.wait_for(hold, std::chrono::milliseconds(250), [&] { return shared_->finished; })) {
+    // go with what it shares, and ends when the read does; one known to stick is not waited for.
+    const auto wait = stuck ? std::chrono::milliseconds(0) : options_.letGoWait;
+    if (shared_->arrived.wait_for(hold, wait, [&] { return shared_->finished; })) {
         hold.unlock();
         thread_.join();
     } else {
@@ -87,12 +94,26 @@ void LoopPlayer::giveUpOpening() {
     {
         std::lock_guard hold(shared_->lock);
         if (shared_->opened || shared_->trouble) return;
-        shared_->trouble = Unplayable::unreadable;
-        shared_->stopping = true;
-        shared_->arrived.notify_all();
+        abandon();
     }
     qCWarning(lcPlayer) << "opening" << path_ << "did not end in time";
     emit changed();
+}
+
+void LoopPlayer::giveUpStarving() {
+    {
+        std::lock_guard hold(shared_->lock);
+        if (!playing_ || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
+        abandon();
+    }
+    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while it played";
+    emit changed();
+}
+
+void LoopPlayer::abandon() {
+    shared_->trouble = Unplayable::unreadable;
+    shared_->stopping = true;
+    shared_->arrived.notify_all();
 }
 
 bool LoopPlayer::isOpen() const {
@@ -258,10 +279,13 @@ void LoopPlayer::armDue() {
         const auto& queue = shared_->queue;
         shared_->wanting = queue.empty();
         if (queue.empty()) {
-            // The decoder tells when the next one lands.
+            // The decoder tells when the next one lands, within its time while playing.
             due_->stop();
+            if (!playing_ || !shared_->opened || shared_->finished) starving_->stop();
+            else if (!starving_->isActive()) starving_->start();
             return;
         }
+        starving_->stop();
         if (anchored_) {
             const double until = queue.front().due - runningTime();
             if (!playing_ && until > kDueSlack) {

@@ -37,6 +37,9 @@ public:
         SoundOpener sound;
         // How long opening may take (a file on a stalled mount costs one video, not the window).
         std::chrono::milliseconds openLimit{5000};
+        // How long going away waits for the decoding thread to end, unless its
+        // read is known to stick; past it the thread is let go to end on its own.
+        std::chrono::milliseconds letGoWait{250};
     };
 
     explicit LoopPlayer(QString path);
@@ -105,6 +108,11 @@ private:
     double runningTime() const;
     void anchorAt(double runningTime);
     void giveUpOpening();
+    // Playing with no picture for the open limit: a read stuck on a mount that
+    // stopped answering gives the video up as it does while opening.
+    void giveUpStarving();
+    // Under the lock: unreadable, and the decoding told to stop.
+    void abandon();
     // Takes the newest due picture into shown_.
     void takeDue();
     // Times the next pictureDue: when the front of the queue comes due, or when one lands.
@@ -126,6 +134,7 @@ private:
     long generation_ = 0;
     QImage shown_;
     QTimer* due_ = nullptr;
+    QTimer* starving_ = nullptr;
     long framesShown_ = 0;
     double latestSeam_ = 0;
     double latestAny_ = 0;

@@ -58,8 +58,8 @@ std::unique_ptr<LoopSource> LoopSource::open(const QString& path, std::chrono::m
     std::unique_ptr<LoopSource> source(new LoopSource(stop));
     source->allow(limit);
     // Only a regular file: a FIFO or a device under a movie's name is refused, never waited on.
-    SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(path).constData(),
-                                                         {.links = SafeFiles::Links::follow});
+    source->name_ = QFile::encodeName(path);
+    SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, source->name_.constData(), {.links = SafeFiles::Links::follow});
     if (opened.error != 0) {
         // A folder, a FIFO or a file we may not read is there, only refused;
         // anything else (nothing under the name, a drive gone) is not found.
@@ -133,6 +133,12 @@ bool LoopSource::claimsTooLarge() const {
         if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->width > kLargestSide || p->height > kLargestSide)) return true;
     }
     return false;
+}
+
+bool LoopSource::stillThere() const {
+    struct stat named {}, held {};
+    return ::stat(name_.constData(), &named) == 0 && ::fstat(fd_.get(), &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
 }
 
 double LoopSource::duration() const {

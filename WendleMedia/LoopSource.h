@@ -2,6 +2,7 @@
 #include "Common/SafeFiles.h"
 #include "WendleMedia/Unplayable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -42,12 +43,16 @@ public:
     void allow(std::chrono::milliseconds limit) { deadline_ = Clock::now() + limit; }
     bool pastDeadline() const { return Clock::now() > deadline_.load(); }
     bool abandoned() const { return stop_->load(); }
+    // Whether the file read is still the one under its name: not deleted or
+    // replaced, and its drive not pulled out.
+    bool stillThere() const;
 
 private:
     explicit LoopSource(const std::atomic<bool>& stop) : stop_(&stop) {}
     std::optional<Unplayable> openInput();
     bool claimsTooLarge() const;
 
+    QByteArray name_;
     SafeFiles::Fd fd_;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;

@@ -22,16 +22,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -46,6 +51,31 @@ QString longMovie(const QTemporaryDir& dir, const QString& name, int seconds) {
                                    QStringLiteral("color=c=green:s=64x36:r=10:d=%1").arg(seconds), "-c:v", "libx264",
                                    "-pix_fmt", "yuv420p", "-g", "10"});
 }
+
+// A movie of 2 seconds on an exFAT volume of its own, whose FUSE daemon can be
+// stopped (the mount then answers nothing) until it is resumed or this goes.
+struct MovieOnFuse {
+    MovieOnFuse(const QTemporaryDir& dir, const QString& name) {
+        if (!volume.ok()) return;
+        path = volume.mountPoint() + "/" + name;
+        if (!QFile::copy(longMovie(dir, name, 2), path)) path.clear();
+        ::sync();
+        daemon = volume.fuseDaemon();
+    }
+    ~MovieOnFuse() { resume(); }
+    MovieOnFuse(const MovieOnFuse&) = delete;
+    MovieOnFuse& operator=(const MovieOnFuse&) = delete;
+    bool ok() const { return !path.isEmpty() && daemon > 0; }
+    bool stop() { return stopped = ::kill(daemon, SIGSTOP) == 0; }
+    void resume() {
+        if (std::exchange(stopped, false)) ::kill(daemon, SIGCONT);
+    }
+
+    TestVolumes::Volume volume{TestVolumes::Volume::Type::exfat};
+    QString path;
+    int daemon = -1;
+    bool stopped = false;
+};
 
 class PlayingVideoTest : public PlanningTest {
 protected:
@@ -114,6 +144,39 @@ protected:
         QTest::mouseMove(canvas.viewport(), point + QPoint(1, 1));
         QTest::mouseMove(canvas.viewport(), point);
         settle();
+    }
+
+    // Every player made from here on gives its open up after 300 ms.
+    // `letGoWait`: how long going away waits on a decoding not known to stick.
+    void shortOpenLimit(std::chrono::milliseconds letGoWait = LoopPlayer::Options{}.letGoWait) {
+        PlayingVideoItem::setMaking([this, letGoWait](const QString& file, double length) {
+            made << file;
+            LoopPlayer::Options options = handOptions(clock, &sound);
+            options.openLimit = std::chrono::milliseconds(300);
+            options.letGoWait = letGoWait;
+            return VideoControl::make(file, length, options);
+        });
+    }
+    // A video of 2 seconds alone in `scene`, 160 × 90, showing `file`.
+    static PlayingVideoItem* alone(QGraphicsScene& scene, const QString& file) {
+        auto* item = new PlayingVideoItem(nullptr, nullptr);
+        scene.addItem(item);
+        PlayingVideoItem::Shown shown;
+        shown.file = file;
+        shown.length = 2;
+        shown.size = QSizeF(160, 90);
+        item->show(shown);
+        return item;
+    }
+    // Live and past its first pictures; the clock runs on each time it is asked.
+    bool playsOn(const PlayingVideoItem& item) {
+        clock.now += 0.05;
+        LoopPlayer* player = item.control() ? item.control()->player() : nullptr;
+        return item.face() == PlayingVideoItem::Face::live && player && player->isOpen() && player->stats().framesShown > 3;
+    }
+    bool goesMissing(const PlayingVideoItem& item) {
+        clock.now += 0.05;
+        return item.face() == PlayingVideoItem::Face::missing;
     }
 
     HandClock clock;
@@ -428,33 +491,13 @@ TEST_F(PlayingVideoTest, MissingAndDamagedFilesSaySo) {
 // leave one more thread stuck, and letting its player go waits on the window's
 // thread); once the read has returned, the next try plays it.
 TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns) {
-    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
-    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
-    const QString movie = volume.mountPoint() + "/stalled.mp4";
-    ASSERT_TRUE(QFile::copy(longMovie(dir, "stalled.mp4", 2), movie));
-    const int daemon = volume.fuseDaemon();
-    ASSERT_GT(daemon, 0);
-    ::sync();
-    PlayingVideoItem::setMaking([this](const QString& file, double length) {
-        made << file;
-        LoopPlayer::Options options = handOptions(clock, &sound);
-        options.openLimit = std::chrono::milliseconds(300);
-        return VideoControl::make(file, length, options);
-    });
-    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
-    struct Resume {
-        int daemon;
-        ~Resume() { ::kill(daemon, SIGCONT); }
-    } resume{daemon};
+    MovieOnFuse movie(dir, "stalled.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
+    shortOpenLimit();
+    ASSERT_TRUE(movie.stop());
 
     QGraphicsScene scene;
-    auto* item = new PlayingVideoItem(nullptr, nullptr);
-    scene.addItem(item);
-    PlayingVideoItem::Shown shown;
-    shown.file = movie;
-    shown.length = 2;
-    shown.size = QSizeF(160, 90);
-    item->show(shown);
+    PlayingVideoItem* item = alone(scene, movie.path);
     ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
     ASSERT_EQ(made.size(), 1);
     item->retry();
@@ -462,12 +505,109 @@ TEST_F(PlayingVideoTest, AVideoOnAStalledMountIsTriedAgainOnlyOnceTheReadReturns
     item->setVisible(true);
     EXPECT_EQ(made.size(), 1);
 
-    ::kill(daemon, SIGCONT);
+    movie.resume();
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
     EXPECT_EQ(made.size(), 2);
     ASSERT_TRUE(item->control()->player()->waitUntilOpened(20));
     EXPECT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::live && item->control()->player()->isOpen(); }));
+}
+
+// Videos given up on because their mount stopped answering are let go at once
+// when the board that shows them goes: the window does not wait on each read
+// that sticks.
+TEST_F(PlayingVideoTest, VideosStuckOnAStalledMountAreLetGoWithoutWaitingOnThem) {
+    MovieOnFuse movie(dir, "stuck.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
+    // A minute's wait on each would hold the window eight minutes.
+    shortOpenLimit(std::chrono::minutes(1));
+    ASSERT_TRUE(movie.stop());
+
+    auto scene = std::make_unique<QGraphicsScene>();
+    std::vector<PlayingVideoItem*> items;
+    for (int i = 0; i < 8; ++i) items.push_back(alone(*scene, movie.path));
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(items.begin(), items.end(), [](const PlayingVideoItem* item) {
+            return item->face() == PlayingVideoItem::Face::missing && !item->control()->player()->ended();
+        });
+    }));
+    QElapsedTimer letGo;
+    letGo.start();
+    scene.reset();
+    EXPECT_LT(letGo.elapsed(), 30000);
+}
+
+// A video whose mount stops answering while it plays (its FUSE daemon
+// stopped, the pages read dropped) shows as missing once no picture has come
+// for the open limit, rather than standing on its last picture for ever; once
+// the mount answers again and the stuck read has returned, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
+    MovieOnFuse movie(dir, "stalling.mp4");
+    ASSERT_TRUE(movie.ok()) << movie.volume.skipReason().toStdString();
+    shortOpenLimit();
+    QGraphicsScene scene;
+    PlayingVideoItem* item = alone(scene, movie.path);
+    ASSERT_TRUE(waitFor([&] { return playsOn(*item); }));
+
+    const int fd = ::open(QFile::encodeName(movie.path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    ASSERT_TRUE(movie.stop());
+    EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
+
+    movie.resume();
+    ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+    item->retry();
+    EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
+}
+
+// A video whose file goes while it plays (deleted, replaced by another, its
+// drive pulled out) shows as missing rather than playing on from what was
+// already read; once a file is under its name again, the next try plays it.
+TEST_F(PlayingVideoTest, AVideoWhoseFileGoesWhileItPlaysShowsAsMissingAndPlaysOnceItIsBack) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat);
+    ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+    const QString source = longMovie(dir, "source.mp4", 2);
+    const QString other = longMovie(dir, "other.mp4", 1);
+    const QString deleted = dir.filePath("deleted.mp4");
+    const QString replaced = dir.filePath("replaced.mp4");
+    const QString pulled = volume.mountPoint() + "/pulled.mp4";
+    for (const QString& file : {deleted, replaced, pulled}) ASSERT_TRUE(QFile::copy(source, file)) << file.toStdString();
+    ::sync();
+    const int daemon = volume.fuseDaemon();
+    ASSERT_GT(daemon, 0);
+
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<void()> takeAway;
+        std::function<void()> bringBack;
+    };
+    const std::vector<Case> cases{
+        {"deleted", deleted, [&] { ASSERT_TRUE(QFile::remove(deleted)); },
+         [&] { ASSERT_TRUE(QFile::copy(source, deleted)); }},
+        {"replaced by another", replaced,
+         [&] {
+             ASSERT_TRUE(QFile::copy(other, replaced + ".new"));
+             ASSERT_EQ(::rename(QFile::encodeName(replaced + ".new").constData(), QFile::encodeName(replaced).constData()), 0);
+         },
+         [] {}},
+        {"its drive pulled out", pulled, [&] { ASSERT_EQ(::kill(daemon, SIGKILL), 0); },
+         [&] { ASSERT_TRUE(volume.remount()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGraphicsScene scene;
+        PlayingVideoItem* item = alone(scene, c.file);
+        ASSERT_TRUE(waitFor([&] { return playsOn(*item); }));
+        c.takeAway();
+        EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
+        c.bringBack();
+        ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
+        item->retry();
+        EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
+    }
 }
 
 // Printing: black with the still, or black alone; no player is ever made.
