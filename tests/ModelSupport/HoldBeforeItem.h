@@ -12,6 +12,10 @@ struct HoldBeforeItem : VerifiedCopy::Seam::Faults {
     ~HoldBeforeItem() override { letGo(); }
     void at(VerifiedCopy::Seam::Step& step) override {
         if (step.point != VerifiedCopy::Seam::Point::beforeItem || step.item != item) return;
+        holdHere();
+    }
+    // Holds the copy's thread here until the test lets it go on.
+    void holdHere() {
         std::unique_lock lock(mutex);
         held = true;
         wake.wait(lock, [&] { return released; });

@@ -364,6 +364,41 @@ TEST_F(CardFaults, ADriveThatFillsUpMidCopyStopsItAndKeepsWhatWasVerified) {
     EXPECT_NE(m().summary().status(*m().drive(s.card)), Status::green);
 }
 
+// Holds the finish of the chosen clip once it is durable on the drive and
+// before it is read back, the files finished in batches as in a normal run.
+struct HoldBeforeReadBack : HoldBeforeItem {
+    HoldBeforeReadBack(int item, int64_t size) : HoldBeforeItem(item), size(size) {}
+    void at(VerifiedCopy::Seam::Step& step) override {
+        if (step.point == VerifiedCopy::Seam::Point::durable && step.item == item && step.offset == size) holdHere();
+    }
+    bool finishEachBeforeNext() const override { return false; }
+    const int64_t size;
+};
+
+// Stop pressed while the last clip is being read back: every clip was read
+// from the card already, so the copy goes through; each clip under its final
+// name was read back and matched, and is catalogued, and the card is safe.
+TEST_F(CardFaults, AStopWhileTheLastClipIsReadBackLeavesNothingUnchecked) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    HoldBeforeReadBack hold(2, clipSize);
+    const VerifiedCopy::Seam::Install installed(hold);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 60000)) << "the copy never reached the last clip's read-back";
+    m().card(s.card)->stopCopy();
+    hold.letGo();
+    ASSERT_TRUE(copyEnds());
+
+    EXPECT_FALSE(m().copyOutcomes().result()) << "the whole copy was checked";
+    const QStringList there = onlyWholeClips(work.mountPoint() + u'/' + s.dest);
+    EXPECT_EQ(there, (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+    expectCatalogued(s, there);
+    EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+}
+
 // A clone of the working drive (a second volume with its id) plugged in while
 // the card's copy is under way: the card and the drive ready, the copy planned.
 class CloneOfTheWorkingDrive : public CardFaults {

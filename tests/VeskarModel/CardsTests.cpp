@@ -237,6 +237,26 @@ TEST_F(SecondCopyWaits, StoppingItLeavesTheCardsWaitingReadToRun) {
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(second)) << "the card was checked again";
 }
 
+// Stopped while it waits and asked for again at once: the copy withdrawn
+// never runs, and the one asked for again waits for the copy ahead in turn;
+// the card's clips are copied once, and both cards end safe.
+TEST_F(SecondCopyWaits, StoppedAndAskedForAgainAtOnceCopiesOnceInTurn) {
+    AppModel& m = model();
+    const QString& second = s.cards[1];
+    m.card(second)->stopCopy();
+    m.card(second)->copy(false);
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copyWaiting).contains(second); }))
+        << "the copy asked for again does not wait for the one ahead";
+    EXPECT_EQ(pluggedSays(m, s.work, &DriveSession::copyingTo), 1) << "only the first writes";
+    hold.letGo();
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    EXPECT_FALSE(m.copyOutcomes().result()) << "every copy went through whole";
+    EXPECT_EQ(filesUnder(folderOf(1)), filesUnder(b->mountPoint() + "/DCIM/100TEST")) << "each clip once, no hidden copy";
+    for (const QString& card : s.cards)
+        EXPECT_EQ(askCard(m.card(card), &CardSession::verdict), CardVerdict::safe) << card.toStdString();
+}
+
 // A card pulled out while its copy waits for its turn on the drive: the copy
 // can never run, and it goes at once, as a stopped waiting copy does; nothing
 // is told as copying from the card that left while the copy ahead of it runs.
