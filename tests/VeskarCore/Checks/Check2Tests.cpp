@@ -550,3 +550,55 @@ TEST(BackupCheck, AnEmptyBackupDriveOnceReadCountsAndHoldsNothing) {
     EXPECT_EQ(r.unread, QStringList{"FAKE_BACKUP_A"});
     EXPECT_TRUE(r.projects.empty());
 }
+
+// Byte-identical copies that lie where no copy counts on a backup drive: its
+// bins, lost+found, a hidden folder, an unfinished copy's hidden name. Read
+// and fingerprinted in full, the drive backs none of them up; one sound copy
+// elsewhere on it still does. A drive that is no longer a backup drive backs
+// up nothing, whatever it holds.
+TEST(BackupCheck, CopiesInABackupDrivesBinsAndHiddenPlacesAreNoCopies) {
+    BackupBench s(1);
+    NEED_BENCH(s);
+    const QString w = s.work->mountPoint(), a = s.a->mountPoint();
+    const QString photo = shoot1 + "/Photo/";
+    const std::vector<std::pair<QString, QString>> hidden{
+        {"a.jpg", ".Trash-1000/files/a.jpg"},
+        {"b.jpg", "$RECYCLE.BIN/b.jpg"},
+        {"c.jpg", "lost+found/c.jpg"},
+        {"d.jpg", shoot1 + "/.hidden/d.jpg"},
+        {"e.jpg", photo + ".e.jpg.veskar-copy"}};
+    int size = 1000;
+    for (const auto& [name, there] : hidden) {
+        const QByteArray content = bytes(name.toUtf8().constData(), size++);
+        put(w, photo + name, content);
+        put(a, there, content);
+    }
+    put(w, shoot2 + "/Photo/x.jpg", bytes("x", 2000));
+    put(a, "Elsewhere/x.jpg", bytes("x", 2000));
+    const QString workUUID = s.scan(*s.work, DriveRole::working, true);
+    const QString aUUID = s.scan(*s.a, DriveRole::backup, true);
+
+    DriveScanner reader(*s.catalog);
+    for (DriveScanner* scanner : {static_cast<DriveScanner*>(nullptr), &reader}) {
+        const Check2Result r = Check2::run(*s.catalog, workUUID, scanner);
+        const auto* p = find(r, shoot1);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->status, Status::red);
+        EXPECT_EQ(p->newFiles, 5);
+        EXPECT_TRUE(p->partlyOn.isEmpty()) << p->partlyOn.join(", ").toStdString();
+        EXPECT_EQ(BackupMarks(r).mark(shoot1, true, 5)->text, "5 not backed up");
+        const auto* sound = find(r, shoot2);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->status, Status::green);
+        EXPECT_EQ(sound->backedUpTo, QStringList{"FAKE_BACKUP_A"});
+        EXPECT_EQ(BackupMarks(r).mark(shoot2, true, 1)->text, "On FAKE_BACKUP_A");
+    }
+
+    // The same drive taken for an ignored one: nothing to check against.
+    DriveRecord ignored = *s.catalog->drive(aUUID);
+    ignored.role = DriveRole::ignore;
+    s.catalog->upsertDrive(ignored);
+    const Check2Result none = Check2::run(*s.catalog, workUUID);
+    EXPECT_FALSE(none.ready());
+    EXPECT_TRUE(none.projects.empty());
+}
