@@ -272,13 +272,17 @@ void BackupFolderBrowser::fitCrumbs() {
 void BackupFolderBrowser::showSubs() {
     const QStringList p = pieces(folder_);
     list_->clear();
-    const QIcon icon(Look::tinted(QStringLiteral("folder.fill"),
-                                  [&] {
-                                      QColor c = Look::systemBlue(palette());
-                                      c.setAlphaF(0.8f);
-                                      return c;
-                                  }(),
-                                  14, devicePixelRatioF()));
+    QIcon icon(Look::tinted(QStringLiteral("folder.fill"),
+                            [&] {
+                                QColor c = Look::systemBlue(palette());
+                                c.setAlphaF(0.8f);
+                                return c;
+                            }(),
+                            14, devicePixelRatioF()));
+    // On the picked row's blue the symbol takes the picked text's colour, as the name does.
+    icon.addPixmap(Look::tinted(QStringLiteral("folder.fill"), palette().color(QPalette::HighlightedText), 14,
+                                devicePixelRatioF()),
+                   QIcon::Selected);
     for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
     if (!subs_.isEmpty()) list_->setCurrentRow(0);
     empty_->setText(p.isEmpty() ? QStringLiteral("No folders on ") + driveName() + QStringLiteral(" yet.")

@@ -5,6 +5,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
@@ -199,7 +200,8 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         connect(on, &QCheckBox::toggled, this,
                 [this, drive](bool yes) { model_.backupChoicesKeeping().setOn(drive, yes); });
         grid_->addWidget(on, r, 1);
-        auto* picker = new QComboBox(gridHost_);
+        // Held to 260, a longer choice ends in "…" (whole in its tip) rather than being clipped.
+        auto* picker = new ElidingComboBox(gridHost_);
         picker->setObjectName(QStringLiteral("where"));
         picker->setProperty("drive", row.drive);
         picker->setAccessibleName(QStringLiteral("Where backups go on ") + row.name);

@@ -10,6 +10,7 @@
 #include "VeskarUI/Backups/BackupBanner.h"
 #include "VeskarUI/DrivePages/SideBySide.h"
 #include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -159,6 +160,8 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(card.nameOpening + QStringLiteral(": ") + card.row.title);
     setToolTip(Look::plainTip(QStringLiteral("Open ") + card.name));
+    // A button holds its whole hint as its least width: the row may be narrower.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(10);
@@ -167,10 +170,20 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
     row->addWidget(icon);
+    // A long name or list of cameras ends in "…" rather than widening the
+    // page past the window: the row's tip names the card whole, and its state
+    // beside it stays whole.
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(plainLabel(card.nameOpening, Look::font(13, QFont::Medium), 1.0, this));
-    if (card.cameras) names->addWidget(plainLabel(*card.cameras, Look::font(11), Look::secondary, this));
+    const auto name = [this](const QString& text, const QFont& font, double opacity, const QString& objectName) {
+        LineLimitedLabel* label = limitedLabel(1, font, opacity, this);
+        label->setForegroundRole(QPalette::WindowText);
+        label->setObjectName(objectName);
+        label->setText(text);
+        return label;
+    };
+    names->addWidget(name(card.nameOpening, Look::font(13, QFont::Medium), 1.0, QStringLiteral("cardRowName")));
+    if (card.cameras) names->addWidget(name(*card.cameras, Look::font(11), Look::secondary, QStringLiteral("cardRowCameras")));
     row->addLayout(names);
     row->addSpacing(12);
     row->addStretch(1);

@@ -107,9 +107,6 @@ QString Placeholder::text() const {
 
 // ---- StatusHeader ----
 
-namespace {
-
-// A label drawn like plainLabel's, with a limit on its lines.
 LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent) {
     auto* label = new LineLimitedLabel(lines, parent);
     label->setFont(font);
@@ -118,8 +115,6 @@ LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWi
     label->setPalette(pal);
     return label;
 }
-
-}  // namespace
 
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),

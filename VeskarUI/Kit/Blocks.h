@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 // A label that never reads its text as markup.
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
+// A label drawn like plainLabel's, with a limit on its lines (see LineLimitedLabel).
+LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent);
 
 // Whether a widget with the focus uses Return itself (a text field, a spin
 // box, an editable list), so a window's default action leaves Return to it.

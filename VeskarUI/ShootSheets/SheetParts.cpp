@@ -66,6 +66,8 @@ QWidget* problemRow(const QString& text, QWidget* parent) {
     h->addWidget(icon, 0, Qt::AlignTop);
     QLabel* t = body(text, row);
     t->setObjectName(QStringLiteral("problemText"));
+    // Its first line level with the symbol, however much room the row is given.
+    t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     colour(t, Look::statusRed());
     h->addWidget(t, 1);
     return row;

@@ -257,10 +257,14 @@ QWidget* ShotListView::buildEmptyState() {
     QPushButton* shot = shotListButton(ShotListWords::addAShot(), QStringLiteral("plus"), empty);
     shot->setObjectName(QStringLiteral("emptyAddShot"));
     shot->setDefault(true);
-    QPalette prominent = shot->palette();
-    prominent.setColor(QPalette::Button, Planning::systemBlue(palette()));
-    prominent.setColor(QPalette::ButtonText, Qt::white);
-    shot->setPalette(prominent);
+    // Filled with the accent, its words and symbol in the picked text's colour:
+    // the style's own drawing lightens a blue button until white words on it
+    // barely read.
+    shot->setIcon(QIcon(Look::tinted(QStringLiteral("plus"), palette().color(QPalette::HighlightedText),
+                                     shot->iconSize().height(), devicePixelRatioF())));
+    shot->setStyleSheet(QStringLiteral(
+        "QPushButton { background: palette(highlight); color: palette(highlighted-text);"
+        " border: 1px solid palette(highlight); border-radius: 5px; padding: 3px 10px; }"));
     connect(shot, &QPushButton::clicked, this, [this] { model_.shots().setAddShot(AddShotDraft(board_, 0)); });
     buttons->addWidget(shot);
     QPushButton* scene = shotListButton(ShotListWords::addAScene(), QStringLiteral("text.badge.plus"), empty);

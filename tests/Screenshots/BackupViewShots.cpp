@@ -147,8 +147,8 @@ void cardNoteStates(const QString& suffix, const std::function<void(QWidget&, co
     const BackupRunner::CardState states[] = {
         {.kind = Case::running, .backup = "Vault HDD", .file = 2, .files = 5, .fraction = 0.42, .detail = "About 2 minutes left"},
         {.kind = Case::running, .backup = "Vault HDD", .detail = "Waiting its turn"},
-        {.kind = Case::unplugged, .backup = "Vault HDD"},
-        {.kind = Case::needsFolders, .backup = "Vault HDD", .folders = {"2025", "2025/Clients"}},
+        {.kind = Case::unplugged, .backup = "Vault HDD", .backupOpening = "Vault HDD"},
+        {.kind = Case::needsFolders, .backup = "Vault HDD", .backupOpening = "Vault HDD", .folders = {"2025", "2025/Clients"}},
         {.kind = Case::done, .backups = {"Vault HDD", "Vault SSD"}},
     };
     for (const auto& s : states) {

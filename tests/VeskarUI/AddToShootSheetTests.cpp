@@ -23,6 +23,7 @@
 #include "VeskarUI/ShootSheets/CameraRow.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/SheetDialog.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,6 +62,42 @@ protected:
         return runUntil([&] { return s.currentPlan().has_value() && !s.planning(); }, 20000);
     }
 };
+
+// A problem given more room than its words need (the sheet lays its rows out
+// taller than one line) starts its first line level with the warning symbol.
+TEST(SheetProblemRow, ItsFirstLineIsLevelWithTheSymbol) {
+    ensureApplication();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QWidget* row = SheetParts::problemRow("Nothing on this card needs adding.", &host);
+    column->addWidget(row);
+    host.resize(400, 80);
+    host.show();
+    QCoreApplication::processEvents();
+    auto* words = row->findChild<QLabel*>("problemText");
+    QLabel* symbol = nullptr;
+    for (QLabel* l : row->findChildren<QLabel*>())
+        if (l != words) symbol = l;
+    ASSERT_TRUE(words && symbol);
+    ASSERT_GT(row->height(), 2 * words->fontMetrics().lineSpacing()) << "the row has room to spare";
+    const QImage face = row->grab().toImage();
+    const QColor back = face.pixelColor(face.width() - 1, face.height() - 1);
+    // The first line of the face drawn within a widget's columns.
+    const auto topOf = [&](const QWidget* w) {
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = w->x(); x <= std::min(w->geometry().right(), face.width() - 1); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) + std::abs(c.blue() - back.blue()) > 90)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    const int symbolTop = topOf(symbol), wordsTop = topOf(words);
+    ASSERT_GE(symbolTop, 0);
+    ASSERT_GE(wordsTop, 0);
+    EXPECT_LE(std::abs(wordsTop - symbolTop), 6) << "symbol at " << symbolTop << ", words at " << wordsTop;
+}
 
 TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices) {
     start();

@@ -136,6 +136,22 @@ TEST_F(BackUpSheets, TheWherePageStoresEachChoice) {
     BackupFolderBrowser* browser = named<BackupFolderBrowser>(s, "backupFolderBrowser");
     ASSERT_TRUE(browser);
     ASSERT_TRUE(runUntil([&] { return browser->shown().contains("Backups"); }));
+    // The picked row's folder symbol, ahead of its name, stands out on the row's blue.
+    {
+        QListWidget* list = browser->list();
+        ASSERT_TRUE(list->currentItem());
+        const QImage row = list->viewport()->grab(list->visualItemRect(list->currentItem())).toImage();
+        const QColor blue = list->palette().color(QPalette::Highlight);
+        int standsOut = 0;
+        for (int x = 0; x < std::min(20, row.width()); ++x) {
+            for (int y = 0; y < row.height(); ++y) {
+                const QColor c = row.pixelColor(x, y);
+                standsOut += std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green()) +
+                                 std::abs(c.blue() - blue.blue()) > 200;
+            }
+        }
+        EXPECT_GT(standsOut, 10) << "the symbol is blue on blue";
+    }
     const auto items = browser->list()->findItems("Backups", Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     QTest::mouseClick(browser->list()->viewport(), Qt::LeftButton, {},

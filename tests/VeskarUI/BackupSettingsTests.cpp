@@ -11,6 +11,8 @@
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,6 +133,21 @@ TEST_F(BackupSettingsPage, DriveRowsWriteTheirOwnSettings) {
     pick(page.wherePicker("B1"), "same");
     EXPECT_EQ(setting("backup.where.B1"), "same");
     EXPECT_EQ(setting("backup.where.B2"), "in:Archive/2024/Backups");
+    // Held to 260, the longest choice fits its field: whole, or cut with "…" and whole in the tip.
+    {
+        auto* same = qobject_cast<ElidingComboBox*>(page.wherePicker("B1"));
+        ASSERT_TRUE(same) << "a plain pop-up menu clips a choice longer than it mid-letter";
+        same->grab();
+        QStyleOptionComboBox option;
+        option.initFrom(same);
+        const QRect field = same->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, same);
+        const QString shown = same->shownText();
+        EXPECT_LE(same->fontMetrics().horizontalAdvance(shown), field.width() - 2) << shown.toStdString();
+        if (shown != same->currentText()) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_EQ(same->toolTip(), Look::plainTip(same->currentText()));
+        }
+    }
     pick(page.wherePicker("B2"), "");
     EXPECT_EQ(setting("backup.where.B2"), "(none)");
     EXPECT_EQ(entries(page.wherePicker("B2")).size(), 2) << "the stored folder's entry goes with it";

@@ -3,6 +3,9 @@
 // headers, free space and banners, and a working drive with a card beside it
 // end to end.
 #include "DrivePagesTest.h"
+#include "Screenshots/LayoutCheck.h"
+
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 
 #include <QVBoxLayout>
 
@@ -271,6 +274,29 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
     EXPECT_EQ(mountedCount(m), 5u);
+}
+
+// A card whose name is longer than the page is wide: its row gives way (the
+// name ends in "…"), so the page fits the smallest window, not pushing it wider.
+TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWindow) {
+    const QString card = "FAKE_CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE_SECOND_SHOOTER_BACKUP_SLOT_TWO_2026";
+    AppModel& m = startWith({{"W1", "FAKE Studio Working Drive", DriveRole::working}, {"C1", card, DriveRole::card}});
+    plug("W1");
+    plug("C1");
+    DrivePages::install(m);
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    m.setSelection(QString("W1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.width(), 900);
+    auto* name = view.findChild<LineLimitedLabel*>("cardRowName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), card);
+    const QStringList shown = name->shownLines(name->contentsRect().width());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().endsWith(QChar(0x2026))) << s(shown.front());
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
 }
 
 // ---- End to end ----

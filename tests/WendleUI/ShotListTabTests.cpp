@@ -3,6 +3,8 @@
 #include "ShotListTabTest.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
+#include <cmath>
+
 using namespace wendle;
 using namespace PlanningFixture;
 
@@ -44,6 +46,26 @@ TEST_F(ShotListTabTest, HeaderCountsCopyAndTheViewChoice) {
     EXPECT_TRUE(view->emptyState()->isVisible());
     EXPECT_FALSE(view->footButton()->isVisible());
     EXPECT_FALSE(view->strip()->isVisible());
+    // "Add a shot" is filled with the accent, its words clear on the fill.
+    {
+        auto* add = view->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddShot"));
+        ASSERT_TRUE(add);
+        const QImage face = add->grab().toImage();
+        const auto luminance = [](const QColor& c) {
+            const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        const double fill = luminance(face.pixelColor(face.width() - 6, face.height() / 2));
+        double contrast = 1;
+        // The words, past the symbol and inside the edge.
+        for (int x = face.width() * 35 / 100; x < face.width() * 90 / 100; ++x) {
+            for (int y = face.height() * 3 / 10; y < face.height() * 7 / 10; ++y) {
+                const double ink = luminance(face.pixelColor(x, y));
+                contrast = std::max(contrast, (std::max(ink, fill) + 0.05) / (std::min(ink, fill) + 0.05));
+            }
+        }
+        EXPECT_GE(contrast, 3.0) << "white words on a washed-out blue";
+    }
     view->emptyState()->findChild<QPushButton*>(QStringLiteral("emptyAddScene"))->click();
     ASSERT_EQ(model->board(id(3))->scenes.size(), 1u);
     EXPECT_FALSE(view->emptyState()->isVisible());
