@@ -149,6 +149,8 @@ void ShotListView::build() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No Tab stop of its own (nor the keyboard's place when the tab opens): Tab goes to the controls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_ = new ShotListContent(model_, scroll_);
     auto* list = new QVBoxLayout(content_);
     list->setContentsMargins(kListSide, 24, kListSide, 60);
