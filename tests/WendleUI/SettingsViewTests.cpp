@@ -11,6 +11,7 @@
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/StudioPage.h"
+#include "WendleUI/SettingsView/UseKeyDialog.h"
 #include "WendleUI/SettingsView/WritingPage.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -195,6 +196,41 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_FALSE(stored().logo);
     EXPECT_FALSE(studio->removeButton()->isVisible());
     QTest::mouseClick(studio->header()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(view.page(), SettingsPage::main);
+}
+
+// The settings window is no dialog: Return on a button that has the keyboard
+// presses it, as Space and a click do.
+TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    QImage logo(30, 10, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const QString file = dir.path() + "/logo.png";
+    ASSERT_TRUE(logo.save(file));
+    int asked = 0;
+    view.setLogoChooser([&](QWidget*) {
+        ++asked;
+        return file;
+    });
+    showAt(view, {500, 620});
+    ASSERT_TRUE(waitFor([&] { return view.mainPage()->otherComputer()->useButton()->isVisible(); }));
+    const auto pressReturn = [](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    };
+    pressReturn(view.mainPage()->otherComputer()->useButton());
+    EXPECT_TRUE(waitFor([&] { return view.findChild<UseKeyDialog*>() != nullptr; }));
+    for (UseKeyDialog* dialog : view.findChildren<UseKeyDialog*>()) dialog->reject();
+
+    view.setPage(SettingsPage::studio);
+    StudioPage* studio = view.studioPage();
+    pressReturn(studio->chooseButton());
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(waitFor([&] { return studio->removeButton()->isVisible(); }));
+    pressReturn(studio->removeButton());
+    EXPECT_FALSE(m.settings().logo);
+    pressReturn(studio->header()->backButton());
     EXPECT_EQ(view.page(), SettingsPage::main);
 }
 
