@@ -211,21 +211,18 @@ TEST_F(RootViewTest, TabStopsAtControlsNeverAtThePagesScrolling) {
         // Opens the place and gives the keyboard to its first control: the window Tab goes round in.
         std::function<QWidget*()> open;
     };
+    // A screen of the sidebar, Tab going on from its first row.
+    const auto screen = [&](Kind kind) {
+        return [&, kind]() -> QWidget* {
+            m.setScreen({kind, {}});
+            settle();
+            view.sidebar()->projectsRow()->setFocus(Qt::TabFocusReason);
+            return &view;
+        };
+    };
     const Case cases[] = {
-        {"the layouts screen",
-         [&]() -> QWidget* {
-             m.setScreen({Kind::layouts, {}});
-             settle();
-             view.sidebar()->projectsRow()->setFocus(Qt::TabFocusReason);
-             return &view;
-         }},
-        {"the shared screen",
-         [&]() -> QWidget* {
-             m.setScreen({Kind::shared, {}});
-             settle();
-             view.sidebar()->projectsRow()->setFocus(Qt::TabFocusReason);
-             return &view;
-         }},
+        {"the layouts screen", screen(Kind::layouts)},
+        {"the shared screen", screen(Kind::shared)},
         {"the new project sheet",
          [&]() -> QWidget* {
              m.setScreen(WendleModel::Screen::home());

@@ -113,6 +113,14 @@ protected:
         window.show();
         return QTest::qWaitForWindowExposed(&window) ? view : nullptr;
     }
+    // A dark blue logo of 300 × 100 saved as logo.png in the test's folder.
+    QString savedLogo() const {
+        QImage logo(300, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        const QString file = dir.path() + "/logo.png";
+        EXPECT_TRUE(logo.save(file));
+        return file;
+    }
 };
 
 TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
@@ -150,10 +158,7 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
 TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     WendleModel& m = makeModel();
     SettingsView view(m);
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    const QString file = dir.path() + "/logo.png";
-    ASSERT_TRUE(logo.save(file));
+    const QString file = savedLogo();
     QStringList asked;
     view.setLogoChooser([&](QWidget*) {
         asked << "asked";
@@ -204,10 +209,7 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
 TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
     WendleModel& m = makeModel();
     SettingsView view(m);
-    QImage logo(30, 10, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    const QString file = dir.path() + "/logo.png";
-    ASSERT_TRUE(logo.save(file));
+    const QString file = savedLogo();
     int asked = 0;
     view.setLogoChooser([&](QWidget*) {
         ++asked;
@@ -238,10 +240,7 @@ TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
 // studio row's tile shows it once its picture has been read.
 TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
     WendleModel& m = makeModel();
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    const QString file = dir.path() + "/logo.png";
-    ASSERT_TRUE(logo.save(file));
+    const QString file = savedLogo();
     m.studio().setLogo(file);
     ASSERT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
     const MediaItem kept = *m.settings().logo;

@@ -122,6 +122,15 @@ TEST_F(ShareScreenTest, WhileSharingIsOffTheSwitchMakesNoLinkAndTheNoteSaysWhy) 
     ASSERT_TRUE(panel.note()->settingsLink()->isVisibleTo(&panel));
     click(panel.note()->settingsLink());
     EXPECT_EQ(model->screen().kind, WendleModel::Screen::Kind::settings);
+    // So does Return on the link when it has the keyboard.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    settle();
+    click(boardView().topBar()->shareButton());
+    ASSERT_TRUE(waitFor([&] { return boardView().sharePanel() != nullptr; }));
+    QPushButton* link = boardView().sharePanel()->note()->settingsLink();
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(model->screen().kind, WendleModel::Screen::Kind::settings);
 }
 
 TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
