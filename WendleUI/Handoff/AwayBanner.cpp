@@ -8,6 +8,7 @@
 #include "WendleUI/Handoff/LaptopMark.h"
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ AwayBanner::AwayBanner(WendleModel& model, QWidget* parent) : QWidget(parent), m
     row->addSpacing(8);
     button_ = new QPushButton(this);
     button_->setObjectName(QStringLiteral("awayBannerButton"));
+    ReturnPress::on(button_);
     row->addWidget(button_);
     connect(button_, &QPushButton::clicked, this, [this] {
         if (form_ == Form::away) model_.handoff().setAskTakeBack(project_);

@@ -24,6 +24,8 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own: Tab goes from the sidebar to the first card.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(this);
     content->setAutoFillBackground(false);

@@ -94,6 +94,8 @@ QScrollArea* NewProjectSheet::buildLayoutRow() {
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
+    // No Tab stop of its own: Tab goes from the name to the chips.
+    scroller->setFocusPolicy(Qt::NoFocus);
     auto* strip = new QWidget(scroller);
     strip->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);

@@ -12,6 +12,7 @@
 #include "WendleUI/Share/SendingLine.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ PhonePanel::PhonePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     beside->addWidget(address_);
     copy_ = new QPushButton(PhonePanelWords::copyLink(), onPart_);
     copy_->setObjectName(QStringLiteral("phoneCopyLink"));
+    ReturnPress::on(copy_);
     copy_->setToolTip(PhonePanelWords::copyTip());
     beside->addWidget(copy_, 0, Qt::AlignLeft);
     beside->addStretch(1);

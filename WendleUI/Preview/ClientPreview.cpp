@@ -57,6 +57,7 @@ QToolButton* previewChoice(const QString& text, QWidget* parent) {
     choice->setAutoRaise(true);
     choice->setFont(planningFont(13, QFont::Medium));
     choice->setMinimumWidth(84);
+    ReturnPress::on(choice);
     return choice;
 }
 

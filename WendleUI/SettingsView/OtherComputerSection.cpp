@@ -8,6 +8,7 @@
 #include "WendleUI/SettingsView/ReplaceKeyAlert.h"
 #include "WendleUI/SettingsView/UseKeyDialog.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -32,6 +33,7 @@ OtherComputerSection::OtherComputerSection(WendleModel& model, QWidget* parent) 
     forget_ = new QPushButton(OtherComputerWords::forgetKey(), this);
     for (QPushButton* b : {make_, use_, forget_}) {
         b->setAutoDefault(false);
+        ReturnPress::on(b);
         buttons->addWidget(b);
     }
     buttons->addStretch(1);

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, std::funct
     back_->setFlat(true);
     back_->setFont(planningFont(13));
     back_->setCursor(Qt::PointingHandCursor);
+    ReturnPress::on(back_);
     column->addWidget(back_, 0, Qt::AlignLeft);
     connect(back_, &QPushButton::clicked, this, [back = std::move(back)] { back(); });
     column->addWidget(new PlanningLabel(title, planningFont(17, QFont::DemiBold), Planning::ink(), this));

@@ -7,6 +7,7 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/SharedPagePreview.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -52,6 +53,7 @@ StudioPage::StudioPage(WendleModel& model, std::function<void()> back, QWidget* 
     remove_ = new QPushButton(SettingsWords::removeLogo(), logoRow);
     logoLine->addWidget(choose_);
     logoLine->addWidget(remove_);
+    for (QPushButton* button : {choose_, remove_}) ReturnPress::on(button);
     connect(choose_, &QPushButton::clicked, this, [this] {
         const QString file = chooser_ ? chooser_(window()) : QString();
         if (!file.isEmpty()) model_.studio().setLogo(file);

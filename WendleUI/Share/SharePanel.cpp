@@ -8,6 +8,7 @@
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QApplication>
@@ -126,6 +127,8 @@ SharePanel::SharePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     column->addWidget(onPart_);
 
     connect(switch_, &QCheckBox::toggled, this, &SharePanel::switched);
+    // The panel is no dialog: Return presses the button that has the keyboard, as Space does.
+    for (QPushButton* button : {copy_, showPassword_, newLink_}) ReturnPress::on(button);
     connect(copy_, &QPushButton::clicked, this, &SharePanel::copy);
     connect(newLink_, &QPushButton::clicked, this, &SharePanel::askNewLink);
     connect(tryAgain_, &QPushButton::clicked, this, [this] {

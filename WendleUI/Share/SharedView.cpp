@@ -66,6 +66,8 @@ SharedView::SharedView(WendleModel& model, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own: Tab goes from the sidebar to the first row.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* inside = new QWidget(scroll);
     inside->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);

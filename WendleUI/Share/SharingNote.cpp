@@ -2,6 +2,7 @@
 
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ SharingNote::SharingNote(std::function<void()> openSettings, QWidget* parent) : 
     settings_->setObjectName(QStringLiteral("sharingSettings"));
     settings_->setFlat(true);
     settings_->setCursor(Qt::PointingHandCursor);
+    ReturnPress::on(settings_);
     settings_->setFont(planningFont(12));
     settings_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); text-align: left; }"
                                             "QPushButton:focus { text-decoration: underline; }"));

@@ -20,6 +20,7 @@
 #include "WendleUI/ShotList/ShotRow.h"
 #include "WendleUI/ShotList/StoryTile.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -65,6 +66,7 @@ private:
 QPushButton* shotListButton(const QString& words, const QString& symbol, QWidget* parent) {
     auto* button = new QPushButton(Look::icon(symbol), words, parent);
     button->setMinimumHeight(30);
+    ReturnPress::on(button);
     return button;
 }
 
@@ -74,6 +76,7 @@ QToolButton* modeButton(const QString& words, const QString& symbol, QWidget* pa
     button->setIcon(Look::icon(symbol));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCheckable(true);
+    ReturnPress::on(button);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(30);
     // Two halves of one switch: the chosen one filled with the accent.
@@ -149,6 +152,8 @@ void ShotListView::build() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No Tab stop of its own (nor the keyboard's place when the tab opens): Tab goes to the controls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_ = new ShotListContent(model_, scroll_);
     auto* list = new QVBoxLayout(content_);
     list->setContentsMargins(kListSide, 24, kListSide, 60);
@@ -165,6 +170,7 @@ void ShotListView::build() {
     foot_->setFlat(true);
     foot_->setFont(planningFont(13, QFont::Medium));
     foot_->setCursor(Qt::PointingHandCursor);
+    ReturnPress::on(foot_);
     connect(foot_, &QPushButton::clicked, this, [this] { model_.shots().addScene(board_); });
     list->addSpacing(18);
     auto* footRow = new QHBoxLayout;

@@ -7,7 +7,9 @@ namespace wendle {
 
 void ReturnPress::on(QAbstractButton* button) { button->installEventFilter(new ReturnPress(button)); }
 
-bool ReturnPress::eventFilter(QObject* watched, QEvent* event) {
+bool ReturnPress::eventFilter(QObject* watched, QEvent* event) { return press(watched, event); }
+
+bool ReturnPress::press(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;

@@ -13,6 +13,9 @@ class ReturnPress final : public QObject {
 public:
     // The button presses with Return from now on.
     static void on(QAbstractButton* button);
+    // Presses `watched` when the event is Return on a button that takes it: for
+    // keys handed to a widget past its filters.
+    static bool press(QObject* watched, QEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

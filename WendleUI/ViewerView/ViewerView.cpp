@@ -8,6 +8,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/FocusWithin.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/ViewerView/ViewerChevron.h"
 #include "WendleUI/ViewerView/ViewerPicture.h"
 #include "WendleUI/ViewerView/ViewerWords.h"
@@ -289,7 +290,8 @@ bool ViewerView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::KeyPress:
         if (ownKey(static_cast<QKeyEvent*>(event)) && viewerKey(static_cast<QKeyEvent*>(event)->key())) return true;
-        // Any other key goes straight to its widget inside the viewer (Tab, Space on a button).
+        // Any other key goes straight to its widget inside the viewer (Tab, Space or Return on a button).
+        if (ReturnPress::press(widget, event)) return true;
         static_cast<QObject*>(widget)->event(event);
         return true;
     default:

@@ -266,6 +266,11 @@ TEST_F(ClientPreviewTest, TheShotListChoiceNeedsTheClientSwitchAndAShotWithConte
     EXPECT_TRUE(shown.sheets()->isVisible());
     ASSERT_TRUE(waitFor([&] { return shown.sheets()->print().has_value(); }));
     EXPECT_EQ(shown.sheets()->pageCount(), 1);
+    // Return on the other choice, while it has the keyboard, chooses it.
+    shown.boardChoice()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown.boardChoice(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(shown.showsShotList());
 
     // Off again: back to the board, the choice gone.
     QTest::mouseClick(shown.shotListSwitch(), Qt::LeftButton);

@@ -125,6 +125,12 @@ TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {
     EXPECT_EQ(handoff.askTakeBack(), id(1)) << "the question is for the project";
     handoff.setAskTakeBack(std::nullopt);
     settle();
+    // Return on the button that has the keyboard presses it too.
+    banner.button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banner.button(), Qt::Key_Return);
+    EXPECT_EQ(handoff.askTakeBack(), id(1));
+    handoff.setAskTakeBack(std::nullopt);
+    settle();
 
     handoff.setWaitingBoards({{id(1), "Spring", 10, Date::fromReference(800'000'100)}});
     EXPECT_EQ(banner.form(), AwayBanner::Form::back);

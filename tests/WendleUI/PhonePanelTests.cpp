@@ -172,7 +172,11 @@ TEST_F(PhonePanelTest, CopyLinkCopiesTheAddressAndSwitchingOnResetsItsTitle) {
     click(panel.linkSwitch());
     EXPECT_EQ(panel.copyButton()->text(), PhonePanelWords::copyLink());
     ASSERT_TRUE(online1());
-    click(panel.copyButton());
+    // Return on the button that has the keyboard copies, as a click does.
+    QApplication::clipboard()->clear();
+    panel.copyButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel.copyButton(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), server().address(*link()).toString());
     ASSERT_TRUE(waitFor([&] { return panel.copyButton()->text() == PhonePanelWords::copyLink(); }));
 
     // A link gone before the panel heard of it: nothing copied, the title kept.

@@ -217,6 +217,22 @@ TEST_F(PictureViewerTest, MakeShotSaysSoUntilAnotherPictureIsShown) {
     EXPECT_TRUE(viewer->makeShotButton()->isEnabled());
 }
 
+// Return on a button of the viewer that has the keyboard presses it, as Space does.
+TEST_F(PictureViewerTest, ReturnPressesTheButtonWithTheKeyboard) {
+    open(62);
+    key(Qt::Key_Left);
+    const auto pressReturn = [](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    };
+    pressReturn(viewer->coverButton());
+    EXPECT_EQ(model->boardHandle(id(1))->cover, id(61));
+    pressReturn(viewer->makeShotButton());
+    EXPECT_TRUE(waitFor([&] { return viewer->makeShotButton()->text() == "Added to the shot list"; }));
+    pressReturn(viewer->closeButton());
+    EXPECT_TRUE(closed());
+}
+
 // The shot is made off this thread: a second click (or key) meanwhile makes
 // no second shot; the button is out of use until the first is in.
 TEST_F(PictureViewerTest, MakeShotClickedTwiceWhileTheCopyIsMadeMakesOneShot) {

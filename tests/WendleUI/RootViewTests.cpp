@@ -1,4 +1,5 @@
 #include "PlanningFixture.h"
+#include "TabRound.h"
 
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/HomeView/HomeView.h"
@@ -8,6 +9,8 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/ShotList/ShotListView.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace wendle;
@@ -190,6 +194,76 @@ TEST_F(RootViewTest, OneDialogAtATimeInOrderAndNoneLost) {
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() != nullptr; }));
     m.layouts().setNewProject(std::nullopt);
     ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+}
+
+// Tab stops only where a control shows that it has the keyboard: the
+// scrolling around a page's controls is never a stop of its own, nor where
+// the keyboard lands when the Shot list tab takes the canvas's place.
+TEST_F(RootViewTest, TabStopsAtControlsNeverAtThePagesScrolling) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("Launch film"))});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto aControl = [](QWidget* w) { return w && w->isVisible() && !qobject_cast<QScrollArea*>(w); };
+    struct Case {
+        const char* place;
+        // Opens the place and gives the keyboard to its first control: the window Tab goes round in.
+        std::function<QWidget*()> open;
+    };
+    // A screen of the sidebar, Tab going on from its first row.
+    const auto screen = [&](Kind kind) {
+        return [&, kind]() -> QWidget* {
+            m.setScreen({kind, {}});
+            settle();
+            view.sidebar()->projectsRow()->setFocus(Qt::TabFocusReason);
+            return &view;
+        };
+    };
+    const Case cases[] = {
+        {"the layouts screen", screen(Kind::layouts)},
+        {"the shared screen", screen(Kind::shared)},
+        {"the new project sheet",
+         [&]() -> QWidget* {
+             m.setScreen(WendleModel::Screen::home());
+             m.layouts().setNewProject(NewProjectDraft{});
+             if (!waitFor([&] { return view.presenter().presented() != nullptr; })) return nullptr;
+             QDialog* sheet = view.presenter().presented();
+             if (!QTest::qWaitForWindowActive(sheet)) return nullptr;
+             settle();
+             return sheet;
+         }},
+        {"the shot list tab",
+         [&]() -> QWidget* {
+             m.setScreen(WendleModel::Screen::board(id(1)));
+             settle();
+             auto* page = qobject_cast<BoardView*>(view.shownPage());
+             if (!page) return nullptr;
+             page->canvas()->setFocus(Qt::TabFocusReason);
+             if (!page->canvas()->hasFocus()) return nullptr;
+             m.setTab(WendleModel::BoardTab::shots);
+             settle();
+             QWidget* landed = QApplication::focusWidget();
+             EXPECT_TRUE(aControl(landed) && page->shotList()->isAncestorOf(landed))
+                 << (landed ? landed->metaObject()->className() : "no widget");
+             return &view;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        QWidget* within = c.open();
+        ASSERT_NE(within, nullptr);
+        const auto reached = tabRound(*within, false, 12);
+        ASSERT_TRUE(reached);
+        for (QWidget* stop : *reached) EXPECT_TRUE(aControl(stop)) << stop->metaObject()->className();
+        if (QDialog* sheet = view.presenter().presented()) {
+            sheet->reject();
+            // This platform gives the keyboard back to no window: the window takes it.
+            view.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        }
+        settle();
+    }
 }
 
 TEST(TitleStripReader, MeasuresOnlyAStripOverAFullScreenWindow) {

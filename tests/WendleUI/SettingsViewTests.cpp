@@ -11,6 +11,7 @@
 #include "WendleUI/SettingsView/SettingsView.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/SettingsView/StudioPage.h"
+#include "WendleUI/SettingsView/UseKeyDialog.h"
 #include "WendleUI/SettingsView/WritingPage.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -112,6 +113,14 @@ protected:
         window.show();
         return QTest::qWaitForWindowExposed(&window) ? view : nullptr;
     }
+    // A dark blue logo of 300 × 100 saved as logo.png in the test's folder.
+    QString savedLogo() const {
+        QImage logo(300, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        const QString file = dir.path() + "/logo.png";
+        EXPECT_TRUE(logo.save(file));
+        return file;
+    }
 };
 
 TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
@@ -149,10 +158,7 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
 TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     WendleModel& m = makeModel();
     SettingsView view(m);
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    const QString file = dir.path() + "/logo.png";
-    ASSERT_TRUE(logo.save(file));
+    const QString file = savedLogo();
     QStringList asked;
     view.setLogoChooser([&](QWidget*) {
         asked << "asked";
@@ -198,14 +204,43 @@ TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
     EXPECT_EQ(view.page(), SettingsPage::main);
 }
 
+// The settings window is no dialog: Return on a button that has the keyboard
+// presses it, as Space and a click do.
+TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    const QString file = savedLogo();
+    int asked = 0;
+    view.setLogoChooser([&](QWidget*) {
+        ++asked;
+        return file;
+    });
+    showAt(view, {500, 620});
+    ASSERT_TRUE(waitFor([&] { return view.mainPage()->otherComputer()->useButton()->isVisible(); }));
+    const auto pressReturn = [](QAbstractButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    };
+    pressReturn(view.mainPage()->otherComputer()->useButton());
+    EXPECT_TRUE(waitFor([&] { return view.findChild<UseKeyDialog*>() != nullptr; }));
+    for (UseKeyDialog* dialog : view.findChildren<UseKeyDialog*>()) dialog->reject();
+
+    view.setPage(SettingsPage::studio);
+    StudioPage* studio = view.studioPage();
+    pressReturn(studio->chooseButton());
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(waitFor([&] { return studio->removeButton()->isVisible(); }));
+    pressReturn(studio->removeButton());
+    EXPECT_FALSE(m.settings().logo);
+    pressReturn(studio->header()->backButton());
+    EXPECT_EQ(view.page(), SettingsPage::main);
+}
+
 // A logo kept from before is not in memory when the main page is made: the
 // studio row's tile shows it once its picture has been read.
 TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
     WendleModel& m = makeModel();
-    QImage logo(300, 100, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    const QString file = dir.path() + "/logo.png";
-    ASSERT_TRUE(logo.save(file));
+    const QString file = savedLogo();
     m.studio().setLogo(file);
     ASSERT_TRUE(waitFor([&] { return m.settings().logo.has_value(); }));
     const MediaItem kept = *m.settings().logo;

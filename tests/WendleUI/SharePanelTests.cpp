@@ -122,6 +122,15 @@ TEST_F(ShareScreenTest, WhileSharingIsOffTheSwitchMakesNoLinkAndTheNoteSaysWhy) 
     ASSERT_TRUE(panel.note()->settingsLink()->isVisibleTo(&panel));
     click(panel.note()->settingsLink());
     EXPECT_EQ(model->screen().kind, WendleModel::Screen::Kind::settings);
+    // So does Return on the link when it has the keyboard.
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    settle();
+    click(boardView().topBar()->shareButton());
+    ASSERT_TRUE(waitFor([&] { return boardView().sharePanel() != nullptr; }));
+    QPushButton* link = boardView().sharePanel()->note()->settingsLink();
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(model->screen().kind, WendleModel::Screen::Kind::settings);
 }
 
 TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
@@ -251,6 +260,27 @@ TEST_F(ShareScreenTest, TheKeyboardReachesEveryControlAndEscapeGivesTheFocusBack
                                        panel.options()[1], panel.options()[2], panel.options()[3], panel.password(),
                                        panel.showPassword(), panel.newLinkButton()};
     for (QWidget* control : wanted) EXPECT_TRUE(reached.count(control)) << control->objectName().toStdString();
+    // Return on a button that has the keyboard presses it, as Space does.
+    QApplication::clipboard()->clear();
+    const std::pair<QAbstractButton*, std::function<bool()>> presses[] = {
+        {panel.copyButton(), [&] { return QApplication::clipboard()->text() == panel.address()->text(); }},
+        {panel.showPassword(), [&] { return panel.password()->echoMode() == QLineEdit::Normal; }},
+        {panel.newLinkButton(), [&] { return panel.newLinkQuestion() != nullptr; }},
+    };
+    for (const auto& [button, pressed] : presses) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_FALSE(pressed());
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(pressed());
+    }
+    ASSERT_TRUE(panel.newLinkQuestion());
+    panel.newLinkQuestion()->reject();
+    // This platform gives the keyboard back to no window: the window takes it.
+    QWidget* window = boardView().window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
 
     panel.options()[1]->setFocus();
     QTest::keyClick(panel.options()[1], Qt::Key_Escape);

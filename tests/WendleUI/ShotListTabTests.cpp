@@ -81,6 +81,42 @@ TEST_F(ShotListTabTest, HeaderCountsCopyAndTheViewChoice) {
     EXPECT_FALSE(QSettings().value(QLatin1String(ShotListView::kViewKey)).toBool());
 }
 
+// Return on a button of the tab that has the keyboard presses it, as Space and a click do.
+TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 1})});
+    open(1);
+    const auto scenes = [&] { return model->board(id(1))->scenes.size(); };
+    struct Case {
+        const char* button;
+        QAbstractButton* (*of)(const wendle::ShotListView&);
+        std::function<bool()> pressed;
+    };
+    const Case cases[] = {
+        {"Storyboard", [](const wendle::ShotListView& v) { return v.storyboardButton(); }, [&] { return view->storyboard(); }},
+        {"Table", [](const wendle::ShotListView& v) { return v.tableButton(); }, [&] { return !view->storyboard(); }},
+        {"Add shot", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.addShotButton(); },
+         [&] { return model->shots().addShot().has_value(); }},
+        {"Add scene", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.addSceneButton(); },
+         [&] { return scenes() == 3u; }},
+        {"Copy as CSV", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.copyButton(); },
+         [&] { return QApplication::clipboard()->text() == ShotList::csv(model->board(id(1))->scenes); }},
+        {"Add a scene", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.footButton(); },
+         [&] { return scenes() == 4u; }},
+    };
+    QApplication::clipboard()->clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QAbstractButton* button = c.of(*view);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        ASSERT_FALSE(c.pressed());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(c.pressed());
+        model->shots().setAddShot(std::nullopt);
+    }
+}
+
 TEST_F(ShotListTabTest, RowsAreWrittenInPlace) {
     Board b = plannedBoard(1, QStringLiteral("Pier"), {2});
     b.scenes[0].shots[0].framing = Framing::closeUp;
