@@ -177,13 +177,23 @@ QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* paren
     if (!deleted.empty()) {
         QMenu* back = menu->addMenu(CallSheetWords::bringBack());
         for (const CallSheetRow* row : deleted)
-            back->addAction(row->label, menu, [this, section, board, key = row->key] { model_.sections().bringBackRow(key, section, board); });
+            back->addAction(row->label, menu, [this, section, board, key = row->key] { bringBack(section, key, board); });
     }
     if (menu->isEmpty()) {
         delete menu;
         return nullptr;
     }
     return menu;
+}
+
+void CallSheets::bringBack(const QUuid& section, const QString& key, const QUuid& board) {
+    model_.sections().bringBackRow(key, section, board);
+    // The row comes back below the others: the section makes room for it, as
+    // part of the same step (Undo takes both).
+    model_.updateQuietly(board, [&](Board& b) {
+        for (BoardSection& s : b.sections)
+            if (s.id == section) growToRows(s, b, QString());
+    });
 }
 
 void CallSheets::pick(const QUuid& section, const QString& key, bool typing) {

@@ -42,6 +42,7 @@ public:
 private:
     void followEditor(CallSheetItem& sheet);
     void pick(const QUuid& section, const QString& key, bool typing);
+    void bringBack(const QUuid& section, const QString& key, const QUuid& board);
     void write(const QUuid& section, const QString& key, const QString& text);
     void done(const QUuid& section, const QString& key);
     void growToRows(BoardSection& section, const Board& board, const QString& typedKey) const;

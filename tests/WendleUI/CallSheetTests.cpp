@@ -379,3 +379,38 @@ TEST_F(CallSheetTest, ANarrowSectionHoldsItsDaysOnceTheTypingEnds) {
     EXPECT_LE(words.top() + cells.back().rect.bottom(), days.rect.bottom() + 0.01);
     for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
 }
+
+// A section its rows fill exactly (it grew to a long talent list): a row
+// brought back makes room for itself instead of running past the bottom, and
+// Undo takes the row and the room away together.
+TEST_F(CallSheetTest, ARowBroughtBackIntoAFullSectionIsNotCutOff) {
+    BoardSection section = logisticsSection({}, std::vector<QString>{"kit", "tone"});
+    section.height = 200;
+    open(section);
+    clickAt(onValue("talent"));
+    ASSERT_NE(editor(), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClicks(canvas.get(), QStringLiteral("Person %1 \u00B7 lead").arg(i));
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+    }
+    clickAt(onLabel("location"));
+    ASSERT_EQ(editor(), nullptr);
+    const double grown = canvas->boardScene().sectionItem(sheetSection())->frame().height();
+
+    for (const char* label : {"Kit", "Tone"}) {
+        QMenu* menu = rightClickAt(onLabel("location"));
+        ASSERT_NE(menu, nullptr);
+        QMenu* back = action(*menu, QStringLiteral("Bring back a row"))->menu();
+        ASSERT_NE(back, nullptr);
+        action(*back, QString::fromLatin1(label))->trigger();
+        closeMenu(menu);
+    }
+    ASSERT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent", "kit", "tone"}));
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+
+    model->undo();
+    model->undo();
+    settle();
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
+    EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(sheetSection())->frame().height(), grown);
+}
