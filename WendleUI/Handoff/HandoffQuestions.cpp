@@ -23,6 +23,8 @@ QMessageBox* handoffQuestion(const QString& name, const QString& title, const QS
     auto* box = new QMessageBox(parent);
     box->setObjectName(name);
     box->setIcon(QMessageBox::Question);
+    // The board's title is shown as typed.
+    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);

@@ -61,11 +61,14 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
+    // The shot's number, its scene's title and its summary are shown as typed.
     title_ = new QLabel;
+    title_->setTextFormat(Qt::PlainText);
     title_->setObjectName(QStringLiteral("pickTitle"));
     title_->setFont(planningFont(22, QFont::Black, -0.8));
     heading->addWidget(title_);
     subtitle_ = new QLabel;
+    subtitle_->setTextFormat(Qt::PlainText);
     subtitle_->setObjectName(QStringLiteral("pickSubtitle"));
     subtitle_->setFont(planningFont(12.5));
     QPalette soft = subtitle_->palette();

@@ -51,6 +51,8 @@ QPalette viewerPalette(QPalette palette) {
 
 QLabel* viewerLabel(QWidget* parent, int size, double opacity) {
     auto* label = new QLabel(parent);
+    // A section's title is shown as typed.
+    label->setTextFormat(Qt::PlainText);
     // Digits of equal width, so stepping does not shake the text.
     label->setFont(Look::digitsFont(size, QFont::Medium));
     QPalette palette = label->palette();

@@ -15,6 +15,7 @@
 #include "VeskarUI/Kit/Look.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -103,6 +104,23 @@ TEST_F(HandoffViewTest, TheQuestionsNameTheBoardAndStartOnlyWhenConfirmed) {
     QTest::mouseClick(box->findChild<QPushButton*>("confirm"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
     EXPECT_EQ(handoff.askTakeBack(), std::nullopt);
+}
+
+// A board's title is the user's words, or another computer's: markup in it is
+// shown as typed, and a picture it names on this computer is never read.
+TEST_F(HandoffViewTest, MarkupInABoardsTitleIsShownAsTypedInTheQuestion) {
+    const QString markup = markupNamingAPicture(dir.path());
+    makeModel({board(1, markup)});
+    showRoot();
+    model->handoff().setAskSendAway(id(1));
+    QMessageBox* box = question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Move \u201C" + markup + "\u201D to another computer?");
+    auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->sizeHint().height(), 100);
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
 }
 
 TEST_F(HandoffViewTest, TheBannerSpeaksForTheWholeProject) {

@@ -162,6 +162,16 @@ TEST_F(PictureViewerTest, AVideoTimeReadsAsMinutesAndSecondsAndNoTimeShowsNoCapt
     EXPECT_FALSE(ViewerWords::fromTheVideoAt(-std::numeric_limits<double>::infinity()));
 }
 
+// A section's title is the user's words (or another program's): markup in it
+// is shown as typed, and a picture it names on this computer is never read.
+TEST_F(PictureViewerTest, MarkupInASectionsTitleIsShownAsTyped) {
+    const QString markup = markupNamingAPicture(dir.path());
+    model->update(id(1), [&](Board& b) { b.sections[0].title = markup; });
+    open(61);
+    EXPECT_EQ(viewer->positionLabel()->text(), QStringLiteral("1 of 12 · ") + markup);
+    EXPECT_LT(viewer->positionLabel()->sizeHint().height(), 100);
+}
+
 TEST_F(PictureViewerTest, TheCoverIsSaidAndAnotherPictureIsMadeTheCoverInOneUndoStep) {
     open(62);
     EXPECT_EQ(viewer->coverButton()->text(), "The cover");

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,13 @@ namespace PlanningFixture {
 
 QByteArray cutJpeg() {
     return EncodedPictures::encoded(EncodedPictures::flat(400, 300, QColor(Qt::darkCyan).rgb()), "JPEG").left(40);
+}
+
+QString markupNamingAPicture(const QString& folder) {
+    const QString file = QDir(folder).filePath(QStringLiteral("tall.png"));
+    const QImage tall = EncodedPictures::flat(40, 600, QColor(Qt::red).rgb());
+    EXPECT_TRUE(tall.save(file));
+    return QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(file).toString());
 }
 
 QString tipAsShown(const QString& tip) {

@@ -43,6 +43,10 @@ int unlikeAFreshDrawing(QAbstractScrollArea& view);
 // A JPEG cut off before its size: bytes that hold no picture that can be drawn.
 QByteArray cutJpeg();
 
+// Markup naming a picture 600 pixels tall, written into `folder`: words that
+// read it as markup lay the picture out, words shown as typed stay one line.
+QString markupNamingAPicture(const QString& folder);
+
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);
 

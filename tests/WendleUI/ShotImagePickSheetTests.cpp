@@ -93,6 +93,26 @@ TEST_F(ShotImagePickSheetTest, TheTitlesFollowTheShotWhileOpen) {
     EXPECT_EQ(text("pickSubtitle"), QStringLiteral("Kitchen · Wide"));
 }
 
+// A shot's number, its scene's title and its summary are the user's words (or
+// another program's, pasted in a clip): markup in them is shown as typed, and a
+// picture it names on this computer is never read into the sheet.
+TEST_F(ShotImagePickSheetTest, MarkupInTheShotsWordsIsShownAsTyped) {
+    const QString markup = markupNamingAPicture(dir.path());
+    ShotImagePickSheet* sheet = openSheet(true, [&](Board& b) {
+        b.scenes[0].title = markup;
+        b.scenes[0].shots[0].number = markup;
+    });
+    ASSERT_NE(sheet, nullptr);
+    for (const char* name : {"pickTitle", "pickSubtitle"}) {
+        SCOPED_TRACE(name);
+        auto* label = sheet->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().contains(markup));
+        // One line of words: the picture was not laid out.
+        EXPECT_LT(label->sizeHint().height(), 100);
+    }
+}
+
 TEST_F(ShotImagePickSheetTest, ListsSectionsThenCardsAndReturnWaitsForAChoice) {
     ShotImagePickSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
