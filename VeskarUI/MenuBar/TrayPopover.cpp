@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
@@ -31,6 +32,7 @@ void TrayPopover::open(const QPoint& corner, bool fromBottom, bool activate) {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !activate);
     adjustSize();
     move(corner);
+    panelEdge_ = corner.y() + height();
     show();
     if (activate) {
         raise();
@@ -52,6 +54,13 @@ void TrayPopover::fit() {
     adjustSize();
     // The edge facing the panel stays where it is.
     if (fromBottom_ && height() != before.height()) move(before.x(), before.bottom() + 1 - height());
+}
+
+void TrayPopover::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The content grew or shrank on its own (a form's plan landed, its
+    // problems came): the window follows it from the panel's edge too.
+    if (fromBottom_ && isVisible() && y() + height() != panelEdge_) move(x(), panelEdge_ - height());
 }
 
 void TrayPopover::paintEvent(QPaintEvent*) {

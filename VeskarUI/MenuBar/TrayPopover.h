@@ -33,6 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fit();
@@ -41,6 +42,8 @@ private:
 
     MenuPopoverView* view_;
     bool fromBottom_ = false;
+    // Rising from a bottom panel: the line just under the window's bottom edge.
+    int panelEdge_ = 0;
     bool wasActive_ = false;
     bool reopening_ = false;
 };

@@ -8,6 +8,7 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/MenuBar/Ring.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
+#include "VeskarUI/ShootSheets/AddToShootSheet.h"
 
 #include <QHBoxLayout>
 
@@ -108,6 +109,10 @@ void popoverStates(const QString& suffix, const std::function<void(QWidget&, con
         popover.adjustSize();
         popover.show();
         settle();
+        // A form is drawn once its plan, made off the GUI thread, has landed
+        // and the window has taken the size it then needs.
+        if (auto* sheet = popover.findChild<AddToShootSheet*>()) spinUntil([sheet] { return !sheet->planning(); });
+        settleLayouts();
         save(popover, "popover-" + name + suffix);
     };
     shoot("no-card", [](PopoverScene&) {});

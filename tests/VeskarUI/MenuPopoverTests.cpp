@@ -29,6 +29,7 @@
 #include "Screenshots/LayoutCheck.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QScrollArea>
@@ -472,6 +473,44 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     settle();
     const QRect shown(main->mapTo(&popover, QPoint(0, 0)), main->size());
     EXPECT_TRUE(popover.rect().contains(shown));
+}
+
+// A form that grows after it opened (its plan landed, problem lines came)
+// in a popover rising from a bottom panel: the window follows it upwards,
+// its bottom edge stays on the panel and the form's main button stays on the
+// screen.
+TEST_F(MenuPopover, AFormGrowingAfterItOpenedKeepsItsButtonsOnTheScreen) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    TrayPopover popover(m);
+    const QRect screen = popover.screen()->availableGeometry();
+    popover.adjustSize();
+    popover.open(QPoint(screen.left(), screen.bottom() + 1 - popover.height()), true, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() != nullptr; }));
+    auto* sheet = popover.findChild<AddToShootSheet*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->findChild<QWidget*>("mainButton")->isVisible() && popover.height() > 100; }));
+    settle();
+    ASSERT_EQ(popover.geometry().bottom(), screen.bottom());
+    const int before = popover.height();
+    // Lines the form gains by itself, with no change of the model.
+    auto* lines = new QWidget(sheet);
+    lines->setFixedHeight(60);
+    qobject_cast<QBoxLayout*>(sheet->layout())->insertWidget(1, lines);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover.height() >= before + 60; }));
+    settle();
+    EXPECT_EQ(popover.geometry().bottom(), screen.bottom()) << "the edge on the panel stays put";
+    auto* main = sheet->findChild<QWidget*>("mainButton");
+    ASSERT_NE(main, nullptr);
+    const QRect shown(main->mapToGlobal(QPoint(0, 0)), main->size());
+    EXPECT_TRUE(screen.contains(shown)) << "the button lies on the screen, not below it";
+    EXPECT_TRUE(popover.geometry().contains(shown));
+    auto* scroll = popover.findChild<QScrollArea*>("popoverFormScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(main->mapTo(scroll->viewport(), QPoint(0, 0)), main->size())))
+        << "the button shows without scrolling";
 }
 
 // Shown so that the window manager neither activates nor focuses it (the
