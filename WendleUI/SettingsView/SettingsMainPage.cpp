@@ -8,6 +8,7 @@
 #include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/StudioMark.h"
 #include "WendleUI/SettingsView/OtherComputerSection.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
@@ -123,6 +124,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         link->setFont(planningFont(11));
         // Framed only while it has the keyboard's focus, as the rows above show theirs.
         link->setFocusPolicy(Qt::TabFocus);
+        ReturnPress::on(link);
         link->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; padding: 0; color: palette(link); }"
                                            "QPushButton:focus { border-color: palette(highlight); }"));
         const QUrl address = page.address;

@@ -8,6 +8,7 @@
 #include "WendleUI/ShotList/ShotDropZones.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 #include "WendleUI/Small/WeekdayWarning.h"
 
 #include <QHBoxLayout>
@@ -94,6 +95,7 @@ SceneHeader::SceneHeader(ShotListContext& context, std::function<void(const QUui
     menu->addAction(ShotListWords::removeScene(), this, [this] { remove_(scene_.id); })
         ->setObjectName(QStringLiteral("removeScene"));
     menu_->setMenu(menu);
+    ReturnPress::on(menu_);
     row->addWidget(menu_);
 
     context.drops.attach(this, [this] { return ShotDropTarget::start(index_); }, true);

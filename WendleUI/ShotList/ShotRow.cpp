@@ -13,6 +13,7 @@
 #include "WendleUI/ShotList/ShotMenu.h"
 #include "WendleUI/ShotList/ShotTick.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -137,6 +138,7 @@ QToolButton* ShotRow::menuButton(bool framing) {
             menu->addAction(name(m), this, [this, m] { change([m](Shot& s) { s.movement = m; }); });
     }
     button->setMenu(menu);
+    ReturnPress::on(button);
     return button;
 }
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QDir>
 #include <QEvent>
@@ -50,6 +51,22 @@ using namespace PlanningFixture;
 using SettingsPage = SettingsView::Page;
 
 namespace {
+
+// Catches the addresses the footer links open, in place of a browser.
+class OpenedPages : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The main page's footer link of that title, if it shows one.
+QAbstractButton* footerLink(const SettingsView& view, const QString& title) {
+    for (QAbstractButton* b : view.mainPage()->findChildren<QAbstractButton*>())
+        if (b->text() == title) return b;
+    return nullptr;
+}
 
 TEST(SettingsWords, TheVoiceSummaryCountsRunsOfWrittenLines) {
     struct Case {
@@ -234,6 +251,18 @@ TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
     EXPECT_FALSE(m.settings().logo);
     pressReturn(studio->header()->backButton());
     EXPECT_EQ(view.page(), SettingsPage::main);
+
+    OpenedPages opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    for (const SettingsView::LegalPage& page : SettingsView::legalPages()) {
+        SCOPED_TRACE(page.title.toStdString());
+        QAbstractButton* link = footerLink(view, page.title);
+        ASSERT_TRUE(link);
+        opened.urls.clear();
+        pressReturn(link);
+        EXPECT_EQ(opened.urls, QList<QUrl>{page.address});
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 // A logo kept from before is not in memory when the main page is made: the
@@ -451,9 +480,7 @@ TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     for (const SettingsView::LegalPage& page : SettingsView::legalPages()) {
         SCOPED_TRACE(page.title.toStdString());
-        QAbstractButton* link = nullptr;
-        for (QAbstractButton* b : view.mainPage()->findChildren<QAbstractButton*>())
-            if (b->text() == page.title) link = b;
+        QAbstractButton* link = footerLink(view, page.title);
         ASSERT_TRUE(link);
         view.mainPage()->studioRow()->setFocus(Qt::TabFocusReason);
         settle();
@@ -668,3 +695,5 @@ TEST_F(SettingsViewTest, TheWriterAddressIsWrittenOffTheGuiThread) {
 }
 
 }  // namespace
+
+#include "SettingsViewTests.moc"

@@ -3,6 +3,7 @@
 #include "ShotListTabTest.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
+#include <QTimer>
 #include <cmath>
 
 using namespace wendle;
@@ -115,6 +116,48 @@ TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
         EXPECT_TRUE(c.pressed());
         model->shots().setAddShot(std::nullopt);
     }
+}
+
+// Return on a menu button of a row or a scene that has the keyboard opens its
+// menu, as Space does; a choice from the menu opened so is the row's.
+TEST_F(ShotListTabTest, ReturnOpensTheMenuOfTheButtonWithTheKeyboard) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 1})});
+    open(1);
+    const auto stored = [&] { return model->board(id(1))->scenes.at(0).shots.at(0); };
+    const struct {
+        const char* button;
+        std::function<QToolButton*()> of;
+        QString pick;
+    } cases[] = {
+        {"framing", [&] { return row(0, 0)->framingButton(); }, QStringLiteral("Wide")},
+        {"movement", [&] { return row(0, 0)->movementButton(); }, QStringLiteral("Static")},
+        {"scene", [&] { return scene(0)->header()->menuButton(); }, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QToolButton* menuButton = c.of();
+        ASSERT_TRUE(menuButton->isVisible());
+        // (The offscreen platform leaves a closed menu the active window.)
+        menuButton->window()->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == menuButton->window(); }));
+        menuButton->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(menuButton->hasFocus());
+        QMenu* opened = nullptr;
+        QTimer::singleShot(0, [&] {
+            opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!opened) return;
+            QAction* chosen = nullptr;
+            for (QAction* a : opened->actions())
+                if (a->text() == c.pick) chosen = a;
+            opened->close();
+            if (chosen) chosen->trigger();
+        });
+        QTest::keyClick(menuButton, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(opened, menuButton->menu());
+    }
+    EXPECT_EQ(stored().framing, Framing::wide);
+    EXPECT_EQ(stored().movement, Movement::staticShot);
 }
 
 TEST_F(ShotListTabTest, RowsAreWrittenInPlace) {
