@@ -32,7 +32,10 @@ QSize PopoverFormScroll::sizeHint() const {
     const QSize form = widget()->sizeHint();
     // Never narrower than the form can be: the frame scrolls up and down only.
     const int width = std::max({form.width(), widget()->minimumSizeHint().width(), widget()->minimumWidth()});
-    const int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : form.height();
+    const int wanted = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : form.height();
+    // The scroll area never lays the form out shorter than its least height,
+    // which for lines that wrap may be more than their height at this width.
+    const int height = std::max({wanted, widget()->minimumSizeHint().height(), widget()->minimumHeight()});
     // The bar's room is kept beside the form whether it shows or not: a form
     // whose lines wrap anew may come to need it, and it never covers the form.
     return {width + verticalScrollBar()->sizeHint().width(), std::min(height, tallest())};

@@ -18,6 +18,7 @@
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
 #include "VeskarUI/MenuBar/PopoverCard.h"
+#include "VeskarUI/MenuBar/PopoverFormScroll.h"
 #include "VeskarUI/MenuBar/PopoverMessage.h"
 #include "VeskarUI/MenuBar/TrayPopover.h"
 #include "VeskarUI/MenuBar/PopoverPlacement.h"
@@ -25,6 +26,7 @@
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
+#include "VeskarUI/ShootSheets/SheetParts.h"
 #include "RecordingStatusItem.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QProgressBar>
 #include <QTest>
@@ -71,6 +74,27 @@ protected:
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    // A card of two red clips of one day and camera, with a project of that day
+    // whose long names the add-to form shows.
+    void sameDayCard(AppModel& m, const QString& name) {
+        plugCard(m, "C1", name);
+        Check1Result r = safeResult();
+        r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
+        Check1Result::Group g;
+        g.camera = "Sony FX3";
+        g.day = "2024-05-03";
+        g.kind = MediaKind::video;
+        g.total = g.red = 2;
+        g.files = {"A.MOV", "B.MOV"};
+        r.groups = {g};
+        for (Check1Result::File& f : r.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
+        setCheck(m, "C1", r);
+        const QString client = "Harbourside Hospitality and Events Group";
+        const QString project = "2026-12-28 Harbour Wedding Reception and Evening Party";
+        m.openCard("C1").setSameDayShoots({
+            AddToShoot::Shoot{client, project, "Clients/" + client + "/" + project}});
+        cardSays(m, "C1", CardPart::sameDayShoots);
+    }
 };
 
 TEST_F(MenuPopover, PartsByTheModelsState) {
@@ -427,23 +451,7 @@ TEST_F(MenuPopover, TheOfferOfAnotherDriveGoesWithTheDrive) {
 TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     AppModel& m = start();
     const QString name = "CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE_OF_THREE";
-    plugCard(m, "C1", name);
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red), popoverFile("B.MOV", Status::red)};
-    Check1Result::Group g;
-    g.camera = "Sony FX3";
-    g.day = "2024-05-03";
-    g.kind = MediaKind::video;
-    g.total = g.red = 2;
-    g.files = {"A.MOV", "B.MOV"};
-    r.groups = {g};
-    for (Check1Result::File& f : r.files) f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 5, 3), QTime(12, 0)));
-    setCheck(m, "C1", r);
-    const QString client = "Harbourside Hospitality and Events Group";
-    const QString project = "2026-12-28 Harbour Wedding Reception and Evening Party";
-    m.openCard("C1").setSameDayShoots({
-        AddToShoot::Shoot{client, project, "Clients/" + client + "/" + project}});
-    cardSays(m, "C1", CardPart::sameDayShoots);
+    sameDayCard(m, name);
     TrayPopover popover(m);
     popover.open(QPoint(0, 0), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
@@ -511,6 +519,38 @@ TEST_F(MenuPopover, AFormGrowingAfterItOpenedKeepsItsButtonsOnTheScreen) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(main->mapTo(scroll->viewport(), QPoint(0, 0)), main->size())))
         << "the button shows without scrolling";
+}
+
+// The same from a top panel, the form gaining wrapped problem lines as its
+// plan lands: the window grows downwards until the form's buttons show
+// without scrolling, while the form fits the screen.
+TEST_F(MenuPopover, AFormGainingWrappedLinesFromATopPanelShowsItsButtonsWithoutScrolling) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    TrayPopover popover(m);
+    popover.open(popover.screen()->availableGeometry().topLeft(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() != nullptr; }));
+    auto* sheet = popover.findChild<AddToShootSheet*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->planning(); }));
+    settle();
+    const QString line = "There isn't enough room on Work for these clips: free some space on the drive or choose "
+                         "another working drive before adding them to the project.";
+    auto* column = qobject_cast<QBoxLayout*>(sheet->layout());
+    for (int i = 0; i < 2; ++i) column->insertWidget(1, SheetParts::problemRow(line, sheet));
+    auto* main = sheet->findChild<QWidget*>("mainButton");
+    auto* scroll = popover.findChild<PopoverFormScroll*>("popoverFormScroll");
+    ASSERT_NE(scroll, nullptr);
+    const auto unscrolled = [&] {
+        return scroll->viewport()->rect().contains(QRect(main->mapTo(scroll->viewport(), QPoint(0, 0)), main->size()));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->findChild<QWidget*>("problem")->isVisible(); }));
+    ASSERT_LE(std::max(sheet->heightForWidth(sheet->width()), sheet->minimumSizeHint().height()), scroll->tallest())
+        << "the form fits the screen";
+    EXPECT_TRUE(QTest::qWaitFor(unscrolled)) << "the button shows without scrolling: window " << popover.height()
+                                             << ", form " << sheet->heightForWidth(sheet->width()) << ", laid out " << sheet->height();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 // Shown so that the window manager neither activates nor focuses it (the
