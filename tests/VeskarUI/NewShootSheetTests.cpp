@@ -99,7 +99,9 @@ TEST_F(NewShootSheets, TypedAndPickedNamesCreateExactlyThePreviewedFolders) {
     EXPECT_EQ(text(*sheet, "headerLine"), "Creates the folders on FAKE-WORK \u203A Clients");
     EXPECT_FALSE(sheet->findChild<KitButton*>("mainButton")->isEnabled()) << "no client yet";
 
-    // The client from the drive's folders, by keys alone.
+    // The client from the drive's folders, by keys alone, once they are read
+    // (they land apart from the plan).
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
     auto* client = sheet->findChild<ClientField*>();
     ASSERT_TRUE(newShootTabTo(client->edit()));
     QTest::keyClicks(client->edit(), "acme");
