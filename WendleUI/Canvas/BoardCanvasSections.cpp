@@ -6,6 +6,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
@@ -103,8 +104,11 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
             scene_->shotGrids().follow();
         }
     }
-    if (const std::optional<Rect> frame = drag.result())
+    if (const std::optional<Rect> frame = drag.result()) {
         model_.sections().placeSection(drag.section(), *frame, drag.resizing(), board());
+        // A call sheet made narrower wraps its rows onto more lines.
+        if (drag.resizing()) scene_->callSheets().makeRoom(drag.section(), board());
+    }
     return true;
 }
 
@@ -125,7 +129,15 @@ QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {
                 [this, section, boardId] { model_.arranging().resetBoxes(section, boardId); });
     QAction* row = menu->addAction(CanvasWords::sectionsBackInRow());
     row->setEnabled(sectionsArePlaced(board->sections));
-    connect(row, &QAction::triggered, this, [this, boardId] { model_.sections().resetSections(boardId); });
+    connect(row, &QAction::triggered, this, [this, boardId] {
+        model_.sections().resetSections(boardId);
+        // A call sheet grown past the default height keeps room for its rows.
+        std::vector<QUuid> sheets;
+        if (const WendleModel::BoardHandle reset = model_.boardHandle(boardId))
+            for (const BoardSection& s : reset->sections)
+                if (s.kind == SectionKind::logistics) sheets.push_back(s.id);
+        for (const QUuid& sheet : sheets) scene_->callSheets().makeRoom(sheet, boardId);
+    });
     return menu;
 }
 

@@ -188,11 +188,17 @@ QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* paren
 
 void CallSheets::bringBack(const QUuid& section, const QString& key, const QUuid& board) {
     model_.sections().bringBackRow(key, section, board);
-    // The row comes back below the others: the section makes room for it, as
-    // part of the same step (Undo takes both).
+    // The row comes back below the others: the section makes room for it.
+    makeRoom(section, board);
+}
+
+void CallSheets::makeRoom(const QUuid& section, const QUuid& board) {
+    const std::optional<ActiveBox>& active = model_.activeBox();
+    const QString typed = active && active->section == section && active->typing ? active->key : QString();
+    // Quietly, so that it joins the step just made: Undo takes both.
     model_.updateQuietly(board, [&](Board& b) {
         for (BoardSection& s : b.sections)
-            if (s.id == section) growToRows(s, b, QString());
+            if (s.id == section && s.kind == SectionKind::logistics) growToRows(s, b, typed);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
 
@@ -413,4 +414,67 @@ TEST_F(CallSheetTest, ARowBroughtBackIntoAFullSectionIsNotCutOff) {
     settle();
     EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
     EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(sheetSection())->frame().height(), grown);
+}
+
+// Made narrower by its corner, a filled call sheet wraps its rows onto more
+// lines: the section grows to hold them (on the board and so on every page it
+// is printed on), and Undo brings back its width and its height together.
+TEST_F(CallSheetTest, ANarrowedCallSheetGrowsToItsWrappedRows) {
+    const QString place = QStringLiteral("Harbour warehouse, 14 Quay Street \u00B7 permit from the port office \u00B7 park behind");
+    open(logisticsSection(TextMap{{QStringLiteral("location"), place + "\n" + place + "\n" + place},
+                                  {QStringLiteral("talent"), QStringLiteral("Ann Berg \u00B7 lead \u00B7 M\nTom Lind \u00B7 dancer \u00B7 L")},
+                                  {QStringLiteral("kit"), QStringLiteral("Two jackets, the blue bottle, a folding table and the long lens")}}));
+    const Rect before = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(sheetSection());
+    ASSERT_EQ(before, Rect(100, 100, 760, 560));
+    ASSERT_LE(sheet()->rows().back().rect.bottom(), sheet()->boundingRect().bottom() + 0.01);
+
+    const QPointF corner = canvas->viewportPoint({before.maxX() + 2, before.maxY() + 2});
+    const QPointF to = corner - QPointF(460, 0);
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button, held, {});
+        QApplication::sendEvent(canvas->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, corner + (to - corner) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    settle();
+
+    ASSERT_EQ(stored().width, 300);
+    EXPECT_GT(*stored().height, 560);
+    EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(sheetSection())->frame().height(), *stored().height);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    const Board narrowed = *model->boardHandle(id(1));
+
+    model->undo();
+    settle();
+    EXPECT_EQ(stored().width, 760);
+    EXPECT_EQ(stored().height, 560);
+    EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(sheetSection())->frame().height(), 560);
+    model->redo();
+    settle();
+    EXPECT_EQ(*model->boardHandle(id(1)), narrowed);
+}
+
+// A call sheet grown past the default height to a long talent list keeps its
+// rows when "Sections back in row" gives every section its default size.
+TEST_F(CallSheetTest, SectionsPutBackInTheirRowKeepACallSheetsRows) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}});
+    section.height = 2000;
+    open(section);
+    ASSERT_LE(sheet()->rows().back().rect.bottom(), sheet()->boundingRect().bottom() + 0.01);
+
+    std::unique_ptr<QMenu> menu(canvas->sectionMenu(sheetSection(), nullptr));
+    ASSERT_NE(menu, nullptr);
+    action(*menu, CanvasWords::sectionsBackInRow())->trigger();
+    settle();
+    EXPECT_FALSE(stored().x);
+    EXPECT_FALSE(stored().width);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+
+    model->undo();
+    settle();
+    EXPECT_EQ(stored().height, 2000);
+    EXPECT_EQ(stored().x, 100);
 }
