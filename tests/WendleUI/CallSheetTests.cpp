@@ -456,7 +456,7 @@ TEST_F(CallSheetTest, ANarrowedCallSheetGrowsToItsWrappedRows) {
 }
 
 // A call sheet grown past the default height to a long talent list keeps its
-// rows when "Sections back in row" gives every section its default size.
+// rows when "Put sections back in a row" gives every section its default size.
 TEST_F(CallSheetTest, SectionsPutBackInTheirRowKeepACallSheetsRows) {
     QStringList people;
     for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
