@@ -1,4 +1,6 @@
 #include "CardFaults.h"
+#include "CopyGate.h"
+#include "TwoCardsToOneDrive.h"
 
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
@@ -432,6 +434,32 @@ INSTANTIATE_TEST_SUITE_P(
                        1},
         SeenOnTheDrive{"AnotherFileWritten", [](const QString& folder) { write(folder + "/NOTES.TXT", bytes(100, 7)); }, 0}),
     [](const ::testing::TestParamInfo<SeenOnTheDrive>& info) { return std::string(info.param.what); });
+
+// A copy of a card that is safe to format deleted while another card's copy
+// writes to the drive: the drive is not read again before that copy ends, yet
+// the card is checked against it as soon as the change is seen.
+TEST_F(TwoCardsToOneDrive, ACopyDeletedWhileAnotherCardCopiesTakesTheSafeCardsVerdict) {
+    AppModel& m = model();
+    m.card(s.cards[0])->copy(false);
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_EQ(askCard(m.card(s.cards[0]), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, s.work, &DriveSession::watched); }, 30000));
+
+    CopyGate gate;
+    copyHold = gate.at(1);
+    m.card(s.cards[1])->copy(false);
+    ASSERT_TRUE(runUntil([&] { return gate.reached(); }, 60000)) << "the second copy never started";
+    // Its first clip's bytes are the first card's alone.
+    const QStringList copies = filesUnder(folderOf(0)).filter("CLIP1.MOV");
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_TRUE(QFile::remove(folderOf(0) + u'/' + copies.front()));
+    EXPECT_TRUE(runUntil([&] { return askCard(m.card(s.cards[0]), &CardSession::verdict) != CardVerdict::safe; }, 30000))
+        << "still safe to format on a copy no longer there";
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(s.cards[1])) << "the other copy still writes";
+    gate.letGo();
+}
 
 // A card safe to format on the one working drive, which then stops being a
 // working drive (made a card or a backup drive, ignored, not set up, or
