@@ -1,5 +1,7 @@
 #include "VeskarModel/ModelCore.h"
 
+#include <algorithm>
+
 // What a plugged-in drive's work reaches of the model (Drives/DriveServices.h):
 // the model's pools, what of a drive changed, and what its watching, getting
 // to know and eject hand on to.
@@ -78,6 +80,17 @@ double ModelCore::watchMinInterval() const { return watchMinInterval_; }
 
 void ModelCore::readQuietly(const QString& id, const QString& mountPoint) {
     addToChain([this, id, mountPoint] { return scanVolume(id, mountPoint, DriveRole::working, true); });
+}
+
+void ModelCore::checkSafeCardsAgainst(const QString& drive) {
+    onModelThread();
+    if (asleep()) return;
+    for (const auto& [card, session] : cards_) {
+        if (session->verdict() != CardVerdict::safe || session->copyInFlight() || !mountOf(card)) continue;
+        const std::vector<Check1::Target> targets = copyTargets_.checkTargets(card);
+        if (std::any_of(targets.begin(), targets.end(), [&](const Check1::Target& t) { return t.uuid == drive; }))
+            trackJob([this, card] { return refreshCardCheck(card); });
+    }
 }
 
 void ModelCore::readInChain(const QString& id, const QString& mountPoint, DriveRole role) {

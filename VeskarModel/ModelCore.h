@@ -336,6 +336,7 @@ private:
     bool cardsSettling() const override;
     double watchMinInterval() const override;
     void readQuietly(const QString& drive, const QString& mountPoint) override;
+    void checkSafeCardsAgainst(const QString& drive) override;
     void readInChain(const QString& drive, const QString& mountPoint, DriveRole role) override;
 
     // ---- What the folder set-up reaches of the model (Setup/SetupServices.h; SetupServing.cpp) ----

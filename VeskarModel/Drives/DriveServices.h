@@ -92,6 +92,9 @@ public:
     virtual double watchMinInterval() const = 0;
     // Reads the working drive mounted there again, quietly, as a job of the chain.
     virtual void readQuietly(const QString& drive, const QString& mountPoint) = 0;
+    // The plugged-in cards called safe to format against the drive are checked
+    // again quietly now, each copy looked at on the drive as it is.
+    virtual void checkSafeCardsAgainst(const QString& drive) = 0;
 
     // ---- Ejecting ----
     // The backups to the drive and from it stop and end (their jobs stay queued).

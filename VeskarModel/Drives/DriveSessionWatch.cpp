@@ -58,6 +58,9 @@ void DriveSession::stopWatching() {
 }
 
 void DriveSession::filesChanged() {
+    // The drive's re-read keeps its pace, but a card is never left safe to
+    // format on a copy that went from it meanwhile.
+    if (mount_) services_.checkSafeCardsAgainst(id_);
     const std::optional<DriveRecord> record = services_.drive(id_);
     if (!record || !record->isComputerFolder() || !mount_) {
         if (mount_ && !copyingTo_) rescanSoon();

@@ -1,4 +1,6 @@
 #include "CardFaults.h"
+#include "CopyGate.h"
+#include "TwoCardsToOneDrive.h"
 
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarCore/Status/LastCheck.h"
@@ -369,6 +371,95 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   false}),
     [](const ::testing::TestParamInfo<ChangedDuringTheFirstRead>& info) { return std::string(info.param.what); });
+
+// The copies of a card that is safe to format change on the watched working
+// drive. The drive's own re-read keeps its pace (held here far past the test),
+// but the card is checked against the drive as it is now once the change is
+// seen: a copy deleted or moved away takes its "Safe to format" at once, a
+// change that leaves the copies be leaves it safe.
+struct SeenOnTheDrive {
+    const char* what;
+    // Changes the card's project folder on the working drive.
+    std::function<void(const QString& folder)> change;
+    int red;  // the card's red files once the change is seen; 0: it stays safe
+};
+
+class WatchedCopiesChange : public CardFaults, public ::testing::WithParamInterface<SeenOnTheDrive> {};
+
+TEST_P(WatchedCopiesChange, TheCardIsCheckedAgainWhenTheChangeIsSeen) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const auto quietChecks = std::make_shared<std::atomic<int>>(0);
+    beforeStart = [quietChecks](AppModel::Setup& setup) {
+        setup.watchMinInterval = 3600;
+        setup.quietCheckStarts = [quietChecks](const QString&) { ++*quietChecks; };
+    };
+    const Setup s = ready(card, work);
+    m().card(s.card)->copy(false);
+    ASSERT_TRUE(copyEnds());
+    ASSERT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m(), s.work, &DriveSession::watched); }, 30000));
+    ASSERT_TRUE(finished(m().idle(), 30000));
+    const int checksBefore = *quietChecks;
+
+    GetParam().change(work.mountPoint() + u'/' + s.dest);
+    if (GetParam().red > 0) {
+        ASSERT_TRUE(runUntil([&] { return askCard(m().card(s.card), &CardSession::verdict) != CardVerdict::safe; }, 30000))
+            << "still safe to format on a copy no longer there";
+        ASSERT_TRUE(finished(m().idle(), 30000));
+        expectNotSafe(s.card, GetParam().red, "the copy that went is red");
+    } else {
+        ASSERT_TRUE(runUntil([&] { return *quietChecks > checksBefore; }, 30000)) << "the change was never seen";
+        ASSERT_TRUE(finished(m().idle(), 30000));
+        EXPECT_EQ(askCard(m().card(s.card), &CardSession::verdict), CardVerdict::safe);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardFaults, WatchedCopiesChange,
+    ::testing::Values(
+        SeenOnTheDrive{"CopyDeleted", [](const QString& folder) { ASSERT_TRUE(QFile::remove(folder + "/CLIP2.MOV")); }, 1},
+        SeenOnTheDrive{"EveryCopyDeleted",
+                       [](const QString& folder) {
+                           for (const QString& name : filesUnder(folder)) ASSERT_TRUE(QFile::remove(folder + u'/' + name));
+                       },
+                       3},
+        SeenOnTheDrive{"CopyMovedToAnotherFolder",
+                       [](const QString& folder) {
+                           ASSERT_TRUE(QDir().mkpath(folder + "/Elsewhere"));
+                           ASSERT_TRUE(QFile::rename(folder + "/CLIP2.MOV", folder + "/Elsewhere/CLIP2.MOV"));
+                       },
+                       1},
+        SeenOnTheDrive{"AnotherFileWritten", [](const QString& folder) { write(folder + "/NOTES.TXT", bytes(100, 7)); }, 0}),
+    [](const ::testing::TestParamInfo<SeenOnTheDrive>& info) { return std::string(info.param.what); });
+
+// A copy of a card that is safe to format deleted while another card's copy
+// writes to the drive: the drive is not read again before that copy ends, yet
+// the card is checked against it as soon as the change is seen.
+TEST_F(TwoCardsToOneDrive, ACopyDeletedWhileAnotherCardCopiesTakesTheSafeCardsVerdict) {
+    AppModel& m = model();
+    m.card(s.cards[0])->copy(false);
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).empty(); }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    ASSERT_EQ(askCard(m.card(s.cards[0]), &CardSession::verdict), CardVerdict::safe);
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, s.work, &DriveSession::watched); }, 30000));
+
+    CopyGate gate;
+    copyHold = gate.at(1);
+    m.card(s.cards[1])->copy(false);
+    ASSERT_TRUE(runUntil([&] { return gate.reached(); }, 60000)) << "the second copy never started";
+    // Its first clip's bytes are the first card's alone.
+    const QStringList copies = filesUnder(folderOf(0)).filter("CLIP1.MOV");
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_TRUE(QFile::remove(folderOf(0) + u'/' + copies.front()));
+    EXPECT_TRUE(runUntil([&] { return askCard(m.card(s.cards[0]), &CardSession::verdict) != CardVerdict::safe; }, 30000))
+        << "still safe to format on a copy no longer there";
+    EXPECT_TRUE(m.cards().values(&CardSession::copying).contains(s.cards[1])) << "the other copy still writes";
+    gate.letGo();
+}
 
 // A card safe to format on the one working drive, which then stops being a
 // working drive (made a card or a backup drive, ignored, not set up, or

@@ -51,6 +51,7 @@ public:
     bool cardsSettling() const override { return false; }
     double watchMinInterval() const override { return 30; }
     void readQuietly(const QString&, const QString&) override {}
+    void checkSafeCardsAgainst(const QString&) override {}
     ::BackupCheck& backupCheck() override { return check_; }
     void tellFailure(const std::exception_ptr&, const QString&, ModelMessage) override {}
     void setMessage(ModelMessage) override {}
