@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -22,8 +23,10 @@ TrayPopover::TrayPopover(AppModel& model, QWidget* parent)
     connect(view_, &MenuPopoverView::formOpened, this, [this] { takeKeyboard(); });
 }
 
-void TrayPopover::open(const QPoint& corner, bool fromBottom, bool activate) {
+void TrayPopover::open(const QPoint& corner, const QRect& area, bool fromBottom, bool activate) {
     fromBottom_ = fromBottom;
+    area_ = area;
+    if (!reopening_) openedX_ = corner.x();
     wasActive_ = false;
     // Each opening starts with Return on the card's default action, until the
     // user moves the focus with Tab.
@@ -31,7 +34,7 @@ void TrayPopover::open(const QPoint& corner, bool fromBottom, bool activate) {
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !activate);
     adjustSize();
-    move(corner);
+    move(left(), corner.y());
     panelEdge_ = corner.y() + height();
     show();
     if (activate) {
@@ -44,23 +47,32 @@ void TrayPopover::takeKeyboard() {
     if (!isVisible() || !testAttribute(Qt::WA_ShowWithoutActivating)) return;
     // New window flags take a hide and a show: it is not a close.
     reopening_ = true;
-    open(pos(), fromBottom_, true);
+    open(pos(), area_, fromBottom_, true);
     reopening_ = false;
 }
 
 void TrayPopover::fit() {
     if (!isVisible()) return;
-    const QRect before = geometry();
     adjustSize();
-    // The edge facing the panel stays where it is.
-    if (fromBottom_ && height() != before.height()) move(before.x(), before.bottom() + 1 - height());
+    follow();
+}
+
+int TrayPopover::left() const {
+    // A form wider than the column widens the window leftwards at the
+    // screen's right edge, rather than past it.
+    return std::max(area_.x(), std::min(openedX_, area_.x() + area_.width() - width()));
+}
+
+void TrayPopover::follow() {
+    const QPoint to(left(), fromBottom_ ? panelEdge_ - height() : y());
+    if (to != pos()) move(to);
 }
 
 void TrayPopover::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The content grew or shrank on its own (a form's plan landed, its
     // problems came): the window follows it from the panel's edge too.
-    if (fromBottom_ && isVisible() && y() + height() != panelEdge_) move(x(), panelEdge_ - height());
+    if (isVisible()) follow();
 }
 
 void TrayPopover::paintEvent(QPaintEvent*) {

@@ -19,11 +19,12 @@ public:
     explicit TrayPopover(AppModel& model, QWidget* parent = nullptr);
     MenuPopoverView* view() const { return view_; }
 
-    // Shows the window with its top-left corner at `corner`; `fromBottom`: it
+    // Shows the window with its top-left corner at `corner`, inside `area`
+    // (the available area of its screen) as it widens; `fromBottom`: it
     // rises from a bottom panel (its bottom edge stays put as it grows).
     // `activate`: it takes the keyboard (the user asked for it); otherwise it
     // is shown without ever being activated or focused.
-    void open(const QPoint& corner, bool fromBottom, bool activate);
+    void open(const QPoint& corner, const QRect& area, bool fromBottom, bool activate);
 
 signals:
     void closed();
@@ -37,6 +38,11 @@ protected:
 
 private:
     void fit();
+    // Keeps the edge facing the panel where it is, and the left edge where
+    // the window opened as far as the area lets the window's width.
+    void follow();
+    // The window's left edge for its width: where it opened, inside the area.
+    int left() const;
     // An unactivated popover whose form needs typing in becomes an activated one.
     void takeKeyboard();
 
@@ -44,6 +50,8 @@ private:
     bool fromBottom_ = false;
     // Rising from a bottom panel: the line just under the window's bottom edge.
     int panelEdge_ = 0;
+    QRect area_;
+    int openedX_ = 0;
     bool wasActive_ = false;
     bool reopening_ = false;
 };

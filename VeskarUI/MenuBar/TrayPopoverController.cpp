@@ -58,9 +58,11 @@ void TrayPopoverController::show(bool onBuiltInScreen) {
     popover_->adjustSize();
     const QSize size = popover_->sizeHint();
     QPoint corner;
+    QRect area;
     bool fromBottom = false;
     auto placeBy = [&](const QRect& anchor, const QRect& available) {
         corner = PopoverPlacement::place(anchor, available, size);
+        area = available;
         fromBottom = corner.y() < anchor.y();
     };
     if (!onBuiltInScreen) {
@@ -84,9 +86,10 @@ void TrayPopoverController::show(bool onBuiltInScreen) {
             placeBy(spot.value_or(*lastIcon_), spot ? target.available : (own ? own->available : target.available));
         } else {
             corner = PopoverPlacement::topRight(target.available, size);
+            area = target.available;
         }
     }
-    popover_->open(corner, fromBottom, !onBuiltInScreen);
+    popover_->open(corner, area, fromBottom, !onBuiltInScreen);
     presses_->watch(true);
     model_.popover().setShown(true);
 }

@@ -340,7 +340,7 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
     r.onlyOnComputer = true;
     setCheck(m, "C1", r);
     TrayPopover popover(m);
-    popover.open(QPoint(0, 0), false, false);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     settle();
     PopoverActions* actions = popover.view()->card()->actions();
@@ -453,7 +453,7 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     const QString name = "CANON_EOS_R5_CARD_A_WEDDING_DAY_ONE_OF_THREE";
     sameDayCard(m, name);
     TrayPopover popover(m);
-    popover.open(QPoint(0, 0), false, false);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     settle();
     ASSERT_NE(popover.findChild<QWidget*>("clockMessage"), nullptr);
@@ -494,7 +494,7 @@ TEST_F(MenuPopover, AFormGrowingAfterItOpenedKeepsItsButtonsOnTheScreen) {
     TrayPopover popover(m);
     const QRect screen = popover.screen()->availableGeometry();
     popover.adjustSize();
-    popover.open(QPoint(screen.left(), screen.bottom() + 1 - popover.height()), true, false);
+    popover.open(QPoint(screen.left(), screen.bottom() + 1 - popover.height()), screen, true, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() != nullptr; }));
@@ -521,6 +521,42 @@ TEST_F(MenuPopover, AFormGrowingAfterItOpenedKeepsItsButtonsOnTheScreen) {
         << "the button shows without scrolling";
 }
 
+// A form wider than the popover's column, opened in a popover that opened at
+// the screen's right edge (on a top or a bottom panel): the window widens to
+// the left, its right part on the screen, and goes back where it opened when
+// the form closes.
+TEST_F(MenuPopover, AWideFormOpenedAtTheScreensRightEdgeStaysOnTheScreen) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    for (const bool fromBottom : {false, true}) {
+        SCOPED_TRACE(fromBottom ? "bottom panel" : "top panel");
+        TrayPopover popover(m);
+        const QRect screen = popover.screen()->availableGeometry();
+        popover.adjustSize();
+        const QPoint corner(screen.right() + 1 - popover.width(),
+                            fromBottom ? screen.bottom() + 1 - popover.height() : screen.top());
+        popover.open(corner, screen, fromBottom, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+        const QRect opened = popover.geometry();
+        m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() != nullptr; }));
+        auto* sheet = popover.findChild<AddToShootSheet*>();
+        auto* main = sheet->findChild<QWidget*>("mainButton");
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isVisible() && popover.width() > sheet->width(); }));
+        settle();
+        EXPECT_TRUE(screen.contains(popover.frameGeometry()))
+            << "window " << popover.frameGeometry().x() << "+" << popover.width() << ", screen to " << screen.right();
+        EXPECT_TRUE(screen.contains(QRect(main->mapToGlobal(QPoint(0, 0)), main->size())));
+        if (fromBottom) EXPECT_EQ(popover.geometry().bottom(), screen.bottom());
+        else EXPECT_EQ(popover.y(), screen.top());
+        m.popover().setForm(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popover.geometry() == opened; }));
+    }
+}
+
 // The same from a top panel, the form gaining wrapped problem lines as its
 // plan lands: the window grows downwards until the form's buttons show
 // without scrolling, while the form fits the screen.
@@ -528,7 +564,7 @@ TEST_F(MenuPopover, AFormGainingWrappedLinesFromATopPanelShowsItsButtonsWithoutS
     AppModel& m = start();
     sameDayCard(m, "Card A");
     TrayPopover popover(m);
-    popover.open(popover.screen()->availableGeometry().topLeft(), false, false);
+    popover.open(popover.screen()->availableGeometry().topLeft(), popover.screen()->availableGeometry(), false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     m.popover().setForm(AppModel::PopoverForm{AppModel::PopoverForm::Kind::addTo, "C1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return popover.findChild<AddToShootSheet*>() != nullptr; }));

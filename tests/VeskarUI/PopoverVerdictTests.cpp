@@ -124,7 +124,7 @@ TEST_F(PopoverVerdict, AFormInThePopoverAnswersEscapeAndReturn) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle(), 30000));
     TrayPopover popover(m);
-    popover.open(QPoint(0, 0), false, true);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
     PopoverActions* actions = popover.view()->card()->actions();
     const auto opensTheForm = [&] {
