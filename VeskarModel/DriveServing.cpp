@@ -79,6 +79,8 @@ bool ModelCore::cardsSettling() const { return cards_.any(&CardSession::verifyJo
 double ModelCore::watchMinInterval() const { return watchMinInterval_; }
 
 void ModelCore::readQuietly(const QString& id, const QString& mountPoint) {
+    // Owed until it has read the drive: one stopped by a let-go is read again if the drive stays.
+    driveSession(id).readAskedFor();
     addToChain([this, id, mountPoint] { return scanVolume(id, mountPoint, DriveRole::working, true); });
 }
 

@@ -163,6 +163,10 @@ void DriveSession::backupReadLanded(bool cancelled, bool whole) {
 
 void DriveSession::settle(const QString& mountPoint) {
     if (settleJob_) return;
+    // Nor on a drive being let go: its reads are refused, and each file asked
+    // would be held as one that cannot be fingerprinted. The next check once
+    // the drive stays asks for them again.
+    if (services_.lettingGo(id_)) return;
     const int readers = this->readers();
     // What the last pass tried counts only while the drive's listing has not
     // moved since; the listing is read with the rest, off the GUI thread.

@@ -105,6 +105,9 @@ void DriveSession::readAfterChange() {
     if (services_.asleep()) return;
     const std::optional<DriveRecord> record = services_.drive(id_);
     if (!mount_ || !record || record->role != DriveRole::working || copyingTo_) return;
+    // Nor on a drive being let go (its reads are refused): the read is owed,
+    // and the let-go's follow-up reads the drive in turn if it stays.
+    if (services_.lettingGo(id_)) return readAskedFor();
     markRead(services_.now());
     services_.readQuietly(id_, *mount_);
 }

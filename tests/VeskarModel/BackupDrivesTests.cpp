@@ -8,6 +8,8 @@
 #include "VeskarModel/Messages.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -423,6 +425,50 @@ TEST_F(BackupDrives, FailedSettlePathsWaitForTheListingToChange) {
     ASSERT_TRUE(finished(m.backupsSettled(), 30000));
     EXPECT_TRUE(hashOf(m, workId, a));
     EXPECT_TRUE(pluggedSays(m, workId, &DriveSession::settleTried)->paths.isEmpty());
+}
+
+// A backup check that lands while the working drive's eject waits for its
+// files to close settles nothing on the leaving drive: none of its files is
+// read there, so none is held as failed; once the refused eject has taken the
+// drive back, the next check settles the file.
+TEST_F(BackupDrives, ACheckDuringTheWorkingDrivesEjectSettlesNothingOnIt) {
+    REQUIRE_DRIVES();
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        // The let-go waits for the file the test holds open, however slow the machine.
+        setup.letGoReadsWait = 120;
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    // Taking the drive back gets to know it again: paused, it fingerprints
+    // nothing, and only a settle gives the file its fingerprint back.
+    m.gettingToKnow().pause(*m.drive(workId));
+    m.catalog().clearHash(workId, a);
+
+    // A file open for writing refuses the unmount; one open for reading holds the let-go.
+    QFile busy(work->mountPoint() + "/open.MOV");
+    ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(work->mountPoint() + u'/' + c);
+    const auto closeAnyway = qScopeGuard([&] { reader.reset(); });
+    const AppModel::Task ejecting = m.plugged(workId)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(workId); }));
+    m.backupCheck().request();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_FALSE(ejecting.isFinished()) << "the let-go did not wait for the file held open";
+    const std::optional<ModelRecords::SettleTry> tried = pluggedSays(m, workId, &DriveSession::settleTried);
+    EXPECT_TRUE(!tried || tried->paths.isEmpty())
+        << "held as failed: " << tried->paths.values().join(", ").toStdString();
+
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(workId); })) << "taken back";
+    m.backupCheck().request();
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    EXPECT_TRUE(hashOf(m, workId, a)) << "the file was never settled";
+    busy.close();
 }
 
 // Settling stopped because another volume took the drive's mount point tried

@@ -171,6 +171,82 @@ TEST_F(Eject, AWorkingDriveWhoseReadWaitedIsReadOnceARefusedEjectTakesItBack) {
     busy.close();
 }
 
+// A change to a watched working drive when its eject begins, and the eject
+// is refused (a file held open for writing): told while the eject waits for
+// the drive's files to close (the watcher's report posted before it was
+// stopped), or read then, its read held once it has walked the drive. The
+// change is not read on the leaving volume (a read stopped there ends), and
+// once the drive is taken back it is read: what changed is in the catalog.
+enum class ChangeRead { toldDuringTheEject, runningAsItBegins };
+
+class ChangeAcrossAnEject : public Eject, public ::testing::WithParamInterface<ChangeRead> {};
+
+TEST_P(ChangeAcrossAnEject, IsReadOnceARefusedEjectTakesTheDriveBack) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    write(work.mountPoint() + "/Footage/A001.MOV", bytes(50000, 1));
+    const QString id = catalogued(work, DriveRole::working);
+    // Armed, the next read of the drive is held once it has walked it, until goOn opens.
+    const auto armed = std::make_shared<std::atomic<bool>>(false);
+    const auto walked = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
+    const auto release = qScopeGuard([goOn] { goOn->open(); });
+    beforeStart = [armed, walked, goOn](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.5;
+        setup.letGoReadsWait = 120;  // ended by the test closing the file
+        setup.watchMinInterval = 0;
+        setup.workingWalked = [armed, walked, goOn](const QString&) {
+            if (!armed->exchange(false)) return;
+            walked->open();
+            goOn->wait(60000);
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
+    const auto changed = [&] {
+        write(work.mountPoint() + "/Footage/A002.MOV", bytes(50000, 2));
+        m.plugged(id)->filesChanged();
+    };
+    if (GetParam() == ChangeRead::runningAsItBegins) {
+        *armed = true;
+        changed();
+        ASSERT_TRUE(runUntil([&] { return walked->isOpen(); }, 30000)) << "the change was never read";
+    }
+
+    QFile busy(work.mountPoint() + "/open.MOV");
+    ASSERT_TRUE(busy.open(QIODevice::WriteOnly));
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(work.mountPoint() + "/Footage/A001.MOV");
+    const auto closeAnyway = qScopeGuard([&] { reader.reset(); });
+    LogCatcher logs;
+    const AppModel::Task ejecting = m.plugged(id)->eject();
+    ASSERT_TRUE(runUntil([&] { return m.stopFlags().shouldStop(id); }));
+    ASSERT_FALSE(watched(m, id));
+    if (GetParam() == ChangeRead::toldDuringTheEject) changed();
+    goOn->open();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_FALSE(m.catalog().file(id, "Footage/A002.MOV").has_value()) << "read while the drive was let go";
+    EXPECT_EQ(logs.count("veskar.model", QtWarningMsg, "is being ejected"), 0) << "a read began on the leaving volume";
+    EXPECT_FALSE(ejecting.isFinished()) << "the let-go did not wait for the file held open";
+
+    reader.reset();
+    ASSERT_TRUE(finished(ejecting, 20000));
+    EXPECT_EQ(m.messages().sentence(), "Couldn't eject FAKE-WORK: Device or resource busy");
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); })) << "taken back";
+    ASSERT_TRUE(runUntil([&] { return m.catalog().file(id, "Footage/A002.MOV").has_value(); }, 30000))
+        << "the change was never read";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(watched(m, id));
+    EXPECT_FALSE(busyLine(m, id).has_value());
+    busy.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Eject, ChangeAcrossAnEject,
+                         ::testing::Values(ChangeRead::toldDuringTheEject, ChangeRead::runningAsItBegins),
+                         [](const ::testing::TestParamInfo<ChangeRead>& info) {
+                             return std::string(info.param == ChangeRead::toldDuringTheEject ? "ToldDuringTheEject"
+                                                                                             : "RunningAsItBegins");
+                         });
+
 // A backup drive's read asked for while its eject waits for the drive's files
 // to close (its role's work started again, as a role change does), and the
 // eject is refused: the read does not run on the leaving volume (no failure
