@@ -86,7 +86,9 @@ void ModelCore::readQuietly(const QString& id, const QString& mountPoint) {
 
 void ModelCore::checkSafeCardsAgainst(const QString& drive) {
     onModelThread();
-    if (asleep()) return;
+    // A drive being let go is looked at again if it stays; its copies are not
+    // taken away from a card meanwhile.
+    if (asleep() || lettingGo(drive)) return;
     for (const auto& [card, session] : cards_) {
         if (session->verdict() != CardVerdict::safe || session->copyInFlight() || !mountOf(card)) continue;
         const std::vector<Check1::Target> targets = copyTargets_.checkTargets(card);
