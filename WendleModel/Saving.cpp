@@ -12,6 +12,7 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Writing/WritingSetup.h"
 
+#include <QMetaObject>
 #include <QThreadPool>
 
 // Saving: every change of the boards ends in boardsChanged(), which saves at
@@ -89,12 +90,26 @@ SaveQueue::Steps WendleModel::documentSteps() const {
     return steps;
 }
 
-void WendleModel::queueSave() {
+void WendleModel::queueSave(SaveQueue::Then then) {
     saveDue_ = false;
     // "Saved" is judged against the last write that ended: one still queued
     // may write a step the boards have left (an undo back meanwhile).
-    if (!storage_ || (saveState() == SaveState::saved && saves_->idle())) return;
-    saves_->write(storage_, boards_, documentSteps());
+    if (!storage_ || (saveState() == SaveState::saved && saves_->idle())) {
+        if (then) then(std::nullopt);
+        return;
+    }
+    saves_->write(storage_, boards_, documentSteps(), std::move(then));
+}
+
+void WendleModel::writeThen(std::function<void(std::optional<QString>)> then) {
+    onModelThread();
+    // Never heard inside the call that ended the write (a wait for the queue).
+    SaveQueue::Then heard = [this, then = std::move(then)](const std::optional<QString>& failure) {
+        QMetaObject::invokeMethod(this, [then, failure] { then(failure); }, Qt::QueuedConnection);
+    };
+    if (saveDelay_ > 0) return queueSave(std::move(heard));
+    if (storage_ && saveState() != SaveState::saved) save();
+    heard(saveFailure());
 }
 
 void WendleModel::save() {

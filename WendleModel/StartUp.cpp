@@ -114,6 +114,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     handoffReach.forgetHistory = [this](const UndoScope& scope) {
         if (const auto found = documents_.find(scope); found != documents_.end()) found->second->forgetSteps();
     };
+    handoffReach.written = [this](std::function<void(std::optional<QString>)> then) { writeThen(std::move(then)); };
     handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock),
                                               std::move(handoffReach));
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);

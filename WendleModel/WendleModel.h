@@ -476,8 +476,13 @@ private:
     // Saving (Saving.cpp).
     void startDelayedSave();
     // Queues a write of the boards unless every document is saved and no write
-    // is still on the queue.
-    void queueSave();
+    // is still on the queue; `then` hears the write's failure, or none at once
+    // when nothing was queued.
+    void queueSave(SaveQueue::Then then = {});
+    // The boards as they stand now in the file (a delayed save goes at once),
+    // then `then`, from the event loop, with the write's failure (none: the
+    // file holds them).
+    void writeThen(std::function<void(std::optional<QString>)> then);
     SaveQueue::Steps documentSteps() const;
     void saveEnded(const SaveQueue::Ended& ended);
     // Announces saveState when a document's change changed it.

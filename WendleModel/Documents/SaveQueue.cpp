@@ -24,7 +24,7 @@ QThreadPool& SaveQueue::pool() {
 SaveQueue::SaveQueue(std::function<void(const Ended&)> ended, QObject* parent)
     : QObject(parent), ended_(std::move(ended)) {}
 
-void SaveQueue::write(std::shared_ptr<Storage> storage, UndoHistory::Boards boards, Steps steps) {
+void SaveQueue::write(std::shared_ptr<Storage> storage, UndoHistory::Boards boards, Steps steps, Then then) {
     auto write = QtConcurrent::run(&pool(), [storage = std::move(storage),
                                              boards = std::move(boards)]() -> std::optional<QString> {
         std::vector<Board> plain;
@@ -38,7 +38,7 @@ void SaveQueue::write(std::shared_ptr<Storage> storage, UndoHistory::Boards boar
             return WendleWords::reason(e);
         }
     });
-    pending_.push_back({std::move(steps), write});
+    pending_.push_back({std::move(steps), write, std::move(then)});
     Tasks::whenFinished<std::optional<QString>>(this, write, [this](const QFuture<std::optional<QString>>&) {
         handBack();
     });
@@ -56,7 +56,9 @@ void SaveQueue::handBack() {
     while (!pending_.empty() && pending_.front().write.isFinished()) {
         Pending done = std::move(pending_.front());
         pending_.pop_front();
-        ended_(Ended{std::move(done.steps), done.write.result()});
+        const std::optional<QString> failure = done.write.result();
+        ended_(Ended{std::move(done.steps), failure});
+        if (done.then) done.then(failure);
     }
 }
 

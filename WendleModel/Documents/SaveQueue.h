@@ -33,8 +33,10 @@ public:
 
     explicit SaveQueue(std::function<void(const Ended&)> ended, QObject* parent = nullptr);
 
-    // Queues a write of the boards, which stood at `steps`.
-    void write(std::shared_ptr<Storage> storage, UndoHistory::Boards boards, Steps steps);
+    // Queues a write of the boards, which stood at `steps`; `then` hears its
+    // failure (none: written) once its end has been handed back.
+    using Then = std::function<void(const std::optional<QString>&)>;
+    void write(std::shared_ptr<Storage> storage, UndoHistory::Boards boards, Steps steps, Then then = {});
     // Waits until every write of the process queued so far has ended, at most
     // `seconds` (none: as long as it takes), and hands back the writes of this
     // queue that ended. True when none of them is left.
@@ -50,6 +52,7 @@ private:
     struct Pending {
         Steps steps;
         QFuture<std::optional<QString>> write;
+        Then then;
     };
     void handBack();
 

@@ -156,6 +156,7 @@ private:
 
     struct Bringing;
     void landBrought(const std::shared_ptr<Bringing>& run);
+    void forgetBrought(const std::shared_ptr<Bringing>& run);
     void endBringing(const std::shared_ptr<Bringing>& run, std::exception_ptr failure);
     void addBroughtBytes(const QUuid& project, qint64 bytes);
     void withoutWaiting(const QUuid& project);

@@ -93,6 +93,18 @@ Tasks::Task BoardHandoff::bringHere(const QUuid& project) {
 
 void BoardHandoff::landBrought(const std::shared_ptr<Bringing>& run) {
     takeIn(std::move(run->package), run->videoCopies);
+    // The service forgets the move only once the file here holds the boards:
+    // a crash before leaves it listed, to be brought here again.
+    reach_.written([this, run](std::optional<QString> failure) {
+        if (!failure) return forgetBrought(run);
+        qCWarning(lcModel).noquote() << "Brought a board here; the service keeps listing it, as the boards file "
+                                        "could not be written -"
+                                     << *failure;
+        endBringing(run, nullptr);
+    });
+}
+
+void BoardHandoff::forgetBrought(const std::shared_ptr<Bringing>& run) {
     // The boards are here now: whether the service forgets the move or not,
     // the bringing is over.
     const Tasks::Task forgotten = QtConcurrent::run(&ShareWork::servicePool(), [server = reach_.shareServer(), project = run->project] {

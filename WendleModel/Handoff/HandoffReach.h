@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace wendle {
 
@@ -15,6 +16,10 @@ struct HandoffReach {
     std::function<QString()> macID;
     // Empties the scope's undo and redo steps (its save state stays).
     std::function<void(const UndoHistory::Scope&)> forgetHistory;
+    // The boards as they stand now written to the file, then the callback,
+    // from the event loop, with the write's failure in the user's words (none:
+    // the file holds them). The other computer hears of a move only after.
+    std::function<void(std::function<void(std::optional<QString>)>)> written;
 };
 
 }  // namespace wendle

@@ -239,6 +239,22 @@ void ProjectSend::listingMade(const RunPtr& run, const QFuture<Listing>& made) {
     } catch (...) {
         return fail(run, ShareWork::caught());
     }
+    // The file here holds the project as away before the service can hand it
+    // to the other computer: a crash in between leaves it away here and not
+    // listed, which taking it back mends; never editable on both computers.
+    reach_.written([this, run, listing = std::move(listing)](std::optional<QString> failure) {
+        if (!current(run)) return;
+        if (failure) {
+            // The reason is a sentence of its own; the send's sentence carries it.
+            QString reason = *failure;
+            if (reason.endsWith(u'.')) reason.chop(1);
+            return fail(run, std::make_exception_ptr(std::runtime_error(reason.toStdString())));
+        }
+        putListing(run, listing);
+    });
+}
+
+void ProjectSend::putListing(const RunPtr& run, Listing listing) {
     run->listingSent = true;
     const QFuture<void> put = QtConcurrent::run(
         &ShareWork::servicePool(), [server = run->server, project = run->project,

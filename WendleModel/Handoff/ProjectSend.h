@@ -150,6 +150,8 @@ private:
     void missingAnswered(const RunPtr& run, const QFuture<std::vector<QString>>& asked);
     void makeListing(const RunPtr& run);
     void listingMade(const RunPtr& run, const QFuture<Listing>& made);
+    // Once the file holds the project as away.
+    void putListing(const RunPtr& run, Listing listing);
     void listed(const RunPtr& run, const QFuture<void>& put);
     // The send failed: the mark cleared, the reason said, the entry gone.
     void fail(const RunPtr& run, std::exception_ptr error);

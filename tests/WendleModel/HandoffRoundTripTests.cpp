@@ -1,20 +1,29 @@
 #include "ProjectSendFixture.h"
 
+#include "Support/TestVolumes.h"
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Sharing/UploadSet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <functional>
+#include <future>
 
 using namespace wendle;
 using namespace WendleHarness;
 
 namespace {
+
+// The path of the project's listing on the service.
+std::string listedPath(int project) {
+    return "/api/handoffs/" + id(project).toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
 
 // Two computers, each a model over a store of its own, one share service and
 // one key between them: a project goes from the first to the second with its
@@ -22,16 +31,24 @@ namespace {
 class HandoffRoundTrip : public ProjectSendTest {
 protected:
     // The second computer: another store, and another id on the service.
-    WendleModel& makeOtherComputer() {
-        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    // `live`: the program's model, whose saves wait half a second on the
+    // test's clock, which moves only when a test moves it.
+    WendleModel& makeOtherComputer(bool live = false) {
+        beOtherComputer();
         const QString root = otherDir.path() + QStringLiteral("/veskar wendle");
         QDir().mkpath(root);
         otherStore = std::make_shared<Storage>(root, otherDir.path());
+        other = live ? liveModel(otherStore) : std::make_unique<WendleModel>(otherStore, handoffSetup());
+        return *other;
+    }
+    WendleModel::Setup handoffSetup() {
         WendleModel::Setup s = setup();
         s.shareServer = [this] { return server(); };
         s.handoffLock = []() -> std::optional<HandoffLock> { return testLock(); };
-        other = std::make_unique<WendleModel>(otherStore, std::move(s));
-        return *other;
+        return s;
+    }
+    std::unique_ptr<WendleModel> liveModel(std::shared_ptr<Storage> on) {
+        return WendleModel::live(WendleModel::OpenedStore{std::move(on)}, handoffSetup());
     }
     // The computers' ids are kept in the settings: this test's settings are
     // its own, so tests running beside it never see the ids it gives.
@@ -50,6 +67,15 @@ protected:
     // This computer's id, before its model is made.
     static void beThisComputer() {
         QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+    }
+    static void beOtherComputer() {
+        QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    }
+    // Both computers gone, and a service that holds nothing: a case of its own.
+    void startOver() {
+        other.reset();
+        model.reset();
+        standIn = std::make_unique<shareStandIn::StandIn>();
     }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
@@ -116,7 +142,7 @@ TEST_F(HandoffRoundTrip, AProjectGoesToTheOtherComputerAndComesHomeInPlaceWithIt
 // here as a copy beside the project, and both sets of changes are kept across
 // restarts.
 TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereComesBackAsACopy) {
-    const std::string listed = "/api/handoffs/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const std::string listed = listedPath(1);
     const struct {
         const char* what;
         std::function<void(shareStandIn::StandIn&)> sendTrouble, takeBackTrouble;
@@ -185,6 +211,126 @@ TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereCo
             if (b->id != id(1) && b->id != id(2)) copies.push_back(b->title);
         std::sort(copies.begin(), copies.end());
         EXPECT_EQ(copies, (std::vector<QString>{QStringLiteral("Changed there"), QStringLiteral("Spring") + Handoff::copySuffix()}));
+    }
+}
+
+// The boards file here records the project as away before its listing can
+// reach the service. A crash while the listing is on its way, which the
+// service takes all the same, leaves the project view-only here after the
+// restart, and the other computer takes it: editable on one computer only.
+TEST_F(HandoffRoundTrip, ACrashWhileTheListingIsOnItsWayLeavesTheProjectAwayHere) {
+    beThisComputer();
+    storeBoards({board(1), board(2, 1), board(3)});
+    store = openStore();
+    model = liveModel(store);
+    standIn->hold("PUT", listedPath(1), true);
+    const Tasks::Task sending = model->handoff().sendToOtherMac(id(2));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    const std::vector<Board> stored = storedBoards();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_TRUE(stored[0].away) << "the file records the move before the service hears of it";
+
+    model.reset();  // the crash: nothing more is written
+    standIn->release();
+    ShareWork::servicePool().waitForDone();
+    ASSERT_EQ(server().handoffs().size(), 1u) << "the listing reached the service";
+    WendleModel& here = openSendingModel();
+    EXPECT_TRUE(here.isAway(id(1)));
+    EXPECT_TRUE(here.isAway(id(2)));
+    WendleModel& there = makeOtherComputer();
+    ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
+    ASSERT_EQ(there.problem(), std::nullopt);
+    ASSERT_TRUE(there.board(id(2)));
+    EXPECT_FALSE(there.isAway(id(2)));
+}
+
+// The other computer's boards file holds the project before the service is
+// told to forget the move. A crash while the file is written, or while the
+// service is told, leaves the project editable there after its restart and
+// view-only here.
+TEST_F(HandoffRoundTrip, ACrashWhileAProjectArrivesLeavesItEditableOnTheOtherComputerOnly) {
+    for (const bool whileWritten : {true, false}) {
+        SCOPED_TRACE(whileWritten ? "while the file is written" : "while the service is told");
+        startOver();
+        QDir(otherDir.path() + QStringLiteral("/veskar wendle")).removeRecursively();
+        beThisComputer();
+        WendleModel& here = makeSendingModel({board(1), board(2, 1), board(3)});
+        ASSERT_TRUE(ended(send(2)));
+        ASSERT_TRUE(here.isAway(id(1)));
+
+        WendleModel& there = makeOtherComputer(true);
+        std::promise<void> release;
+        QFuture<void> writes;  // the save queue held busy
+        if (whileWritten)
+            writes = QtConcurrent::run(&SaveQueue::pool(), [held = release.get_future().share()] { held.wait(); });
+        else standIn->hold("DELETE", listedPath(1), true);
+        const Tasks::Task bringing = there.handoff().bringHere(id(1));
+        if (whileWritten) {
+            ASSERT_TRUE(waitFor([&] { return there.boardHandle(id(2)) != nullptr; }));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+            const std::vector<Board> stored = otherStore->loadBoards();
+            ASSERT_EQ(stored.size(), 2u) << "the file holds the project before the service forgets the move";
+            EXPECT_FALSE(stored[0].away);
+        }
+
+        other.reset();  // the crash: nothing more is written
+        release.set_value();
+        writes.waitForFinished();
+        standIn->release();
+        WendleModel::waitForSaveQueue();
+        ShareWork::servicePool().waitForDone();
+        EXPECT_EQ(sent("DELETE", listedPath(1)).size(), whileWritten ? 0u : 1u) << "told only once the file holds it";
+        WendleModel& again = makeOtherComputer();
+        ASSERT_TRUE(again.board(id(2)));
+        again.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
+        EXPECT_EQ(again.board(id(2))->title, QStringLiteral("Changed there")) << "editable there";
+        EXPECT_TRUE(here.isAway(id(2)));
+    }
+}
+
+// A boards file that cannot be written (a full disk) is never run ahead of:
+// the project is not listed for the other computer, and stays editable here;
+// or, arrived there, the service keeps listing the move.
+TEST_F(HandoffRoundTrip, WhenTheBoardsFileCannotBeWrittenTheOtherComputerIsNotTold) {
+    for (const bool senderFull : {true, false}) {
+        SCOPED_TRACE(senderFull ? "the sender's disk is full" : "the receiver's disk is full");
+        startOver();
+        TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+        ASSERT_TRUE(volume.ok()) << volume.skipReason().toStdString();
+        const QString root = volume.mountPoint() + QStringLiteral("/veskar wendle");
+        QDir().mkdir(root);
+        const std::vector<Board> project{board(1), board(2, 1)};
+        auto onVolume = std::make_shared<Storage>(root, volume.mountPoint());
+        onVolume->saveBoards(senderFull ? project : std::vector<Board>{});
+        QFile filler(volume.mountPoint() + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        beThisComputer();
+        if (senderFull) {
+            store = onVolume;
+            model = std::make_unique<WendleModel>(store, handoffSetup());
+            fillUp(filler);
+            ASSERT_TRUE(ended(send(2)));
+            EXPECT_EQ(model->problem().value_or(QString()).toStdString(),
+                      "Couldn't finish: No space left on device. Nothing was lost; try again.");
+            EXPECT_FALSE(model->isAway(id(2)));
+            EXPECT_TRUE(server().handoffs().empty());
+        } else {
+            WendleModel& here = makeSendingModel(project);
+            ASSERT_TRUE(ended(send(2)));
+            ASSERT_TRUE(here.isAway(id(2)));
+            beOtherComputer();
+            other = std::make_unique<WendleModel>(onVolume, handoffSetup());
+            fillUp(filler);
+            ASSERT_TRUE(ended(other->handoff().bringHere(id(1))));
+            EXPECT_TRUE(other->board(id(2)));
+            EXPECT_TRUE(sent("DELETE", listedPath(1)).empty());
+            EXPECT_EQ(server().handoffs().size(), 1u) << "to be brought there again";
+        }
+        filler.close();
+        other.reset();
+        model.reset();
+        store.reset();
     }
 }
 
