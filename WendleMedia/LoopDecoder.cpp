@@ -48,8 +48,9 @@ public:
     LoopDecoding(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared)
         : path_(path), openLimit_(openLimit), shared_(std::move(shared)) {}
 
-    void run() {
+    void run(const std::function<void()>& headerRead) {
         if (openAll()) {
+            if (headerRead) headerRead();
             while (!stopping() && !broken_) {
                 takeSeek();
                 if (!step()) break;
@@ -319,10 +320,11 @@ private:
             size = shared_->target;
         }
         if (size.isEmpty()) size = QSize(shownWidth(frame), frame->height);
-        if (size.width() > LoopShared::kWidest) {
-            size = QSize(LoopShared::kWidest,
-                         std::max(1, static_cast<int>(std::lround(size.height() * double(LoopShared::kWidest) /
-                                                                  size.width()))));
+        const int longest = std::max(size.width(), size.height());
+        if (longest > LoopShared::kLongest) {
+            const double shrink = double(LoopShared::kLongest) / longest;
+            const auto side = [shrink](int length) { return std::max(1, static_cast<int>(std::lround(length * shrink))); };
+            size = QSize(side(size.width()), side(size.height()));
         }
         return size;
     }
@@ -468,8 +470,9 @@ private:
 
 }  // namespace
 
-void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared) {
-    LoopDecoding(path, openLimit, std::move(shared)).run();
+void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared,
+                    const std::function<void()>& headerRead) {
+    LoopDecoding(path, openLimit, std::move(shared)).run(headerRead);
 }
 
 }  // namespace wendle

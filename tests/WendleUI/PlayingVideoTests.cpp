@@ -29,11 +29,13 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -154,6 +156,7 @@ protected:
             LoopPlayer::Options options = handOptions(clock, &sound);
             options.openLimit = std::chrono::milliseconds(300);
             options.letGoWait = letGoWait;
+            options.headerRead = headerRead;
             return VideoControl::make(file, length, options);
         });
     }
@@ -182,6 +185,8 @@ protected:
     HandClock clock;
     SoundLog sound;
     QStringList made;
+    // Run by the decoding of each player shortOpenLimit() makes, once its header is read.
+    std::function<void()> headerRead;
     std::unique_ptr<WendleRootView> root;
 };
 
@@ -560,6 +565,34 @@ TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
     EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
+}
+
+// A drive that stops answering once the video's header is read, before its
+// first picture is decoded, shows the video as missing after the open limit,
+// playing or paused, rather than leaving its card waiting for ever.
+TEST_F(PlayingVideoTest, AVideoWhoseDriveStallsBeforeItsFirstPictureShowsAsMissing) {
+    const QString movie = longMovie(dir, "first.mp4", 2);
+    ASSERT_FALSE(movie.isEmpty());
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        // The decoding waits once the header is read until the drive answers (or this goes).
+        std::promise<void> answer;
+        auto held = std::make_shared<std::atomic<bool>>(false);
+        headerRead = [held, answered = answer.get_future().share()] {
+            *held = true;
+            answered.wait();
+        };
+        shortOpenLimit();
+        QGraphicsScene scene;
+        PlayingVideoItem* item = alone(scene, movie);
+        if (!playing) item->control()->togglePlay();
+        LoopPlayer* player = item->control()->player();
+        EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
+        EXPECT_TRUE(*held) << "given up before its header was read";
+        EXPECT_EQ(player->stats().framesMade, 0);
+        answer.set_value();
+        EXPECT_TRUE(waitFor([&] { return player->ended(); }));
+    }
 }
 
 // A video whose file goes while it plays (deleted, replaced by another, its
