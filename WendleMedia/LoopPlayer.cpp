@@ -114,7 +114,7 @@ void LoopPlayer::giveUpStarving() {
         if (!waitingForPicture() || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
         abandon();
     }
-    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while it played";
+    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while a picture was waited for";
     emit changed();
 }
 
