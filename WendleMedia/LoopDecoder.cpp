@@ -48,9 +48,10 @@ public:
     LoopDecoding(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared)
         : path_(path), openLimit_(openLimit), shared_(std::move(shared)) {}
 
-    void run(const std::function<void()>& headerRead) {
+    void run(std::function<void(long)> reading) {
+        reading_ = std::move(reading);
         if (openAll()) {
-            if (headerRead) headerRead();
+            if (reading_) reading_(0);
             while (!stopping() && !broken_) {
                 takeSeek();
                 if (!step()) break;
@@ -149,6 +150,8 @@ private:
         if (gone(false)) return false;
         source_->allow(kReadLimit);
         const int r = av_read_frame(source_->format(), packet_.get());
+        const long read = ++shared_->packetsRead;
+        if (reading_) reading_(read);
         if (stopping()) return false;
         if (r < 0) {
             if (source_->pastDeadline()) {
@@ -442,6 +445,7 @@ private:
     const QString path_;
     const std::chrono::milliseconds openLimit_;
     std::shared_ptr<LoopShared> shared_;
+    std::function<void(long)> reading_;
     std::unique_ptr<LoopSource> source_;
     LoopCodec video_;
     LoopCodec sound_;
@@ -471,8 +475,8 @@ private:
 }  // namespace
 
 void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared,
-                    const std::function<void()>& headerRead) {
-    LoopDecoding(path, openLimit, std::move(shared)).run(headerRead);
+                    std::function<void(long)> reading) {
+    LoopDecoding(path, openLimit, std::move(shared)).run(std::move(reading));
 }
 
 }  // namespace wendle

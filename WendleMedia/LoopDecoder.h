@@ -12,9 +12,10 @@ namespace wendle {
 // with pictures scaled to the size they are drawn at, loops at the end by
 // seeking back to the start while the last pictures still show, answers seeks
 // by decoding forward to the exact frame, and decodes sound only while it is
-// wanted. `headerRead`, when given, runs once the header is read. Ends when
-// told to stop; never throws.
+// wanted. `reading`, when given, is called once the header is read (with 0),
+// then after each packet read (with how many so far). Ends when told to stop;
+// never throws.
 void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared,
-                    const std::function<void()>& headerRead);
+                    std::function<void(long)> reading);
 
 }  // namespace wendle

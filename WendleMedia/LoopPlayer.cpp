@@ -86,8 +86,8 @@ void LoopPlayer::open() {
         };
         shared_->wanting = true;
     }
-    thread_ = std::jthread([path = path_, limit = options_.openLimit, shared = shared_, headerRead = options_.headerRead] {
-        runLoopDecoder(path, limit, shared, headerRead);
+    thread_ = std::jthread([path = path_, limit = options_.openLimit, shared = shared_, reading = options_.reading] {
+        runLoopDecoder(path, limit, shared, reading);
     });
     // The open's own limit ends a read that returns; one that never returns is given up here.
     if (QCoreApplication::instance()) {
@@ -112,6 +112,12 @@ void LoopPlayer::giveUpStarving() {
     {
         std::lock_guard hold(shared_->lock);
         if (!waitingForPicture() || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
+        // Reads still come back: the decoding is slow, not stuck.
+        if (const long read = shared_->packetsRead.load(); read != readsWatched_) {
+            readsWatched_ = read;
+            starving_->start();
+            return;
+        }
         abandon();
     }
     qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while a picture was waited for";
@@ -308,7 +314,10 @@ void LoopPlayer::armDue() {
 
 void LoopPlayer::watchStarving() {
     if (!shared_->queue.empty() || !waitingForPicture() || !shared_->opened || shared_->finished) starving_->stop();
-    else if (!starving_->isActive()) starving_->start();
+    else if (!starving_->isActive()) {
+        readsWatched_ = shared_->packetsRead.load();
+        starving_->start();
+    }
 }
 
 bool LoopPlayer::waitingForPicture() const { return playing_ || !anchored_; }

@@ -40,9 +40,10 @@ public:
         // How long going away waits for the decoding thread to end, unless its
         // read is known to stick; past it the thread is let go to end on its own.
         std::chrono::milliseconds letGoWait{250};
-        // Run on the decoding thread once the header is read, before the first
-        // picture is decoded; tests hold the decoding there as a drive that stops answering would.
-        std::function<void()> headerRead;
+        // Called on the decoding thread once the header is read (with 0), then
+        // after each packet read (with how many so far); tests hold or slow the
+        // decoding there as a drive that stops answering, or answers slowly, would.
+        std::function<void(long packetsRead)> reading;
     };
 
     explicit LoopPlayer(QString path);
@@ -112,8 +113,9 @@ private:
     void anchorAt(double runningTime);
     void giveUpOpening();
     // Playing, or waiting for the first picture of the open or a seek, with no
-    // picture for the open limit: a read stuck on a mount that stopped
-    // answering gives the video up as it does while opening.
+    // picture and no read of the file coming back for the open limit: a read
+    // stuck on a mount that stopped answering gives the video up as it does
+    // while opening.
     void giveUpStarving();
     // Under the lock: the starving watch runs while a picture is waited for and none is queued.
     void watchStarving();
@@ -142,6 +144,7 @@ private:
     QImage shown_;
     QTimer* due_ = nullptr;
     QTimer* starving_ = nullptr;
+    long readsWatched_ = 0;  // the decoder's packets read when the starving watch last looked
     long framesShown_ = 0;
     double latestSeam_ = 0;
     double latestAny_ = 0;

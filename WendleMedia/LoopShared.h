@@ -54,6 +54,10 @@ struct LoopShared {
     std::deque<LoopFrame> queue;
     std::size_t mostQueued = 0;
     long framesMade = 0;
+    // Packets read from the file so far (read without the lock): a decoding
+    // that reads on while no picture is due yet (a seek decoding forward) is
+    // not a drive that stopped answering.
+    std::atomic<long> packetsRead{0};
 
     // Tells the player's thread something changed; cleared when the player goes.
     std::function<void()> news;

@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -156,7 +157,7 @@ protected:
             LoopPlayer::Options options = handOptions(clock, &sound);
             options.openLimit = std::chrono::milliseconds(300);
             options.letGoWait = letGoWait;
-            options.headerRead = headerRead;
+            options.reading = reading;
             return VideoControl::make(file, length, options);
         });
     }
@@ -185,8 +186,9 @@ protected:
     HandClock clock;
     SoundLog sound;
     QStringList made;
-    // Run by the decoding of each player shortOpenLimit() makes, once its header is read.
-    std::function<void()> headerRead;
+    // Called by the decoding of each player shortOpenLimit() makes, once its
+    // header is read (0) and after each packet read.
+    std::function<void(long)> reading;
     std::unique_ptr<WendleRootView> root;
 };
 
@@ -578,7 +580,8 @@ TEST_F(PlayingVideoTest, AVideoWhoseDriveStallsBeforeItsFirstPictureShowsAsMissi
         // The decoding waits once the header is read until the drive answers (or this goes).
         std::promise<void> answer;
         auto held = std::make_shared<std::atomic<bool>>(false);
-        headerRead = [held, answered = answer.get_future().share()] {
+        reading = [held, answered = answer.get_future().share()](long read) {
+            if (read > 0) return;
             *held = true;
             answered.wait();
         };
@@ -592,6 +595,30 @@ TEST_F(PlayingVideoTest, AVideoWhoseDriveStallsBeforeItsFirstPictureShowsAsMissi
         EXPECT_EQ(player->stats().framesMade, 0);
         answer.set_value();
         EXPECT_TRUE(waitFor([&] { return player->ended(); }));
+    }
+}
+
+// A drive that answers slowly is not one that stopped: each of the first
+// reads takes well under the time a stalled one is given, all of them well
+// over it, and the video shows its first picture, playing or paused, rather
+// than being given up as missing.
+TEST_F(PlayingVideoTest, AVideoOnASlowDriveIsNotTakenForMissing) {
+    const QString movie = longMovie(dir, "slow.mp4", 2);
+    ASSERT_FALSE(movie.isEmpty());
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        reading = [](long read) {
+            // The drive's answer, each read of the first ones.
+            if (read >= 1 && read <= 8) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        };
+        shortOpenLimit();
+        QGraphicsScene scene;
+        PlayingVideoItem* item = alone(scene, movie);
+        if (!playing) item->control()->togglePlay();
+        LoopPlayer* player = item->control()->player();
+        ASSERT_TRUE(waitFor([&] { return goesMissing(*item) || player->stats().framesMade > 0; }));
+        EXPECT_NE(item->face(), PlayingVideoItem::Face::missing);
+        EXPECT_GT(player->stats().framesMade, 0);
     }
 }
 
