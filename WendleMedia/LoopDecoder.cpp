@@ -48,8 +48,10 @@ public:
     LoopDecoding(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared)
         : path_(path), openLimit_(openLimit), shared_(std::move(shared)) {}
 
-    void run() {
+    void run(std::function<void(long)> reading) {
+        reading_ = std::move(reading);
         if (openAll()) {
+            if (reading_) reading_(0);
             while (!stopping() && !broken_) {
                 takeSeek();
                 if (!step()) break;
@@ -148,6 +150,8 @@ private:
         if (gone(false)) return false;
         source_->allow(kReadLimit);
         const int r = av_read_frame(source_->format(), packet_.get());
+        const long read = ++shared_->packetsRead;
+        if (reading_) reading_(read);
         if (stopping()) return false;
         if (r < 0) {
             if (source_->pastDeadline()) {
@@ -319,10 +323,11 @@ private:
             size = shared_->target;
         }
         if (size.isEmpty()) size = QSize(shownWidth(frame), frame->height);
-        if (size.width() > LoopShared::kWidest) {
-            size = QSize(LoopShared::kWidest,
-                         std::max(1, static_cast<int>(std::lround(size.height() * double(LoopShared::kWidest) /
-                                                                  size.width()))));
+        const int longest = std::max(size.width(), size.height());
+        if (longest > LoopShared::kLongest) {
+            const double shrink = double(LoopShared::kLongest) / longest;
+            const auto side = [shrink](int length) { return std::max(1, static_cast<int>(std::lround(length * shrink))); };
+            size = QSize(side(size.width()), side(size.height()));
         }
         return size;
     }
@@ -440,6 +445,7 @@ private:
     const QString path_;
     const std::chrono::milliseconds openLimit_;
     std::shared_ptr<LoopShared> shared_;
+    std::function<void(long)> reading_;
     std::unique_ptr<LoopSource> source_;
     LoopCodec video_;
     LoopCodec sound_;
@@ -468,8 +474,9 @@ private:
 
 }  // namespace
 
-void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared) {
-    LoopDecoding(path, openLimit, std::move(shared)).run();
+void runLoopDecoder(const QString& path, std::chrono::milliseconds openLimit, std::shared_ptr<LoopShared> shared,
+                    std::function<void(long)> reading) {
+    LoopDecoding(path, openLimit, std::move(shared)).run(std::move(reading));
 }
 
 }  // namespace wendle

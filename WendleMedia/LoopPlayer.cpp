@@ -71,15 +71,23 @@ void LoopPlayer::open() {
     {
         std::lock_guard hold(shared_->lock);
         shared_->news = [this] {
-            if (QCoreApplication::instance()) QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+            if (!QCoreApplication::instance()) return;
+            QMetaObject::invokeMethod(this, [this] {
+                {
+                    // Opened: the first picture is waited for within the same limit as any other.
+                    std::lock_guard hold(shared_->lock);
+                    watchStarving();
+                }
+                emit changed();
+            }, Qt::QueuedConnection);
         };
         shared_->pictureNews = [this] {
             if (QCoreApplication::instance()) QMetaObject::invokeMethod(this, &LoopPlayer::armDue, Qt::QueuedConnection);
         };
         shared_->wanting = true;
     }
-    thread_ = std::jthread([path = path_, limit = options_.openLimit, shared = shared_] {
-        runLoopDecoder(path, limit, shared);
+    thread_ = std::jthread([path = path_, limit = options_.openLimit, shared = shared_, reading = options_.reading] {
+        runLoopDecoder(path, limit, shared, reading);
     });
     // The open's own limit ends a read that returns; one that never returns is given up here.
     if (QCoreApplication::instance()) {
@@ -103,10 +111,16 @@ void LoopPlayer::giveUpOpening() {
 void LoopPlayer::giveUpStarving() {
     {
         std::lock_guard hold(shared_->lock);
-        if (!playing_ || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
+        if (!waitingForPicture() || !shared_->queue.empty() || shared_->trouble || shared_->finished) return;
+        // Reads still come back: the decoding is slow, not stuck.
+        if (const long read = shared_->packetsRead.load(); read != readsWatched_) {
+            readsWatched_ = read;
+            starving_->start();
+            return;
+        }
         abandon();
     }
-    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while it played";
+    qCWarning(lcPlayer) << "reading" << path_ << "stopped answering while a picture was waited for";
     emit changed();
 }
 
@@ -281,8 +295,7 @@ void LoopPlayer::armDue() {
         if (queue.empty()) {
             // The decoder tells when the next one lands, within its time while playing.
             due_->stop();
-            if (!playing_ || !shared_->opened || shared_->finished) starving_->stop();
-            else if (!starving_->isActive()) starving_->start();
+            watchStarving();
             return;
         }
         starving_->stop();
@@ -298,6 +311,16 @@ void LoopPlayer::armDue() {
     }
     due_->start(std::clamp(static_cast<int>(std::ceil(wait * 1000)), 0, kLongestDueWaitMs));
 }
+
+void LoopPlayer::watchStarving() {
+    if (!shared_->queue.empty() || !waitingForPicture() || !shared_->opened || shared_->finished) starving_->stop();
+    else if (!starving_->isActive()) {
+        readsWatched_ = shared_->packetsRead.load();
+        starving_->start();
+    }
+}
+
+bool LoopPlayer::waitingForPicture() const { return playing_ || !anchored_; }
 
 bool LoopPlayer::waitForDue(double seconds) {
     std::unique_lock hold(shared_->lock);

@@ -40,6 +40,10 @@ public:
         // How long going away waits for the decoding thread to end, unless its
         // read is known to stick; past it the thread is let go to end on its own.
         std::chrono::milliseconds letGoWait{250};
+        // Called on the decoding thread once the header is read (with 0), then
+        // after each packet read (with how many so far); tests hold or slow the
+        // decoding there as a drive that stops answering, or answers slowly, would.
+        std::function<void(long packetsRead)> reading;
     };
 
     explicit LoopPlayer(QString path);
@@ -74,7 +78,7 @@ public:
     bool setMuted(bool muted);
     bool isMuted() const { return !output_; }
 
-    // The size pictures are drawn at, in device pixels (at most 1920 wide).
+    // The size pictures are drawn at, in device pixels (made at most 1920 on either side, in its shape).
     void setFrameSize(QSize devicePixels);
     // The newest due picture, taken from the queue; the last one shown while
     // none is due; a null image before the first. Arms the next pictureDue.
@@ -108,9 +112,14 @@ private:
     double runningTime() const;
     void anchorAt(double runningTime);
     void giveUpOpening();
-    // Playing with no picture for the open limit: a read stuck on a mount that
-    // stopped answering gives the video up as it does while opening.
+    // Playing, or waiting for the first picture of the open or a seek, with no
+    // picture and no read of the file coming back for the open limit: a read
+    // stuck on a mount that stopped answering gives the video up as it does
+    // while opening.
     void giveUpStarving();
+    // Under the lock: the starving watch runs while a picture is waited for and none is queued.
+    void watchStarving();
+    bool waitingForPicture() const;
     // Under the lock: unreadable, and the decoding told to stop.
     void abandon();
     // Takes the newest due picture into shown_.
@@ -135,6 +144,7 @@ private:
     QImage shown_;
     QTimer* due_ = nullptr;
     QTimer* starving_ = nullptr;
+    long readsWatched_ = 0;  // the decoder's packets read when the starving watch last looked
     long framesShown_ = 0;
     double latestSeam_ = 0;
     double latestAny_ = 0;

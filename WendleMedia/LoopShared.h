@@ -31,7 +31,7 @@ struct LoopShared {
     // device never starves.
     static constexpr std::size_t kQueuedWithSound = 30;
     static constexpr double kSoundAhead = 0.4;
-    static constexpr int kWidest = 1920;
+    static constexpr int kLongest = 1920;  // a picture's longest side, either way
 
     std::mutex lock;
     std::condition_variable wake;     // the decoder: room, a seek, sound switched, stop
@@ -40,7 +40,7 @@ struct LoopShared {
     // The player's wishes.
     bool stop = false;
     std::atomic<bool> stopping{false};  // the same, read by the file's reads without the lock
-    QSize target;                  // device pixels; empty: the movie's own, at most 1920 wide
+    QSize target;                  // device pixels; empty: the movie's own; at most 1920 on either side
     std::optional<double> seekTo;  // the newest seek not yet begun
     long generation = 0;
     std::shared_ptr<SoundRing> sound;  // set while sound is wanted
@@ -54,6 +54,10 @@ struct LoopShared {
     std::deque<LoopFrame> queue;
     std::size_t mostQueued = 0;
     long framesMade = 0;
+    // Packets read from the file so far (read without the lock): a decoding
+    // that reads on while no picture is due yet (a seek decoding forward) is
+    // not a drive that stopped answering.
+    std::atomic<long> packetsRead{0};
 
     // Tells the player's thread something changed; cleared when the player goes.
     std::function<void()> news;

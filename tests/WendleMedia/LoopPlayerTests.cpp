@@ -143,6 +143,39 @@ TEST(LoopPlayer, WithNoSizeToDrawAtPicturesComeAtTheShapeTheyAreShown) {
     }
 }
 
+// Pictures are made at most 1920 pixels on either side, in the shape asked
+// for: a tall, narrow video drawn big at a high zoom is not decoded into
+// pictures tens of thousands of pixels high, and a wide one is made 1920 wide as before.
+TEST(LoopPlayer, PicturesAreMadeAtMost1920OnEitherSide) {
+    QTemporaryDir dir;
+    const QString numbered = numberedMovie(dir, "numbered.mp4");
+    const QString tall = ffmpegMovie(dir, "tall.mp4",
+                                     {"-f", "lavfi", "-i", "color=c=black:s=16x4000:r=25:d=0.4", "-c:v", "libx264",
+                                      "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(numbered.isEmpty());
+    ASSERT_FALSE(tall.isEmpty());
+    const struct {
+        const char* what;
+        QString movie;
+        QSize asked;
+        QSize made;
+    } cases[] = {
+        {"wider than 1920", numbered, {3840, 2160}, {1920, 1080}},
+        {"within 1920", numbered, {640, 1920}, {640, 1920}},
+        {"taller than 1920", numbered, {800, 20000}, {77, 1920}},
+        {"a tall movie at its own shape", tall, {}, {8, 1920}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandClock clock;
+        LoopPlayer player(c.movie, handOptions(clock));
+        player.setFrameSize(c.asked);
+        player.open();
+        ASSERT_TRUE(player.waitForDue(20)) << "no picture of the movie";
+        EXPECT_EQ(player.frame().size(), c.made);
+    }
+}
+
 // A machine too busy to decode in time: the silent player's clock waits for
 // the pictures it has rather than running ever further ahead of them.
 TEST(LoopPlayer, AClockThatRanAheadOfThePicturesWaitsForThem) {

@@ -29,11 +29,14 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <future>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -154,6 +157,7 @@ protected:
             LoopPlayer::Options options = handOptions(clock, &sound);
             options.openLimit = std::chrono::milliseconds(300);
             options.letGoWait = letGoWait;
+            options.reading = reading;
             return VideoControl::make(file, length, options);
         });
     }
@@ -182,6 +186,9 @@ protected:
     HandClock clock;
     SoundLog sound;
     QStringList made;
+    // Called by the decoding of each player shortOpenLimit() makes, once its
+    // header is read (0) and after each packet read.
+    std::function<void(long)> reading;
     std::unique_ptr<WendleRootView> root;
 };
 
@@ -560,6 +567,59 @@ TEST_F(PlayingVideoTest, AVideoWhoseMountStallsWhileItPlaysShowsAsMissing) {
     ASSERT_TRUE(waitFor([&] { return item->control()->player()->ended(); }));
     item->retry();
     EXPECT_TRUE(waitFor([&] { return playsOn(*item); }));
+}
+
+// A drive that stops answering once the video's header is read, before its
+// first picture is decoded, shows the video as missing after the open limit,
+// playing or paused, rather than leaving its card waiting for ever.
+TEST_F(PlayingVideoTest, AVideoWhoseDriveStallsBeforeItsFirstPictureShowsAsMissing) {
+    const QString movie = longMovie(dir, "first.mp4", 2);
+    ASSERT_FALSE(movie.isEmpty());
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        // The decoding waits once the header is read until the drive answers (or this goes).
+        std::promise<void> answer;
+        auto held = std::make_shared<std::atomic<bool>>(false);
+        reading = [held, answered = answer.get_future().share()](long read) {
+            if (read > 0) return;
+            *held = true;
+            answered.wait();
+        };
+        shortOpenLimit();
+        QGraphicsScene scene;
+        PlayingVideoItem* item = alone(scene, movie);
+        if (!playing) item->control()->togglePlay();
+        LoopPlayer* player = item->control()->player();
+        EXPECT_TRUE(waitFor([&] { return goesMissing(*item); })) << int(item->face());
+        EXPECT_TRUE(*held) << "given up before its header was read";
+        EXPECT_EQ(player->stats().framesMade, 0);
+        answer.set_value();
+        EXPECT_TRUE(waitFor([&] { return player->ended(); }));
+    }
+}
+
+// A drive that answers slowly is not one that stopped: each of the first
+// reads takes well under the time a stalled one is given, all of them well
+// over it, and the video shows its first picture, playing or paused, rather
+// than being given up as missing.
+TEST_F(PlayingVideoTest, AVideoOnASlowDriveIsNotTakenForMissing) {
+    const QString movie = longMovie(dir, "slow.mp4", 2);
+    ASSERT_FALSE(movie.isEmpty());
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        reading = [](long read) {
+            // The drive's answer, each read of the first ones.
+            if (read >= 1 && read <= 8) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        };
+        shortOpenLimit();
+        QGraphicsScene scene;
+        PlayingVideoItem* item = alone(scene, movie);
+        if (!playing) item->control()->togglePlay();
+        LoopPlayer* player = item->control()->player();
+        ASSERT_TRUE(waitFor([&] { return goesMissing(*item) || player->stats().framesMade > 0; }));
+        EXPECT_NE(item->face(), PlayingVideoItem::Face::missing);
+        EXPECT_GT(player->stats().framesMade, 0);
+    }
 }
 
 // A video whose file goes while it plays (deleted, replaced by another, its
