@@ -193,6 +193,29 @@ TEST_F(SectionWritingTest, APasteTypesPlainText) {
     EXPECT_FALSE(idea->editor()->document()->toHtml().contains(QStringLiteral("img")));
 }
 
+// A code of 200,000 letters with no place to break, pasted into the panel,
+// arrives whole and wraps within the panel, as the section shows it once
+// left.
+TEST_F(SectionWritingTest, ALongUnbrokenPasteArrivesWholeAndWrapsInThePanel) {
+    open();
+    SectionTextItem* idea = place(61, kBody);
+    ASSERT_NE(idea, nullptr);
+    click(*idea);
+    ASSERT_TRUE(idea->editor()->hasFocus());
+    const QString code = QStringLiteral("0123456789abcdef").repeated(12'500);
+    QApplication::clipboard()->setText(code);
+    QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text(61, kBody), code);
+    QTextDocument& document = *idea->editor()->document();
+    EXPECT_LE(document.size().width(), document.textWidth() + 0.5) << "no line runs past the panel";
+    EXPECT_GT(document.size().height(), 1000.0);
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(text(61, kBody), code);
+    EXPECT_FALSE(canvas->viewport()->grab().isNull());
+}
+
 TEST_F(SectionWritingTest, AClickOnABoxTypesInItUntilEscape) {
     open();
     SectionTextItem* goal = place(62, kGoal);
