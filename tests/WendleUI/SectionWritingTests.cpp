@@ -51,6 +51,15 @@ protected:
         clickAt(QPointF(r.left() + 40, r.top() + 50));
     }
     void clickAt(QPointF scenePoint) { clickInScene(*canvas, scenePoint); }
+    // The idea's panel clicked, being written in; none when it is missing or
+    // did not take the keyboard.
+    SectionTextItem* writingIdea() {
+        open();
+        SectionTextItem* idea = place(61, kBody);
+        if (!idea) return nullptr;
+        click(*idea);
+        return idea->editor() && idea->editor()->hasFocus() ? idea : nullptr;
+    }
     QString text(int section, const QString& key) const {
         for (const BoardSection& s : model->boardHandle(id(1))->sections)
             if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
@@ -179,11 +188,8 @@ TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
 
 // A paste of another program's HTML writes its plain text into the panel.
 TEST_F(SectionWritingTest, APasteTypesPlainText) {
-    open();
-    SectionTextItem* idea = place(61, kBody);
+    SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
-    click(*idea);
-    ASSERT_TRUE(idea->editor()->hasFocus());
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<h1>Warm</h1><img src='file:///usr/share/pixmaps/debian-logo.png'>"));
     data->setText(QStringLiteral("Warm light"));
@@ -197,11 +203,8 @@ TEST_F(SectionWritingTest, APasteTypesPlainText) {
 // arrives whole and wraps within the panel, as the section shows it once
 // left.
 TEST_F(SectionWritingTest, ALongUnbrokenPasteArrivesWholeAndWrapsInThePanel) {
-    open();
-    SectionTextItem* idea = place(61, kBody);
+    SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
-    click(*idea);
-    ASSERT_TRUE(idea->editor()->hasFocus());
     const QString code = QStringLiteral("0123456789abcdef").repeated(12'500);
     QApplication::clipboard()->setText(code);
     QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
