@@ -8,10 +8,12 @@
 //   the 100 kB one (the time grows with the text, not with its square); the
 //   paste of a text just under the limit of a paste (ClipboardText) is
 //   printed as well;
-// - one unbroken run of letters (no space, no line break) of 20 kB and of
-//   40 kB, printed with the bare document's time: the document's own line
-//   breaking measures the rest of such a run for every line it breaks it
-//   into, so its time grows with the square of the run, paste or not.
+// - one unbroken run of letters (no space, no line break) of 100 kB and of
+//   1 MB: goal, the 1 MB paste at most 15 times the 100 kB one, as for lines
+//   of words; runs of 20 kB and 40 kB are printed with the bare document's
+//   time, whose own line breaking measures the rest of such a run for every
+//   line it breaks it into, its time growing with the square of the run (the
+//   note wraps such a run anywhere, LongWords).
 // Release build; offscreen. The board is saved as the program saves it, half
 // a second after an edit and off the GUI thread, so the pastes timed here
 // (sent without the event loop running) hold no write.
@@ -136,19 +138,24 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    Pasting pasting(dir.path(), 2 * kRuns + 3);
+    Pasting pasting(dir.path(), 4 * kRuns + 3);
 
     const QString small = ordinaryText(100'000);
     const QString large = ordinaryText(1'000'000);
     const QString largest = ordinaryText(ClipboardText::kLargest - 100);
     const QString run20(20'000, u'p');
     const QString run40(40'000, u'p');
+    const QString run100k(100'000, u'p');
+    const QString run1M(1'000'000, u'p');
     const double smallPaste = pasting.bestPaste(small, kRuns);
     const double largePaste = pasting.bestPaste(large, kRuns);
     const double largestPaste = pasting.paste(largest);
     const double run20Paste = pasting.paste(run20);
     const double run40Paste = pasting.paste(run40);
-    if (smallPaste < 0 || largePaste < 0 || largestPaste < 0 || run20Paste < 0 || run40Paste < 0) {
+    const double run100kPaste = pasting.bestPaste(run100k, kRuns);
+    const double run1MPaste = pasting.bestPaste(run1M, kRuns);
+    if (smallPaste < 0 || largePaste < 0 || largestPaste < 0 || run20Paste < 0 || run40Paste < 0 || run100kPaste < 0 ||
+        run1MPaste < 0) {
         std::printf("the model did not follow a paste\n");
         return 1;
     }
@@ -167,5 +174,8 @@ int main(int argc, char** argv) {
                 run40Paste * 1e3, run40Paste / run20Paste);
     std::printf("one unbroken run, bare document:       20 kB %.1f ms, 40 kB %.1f ms (%.1f times)\n", run20Bare * 1e3,
                 run40Bare * 1e3, run40Bare / run20Bare);
-    return ratio <= 15 ? 0 : 1;
+    const double runRatio = run1MPaste / run100kPaste;
+    std::printf("one unbroken run, paste into the note: 100 kB %.1f ms, 1 MB %.1f ms\n", run100kPaste * 1e3, run1MPaste * 1e3);
+    std::printf("1 MB run / 100 kB run: %.1f (goal at most 15): %s\n", runRatio, runRatio <= 15 ? "met" : "NOT met");
+    return ratio <= 15 && runRatio <= 15 ? 0 : 1;
 }

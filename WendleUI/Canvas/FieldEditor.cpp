@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,7 @@ FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::func
     keepPastesPlain(*this);
     if (lines == Lines::one) keepOnOneLine(*this);
     document()->setDocumentMargin(0);
+    wrapLongWordsAnywhere(*document());
     setFont(piece.font);
     setPlainText(value);
     // Above the cards and their pill.

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/FittedWords.h"
 
 #include "WendleUI/Canvas/SectionPlaces.h"
+#include "WendleUI/Small/LongWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -27,6 +28,8 @@ std::unique_ptr<QTextDocument> FittedWords::layOut(const QString& text, double w
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentMargin(0);
     doc->setDefaultFont(SectionPlaces::wordsFont());
+    // Wrapped as the section's editor wraps.
+    wrapLongWordsAnywhere(*doc);
     doc->setPlainText(text);
     doc->setTextWidth(std::max(width / scale, 1.0));
     QTextCursor all(doc.get());

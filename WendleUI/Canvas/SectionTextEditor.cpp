@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 
 #include "WendleUI/Canvas/SectionPlaces.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +18,7 @@ SectionTextEditor::SectionTextEditor(const QString& text, std::function<void(con
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
     document()->setDocumentMargin(0);
+    wrapLongWordsAnywhere(*document());
     setFont(SectionPlaces::wordsFont());
     setPlainText(text);
     QObject::connect(document(), &QTextDocument::contentsChanged, document(), [this] {

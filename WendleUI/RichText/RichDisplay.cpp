@@ -2,6 +2,7 @@
 
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/RichWords.h"
+#include "WendleUI/Small/LongWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -25,6 +26,8 @@ bool RichDisplay::show(const RichText& text, double width, const RichInk& ink) {
         document_->setDocumentMargin(0);
         document_->setUndoRedoEnabled(false);
         document_->setDefaultFont(RichDocument::baseFont(RichText::Para::Size::body));
+        // Wrapped as the editor wraps.
+        wrapLongWordsAnywhere(*document_);
     }
     if (fresh || !(ink == ink_) || text != text_) RichDocument::write(*document_, text, ink);
     document_->setTextWidth(width);

@@ -5,6 +5,7 @@
 #include "WendleModel/ClipboardText.h"
 #include "WendleUI/RichText/RichDocument.h"
 #include "WendleUI/RichText/TextLooks.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -61,6 +62,7 @@ RichTextView::RichTextView(QGraphicsItem* parent) : QGraphicsTextItem(parent) {
     document()->setDocumentMargin(0);
     document()->setDefaultFont(RichDocument::baseFont(RichText::Para::Size::body));
     document()->setUndoRedoEnabled(true);
+    wrapLongWordsAnywhere(*document());
     // Any edit after the wheel's colour (one the wheel did not see coming, as
     // after an Undo from the menu) ends its run.
     QObject::connect(document(), &QTextDocument::undoCommandAdded, this, [this] { wheelLast_ = false; });

@@ -51,6 +51,15 @@ protected:
         clickAt(QPointF(r.left() + 40, r.top() + 50));
     }
     void clickAt(QPointF scenePoint) { clickInScene(*canvas, scenePoint); }
+    // The idea's panel clicked, being written in; none when it is missing or
+    // did not take the keyboard.
+    SectionTextItem* writingIdea() {
+        open();
+        SectionTextItem* idea = place(61, kBody);
+        if (!idea) return nullptr;
+        click(*idea);
+        return idea->editor() && idea->editor()->hasFocus() ? idea : nullptr;
+    }
     QString text(int section, const QString& key) const {
         for (const BoardSection& s : model->boardHandle(id(1))->sections)
             if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
@@ -179,11 +188,8 @@ TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
 
 // A paste of another program's HTML writes its plain text into the panel.
 TEST_F(SectionWritingTest, APasteTypesPlainText) {
-    open();
-    SectionTextItem* idea = place(61, kBody);
+    SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
-    click(*idea);
-    ASSERT_TRUE(idea->editor()->hasFocus());
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<h1>Warm</h1><img src='file:///usr/share/pixmaps/debian-logo.png'>"));
     data->setText(QStringLiteral("Warm light"));
@@ -191,6 +197,26 @@ TEST_F(SectionWritingTest, APasteTypesPlainText) {
     QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(61, kBody), QStringLiteral("Warm light"));
     EXPECT_FALSE(idea->editor()->document()->toHtml().contains(QStringLiteral("img")));
+}
+
+// A code of 200,000 letters with no place to break, pasted into the panel,
+// arrives whole and wraps within the panel, as the section shows it once
+// left.
+TEST_F(SectionWritingTest, ALongUnbrokenPasteArrivesWholeAndWrapsInThePanel) {
+    SectionTextItem* idea = writingIdea();
+    ASSERT_NE(idea, nullptr);
+    const QString code = QStringLiteral("0123456789abcdef").repeated(12'500);
+    QApplication::clipboard()->setText(code);
+    QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text(61, kBody), code);
+    QTextDocument& document = *idea->editor()->document();
+    EXPECT_LE(document.size().width(), document.textWidth() + 0.5) << "no line runs past the panel";
+    EXPECT_GT(document.size().height(), 1000.0);
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(text(61, kBody), code);
+    EXPECT_FALSE(canvas->viewport()->grab().isNull());
 }
 
 TEST_F(SectionWritingTest, AClickOnABoxTypesInItUntilEscape) {

@@ -1,0 +1,18 @@
+#pragma once
+
+class QTextDocument;
+
+namespace wendle {
+
+// Text wraps at word boundaries, and a word wider than its line anywhere. The
+// layout finds that a word is too wide by measuring it to its end, again for
+// each line it breaks it into: a word of thousands of letters with no place
+// to break (a pasted code, a blob of letters) took time growing with its
+// square, the window frozen for seconds or minutes. While the document holds
+// such a word it wraps anywhere throughout: the word breaks where it broke
+// before, though it now starts on the line of the words before it, and other
+// words may break at a line's end too. Once none is left, it wraps at word
+// boundaries again.
+void wrapLongWordsAnywhere(QTextDocument& document);
+
+}  // namespace wendle
