@@ -138,6 +138,65 @@ TEST_F(BudgetTest, ReceiptsLetGoWaitForQuitAndComeBackWithUndo) {
     EXPECT_TRUE(model->removals().pending().contains(third));
 }
 
+// Receipts replaced, removed and brought back by Undo and Redo, one of them
+// named by two lines: quitting deletes only the files no line names, and
+// after a restart (no undo history) the ones kept read back as stored. There
+// a receipt let go goes at the next quit.
+TEST_F(BudgetTest, AtQuitOnlyReceiptsNoLineNamesAreDeleted) {
+    startBudget();
+    ASSERT_TRUE(receipt(file("shared.pdf", "%PDF-shared", 20), 0));
+    const MediaItem shared = *line(0).receipt;
+    ASSERT_TRUE(receipt(file("kept.pdf", "%PDF-kept", 20), 1));
+    const MediaItem kept = *line(1).receipt;
+    const QUuid keptLine = lineID(1);
+    ASSERT_TRUE(receipt(file("replacing.pdf", "%PDF-replacing", 20), 1));
+    const QString replacing = line(1).receipt->file;
+    model->undo();
+    model->redo();
+    model->undo();
+    ASSERT_EQ(line(1).receipt, kept);
+    ASSERT_TRUE(receipt(file("removed.pdf", "%PDF-removed", 20), 2));
+    const QString removed = line(2).receipt->file;
+    budgets().removeReceipt(lineID(2), id(81), id(1));
+    model->undo();
+    ASSERT_EQ(line(2).receipt->file, removed);
+    model->redo();
+    ASSERT_FALSE(line(2).receipt);
+    // A second line naming the shared file, as a board taken in as a copy does; the first line goes.
+    budgets().updateBudget(id(81), id(1), [&](Budget& b) {
+        b.lines.push_back(BudgetLine(id(91), {}, 5.0, std::nullopt, shared));
+    });
+    budgets().removeBudgetLine(lineID(0), id(81), id(1));
+    const std::map<QString, QByteArray> bytes{{shared.file, *store->mediaData(shared.file)},
+                                              {kept.file, *store->mediaData(kept.file)}};
+
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(store->url(shared.file))) << "the other line names it";
+    EXPECT_TRUE(QFileInfo::exists(store->url(kept.file))) << "Undo brought it back";
+    EXPECT_FALSE(QFileInfo::exists(store->url(replacing))) << "Undo took it off";
+    EXPECT_FALSE(QFileInfo::exists(store->url(removed))) << "Redo took it off";
+
+    model.reset();
+    makeModel().setScreen(WendleModel::Screen::board(id(1)));
+    EXPECT_FALSE(model->canUndo());
+    const auto onLine = [&](const QUuid& l) {
+        const Budget b = budget();
+        const auto at = std::find_if(b.lines.begin(), b.lines.end(), [&](const BudgetLine& x) { return x.id == l; });
+        return at == b.lines.end() ? std::nullopt : at->receipt;
+    };
+    ASSERT_EQ(onLine(id(91)), shared);
+    ASSERT_EQ(onLine(keptLine), kept);
+    for (const auto& [name, was] : bytes) EXPECT_EQ(store->mediaData(name), was) << name.toStdString();
+
+    budgets().removeBudgetLine(id(91), id(81), id(1));
+    model->undo();
+    EXPECT_EQ(onLine(id(91)), shared);
+    model->redo();
+    model->appWillTerminate();
+    EXPECT_FALSE(QFileInfo::exists(store->url(shared.file)));
+    EXPECT_TRUE(QFileInfo::exists(store->url(kept.file)));
+}
+
 // A receipt kept once its line has gone belongs to nothing: its file waits
 // for quit with the others given up, and the board is as it was.
 TEST_F(BudgetTest, AReceiptForALineGoneMeanwhileIsGivenUp) {
