@@ -276,15 +276,15 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     CardFaces::Pictures pictures;
     if (pictures_)
         pictures = [this, dpr](const MediaItem& item, const QRectF& frame) { return pictures_(item, mapRectToScene(frame), dpr); };
+    FaceCache::Drawn drawn = FaceCache::Drawn::none;
     if (cacheMode() == NoCache && pictured() && !printing) {
         // The zoom moves: a picture scaled into place; until its own is made, another, or the bars.
         const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
-        const FaceCache::Drawn drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
-        standIn_ = drawn != FaceCache::Drawn::exact;
-        drawnFromPicture_ = true;
-    } else {
-        paintFace(*painter, bars, pictures);
+        drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
+        standIn_ = drawn == FaceCache::Drawn::standIn;
+        if (drawn != FaceCache::Drawn::none) drawnFromPicture_ = true;
     }
+    if (drawn == FaceCache::Drawn::none) paintFace(*painter, bars, pictures);
     if (printing && card_.kind == FreeKind::video && card_.video) paintPrintedVideo(*painter, *board);
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);

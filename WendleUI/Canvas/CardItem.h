@@ -44,6 +44,7 @@ public:
     }
     // The laid-out height in board points.
     double laidOutHeight() const { return face_.height; }
+    const FaceCache& faces() const { return faces_; }
     // Where the face's pictures come from (the scene's picture copies), and
     // which of them were found unreadable.
     void setPictures(CardFaces::PictureSource pictures, CardFaces::PictureLost lost) {

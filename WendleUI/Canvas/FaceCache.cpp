@@ -1,5 +1,7 @@
 #include "WendleUI/Canvas/FaceCache.h"
 
+#include "WendleUI/Small/SteadyPicture.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
@@ -44,6 +46,11 @@ int FaceCache::level(double devicePerPoint) {
 
 double FaceCache::scaleOf(int level) { return level == 0 ? 0.25 : std::ldexp(1.0, level - 2); }
 
+bool FaceCache::fits(const QRectF& area, int level) {
+    const double scale = scaleOf(level);
+    return area.width() * scale <= SteadyPicture::kLargest && area.height() * scale <= SteadyPicture::kLargest;
+}
+
 bool FaceCache::held(int level, QPixmap& picture) const {
     const QPixmapCache::Key& key = keys_[std::size_t(level)];
     return key.isValid() && QPixmapCache::find(key, &picture);
@@ -54,6 +61,8 @@ void FaceCache::make(int level, const QRectF& area, const Painter& face, QPixmap
     clock.start();
     const double scale = scaleOf(level);
     picture = QPixmap(std::max(1, int(std::ceil(area.width() * scale))), std::max(1, int(std::ceil(area.height() * scale))));
+    if (qint64(picture.width()) * picture.height() > qint64(largestMade_.width()) * largestMade_.height())
+        largestMade_ = picture.size();
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
@@ -71,6 +80,8 @@ void FaceCache::make(int level, const QRectF& area, const Painter& face, QPixmap
 
 FaceCache::Drawn FaceCache::draw(QPainter& painter, const QRectF& area, double devicePerPoint, const Painter& face) {
     const int wanted = level(devicePerPoint);
+    // The bars' scale being the least, a face whose own picture fits has bars that fit.
+    if (!fits(area, wanted)) return Drawn::none;
     QPixmap picture;
     int shown = -1;
     if (held(wanted, picture)) {
@@ -112,12 +123,12 @@ void FaceCache::prepare(const QRectF& area, double devicePerPoint, const Painter
     const int wanted = level(devicePerPoint);
     QPixmap picture;
     for (const int each : {wanted, wanted + 1, wanted - 1, 0})
-        if (each >= 0 && each < kLevels && !held(each, picture)) make(each, area, face, picture);
+        if (each >= 0 && each < kLevels && fits(area, each) && !held(each, picture)) make(each, area, face, picture);
 }
 
 void FaceCache::prepareBars(const QRectF& area, const Painter& face) {
     QPixmap picture;
-    if (!held(0, picture)) make(0, area, face, picture);
+    if (fits(area, 0) && !held(0, picture)) make(0, area, face, picture);
 }
 
 }  // namespace wendle

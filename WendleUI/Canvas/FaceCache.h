@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmapCache>
 #include <QRectF>
+#include <QSize>
 #include <array>
 #include <functional>
 
@@ -32,8 +33,10 @@ public:
     // The face changed: every picture goes.
     void clear();
     // How a face was drawn: from the picture of its scale, or from one of
-    // another scale standing in for it.
-    enum class Drawn { exact, standIn };
+    // another scale standing in for it; or not at all, its picture being
+    // larger than a picture is made (a very long note zoomed in): the owner
+    // draws the face as it is.
+    enum class Drawn { exact, standIn, none };
     // Draws the face over `area` (the card's points, its origin the card's)
     // at `devicePerPoint` device pixels a point, from the picture of the
     // nearest scale, made now when the frame's budget allows, or else from a
@@ -44,6 +47,9 @@ public:
     void prepare(const QRectF& area, double devicePerPoint, const Painter& face);
     // Makes the bars picture when missing.
     void prepareBars(const QRectF& area, const Painter& face);
+
+    // The largest picture made so far, by area; empty when none was.
+    QSize largestMade() const { return largestMade_; }
 
     // A new frame begins: the time for making pictures starts again.
     static void newFrame();
@@ -60,9 +66,12 @@ private:
     // 0: the bars; 1 to 4: the face at 0.5, 1, 2 and 4 device pixels a point.
     static int level(double devicePerPoint);
     static double scaleOf(int level);
+    // Whether the face's picture at `level` is within the largest side a picture is made at.
+    static bool fits(const QRectF& area, int level);
     bool held(int level, QPixmap& picture) const;
     void make(int level, const QRectF& area, const Painter& face, QPixmap& picture);
     std::array<QPixmapCache::Key, kLevels> keys_;
+    QSize largestMade_;
 };
 
 }  // namespace wendle

@@ -1,11 +1,13 @@
 // What the board canvas draws, offscreen: the grid on its lattice, a dark
-// backdrop, the backdrop's parts laid band by band, and the window after a
-// zoom has rested.
+// backdrop, the backdrop's parts laid band by band, the window after a
+// zoom has rested, and a note far taller than any picture kept of it.
 #include "CanvasTest.h"
 
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/GridTile.h"
 #include "WendleUI/Canvas/ViewBackdrop.h"
+#include "WendleUI/Small/SteadyPicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -184,5 +186,57 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
         settle();
         EXPECT_EQ(stale(), 0) << model->zoom();
         EXPECT_EQ(blocksApart(moving, shownNow()), 0) << model->zoom();
+    }
+}
+
+// A pasted note of thousands of lines is a card some 100,000 points tall: a
+// picture of its whole face at 4 device pixels a point would be gigabytes.
+// The pictures made of its face, at rest and while the zoom moves, stay within
+// the largest side a picture is kept at, and the card is drawn while the zoom
+// moves as it is at rest.
+TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
+    QString text;
+    for (int i = 0; i < 6000; ++i) text += QStringLiteral("Shot %1: the quay\n").arg(i);
+    BoardCanvas& c = open(blankBoard({note(1, 0, 0, text)}));
+    model->setZoom(2);
+    model->setCamera({100, 200});
+    settle();
+    ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+    const CardItem* item = c.boardScene().cardItem(id(1));
+    ASSERT_NE(item, nullptr);
+    ASSERT_GT(item->laidOutHeight(), 90'000);
+    const auto withinLargest = [&] {
+        const QSize made = item->faces().largestMade();
+        return made.width() <= SteadyPicture::kLargest && made.height() <= SteadyPicture::kLargest;
+    };
+    EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
+    // Dark pixels (the note's words), and pixels visibly apart between two drawings.
+    const auto ink = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
+        return count;
+    };
+    const auto apart = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return -1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24;
+        return count;
+    };
+    const QPointF at = c.viewportPoint({100, 200});
+    for (const int pixels : {-60, 60}) {
+        SCOPED_TRACE(pixels);
+        wheel(at, {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
+        settle();
+        ASSERT_FALSE(c.atRest());
+        const QImage moving = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
+        ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+        settle();
+        const QImage rested = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(ink(rested), 1000);
+        EXPECT_EQ(apart(moving, rested), 0) << model->zoom();
+        EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
     }
 }
