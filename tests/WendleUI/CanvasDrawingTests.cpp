@@ -205,11 +205,13 @@ TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
     const CardItem* item = c.boardScene().cardItem(id(1));
     ASSERT_NE(item, nullptr);
     ASSERT_GT(item->laidOutHeight(), 90'000);
-    const auto withinLargest = [&] {
+    const auto withinLargest = [&]() -> ::testing::AssertionResult {
         const QSize made = item->faces().largestMade();
-        return made.width() <= SteadyPicture::kLargest && made.height() <= SteadyPicture::kLargest;
+        if (made.width() <= SteadyPicture::kLargest && made.height() <= SteadyPicture::kLargest)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a picture of " << made.width() << " x " << made.height() << " was made";
     };
-    EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
+    EXPECT_TRUE(withinLargest());
     // Dark pixels (the note's words), and pixels visibly apart between two drawings.
     const auto ink = [](const QImage& image) {
         int count = 0;
@@ -227,16 +229,18 @@ TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
     const QPointF at = c.viewportPoint({100, 200});
     for (const int pixels : {-60, 60}) {
         SCOPED_TRACE(pixels);
+        // Drawn before the event loop runs again: the zoom cannot have rested.
+        const double before = model->zoom();
         wheel(at, {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
-        settle();
+        ASSERT_NE(model->zoom(), before);
         ASSERT_FALSE(c.atRest());
         const QImage moving = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
+        EXPECT_TRUE(withinLargest());
         ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
         settle();
         const QImage rested = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_GT(ink(rested), 1000);
         EXPECT_EQ(apart(moving, rested), 0) << model->zoom();
-        EXPECT_TRUE(withinLargest()) << item->faces().largestMade().width() << " x " << item->faces().largestMade().height();
+        EXPECT_TRUE(withinLargest());
     }
 }
