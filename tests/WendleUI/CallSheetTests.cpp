@@ -478,3 +478,21 @@ TEST_F(CallSheetTest, SectionsPutBackInTheirRowKeepACallSheetsRows) {
     EXPECT_EQ(stored().height, 2000);
     EXPECT_EQ(stored().x, 100);
 }
+
+// A board whose call sheet came back at the default size (put back in a row on
+// the other computer, or so in its file) shows every row when it is opened.
+TEST_F(CallSheetTest, ACallSheetOpenedShorterThanItsRowsShowsThemAll) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}});
+    section.x.reset();
+    section.y.reset();
+    section.width.reset();
+    section.height.reset();
+    open(section);
+    ASSERT_NE(sheet(), nullptr);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    EXPECT_GT(stored().height.value_or(0), 800);
+    EXPECT_FALSE(stored().x);  // still in its row
+    EXPECT_FALSE(model->canUndo());  // nothing the user did
+}
