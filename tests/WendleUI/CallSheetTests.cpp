@@ -430,14 +430,7 @@ TEST_F(CallSheetTest, ANarrowedCallSheetGrowsToItsWrappedRows) {
 
     const QPointF corner = canvas->viewportPoint({before.maxX() + 2, before.maxY() + 2});
     const QPointF to = corner - QPointF(460, 0);
-    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button, held, {});
-        QApplication::sendEvent(canvas->viewport(), &event);
-    };
-    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, corner + (to - corner) * step / 4, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    settle();
+    dragInViewport(*canvas, corner, to);
 
     ASSERT_EQ(stored().width, 300);
     EXPECT_GT(*stored().height, 560);
