@@ -76,7 +76,11 @@ double sectionHeight(const BoardSection& section, const Board* board) {
         if (section.height && *section.height >= SectionSize::smallestHeight) return std::max(*section.height, content);
         return std::max(content, SectionSize::smallestHeight);
     }
-    return std::max(section.height.value_or(SectionSize::defaultHeight), SectionSize::smallestHeight);
+    const double stored = std::max(section.height.value_or(SectionSize::defaultHeight), SectionSize::smallestHeight);
+    // A budget section never given a budget shows the starting one: never shorter than it.
+    if (section.kind == SectionKind::budget)
+        return std::max(stored, budgetSectionHeight(Budget::startingOf(section.id)) + SectionSize::titleStrip);
+    return stored;
 }
 
 QSizeF sectionSize(const BoardSection& section, const Board& board) {

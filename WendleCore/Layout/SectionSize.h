@@ -27,7 +27,8 @@ double sectionWidth(const BoardSection& section, const Board& board);
 // The height of a section, title strip included: a picture section's grown
 // height (with a board), a budget section's table height (at least 260 and
 // at least a stored height of 260 or more), else the stored height or 800, at
-// least 260.
+// least 260 (and, for a budget section without a budget, at least the
+// starting budget's height).
 double sectionHeight(const BoardSection& section, const Board* board);
 // Both at once; a picture section's mosaic is measured once.
 QSizeF sectionSize(const BoardSection& section, const Board& board);

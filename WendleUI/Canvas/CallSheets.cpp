@@ -10,6 +10,7 @@
 
 #include <QGraphicsView>
 #include <QMenu>
+#include <QMetaObject>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -56,6 +57,11 @@ CallSheetLayout::Facts sheetFacts(const WendleModel& model, const BoardSection& 
     return facts;
 }
 
+bool rowsRunPast(const CallSheetItem& sheet) {
+    const auto& rows = sheet.rows();
+    return !rows.empty() && rows.back().rect.bottom() > sheet.boundingRect().bottom() + 0.01;
+}
+
 }  // namespace
 
 CallSheets::CallSheets(WendleModel& model, BoardScene& scene) : model_(model), scene_(scene) {}
@@ -94,6 +100,15 @@ void CallSheets::follow() {
         sheet->setPos(0, SectionItem::kStrip);
         sheet->show(std::move(shown));
         followEditor(*sheet);
+        // A section that comes shorter than its rows (so in its file, or back
+        // from the other computer) grows to them as it does while they are
+        // written: once this drawing is over, without an undo step.
+        if (!readOnly && !item->moving() && rowsRunPast(*sheet) && !model_.isAway(board.id))
+            QMetaObject::invokeMethod(
+                &scene_, [this, section = stored.id, id = board.id] {
+                    if (scene_.board() == id) makeRoom(section, id);
+                },
+                Qt::QueuedConnection);
     }
 }
 

@@ -38,8 +38,9 @@ public:
     bool press(QPointF scenePoint, bool& toEditor);
     // The menu of a row (an empty key: of the empty-state text).
     QMenu* menu(const QUuid& section, const QString& key, QWidget* parent);
-    // A logistics section just changed (sized by hand, a row brought back) is
-    // made as tall as its rows need at its width, within the same undo step.
+    // A logistics section just changed (sized by hand, a row brought back) or
+    // shown shorter than its rows is made as tall as its rows need at its
+    // width, within the same undo step (when shown: with none).
     void makeRoom(const QUuid& section, const QUuid& board);
 
 private:

@@ -12,6 +12,7 @@
 #include "WendleUI/Budget/MoneyFieldItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
@@ -706,4 +707,26 @@ TEST_F(BudgetViewTest, EmptyItemAndGroupCellsSayWhatTheyTake) {
     }
     EXPECT_FALSE(drawnIn(0, QStringLiteral("amount")).inked);
     EXPECT_LT(drawnIn(1, QStringLiteral("item")).darkest, (faint + ink) / 2) << "words in ink";
+}
+
+// A budget section an older file holds without a budget shows the starting
+// budget; made short by its corner it stays as tall as that budget needs.
+TEST_F(BudgetViewTest, ABudgetNeverStoredStaysAsTallAsItsBlockWhenMadeShortByItsCorner) {
+    open(std::nullopt);
+    model->setZoom(1);
+    model->setCamera({500, 700});
+    settle();
+    const Rect before = sectionFrames(model->boardHandle(id(1))->sections, *model->boardHandle(id(1))).value(id(91));
+    const QPointF corner = canvas->viewportPoint({before.maxX() + 2, before.maxY() + 2});
+    const QPointF to = canvas->viewportPoint({before.maxX() + 2, before.minY() + 100});
+    dragInViewport(*canvas, corner, to);
+    ASSERT_TRUE(model->boardHandle(id(1))->sections.front().height);
+    ASSERT_NE(item(), nullptr);
+    const QRectF frame = canvas->boardScene().sectionItem(id(91))->frame();
+    EXPECT_LT(frame.height(), before.h());
+    EXPECT_DOUBLE_EQ(frame.height(), item()->height() + SectionItem::kStrip);
+
+    model->undo();
+    settle();
+    EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(id(91))->frame().height(), before.h());
 }

@@ -430,14 +430,7 @@ TEST_F(CallSheetTest, ANarrowedCallSheetGrowsToItsWrappedRows) {
 
     const QPointF corner = canvas->viewportPoint({before.maxX() + 2, before.maxY() + 2});
     const QPointF to = corner - QPointF(460, 0);
-    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button, held, {});
-        QApplication::sendEvent(canvas->viewport(), &event);
-    };
-    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, corner + (to - corner) * step / 4, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    settle();
+    dragInViewport(*canvas, corner, to);
 
     ASSERT_EQ(stored().width, 300);
     EXPECT_GT(*stored().height, 560);
@@ -477,4 +470,22 @@ TEST_F(CallSheetTest, SectionsPutBackInTheirRowKeepACallSheetsRows) {
     settle();
     EXPECT_EQ(stored().height, 2000);
     EXPECT_EQ(stored().x, 100);
+}
+
+// A board whose call sheet came back at the default size (put back in a row on
+// the other computer, or so in its file) shows every row when it is opened.
+TEST_F(CallSheetTest, ACallSheetOpenedShorterThanItsRowsShowsThemAll) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}});
+    section.x.reset();
+    section.y.reset();
+    section.width.reset();
+    section.height.reset();
+    open(section);
+    ASSERT_NE(sheet(), nullptr);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    EXPECT_GT(stored().height.value_or(0), 800);
+    EXPECT_FALSE(stored().x);  // still in its row
+    EXPECT_FALSE(model->canUndo());  // nothing the user did
 }
