@@ -75,15 +75,20 @@ QStringList create(const Plan& confirmed, const Request& request, Catalog& catal
                          fresh.shootFolder);
 
     const QString root = ReadOnlyFile::standardizedPath(fresh.mountPoint);
+    const auto fullPath = [&root](const QString& path) { return ReadOnlyFile::standardizedPath(root + u'/' + path); };
+    // Every folder is held against the layout before the first is made: a
+    // camera named as a day folder, say, refuses with nothing made instead of
+    // leaving the project's first folders behind.
+    for (const Plan::Folder& folder : fresh.folders)
+        if (outsideSetup(fresh, folder.path, root, fullPath(folder.path)))
+            throw ShootError(ShootError::Kind::outside,
+                             QStringLiteral("Refused: ") + folder.path + QStringLiteral(" isn't on ") +
+                                 ShootListing::lastComponent(fresh.mountPoint) + QStringLiteral("'s folder setup."),
+                             folder.path, 0);
     QStringList made;
     for (const Plan::Folder& folder : fresh.folders) {
         const QString& path = folder.path;
-        const QString full = ReadOnlyFile::standardizedPath(root + u'/' + path);
-        if (outsideSetup(fresh, path, root, full))
-            throw ShootError(ShootError::Kind::outside,
-                             QStringLiteral("Refused: ") + path + QStringLiteral(" isn't on ") +
-                                 ShootListing::lastComponent(fresh.mountPoint) + QStringLiteral("'s folder setup."),
-                             path, made.size());
+        const QString full = fullPath(path);
         const auto info = ReadOnlyFile::info(full);
         const auto fence = [&] {
             if (const auto reason = ReadOnlyFile::writeFenceProblem(full, root))

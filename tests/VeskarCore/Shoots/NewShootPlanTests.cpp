@@ -533,3 +533,29 @@ TEST_F(ShootFolders, ACameraFolderIsCheckedWithTheWordItsLayoutPutsAfterTheCamer
         EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
     }
 }
+
+// A camera named as a day folder makes a folder the layout has no place for.
+// Create holds every folder against the layout before it makes the first, so
+// it refuses with nothing made: no project folder left half made.
+TEST_F(ShootFolders, AFolderOffTheLayoutRefusesBeforeAnyFolderIsMade) {
+    makeFolders(mount, {"2025/Client work/Acme"});
+    const QString project = "2025/Client work/Acme/31.05.25 Wedding";
+    struct Case {
+        const char* what;
+        NewShoot::Request request;
+        QString refused;
+    };
+    const Case cases[] = {
+        {"a video camera named Day 1", videoRequest("Acme", "Wedding", {"FX3", "Day 1"}), project + "/Footage/Day 1"},
+        {"a photo camera named Day 2 in a project of several days",
+         NewShoot::Request("Acme", "Wedding", may31, true, false, {}, NewShoot::DateStyle::ddmmyy, false, {"Day 2"}, true),
+         project + "/Photo/RAW/Day 2/Day 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NewShoot::Plan p = plan(mount, c.request, std::nullopt);
+        EXPECT_EQ(newShootError(p, c.request, *catalog), "Refused: " + c.refused + " isn't on Work's folder setup.");
+        EXPECT_EQ(foldersUnder(mount), (QStringList{"2025", "2025/Client work", "2025/Client work/Acme"}));
+        EXPECT_TRUE(ShootDays::all(*catalog, uuid).empty());
+    }
+}
