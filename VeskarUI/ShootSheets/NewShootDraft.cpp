@@ -55,16 +55,20 @@ std::map<QString, int64_t> NewShootDraft::fileCounts(const NewShoot::Plan& plan,
                                                      const QHash<QString, QString>& overrides) const {
     std::map<QString, int64_t> out;
     if (!media) return out;
+    // The camera folders the request carries, as the copy files the card by
+    // them: a card of sound files alone has its "Audio" folder there, not in
+    // `names`. The date style plays no part in them.
+    const QStringList folders = request(plan.template_.date, false, std::nullopt, overrides).cameraFolders;
     auto cameraDestination = [&](const QString& name) -> std::optional<QString> {
         if (const auto d = plan.cameraDestinations.find(name); d != plan.cameraDestinations.end()) return d->second;
         return plan.footageFolder;
     };
-    for (size_t i = 0; i < media->cameras.size() && qsizetype(i) < names.size(); ++i) {
-        if (const auto to = cameraDestination(names[qsizetype(i)])) out[*to] += media->cameras[i].files.size();
+    for (size_t i = 0; i < media->cameras.size() && qsizetype(i) < folders.size(); ++i) {
+        if (const auto to = cameraDestination(folders[qsizetype(i)])) out[*to] += media->cameras[i].files.size();
     }
     if (!media->audio.isEmpty()) {
         std::optional<QString> to = plan.audioFolder;
-        if (!to) to = names.isEmpty() ? plan.footageFolder : cameraDestination(names.front());
+        if (!to) to = folders.isEmpty() ? plan.footageFolder : cameraDestination(folders.front());
         if (to) out[*to] += media->audio.size();
     }
     const QStringList photoNames = media->newShootPhotoFolders(overrides);

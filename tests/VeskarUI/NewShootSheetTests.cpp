@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -482,6 +483,42 @@ TEST_F(NewShootSheets, AProjectRunningOnFromDecemberIsListedUnderItsOwnYear) {
     EXPECT_EQ(project->menu()->rows()[1].text, "2024-12-31 Gala");
     EXPECT_EQ(project->menu()->heading(), "Acme, 2025, 2024");
     EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+}
+
+// The preview counts each of the card's files in the folder the copy files it
+// in: sound files alone go to the "Audio" camera folder of the request, the
+// sound of a card with a camera to that camera's folder.
+TEST(NewShootPreviewCounts, EachFileIsCountedWhereTheCopyFilesIt) {
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    const QHash<QString, QString> overrides;
+    const QString project = "2025/Client work/Acme/31.05.25 Wedding";
+    const struct {
+        const char* what;
+        CardMedia media;
+        QString folder;  // below the project
+        int64_t files;
+    } cases[] = {
+        {"sound files alone", CardMedia("2025-05-31", {}, {}, {"ZOOM/A1.WAV", "ZOOM/A2.WAV"}), "Footage/Audio", 2},
+        {"a camera and a sound file", CardMedia("2025-05-31", {}, {camera("Sony FX3", "1111", 3)}, {"ZOOM/A1.WAV"}),
+         "Footage/Sony FX3", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewShootDraft draft;
+        draft.client = "Acme";
+        draft.shootName = "Wedding";
+        draft.date = Date::fromQDateTime(QDateTime(QDate(2025, 5, 31), QTime(12, 0)));
+        draft.media = c.media;
+        draft.names = c.media.newShootFolders(overrides);  // as the sheet starts them
+        const NewShoot::Plan plan =
+            NewShoot::plan(drive.path(), draft.request(NewShoot::DateStyle::ddmmyy, false, std::nullopt, overrides),
+                           FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+        QStringList shown;  // "folder: files" of each line that shows files
+        for (const FolderTree::Line& l : draft.previewLines(plan, plan.template_, overrides))
+            if (l.files) shown << l.path + ": " + QString::number(*l.files);
+        EXPECT_EQ(shown, QStringList{project + "/" + c.folder + ": " + QString::number(c.files)});
+    }
 }
 
 // The heading over the listed projects names the years they are of: by their
