@@ -183,8 +183,11 @@ private:
         const Listing l = listFolder(relative);
         if (l.holdsMedia) return true;
         if (depth >= maxDepth_) return false;
-        return std::any_of(l.subfolders.begin(), l.subfolders.end(),
-                           [&](const QString& sub) { return holdsMedia(relative + u'/' + sub, depth + 1); });
+        // Once a stop is asked the search goes no deeper: a large tree without
+        // media below a dated folder would hold the stop up.
+        return std::any_of(l.subfolders.begin(), l.subfolders.end(), [&](const QString& sub) {
+            return !isCancelled() && holdsMedia(relative + u'/' + sub, depth + 1);
+        });
     }
 
     void walk(const QString& relative, int depth) {
@@ -287,9 +290,13 @@ private:
             if (follows(s, *result.template_)) following.push_back(&s);
         following = newestFirst(following);
         if (following.size() > 12) following.resize(12);
+        const QStringList parts = cameras->split(u'/', Qt::SkipEmptyParts);
         std::map<QString, int> counts;
-        for (const Shoot* s : following)
+        for (const Shoot* s : following) {
+            // The project's own cameras folder only, never a folder a link there points at.
+            if (FolderListing::reachedDepth(full(s->path), parts) != parts.size()) continue;
             for (const QString& name : listFolder(s->path + u'/' + *cameras).subfolders) ++counts[name];
+        }
         QStringList names;
         for (const auto& [name, count] : counts) names << name;
         Text::sortPlain(names);

@@ -88,6 +88,8 @@ std::optional<Parsed> parse(const QString& name) {
 }
 
 Look look(const QString& mount, const QStringList& path) {
+    // A place reached through a link or by climbing out is not on the drive: nothing to look at there.
+    if (FolderListing::reachedDepth(mount, path) != path.size()) return Look{};
     const QString folder = folderOf(mount, path);
     const QStringList names = folderNames(folder, path.isEmpty());
     Look out;

@@ -2,11 +2,18 @@
 
 #include "FolderTree.h"
 #include "Support/Printers.h"
+#include "Support/TestVolumes.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkLog.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using FolderScan::Progress;
 using FolderScan::Result;
@@ -234,4 +241,60 @@ TEST(FolderScan, LeadingDate) {
     const auto found = scan(drive.path()).result.shoots;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, "2024-05-02 Party");
+}
+
+// Links are never followed, however they point (at a loop, at "/", at a
+// folder elsewhere standing in for a project's own cameras folder), and odd
+// names (a line break, 255 bytes, bytes that are no text) neither stop the walk
+// nor make up projects: what is learnt is what lies on the drive itself.
+TEST(FolderScan, LearnsOnlyWhatLiesOnTheDriveItself) {
+    const QString drive = TestVolumes::privateFolder(TestVolumes::drive);  // ext4: any bytes make a name
+    ASSERT_FALSE(drive.isEmpty()) << TestVolumes::skipReason(TestVolumes::drive).toStdString();
+    QTemporaryDir elsewhere;
+    makeTree(elsewhere.path(), {"Outside Cam/a.MP4", "FX3/a.MP4"});
+    const QString longName = "2025-01-25 " + QString(255 - 11, u'x');
+    QStringList deep{"Deep"};
+    for (int i = 0; i < 200; ++i) deep << "d";
+    makeTree(drive, {"Acme/2025-01-10 One/Footage/FX3/a.MP4", "Acme/2025-02-10 Two/Footage/FX3/a.MP4",
+                     "Acme/2025-03-10 Three/a.MP4", "Acme/2025-01-20 New\nline/a.MP4", "Acme/" + longName + "/a.MP4",
+                     "Acme/2025-02-20 File", deep.join(u'/') + "/2025-06-01 Far/a.MP4"});
+    // A name that is no text cannot be named again: passed over, never read as another.
+    const QByteArray odd = QFile::encodeName(drive) + "/Acme/2025-01-30 \xff";
+    ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
+    const int file = ::open((odd + "/a.MP4").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), drive + "/Acme/2025-04-10 Elsewhere"));
+    ASSERT_TRUE(QFile::link("/", drive + "/Acme/2025-05-10 Root"));
+    ASSERT_TRUE(QFile::link(".", drive + "/Acme/Loop"));
+    ASSERT_TRUE(QFile::link("..", drive + "/Loop up"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), drive + "/Acme/2025-03-10 Three/Footage"));
+
+    const Result r = scan(drive).result;
+    QStringList found = scanPaths(r);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"Acme/2025-01-10 One", "Acme/2025-01-20 New\nline", "Acme/" + longName,
+                                  "Acme/2025-02-10 Two", "Acme/2025-03-10 Three"}));
+    ASSERT_TRUE(r.template_);
+    EXPECT_EQ(r.template_->camerasPath(), "Footage");
+    EXPECT_EQ(r.cameras, QStringList{"FX3"});  // none taken from the folder the link points at
+    EXPECT_EQ(r.folders, 1 + 1 + 7);           // the top, Acme, and Deep down to the seventh level
+}
+
+// Once a stop is asked, the search for media in a dated folder goes no deeper:
+// a dated folder holding a large tree without media does not hold the stop up.
+TEST(FolderScan, AStopEndsTheSearchForMediaToo) {
+    QTemporaryDir drive;
+    makeTree(drive.path(), {"2020-01-01 Archive/a/x/", "2020-01-01 Archive/b/y/", "2020-01-01 Archive/c/z/", "Zeta/w/"});
+    std::atomic<bool> stop{false};
+    QStringList listedAfterStop;
+    ReadOnlyFile::setListingHook([&](const QString& folder) {
+        if (stop) listedAfterStop << folder.mid(drive.path().size() + 1);
+        if (folder == drive.path() + "/2020-01-01 Archive/a") stop = true;
+    });
+    const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+    const Scan s = scan(drive.path(), 8, [&] { return stop.load(); });
+    EXPECT_EQ(listedAfterStop, QStringList{});
+    EXPECT_TRUE(s.result.shoots.empty());
+    EXPECT_EQ(s.reports.back().reading, "");
 }

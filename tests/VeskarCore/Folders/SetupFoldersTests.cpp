@@ -106,3 +106,19 @@ TEST(SetupFolders, LooksAtALevel) {
         EXPECT_EQ(SetupFolders::look(drive.path(), {}), c.look) << c.what;
     }
 }
+
+// A place is looked at only when it lies on the drive itself: the folders a
+// link (or a climb out) reaches would teach a guess from another place.
+TEST(SetupFolders, LooksOnlyAtTheDrivesOwnFolders) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString mount = tmp.path() + "/Work";
+    makeTree(tmp.path(), {"Work/Clients/2024/", "Work/Clients/2025/", "elsewhere/2024/", "elsewhere/2025/"});
+    ASSERT_TRUE(QFile::link(tmp.path() + "/elsewhere", mount + "/Link"));
+    ASSERT_TRUE(QFile::link(tmp.path() + "/elsewhere", mount + "/Clients/Link"));
+
+    EXPECT_EQ(SetupFolders::look(mount, {"Clients"}), (Look{Look::Kind::years, 2, {"2024", "2025"}}));
+    for (const QStringList& path : {QStringList{"Link"}, QStringList{"Clients", "Link"}, QStringList{"..", "elsewhere"},
+                                    QStringList{"Clients", "..", "..", "elsewhere"}})
+        EXPECT_EQ(SetupFolders::look(mount, path), Look{}) << path.join(u'|').toStdString();
+}
