@@ -530,3 +530,39 @@ TEST_F(CallSheetTest, TheRowsFollowTheCornerWhileItIsDragged) {
     }
 }
 
+// A client's preview of a call sheet stored shorter than the rows they see
+// shows them all on a page that holds the taller section, and writes nothing:
+// the board, its undo and its file stay as they were.
+TEST_F(CallSheetTest, AClientsPreviewOfAShortCallSheetShowsEveryRow) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}, {QStringLiteral("kit"), QStringLiteral("Boots")}});
+    section.height = 300;
+    WendleModel& m = makeModel({sheetBoard(section)});
+    settle();
+    const Board before = *m.boardHandle(id(1));
+    const auto fileBytes = [this] {
+        QFile file(dir.path() + QStringLiteral("/store/boards.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray file = fileBytes();
+
+    PreviewCanvas preview(m);
+    showAt(preview, {1200, 900});
+    preview.showBoard(id(1), {});
+    settle();
+    ASSERT_NE(preview.sheet(), nullptr);
+    const BoardScene& scene = preview.sheet()->scene();
+    const CallSheetItem* shown = scene.callSheets().sheet(sheetSection());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(keysOf(shown->rows()), (QStringList{"talent", "kit"}));
+    for (const auto& r : shown->rows()) EXPECT_LE(r.rect.bottom(), shown->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    const QRectF frame = scene.sectionItem(sheetSection())->frame();
+    EXPECT_GT(frame.height(), 300);
+    EXPECT_GE(preview.sheet()->page().bottom(), frame.bottom() + SheetLayout::bottomMargin);
+
+    EXPECT_EQ(*m.boardHandle(id(1)), before);
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_EQ(fileBytes(), file);
+}
