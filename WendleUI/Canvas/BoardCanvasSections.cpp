@@ -87,6 +87,7 @@ bool BoardCanvas::dragSection(QMouseEvent* event) {
     if (item->frame().size() != before) {
         scene_->writing().follow(sectionDrag_->section());
         scene_->shotGrids().follow();  // the tiles find their places too
+        scene_->callSheets().follow();  // and the call sheet's rows their width
     }
     return true;
 }
@@ -102,6 +103,7 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
         if (item->frame().size() != before) {
             scene_->writing().follow(drag.section());
             scene_->shotGrids().follow();
+            scene_->callSheets().follow();
         }
     }
     if (const std::optional<Rect> frame = drag.result()) {

@@ -45,15 +45,14 @@ void dropSheetEditor(SectionTextEditor& gone) {
     gone.deleteLater();
 }
 
-CallSheetLayout::Facts sheetFacts(const WendleModel& model, const BoardSection& section, const Board& board,
+CallSheetLayout::Facts sheetFacts(const StudioSettings& settings, const BoardSection& section, const Board& board,
                                   bool readOnly) {
     CallSheetLayout::Facts facts;
     facts.section = section;
     facts.readOnly = readOnly;
-    facts.showShootDays = model.settings().showShootDays;
-    facts.showTalentSizes = model.settings().showTalentSizes;
+    facts.showShootDays = settings.showShootDays;
+    facts.showTalentSizes = settings.showTalentSizes;
     facts.created = board.created;
-    if (!readOnly) facts.active = model.activeBox();
     return facts;
 }
 
@@ -92,7 +91,8 @@ void CallSheets::follow() {
         }
         const QSizeF size = item->frame().size();
         CallSheetItem::Shown shown;
-        shown.facts = sheetFacts(model_, item->section(), board, readOnly);
+        shown.facts = sheetFacts(model_.settings(), item->section(), board, readOnly);
+        if (!readOnly) shown.facts.active = model_.activeBox();
         shown.size = QSizeF(size.width(), std::max(0.0, size.height() - SectionItem::kStrip));
         shown.darkWindow = scene_.look().dark;
         shown.light = sheetInks(false);
@@ -245,13 +245,25 @@ void CallSheets::growToRows(BoardSection& section, const Board& board, const QSt
     // The rows never run past the section's edge: a section shorter than them
     // grows to them, both while the row is typed in and as it shows once the
     // typing ends (day lines then become cells, often taller than their text).
-    CallSheetLayout::Facts facts = sheetFacts(model_, section, board, false);
+    CallSheetLayout::Facts facts = sheetFacts(model_.settings(), section, board, false);
     facts.active = ActiveBox{section.id, typedKey, true};
     const double width = sectionWidth(section, board);
     const double typing = CallSheetLayout::naturalHeight(facts, width);
     facts.active.reset();
     const double needed = std::max(typing, CallSheetLayout::naturalHeight(facts, width)) + SectionSize::titleStrip;
     if (sectionHeight(section, &board) < needed) section.height = needed;
+}
+
+Board CallSheets::withRoomForClients(const Board& board, const StudioSettings& settings) {
+    Board shown = board;
+    for (BoardSection& section : shown.sections) {
+        if (section.kind != SectionKind::logistics) continue;
+        const CallSheetLayout::Facts facts = sheetFacts(settings, section, board, true);
+        const double needed =
+            CallSheetLayout::naturalHeight(facts, sectionWidth(section, board)) + SectionSize::titleStrip;
+        if (sectionHeight(section, &board) < needed) section.height = needed;
+    }
+    return shown;
 }
 
 void CallSheets::done(const QUuid& section, const QString& key) {

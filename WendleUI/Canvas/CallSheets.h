@@ -11,6 +11,7 @@ namespace wendle {
 
 struct Board;
 struct BoardSection;
+struct StudioSettings;
 class BoardScene;
 class CallSheetItem;
 class SectionTextEditor;
@@ -42,6 +43,10 @@ public:
     // shown shorter than its rows is made as tall as its rows need at its
     // width, within the same undo step (when shown: with none).
     void makeRoom(const QUuid& section, const QUuid& board);
+    // A copy of the board whose call sheets are each at least as tall as the
+    // rows a client sees need at their width: a read-only view cannot make
+    // that room on the board itself.
+    static Board withRoomForClients(const Board& board, const StudioSettings& settings);
 
 private:
     void followEditor(CallSheetItem& sheet);

@@ -1,6 +1,5 @@
 #include "WendleUI/Preview/PreviewCanvas.h"
 
-#include "WendleCore/Layout/SheetLayout.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/PanZoom.h"
@@ -42,7 +41,7 @@ void PreviewCanvas::showBoard(const QUuid& board, const CardHeights& heights) {
     setScene(nullptr);
     sheet_.reset();
     if (!handle) return;
-    sheet_ = std::make_unique<ReadOnlyBoard>(model_, SheetLayout::of(*handle, model_.settings(), heights));
+    sheet_ = std::make_unique<ReadOnlyBoard>(model_, ReadOnlyBoard::sheetOf(model_, *handle, heights));
     sheet_->scene().setPictureZoom(kPictureZoom);
     // Room around the page, so its edge never sits at the window's.
     setScene(&sheet_->scene());

@@ -1,7 +1,6 @@
 #include "WendleUI/Printing/BoardPaper.h"
 
 #include "Common/Tasks.h"
-#include "WendleCore/Layout/SheetLayout.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Colours/PlanningPalette.h"
@@ -36,7 +35,7 @@ Drawings::PaperBytes drawnOnPaper(WendleModel& model, const QUuid& board, const 
         promise->finish();
         return bytes;
     }
-    auto sheet = std::make_shared<ReadOnlyBoard>(model, SheetLayout::of(*handle, model.settings(), heights));
+    auto sheet = std::make_shared<ReadOnlyBoard>(model, ReadOnlyBoard::sheetOf(model, *handle, heights));
     auto pictures = std::make_shared<PaperPictures>();
     sheet->scene().setPrintedPictures(pictures->source());
     WendleModel* owner = &model;

@@ -1,6 +1,8 @@
 #include "WendleUI/Printing/ReadOnlyBoard.h"
 
+#include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QPainter>
@@ -14,6 +16,10 @@ ReadOnlyBoard::ReadOnlyBoard(WendleModel& model, Sheet sheet)
 }
 
 ReadOnlyBoard::~ReadOnlyBoard() = default;
+
+Sheet ReadOnlyBoard::sheetOf(const WendleModel& model, const Board& board, const CardHeights& heights) {
+    return SheetLayout::of(CallSheets::withRoomForClients(board, model.settings()), model.settings(), heights);
+}
 
 QRectF ReadOnlyBoard::fitted(const QRectF& target) const {
     const QSizeF size = page().size().scaled(target.size(), Qt::KeepAspectRatio);

@@ -17,6 +17,9 @@ class WendleModel;
 class ReadOnlyBoard final {
 public:
     ReadOnlyBoard(WendleModel& model, Sheet sheet);
+    // The sheet of a board as it is drawn for clients: each call sheet as tall
+    // as the rows they see, on the sheet's copy (the board stays as stored).
+    static Sheet sheetOf(const WendleModel& model, const Board& board, const CardHeights& heights);
     ~ReadOnlyBoard();
     ReadOnlyBoard(const ReadOnlyBoard&) = delete;
     ReadOnlyBoard& operator=(const ReadOnlyBoard&) = delete;

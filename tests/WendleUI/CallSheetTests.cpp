@@ -10,9 +10,12 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextEditor.h"
+#include "WendleUI/Preview/PreviewCanvas.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -46,7 +49,7 @@ QStringList keysOf(const std::vector<CallSheetLayout::PlacedRow>& rows) {
 // A board with a logistics section and a note card, on a canvas in a window.
 class CallSheetTest : public PlanningTest {
 protected:
-    void open(BoardSection section) {
+    static Board sheetBoard(BoardSection section) {
         Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
         b.sections = {std::move(section)};
         b.scenes.clear();
@@ -56,6 +59,10 @@ protected:
         note.x = 1000;
         note.y = 100;
         b.free = {note};
+        return b;
+    }
+    void open(BoardSection section) {
+        const Board b = sheetBoard(std::move(section));
         WendleModel& m = makeModel({b});
         m.setScreen(WendleModel::Screen::board(b.id));
         canvas = std::make_unique<BoardCanvas>(m);
@@ -488,4 +495,74 @@ TEST_F(CallSheetTest, ACallSheetOpenedShorterThanItsRowsShowsThemAll) {
     EXPECT_GT(stored().height.value_or(0), 800);
     EXPECT_FALSE(stored().x);  // still in its row
     EXPECT_FALSE(model->canUndo());  // nothing the user did
+}
+
+// While its corner is dragged, the call sheet's rows take each width the
+// corner gives; the board keeps its size until the corner is let go, and one
+// Undo then brings it back (each case starts from there).
+TEST_F(CallSheetTest, TheRowsFollowTheCornerWhileItIsDragged) {
+    struct Case {
+        const char* name;
+        double by, width;
+    };
+    const Case cases[] = {{"wider", 240, 1000}, {"narrower", -300, 460}};
+    open(logisticsSection(TextMap{{QStringLiteral("kit"), QStringLiteral("Two jackets, the blue bottle and the long lens")}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointF corner = canvas->viewportPoint({862, 662});
+        double live = 0;
+        dragInViewport(*canvas, corner, corner + QPointF(c.by, 0), [&] {
+            live = canvas->boardScene().sectionItem(sheetSection())->frame().width();
+            EXPECT_DOUBLE_EQ(sheet()->boundingRect().width(), live);
+            for (const auto& r : sheet()->rows()) EXPECT_DOUBLE_EQ(r.rect.right(), live) << r.row->key.toStdString();
+            EXPECT_EQ(stored().width, 760);
+            EXPECT_FALSE(model->canUndo());
+        });
+        EXPECT_DOUBLE_EQ(live, c.width);
+        EXPECT_EQ(stored().width, c.width);
+        EXPECT_DOUBLE_EQ(sheet()->boundingRect().width(), c.width);
+        model->undo();
+        settle();
+        EXPECT_EQ(stored().width, 760);
+        EXPECT_EQ(stored().height, 560);
+        EXPECT_FALSE(model->canUndo());
+        EXPECT_DOUBLE_EQ(sheet()->boundingRect().width(), 760);
+    }
+}
+
+// A client's preview of a call sheet stored shorter than the rows they see
+// shows them all on a page that holds the taller section, and writes nothing:
+// the board, its undo and its file stay as they were.
+TEST_F(CallSheetTest, AClientsPreviewOfAShortCallSheetShowsEveryRow) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}, {QStringLiteral("kit"), QStringLiteral("Boots")}});
+    section.height = 300;
+    WendleModel& m = makeModel({sheetBoard(section)});
+    settle();
+    const Board before = *m.boardHandle(id(1));
+    const auto fileBytes = [this] {
+        QFile file(dir.path() + QStringLiteral("/store/boards.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray file = fileBytes();
+
+    PreviewCanvas preview(m);
+    showAt(preview, {1200, 900});
+    preview.showBoard(id(1), {});
+    settle();
+    ASSERT_NE(preview.sheet(), nullptr);
+    const BoardScene& scene = preview.sheet()->scene();
+    const CallSheetItem* shown = scene.callSheets().sheet(sheetSection());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(keysOf(shown->rows()), (QStringList{"talent", "kit"}));
+    for (const auto& r : shown->rows()) EXPECT_LE(r.rect.bottom(), shown->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    const QRectF frame = scene.sectionItem(sheetSection())->frame();
+    EXPECT_GT(frame.height(), 300);
+    EXPECT_GE(preview.sheet()->page().bottom(), frame.bottom() + SheetLayout::bottomMargin);
+
+    EXPECT_EQ(*m.boardHandle(id(1)), before);
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_EQ(fileBytes(), file);
 }

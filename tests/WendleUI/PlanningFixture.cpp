@@ -183,13 +183,16 @@ void PlanningTest::clickInScene(QGraphicsView& view, QPointF scenePoint) {
     settle();
 }
 
-void PlanningTest::dragInViewport(QGraphicsView& view, QPointF from, QPointF to) {
+void PlanningTest::dragInViewport(QGraphicsView& view, QPointF from, QPointF to, const std::function<void()>& held) {
     const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, held, {});
         QApplication::sendEvent(view.viewport(), &event);
     };
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+        if (held) held();
+    }
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     settle();
 }

@@ -99,8 +99,9 @@ protected:
     static void showAt(QWidget& widget, QSize size);
     // A left click on a view at a point of its scene, then settles.
     static void clickInScene(QGraphicsView& view, QPointF scenePoint);
-    // A left-button drag across the viewport in four moves, then let go there.
-    static void dragInViewport(QGraphicsView& view, QPointF from, QPointF to);
+    // A left-button drag across the viewport in four moves, then let go there;
+    // `held` is called after each move, the button still down.
+    static void dragInViewport(QGraphicsView& view, QPointF from, QPointF to, const std::function<void()>& held = {});
     // The model over `board` and a canvas showing it in a window of its own
     // at `size`, the window active and the canvas with the keyboard; none
     // when the window never became active.
