@@ -26,6 +26,7 @@
 #include "WendleUI/RichText/RichEditor.h"
 
 #include "BestTime.h"
+#include "LinesOfWords.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,14 +43,6 @@ using namespace wendle;
 namespace {
 
 constexpr int kRuns = 3;
-
-// Lines of words of about `bytes` bytes in all.
-QString ordinaryText(qint64 bytes) {
-    const QString line = QStringLiteral("Shot %1: the quay at first light, long lens, fog if we get it, two fishermen.\n");
-    QString text;
-    for (int i = 0; text.size() < bytes; ++i) text += line.arg(i);
-    return text;
-}
 
 // The board's notes, one for each paste, and the canvas that writes them.
 class Pasting {
@@ -140,9 +133,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     Pasting pasting(dir.path(), 4 * kRuns + 3);
 
-    const QString small = ordinaryText(100'000);
-    const QString large = ordinaryText(1'000'000);
-    const QString largest = ordinaryText(ClipboardText::kLargest - 100);
+    const QString small = linesOfWords(100'000);
+    const QString large = linesOfWords(1'000'000);
+    const QString largest = linesOfWords(ClipboardText::kLargest - 100);
     const QString run20(20'000, u'p');
     const QString run40(40'000, u'p');
     const QString run100k(100'000, u'p');

@@ -250,7 +250,7 @@ bool CardItem::pictured() const { return !showsPictures() && !context_.editing &
 
 void CardItem::prepareFaces(double devicePerPoint, bool barsOnly) {
     if (!pictured()) return;
-    const auto face = [this](QPainter& p, bool bars) { paintFace(p, bars, {}); };
+    const auto face = [this](QPainter& p, bool bars) { paintFace(p, bars, {}, faceArea()); };
     if (barsOnly) faces_.prepareBars(faceArea(), face);
     else faces_.prepare(faceArea(), devicePerPoint, face);
 }
@@ -266,7 +266,21 @@ bool CardItem::redrawStandIn() {
     return true;
 }
 
-void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
+QRectF CardItem::shownPart(const QPainter& painter, const QStyleOptionGraphicsItem* option) const {
+    QRectF shown = option ? option->exposedRect : boundingRect();
+    // A face exposed whole into a cache of the part on the screen, or into
+    // the screen itself, is seen only as far as the device reaches. A device
+    // measured in pixels past its logical size (a picture of a pixel ratio
+    // above 1) only makes the part larger.
+    bool invertible = false;
+    const QTransform toCard = painter.worldTransform().inverted(&invertible);
+    if (const QPaintDevice* device = painter.device(); device && invertible)
+        shown &= toCard.mapRect(QRectF(0, 0, device->width(), device->height()));
+    constexpr double reach = 32;
+    return shown.adjusted(-reach, -reach, reach, reach);
+}
+
+void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     const double dpr = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
     const double devicePerPoint = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) * dpr;
     // Paper gets every text as text, at any scale.
@@ -279,12 +293,12 @@ void CardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     FaceCache::Drawn drawn = FaceCache::Drawn::none;
     if (cacheMode() == NoCache && pictured() && !printing) {
         // The zoom moves: a picture scaled into place; until its own is made, another, or the bars.
-        const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}); };
+        const auto face = [this](QPainter& p, bool barsOnly) { paintFace(p, barsOnly, {}, faceArea()); };
         drawn = faces_.draw(*painter, faceArea(), devicePerPoint, face);
         standIn_ = drawn == FaceCache::Drawn::standIn;
         if (drawn != FaceCache::Drawn::none) drawnFromPicture_ = true;
     }
-    if (drawn == FaceCache::Drawn::none) paintFace(*painter, bars, pictures);
+    if (drawn == FaceCache::Drawn::none) paintFace(*painter, bars, pictures, shownPart(*painter, option));
     if (printing && card_.kind == FreeKind::video && card_.video) paintPrintedVideo(*painter, *board);
     if (picked_) {
         painter->setRenderHint(QPainter::Antialiasing);
@@ -315,7 +329,7 @@ void CardItem::paintPrintedVideo(QPainter& painter, const BoardScene& board) con
     painter.restore();
 }
 
-void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const {
+void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures, const QRectF& shown) const {
     CardFaces::paint(painter, card_, face_, look_, bars, context_.editing, pictures, lost_);
     if (!noteShown_) return;
     const QRectF face(0, 0, card_.width, face_.height);
@@ -324,16 +338,19 @@ void CardItem::paintFace(QPainter& painter, bool bars, const CardFaces::Pictures
     if (bars) {
         // Unreadable at this size: one bar per line of text.
         const double lines = std::clamp(std::floor(note_.height() / 17), 0.0, std::floor(textArea.height() / 17));
+        const int first = std::max(0, int(std::floor((shown.top() - textArea.top()) / 17)));
+        const int end = std::min(int(lines), int(std::ceil((shown.bottom() - textArea.top()) / 17)));
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(CardFaces::contentLook(card_, look_).bars());
-        for (int i = 0; i < int(lines); ++i)
+        for (int i = first; i < end; ++i)
             painter.drawRect(QRectF(textArea.left(), textArea.top() + i * 17 + 3, textArea.width() * (i % 2 ? 0.7 : 1), 10));
         painter.restore();
-    } else {
+    } else if (const QRectF clip = face & shown; !clip.isEmpty()) {
+        // Only the lines within the clip are drawn (an empty one would draw them all).
         painter.save();
         painter.setClipRect(face, Qt::IntersectClip);
-        note_.paint(painter, textArea.topLeft(), face);
+        note_.paint(painter, textArea.topLeft(), clip);
         painter.restore();
     }
 }

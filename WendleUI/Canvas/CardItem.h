@@ -142,8 +142,13 @@ private:
     CardFaces::PictureLost lost_;
     BusySpinner* spinner_ = nullptr;  // a child item, gone with the card
     std::unique_ptr<LiftEase> ease_;
-    // The face, the note's text included, without the pick's ring and the handle.
-    void paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures) const;
+    // The face, the note's text included, without the pick's ring and the handle;
+    // the note's text only as far as it lies in `shown` (card points).
+    void paintFace(QPainter& painter, bool bars, const CardFaces::Pictures& pictures, const QRectF& shown) const;
+    // The part of the card a paint shows: what it exposes of the card, within
+    // what its painter's device covers (a few lines more, for letters that
+    // reach past their lines).
+    QRectF shownPart(const QPainter& painter, const QStyleOptionGraphicsItem* option) const;
     // A video on paper: black, its still over it.
     void paintPrintedVideo(QPainter& painter, const BoardScene& board) const;
     // Whether the face may be drawn from pictures: it shows no stored

@@ -1,6 +1,7 @@
 // What the board canvas draws, offscreen: the grid on its lattice, a dark
 // backdrop, the backdrop's parts laid band by band, the window after a
-// zoom has rested, and a note far taller than any picture kept of it.
+// zoom has rested, and a note far taller than any picture kept of it, drawn
+// only where the screen shows it.
 #include "CanvasTest.h"
 
 #include "WendleUI/Canvas/BoardScene.h"
@@ -11,8 +12,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QRegion>
 #include <QScreen>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +34,33 @@ QImage renderedCanvas(BoardCanvas& canvas, double dpr) {
     QPainter painter(&image);
     canvas.render(&painter, QRectF(QPointF(0, 0), canvas.viewport()->size()), canvas.viewport()->rect());
     return image;
+}
+
+// A note's text of `count` short lines.
+QString shotLines(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QStringLiteral("Shot %1: the quay\n").arg(i);
+    return text;
+}
+
+// Pixels visibly apart between two drawings of the same size; -1 when their sizes differ.
+int pixelsApart(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24;
+    return count;
+}
+
+// A card painted into `device` as the view paints it with its whole face
+// exposed, the device's origin at the viewport's point `origin`.
+void paintAsTheView(const BoardCanvas& canvas, CardItem& item, QPaintDevice& device, QPointF origin = {}) {
+    QPainter painter(&device);
+    painter.setWorldTransform(item.sceneTransform() * canvas.viewportTransform() *
+                              QTransform::fromTranslate(-origin.x(), -origin.y()));
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item.boundingRect();
+    item.paint(&painter, &option, nullptr);
 }
 
 }  // namespace
@@ -195,9 +225,7 @@ TEST_F(CanvasTest, AZoomThatRestsLeavesTheWindowAsAFreshDrawingWouldShowIt) {
 // the largest side a picture is kept at, and the card is drawn while the zoom
 // moves as it is at rest.
 TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
-    QString text;
-    for (int i = 0; i < 6000; ++i) text += QStringLiteral("Shot %1: the quay\n").arg(i);
-    BoardCanvas& c = open(blankBoard({note(1, 0, 0, text)}));
+    BoardCanvas& c = open(blankBoard({note(1, 0, 0, shotLines(6000))}));
     model->setZoom(2);
     model->setCamera({100, 200});
     settle();
@@ -219,13 +247,6 @@ TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
             for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
         return count;
     };
-    const auto apart = [](const QImage& a, const QImage& b) {
-        if (a.size() != b.size()) return -1;
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24;
-        return count;
-    };
     const QPointF at = c.viewportPoint({100, 200});
     for (const int pixels : {-60, 60}) {
         SCOPED_TRACE(pixels);
@@ -240,7 +261,95 @@ TEST_F(CanvasTest, AVeryTallNoteKeepsNoPictureLargerThanTheLargestSide) {
         settle();
         const QImage rested = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_GT(ink(rested), 1000);
-        EXPECT_EQ(apart(moving, rested), 0) << model->zoom();
+        EXPECT_EQ(pixelsApart(moving, rested), 0) << model->zoom();
         EXPECT_TRUE(withinLargest());
+    }
+}
+
+// A screenful of a note of 6,000 lines (100,000 letters) asks the painter for
+// about as much as a screenful of a note of 120 lines: the lines on the
+// screen, not all of them, zoomed out and in.
+TEST_F(CanvasTest, AVeryTallNoteIsDrawnOnlyWhereTheScreenShowsIt) {
+    BoardCanvas& c = open(blankBoard({note(1, 0, 0, shotLines(6000)), note(2, 400, 0, shotLines(120))}));
+    CardItem* tall = c.boardScene().cardItem(id(1));
+    CardItem* shorter = c.boardScene().cardItem(id(2));
+    ASSERT_TRUE(tall && shorter);
+    ASSERT_GT(tall->laidOutHeight(), 90'000);
+    // What painting the card at rest, with the view's camera on the point,
+    // asks the painter for, in bytes recorded.
+    const auto asked = [&](CardItem& item, double zoom, Point camera) -> uint {
+        model->setZoom(zoom);
+        model->setCamera(camera);
+        settle();
+        if (!waitFor([&] { return c.atRest(); })) return 0;
+        QPicture picture;
+        picture.setBoundingRect(port()->rect());
+        paintAsTheView(c, item, picture);
+        return picture.size();
+    };
+    for (const double zoom : {0.5, 1.0, 2.5}) {
+        SCOPED_TRACE(zoom);
+        // The shorter note fills the view from its top; the tall one is seen at its middle.
+        const double half = port()->height() / 2.0 / zoom;
+        ASSERT_GT(shorter->laidOutHeight(), 2 * half);
+        const uint screenful = asked(*shorter, zoom, {500, half});
+        const uint middle = asked(*tall, zoom, {100, 50'000});
+        EXPECT_GT(screenful, 1000u);
+        EXPECT_LT(middle, screenful * 3 / 2);
+    }
+}
+
+// What the screen shows of a very tall note is what a drawing of it three
+// screens tall shows there: at rest, scrolled by a few points (the cached
+// face drawn in part), while the zoom moves, zoomed out to its grey bars and
+// in, at its middle and at its ends.
+TEST_F(CanvasTest, AVeryTallNoteShowsWhatADrawingOfMoreOfItShows) {
+    BoardCanvas& c = open(blankBoard({note(1, 0, 0, shotLines(6000))}));
+    CardItem* item = c.boardScene().cardItem(id(1));
+    ASSERT_NE(item, nullptr);
+    const double bottom = item->laidOutHeight();
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const QImage shown = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = shown.devicePixelRatio();
+        const QSize view = port()->size();
+        QImage more(QSize(view.width(), view.height() * 3) * dpr, QImage::Format_ARGB32_Premultiplied);
+        more.setDevicePixelRatio(dpr);
+        more.fill(Qt::transparent);
+        paintAsTheView(c, *item, more, QPointF(0, -view.height()));
+        // The card's inside on the screen, in device pixels (the face is opaque there).
+        const QRectF card = (item->sceneTransform() * c.viewportTransform()).mapRect(QRectF(0, 0, 200, bottom));
+        const QRect inside = QRect((card.topLeft() * dpr).toPoint(), (card.bottomRight() * dpr).toPoint())
+                                 .adjusted(4, 4, -4, -4) &
+                             shown.rect();
+        ASSERT_GT(inside.width() * inside.height(), 2000) << step;
+        const QImage drawn = more.copy(inside.translated(0, int(std::lround(view.height() * dpr))))
+                                 .convertToFormat(QImage::Format_RGB32);
+        // Words (or their bars) there, apart from the face's ground.
+        QImage ground(drawn.size(), drawn.format());
+        ground.fill(drawn.pixel(0, 0));
+        EXPECT_GT(pixelsApart(drawn, ground), 200);
+        EXPECT_EQ(pixelsApart(shown.copy(inside), drawn), 0);
+    };
+    const auto rest = [&](double zoom, Point camera, const char* step) {
+        model->setZoom(zoom);
+        model->setCamera(camera);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
+        settle();
+        check(step);
+    };
+    rest(1, {100, 50'000}, "middle");
+    rest(1, {100, 50'037}, "scrolled");
+    rest(2.5, {100, 50'000}, "zoomed in");
+    rest(0.6, {100, 50'000}, "zoomed out");
+    rest(0.25, {100, 50'000}, "bars");
+    rest(1, {100, 150}, "top");
+    rest(1, {100, bottom - 150}, "bottom");
+    for (const int pixels : {-60, 60}) {
+        wheel(c.viewportPoint({100, bottom - 150}), {0, pixels}, {0, pixels * 2}, Qt::ControlModifier);
+        ASSERT_FALSE(c.atRest());
+        check(pixels < 0 ? "zoom moving out" : "zoom moving in");
+        ASSERT_TRUE(waitFor([&] { return c.atRest(); }));
     }
 }
