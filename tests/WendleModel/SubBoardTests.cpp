@@ -488,15 +488,23 @@ TEST_F(SubBoardTest, BoardsSharingAnIdEachStandOnTheirOwn) {
     first.free = {boardCard(1, "Casting", id(3))};
     twin.title = QStringLiteral("Recce");
     twin.free = {boardCard(2, "Props", id(4))};
-    storeBoards({first, board(3, 1), twin, board(4, 1), board(2)});
+    Board subTwin = board(3, 1);  // the card naming 3 opens the first board 3
+    subTwin.title = QStringLiteral("Stills");
+    storeBoards({first, board(3, 1), twin, board(4, 1), subTwin, board(2)});
     makeModel();
     const WendleModel::Boards projects = model->projects();
-    ASSERT_EQ(projects.size(), 3u);
-    const auto recce = std::find_if(projects.begin(), projects.end(),
-                                    [](const WendleModel::BoardHandle& b) { return b->title == "Recce"; });
-    ASSERT_NE(recce, projects.end());
-    const QUuid twinId = (*recce)->id;
+    ASSERT_EQ(projects.size(), 4u);
+    const auto titled = [&](const char* title) {
+        const auto at = std::find_if(projects.begin(), projects.end(),
+                                     [&](const WendleModel::BoardHandle& b) { return b->title == title; });
+        return at == projects.end() ? QUuid() : (*at)->id;
+    };
+    const QUuid twinId = titled("Recce");
+    EXPECT_FALSE(twinId.isNull());
     EXPECT_NE(twinId, id(1));
+    EXPECT_FALSE(titled("Stills").isNull());
+    EXPECT_NE(titled("Stills"), id(3));
+    EXPECT_EQ(model->boardHandle(id(3))->title, "Board 3");
     EXPECT_EQ(model->boardHandle(id(1))->title, "Board 1");
     EXPECT_EQ(model->boardHandle(twinId)->title, "Recce");
     EXPECT_EQ(model->subBoards().ancestors(id(3)), std::vector<QUuid>{id(1)});
@@ -514,6 +522,6 @@ TEST_F(SubBoardTest, BoardsSharingAnIdEachStandOnTheirOwn) {
     model->undo();
     model->saveAndWait();
     const std::vector<Board> stored = storedBoards();
-    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored.size(), 6u);
     everyBoardReachable(stored, model->projects());
 }
