@@ -148,6 +148,10 @@ void WendleModel::load() {
     if (!storage_) return;
     try {
         std::vector<Board> loaded = storage_->loadBoards();
+        // Two boards sharing an id would open as one, and be deleted as one:
+        // the later one takes an id of its own, saved so with the next change.
+        for (const QUuid& id : BoardParents::repairIds(loaded))
+            qCWarning(lcModel) << "a board shared the id" << id << "with another; it has one of its own";
         // A board whose parent is gone, or whose parents go round in a loop,
         // would show on no screen: it stands as a project, saved so with the
         // next change. A parent that is one of the entries the load kept

@@ -50,4 +50,31 @@ std::vector<QUuid> repair(std::vector<Board>& boards, const std::function<bool(c
     return changed;
 }
 
+std::vector<QUuid> repairIds(std::vector<Board>& boards) {
+    const auto opens = [](const Board& board, const QUuid& below) {
+        return board.free.firstWhere([&](const FreeCard& c) { return c.link == below; }) != nullptr;
+    };
+    QHash<QUuid, std::size_t> first;
+    std::vector<QUuid> shared;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const QUuid old = boards[i].id;
+        const auto seen = first.constFind(old);
+        if (seen == first.constEnd()) {
+            first.insert(old, i);
+            continue;
+        }
+        const Board& earlier = boards[*seen];
+        shared.push_back(old);
+        QUuid own;
+        do own = QUuid::createUuid();
+        while (first.contains(own));
+        first.insert(own, i);
+        boards[i].id = own;
+        boards[i].parent.reset();
+        for (Board& below : boards)
+            if (below.parent == old && opens(boards[i], below.id) && !opens(earlier, below.id)) below.parent = own;
+    }
+    return shared;
+}
+
 }  // namespace wendle::BoardParents

@@ -20,5 +20,12 @@ namespace BoardParents {
 // in list order.
 std::vector<QUuid> repair(std::vector<Board>& boards, const std::function<bool(const QUuid&)>& heldElsewhere);
 
+// Gives each board after the first of an id (two boards of one id open as
+// one, and go as one) an id of its own, standing as a project: every board
+// card naming the id opens the first. A board below the id that a card of the
+// later board opens, and no card of the first, hangs below the later one.
+// Gives the ids that were shared, once for each later board.
+std::vector<QUuid> repairIds(std::vector<Board>& boards);
+
 }  // namespace BoardParents
 }  // namespace wendle

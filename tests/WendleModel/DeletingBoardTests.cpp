@@ -275,3 +275,51 @@ TEST_F(DeletingBoardTest, AnAwayBoardStays) {
     EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::home()), 0u);
     EXPECT_EQ(undoSteps(*model, WendleModel::UndoScope::of(id(1))), 0u);
 }
+
+// A project, a board below it and one below that, their pictures on disk, one
+// of them shared with another project: deleted and undone, the tree and every
+// picture outlive quitting and reopening; deleted for good, quitting removes
+// only the pictures no kept board uses.
+TEST_F(DeletingBoardTest, ATreeDeletedAndUndoneKeepsItsPicturesAndDeletedForGoodLeavesTheSharedOnes) {
+    QString own, shared;
+    {
+        Storage earlier(folder(), dir.path());
+        own = earlier.saveMedia("own bytes", "jpg");
+        shared = earlier.saveMedia("shared bytes", "jpg");
+    }
+    const auto picture = [](int n, const QString& file) {
+        return BoardSection(id(700 + n), SectionKind::moodboard, "M", {MediaItem(id(500 + n), file, 1, std::nullopt, false)});
+    };
+    const auto opener = [](int card, int opens) {
+        FreeCard c(id(card), FreeKind::board, 0, 0);
+        c.link = id(opens);
+        return c;
+    };
+    Board project = board(1), below = board(2, 1), furtherBelow = board(3, 2), other = board(4);
+    project.free = {opener(610, 2)};
+    below.free = {opener(611, 3)};
+    below.sections = {picture(1, own)};
+    furtherBelow.sections = {picture(2, shared)};
+    other.sections = {picture(3, shared)};
+    startWith({project, below, furtherBelow, other});
+    model->setScreen(WendleModel::Screen::board(id(3)));
+
+    model->subBoards().deleteBoard(id(1));
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home());
+    model->undo();
+    model->appWillTerminate();
+    model.reset();
+    makeModel();
+    ASSERT_EQ(model->boards().size(), 4u);
+    EXPECT_EQ(model->subBoards().ancestors(id(3)), (std::vector<QUuid>{id(1), id(2)}));
+    EXPECT_TRUE(QFileInfo::exists(store->url(own)));
+    EXPECT_TRUE(QFileInfo::exists(store->url(shared)));
+
+    model->subBoards().deleteBoard(id(1));
+    model->appWillTerminate();
+    model.reset();
+    makeModel();
+    ASSERT_EQ(model->boards().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(store->url(own)));
+    EXPECT_TRUE(QFileInfo::exists(store->url(shared)));
+}

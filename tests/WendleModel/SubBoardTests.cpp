@@ -478,3 +478,50 @@ TEST_F(SubBoardTest, ALetGoBoardHangsAgainOnlyWhereItsParentOpensIt) {
                 }
             }
 }
+
+// Two boards of a damaged file sharing an id would open as one, and deleting
+// either would take both: the later one takes an id of its own, with the
+// boards its cards open below it, and stands on Home beside the first, saved
+// so with the next change.
+TEST_F(SubBoardTest, BoardsSharingAnIdEachStandOnTheirOwn) {
+    Board first = board(1), twin = board(1);
+    first.free = {boardCard(1, "Casting", id(3))};
+    twin.title = QStringLiteral("Recce");
+    twin.free = {boardCard(2, "Props", id(4))};
+    Board subTwin = board(3, 1);  // the card naming 3 opens the first board 3
+    subTwin.title = QStringLiteral("Stills");
+    storeBoards({first, board(3, 1), twin, board(4, 1), subTwin, board(2)});
+    makeModel();
+    const WendleModel::Boards projects = model->projects();
+    ASSERT_EQ(projects.size(), 4u);
+    const auto titled = [&](const char* title) {
+        const auto at = std::find_if(projects.begin(), projects.end(),
+                                     [&](const WendleModel::BoardHandle& b) { return b->title == title; });
+        return at == projects.end() ? QUuid() : (*at)->id;
+    };
+    const QUuid twinId = titled("Recce");
+    EXPECT_FALSE(twinId.isNull());
+    EXPECT_NE(twinId, id(1));
+    EXPECT_FALSE(titled("Stills").isNull());
+    EXPECT_NE(titled("Stills"), id(3));
+    EXPECT_EQ(model->boardHandle(id(3))->title, "Board 3");
+    EXPECT_EQ(model->boardHandle(id(1))->title, "Board 1");
+    EXPECT_EQ(model->boardHandle(twinId)->title, "Recce");
+    EXPECT_EQ(model->subBoards().ancestors(id(3)), std::vector<QUuid>{id(1)});
+    EXPECT_EQ(model->subBoards().ancestors(id(4)), std::vector<QUuid>{twinId});
+    model->subBoards().openSubBoard(id(602), twinId);
+    EXPECT_EQ(model->screen(), Screen::board(id(4)));
+
+    model->setScreen(Screen::home());
+    model->subBoards().deleteBoard(twinId);
+    EXPECT_FALSE(model->boardHandle(twinId));
+    EXPECT_FALSE(model->boardHandle(id(4)));
+    ASSERT_TRUE(model->boardHandle(id(1)));
+    EXPECT_EQ(model->boardHandle(id(1))->title, "Board 1");
+    EXPECT_EQ(model->boardHandle(id(3))->parent, id(1));
+    model->undo();
+    model->saveAndWait();
+    const std::vector<Board> stored = storedBoards();
+    ASSERT_EQ(stored.size(), 6u);
+    everyBoardReachable(stored, model->projects());
+}
