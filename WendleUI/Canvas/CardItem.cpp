@@ -272,10 +272,12 @@ QRectF CardItem::shownPart(const QPainter& painter, const QStyleOptionGraphicsIt
     // the screen itself, is seen only as far as the device reaches. A device
     // measured in pixels past its logical size (a picture of a pixel ratio
     // above 1) only makes the part larger.
-    // A recording (a picture) has no size of its own until drawn into.
+    // A recording given no size of its own (its size is what it holds so
+    // far) has none before it is drawn into: it is not clipped then.
     bool invertible = false;
     const QTransform toCard = painter.combinedTransform().inverted(&invertible);
-    if (const QPaintDevice* device = painter.device(); device && invertible && device->devType() != QInternal::Picture)
+    if (const QPaintDevice* device = painter.device(); device && invertible && device->width() > 0 &&
+                                                          device->height() > 0)
         shown &= toCard.mapRect(QRectF(0, 0, device->width(), device->height()));
     constexpr double reach = 32;
     return shown.adjusted(-reach, -reach, reach, reach);
