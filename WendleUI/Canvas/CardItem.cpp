@@ -275,7 +275,7 @@ QRectF CardItem::shownPart(const QPainter& painter, const QStyleOptionGraphicsIt
     // A recording given no size of its own (its size is what it holds so
     // far) has none before it is drawn into: it is not clipped then.
     bool invertible = false;
-    const QTransform toCard = painter.combinedTransform().inverted(&invertible);
+    const QTransform toCard = painter.worldTransform().inverted(&invertible);
     if (const QPaintDevice* device = painter.device(); device && invertible && device->width() > 0 &&
                                                           device->height() > 0)
         shown &= toCard.mapRect(QRectF(0, 0, device->width(), device->height()));
