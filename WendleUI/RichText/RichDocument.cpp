@@ -60,6 +60,17 @@ bool isStandIn(QChar c) {
 
 std::optional<bool> onlyTrue(bool flag) { return flag ? std::optional(true) : std::nullopt; }
 
+// The stored characters of a fragment's text in these looks: a stand-in gives
+// the character it carries back. Pictures and other objects have no place in
+// a note.
+QString storedOf(const QTextCharFormat& f, QString text) {
+    text.remove(QChar::ObjectReplacementCharacter);
+    if (const auto kept = stringProperty(f, keptKey); kept && kept->size() == 1 && !standIn(kept->front(), {}).isNull())
+        for (QChar& c : text)
+            if (isStandIn(c)) c = kept->front();
+    return text;
+}
+
 RichText::Para readBlock(const QTextBlock& block) {
     RichText::Para para;
     QTextBlock::iterator it = block.begin();
@@ -71,14 +82,8 @@ RichText::Para readBlock(const QTextBlock& block) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
         const QTextCharFormat f = fragment.charFormat();
-        QString text = fragment.text();
-        // Pictures and other objects have no place in a note.
-        text.remove(QChar::ObjectReplacementCharacter);
-        if (const auto kept = stringProperty(f, keptKey); kept && kept->size() == 1 && !standIn(kept->front(), {}).isNull())
-            for (QChar& c : text)
-                if (isStandIn(c)) c = kept->front();
         RichText::Run run = runOf(f, boldFace);
-        run.text = text;
+        run.text = storedOf(f, fragment.text());
         para.runs.push_back(std::move(run));
     }
     return para;
@@ -282,6 +287,21 @@ void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
         }
     }
     cursor.endEditBlock();
+}
+
+QString storedText(const QTextDocument& document, int from, int to) {
+    QString text;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start < end) text += storedOf(fragment.charFormat(), fragment.text().mid(start - fragment.position(), end - start));
+        }
+        const int breakAt = block.position() + block.length() - 1;
+        if (block.next().isValid() && breakAt >= from && breakAt < to) text += u'\n';
+    }
+    return text;
 }
 
 RichText read(const QTextDocument& document) { return read(document, 0, document.characterCount()); }

@@ -156,6 +156,10 @@ void RichTextView::takeKey(QKeyEvent* event) {
         apply(RichEdit::of(K::underline));
     } else if (event->matches(QKeySequence::Paste)) {
         pastePlain(QClipboard::Clipboard);
+    } else if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        const QString words = selectedWords();
+        QGraphicsTextItem::keyPressEvent(event);
+        keepCopiedWords(words);
     } else {
         QGraphicsTextItem::keyPressEvent(event);
         if (event->text() == QStringLiteral(" ")) typedSpace();
@@ -211,13 +215,15 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
         event->acceptProposedAction();  // let go on themselves
         return;
     }
+    // Moved, they are the words as the note holds them, not as the drag offers them.
+    const QString text = moved ? selectedWords() : words.text;
     cursor.beginEditBlock();
     if (moved) {
         if (at > cursor.selectionEnd()) at -= cursor.selectionEnd() - cursor.selectionStart();
         cursor.removeSelectedText();
     }
     cursor.setPosition(at);
-    insertPlain(cursor, words.text);
+    insertPlain(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);
@@ -231,7 +237,11 @@ void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
     // breaks: its Paste pastes as the paste key does.
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
+    const QString words = selectedWords();
     for (QAction* action : menu->actions()) {
+        // Its Copy and Cut put the words on the clipboard as the keys do.
+        if (action->objectName() == QLatin1String("edit-copy") || action->objectName() == QLatin1String("edit-cut"))
+            QObject::connect(action, &QAction::triggered, this, [this, words] { keepCopiedWords(words); });
         if (action->objectName() != QLatin1String("edit-paste")) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this] {
@@ -380,6 +390,24 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     QTextCursor step(document());
     RichDocument::settleStandIns(step, start, cursor.position());
     cursor.endEditBlock();
+}
+
+QString RichTextView::selectedWords() const {
+    const QTextCursor cursor = textCursor();
+    return RichDocument::storedText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+void RichTextView::keepCopiedWords(const QString& words) {
+    // The text control's copy writes the words' plain text as the document
+    // shows them (a no-break space as a space, a line separator as a line
+    // feed, a stand-in as itself); the rest of what it offers stays.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* offered = clipboard->mimeData();
+    if (words.isEmpty() || !offered || !offered->hasText()) return;
+    auto* data = new QMimeData;
+    for (const QString& format : offered->formats()) data->setData(format, offered->data(format));
+    data->setText(words);
+    clipboard->setMimeData(data);
 }
 
 void RichTextView::placeCaret(QPointF scenePoint, bool selectWord) {

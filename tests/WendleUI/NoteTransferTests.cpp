@@ -4,6 +4,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QWindow>
+#include <functional>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -125,10 +126,41 @@ TEST_F(NoteWritingTest, TextDroppedOnTheNoteTakesWhatAPasteTakes) {
     EXPECT_TRUE(editor.hasFocus()) << "still writing";
 }
 
+// Words copied or cut from the note, by the keys or the text's own menu, go
+// on the clipboard as the note holds them (the text machinery's own copy
+// makes a no-break space a space, a line separator a paragraph break, a frame
+// mark U+FFFD), so that pasted back they are the same words.
+TEST_F(NoteWritingTest, WordsCopiedFromTheNoteAreTheNotesOwn) {
+    const QStringList texts{QStringLiteral("10\u00A0km"), QStringLiteral("take\u2028two"), QStringLiteral("a\uFDD0b\uFDD1"),
+                            QStringLiteral("\U0001F469\u200D\U0001F4BB\tdone\ntwo")};
+    const struct {
+        const char* way;
+        bool cut;
+        std::function<void()> take;
+    } ways[] = {{"the copy key", false, [&] { key(Qt::Key_C, Qt::ControlModifier); }},
+                {"the cut key", true, [&] { key(Qt::Key_X, Qt::ControlModifier); }},
+                {"Copy in the text's menu", false, [&] { fromTheMenu(QStringLiteral("edit-copy")); }},
+                {"Cut in the text's menu", true, [&] { fromTheMenu(QStringLiteral("edit-cut")); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            write(text);
+            key(Qt::Key_A, Qt::ControlModifier);
+            w.take();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+            key(Qt::Key_End, Qt::ControlModifier);
+            key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(note().text, w.cut ? text : text + text);
+        }
+    }
+}
+
 // Words picked in the note and dragged within it move: they leave where they
-// were, and let go on themselves they stay put.
+// were, as the note holds them (the drag offers a no-break space as a space),
+// and let go on themselves they stay put.
 TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteMove) {
-    RichEditor& editor = write("Hello big world");
+    RichEditor& editor = write(QStringLiteral("Hello big\u00A0world"));
     QMimeData data;
     data.setText(QStringLiteral("big "));
     const auto drop = [&](QPointF at) {
@@ -152,10 +184,10 @@ TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteMove) {
     const QTextLine first = editor.document()->firstBlock().layout()->lineAt(0);
     // On the picked words themselves.
     drop(editor.mapToScene(QPointF(first.cursorToX(8), first.y() + first.height() / 2)));
-    EXPECT_EQ(note().text, QStringLiteral("Hello big world"));
+    EXPECT_EQ(note().text, QStringLiteral("Hello big\u00A0world"));
     // After the last word.
     drop(QPointF(line.right() - 2, line.top() + 4));
-    EXPECT_EQ(note().text, QStringLiteral("Hello worldbig "));
+    EXPECT_EQ(note().text, QStringLiteral("Hello worldbig\u00A0"));
 }
 
 // Words picked in the note and dragged out of it, let go on the empty board:
