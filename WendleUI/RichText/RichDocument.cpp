@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace wendle::RichDocument {
@@ -71,7 +72,8 @@ QString storedOf(const QTextCharFormat& f, QString text) {
     return text;
 }
 
-RichText::Para readBlock(const QTextBlock& block) {
+// The paragraph of a block, or of its words from `from` to `to`.
+RichText::Para readBlock(const QTextBlock& block, int from = 0, int to = std::numeric_limits<int>::max()) {
     RichText::Para para;
     QTextBlock::iterator it = block.begin();
     const QTextCharFormat first = it.atEnd() ? block.charFormat() : it.fragment().charFormat();
@@ -81,9 +83,12 @@ RichText::Para readBlock(const QTextBlock& block) {
     for (; !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
+        const int start = std::max(from, fragment.position());
+        const int end = std::min(to, fragment.position() + fragment.length());
+        if (start >= end) continue;
         const QTextCharFormat f = fragment.charFormat();
         RichText::Run run = runOf(f, boldFace);
-        run.text = storedOf(f, fragment.text());
+        run.text = storedOf(f, fragment.text().mid(start - fragment.position(), end - start));
         para.runs.push_back(std::move(run));
     }
     return para;
@@ -289,19 +294,11 @@ void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
     cursor.endEditBlock();
 }
 
-QString storedText(const QTextDocument& document, int from, int to) {
-    QString text;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int start = std::max(from, fragment.position());
-            const int end = std::min(to, fragment.position() + fragment.length());
-            if (start < end) text += storedOf(fragment.charFormat(), fragment.text().mid(start - fragment.position(), end - start));
-        }
-        const int breakAt = block.position() + block.length() - 1;
-        if (block.next().isValid() && breakAt >= from && breakAt < to) text += u'\n';
-    }
-    return text;
+RichText readWords(const QTextDocument& document, int from, int to) {
+    std::vector<RichText::Para> paras;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        paras.push_back(readBlock(block, from, to));
+    return RichText(std::move(paras)).tidied();
 }
 
 RichText read(const QTextDocument& document) { return read(document, 0, document.characterCount()); }

@@ -215,15 +215,17 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
         event->acceptProposedAction();  // let go on themselves
         return;
     }
-    // Moved, they are the words as the note holds them, not as the drag offers them.
-    const QString text = moved ? selectedWords() : words.text;
+    // Moved, they are the words as the note holds them, with their looks,
+    // not as the drag offers them.
+    const RichText picked = moved ? RichDocument::readWords(*document(), cursor.selectionStart(), cursor.selectionEnd()) : RichText();
     cursor.beginEditBlock();
     if (moved) {
         if (at > cursor.selectionEnd()) at -= cursor.selectionEnd() - cursor.selectionStart();
         cursor.removeSelectedText();
     }
     cursor.setPosition(at);
-    insertPlain(cursor, text);
+    if (moved) insertWords(cursor, picked);
+    else insertPlain(cursor, words.text);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);
@@ -392,9 +394,27 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     cursor.endEditBlock();
 }
 
+void RichTextView::insertWords(QTextCursor& cursor, const RichText& words) {
+    // In the size and alignment of the paragraph they land in, as they would
+    // be stored there; a title's or a heading's face keeps no bold of its own.
+    const int start = cursor.position();
+    const RichText::Para::Size size = RichDocument::sizedOf(QTextCursor(cursor.block()).charFormat());
+    const bool centred = cursor.blockFormat().alignment().testFlag(Qt::AlignHCenter);
+    const bool boldFace = size == RichText::Para::Size::title || size == RichText::Para::Size::heading;
+    for (std::size_t k = 0; k < words.paras.size(); ++k) {
+        if (k > 0) cursor.insertBlock();
+        for (RichText::Run run : words.paras[k].runs) {
+            if (boldFace) run.b.reset();
+            RichDocument::insertText(cursor, run.text, RichDocument::runFormat(run, size, centred, ink_));
+        }
+    }
+    QTextCursor step(document());
+    RichDocument::settleStandIns(step, start, cursor.position());
+}
+
 QString RichTextView::selectedWords() const {
     const QTextCursor cursor = textCursor();
-    return RichDocument::storedText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    return RichDocument::readWords(*document(), cursor.selectionStart(), cursor.selectionEnd()).plain();
 }
 
 void RichTextView::keepCopiedWords(const QString& words) {

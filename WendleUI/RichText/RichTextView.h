@@ -84,6 +84,8 @@ private:
     // text becomes `words`, as picked before it.
     void keepCopiedWords(const QString& words);
     void insertPlain(QTextCursor& cursor, QString text);
+    // Words moved within the text, with their looks.
+    void insertWords(QTextCursor& cursor, const RichText& words);
     // After anything that may have moved the selection.
     void selectionMoved();
     Range selection() const;
