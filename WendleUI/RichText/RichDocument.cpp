@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace wendle::RichDocument {
@@ -60,7 +61,19 @@ bool isStandIn(QChar c) {
 
 std::optional<bool> onlyTrue(bool flag) { return flag ? std::optional(true) : std::nullopt; }
 
-RichText::Para readBlock(const QTextBlock& block) {
+// The stored characters of a fragment's text in these looks: a stand-in gives
+// the character it carries back. Pictures and other objects have no place in
+// a note.
+QString storedOf(const QTextCharFormat& f, QString text) {
+    text.remove(QChar::ObjectReplacementCharacter);
+    if (const auto kept = stringProperty(f, keptKey); kept && kept->size() == 1 && !standIn(kept->front(), {}).isNull())
+        for (QChar& c : text)
+            if (isStandIn(c)) c = kept->front();
+    return text;
+}
+
+// The paragraph of a block, or of its words from `from` to `to`.
+RichText::Para readBlock(const QTextBlock& block, int from = 0, int to = std::numeric_limits<int>::max()) {
     RichText::Para para;
     QTextBlock::iterator it = block.begin();
     const QTextCharFormat first = it.atEnd() ? block.charFormat() : it.fragment().charFormat();
@@ -70,15 +83,12 @@ RichText::Para readBlock(const QTextBlock& block) {
     for (; !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
+        const int start = std::max(from, fragment.position());
+        const int end = std::min(to, fragment.position() + fragment.length());
+        if (start >= end) continue;
         const QTextCharFormat f = fragment.charFormat();
-        QString text = fragment.text();
-        // Pictures and other objects have no place in a note.
-        text.remove(QChar::ObjectReplacementCharacter);
-        if (const auto kept = stringProperty(f, keptKey); kept && kept->size() == 1 && !standIn(kept->front(), {}).isNull())
-            for (QChar& c : text)
-                if (isStandIn(c)) c = kept->front();
         RichText::Run run = runOf(f, boldFace);
-        run.text = text;
+        run.text = storedOf(f, fragment.text().mid(start - fragment.position(), end - start));
         para.runs.push_back(std::move(run));
     }
     return para;
@@ -282,6 +292,13 @@ void write(QTextDocument& document, const RichText& text, const RichInk& ink) {
         }
     }
     cursor.endEditBlock();
+}
+
+RichText readWords(const QTextDocument& document, int from, int to) {
+    std::vector<RichText::Para> paras;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        paras.push_back(readBlock(block, from, to));
+    return RichText(std::move(paras)).tidied();
 }
 
 RichText read(const QTextDocument& document) { return read(document, 0, document.characterCount()); }

@@ -70,6 +70,10 @@ bool holdsKeptReturns(const QTextDocument& document, int from, int to);
 // as the text would be shown loaded anew.
 void settleStandIns(QTextCursor& step, int from, int to);
 
+// The words from `from` to `to`, paragraph by paragraph: the first and the
+// last only from and to there.
+RichText readWords(const QTextDocument& document, int from, int to);
+
 // Replaces the document's contents (and nothing else: its undo stack records
 // the change like any edit).
 void write(QTextDocument& document, const RichText& text, const RichInk& ink);

@@ -156,6 +156,10 @@ void RichTextView::takeKey(QKeyEvent* event) {
         apply(RichEdit::of(K::underline));
     } else if (event->matches(QKeySequence::Paste)) {
         pastePlain(QClipboard::Clipboard);
+    } else if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        const QString words = selectedWords();
+        QGraphicsTextItem::keyPressEvent(event);
+        keepCopiedWords(words);
     } else {
         QGraphicsTextItem::keyPressEvent(event);
         if (event->text() == QStringLiteral(" ")) typedSpace();
@@ -211,13 +215,17 @@ void RichTextView::dropEvent(QGraphicsSceneDragDropEvent* event) {
         event->acceptProposedAction();  // let go on themselves
         return;
     }
+    // Moved, they are the words as the note holds them, with their looks,
+    // not as the drag offers them.
+    const RichText picked = moved ? RichDocument::readWords(*document(), cursor.selectionStart(), cursor.selectionEnd()) : RichText();
     cursor.beginEditBlock();
     if (moved) {
         if (at > cursor.selectionEnd()) at -= cursor.selectionEnd() - cursor.selectionStart();
         cursor.removeSelectedText();
     }
     cursor.setPosition(at);
-    insertPlain(cursor, words.text);
+    if (moved) insertWords(cursor, picked);
+    else insertPlain(cursor, words.text);
     cursor.endEditBlock();
     setTextCursor(cursor);
     acceptAsCopy(event);
@@ -231,7 +239,11 @@ void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
     // breaks: its Paste pastes as the paste key does.
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
+    const QString words = selectedWords();
     for (QAction* action : menu->actions()) {
+        // Its Copy and Cut put the words on the clipboard as the keys do.
+        if (action->objectName() == QLatin1String("edit-copy") || action->objectName() == QLatin1String("edit-cut"))
+            QObject::connect(action, &QAction::triggered, this, [this, words] { keepCopiedWords(words); });
         if (action->objectName() != QLatin1String("edit-paste")) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this] {
@@ -380,6 +392,42 @@ void RichTextView::insertPlain(QTextCursor& cursor, QString text) {
     QTextCursor step(document());
     RichDocument::settleStandIns(step, start, cursor.position());
     cursor.endEditBlock();
+}
+
+void RichTextView::insertWords(QTextCursor& cursor, const RichText& words) {
+    // In the size and alignment of the paragraph they land in, as they would
+    // be stored there; a title's or a heading's face keeps no bold of its own.
+    const int start = cursor.position();
+    const RichText::Para::Size size = RichDocument::sizedOf(QTextCursor(cursor.block()).charFormat());
+    const bool centred = cursor.blockFormat().alignment().testFlag(Qt::AlignHCenter);
+    const bool boldFace = size == RichText::Para::Size::title || size == RichText::Para::Size::heading;
+    for (std::size_t k = 0; k < words.paras.size(); ++k) {
+        if (k > 0) cursor.insertBlock();
+        for (RichText::Run run : words.paras[k].runs) {
+            if (boldFace) run.b.reset();
+            RichDocument::insertText(cursor, run.text, RichDocument::runFormat(run, size, centred, ink_));
+        }
+    }
+    QTextCursor step(document());
+    RichDocument::settleStandIns(step, start, cursor.position());
+}
+
+QString RichTextView::selectedWords() const {
+    const QTextCursor cursor = textCursor();
+    return RichDocument::readWords(*document(), cursor.selectionStart(), cursor.selectionEnd()).plain();
+}
+
+void RichTextView::keepCopiedWords(const QString& words) {
+    // The text control's copy writes the words' plain text as the document
+    // shows them (a no-break space as a space, a line separator as a line
+    // feed, a stand-in as itself); the rest of what it offers stays.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* offered = clipboard->mimeData();
+    if (words.isEmpty() || !offered || !offered->hasText()) return;
+    auto* data = new QMimeData;
+    for (const QString& format : offered->formats()) data->setData(format, offered->data(format));
+    data->setText(words);
+    clipboard->setMimeData(data);
 }
 
 void RichTextView::placeCaret(QPointF scenePoint, bool selectWord) {

@@ -17,11 +17,11 @@ namespace wendle {
 // into a title, a heading, a bullet and a tick box, ticks a box on a click
 // without moving the caret, calls `escape` on Escape, takes Ctrl+B, Ctrl+I and
 // Ctrl+U, opens its own menu (cut, copy, paste...) at the caret on the Menu
-// key and Shift+F10, pastes only plain text in the typing looks (by key, by
-// its menu or by a middle click, all one way, and no more than a paste on
-// the board takes), and collects a colour
-// wheel's stream of colours over one selection into one undo step. Undo while
-// typing is the document's own.
+// key and Shift+F10, copies and cuts the characters the note holds, pastes
+// only plain text in the typing looks (by key, by its menu or by a middle
+// click, all one way, and no more than a paste on the board takes), and
+// collects a colour wheel's stream of colours over one selection into one
+// undo step. Undo while typing is the document's own.
 class RichTextView : public QGraphicsTextItem {
 public:
     explicit RichTextView(QGraphicsItem* parent = nullptr);
@@ -78,7 +78,14 @@ private:
     void typedSpace();
     bool clickedBox(QPointF at);
     void pastePlain(QClipboard::Mode mode);
+    // The picked words as the note holds them.
+    QString selectedWords() const;
+    // After the text control copied the picked words: the clipboard's plain
+    // text becomes `words`, as picked before it.
+    void keepCopiedWords(const QString& words);
     void insertPlain(QTextCursor& cursor, QString text);
+    // Words moved within the text, with their looks.
+    void insertWords(QTextCursor& cursor, const RichText& words);
     // After anything that may have moved the selection.
     void selectionMoved();
     Range selection() const;

@@ -2,8 +2,11 @@
 #include "NoteWritingTest.h"
 #include "WendleModel/ClipboardText.h"
 #include "WendleModel/WendleWords.h"
+#include "WendleUI/RichText/RichDocument.h"
 
+#include <QTextDocumentFragment>
 #include <QWindow>
+#include <functional>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -25,6 +28,43 @@ bool dropFromAnotherProgram(BoardCanvas& canvas, QMimeData& data, QPoint at) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas.viewport(), &drop);
     return drop.isAccepted();
+}
+
+// A scene point on the caret place `position` of the editor's text.
+QPointF sceneAt(RichEditor& editor, int position) {
+    const QTextBlock block = editor.document()->findBlock(position);
+    const QRectF box = editor.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    return editor.mapToScene(box.topLeft() + QPointF(line.cursorToX(position - block.position()), line.y() + line.height() / 2));
+}
+
+// The words from `from` to `to` picked, dragged by the note itself (offering
+// them as its text machinery does) and let go at a scene point on it.
+void dropPickedWords(BoardCanvas& canvas, RichEditor& editor, int from, int to, QPointF at) {
+    QTextCursor picked(editor.document());
+    picked.setPosition(from);
+    picked.setPosition(to, QTextCursor::KeepAnchor);
+    editor.setTextCursor(picked);
+    QMimeData data;
+    data.setText(picked.selection().toPlainText());
+    QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
+    event.setWidget(canvas.viewport());
+    event.setSource(canvas.viewport());
+    event.setMimeData(&data);
+    event.setScenePos(at);
+    event.setPos(editor.mapFromScene(at));
+    event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+    event.setProposedAction(Qt::MoveAction);
+    event.setDropAction(Qt::MoveAction);
+    canvas.scene()->sendEvent(&editor, &event);
+}
+
+// Each run of a document: its text and its looks.
+std::vector<std::pair<QString, QTextCharFormat>> runsOf(const QTextDocument& document) {
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+    return runs;
 }
 
 }  // namespace
@@ -125,37 +165,82 @@ TEST_F(NoteWritingTest, TextDroppedOnTheNoteTakesWhatAPasteTakes) {
     EXPECT_TRUE(editor.hasFocus()) << "still writing";
 }
 
+// Words copied or cut from the note, by the keys or the text's own menu, go
+// on the clipboard as the note holds them (the text machinery's own copy
+// makes a no-break space a space, a line separator a paragraph break, a frame
+// mark U+FFFD), so that pasted back they are the same words.
+TEST_F(NoteWritingTest, WordsCopiedFromTheNoteAreTheNotesOwn) {
+    const QStringList texts{QStringLiteral("10\u00A0km"), QStringLiteral("take\u2028two"), QStringLiteral("a\uFDD0b\uFDD1"),
+                            QStringLiteral("\U0001F469\u200D\U0001F4BB\tdone\ntwo")};
+    const struct {
+        const char* way;
+        bool cut;
+        std::function<void()> take;
+    } ways[] = {{"the copy key", false, [&] { key(Qt::Key_C, Qt::ControlModifier); }},
+                {"the cut key", true, [&] { key(Qt::Key_X, Qt::ControlModifier); }},
+                {"Copy in the text's menu", false, [&] { fromTheMenu(QStringLiteral("edit-copy")); }},
+                {"Cut in the text's menu", true, [&] { fromTheMenu(QStringLiteral("edit-cut")); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            write(text);
+            key(Qt::Key_A, Qt::ControlModifier);
+            w.take();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+            key(Qt::Key_End, Qt::ControlModifier);
+            key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(note().text, w.cut ? text : text + text);
+        }
+    }
+}
+
 // Words picked in the note and dragged within it move: they leave where they
-// were, and let go on themselves they stay put.
+// were, as the note holds them (the drag offers a no-break space as a space),
+// and let go on themselves they stay put.
 TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteMove) {
-    RichEditor& editor = write("Hello big world");
-    QMimeData data;
-    data.setText(QStringLiteral("big "));
-    const auto drop = [&](QPointF at) {
-        QTextCursor picked(editor.document());
-        picked.setPosition(6);
-        picked.setPosition(10, QTextCursor::KeepAnchor);
-        editor.setTextCursor(picked);
-        QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
-        event.setWidget(canvas->viewport());
-        event.setSource(canvas->viewport());
-        event.setMimeData(&data);
-        event.setScenePos(at);
-        event.setPos(editor.mapFromScene(at));
-        event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
-        event.setProposedAction(Qt::MoveAction);
-        event.setDropAction(Qt::MoveAction);
-        canvas->scene()->sendEvent(&editor, &event);
-        settle();
-    };
-    const QRectF line = editor.sceneBoundingRect();
-    const QTextLine first = editor.document()->firstBlock().layout()->lineAt(0);
+    RichEditor& editor = write(QStringLiteral("Hello big\u00A0world"));
     // On the picked words themselves.
-    drop(editor.mapToScene(QPointF(first.cursorToX(8), first.y() + first.height() / 2)));
-    EXPECT_EQ(note().text, QStringLiteral("Hello big world"));
+    dropPickedWords(*canvas, editor, 6, 10, sceneAt(editor, 8));
+    settle();
+    EXPECT_EQ(note().text, QStringLiteral("Hello big\u00A0world"));
     // After the last word.
-    drop(QPointF(line.right() - 2, line.top() + 4));
-    EXPECT_EQ(note().text, QStringLiteral("Hello worldbig "));
+    dropPickedWords(*canvas, editor, 6, 10, sceneAt(editor, 15));
+    settle();
+    EXPECT_EQ(note().text, QStringLiteral("Hello worldbig\u00A0"));
+}
+
+// Words dragged within the note keep their looks, in the size of the
+// paragraph they land in: shown as the note is stored, and as it shows
+// loaded anew. One Undo puts them back as they were.
+TEST_F(NoteWritingTest, WordsDraggedWithinTheNoteKeepTheirLooks) {
+    const QString rust = QStringLiteral("rust"), yellow = QStringLiteral("yellow");
+    const TextRun big(QStringLiteral("big"), true, {}, true, {}, rust, yellow);
+    const RichText before({Para(Size::title, {}, {plain("Cast")}), Para({}, {}, {plain("call "), big, plain(" now")})});
+    struct Case {
+        const char* where;
+        int at;
+        RichText after;
+    };
+    const std::vector<Case> cases{
+        {"to the end of their paragraph", 17,
+         RichText({Para(Size::title, {}, {plain("Cast")}), Para({}, {}, {plain("call  now"), big})})},
+        {"into the title", 4,
+         RichText({Para(Size::title, {}, {plain("Cast"), TextRun(QStringLiteral("big"), {}, {}, true, {}, rust, yellow)}),
+                   Para({}, {}, {plain("call  now")})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        RichEditor& editor = write(before.plain(), before);
+        dropPickedWords(*canvas, editor, 10, 13, sceneAt(editor, c.at));
+        settle();
+        EXPECT_EQ(stored(), c.after);
+        QTextDocument anew;
+        RichDocument::write(anew, stored(), editor.ink());
+        EXPECT_TRUE(runsOf(*editor.document()) == runsOf(anew)) << "shown as loaded anew";
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 // Words picked in the note and dragged out of it, let go on the empty board:

@@ -103,17 +103,19 @@ protected:
     }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(canvas.get(), key, mods); }
     // Paste from the text's own menu, opened by a secondary click on the words.
-    void pasteFromTheMenu() {
+    void pasteFromTheMenu() { fromTheMenu(QStringLiteral("edit-paste")); }
+    // The item of the text's own menu ("edit-copy", "edit-paste"...), opened
+    // by a secondary click on the words.
+    void fromTheMenu(const QString& item) {
         RichEditor* editor = editorNow();
         ASSERT_TRUE(editor);
         QPointer<QMenu> menu = rightClick(editor->mapToScene(QPointF(4, editor->boundingRect().height() / 2)));
         ASSERT_TRUE(menu) << "the text's menu opens";
         const QList<QAction*> actions = menu->actions();
-        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
-            return a->isEnabled() && a->text().remove(u'&').startsWith(QLatin1String("Paste"));
-        });
-        ASSERT_NE(paste, actions.end()) << "with Paste";
-        (*paste)->trigger();
+        const auto found = std::find_if(actions.begin(), actions.end(),
+                                        [&](QAction* a) { return a->isEnabled() && a->objectName() == item; });
+        ASSERT_NE(found, actions.end()) << "with " << item.toStdString();
+        (*found)->trigger();
         if (menu) menu->close();
     }
     const FreeCard& note() const { return model->boardHandle(id(1))->free.front(); }
