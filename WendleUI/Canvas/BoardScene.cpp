@@ -177,7 +177,13 @@ void BoardScene::follow() {
     followBackdrop(board);
     // A sheet and paper show nothing picked.
     const std::set<QUuid> picked = forClients() ? std::set<QUuid>() : pickedIds(model_);
-    followSections(board);
+    // A board away on the other computer cannot take the room its call
+    // sheets' rows need: its sections are drawn from a copy that has it.
+    const std::optional<Board> roomy = model_.isAway(board_) && !forClients()
+                                           ? std::optional(CallSheets::withRoomForRows(board, model_.settings(), false))
+                                           : std::nullopt;
+    const Board& drawn = roomy ? *roomy : board;
+    followSections(drawn);
     writing_->follow();
     heroBoxes_->follow();
     shotGrids_->follow();
@@ -192,7 +198,7 @@ void BoardScene::follow() {
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     hint_->setVisible(board.sections.empty() && board.free.empty() && !sheet_ && !printing_);
-    followExtent(board);
+    followExtent(drawn);
     if (printing_) followPaperCaching();
 }
 

@@ -65,8 +65,9 @@ BoardScene::Followed BoardScene::followedNow() const {
 }
 
 bool BoardScene::followCardEdits(const std::shared_ptr<const Board>& handle, const Followed& now) {
-    // Paper takes every item's cache away after the whole way.
-    if (!shown_ || handle == shown_ || !(now == followed_) || printing_) return false;
+    // Paper takes every item's cache away after the whole way; a board away
+    // is drawn with room for its call sheets the whole way.
+    if (!shown_ || handle == shown_ || !(now == followed_) || printing_ || model_.isAway(board_)) return false;
     const Board& was = *shown_;
     const Board& is = *handle;
     if (was.free.size() != is.free.size() || !sameBesidesEdits(was, is)) return false;

@@ -254,11 +254,11 @@ void CallSheets::growToRows(BoardSection& section, const Board& board, const QSt
     if (sectionHeight(section, &board) < needed) section.height = needed;
 }
 
-Board CallSheets::withRoomForClients(const Board& board, const StudioSettings& settings) {
+Board CallSheets::withRoomForRows(const Board& board, const StudioSettings& settings, bool forClients) {
     Board shown = board;
     for (BoardSection& section : shown.sections) {
         if (section.kind != SectionKind::logistics) continue;
-        const CallSheetLayout::Facts facts = sheetFacts(settings, section, board, true);
+        const CallSheetLayout::Facts facts = sheetFacts(settings, section, board, forClients);
         const double needed =
             CallSheetLayout::naturalHeight(facts, sectionWidth(section, board)) + SectionSize::titleStrip;
         if (sectionHeight(section, &board) < needed) section.height = needed;

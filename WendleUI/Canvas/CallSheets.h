@@ -44,9 +44,10 @@ public:
     // width, within the same undo step (when shown: with none).
     void makeRoom(const QUuid& section, const QUuid& board);
     // A copy of the board whose call sheets are each at least as tall as the
-    // rows a client sees need at their width: a read-only view cannot make
+    // rows shown need at their width (those a client sees, or every row kept
+    // on a board away on the other computer): a read-only view cannot make
     // that room on the board itself.
-    static Board withRoomForClients(const Board& board, const StudioSettings& settings);
+    static Board withRoomForRows(const Board& board, const StudioSettings& settings, bool forClients);
 
 private:
     void followEditor(CallSheetItem& sheet);

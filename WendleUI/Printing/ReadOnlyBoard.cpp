@@ -18,7 +18,7 @@ ReadOnlyBoard::ReadOnlyBoard(WendleModel& model, Sheet sheet)
 ReadOnlyBoard::~ReadOnlyBoard() = default;
 
 Sheet ReadOnlyBoard::sheetOf(const WendleModel& model, const Board& board, const CardHeights& heights) {
-    return SheetLayout::of(CallSheets::withRoomForClients(board, model.settings()), model.settings(), heights);
+    return SheetLayout::of(CallSheets::withRoomForRows(board, model.settings(), true), model.settings(), heights);
 }
 
 QRectF ReadOnlyBoard::fitted(const QRectF& target) const {

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/CallSheet/CallSheetItem.h"
 #include "WendleUI/Canvas/CallSheets.h"
@@ -109,6 +110,11 @@ protected:
         settle();
     }
     const BoardSection& stored() const { return model->boardHandle(id(1))->sections.front(); }
+    QByteArray boardsFile() const {
+        QFile file(dir.path() + QStringLiteral("/store/boards.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
     QString text(const QString& key) const { return stored().text.count(key) ? stored().text.at(key) : QString(); }
 
     std::unique_ptr<BoardCanvas> canvas;
@@ -541,12 +547,7 @@ TEST_F(CallSheetTest, AClientsPreviewOfAShortCallSheetShowsEveryRow) {
     WendleModel& m = makeModel({sheetBoard(section)});
     settle();
     const Board before = *m.boardHandle(id(1));
-    const auto fileBytes = [this] {
-        QFile file(dir.path() + QStringLiteral("/store/boards.json"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    };
-    const QByteArray file = fileBytes();
+    const QByteArray file = boardsFile();
 
     PreviewCanvas preview(m);
     showAt(preview, {1200, 900});
@@ -564,5 +565,44 @@ TEST_F(CallSheetTest, AClientsPreviewOfAShortCallSheetShowsEveryRow) {
 
     EXPECT_EQ(*m.boardHandle(id(1)), before);
     EXPECT_FALSE(m.canUndo());
-    EXPECT_EQ(fileBytes(), file);
+    EXPECT_EQ(boardsFile(), file);
+}
+
+// A board away on the other computer shows a call sheet stored shorter than
+// its rows as tall as them, and the whole board can be scrolled to its last
+// row; nothing is written to the board, its undo or its file. Taken back, the
+// section grows to its rows on the board as any section opened short does.
+TEST_F(CallSheetTest, ABoardAwayShowsEveryRowOfAShortCallSheet) {
+    QStringList people;
+    for (int i = 0; i < 40; ++i) people << QStringLiteral("Person %1 \u00B7 extra").arg(i);
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("talent"), people.join('\n')}});
+    section.height = 300;
+    const Board b = sheetBoard(section);
+    WendleModel& m = makeModel({b});
+    m.handoff().setAway(b.id, BoardAway{Date::now()});
+    settle();
+    ASSERT_TRUE(m.isAway(b.id));
+    const Board before = *m.boardHandle(b.id);
+    const QByteArray file = boardsFile();
+
+    m.setScreen(WendleModel::Screen::board(b.id));
+    canvas = std::make_unique<BoardCanvas>(m);
+    showAt(*canvas, {1400, 900});
+    canvas->showBoard(b.id);
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent", "kit", "tone"}));
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    const QRectF frame = canvas->boardScene().sectionItem(sheetSection())->frame();
+    EXPECT_GT(frame.height(), 300);
+    EXPECT_EQ(frame.topLeft(), QPointF(100, 100));
+    EXPECT_GE(canvas->boardScene().sceneRect().bottom(), frame.bottom());
+    EXPECT_EQ(*m.boardHandle(b.id), before);
+    EXPECT_FALSE(m.canUndo());
+    EXPECT_EQ(boardsFile(), file);
+
+    m.handoff().setAway(b.id, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return stored().height > 300; }));
+    EXPECT_FALSE(m.canUndo());
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
 }
