@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -136,6 +137,10 @@ public:
     static constexpr QKeyCombination quitKey = Qt::CTRL | Qt::Key_Q;
     // The Settings… item's key, also the same in every window of the program.
     static constexpr QKeyCombination settingsKey = Qt::CTRL | Qt::Key_Comma;
+    // What the program does on quitNow: its event loop ends without asking
+    // the windows first, since a window that closes only by its own answer
+    // (a message waiting for its "OK") would keep it running.
+    static void endEventLoop() { QCoreApplication::exit(0); }
     QMessageBox* quitAlert() const { return quitAlert_; }
     QMessageBox* unsavedBoardsAlert() const { return unsavedAlert_; }
     bool quitting() const { return stopStarted_.has_value(); }

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     // And the offload area's catalog opened and its first state read.
     options.model.readAhead = StartUpOffload::read(options.model.catalogPath);
     AppDelegate delegate(std::move(options));
-    QObject::connect(&delegate, &AppDelegate::quitNow, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&delegate, &AppDelegate::quitNow, &app, &AppDelegate::endEventLoop, Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::arrived, &delegate, &AppDelegate::secondLaunch);
 
     // SIGTERM, SIGINT, SIGHUP: no one to ask; copies are stopped and waited
