@@ -139,7 +139,7 @@ public:
             if (!(second.usePresets && chosen.shoots.size() >= second.shoots.size())) chosen = std::move(second);
         }
         chosen.cameras = cameraTally(chosen);
-        checkDrive();
+        checkDrive(false);
         if (left_) throw ReadOnlyFile::ReadError::cannotOpen(mount_, *left_);
 
         Progress last;
@@ -169,17 +169,19 @@ private:
         return MountPlace::of(path, MountPlace::Last::followed);
     }
 
-    // Asked after a read that failed, and once at the end: the drive left when
-    // its mount point is no longer the volume the scan began on, or its top can
-    // no longer be listed because it is gone. What was read by then is part of
-    // a drive, never its layout, so the walk ends and the scan fails.
-    void checkDrive() const {
+    // Asked after a read that failed (`listTop`), and once at the end: the
+    // drive left when its mount point is no longer the volume the scan began
+    // on, or, after a failed read, its top can no longer be listed because it
+    // is gone. What was read by then is part of a drive, never its layout, so
+    // the walk ends and the scan fails.
+    void checkDrive(bool listTop) const {
         if (left_ || !start_) return;
         const auto now = placeOf(mount_);
         if (!now || !now->sameVolume(*start_)) {
             left_ = ENODEV;
             return;
         }
+        if (!listTop) return;
         try {
             ReadOnlyFile::list(mount_);
         } catch (const ReadOnlyFile::ReadError& e) {
@@ -195,7 +197,7 @@ private:
         Listing out;
         auto names = FolderListing::list(full(relative));
         if (!names) {
-            checkDrive();
+            checkDrive(true);
             return out;
         }
         Text::sortPlain(*names);
@@ -205,7 +207,7 @@ private:
             const QString path = full(relative.isEmpty() ? name : relative + u'/' + name);
             const auto info = ReadOnlyFile::info(path);
             if (!info) {
-                checkDrive();
+                checkDrive(true);
                 continue;
             }
             if (info->kind == ReadOnlyFile::Info::Kind::directory) {
