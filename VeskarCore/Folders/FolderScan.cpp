@@ -4,8 +4,10 @@
 #include "VeskarCore/Folders/FolderListing.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaRules.h"
+#include "Platform/MountPlace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <map>
 
@@ -127,6 +129,7 @@ public:
     Result run() {
         const WorkContext::Binding bound(work_);
         work_.setTotal(0);
+        start_ = placeOf(mount_);
         const bool unreadable = !FolderListing::list(mount_).has_value();
         walk(QString(), 0);
 
@@ -136,6 +139,8 @@ public:
             if (!(second.usePresets && chosen.shoots.size() >= second.shoots.size())) chosen = std::move(second);
         }
         chosen.cameras = cameraTally(chosen);
+        checkDrive(false);
+        if (left_) throw ReadOnlyFile::ReadError::cannotOpen(mount_, *left_);
 
         Progress last;
         last.folders = folders_;
@@ -153,7 +158,37 @@ public:
 private:
     QString full(const QString& relative) const { return relative.isEmpty() ? mount_ : mount_ + u'/' + relative; }
 
-    bool isCancelled() const { return work_.stopRequested(); }
+    bool isCancelled() const { return left_ || work_.stopRequested(); }
+
+    // Which volume a path is on, by the mount id never given again where the
+    // system has one: a drive unplugged and plugged back in is not taken for
+    // the mount it had.
+    static std::optional<MountPlace> placeOf(const QString& path) {
+        auto unique = MountPlace::of(path, MountPlace::Last::followed, MountPlace::Ids::unique);
+        if (unique && unique->mount) return unique;
+        return MountPlace::of(path, MountPlace::Last::followed);
+    }
+
+    // Asked after a read that failed (`listTop`), and once at the end: the
+    // drive left when its mount point is no longer the volume the scan began
+    // on, or, after a failed read, its top can no longer be listed because it
+    // is gone. What was read by then is part of a drive, never its layout, so
+    // the walk ends and the scan fails.
+    void checkDrive(bool listTop) const {
+        if (left_ || !start_) return;
+        const auto now = placeOf(mount_);
+        if (!now || !now->sameVolume(*start_)) {
+            left_ = ENODEV;
+            return;
+        }
+        if (!listTop) return;
+        try {
+            ReadOnlyFile::list(mount_);
+        } catch (const ReadOnlyFile::ReadError& e) {
+            const int error = e.errorNumber();
+            if (error == ENOENT || error == EIO || error == ENODEV) left_ = error;
+        }
+    }
     void report(const Progress& p) const {
         if (progress_) progress_(p);
     }
@@ -161,14 +196,20 @@ private:
     Listing listFolder(const QString& relative) const {
         Listing out;
         auto names = FolderListing::list(full(relative));
-        if (!names) return out;
+        if (!names) {
+            checkDrive(true);
+            return out;
+        }
         Text::sortPlain(*names);
         for (const QString& name : *names) {
             if (name.startsWith(u'.')) continue;
             if (relative.isEmpty() && reservedTopNames().contains(name)) continue;
             const QString path = full(relative.isEmpty() ? name : relative + u'/' + name);
             const auto info = ReadOnlyFile::info(path);
-            if (!info) continue;
+            if (!info) {
+                checkDrive(true);
+                continue;
+            }
             if (info->kind == ReadOnlyFile::Info::Kind::directory) {
                 out.subfolders << name;
             } else if (info->kind == ReadOnlyFile::Info::Kind::file) {
@@ -316,6 +357,8 @@ private:
     QSet<QString> clients_;
     QSet<QString> years_;
     std::vector<ListedFolder> listed_;
+    std::optional<MountPlace> start_;  // the drive's volume as the scan began; none when unreadable
+    mutable std::optional<int> left_;  // the drive left: the error number the scan fails with
 };
 
 }  // namespace

@@ -75,6 +75,9 @@ bool looksLikeCameraFolder(const QString& name);
 // `work`: its progress counts the folders visited (the total is not known),
 // naming each; a stop request ends the walk at the next folder and the result
 // is learnt from what was found by then (with one last report).
+// Throws ReadOnlyFile::ReadError::cannotOpen(mount, errno) when the drive left
+// while it was read (its mount point no longer the volume it began on, or its
+// top gone: ENOENT, EIO, ENODEV): what was read by then is not its layout.
 Result scan(const QString& mount, int maxDepth, Date now, const std::function<void(const Progress&)>& progress,
             const WorkContext& work = {});
 

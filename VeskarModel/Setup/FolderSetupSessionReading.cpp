@@ -1,7 +1,9 @@
 #include "VeskarModel/Setup/FolderSetupSession.h"
 
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Setup/SetupServices.h"
 
+#include "Common/Log.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarCore/Folders/FolderListing.h"
 #include "VeskarCore/Shoots/ShootListing.h"
@@ -34,7 +36,8 @@ void FolderSetupSession::setupRead() {
     const QString mountPoint = *mount;
     const QString drive = setup_->drive;
     const Date today = services_.now();
-    auto found = std::make_shared<FolderScan::Result>();
+    // None when the drive left while it was read: part of a drive is not its layout.
+    auto found = std::make_shared<std::optional<FolderScan::Result>>();
     StopFlags* flags = &services_.stopFlags();
     // The scan reports from its own thread; each report is posted here and kept
     // only while this scan is still the one the set-up wants.
@@ -51,7 +54,11 @@ void FolderSetupSession::setupRead() {
     const Task scan = QtConcurrent::run(&services_.setupPool(), [mountPoint, today, report, found, flags, key] {
         WorkContext work;
         work.stopWhen([flags, key] { return flags->shouldStop(key); });
-        *found = FolderScan::scan(mountPoint, 8, today, report, work);
+        try {
+            *found = FolderScan::scan(mountPoint, 8, today, report, work);
+        } catch (const ReadOnlyFile::ReadError&) {
+            Log::passedOver(modelLog(), QStringLiteral("scanning the folders of ") + mountPoint);
+        }
     });
     scan_ = scan;
     Tasks::afterDone(this, scan, [this, g, drive, key, found] {
@@ -61,8 +68,8 @@ void FolderSetupSession::setupRead() {
         emit changed(Part::scans);
         if (generation_ != g) return;
         scan_.reset();
-        if (stopped || !setup_ || setup_->drive != drive) return;
-        setup_->result = *found;
+        if (stopped || !*found || !setup_ || setup_->drive != drive) return;
+        setup_->result = **found;
         tell();
     });
 }

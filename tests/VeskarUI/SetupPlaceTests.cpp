@@ -17,7 +17,12 @@
 #include "VeskarUI/Setup/PlacePage.h"
 #include "VeskarUI/Setup/ReviewPage.h"
 
+#include "HeldStep.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
+
 #include <QCheckBox>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -475,6 +480,58 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
     click(p->findChildren<LinkButton*>("crumb").first(), Qt::LeftButton);
     EXPECT_TRUE(setup().browse.isEmpty());
     EXPECT_EQ(s(message(p)), "Plug in FAKE-WORK to see its folders.");
+}
+
+// The drive pulled out while its folders are scanned (held at its last top
+// folder, the mount taken away at once as the desktop does when a drive goes):
+// the scan that ends is dropped, so the page offers no layout learned from the
+// folders read before it went, neither then nor once the drive is back; the
+// picker asks for the drive. The whole drive follows no one pattern.
+TEST_F(PlacePageTest, ADrivePulledOutWhileScannedOffersNoLayoutFromPartOfIt) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(makeTree(point, {"Zeta/Archive/2019-05-01 One/clip.MOV", "Zeta/Archive/2019-06-01 Two/clip.MOV",
+                                 "Zeta/Archive/2019-07-01 Three/clip.MOV", "Zeta/Archive/2019-08-01 Four/clip.MOV"}));
+    AppModel& m = openOn(work);
+    m.setup().setupPlace(Place::existing({}));
+    SetupWindow w(m);
+    ASSERT_TRUE(w.page<PlacePage>());
+    const auto block = [&]() { return w.page<PlacePage>()->findChild<QWidget*>("scanBlock"); };
+    ASSERT_TRUE(scanned());
+    ASSERT_TRUE(listed());
+    ASSERT_FALSE(m.setup().setupFound());
+
+    std::function<void(const QString&)> seam;
+    const auto hold = HeldStep::atFirst(seam);
+    ReadOnlyFile::setListingHook([&seam, zeta = point + "/Zeta"](const QString& folder) {
+        if (folder == zeta) seam(folder);
+    });
+    const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+    m.setup().setupRead();
+    ASSERT_TRUE(hold->reached.tryAcquire(1, 60000));
+    QProcess pull;
+    pull.start(QStringLiteral("umount"), {QStringLiteral("-l"), point});
+    const bool pulled = pull.waitForFinished(10000) && pull.exitCode() == 0;
+    hold->goOn.release();
+    ASSERT_TRUE(pulled);
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, drive.uuid) && m.setup().setupScansRunning() == 0; }));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(setup().result);
+    EXPECT_FALSE(m.setup().setupFound());
+    EXPECT_FALSE(block());
+    FolderPicker* p = w.page<PlacePage>()->picker();
+    click(p->findChildren<LinkButton*>("crumb").first(), Qt::LeftButton);
+    EXPECT_EQ(s(message(p)), "Plug in FAKE-WORK to see its folders.");
+
+    ASSERT_TRUE(work.volume->remount());
+    emit events().mounted(point);
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, drive.uuid) != nullptr; }));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(setup().result);
+    EXPECT_FALSE(m.setup().setupFound());
+    EXPECT_FALSE(block());
 }
 
 }  // namespace

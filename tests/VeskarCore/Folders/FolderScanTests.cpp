@@ -7,6 +7,7 @@
 #include "VeskarCore/Files/WorkLog.h"
 
 #include <QDate>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
@@ -297,4 +298,41 @@ TEST(FolderScan, AStopEndsTheSearchForMediaToo) {
     EXPECT_EQ(listedAfterStop, QStringList{});
     EXPECT_TRUE(s.result.shoots.empty());
     EXPECT_EQ(s.reports.back().reading, "");
+}
+
+// A drive pulled out while it is scanned (the mount taken away at once, as the
+// desktop does when a drive goes, though a folder is still open on it): what
+// was read by then is part of the drive, never its layout, so the scan fails.
+// Held at a folder the walk lists before its last, or at the last one (no
+// listing fails after it, only the facts of its entries).
+TEST(FolderScan, ADriveThatLeavesWhileScannedFailsTheScan) {
+    for (const char* heldAt : {"Clients/Acme", "Jobs"}) {
+        SCOPED_TRACE(heldAt);
+        TestVolumes::Volume v(TestVolumes::Volume::Type::ext4);
+        if (!v.ok()) GTEST_SKIP() << v.skipReason();
+        const QString drive = v.mountPoint();
+        makeTree(drive, scanProject("Clients/Acme/2025-03-03 Promo", {"FX3"}) +
+                            scanProject("Clients/Acme/2025-04-10 Launch", {"FX3"}) +
+                            scanProject("Clients/Beta/2025-05-20 Wedding", {"FX3"}) +
+                            scanProject("Jobs/2024/Gamma/2024-09-01 Film", {"FX3"}) +
+                            scanProject("Jobs/2024/Delta/2024-10-01 Gala", {"FX3"}));
+        ASSERT_EQ(scan(drive).result.total(), 5);
+
+        bool pulled = false;
+        ReadOnlyFile::setListingHook([&](const QString& folder) {
+            if (folder != drive + "/" + heldAt || pulled) return;
+            QProcess p;
+            p.start(QStringLiteral("umount"), {QStringLiteral("-l"), drive});
+            pulled = p.waitForFinished(10000) && p.exitCode() == 0;
+        });
+        const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+        try {
+            const Result r = scan(drive).result;
+            ADD_FAILURE() << "a scan of part of the drive passed as its layout: " << r.total() << " projects";
+        } catch (const ReadOnlyFile::ReadError& e) {
+            EXPECT_EQ(e.kind(), ReadOnlyFile::ReadError::Kind::cannotOpen);
+            EXPECT_EQ(e.path(), drive);
+        }
+        EXPECT_TRUE(pulled);
+    }
 }
