@@ -98,6 +98,26 @@ QStringList keptAsTheyWere(const DriveScanning::VolumeWalk& walk) {
     return kept;
 }
 
+// On a working drive, an entry the walk passed over that no row stands for (a
+// name that is not text, a file whose facts the drive refuses) is still there
+// and on no backup: it gets a row that counts, without a fingerprint, so its
+// folder and project never read as backed up or as also on another drive. A
+// file found under the same text takes its path.
+void holdPassedOver(const DriveScanning::VolumeWalk& walk, Rows& rows) {
+    for (const QString& path : walk.skipped) {
+        if (rows.count(path)) continue;
+        const QString prefix = path + QLatin1Char('/');
+        if (const auto under = rows.lower_bound(prefix); under != rows.end() && under->first.startsWith(prefix))
+            continue;
+        FileRecord row;
+        row.drive = walk.uuid;
+        row.path = path;
+        row.kind = MediaRules::kind(path);
+        row.counts = true;
+        rows[path] = row;
+    }
+}
+
 // Each file the walk found becomes a row: the catalog's own when the file is
 // unchanged, else a new one that counts until judged.
 void takeFound(const DriveScanning::VolumeWalk& walk, const Rows& atStart, Rows& rows,
@@ -295,6 +315,7 @@ DriveScanner::Report DriveScanner::scan(const QString& givenMountPoint, const Op
     QSet<QString> marks;
     DriveScanning::CardWork work{mountPoint, rows, walk.unreadableFolders, walk.namesNotText, marks};
     if (card) DriveScanning::markUnreadable(walk.skipped, uuid, work);
+    if (role == DriveRole::working) holdPassedOver(walk, rows);
     takeFound(walk, atStart, rows, report);
     const QStringList removed = removedPaths(atStart, rows, known);
     report.removed = static_cast<int>(removed.size());

@@ -8,19 +8,6 @@ namespace {
 
 using namespace ScanHelpers;
 
-// The bytes of a name that read, as text, as `asText` with U+FFFD in place of 0xFF.
-QByteArray notText(const QString& asText) { return QFile::encodeName(asText).replace("\xef\xbf\xbd", "\xff"); }
-
-// Writes a file under the raw name `rel` (relative to `root`).
-void putRaw(const QString& root, const QByteArray& rel, qint64 size, int seed) {
-    const QByteArray path = QFile::encodeName(root) + '/' + rel;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << path.toStdString();
-    const QByteArray content = bytes(size, seed);
-    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-    ::close(fd);
-}
-
 void renameRaw(const QString& root, const QByteArray& from, const QByteArray& to) {
     const QByteArray base = QFile::encodeName(root) + '/';
     ASSERT_EQ(std::rename((base + from).constData(), (base + to).constData()), 0);
@@ -41,7 +28,8 @@ Status statusOf(const Check1Result& check, const QString& path) {
 // copy overwritten with a file of its old bytes beside it, the second renamed
 // to such a name, the folder of the third renamed so, and the fourth left
 // alone beside a file of other bytes. No row keeps a fingerprint of bytes no
-// longer under its path, the clips of the first three are not called copied,
+// longer under its path (one without a fingerprint holds an entry no other
+// file's path reaches), the clips of the first three are not called copied,
 // and the fourth still is.
 TEST(DriveScanner, NamesNotTextOnAWorkingDriveKeepNoFingerprintOfAnotherFile) {
     CardBesideDrive both;
@@ -78,7 +66,13 @@ TEST(DriveScanner, NamesNotTextOnAWorkingDriveKeepNoFingerprintOfAnotherFile) {
     ASSERT_TRUE(now);
     EXPECT_EQ(now->size, 200'000);
     EXPECT_EQ(now->hash, Fingerprint::ofFile(wm + "/Footage/" + overwritten, 200'000)) << "its own bytes'";
-    EXPECT_FALSE(catalog.file(workUUID, "Footage/" + renamed)) << "no path reaches it";
+    // The file renamed and the folder are there and on no backup: each is held
+    // by a row of its own, without a fingerprint.
+    for (const QString& held : {"Footage/" + renamed, day}) {
+        const std::optional<FileRecord> row = catalog.file(workUUID, held);
+        ASSERT_TRUE(row && row->counts) << held.toStdString();
+        EXPECT_FALSE(row->hash) << held.toStdString();
+    }
     EXPECT_FALSE(catalog.file(workUUID, day + "/" + inFolder)) << "no path reaches it";
     const std::optional<FileRecord> alone = catalog.file(workUUID, "Footage/" + leftAlone);
     ASSERT_TRUE(alone);

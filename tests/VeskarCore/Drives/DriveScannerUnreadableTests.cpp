@@ -12,25 +12,6 @@ namespace {
 
 using namespace ScanHelpers;
 
-// Clears the inode of the file at `rel` with the volume unmounted: its folder
-// still lists its name, and the file system refuses its facts as damaged.
-void clearInode(TestVolumes::Volume& volume, const QString& rel) {
-    const QString full = volume.mountPoint() + "/" + rel;
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(full).constData(), &st), 0);
-    ASSERT_TRUE(volume.unmount());
-    QProcess clear;
-    clear.start("debugfs", {"-w", "-R", QString("clri <%1>").arg(st.st_ino), volume.device()});
-    ASSERT_TRUE(clear.waitForFinished(30000));
-    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
-    ASSERT_TRUE(volume.remount());
-    ASSERT_TRUE(ReadOnlyFile::list(QFileInfo(full).path()).contains(rel.section('/', -1)));
-    struct statx refused {};
-    ASSERT_NE(::statx(AT_FDCWD, QFile::encodeName(full).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &refused), 0);
-    EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
-    ASSERT_FALSE(ReadOnlyFile::info(full));
-}
-
 // An ext4 volume mounted where the unprivileged user can reach it. Without
 // udev links its UUID is read from the device itself, as it is for a user
 // whose card reader gives them access to it.
@@ -159,7 +140,8 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
 
 // A folder that can be read but not searched (r--) lists its names, and each
 // entry, whose facts cannot be had, is passed over: a card marks the files it
-// cannot read, a working drive counts them skipped. Neither takes the folder
+// cannot read, a working drive counts them skipped and holds each by a row
+// (a file there that no backup holds). Neither takes the folder
 // itself for one it cannot list.
 TEST(DriveScanner, AFolderThatCanBeReadButNotSearchedListsItsEntriesAsPassedOver) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
@@ -195,7 +177,8 @@ TEST(DriveScanner, AFolderThatCanBeReadButNotSearchedListsItsEntriesAsPassedOver
         EXPECT_EQ(seen, role == DriveRole::card
                             ? "skipped 2, DCIM/100TEST/IMG_0001.JPG, DCIM/SEEONLY/IMG_0200.JPG unreadable, "
                               "DCIM/SEEONLY/IMG_0201.JPG unreadable"
-                            : "skipped 2, DCIM/100TEST/IMG_0001.JPG");
+                            : "skipped 2, DCIM/100TEST/IMG_0001.JPG, DCIM/SEEONLY/IMG_0200.JPG, "
+                              "DCIM/SEEONLY/IMG_0201.JPG");
     }
     ::chmod(QFile::encodeName(mp + "/DCIM/SEEONLY").constData(), 0755);
 }

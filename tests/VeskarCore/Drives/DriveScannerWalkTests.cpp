@@ -203,8 +203,8 @@ TEST(DriveScannerWalk, ADeepVolumeIsWalkedWithFewDescriptors) {
 }
 
 // Entries whose path (mount point included) is longer than the system takes
-// are passed over, counted as skipped, and nothing below them is walked; the
-// rest of the chain is catalogued.
+// are passed over, counted as skipped and held by rows of their own, and
+// nothing below them is walked; the rest of the chain is catalogued.
 TEST(DriveScannerWalk, EntriesPastThePathLimitArePassedOver) {
     TestVolumes::Volume volume(Type::ext4);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
@@ -235,8 +235,13 @@ TEST(DriveScannerWalk, EntriesPastThePathLimitArePassedOver) {
         const auto fits = [&](const QString& name) { return here + 1 + name.size() < PATH_MAX; };
         if (here < PATH_MAX) {
             for (const QString& name : {file, folder}) {
-                if (!fits(name)) ++expectedSkipped;
-                else if (name == file) expected << (rel.isEmpty() ? file : rel + "/" + file);
+                const QString path = rel.isEmpty() ? name : rel + "/" + name;
+                if (!fits(name)) {
+                    ++expectedSkipped;
+                    expected << path;  // held by a row: a working drive's file that no backup holds
+                } else if (name == file) {
+                    expected << path;
+                }
             }
         }
         rel = rel.isEmpty() ? folder : rel + "/" + folder;

@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -90,6 +91,38 @@ inline DriveScanner::Options as(DriveRole role) {
     o.role = role;
     o.fingerprintCard = false;
     return o;
+}
+
+// The bytes of a name that read, as text, as `asText` with U+FFFD in place of 0xFF.
+inline QByteArray notText(const QString& asText) { return QFile::encodeName(asText).replace("\xef\xbf\xbd", "\xff"); }
+
+// Writes a file under the raw name `rel` (relative to `root`).
+inline void putRaw(const QString& root, const QByteArray& rel, qint64 size, int seed) {
+    const QByteArray path = QFile::encodeName(root) + '/' + rel;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    const QByteArray content = bytes(size, seed);
+    ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+    ::close(fd);
+}
+
+// Clears the inode of the file at `rel` with the volume unmounted: its folder
+// still lists its name, and the file system refuses its facts as damaged.
+inline void clearInode(TestVolumes::Volume& volume, const QString& rel) {
+    const QString full = volume.mountPoint() + "/" + rel;
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(full).constData(), &st), 0);
+    ASSERT_TRUE(volume.unmount());
+    QProcess clear;
+    clear.start("debugfs", {"-w", "-R", QString("clri <%1>").arg(st.st_ino), volume.device()});
+    ASSERT_TRUE(clear.waitForFinished(30000));
+    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
+    ASSERT_TRUE(volume.remount());
+    ASSERT_TRUE(ReadOnlyFile::list(QFileInfo(full).path()).contains(rel.section('/', -1)));
+    struct statx refused {};
+    ASSERT_NE(::statx(AT_FDCWD, QFile::encodeName(full).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &refused), 0);
+    EXPECT_TRUE(errno == EUCLEAN || errno == EIO) << std::strerror(errno);
+    ASSERT_FALSE(ReadOnlyFile::info(full));
 }
 
 }  // namespace ScanHelpers
