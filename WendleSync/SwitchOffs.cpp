@@ -175,7 +175,8 @@ void SwitchOffs::switchOffOnce(const PendingSwitchOff& entry, const ShareServer&
     };
     // Lands here, and nowhere once the switch-offs are gone (a continuation
     // with a context asserts when its context goes first).
-    Tasks::whenFinished<bool>(this, QtConcurrent::run(QThreadPool::globalInstance(), std::move(call)),
+    QThreadPool* pool = seams_.pool ? seams_.pool : QThreadPool::globalInstance();
+    Tasks::whenFinished<bool>(this, QtConcurrent::run(pool, std::move(call)),
                               [done](const QFuture<bool>& f) { done(f.resultCount() > 0 && f.result()); });
 }
 

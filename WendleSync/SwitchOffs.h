@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QThreadPool;
+
 namespace wendle {
 
 class Storage;
@@ -27,8 +29,8 @@ class Storage;
 // then; while that other server does not answer the user is told, once for
 // each entry.
 //
-// Lives on one thread (the model's); the service calls run on the global
-// thread pool and land back on it.
+// Lives on one thread (the model's); the service calls run on the seams'
+// pool (the global one when none) and land back on it.
 class SwitchOffs : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
         std::function<void(const std::vector<PendingSwitchOff>&)> save;
         // The clock: calls `wake` after `seconds`. None: a timer of this object.
         std::function<void(double seconds, std::function<void()> wake)> after;
+        // The pool the service calls wait on. None: the global pool, which Qt's
+        // painter fills with too, so a call held there can hold the screen.
+        QThreadPool* pool = nullptr;
     };
 
     // `saved`: the list read from the store. `liveLinks`: timed retries are

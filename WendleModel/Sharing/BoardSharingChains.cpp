@@ -6,6 +6,7 @@
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Documents/SendChain.h"
+#include "WendleModel/Sharing/UploadSet.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QUrl>
@@ -47,6 +48,8 @@ std::unique_ptr<SwitchOffs> BoardSharing::makeSwitchOffs() {
     };
     seams.problem = [this](const QString& text) { host_.setProblem(text); };
     seams.after = reach_.switchOffAfter;
+    // Share service calls, off the global pool the screen is painted with.
+    seams.pool = &ShareWork::servicePool();
     const bool retries = reach_.switchOffRetries;
     if (const std::shared_ptr<Storage>& store = host_.storage()) {
         // Written on the save queue, one list after the other, so the GUI

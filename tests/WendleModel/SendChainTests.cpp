@@ -1,9 +1,9 @@
 #include "Harness.h"
 #include "WendleModel/Sharing/BoardSharing.h"
+#include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTimer>
 #include <mutex>
 
@@ -130,7 +130,7 @@ TEST_F(SendChainTest, ASwitchOffWaitsForTheSendBeforeIt) {
     bool turned = false;
     QTimer::singleShot(0, model.get(), [&] { turned = true; });
     ASSERT_TRUE(waitFor([&] { return turned; }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(ShareWork::servicePool().waitForDone(30000));
     EXPECT_EQ(asked(), 0);
 
     running["send"]->finish();

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -36,6 +37,16 @@ namespace {
 using Status = ShareWords::Status;
 
 QString statusOf(Status s) { return ShareWords::statusText(s, std::nullopt); }
+
+// The global thread pool of one thread a one-core machine has, for as long
+// as it lives: Qt's painter fills on that pool too.
+struct OneCorePool {
+    const int was = QThreadPool::globalInstance()->maxThreadCount();
+    OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+    ~OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(was); }
+    OneCorePool(const OneCorePool&) = delete;
+    OneCorePool& operator=(const OneCorePool&) = delete;
+};
 
 TEST_F(ShareScreenTest, SwitchingOnPutsTheBoardOnlineAndTheStatusWalksItsLines) {
     SharePanel& panel = openPanel({board(1, "Harbour")});
@@ -75,7 +86,9 @@ TEST_F(ShareScreenTest, SwitchingOnPutsTheBoardOnlineAndTheStatusWalksItsLines) 
     settle();
     EXPECT_EQ(panel.status()->text(), statusOf(Status::changed));
 
-    // Switched off while the service holds the delete: the switching-off line until it answers.
+    // Switched off while the service holds the delete: the switching-off line until it answers,
+    // the screen drawn meanwhile, even where the global pool has only one thread.
+    const OneCorePool oneCore;
     standIn->hold("DELETE", "/api/links/");
     click(panel.linkSwitch());
     EXPECT_FALSE(shown().share->isOn());
@@ -83,6 +96,7 @@ TEST_F(ShareScreenTest, SwitchingOnPutsTheBoardOnlineAndTheStatusWalksItsLines) 
     EXPECT_TRUE(panel.switchingOff()->isVisibleTo(&panel));
     EXPECT_EQ(panel.switchingOff()->text(), ShareWords::switchingOff());
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    root->repaint();
     EXPECT_TRUE(panel.switchingOff()->isVisibleTo(&panel));
     standIn->release();
     ASSERT_TRUE(waitFor([&] { return !panel.switchingOff()->isVisibleTo(&panel); }));
