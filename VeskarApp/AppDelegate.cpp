@@ -100,6 +100,7 @@ AppDelegate::~AppDelegate() {
     hotKeys_ = nullptr;
     trayPopover_.reset();
     menuBar_.reset();
+    endBackups();
     model_.reset();
 }
 

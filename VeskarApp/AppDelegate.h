@@ -180,6 +180,9 @@ private:
     // The end of a quit whose copies did not stop within the limit: the
     // boards written, the settings waited for a moment, the process ended.
     void endPastLimit();
+    // On the way out: the backups stop, waited for as long as copies are at a
+    // quit; one still running then ends the process as endPastLimit does.
+    void endBackups();
     void tellPlanningProblem();
     // Saves the boards and deletes the media no board uses, at once: every
     // quit calls it before anything else can end the process.

@@ -176,7 +176,7 @@ void AppDelegate::endPastLimit() {
     // A copy that does not stop: the process ends now. Threads joined on
     // the way out would keep it alive, so nothing is joined; a cut catalog
     // transaction is rolled back from its journal at the next start.
-    endPlanning();
+    if (!planningEnded_) endPlanning();
     // The settings are written by their own writer only: waited for, not
     // written again here.
     if (window_) ProgramSettings::setValue(geometryKey(), window_->saveGeometry());
@@ -188,6 +188,16 @@ void AppDelegate::endPastLimit() {
     if (!model_->settingWrites().waitForDone(options_.settingWritesLimitMs))
         qCWarning(quittingLog) << "ending with catalog settings not yet written";
     options_.endNow();
+}
+
+void AppDelegate::endBackups() {
+    // Backups do not hold the quit back, yet one held in a read of a drive
+    // that stopped answering would keep the model's end waiting for ever: it
+    // is given the quit's time limit, as a copy is, and then left unjoined.
+    // What it had not named and catalogued does not count at the next start.
+    if (model_->backupRunner().endWithin(static_cast<int>(options_.quitLimitSeconds * 1000))) return;
+    qCWarning(quittingLog) << "a backup did not stop in time; the program ends without waiting for it";
+    endPastLimit();
 }
 
 void AppDelegate::endPlanning() {

@@ -27,10 +27,12 @@ BackupRunner::BackupRunner(double gateSeconds, std::function<double(int file)> p
     threads_.setMaxThreadCount(64);
 }
 
-BackupRunner::~BackupRunner() {
+BackupRunner::~BackupRunner() { endWithin(-1); }
+
+bool BackupRunner::endWithin(int ms) {
     gone_->store(true);
     for (const auto& [backup, task] : running_) gate_->stop(backup);
-    threads_.waitForDone();
+    return threads_.waitForDone(ms);
 }
 
 std::optional<QString> BackupRunner::savedJobs(Catalog& catalog) { return ModelSettings::read(catalog, jobsKey); }

@@ -116,6 +116,12 @@ public:
                           std::function<void(const QString& backup)> planning = {},
                           std::function<void(const QString& backup)> planned = {}, QObject* parent = nullptr);
     ~BackupRunner() override;
+    // On the way out: every backup and plan stops at its next step, for good
+    // (the jobs stay queued), and the runner's threads are waited for, at
+    // most `ms` (-1: as long as they take). False when one is still busy: held
+    // in a read of a drive that stopped answering, it would hold the end for
+    // ever.
+    bool endWithin(int ms);
 
     // ---- The queue ----
     // The saved queue as stored, read at start-up on any thread.

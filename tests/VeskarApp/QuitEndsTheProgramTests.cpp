@@ -1,11 +1,23 @@
 // A quit that is under way ends the program's event loop, as veskar's entry
-// wires it, whatever window shows at that moment.
+// wires it, whatever window shows at that moment; and the program's end after
+// it, whatever a backup waits for.
 #include "ShellFixture.h"
 
+#include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarModel/Backups/BackupRunner.h"
+#include "VeskarModel/ModelSettings.h"
+
 #include <QApplication>
+#include <QDirIterator>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -55,4 +67,121 @@ TEST_F(Shell, AQuitEndsTheProgramWhileAMessageShows) {
         delegate.reset();
         quits = 0;
     }
+}
+
+namespace {
+
+// Every read of a copy's source waits, as on a drive that stopped answering,
+// until let go, or a minute at most (then it says so): a test that fails ends.
+struct ReadThatDoesNotReturn : VerifiedCopy::Seam::Faults {
+    ~ReadThatDoesNotReturn() override { letGo(); }
+    int fail(VerifiedCopy::Seam::Call call, int) override {
+        if (call != VerifiedCopy::Seam::Call::readSource) return 0;
+        std::unique_lock lock(mutex);
+        held = true;
+        if (!wake.wait_for(lock, std::chrono::seconds(60), [&] { return released; })) released = timedOut = true;
+        return 0;
+    }
+    void letGo() {
+        const std::lock_guard lock(mutex);
+        released = true;
+        wake.notify_all();
+    }
+    bool stillHeld() {
+        const std::lock_guard lock(mutex);
+        return held && !released;
+    }
+    std::atomic<bool> held = false;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    bool timedOut = false;
+};
+
+// The files under the folder whose names are their own (no hidden temporary name).
+QStringList namedFilesUnder(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    return out;
+}
+
+}  // namespace
+
+// SIGTERM (or the Quit item: no copy runs, so no one is asked) while a
+// backup's copy waits in a read of the working drive that never returns: once
+// the event loop has ended, the model's end waits for the backup's thread only
+// for the quit's time limit, as for a copy, and the process then ends without
+// it. Nothing of the backup counts: no file has its name on the backup drive,
+// the catalog knows no copy there, and the job is stored for the next start.
+TEST_F(Shell, ABackupHeldInAReadDoesNotHoldTheProgramsEnd) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
+    REQUIRE_VOLUME(work);
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT", {}, 160);
+    REQUIRE_VOLUME(vault);
+    const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
+    {
+        const QString clip = work.mountPoint() + "/" + wedding + "/Footage/A001.MOV";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(clip).path()));
+        QFile f(clip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(300000, 'a')), 300000);
+        // Written an hour ago: settled, so the backup takes it.
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups"));
+    QString workId, vaultId;
+    {
+        Catalog c(space.catalogPath());
+        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+        vaultId = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+        BackupTo::setOn(vaultId, true, c);
+        BackupTo::setPlace(vaultId, BackupTo::Place::inside("Backups"), c);
+    }
+    introDone(true);
+
+    ReadThatDoesNotReturn stuck;
+    const VerifiedCopy::Seam::Install installed(stuck);
+    struct AtTheEnd {
+        bool readHeld = false;
+        QStringList named;
+        bool catalogued = true;
+        std::optional<QString> jobs;  // the backup queue as stored
+    } end;
+    AppDelegate::Options o = options();
+    o.quitLimitSeconds = 0.5;
+    o.endNow = [&] {
+        ++endedNow;
+        end.readHeld = stuck.stillHeld();
+        end.named = namedFilesUnder(vault.mountPoint() + "/Backups");
+        Catalog stored(space.catalogPath());
+        end.catalogued = !stored.files(vaultId).empty();
+        end.jobs = ModelSettings::read(stored, BackupRunner::jobsKey);
+        stuck.letGo();  // the process would end here; the test's goes on
+    };
+    // Whatever fails, the read goes on and the delegate goes before the seam does.
+    const auto down = qScopeGuard([&] {
+        stuck.letGo();
+        delegate.reset();
+    });
+    AppDelegate& d = launch(std::move(o));
+    AppModel& m = d.model();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const QUuid job = QUuid::createUuid();
+    m.backupRunner().start(BackupJob{.id = job, .working = workId, .backup = vaultId, .folders = {wedding},
+                                     .label = "31.05.25 Wedding"},
+                           false);
+    ASSERT_TRUE(runUntil([&] { return stuck.held.load(); }, 30000)) << "the backup's copy never read";
+
+    d.requestQuit(false);
+    EXPECT_EQ(quits, 1) << "no copy runs: the event loop ends at once";
+    delegate.reset();  // what the program's entry does once its event loop has ended
+    ASSERT_EQ(endedNow, 1) << "the end waited for the backup's thread";
+    EXPECT_TRUE(end.readHeld) << "the end came only once the read returned";
+    EXPECT_FALSE(stuck.timedOut);
+    EXPECT_EQ(end.named, QStringList{});
+    EXPECT_FALSE(end.catalogued) << "a copy on the backup drive was catalogued";
+    const std::vector<BackupJob> queued = BackupJob::fromSaved(end.jobs);
+    ASSERT_EQ(queued.size(), 1u) << "the job is not stored for the next start";
+    EXPECT_EQ(queued.front().id, job);
 }
