@@ -4,7 +4,20 @@
 #include "WendleModel/Handoff/ProjectSend.h"
 #include "WendleSync/HandoffKey.h"
 
+#include <QThreadPool>
+
 namespace wendle {
+
+QThreadPool& BoardHandoff::workPool() {
+    // Four: a bringing holds its thread while its pieces are fetched on the
+    // share service pool, and a key's work still finds one.
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(4);
+        return made;
+    }();
+    return *pool;
+}
 
 BoardHandoff::BoardHandoff(FeatureHost& host, LockSource lock, HandoffReach reach, QObject* parent)
     : QObject(parent), host_(host), lock_(std::move(lock)), reach_(reach) {

@@ -24,6 +24,8 @@
 #include <set>
 #include <vector>
 
+class QThreadPool;
+
 namespace wendle {
 
 class ProjectSend;
@@ -153,6 +155,12 @@ private:
     template <class T>
     // `whenFailed`: the result when the work throws (logged, and failed).
     QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure, T whenFailed);
+
+    // The bringings and the key's keyring and file work run here, off the
+    // global pool Qt's painter fills with: held by the service or the
+    // keyring they would hold the screen. Lives to the end of the process;
+    // a bringing ends with stop_.
+    static QThreadPool& workPool();
 
     struct Bringing;
     void landBrought(const std::shared_ptr<Bringing>& run);

@@ -59,7 +59,7 @@ Tasks::Task BoardHandoff::bringHere(const QUuid& project) {
             self.data(), [self, change = std::move(change)] { if (self) change(*self); }, Qt::QueuedConnection);
     };
     const auto worked = QtConcurrent::run(
-        QThreadPool::globalInstance(),
+        &workPool(),
         [lockSource = lock_, server = reach_.shareServer(), store = host_.storage(), stop = stop_, project, post, run] {
             const std::optional<HandoffLock> lock = lockSource();
             if (!lock) throw HandoffProblem(HandoffProblem::Kind::noKey);

@@ -37,7 +37,7 @@ QFuture<T> BoardHandoff::keyWork(std::function<KeyDone<T>()> work, QString failu
     // A failure of the work (no random bytes, no memory) lands as a failed
     // action: it never leaves the landing step below.
     const QFuture<KeyDone<T>> running =
-        QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work), whenFailed]() -> KeyDone<T> {
+        QtConcurrent::run(&workPool(), [work = std::move(work), whenFailed]() -> KeyDone<T> {
             try {
                 return work();
             } catch (...) {

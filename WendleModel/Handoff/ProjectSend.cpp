@@ -72,7 +72,7 @@ Tasks::Task ProjectSend::sendToOtherMac(const QUuid& board) {
     runs_[project] = run;
     // The key lives in the keyring, which answers over the session bus.
     const QFuture<std::optional<HandoffLock>> fetched =
-        QtConcurrent::run(QThreadPool::globalInstance(), [lock = handoff_.lockSource()] { return lock(); });
+        QtConcurrent::run(&ShareWork::servicePool(), [lock = handoff_.lockSource()] { return lock(); });
     Tasks::whenFinished<std::optional<HandoffLock>>(
         this, fetched, [this, run](const QFuture<std::optional<HandoffLock>>& f) { lockFetched(run, f); });
     return run->ended->future();

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <system_error>
 
@@ -17,6 +18,17 @@ namespace wendle {
 namespace {
 
 using Paper = Drawings::Paper;
+
+// The saves wait on the drive the user chose: off the global pool Qt's
+// painter fills with, where one a slow drive holds would hold the screen.
+QThreadPool& savesPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;  // lives to the end of the process: a save may outlive the feature
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
 
 // What the user is told of a file saved with pictures that could not be read:
 // tiles drawn empty, or receipts left out of a budget.
@@ -151,7 +163,8 @@ void BoardPrinting::saveChosen(const QByteArray& bytes, ExportKind kind, const Q
 void BoardPrinting::write(const QByteArray& bytes, const QUrl& target, const std::optional<QString>& unread,
                           const Tasks::Promise& ended) {
     // A slow or full drive never holds up the window.
-    const QFuture<WriteEnd> written = QtConcurrent::run([bytes, target] { return writtenPDF(bytes, target); });
+    const QFuture<WriteEnd> written =
+        QtConcurrent::run(&savesPool(), [bytes, target] { return writtenPDF(bytes, target); });
     Tasks::whenFinished<WriteEnd>(this, written, [this, unread, ended](const QFuture<WriteEnd>& landed) {
         const WriteEnd end = landed.resultCount() ? landed.result() : WriteEnd(PrintingWords::couldNotSave({}));
         // Saved, yet pictures that could not be read are missing from it: the user is told.

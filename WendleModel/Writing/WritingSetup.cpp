@@ -7,6 +7,23 @@
 
 namespace wendle {
 
+namespace {
+
+// The probes wait on the writer's server: off the global pool Qt's painter
+// fills with, where one the server holds would hold the screen. Each setup
+// probes one at a time; the pool lives to the end of the process, as a probe
+// still running outlives its setup.
+QThreadPool& probes() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
 WritingSetup::WritingSetup(std::shared_ptr<WritingService> writer, WriterSetting setting)
     : writer_(std::move(writer)), setting_(std::move(setting)) {
     writes_.setMaxThreadCount(1);
@@ -47,7 +64,7 @@ void WritingSetup::probe() {
         return;
     }
     probing_ = true;
-    const Tasks::Task task = QtConcurrent::run([writer = writer_] { writer->probe(); });
+    const Tasks::Task task = QtConcurrent::run(&probes(), [writer = writer_] { writer->probe(); });
     Tasks::afterDone(this, task, [this] {
         probing_ = false;
         emit changed();

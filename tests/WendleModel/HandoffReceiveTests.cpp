@@ -1,5 +1,6 @@
 #include "HandoffFixture.h"
 
+#include "Support/OneCorePool.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Handoff/PieceFetcher.h"
@@ -382,11 +383,30 @@ TEST_F(HandoffReceiveTest, QuittingWhileThePackageIsAskedForLeavesNoCallRunning)
     const Tasks::Task bringing = model->handoff().bringHere(id(10));
     ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
     model.reset();
-    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }))
+    EXPECT_TRUE(waitFor([] { return ShareWork::servicePool().activeThreadCount() == 0; }))
         << "the package's call still waits on the service";
     standIn->release();
-    QThreadPool::globalInstance()->waitForDone();
+    ShareWork::servicePool().waitForDone();
     EXPECT_TRUE(filesIn("media").isEmpty());
+}
+
+// The global thread pool, which Qt's painter fills with, has one thread on a
+// one-core machine: a bringing the service holds keeps off it, or the screen
+// would wait for the service to answer before it is drawn.
+TEST_F(HandoffReceiveTest, ABringingTheServiceHoldsLeavesThePainterItsPool) {
+    const OneCorePool oneCore;
+    makeHandoffModel();
+    sendPackage(project(), "Spring");
+    standIn->hold("GET", "/api/handoffs/" + id(10).toString(QUuid::WithoutBraces).toUpper().toStdString());
+    const Tasks::Task bringing = model->handoff().bringHere(id(10));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    std::atomic<bool> painted = false;
+    QThreadPool::globalInstance()->start([&painted] { painted = true; });
+    EXPECT_TRUE(waitFor([&] { return painted.load(); })) << "the painter's work waits on the service";
+    standIn->release();
+    finish(bringing);
+    EXPECT_EQ(model->problem(), std::nullopt);
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST_F(HandoffReceiveTest, NoKeyOrSharingOffSaySoAndChangeNothing) {

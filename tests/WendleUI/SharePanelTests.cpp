@@ -5,6 +5,7 @@
 #include "ShareScreenFixture.h"
 
 #include "Support/LogCatcher.h"
+#include "Support/OneCorePool.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -25,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -37,16 +37,6 @@ namespace {
 using Status = ShareWords::Status;
 
 QString statusOf(Status s) { return ShareWords::statusText(s, std::nullopt); }
-
-// The global thread pool of one thread a one-core machine has, for as long
-// as it lives: Qt's painter fills on that pool too.
-struct OneCorePool {
-    const int was = QThreadPool::globalInstance()->maxThreadCount();
-    OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
-    ~OneCorePool() { QThreadPool::globalInstance()->setMaxThreadCount(was); }
-    OneCorePool(const OneCorePool&) = delete;
-    OneCorePool& operator=(const OneCorePool&) = delete;
-};
 
 TEST_F(ShareScreenTest, SwitchingOnPutsTheBoardOnlineAndTheStatusWalksItsLines) {
     SharePanel& panel = openPanel({board(1, "Harbour")});
