@@ -139,6 +139,12 @@ public:
     QFuture<KeyUse> useKey(const QString& pasted);
     QFuture<bool> forgetKey();
 
+    // The bringings and the key's keyring and file work run here, off the
+    // global pool Qt's painter fills with: held by the service or the
+    // keyring they would hold the screen. Lives to the end of the process;
+    // a bringing ends with stop_ (what waits for work to end waits here).
+    static QThreadPool& workPool();
+
 signals:
     void changed(BoardHandoff::Field field);
 
@@ -155,12 +161,6 @@ private:
     template <class T>
     // `whenFailed`: the result when the work throws (logged, and failed).
     QFuture<T> keyWork(std::function<KeyDone<T>()> work, QString failure, T whenFailed);
-
-    // The bringings and the key's keyring and file work run here, off the
-    // global pool Qt's painter fills with: held by the service or the
-    // keyring they would hold the screen. Lives to the end of the process;
-    // a bringing ends with stop_.
-    static QThreadPool& workPool();
 
     struct Bringing;
     void landBrought(const std::shared_ptr<Bringing>& run);

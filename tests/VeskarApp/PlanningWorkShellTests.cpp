@@ -24,9 +24,11 @@ protected:
         standIn->release();
         // The service calls land on the planning model: they end before it goes.
         wendle::ShareWork::servicePool().waitForDone();
+        wendle::BoardHandoff::workPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         delegate.reset();
         wendle::ShareWork::servicePool().waitForDone();
+        wendle::BoardHandoff::workPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         Shell::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "HandoffFixture.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Sharing/UploadSet.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@ void HandoffTest::TearDown() {
     standIn->release();
     model.reset();
     ShareWork::servicePool().waitForDone();
+    BoardHandoff::workPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
 }
 

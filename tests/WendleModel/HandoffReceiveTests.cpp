@@ -347,7 +347,8 @@ TEST_F(HandoffReceiveTest, AFileAlreadyHereIsNotFetchedAndAnEmptyFileIsMade) {
 // line falls idle a minute later.
 TEST_F(HandoffReceiveTest, AnEndedBringingLeavesNoFetchRunning) {
     const auto nothingRuns = [] {
-        return ShareWork::servicePool().activeThreadCount() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+        return ShareWork::servicePool().activeThreadCount() == 0 && BoardHandoff::workPool().activeThreadCount() == 0 &&
+               QThreadPool::globalInstance()->activeThreadCount() == 0;
     };
     for (const bool quitting : {false, true}) {
         SCOPED_TRACE(quitting ? "quitting" : "a damaged piece");

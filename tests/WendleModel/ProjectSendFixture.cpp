@@ -1,6 +1,7 @@
 #include "ProjectSendFixture.h"
 
 #include "WendleCore/Handoff/Handoff.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/PieceReader.h"
 #include "WendleModel/Sharing/UploadSet.h"
 
@@ -25,6 +26,7 @@ void ProjectSendTest::TearDown() {
     standIn->release();
     model.reset();
     ShareWork::servicePool().waitForDone();
+    BoardHandoff::workPool().waitForDone();
     PieceReader::pool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
 }

@@ -1,5 +1,6 @@
 #include "ShareScreenFixture.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
@@ -27,10 +28,12 @@ void ShareScreenTest::TearDown() {
     standIn->release();
     // The switch-offs' calls land on the model: they end before it goes.
     ShareWork::servicePool().waitForDone();
+    BoardHandoff::workPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     root.reset();
     model.reset();
     ShareWork::servicePool().waitForDone();
+    BoardHandoff::workPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     settle();
 }
