@@ -7,9 +7,27 @@
 
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace wendle {
+
+namespace {
+
+// The store is measured on a thread of its own, not on the global pool Qt's
+// painter fills with: a store on a drive that stopped answering would hold the
+// screen's painting until it answered.
+QThreadPool& storeMeasures() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("wendle-store-size"));
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace
 
 const std::vector<SettingsView::LegalPage>& SettingsView::legalPages() {
     static const std::vector<LegalPage> pages{
@@ -56,7 +74,7 @@ void SettingsView::showEvent(QShowEvent* event) {
 void SettingsView::measure() {
     const std::shared_ptr<Storage> storage = model_.storage();
     if (!storage) return;
-    const QFuture<qint64> size = QtConcurrent::run([storage] { return qint64(storage->usedBytes()); });
+    const QFuture<qint64> size = QtConcurrent::run(&storeMeasures(), [storage] { return qint64(storage->usedBytes()); });
     Tasks::whenFinished<qint64>(this, size, [this](const QFuture<qint64>& done) {
         bytes_ = done.result();
         main_->showStorage(bytes_);

@@ -19,6 +19,9 @@
 #include "WriterStandIn.h"
 #include "Support/ChooserFilters.h"
 #include "Support/FileDialogAnswer.h"
+#include "Support/OneCorePool.h"
+#include "Support/TestVolumes.h"
+#include "ModelSupport/StalledDrive.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +48,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <chrono>
+#include <optional>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -170,6 +176,31 @@ TEST_F(SettingsViewTest, TheMainPageWritesEachSwitchAndMeasuresTheStore) {
     settle();
     EXPECT_EQ(main->studioTitle(), "  North Light");
     EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+// The store is measured where the screen's painting never waits for it: with
+// a drive that stopped answering inside the store's folder, the window is
+// drawn while the storage row still waits, even where the global pool has only
+// one thread, and the row shows the size once the drive answers again.
+TEST_F(SettingsViewTest, AStoreOnADriveThatStoppedAnsweringIsMeasuredWhileTheWindowIsDrawn) {
+    TestVolumes::Volume::Options within;
+    within.at = dir.path() + "/store/held";
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat, within);
+    ASSERT_TRUE(drive.ok()) << drive.skipReason().toStdString();
+    WendleModel& m = makeModel({board(1, "Launch")});
+    QWidget window;
+    const OneCorePool oneCore;
+    ::sync();
+    std::optional<StalledDrive> stalled(std::in_place, drive.fuseDaemon(), std::chrono::seconds(20));
+    ASSERT_TRUE(stalled->stopped());
+    SettingsView* view = inSettingsWindow(window, m, SettingsPage::main);
+    ASSERT_TRUE(view);
+    window.repaint();
+    EXPECT_FALSE(stalled->waited()) << "the window's painting waited for the store's measure";
+    EXPECT_EQ(view->mainPage()->storageText(), QStringLiteral("\u2026")) << "measured before the drive answered";
+    stalled.reset();
+    ASSERT_TRUE(waitFor([&] { return view->storageBytes().has_value(); }));
+    EXPECT_EQ(view->mainPage()->storageText(), ByteCount::fileStyle(m.storage()->usedBytes()));
 }
 
 TEST_F(SettingsViewTest, TheStudioPageChoosesChangesAndRemovesTheLogo) {
