@@ -180,8 +180,9 @@ private:
     // The end of a quit whose copies did not stop within the limit: the
     // boards written, the settings waited for a moment, the process ended.
     void endPastLimit();
-    // On the way out: the backups stop, waited for as long as copies are at a
-    // quit; one still running then ends the process as endPastLimit does.
+    // On the way out: the backups stop, waited for what the copies' wait left
+    // of the quit's time limit; one still running then ends the process as
+    // endPastLimit does.
     void endBackups();
     void tellPlanningProblem();
     // Saves the boards and deletes the media no board uses, at once: every
@@ -214,6 +215,7 @@ private:
     std::optional<Date> stopStarted_;
     bool stopAsked_ = false;  // the stop under way is the user's answer, not SIGTERM's
     QElapsedTimer stopping_;  // the same wait on the monotonic clock, which no clock change moves
+    double copiesWaited_ = 0;  // seconds the quit under way waited for its copies to stop
     QTimer* quitPoll_ = nullptr;
     int quitLooks_ = 0;
     QPointer<QTimer> quietWatch_;

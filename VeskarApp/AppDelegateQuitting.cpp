@@ -45,6 +45,7 @@ bool AppDelegate::boardsMayGo() {
         // process at once, as the limit would have; keeping on trying keeps it.
         const bool pastLimit = std::exchange(askedPastLimit_, false);
         if (chosen != lose) {
+            copiesWaited_ = 0;  // the quit is off: a later one has its whole limit
             planning().saveNow();  // and the next change tries again
             return;
         }
@@ -134,8 +135,13 @@ void AppDelegate::stopCopiesAndQuit(bool asked) {
 
 void AppDelegate::quitTick() {
     ++quitLooks_;
+    // Past the limit by the model's clock or by the monotonic one: a clock set
+    // back while the copies stop does not keep the process alive.
+    const double waited = std::max(model_->now().unixSeconds() - stopStarted_->unixSeconds(),
+                                   double(stopping_.elapsed()) / 1000.0);
     if (!model_->copyRunning()) {
         quitPoll_->stop();
+        copiesWaited_ = waited;
         // Boards changed while the copies stopped and that cannot be written:
         // the user who asked to quit is asked about them as at the quit. The
         // copies have stopped, so a quit from here on starts afresh.
@@ -148,10 +154,6 @@ void AppDelegate::quitTick() {
         emit quitNow();
         return;
     }
-    // Past the limit by the model's clock or by the monotonic one: a clock set
-    // back while the copies stop does not keep the process alive.
-    const double waited = std::max(model_->now().unixSeconds() - stopStarted_->unixSeconds(),
-                                   double(stopping_.elapsed()) / 1000.0);
     if (waited > options_.quitLimitSeconds) {
         quitPoll_->stop();
         // Boards that cannot be written are asked about first, as at the
@@ -193,9 +195,11 @@ void AppDelegate::endPastLimit() {
 void AppDelegate::endBackups() {
     // Backups do not hold the quit back, yet one held in a read of a drive
     // that stopped answering would keep the model's end waiting for ever: it
-    // is given the quit's time limit, as a copy is, and then left unjoined.
-    // What it had not named and catalogued does not count at the next start.
-    if (model_->backupRunner().endWithin(static_cast<int>(options_.quitLimitSeconds * 1000))) return;
+    // is given what the copies left of the quit's time limit, the one limit
+    // of the whole quit, and then left unjoined. What it had not named and
+    // catalogued does not count at the next start.
+    const double left = std::max(0.0, options_.quitLimitSeconds - copiesWaited_);
+    if (model_->backupRunner().endWithin(static_cast<int>(left * 1000))) return;
     qCWarning(quittingLog) << "a backup did not stop in time; the program ends without waiting for it";
     endPastLimit();
 }

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -106,82 +105,131 @@ QStringList namedFilesUnder(const QString& folder) {
     return out;
 }
 
+const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
+
+// What the backup had left when the process ended.
+struct AtTheEnd {
+    bool readHeld = false;
+    QStringList named;
+    bool catalogued = true;
+    std::optional<QString> jobs;  // the backup queue as stored
+};
+
 }  // namespace
 
-// SIGTERM (or the Quit item: no copy runs, so no one is asked) while a
-// backup's copy waits in a read of the working drive that never returns: once
-// the event loop has ended, the model's end waits for the backup's thread only
-// for the quit's time limit, as for a copy, and the process then ends without
-// it. Nothing of the backup counts: no file has its name on the backup drive,
-// the catalog knows no copy there, and the job is stored for the next start.
-TEST_F(Shell, ABackupHeldInAReadDoesNotHoldTheProgramsEnd) {
-    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 32);
-    REQUIRE_VOLUME(work);
-    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT", {}, 160);
-    REQUIRE_VOLUME(vault);
-    const QString wedding = "2025/Client work/Acme/31.05.25 Wedding";
-    {
-        const QString clip = work.mountPoint() + "/" + wedding + "/Footage/A001.MOV";
+// A backup of one settled clip from a working drive to a backup drive, whose
+// copy is held in its read of the clip, as on a drive that stopped answering;
+// the process's end is noted, not made.
+class HeldBackup : public Shell {
+protected:
+    void SetUp() override {
+        Shell::SetUp();
+        work.emplace(space.volumeRoot(), "FAKE-WORK", QString(), 32);
+        REQUIRE_VOLUME(*work);
+        vault.emplace(space.volumeRoot(), "FAKE-VAULT", QString(), 160);
+        REQUIRE_VOLUME(*vault);
+        const QString clip = work->mountPoint() + "/" + wedding + "/Footage/A001.MOV";
         ASSERT_TRUE(QDir().mkpath(QFileInfo(clip).path()));
         QFile f(clip);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(QByteArray(300000, 'a')), 300000);
         // Written an hour ago: settled, so the backup takes it.
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
-    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups"));
-    QString workId, vaultId;
-    {
+        ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/Backups"));
         Catalog c(space.catalogPath());
-        workId = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
-        vaultId = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+        workId = catalogueVolume(c, work->mountPoint(), DriveRole::working).uuid;
+        vaultId = catalogueVolume(c, vault->mountPoint(), DriveRole::backup).uuid;
         BackupTo::setOn(vaultId, true, c);
         BackupTo::setPlace(vaultId, BackupTo::Place::inside("Backups"), c);
+        introDone(true);
+        installed.emplace(stuck);
     }
-    introDone(true);
-
-    ReadThatDoesNotReturn stuck;
-    const VerifiedCopy::Seam::Install installed(stuck);
-    struct AtTheEnd {
-        bool readHeld = false;
-        QStringList named;
-        bool catalogued = true;
-        std::optional<QString> jobs;  // the backup queue as stored
-    } end;
-    AppDelegate::Options o = options();
-    o.quitLimitSeconds = 0.5;
-    o.endNow = [&] {
-        ++endedNow;
-        end.readHeld = stuck.stillHeld();
-        end.named = namedFilesUnder(vault.mountPoint() + "/Backups");
-        Catalog stored(space.catalogPath());
-        end.catalogued = !stored.files(vaultId).empty();
-        end.jobs = ModelSettings::read(stored, BackupRunner::jobsKey);
-        stuck.letGo();  // the process would end here; the test's goes on
-    };
-    // Whatever fails, the read goes on and the delegate goes before the seam does.
-    const auto down = qScopeGuard([&] {
+    void TearDown() override {
+        // Whatever failed, the read goes on and the delegate goes before the seam does.
         stuck.letGo();
         delegate.reset();
-    });
-    AppDelegate& d = launch(std::move(o));
-    AppModel& m = d.model();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    const QUuid job = QUuid::createUuid();
-    m.backupRunner().start(BackupJob{.id = job, .working = workId, .backup = vaultId, .folders = {wedding},
-                                     .label = "31.05.25 Wedding"},
-                           false);
-    ASSERT_TRUE(runUntil([&] { return stuck.held.load(); }, 30000)) << "the backup's copy never read";
+        installed.reset();
+        Shell::TearDown();
+    }
 
-    d.requestQuit(false);
+    // Launched with that time limit for a quit, and the backup started and
+    // held in its read.
+    void launchWithTheBackupHeld(double quitLimitSeconds) {
+        AppDelegate::Options o = options();
+        o.quitLimitSeconds = quitLimitSeconds;
+        o.endNow = [this] {
+            ++endedNow;
+            end.readHeld = stuck.stillHeld();
+            end.named = namedFilesUnder(vault->mountPoint() + "/Backups");
+            Catalog stored(space.catalogPath());
+            end.catalogued = !stored.files(vaultId).empty();
+            end.jobs = ModelSettings::read(stored, BackupRunner::jobsKey);
+            stuck.letGo();  // the process would end here; the test's goes on
+        };
+        AppModel& m = launch(std::move(o)).model();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        m.backupRunner().start(BackupJob{.id = job, .working = workId, .backup = vaultId, .folders = {wedding},
+                                         .label = "31.05.25 Wedding"},
+                               false);
+        ASSERT_TRUE(runUntil([&] { return stuck.held.load(); }, 30000)) << "the backup's copy never read";
+    }
+
+    // The end came while the read was held, and nothing of the backup counts:
+    // no file has its name on the backup drive, the catalog knows no copy
+    // there, and the job is stored for the next start.
+    void expectNothingOfTheBackupCounts() const {
+        EXPECT_TRUE(end.readHeld) << "the end came only once the read returned";
+        EXPECT_FALSE(stuck.timedOut);
+        EXPECT_EQ(end.named, QStringList{});
+        EXPECT_FALSE(end.catalogued) << "a copy on the backup drive was catalogued";
+        const std::vector<BackupJob> queued = BackupJob::fromSaved(end.jobs);
+        ASSERT_EQ(queued.size(), 1u) << "the job is not stored for the next start";
+        EXPECT_EQ(queued.front().id, job);
+    }
+
+    std::optional<MountedVolume> work, vault;
+    QString workId, vaultId;
+    ReadThatDoesNotReturn stuck;
+    std::optional<VerifiedCopy::Seam::Install> installed;
+    const QUuid job = QUuid::createUuid();
+    AtTheEnd end;
+};
+
+// SIGTERM (or the Quit item: no copy runs, so no one is asked) while a
+// backup's copy waits in a read of the working drive that never returns: once
+// the event loop has ended, the model's end waits for the backup's thread only
+// for the quit's time limit, as for a copy, and the process then ends without
+// it, nothing of the backup counting.
+TEST_F(HeldBackup, ABackupHeldInAReadDoesNotHoldTheProgramsEnd) {
+    ASSERT_NO_FATAL_FAILURE(launchWithTheBackupHeld(0.5));
+    delegate->requestQuit(false);
     EXPECT_EQ(quits, 1) << "no copy runs: the event loop ends at once";
     delegate.reset();  // what the program's entry does once its event loop has ended
     ASSERT_EQ(endedNow, 1) << "the end waited for the backup's thread";
-    EXPECT_TRUE(end.readHeld) << "the end came only once the read returned";
-    EXPECT_FALSE(stuck.timedOut);
-    EXPECT_EQ(end.named, QStringList{});
-    EXPECT_FALSE(end.catalogued) << "a copy on the backup drive was catalogued";
-    const std::vector<BackupJob> queued = BackupJob::fromSaved(end.jobs);
-    ASSERT_EQ(queued.size(), 1u) << "the job is not stored for the next start";
-    EXPECT_EQ(queued.front().id, job);
+    expectNothingOfTheBackupCounts();
+}
+
+// A card's copy that stops only late in the quit's time limit (its drive did
+// not answer for a while) and a backup held in a read share that one limit:
+// the backup is waited for only for what is left of it, not for a limit of
+// its own after the copy's, and the process then ends without it.
+TEST_F(HeldBackup, ACopyStoppingLateAndAHeldBackupShareTheQuitsLimit) {
+    // Longer than the held read lasts: a wait of a limit of its own for the
+    // backup would see the read return, and the process not end there.
+    ASSERT_NO_FATAL_FAILURE(launchWithTheBackupHeld(120));
+    AppDelegate& d = *delegate;
+    AppModel& m = d.model();
+    m.openCard("FAKE-C1").setCopying({});
+    const Date start = clock;
+    d.requestQuit(false);
+    ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= 1; }));
+    EXPECT_EQ(quits, 0) << "the copy still runs";
+    // The copy ends half a second before the limit, by the model's clock.
+    clock = Date::fromUnix(start.unixSeconds() + 119.5);
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    ASSERT_TRUE(runUntil([&] { return quits == 1; }));
+    EXPECT_EQ(endedNow, 0);
+    delegate.reset();
+    ASSERT_EQ(endedNow, 1) << "the backup was given a limit of its own after the copy's";
+    expectNothingOfTheBackupCounts();
 }
