@@ -1,10 +1,12 @@
 #include "WendleModel/Phones/PhoneTicks.h"
 
+#include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -63,7 +65,11 @@ PhoneTicks::PhoneTicks(FeatureHost& host, PhoneTicksReach reach, QObject* parent
     for (const QUuid& board : boards) startTickSender(board);
 }
 
-PhoneTicks::~PhoneTicks() = default;
+// Waits on the queue itself, as the switch-offs do: what was queued here is in
+// its file once the ticks are gone.
+PhoneTicks::~PhoneTicks() {
+    while (!written_.isFinished()) SaveQueue::pool().waitForDone();
+}
 
 void PhoneTicks::setApplicationActive(std::function<bool()> active) { reach_.applicationActive = std::move(active); }
 
@@ -76,14 +82,19 @@ bool PhoneTicks::exchanges(const QUuid& board) const {
     return b && b->phone && b->phone->isOn() && b->phone->sent;
 }
 
+// Written on the save queue, one after the other in the order asked for, so
+// the GUI thread never waits on the disk.
 void PhoneTicks::keep() {
-    if (!host_.storage()) return;
-    try {
-        host_.storage()->savePhoneTicks(kept_);
-    } catch (const std::exception& e) {
-        // Kept in memory all the same; the next change writes the file again.
-        qCWarning(lcModel).noquote() << "Phone ticks: writing phone-ticks.json failed -" << e.what();
-    }
+    const std::shared_ptr<Storage> store = host_.storage();
+    if (!store) return;
+    written_ = QtConcurrent::run(&SaveQueue::pool(), [store, kept = kept_] {
+        try {
+            store->savePhoneTicks(kept);
+        } catch (const std::exception& e) {
+            // Kept in memory all the same; the next change writes the file again.
+            qCWarning(lcModel).noquote() << "Phone ticks: writing phone-ticks.json failed -" << e.what();
+        }
+    });
 }
 
 void PhoneTicks::sleepFor(double seconds, std::function<void()> wake) {

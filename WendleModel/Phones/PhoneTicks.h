@@ -101,6 +101,7 @@ private:
     FeatureHost& host_;
     PhoneTicksReach reach_;
     PhoneTickFile kept_;
+    QFuture<void> written_;  // the last write of kept_
     std::set<QUuid> senders_;
 };
 

@@ -9,7 +9,15 @@
 #include "WendleModel/Sharing/UploadSet.h"
 #include "WendleModel/Shots/BoardShots.h"
 
+#include <QFile>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -285,6 +293,44 @@ TEST_F(PhoneTickTest, TheBoardOnScreenIsFollowedOnlyWhileTheApplicationIsInFront
     time.advance(3 * PhoneTicks::kFollowWait);
     ShareWork::servicePool().waitForDone();
     EXPECT_EQ(fetches(), 2u);
+}
+
+// While another writer holds the store's folder, a tick made here returns at
+// once; the queue reaches its file once the folder is free, its writes in the
+// order they were asked for.
+TEST_F(PhoneTickTest, TicksMadeHereAreKeptOffTheGuiThread) {
+    online1();
+    standIn->hold("POST", dayPath() + "/ticks");
+    // The shot ticked before the folder is held: this fixture saves the boards
+    // at once, where the program queues them.
+    const WendleModel::Boards before = model->boards();
+    model->update(id(1), [](Board& b) { b.scenes[0].shots[0].done = true; });
+    const int folder = ::open(QFile::encodeName(store->root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    // Let go of once the tick has returned (the fail-safe: 30 s, so that a
+    // write on this thread ends too): it must return while the folder is held.
+    std::promise<void> returned;
+    std::atomic<bool> backWhileHeld{false};
+    std::thread letGo([&, back = returned.get_future()] {
+        backWhileHeld = back.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        ::flock(folder, LOCK_UN);
+    });
+    ticks().noteLocalTicks(before);
+    returned.set_value();
+    letGo.join();
+    ::close(folder);
+    EXPECT_TRUE(backWhileHeld) << "the GUI thread waited for the store's folder";
+    WendleModel::waitForSaveQueue();
+    const PhoneTickFile kept = store->loadPhoneTicks();
+    ASSERT_EQ(kept.queued.count(id(1)), 1u);
+    EXPECT_EQ(kept.queued.at(id(1)).count(id(101)), 1u);
+    EXPECT_EQ(kept.local.count(id(101)), 1u);
+    // Taken by the service: the file's last word is the empty queue.
+    standIn->release();
+    ASSERT_TRUE(senderEnded());
+    WendleModel::waitForSaveQueue();
+    EXPECT_TRUE(store->loadPhoneTicks().queued.empty());
 }
 
 TEST_F(PhoneTickTest, ATickQueuedAtQuitIsPushedAfterARestartAndStillBeatsAnOlderPhoneTick) {
