@@ -421,3 +421,47 @@ TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
         catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
     }
 }
+
+// A card's backup ends while the card is plugged in again. Its check lists the
+// four clips the backup took: the card is told backed up. It lists a fifth,
+// shot since and not copied yet: every file on it is not on the backup drive,
+// so it is not told so, and the card's own notification (files to copy) stays.
+TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
+    std::vector<QString> paths;
+    std::map<QString, QString> prints;
+    for (int i = 1; i <= 4; ++i) {
+        paths.push_back(clip(i));
+        prints[clip(i)] = clipPrints.at(i);
+    }
+    const struct {
+        const char* what;
+        bool shotSince;
+    } cases[] = {{"the card as backed up", false}, {"a clip shot since on the card", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        Check1Result now = cardCheck("CARD-1", {1, 2, 3, 4});
+        if (c.shotSince) now.files.push_back(Check1Result::File{.path = "DCIM/A005.MOV", .size = 300005});
+        m.openCard("CARD-1").setCheck1(now);
+        BackupRunner& r = m.backupRunner();
+        r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                          .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints},
+                false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        expectWeddingBackedUp(vault->mountPoint());
+        if (c.shotSince) {
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            EXPECT_FALSE(r.cardState("CARD-1"));
+        } else {
+            EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+        }
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
