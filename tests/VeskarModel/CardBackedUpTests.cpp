@@ -8,19 +8,9 @@
 // for until they have settled, and a file whose name is taken there by other
 // bytes keeps the card from reading as backed up.
 TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
-    std::vector<QString> paths;
-    std::map<QString, QString> prints;
-    for (int i = 1; i <= 4; ++i) {
-        paths.push_back(clip(i));
-        prints[clip(i)] = clipPrints.at(i);
-    }
-    const auto cardJob = [&] {
-        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints};
-    };
     {
         // The last file copied from the card just now, as a card copy leaves it.
-        QFile fresh(work->mountPoint() + "/" + paths.back());
+        QFile fresh(work->mountPoint() + "/" + clip(4));
         ASSERT_TRUE(fresh.open(QIODevice::ReadWrite));
         fresh.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
         fresh.close();
@@ -32,7 +22,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    r.start(cardJob(), false);
+    r.start(wholeCardJob(), false);
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
@@ -50,7 +40,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     again.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(again.idle()));
     BackupRunner& r2 = again.backupRunner();
-    r2.start(cardJob(), false);
+    r2.start(wholeCardJob(), false);
     ASSERT_TRUE(runUntil([&] { return r2.jobs().empty() && !r2.isRunning(vaultId); }, 30000));
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
@@ -427,12 +417,6 @@ TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
 // shot since and not copied yet: every file on it is not on the backup drive,
 // so it is not told so, and the card's own notification (files to copy) stays.
 TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
-    std::vector<QString> paths;
-    std::map<QString, QString> prints;
-    for (int i = 1; i <= 4; ++i) {
-        paths.push_back(clip(i));
-        prints[clip(i)] = clipPrints.at(i);
-    }
     const struct {
         const char* what;
         bool shotSince;
@@ -447,9 +431,7 @@ TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
         if (c.shotSince) now.files.push_back(Check1Result::File{.path = "DCIM/A005.MOV", .size = 300005});
         m.openCard("CARD-1").setCheck1(now);
         BackupRunner& r = m.backupRunner();
-        r.start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                          .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints},
-                false);
+        r.start(wholeCardJob(), false);
         ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
         expectWeddingBackedUp(vault->mountPoint());
         if (c.shotSince) {
