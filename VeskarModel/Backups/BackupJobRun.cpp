@@ -8,6 +8,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/CopyWork.h"
 #include "VeskarModel/Flow.h"
@@ -457,6 +458,11 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
     for (const auto& [path, print] : *job.fingerprints) on->prints.insert(print);
     ++recordedOn_[job.backup];
     announce(Field::cardDone);
+    // The card as its latest check finds it now (plugged in again, shot on
+    // since) may hold files this backup never took: it is not told that every
+    // file on it has a copy, and its own notification stays.
+    const Check1Result* now = cardValue(model_->card(*job.card), &CardSession::check1);
+    if (now && now->checked() && !on->holdsEvery(*now)) return;
     const std::optional<DriveRecord> card = model_->drive(*job.card);
     const QString title = (card ? card->name : job.label) + QStringLiteral(" is backed up");
     const QString body = QStringLiteral("Every file on it has a checked copy on ") + plan.copy.sourceName() +

@@ -88,6 +88,8 @@ public:
         QString backup;  // the backup drive's uuid
         QString name;
         std::set<QString> prints;
+        // Every file the card's check lists is one of these fingerprints (BackupWording.cpp).
+        bool holdsEvery(const Check1Result& check) const;
         bool operator==(const CardBackup&) const = default;
     };
 

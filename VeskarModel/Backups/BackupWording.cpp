@@ -89,12 +89,14 @@ std::vector<QString> BackupRunner::backedUpOn(const QString& card) const {
     for (const CardBackup& b : done->second) {
         const std::optional<DriveRecord> drive = model_->drive(b.backup);
         if (!drive || drive->role != DriveRole::backup) continue;
-        const bool holdsAll = std::all_of(check->files.begin(), check->files.end(), [&](const Check1Result::File& f) {
-            return f.hash && b.prints.contains(*f.hash);
-        });
-        if (holdsAll) out.push_back(b.name);
+        if (b.holdsEvery(*check)) out.push_back(b.name);
     }
     return out;
+}
+
+bool BackupRunner::CardBackup::holdsEvery(const Check1Result& check) const {
+    return std::all_of(check.files.begin(), check.files.end(),
+                       [&](const Check1Result::File& f) { return f.hash && prints.contains(*f.hash); });
 }
 
 std::optional<BackupRunner::CardState> BackupRunner::cardState(const QString& card) const {

@@ -106,6 +106,18 @@ protected:
                          .label = "31.05.25 Wedding"};
     }
 
+    // The follow-on backup of the card CARD-1 copied whole: its four clips, with the card's fingerprints.
+    BackupJob wholeCardJob() const {
+        std::vector<QString> paths;
+        std::map<QString, QString> prints;
+        for (int i = 1; i <= 4; ++i) {
+            paths.push_back(clip(i));
+            prints[clip(i)] = clipPrints.at(i);
+        }
+        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
+                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints};
+    }
+
     BackupJob launchJob(const QString& backup) const {
         return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = backup, .folders = {runnerLaunch},
                          .label = "01.06.25 Launch"};

@@ -8,19 +8,9 @@
 // for until they have settled, and a file whose name is taken there by other
 // bytes keeps the card from reading as backed up.
 TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
-    std::vector<QString> paths;
-    std::map<QString, QString> prints;
-    for (int i = 1; i <= 4; ++i) {
-        paths.push_back(clip(i));
-        prints[clip(i)] = clipPrints.at(i);
-    }
-    const auto cardJob = [&] {
-        return BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId, .paths = paths,
-                         .label = "FAKE-CARD", .card = "CARD-1", .wholeCard = true, .fingerprints = prints};
-    };
     {
         // The last file copied from the card just now, as a card copy leaves it.
-        QFile fresh(work->mountPoint() + "/" + paths.back());
+        QFile fresh(work->mountPoint() + "/" + clip(4));
         ASSERT_TRUE(fresh.open(QIODevice::ReadWrite));
         fresh.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
         fresh.close();
@@ -32,7 +22,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    r.start(cardJob(), false);
+    r.start(wholeCardJob(), false);
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_EQ(r.cardDone().at("CARD-1"), std::vector<QString>{"FAKE-VAULT"});
@@ -50,7 +40,7 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     again.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
     ASSERT_TRUE(finished(again.idle()));
     BackupRunner& r2 = again.backupRunner();
-    r2.start(cardJob(), false);
+    r2.start(wholeCardJob(), false);
     ASSERT_TRUE(runUntil([&] { return r2.jobs().empty() && !r2.isRunning(vaultId); }, 30000));
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
@@ -414,6 +404,42 @@ TEST_F(BackupRunning, ACardCopiedAgainDoesNotReadBackedUpByItsEarlierBackup) {
         EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere + "/Footage/A004.MOV"));
         EXPECT_FALSE(r.cardDone().contains("CARD-1"));
         EXPECT_FALSE(r.cardState("CARD-1")) << "said backed up with its new clips on the working drive only";
+
+        release();
+        ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, vault->mountPoint(), DriveRole::backup);
+    }
+}
+
+// A card's backup ends while the card is plugged in again. Its check lists the
+// four clips the backup took: the card is told backed up. It lists a fifth,
+// shot since and not copied yet: every file on it is not on the backup drive,
+// so it is not told so, and the card's own notification (files to copy) stays.
+TEST_F(BackupRunning, ACardPluggedInWithAClipShotSinceIsNotToldBackedUp) {
+    const struct {
+        const char* what;
+        bool shotSince;
+    } cases[] = {{"the card as backed up", false}, {"a clip shot since on the card", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppModel& m = start();
+        QStringList notes;
+        m.hooks().notifications.notify = [&](const QString& title, const QString&, const QString&) { notes << title; };
+        ASSERT_TRUE(finished(m.idle()));
+        Check1Result now = cardCheck("CARD-1", {1, 2, 3, 4});
+        if (c.shotSince) now.files.push_back(Check1Result::File{.path = "DCIM/A005.MOV", .size = 300005});
+        m.openCard("CARD-1").setCheck1(now);
+        BackupRunner& r = m.backupRunner();
+        r.start(wholeCardJob(), false);
+        ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+        expectWeddingBackedUp(vault->mountPoint());
+        if (c.shotSince) {
+            EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+            EXPECT_FALSE(r.cardState("CARD-1"));
+        } else {
+            EXPECT_EQ(notes, QStringList{"FAKE-CARD is backed up"});
+        }
 
         release();
         ASSERT_TRUE(QDir(vault->mountPoint() + "/Backups/Acme").removeRecursively());
