@@ -25,7 +25,9 @@ PopoverActions::PopoverActions(AppModel& model, std::function<void()> close, QWi
 void PopoverActions::present(const DriveRecord& card, const Check1Result& result) {
     const Block block = PopoverPresenter::chooseBlock(PopoverPresenter::blockFacts(model_, card, result));
     block_ = block;
-    const QString key = QString::number(int(block)) + u'\n' + card.uuid + u'\n' + signature(card, result);
+    // The open-both buttons' tips name the key while it is held.
+    const QString key = QString::number(int(block)) + u'\n' + card.uuid + u'\n' + signature(card, result) + u'\n' +
+                        CardTargets::openBothTip(model_);
     if (!built_ || key != shown_) {
         built_ = true;
         shown_ = key;

@@ -28,6 +28,7 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "RecordingStatusItem.h"
+#include "VeskarUI/StdText.h"
 #include "Screenshots/LayoutCheck.h"
 
 #include <QApplication>
@@ -329,6 +330,52 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     EXPECT_EQ(note->text(), PopoverPresenter::copyNote);
     EXPECT_EQ(note->width(), actions->width());
     EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
+}
+
+// The open-both buttons of the copy block and of the copy's progress name
+// Ctrl+Alt+O in their tips only while the program holds the key, following
+// each change with the popover open.
+TEST_F(MenuPopover, TheOpenBothTipsNameTheKeyOnlyWhileHeld) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "A", "Work", DriveRole::working));
+    StandInDrives::mounts(m)["A"] = space.volumeRoot() + "/Work";
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    VerifiedCopy::Plan plan;
+    plan.target.uuid = "A";
+    plan.bytes = 1000;
+    setCopyPlan(m, "C1", plan);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    auto tip = [&] {
+        auto* open = actions->findChild<QAbstractButton*>("openBoth");
+        return open ? open->toolTip() : QString("(no button)");
+    };
+    const QString sideBySide = "Open the card and the folder side by side in the file manager";
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    EXPECT_EQ(s(tip()), s(Look::plainTip(sideBySide + " (Ctrl+Alt+O from any app)")));
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
+    settle();
+    EXPECT_EQ(s(tip()), s(Look::plainTip(sideBySide)));
+
+    VerifiedCopy::Progress p;
+    p.file = 1;
+    p.files = 1;
+    p.bytesTotal = 1000;
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
+    EXPECT_EQ(s(tip()), s(QString()));
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+    settle();
+    EXPECT_EQ(s(tip()), s(Look::plainTip("Ctrl+Alt+O from any app")));
 }
 
 // A card only on this computer: the long answer wraps beside Eject and the
