@@ -80,7 +80,8 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
     }
     case Block::target: {
         const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);
-        return firstSameDay + u'\n' + (setup ? setup->name : QString());
+        // Drives may share a name: the button sets up the one it names by its id.
+        return firstSameDay + u'\n' + (setup ? setup->uuid + u'=' + setup->name : QString());
     }
     default: return {};
     }

@@ -378,6 +378,55 @@ TEST_F(MenuPopover, TheOpenBothTipsNameTheKeyOnlyWhileHeld) {
     EXPECT_EQ(s(tip()), s(Look::plainTip("Ctrl+Alt+O from any app")));
 }
 
+// Two working drives of one name, both without a folder layout: once the
+// card goes to the other one, the button that sets up its folders sets up
+// that drive, not the one the card went to before.
+TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    for (const QString& id : {QString("A"), QString("B")}) {
+        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), id, "T7", DriveRole::working));
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/T7-" + id;
+    }
+    m.standInChanged(AppModel::Field::mounts);
+    m.copyTargets().choose("A", "C1");
+    Check1Result r = safeResult();
+    r.target = "T7";
+    r.targetUUID = "A";
+    r.files = {popoverFile("A.MOV", Status::red)};
+    Check1Result::Group g;
+    g.camera = "Sony FX3";
+    g.day = "2024-05-03";
+    g.kind = MediaKind::video;
+    g.total = g.red = 1;
+    g.files = {"A.MOV"};
+    r.groups = {g};
+    setCheck(m, "C1", r);
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    ASSERT_TRUE(visible(actions->findChild<QAbstractButton*>("setUp")));
+
+    // Picked, the card is checked again against that drive.
+    m.copyTargets().choose("B", "C1");
+    ASSERT_TRUE(finished(m.idle()));
+    r.targetUUID = "B";
+    setCheck(m, "C1", r);
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    settle();
+    ASSERT_EQ(m.card("C1")->needsFolderSetup()->uuid, "B");
+    ASSERT_TRUE(visible(actions));
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    auto* setUp = actions->findChild<QAbstractButton*>("setUp");
+    ASSERT_TRUE(visible(setUp));
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
+    EXPECT_EQ(s(m.setup().folderSetup()->drive), "B");
+}
+
 // A card only on this computer: the long answer wraps beside Eject and the
 // note under it gets the height of all its lines, so nothing is cut.
 TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
