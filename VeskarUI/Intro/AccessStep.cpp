@@ -123,6 +123,12 @@ void AccessStep::showSortLine() {
 }
 
 void AccessStep::refresh(AppModel::Field field) {
+    if (field == AppModel::Field::settings) {
+        // The offer switched in another window (the settings) shows here too.
+        const QSignalBlocker quiet(sort_);
+        sort_->setChecked(model_.sortSettings().popsUp());
+        return;
+    }
     if (field != AppModel::Field::notificationsOK) return;
     const bool yes = model_.introFlow().notificationsOK() == std::optional(true);
     allowed_->setVisible(yes);

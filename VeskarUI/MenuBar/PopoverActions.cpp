@@ -25,7 +25,9 @@ PopoverActions::PopoverActions(AppModel& model, std::function<void()> close, QWi
 void PopoverActions::present(const DriveRecord& card, const Check1Result& result) {
     const Block block = PopoverPresenter::chooseBlock(PopoverPresenter::blockFacts(model_, card, result));
     block_ = block;
-    const QString key = QString::number(int(block)) + u'\n' + card.uuid + u'\n' + signature(card, result);
+    // The open-both buttons' tips name the key while it is held.
+    const QString key = QString::number(int(block)) + u'\n' + card.uuid + u'\n' + signature(card, result) + u'\n' +
+                        CardTargets::openBothTip(model_);
     if (!built_ || key != shown_) {
         built_ = true;
         shown_ = key;
@@ -78,7 +80,8 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
     }
     case Block::target: {
         const std::optional<DriveRecord> setup = askCard(model_.card(id), &CardSession::needsFolderSetup);
-        return firstSameDay + u'\n' + (setup ? setup->name : QString());
+        // Drives may share a name: the button sets up the one it names by its id.
+        return firstSameDay + u'\n' + (setup ? setup->uuid + u'=' + setup->name : QString());
     }
     default: return {};
     }

@@ -3,6 +3,8 @@
 // welcome, access and all-set pages, and a whole run from the welcome page to
 // the end.
 #include "IntroPages.h"
+#include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Settings/SettingsView.h"
 
 namespace intro_view_tests {
 namespace {
@@ -251,6 +253,30 @@ TEST_F(IntroPages, TheSortLineNamesItsKeyOnlyWhileHeld) {
     EXPECT_EQ(access->sortLine()->text(), plain + " Press Ctrl+Alt+B any time.");
     m.globalKeys().setHold(GlobalKeys::Key::sort, GlobalKeys::Hold::otherProgram);
     EXPECT_EQ(access->sortLine()->text(), plain);
+}
+
+// The sort switch shows the setting as the settings window changes it while
+// the page is open, both ways, and a click on it then starts from there.
+TEST_F(IntroPages, TheSortSwitchFollowsTheSettingsWindow) {
+    AppModel& m = atAccess();
+    SetupWindow w(m);
+    auto* access = page<AccessStep>(w);
+    ASSERT_TRUE(access);
+    SettingsView settings(m);
+    settings.show();
+    auto* other = settings.findChild<KitSwitch*>("sortSwitch");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(access->sortSwitch()->isChecked());
+    click(other);
+    EXPECT_TRUE(finished(m.idle()));
+    ASSERT_EQ(m.catalog().setting("sort.popup"), "off");
+    EXPECT_FALSE(access->sortSwitch()->isChecked());
+    click(access->sortSwitch());
+    EXPECT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.catalog().setting("sort.popup"));
+    EXPECT_TRUE(access->sortSwitch()->isChecked());
+    m.sortSettings().setPopsUp(false);
+    EXPECT_FALSE(access->sortSwitch()->isChecked());
 }
 
 // The all-set page with and without a drive, with no tray, with a backup drive,

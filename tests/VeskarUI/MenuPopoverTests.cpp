@@ -28,6 +28,7 @@
 #include "VeskarUI/ShootSheets/AddToShootSheet.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "RecordingStatusItem.h"
+#include "VeskarUI/StdText.h"
 #include "Screenshots/LayoutCheck.h"
 
 #include <QApplication>
@@ -329,6 +330,101 @@ TEST_F(MenuPopover, ACopyKeepsTheOrbAndItsNoteAtFullWidth) {
     EXPECT_EQ(note->text(), PopoverPresenter::copyNote);
     EXPECT_EQ(note->width(), actions->width());
     EXPECT_LE(note->height(), 2 * note->fontMetrics().lineSpacing() + 2);
+}
+
+// The open-both buttons of the copy block and of the copy's progress name
+// Ctrl+Alt+O in their tips only while the program holds the key, following
+// each change with the popover open.
+TEST_F(MenuPopover, TheOpenBothTipsNameTheKeyOnlyWhileHeld) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "A", "Work", DriveRole::working));
+    StandInDrives::mounts(m)["A"] = space.volumeRoot() + "/Work";
+    m.standInChanged(AppModel::Field::mounts);
+    Check1Result r = safeResult();
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    VerifiedCopy::Plan plan;
+    plan.target.uuid = "A";
+    plan.bytes = 1000;
+    setCopyPlan(m, "C1", plan);
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    auto tip = [&] {
+        auto* open = actions->findChild<QAbstractButton*>("openBoth");
+        return open ? open->toolTip() : QString("(no button)");
+    };
+    const QString sideBySide = "Open the card and the folder side by side in the file manager";
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    EXPECT_EQ(s(tip()), s(Look::plainTip(sideBySide + " (Ctrl+Alt+O from any app)")));
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::otherProgram);
+    settle();
+    EXPECT_EQ(s(tip()), s(Look::plainTip(sideBySide)));
+
+    VerifiedCopy::Progress p;
+    p.file = 1;
+    p.files = 1;
+    p.bytesTotal = 1000;
+    m.openCard("C1").setCopying(p);
+    cardSays(m, "C1", CardPart::copying);
+    settle();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copyProgress);
+    EXPECT_EQ(s(tip()), s(QString()));
+    m.globalKeys().setHold(GlobalKeys::Key::openBoth, GlobalKeys::Hold::held);
+    settle();
+    EXPECT_EQ(s(tip()), s(Look::plainTip("Ctrl+Alt+O from any app")));
+}
+
+// Two working drives of one name, both without a folder layout: once the
+// card goes to the other one, the button that sets up its folders sets up
+// that drive, not the one the card went to before.
+TEST_F(MenuPopover, SettingUpFoldersFollowsTheCardsDriveOfTheSameName) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    for (const QString& id : {QString("A"), QString("B")}) {
+        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), id, "T7", DriveRole::working));
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/T7-" + id;
+    }
+    m.standInChanged(AppModel::Field::mounts);
+    m.copyTargets().choose("A", "C1");
+    Check1Result r = safeResult();
+    r.target = "T7";
+    r.targetUUID = "A";
+    r.files = {popoverFile("A.MOV", Status::red)};
+    Check1Result::Group g;
+    g.camera = "Sony FX3";
+    g.day = "2024-05-03";
+    g.kind = MediaKind::video;
+    g.total = g.red = 1;
+    g.files = {"A.MOV"};
+    r.groups = {g};
+    setCheck(m, "C1", r);
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    MenuPopoverView view(m, [] {});
+    view.show();
+    settle();
+    PopoverActions* actions = view.card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    ASSERT_TRUE(visible(actions->findChild<QAbstractButton*>("setUp")));
+
+    // Picked, the card is checked again against that drive.
+    m.copyTargets().choose("B", "C1");
+    ASSERT_TRUE(finished(m.idle()));
+    r.targetUUID = "B";
+    setCheck(m, "C1", r);
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    settle();
+    ASSERT_EQ(m.card("C1")->needsFolderSetup()->uuid, "B");
+    ASSERT_TRUE(visible(actions));
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::target);
+    auto* setUp = actions->findChild<QAbstractButton*>("setUp");
+    ASSERT_TRUE(visible(setUp));
+    QTest::mouseClick(setUp, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.setup().folderSetup().has_value(); }));
+    EXPECT_EQ(s(m.setup().folderSetup()->drive), "B");
 }
 
 // A card only on this computer: the long answer wraps beside Eject and the
