@@ -328,6 +328,36 @@ TEST_F(FolderSetup, ADrivePluggedBackInIsReadAgainOnce) {
     EXPECT_TRUE(scansEnded());
 }
 
+// A drive plugged in beside a clone of it (one id on two volumes) counts as not
+// plugged in, so its set-up reads nothing; once the clone is out the drive
+// counts again and its set-up reads it.
+TEST_F(FolderSetup, ADriveThatCountsAgainOnceItsCloneIsOutIsRead) {
+    const QString id = "3f2a1c4e-2222-4222-8333-944455566678";
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", id);
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", id);
+    REQUIRE_VOLUME(clone);
+    ASSERT_EQ(clone.uuid, work.uuid);
+    AppModel& m = start(&june2024);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(w.uuid));
+    open(w, false);
+    ASSERT_TRUE(readsLanded());
+    ASSERT_TRUE(setup().folders);
+    EXPECT_TRUE(setup().folders->empty());
+    EXPECT_FALSE(setup().result);
+
+    ASSERT_TRUE(clone.volume->unmount());
+    emit events().unmounted(clone.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(w.uuid) && mountedAt(m, w.uuid); }));
+    ASSERT_TRUE(runUntil([&] {
+        return setup().result && setup().folders && !setup().folders->empty() && m.setup().setupScansRunning() == 0;
+    }));
+    EXPECT_EQ(setup().result->total(), 3);
+    EXPECT_TRUE(m.setup().setupFound());
+}
+
 // The drive out, another drive mounted in its place is nothing of it: no read
 // for the set-up, which still asks for its drive. Back under another name (so
 // at another mount point), the drive's level is listed there; the scan it had
