@@ -276,8 +276,8 @@ TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
 }
 
 // A drive plugged back in while its set-up shows is read again there, once:
-// the browser's level, the picked folder's look and the scan of its folders
-// that it never had. Another drive going or coming reads nothing of it.
+// its top, the browser's level, the picked folder's look and the scan of its
+// folders that it never had. Another drive going or coming reads nothing of it.
 TEST_F(FolderSetup, ADrivePluggedBackInIsReadAgainOnce) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     MountedVolume other(space.volumeRoot(), "FAKE-OTHER");
@@ -326,6 +326,11 @@ TEST_F(FolderSetup, ADrivePluggedBackInIsReadAgainOnce) {
     EXPECT_EQ(m.setup().readGeneration(), unplugged + 1);
     EXPECT_TRUE(setup().result);
     EXPECT_TRUE(scansEnded());
+
+    // Its top was read with it: the "Clients" it holds is used, not offered to be made.
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    EXPECT_EQ(setup().step, Step::done);
+    EXPECT_FALSE(setup().error);
 }
 
 // A drive plugged in beside a clone of it (one id on two volumes) counts as not
