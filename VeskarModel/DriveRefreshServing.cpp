@@ -41,7 +41,10 @@ void ModelCore::drivesLanded(const std::map<QString, QString>& before) {
     trackJob([this] { return cardLooks_.read(); });
     trackJob([this] { return backupChoicesKeeping_.readNewDrives(); });
 
-    if (mounts() != before) replanForMounts();
+    if (mounts() != before) {
+        replanForMounts();
+        setup_->mountsChanged();
+    }
 
     if (!drive(selection_)) {
         std::optional<QString> chosen;

@@ -65,6 +65,7 @@ void ModelCore::twinCard(const QString& id, bool shared) {
         if (shared) gone_.stopWorkOn(id);
         announce(Field::mounts);
         replanForMounts();
+        setup_->mountsChanged();
         gone_.checkAgainstNewTargets();
     }
 }

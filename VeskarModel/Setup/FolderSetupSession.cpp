@@ -138,6 +138,7 @@ void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, Fo
     } else {
         setupStart(SetupStart::Kind::preset, firstStart);
     }
+    readAt_ = d.isComputerFolder() ? std::nullopt : services_.mountOf(d.uuid);
     if (!d.isComputerFolder()) {
         readTop();
         setupBrowse({});

@@ -93,6 +93,11 @@ public:
     void setupBrowse(const QStringList& path);
     void setupLook(const QStringList& path);
     std::optional<FolderTemplate> setupFound() const;
+    // The drives plugged in changed: the set-up's drive, come back (or
+    // mounted elsewhere), is read again where it is now: its top, the level
+    // the browser shows, the picked folder's look, and the scan of its
+    // folders when it has none and is not an edit.
+    void mountsChanged();
     // Scans of the drive's folders still running (a stopped one counts until it ends).
     int64_t setupScansRunning() const { return scansRunning_; }
     // Counts the reads of the drive's folders started and stopped: a read
@@ -125,6 +130,8 @@ private:
     void setupSaved(const QString& drive, const FolderTemplate& layout);
     // Reads the names at the top of the drive off this thread (FolderSetupSessionReading.cpp).
     void readTop();
+    // Reads the look of the folder at `path`, asked for already.
+    void readLook(const QStringList& path);
     // The name at the top of the drive that `name` matches regardless of
     // letter case, as spelled there, from the names last read; none while unread.
     std::optional<QString> onTop(const QString& name) const;
@@ -139,6 +146,7 @@ private:
     bool writing_ = false;   // a write of the set-up runs
     std::optional<Task> scan_;
     int64_t generation_ = 0;
+    std::optional<QString> readAt_;  // where the set-up's drive was mounted when it was last read
     int64_t topReads_ = 0;                 // a read of the drive's top lands only while it is the latest
     std::optional<QString> placeToSettle_;  // the folder a draft's place named while the top was unread
     int64_t scansRunning_ = 0;

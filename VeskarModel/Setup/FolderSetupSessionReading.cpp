@@ -127,8 +127,13 @@ void FolderSetupSession::setupLook(const QStringList& path) {
     setup_->matched = false;
     setup_->ownWay = false;
     tell();
+    readLook(asked);
+}
+
+void FolderSetupSession::readLook(const QStringList& path) {
     const std::optional<QString> mount = services_.mountOf(setup_->drive);
     if (!mount) return;
+    const QStringList asked = path;
     const QFuture<SetupFolders::Look> reading = QtConcurrent::run(
         &services_.setupPool(), [mountPoint = *mount, asked] { return SetupFolders::look(mountPoint, asked); });
     Tasks::whenFinished<SetupFolders::Look>(
@@ -146,6 +151,19 @@ std::optional<FolderTemplate> FolderSetupSession::setupFound() const {
     const FolderScan::Result& r = *setup_->result;
     if (!r.template_ || r.usePresets || r.unreadable) return std::nullopt;
     return r.template_;
+}
+
+void FolderSetupSession::mountsChanged() {
+    onThread();
+    if (!setup_ || setup_->isComputer) return;
+    const std::optional<QString> mount = services_.mountOf(setup_->drive);
+    if (mount == readAt_) return;
+    readAt_ = mount;
+    if (!mount) return;
+    readTop();
+    setupBrowse(setup_->browse);
+    if (setup_->lookPath) readLook(*setup_->lookPath);
+    if (!setup_->fromSettings && !setup_->result) setupRead();
 }
 
 void FolderSetupSession::readTop() {

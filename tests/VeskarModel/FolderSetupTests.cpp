@@ -6,6 +6,7 @@
 #include "VeskarCore/Folders/DateStyle.h"
 
 #include <QDateTime>
+#include <QProcess>
 
 namespace {
 
@@ -272,6 +273,142 @@ TEST_F(FolderSetup, AScanOfAnotherDriveNeverReachesTheSetup) {
     ASSERT_TRUE(scansEnded());
     EXPECT_FALSE(setup().result);
     EXPECT_TRUE(setupKeys().isEmpty());
+}
+
+// A drive plugged back in while its set-up shows is read again there, once:
+// its top, the browser's level, the picked folder's look and the scan of its
+// folders that it never had. Another drive going or coming reads nothing of it.
+TEST_F(FolderSetup, ADrivePluggedBackInIsReadAgainOnce) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    MountedVolume other(space.volumeRoot(), "FAKE-OTHER");
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(other);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    const DriveRecord o = workingVolume(other, {"Elsewhere"});
+    ASSERT_TRUE(work.volume->unmount());
+    AppModel& m = start(&june2024);
+    open(w, false);
+    ASSERT_TRUE(readsLanded());
+    ASSERT_TRUE(setup().folders);
+    EXPECT_TRUE(setup().folders->empty());
+    EXPECT_FALSE(setup().result);
+    EXPECT_FALSE(setup().look);
+    EXPECT_EQ(setup().lookPath, QStringList{"Clients"});
+    const int64_t unplugged = m.setup().readGeneration();
+
+    ASSERT_TRUE(other.volume->unmount());
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_FALSE(mountedAt(m, o.uuid));
+    ASSERT_TRUE(readsLanded());
+    EXPECT_EQ(m.setup().readGeneration(), unplugged);
+    EXPECT_FALSE(setup().result);
+
+    ASSERT_TRUE(work.volume->remount());
+    emit events().mounted(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] {
+        return setup().result && setup().look && setup().folders && !setup().folders->empty() &&
+               m.setup().setupScansRunning() == 0;
+    }));
+    QStringList top;
+    for (const SetupFolders::Entry& e : *setup().folders) top << e.name;
+    EXPECT_EQ(top, (QStringList{"2023", "2024", "Clients"}));
+    EXPECT_EQ(setup().result->total(), 3);
+    EXPECT_TRUE(m.setup().setupFound());
+    EXPECT_EQ(setup().look->kind, SetupFolders::Look::Kind::clients);
+    EXPECT_EQ(setup().place, SetupPlace::existing({"Clients"}));
+    EXPECT_EQ(m.setup().readGeneration(), unplugged + 1);
+
+    ASSERT_TRUE(other.volume->remount());
+    emit events().mounted(other.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, o.uuid) != nullptr; }));
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(readsLanded());
+    EXPECT_EQ(m.setup().readGeneration(), unplugged + 1);
+    EXPECT_TRUE(setup().result);
+    EXPECT_TRUE(scansEnded());
+
+    // Its top was read with it: the "Clients" it holds is used, not offered to be made.
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    EXPECT_EQ(setup().step, Step::done);
+    EXPECT_FALSE(setup().error);
+}
+
+// A drive plugged in beside a clone of it (one id on two volumes) counts as not
+// plugged in, so its set-up reads nothing; once the clone is out the drive
+// counts again and its set-up reads it.
+TEST_F(FolderSetup, ADriveThatCountsAgainOnceItsCloneIsOutIsRead) {
+    const QString id = "3f2a1c4e-2222-4222-8333-944455566678";
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", id);
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    MountedVolume clone(space.volumeRoot(), "FAKE-WORK-CLONE", id);
+    REQUIRE_VOLUME(clone);
+    ASSERT_EQ(clone.uuid, work.uuid);
+    AppModel& m = start(&june2024);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(m.volumeMarks().twins().contains(w.uuid));
+    open(w, false);
+    ASSERT_TRUE(readsLanded());
+    ASSERT_TRUE(setup().folders);
+    EXPECT_TRUE(setup().folders->empty());
+    EXPECT_FALSE(setup().result);
+
+    ASSERT_TRUE(clone.volume->unmount());
+    emit events().unmounted(clone.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.volumeMarks().twins().contains(w.uuid) && mountedAt(m, w.uuid); }));
+    ASSERT_TRUE(runUntil([&] {
+        return setup().result && setup().folders && !setup().folders->empty() && m.setup().setupScansRunning() == 0;
+    }));
+    EXPECT_EQ(setup().result->total(), 3);
+    EXPECT_TRUE(m.setup().setupFound());
+}
+
+// The drive out, another drive mounted in its place is nothing of it: no read
+// for the set-up, which still asks for its drive. Back under another name (so
+// at another mount point), the drive's level is listed there; the scan it had
+// before it went stands.
+TEST_F(FolderSetup, AnotherDriveInItsPlaceIsNotReadAndARenamedDriveIsListedWhereItIs) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    MountedVolume other(space.volumeRoot(), "FAKE-OTHER");
+    REQUIRE_VOLUME(work);
+    REQUIRE_VOLUME(other);
+    const DriveRecord w = workingVolume(work, clientsTree);
+    const DriveRecord o = workingVolume(other, {"Elsewhere/Inside"});
+    const QString point = work.mountPoint();
+    AppModel& m = start(&june2024);
+    open(w, false);
+    ASSERT_TRUE(runUntil([&] { return setup().result && setup().folders && m.setup().setupScansRunning() == 0; }));
+    ASSERT_TRUE(readsLanded());
+    const int64_t scanned = m.setup().readGeneration();
+
+    ASSERT_TRUE(work.volume->unmount());
+    ASSERT_TRUE(other.volume->unmount());
+    ASSERT_TRUE(other.volume->remount(point));
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_FALSE(mountedAt(m, w.uuid));
+    ASSERT_TRUE(mountedAt(m, o.uuid));
+    ASSERT_EQ(*mountedAt(m, o.uuid), point);
+    m.setup().setupBrowse({"Clients"});
+    ASSERT_TRUE(readsLanded());
+    ASSERT_TRUE(setup().folders);
+    EXPECT_TRUE(setup().folders->empty());
+    EXPECT_EQ(setup().browse, QStringList{"Clients"});
+    EXPECT_EQ(m.setup().readGeneration(), scanned);
+
+    ASSERT_TRUE(other.volume->unmount());
+    const QString renamed = space.volumeRoot() + "/FAKE-RENAMED";
+    ASSERT_EQ(QProcess::execute("e2label", {work.volume->device(), "FAKE-RENAMED"}), 0);
+    ASSERT_TRUE(work.volume->remount(renamed));
+    emit events().mounted(renamed);
+    ASSERT_TRUE(runUntil([&] { return setup().folders && !setup().folders->empty(); }));
+    ASSERT_TRUE(readsLanded());
+    ASSERT_EQ(*mountedAt(m, w.uuid), renamed);
+    QStringList clients;
+    for (const SetupFolders::Entry& e : *setup().folders) clients << e.name;
+    EXPECT_EQ(clients, (QStringList{"Acme", "Bolt"}));
+    EXPECT_EQ(setup().browse, QStringList{"Clients"});
+    EXPECT_EQ(m.setup().readGeneration(), scanned);
+    EXPECT_TRUE(m.setup().setupFound());
 }
 
 // Listings: one overtaken by a newer browse is dropped; a path that is gone

@@ -485,8 +485,8 @@ TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {
 // The drive pulled out while its folders are scanned (held at its last top
 // folder, the mount taken away at once as the desktop does when a drive goes):
 // the scan that ends is dropped, so the page offers no layout learned from the
-// folders read before it went, neither then nor once the drive is back; the
-// picker asks for the drive. The whole drive follows no one pattern.
+// folders read before it went, and the picker asks for the drive. Once it is
+// back it is read again, whole.
 TEST_F(PlacePageTest, ADrivePulledOutWhileScannedOffersNoLayoutFromPartOfIt) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
@@ -525,13 +525,19 @@ TEST_F(PlacePageTest, ADrivePulledOutWhileScannedOffersNoLayoutFromPartOfIt) {
     click(p->findChildren<LinkButton*>("crumb").first(), Qt::LeftButton);
     EXPECT_EQ(s(message(p)), "Plug in FAKE-WORK to see its folders.");
 
+    // Back, the drive is read again, whole: the picker lists its top, and the
+    // page tells that the whole drive follows no one pattern.
     ASSERT_TRUE(work.volume->remount());
     emit events().mounted(point);
-    ASSERT_TRUE(runUntil([&] { return mountedAt(m, drive.uuid) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return setup().result && m.setup().setupScansRunning() == 0 && !p->rows().empty(); }));
     ASSERT_TRUE(drained());
-    EXPECT_FALSE(setup().result);
+    EXPECT_TRUE(row(p, "Zeta"));
+    EXPECT_TRUE(message(p).isEmpty());
     EXPECT_FALSE(m.setup().setupFound());
-    EXPECT_FALSE(block());
+    auto* note = qobject_cast<SetupNote*>(block());
+    ASSERT_TRUE(note);
+    EXPECT_EQ(s(note->text()), "Veskar couldn't spot one pattern across FAKE-WORK. That's fine: just point to the "
+                               "folder your work lives in.");
 }
 
 }  // namespace
