@@ -278,8 +278,9 @@ TEST_F(ShareSendTest, ABoardTakenAwayByUndoHasItsLinksSwitchedOffAndRedoBringsIt
         model->phones().phoneLinkOn(made);
         ASSERT_EQ(finish(model->sharing().shareNow(made, {}, false)), std::nullopt);
         ASSERT_EQ(finish(model->phones().sendToPhone(made, {})), std::nullopt);
-        const std::string link = model->boardHandle(made)->share->link->id.toString(QUuid::WithoutBraces).toUpper().toStdString();
-        const std::string day = made.toString(QUuid::WithoutBraces).toUpper().toStdString();
+        const auto pathId = [](const QUuid& u) { return u.toString(QUuid::WithoutBraces).toUpper().toStdString(); };
+        const std::string link = pathId(model->boardHandle(made)->share->link->id);
+        const std::string day = pathId(made);
         ASSERT_TRUE(standIn->linkTokenHash(link).has_value());
         ASSERT_TRUE(standIn->shootDayTokenHash(day).has_value());
 
