@@ -1,5 +1,8 @@
 #include "WendleModel/WendleModel.h"
 
+#include "WendleModel/Phones/BoardPhones.h"
+#include "WendleModel/Sharing/BoardSharing.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <set>
@@ -314,8 +317,15 @@ void WendleModel::undoOrRedo(bool undo) {
     auto back = undo ? doc.undo(boardsIn(scope), boards_) : doc.redo(boardsIn(scope), boards_);
     if (!back) return;
 
-    const Boards previous = boards_;
-    boards_ = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
+    Boards previous = boards_;
+    Boards restored = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
+    // A board the step takes away goes as a deleted one does: its links
+    // switched off for good, in the steps kept for the way back too.
+    if (switchOffLinksGoing(restored)) {
+        previous = boards_;
+        restored = UndoHistory::restore(back->boards, scope, previous, back->tookAway, back->openers);
+    }
+    boards_ = std::move(restored);
     if (const auto home = documents_.find(UndoScope::home()); home != documents_.end())
         keepLetGoOnHome(*home->second, previous, boards_);
     // The scope stands at the step it went back to; every other one whose
@@ -334,6 +344,20 @@ void WendleModel::undoOrRedo(bool undo) {
     boardsChanged();
     if (screen_.kind == Screen::Kind::board && !boardHandle(screen_.id)) setScreen(Screen::home());
     noteLocalTicks(previous);
+}
+
+bool WendleModel::switchOffLinksGoing(const Boards& to) {
+    std::set<QUuid> staying;
+    for (const BoardHandle& b : to) staying.insert(b->id);
+    std::vector<QUuid> going;
+    for (const BoardHandle& b : boards_)
+        if (!staying.count(b->id) && ((b->share && b->share->isOn()) || (b->phone && b->phone->isOn())))
+            going.push_back(b->id);
+    for (const QUuid& id : going) {
+        sharing_->shareLinkOff(id);
+        phones_->phoneLinkOff(id);
+    }
+    return !going.empty();
 }
 
 const std::optional<WendleModel::LastRecord>& WendleModel::lastRecord() const {

@@ -465,6 +465,9 @@ private:
     // written, else the box; every other text counts as one.
     QString typingField() const;
     void undoOrRedo(bool undo);
+    // The links of the boards of the list that `to` leaves out switched off as
+    // deleting them does (kept steps too); whether there were any.
+    bool switchOffLinksGoing(const Boards& to);
     UndoScope scopeOf(const QUuid& board) const;
     ProjectDocument& documentFor(const UndoScope& scope);
     // The board at `index` replaced (or the whole list), the documents whose

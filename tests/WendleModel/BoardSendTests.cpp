@@ -243,6 +243,70 @@ TEST_F(ShareSendTest, ALinkSwitchedOffGoesOffOnTheServiceAlsoWhenSharingWasOff) 
     EXPECT_EQ(sent("DELETE").size(), 1u);
 }
 
+// A board that Undo takes away (a project just made, on Home; a board just
+// opened below another, in its project) has its client and phone links
+// switched off on the service as deleting it would, kept until sharing is on;
+// Redo brings it back with both links off.
+TEST_F(ShareSendTest, ABoardTakenAwayByUndoHasItsLinksSwitchedOffAndRedoBringsItBackWithThemOff) {
+    const struct {
+        const char* name;
+        bool sharingOn;  // when the Undo comes
+        std::function<QUuid()> make;
+        WendleModel::Screen redoOn;
+    } cases[] = {
+        {"a new project on Home", true,
+         [&] {
+             const QUuid made = model->createBoard(QStringLiteral("Pier"), QString(), LayoutKind::blank);
+             model->setScreen(WendleModel::Screen::home());
+             return made;
+         },
+         WendleModel::Screen::home()},
+        {"a new board below another, sharing off", false,
+         [&] {
+             model->update(id(2), [](Board& b) { b.free = {FreeCard(id(12), FreeKind::board, 0, 0)}; });
+             model->subBoards().openSubBoard(id(12), id(2));
+             return model->screen().id;  // the board it opened
+         },
+         WendleModel::Screen::board(id(2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        online = true;
+        const QUuid made = c.make();
+        ASSERT_TRUE(model->boardHandle(made));
+        model->sharing().shareLinkOn(made);
+        model->phones().phoneLinkOn(made);
+        ASSERT_EQ(finish(model->sharing().shareNow(made, {}, false)), std::nullopt);
+        ASSERT_EQ(finish(model->phones().sendToPhone(made, {})), std::nullopt);
+        const auto pathId = [](const QUuid& u) { return u.toString(QUuid::WithoutBraces).toUpper().toStdString(); };
+        const std::string link = pathId(model->boardHandle(made)->share->link->id);
+        const std::string day = pathId(made);
+        ASSERT_TRUE(standIn->linkTokenHash(link).has_value());
+        ASSERT_TRUE(standIn->shootDayTokenHash(day).has_value());
+
+        online = c.sharingOn;
+        model->undo();
+        ASSERT_FALSE(model->boardHandle(made));
+        if (!c.sharingOn) {
+            QCoreApplication::processEvents();  // the queue's own try, while sharing is off
+            EXPECT_EQ(model->sharing().switchOffs().switchingOff().size(), 2u);  // kept until sharing is on
+            online = true;
+            model->sharing().switchOffs().retrySwitchOffs();
+        }
+        ASSERT_TRUE(waitFor([&] { return model->sharing().switchOffs().switchingOff().empty(); }));
+        EXPECT_FALSE(standIn->linkTokenHash(link).has_value());
+        EXPECT_FALSE(standIn->shootDayTokenHash(day).has_value());
+
+        model->setScreen(c.redoOn);
+        model->redo();
+        const auto back = model->boardHandle(made);
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(back->share && back->share->link && back->phone);
+        EXPECT_FALSE(back->share->isOn());
+        EXPECT_FALSE(back->phone->isOn());
+    }
+}
+
 TEST_F(ShareSendTest, ANewLinkReplacesTheOldOneAndOptionsGoWithTheLink) {
     model->studio().updateSettings([](StudioSettings& s) {
         s.askToApprove = false;
