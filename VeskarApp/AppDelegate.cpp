@@ -100,7 +100,7 @@ AppDelegate::~AppDelegate() {
     hotKeys_ = nullptr;
     trayPopover_.reset();
     menuBar_.reset();
-    endBackups();
+    endModelWork();
     model_.reset();
 }
 

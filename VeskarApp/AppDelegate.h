@@ -180,10 +180,11 @@ private:
     // The end of a quit whose copies did not stop within the limit: the
     // boards written, the settings waited for a moment, the process ended.
     void endPastLimit();
-    // On the way out: the backups stop, waited for what the copies' wait left
-    // of the quit's time limit; one still running then ends the process as
+    // On the way out: the model's work off the GUI thread (backups, checks,
+    // reads, fingerprinting) stops, waited for what the copies' wait left of
+    // the quit's time limit; any still running then ends the process as
     // endPastLimit does.
-    void endBackups();
+    void endModelWork();
     void tellPlanningProblem();
     // Saves the boards and deletes the media no board uses, at once: every
     // quit calls it before anything else can end the process.

@@ -192,15 +192,16 @@ void AppDelegate::endPastLimit() {
     options_.endNow();
 }
 
-void AppDelegate::endBackups() {
-    // Backups do not hold the quit back, yet one held in a read of a drive
-    // that stopped answering would keep the model's end waiting for ever: it
-    // is given what the copies left of the quit's time limit, the one limit
-    // of the whole quit, and then left unjoined. What it had not named and
+void AppDelegate::endModelWork() {
+    // Backups, card checks and settling, drive reads and fingerprinting do
+    // not hold the quit back, yet one held in a read of a drive that stopped
+    // answering would keep the model's end waiting for ever: they are given
+    // what the copies left of the quit's time limit, the one limit of the
+    // whole quit, and then left unjoined. What they had not finished and
     // catalogued does not count at the next start.
     const double left = std::max(0.0, options_.quitLimitSeconds - copiesWaited_);
-    if (model_->backupRunner().endWithin(static_cast<int>(left * 1000))) return;
-    qCWarning(quittingLog) << "a backup did not stop in time; the program ends without waiting for it";
+    if (model_->endWithin(static_cast<int>(left * 1000))) return;
+    qCWarning(quittingLog) << "the model's work did not stop in time; the program ends without waiting for it";
     endPastLimit();
 }
 

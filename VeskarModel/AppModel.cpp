@@ -76,6 +76,8 @@ StopFlags& AppModel::stopFlags() { return core().stopFlags(); }
 
 QThreadPool& AppModel::pool(Pool which) { return core().pool(which); }
 
+bool AppModel::endWithin(int ms) { return core().endWithin(ms); }
+
 Date AppModel::now() const { return core().now(); }
 
 bool AppModel::canSleep() const { return core().canSleep(); }

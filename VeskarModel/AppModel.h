@@ -205,6 +205,11 @@ public:
     Catalog& catalog() const;
     StopFlags& stopFlags();
     QThreadPool& pool(Pool which);
+    // Stops the model's work off this thread (backups, checks and settling,
+    // reads, fingerprinting, copies, settings being written) and waits for it
+    // at most `ms` (negative: as long as it takes). False: some still runs, and
+    // the model's end would wait for it.
+    bool endWithin(int ms);
     // The model's clock (Date::now unless start-up was given another).
     Date now() const;
     // Whether checks can be switched off at all (start-up's canSleep).

@@ -115,6 +115,7 @@ public:
     DriveScanner& scanner() override;
     StopFlags& stopFlags() override;
     QThreadPool& pool(Pool which);
+    bool endWithin(int ms);
     Date now() const override;
     // The wait before each copied file (start-up's copyPace; none: 0).
     std::function<double(int file)> copyPace() const override;

@@ -7,6 +7,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarModel/SystemVolumeFacts.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -104,11 +105,19 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
 ModelCore::~ModelCore() {
     // Backups stop (their jobs stay queued) and are waited for while the catalog is open.
     backupRunner_.reset();
+    endWithin(-1);
+}
+
+bool ModelCore::endWithin(int ms) {
+    // One limit for the whole: each wait is given what the ones before it left.
+    const QDeadlineTimer deadline(ms);
+    const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
+    if (backupRunner_ && !backupRunner_->endWithin(left())) return false;
     // A folder set-up's scan stops at its next folder rather than walking the whole drive first.
     setup_->cancelSetupScan();
     // Background fingerprinting stops at its next file (or its next look at the gate).
     for (auto& [id, session] : driveSessions_) session->cancelBackgroundJobs();
-    background_.waitForDone();
+    if (!background_.waitForDone(left())) return false;
     // The pools' destructors wait for work that still uses the catalog; the
     // tasks that wait on it are children of this object and go with it.
     // Running copies stop at their next report; their threads end before the catalog goes.
@@ -121,11 +130,9 @@ ModelCore::~ModelCore() {
     for (auto& [card, session] : cards_) session->stopMediaReads();
     sheetFacts_.stopReads();
     sorting_->stopCopy();
-    copyThreads_.waitForDone();
-    userInitiated_.waitForDone();
-    utility_.waitForDone();
     // The settings asked to be written are stored before the catalog closes.
-    settingWrites_.waitForDone();
+    return copyThreads_.waitForDone(left()) && userInitiated_.waitForDone(left()) && utility_.waitForDone(left()) &&
+           settingWrites_.waitForDone(left());
 }
 
 void ModelCore::onModelThread() const {

@@ -5,12 +5,14 @@
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Private/Seam.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarModel/Backups/BackupRunner.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -70,16 +72,13 @@ TEST_F(Shell, AQuitEndsTheProgramWhileAMessageShows) {
 
 namespace {
 
-// Every read of a copy's source waits, as on a drive that stopped answering,
-// until let go, or a minute at most (then it says so): a test that fails ends.
-struct ReadThatDoesNotReturn : VerifiedCopy::Seam::Faults {
-    ~ReadThatDoesNotReturn() override { letGo(); }
-    int fail(VerifiedCopy::Seam::Call call, int) override {
-        if (call != VerifiedCopy::Seam::Call::readSource) return 0;
+// A read that waits, as on a drive that stopped answering, until let go, or a
+// minute at most (then it says so): a test that fails ends.
+struct HeldRead {
+    void wait() {
         std::unique_lock lock(mutex);
         held = true;
         if (!wake.wait_for(lock, std::chrono::seconds(60), [&] { return released; })) released = timedOut = true;
-        return 0;
     }
     void letGo() {
         const std::lock_guard lock(mutex);
@@ -95,6 +94,15 @@ struct ReadThatDoesNotReturn : VerifiedCopy::Seam::Faults {
     std::condition_variable wake;
     bool released = false;
     bool timedOut = false;
+};
+
+// Every read of a copy's source is held.
+struct ReadThatDoesNotReturn : VerifiedCopy::Seam::Faults, HeldRead {
+    ~ReadThatDoesNotReturn() override { letGo(); }
+    int fail(VerifiedCopy::Seam::Call call, int) override {
+        if (call == VerifiedCopy::Seam::Call::readSource) wait();
+        return 0;
+    }
 };
 
 // The files under the folder whose names are their own (no hidden temporary name).
@@ -232,4 +240,51 @@ TEST_F(HeldBackup, ACopyStoppingLateAndAHeldBackupShareTheQuitsLimit) {
     delegate.reset();
     ASSERT_EQ(endedNow, 1) << "the backup was given a limit of its own after the copy's";
     expectNothingOfTheBackupCounts();
+}
+
+// SIGTERM (or the Quit item: no copy runs, so no one is asked) while a card
+// plugged in is read at the start, its listing held as on a card that stopped
+// answering: once the event loop has ended, the model's end waits for the
+// read only for the quit's time limit, and the process then ends without it,
+// none of the card's files catalogued.
+TEST_F(Shell, ACardsReadHeldInAListingDoesNotHoldTheProgramsEnd) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString top = card.mountPoint();
+    ASSERT_TRUE(QDir().mkpath(top + "/DCIM/100TEST"));
+    QFile clip(top + "/DCIM/100TEST/CLIP1.MOV");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    ASSERT_EQ(clip.write(QByteArray(1000, 'c')), 1000);
+    clip.close();
+    introDone(true);
+    const auto stuck = std::make_shared<HeldRead>();
+    ReadOnlyFile::setListingHook([stuck, top](const QString& folder) {
+        if (folder == top || folder.startsWith(top + u'/')) stuck->wait();
+    });
+    // Whatever failed, the read goes on and the delegate goes before the hook does.
+    const auto over = qScopeGuard([&] {
+        stuck->letGo();
+        delegate.reset();
+        ReadOnlyFile::setListingHook({});
+    });
+    AppDelegate::Options o = options();
+    o.quitLimitSeconds = 0.5;
+    bool readHeld = false;
+    bool catalogued = true;
+    o.endNow = [&] {
+        ++endedNow;
+        readHeld = stuck->stillHeld();
+        catalogued = !Catalog(space.catalogPath()).files(card.uuid).empty();
+        stuck->letGo();  // the process would end here; the test's goes on
+    };
+    launch(std::move(o));
+    ASSERT_TRUE(runUntil([&] { return stuck->held.load(); }, 30000)) << "the card was never read";
+
+    delegate->requestQuit(false);
+    EXPECT_EQ(quits, 1) << "no copy runs: the event loop ends at once";
+    delegate.reset();  // what the program's entry does once its event loop has ended
+    ASSERT_EQ(endedNow, 1) << "the end waited for the card's read";
+    EXPECT_TRUE(readHeld) << "the end came only once the read returned";
+    EXPECT_FALSE(stuck->timedOut);
+    EXPECT_FALSE(catalogued) << "files of a read cut short were catalogued";
 }
