@@ -1,3 +1,4 @@
+#include "FakePasteboard.h"
 #include "Harness.h"
 #include "PictureFiles.h"
 #include "Support/BareGifs.h"
@@ -16,12 +17,12 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QDeadlineTimer>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QThread>
@@ -354,9 +355,10 @@ TEST_F(IntakeTest, WhatIsNoPhotoFileUnderAPhotosNameIsRefusedAtOnce) {
 
 // Photos dropped as the disk fills: those stored land, and the others are
 // said as the disk being full, not passed over as though every photo were in,
-// into a section and as image cards alike. The second photo (of noise, a
-// large JPEG) is held until the first is stored; the volume is then filled
-// but for room enough for the boards and not for that photo.
+// into a section, as image cards and pasted beside a picked picture alike.
+// The second photo (of noise, a large JPEG) is held until the first is
+// stored; the volume is then filled but for room enough for the boards and
+// not for that photo.
 TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
@@ -375,20 +377,28 @@ TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
     const auto storedCount = [media] {
         return QDir(media).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
     };
+    const QList<QUrl> both{QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)};
+    const auto finished = [](const WendleModel::Task& job) { EXPECT_TRUE(waitFor([&] { return job.isFinished(); })); };
+    const auto references = [&] { return model->board(id(1))->sections.back().items.size(); };
+    const auto pasteboard = std::make_shared<FakePasteboard>();
     const struct {
         const char* where;
-        std::function<std::optional<WendleModel::Task>()> drop;
+        std::function<void()> drop;  // run to its end
         std::function<std::size_t()> landed;
     } cases[] = {
-        {"a section",
-         [&] { return model->drops().dropURLs({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}, id(1), std::nullopt); },
-         [&] { return model->board(id(1))->sections.empty() ? 0 : model->board(id(1))->sections.back().items.size(); }},
-        {"the canvas",
-         [&] {
-             return std::optional(model->drops().dropOnCanvas({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}, {},
-                                                              Point{400, 400}, id(1)));
-         },
+        {"a section", [&] { finished(*model->drops().dropURLs(both, id(1), std::nullopt)); }, references},
+        {"the canvas", [&] { finished(model->drops().dropOnCanvas(both, {}, Point{400, 400}, id(1))); },
          [&] { return model->board(id(1))->free.size(); }},
+        {"a picked section picture, pasted",
+         [&] {
+             const std::size_t before = references();
+             model->setScreen(WendleModel::Screen::board(id(1)));
+             model->setSelection(model->board(id(1))->sections.back().items.front().id);
+             pasteboard->files = both;
+             EXPECT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+             EXPECT_TRUE(waitFor([&] { return references() > before; }));
+         },
+         [&] { return references() - 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -403,9 +413,7 @@ TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
             fillUp(filler);
             EXPECT_TRUE(filler.resize(filler.size() - kLeft));
         });
-        const auto job = c.drop();
-        ASSERT_TRUE(job);
-        EXPECT_TRUE(waitFor([&] { return job->isFinished(); }));
+        c.drop();
         PhotoIntake::setHold({});
         EXPECT_EQ(c.landed(), 1u);
         EXPECT_EQ(model->problem(), QStringLiteral("Couldn't save: No space left on device."));
