@@ -160,8 +160,11 @@ bool BoardClipboard::pasteFromOthers(const QUuid& board, Pasteboard& pasteboard)
                                                       host_.setProblem(WendleWords::photosNotTaken(taken.storeFailure));
                                                   else if (taken.items.empty())
                                                       drops_.dropFiles(files, {}, std::nullopt, board);
-                                                  else
+                                                  else {
                                                       insertSectionPictures(taken.items, pick->first, pick->second, board);
+                                                      // Those the store had no room for are said, beside those that landed.
+                                                      if (const auto problem = PhotoIntake::problem(taken)) host_.setProblem(problem);
+                                                  }
                                               });
         return true;
     }

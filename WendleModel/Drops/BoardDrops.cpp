@@ -146,8 +146,9 @@ BoardDrops::Task BoardDrops::photoStep(std::vector<PhotoIntake::Input> inputs, c
 
 void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
                                  const std::optional<QString>& storeFailure) {
+    const std::optional<QString> problem = PhotoIntake::problem({items, storeFailure});
     if (items.empty()) {
-        host_.setProblem(WendleWords::photosNotTaken(storeFailure));
+        host_.setProblem(problem);
         return;
     }
     std::vector<double> aspects;
@@ -173,6 +174,8 @@ void BoardDrops::placeImageCards(const std::vector<MediaItem>& items, const QUui
             added.insert(card.id);
         }
     });
+    // Those the store had no room for are said, beside those that landed.
+    if (problem) host_.setProblem(problem);
     if (!host_.boardHandle(board) || host_.isAway(board)) added.clear();
     // Landed on a board whose canvas the window no longer shows (another
     // board, its shot list, a sheet over it): the pick there, and the card or

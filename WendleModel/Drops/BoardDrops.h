@@ -64,7 +64,8 @@ public:
     void setChoosePhotos(std::function<QStringList(const QString& startFolder, const QString& message)> choose);
     // One image card per picture in a grid centred under `top`, one undo step;
     // the new cards are the pick when the window shows the board. Nothing
-    // taken: says why (the store's reason when a photo could not be stored).
+    // taken: says why (the store's reason when a photo could not be stored);
+    // a photo the store could not keep beside those taken is said too.
     void placeImageCards(const std::vector<MediaItem>& items, const QUuid& board, Point top,
                          const std::optional<QString>& storeFailure = std::nullopt);
 

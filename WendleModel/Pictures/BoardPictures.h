@@ -147,7 +147,8 @@ public:
     // ---- Photos taken into a section (BoardPicturesIntake.cpp) ----
     // Photos read and stored on the picture pool; when all are done, one undo
     // step appends those read to the section (none or unknown: the board's
-    // picture section), if the board still exists. None read: said in `problem`.
+    // picture section), if the board still exists. None read, or one read that
+    // the store could not keep (a full disk): said in `problem`.
     Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
                    const std::optional<QUuid>& section);
     // The same with the inputs given, into the section `target` picks on the board copy.

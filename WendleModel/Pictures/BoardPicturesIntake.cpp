@@ -1,6 +1,5 @@
 #include "WendleModel/Landing.h"
 #include "WendleModel/Pictures/BoardPictures.h"
-#include "WendleModel/WendleWords.h"
 
 // Photos taken into a board's picture section. Reading, converting and
 // storing run on the picture pool; the board changes once the work has landed
@@ -28,8 +27,9 @@ BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> in
     return photoLandings_.land<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
         const PhotoIntake::Landed landed = PhotoIntake::landed(f);
         const std::vector<MediaItem>& taken = landed.items;
+        const std::optional<QString> problem = PhotoIntake::problem(landed);
         if (taken.empty()) {
-            host_.setProblem(WendleWords::photosNotTaken(landed.storeFailure));
+            host_.setProblem(problem);
             return;
         }
         host_.clearLastRecord();
@@ -37,6 +37,8 @@ BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> in
             auto& items = b.sections[target(b)].items;
             items.insert(items.end(), taken.begin(), taken.end());
         });
+        // Those the store had no room for are said, beside those that landed.
+        if (problem) host_.setProblem(problem);
     });
 }
 

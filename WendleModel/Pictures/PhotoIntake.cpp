@@ -119,6 +119,12 @@ Landed landed(const QFuture<Taken>& taken) {
     return out;
 }
 
+std::optional<QString> problem(const Landed& landed) {
+    if (landed.items.empty()) return WendleWords::photosNotTaken(landed.storeFailure);
+    if (landed.storeFailure) return WendleWords::couldNotSave(*landed.storeFailure);
+    return std::nullopt;
+}
+
 std::optional<QByteArray> readDocument(const QString& path) {
     // Only a regular file (a link followed): a FIFO named "x.pdf" never holds a pool thread.
     const QByteArray name = QFile::encodeName(path);

@@ -71,6 +71,10 @@ struct Landed {
     std::optional<QString> storeFailure;
 };
 Landed landed(const QFuture<Taken>& taken);
+// What the user is told once a run has landed: with nothing stored, why (no
+// photo could be read, or the store's reason); with some stored while another
+// that was read could not be (a full disk), the store's reason; else nothing.
+std::optional<QString> problem(const Landed& landed);
 
 // The document's bytes when it has at most kDocumentLimit of them: the size is
 // taken from the file first and at most the limit plus one byte is ever read.

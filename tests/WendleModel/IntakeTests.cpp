@@ -1,9 +1,12 @@
+#include "FakePasteboard.h"
 #include "Harness.h"
+#include "PictureFiles.h"
 #include "Support/BareGifs.h"
 #include "Support/ChooserFilters.h"
 #include "Support/ScannedJpegs.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/SpecialFiles.h"
+#include "Support/TestVolumes.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/FileKinds.h"
@@ -14,12 +17,15 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 
@@ -345,6 +351,77 @@ TEST_F(IntakeTest, WhatIsNoPhotoFileUnderAPhotosNameIsRefusedAtOnce) {
     ASSERT_TRUE(waitFor([&] { return taken.isFinished(); }));
     ASSERT_EQ(items(1, 1).size(), 1u);
     EXPECT_EQ(items(1, 1)[0].aspect, 2.0);
+}
+
+// Photos dropped as the disk fills: those stored land, and the others are
+// said as the disk being full, not passed over as though every photo were in,
+// into a section, as image cards and pasted beside a picked picture alike.
+// The second photo (of noise, a large JPEG) is held until the first is
+// stored; the volume is then filled but for room enough for the boards and
+// not for that photo.
+TEST_F(IntakeTest, PhotosTheDiskHasNoRoomForAreSaidWhileTheOthersLand) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    makeModelOn(volume.mountPoint());
+    QImage noise(1800, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(538);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) line[x] = random.generate() | 0xff000000u;
+    }
+    const QString first = file("first.jpg", jpeg(40, 20)).toLocalFile();
+    const QString second = file("second.jpg", PictureFiles::encoded(noise, "jpg")).toLocalFile();
+    constexpr qint64 kLeft = 256 * 1024;
+    ASSERT_GT(QFileInfo(second).size(), 2 * kLeft);
+    const QString media = store->mediaFolder();
+    const auto storedCount = [media] {
+        return QDir(media).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
+    };
+    const QList<QUrl> both{QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)};
+    const auto finished = [](const WendleModel::Task& job) { EXPECT_TRUE(waitFor([&] { return job.isFinished(); })); };
+    const auto references = [&] { return model->board(id(1))->sections.back().items.size(); };
+    const auto pasteboard = std::make_shared<FakePasteboard>();
+    const struct {
+        const char* where;
+        std::function<void()> drop;  // run to its end
+        std::function<std::size_t()> landed;
+    } cases[] = {
+        {"a section", [&] { finished(*model->drops().dropURLs(both, id(1), std::nullopt)); }, references},
+        {"the canvas", [&] { finished(model->drops().dropOnCanvas(both, {}, Point{400, 400}, id(1))); },
+         [&] { return model->board(id(1))->free.size(); }},
+        {"a picked section picture, pasted",
+         [&] {
+             const std::size_t before = references();
+             model->setScreen(WendleModel::Screen::board(id(1)));
+             model->setSelection(model->board(id(1))->sections.back().items.front().id);
+             pasteboard->files = both;
+             EXPECT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+             EXPECT_TRUE(waitFor([&] { return references() > before; }));
+         },
+         [&] { return references() - 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        model->setProblem(std::nullopt);
+        QFile filler(volume.mountPoint() + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered));
+        const int before = storedCount();
+        PhotoIntake::setHold([&](const PhotoIntake::Input& input) {
+            if (input.path != second) return;
+            QDeadlineTimer deadline(30000);
+            while (storedCount() == before && !deadline.hasExpired()) QThread::msleep(5);
+            fillUp(filler);
+            EXPECT_TRUE(filler.resize(filler.size() - kLeft));
+        });
+        c.drop();
+        PhotoIntake::setHold({});
+        EXPECT_EQ(c.landed(), 1u);
+        EXPECT_EQ(model->problem(), QStringLiteral("Couldn't save: No space left on device."));
+        filler.close();
+        ASSERT_TRUE(filler.remove());
+    }
+    model.reset();
+    store.reset();
 }
 
 // Quitting just as photos have been stored, before their boards have
