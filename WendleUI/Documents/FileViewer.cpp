@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,13 +83,20 @@ void FileViewer::showDocument(const QString& file) {
     using Read = std::optional<QString>;
     Tasks::whenFinished<Read>(this, model_.documents().readBrief(QUrl::fromLocalFile(file)), [this](const QFuture<Read>& f) {
         const Read text = f.resultCount() ? f.result() : std::nullopt;
-        text_->setPlainText(text ? *text : DocumentWords::unreadable());
+        // Spaced in a document of its own, then shown: spacing the lines of the
+        // document on show holds the window for minutes with a long text.
+        auto* shown = new QTextDocument(text_);
+        shown->setUndoRedoEnabled(false);
+        shown->setDefaultFont(text_->font());
+        shown->setDocumentMargin(text_->document()->documentMargin());
+        shown->setPlainText(text ? *text : DocumentWords::unreadable());
         // 3 points between lines.
-        QTextCursor all(text_->document());
+        QTextCursor all(shown);
         all.select(QTextCursor::Document);
         QTextBlockFormat spaced;
         spaced.setLineHeight(3, QTextBlockFormat::LineDistanceHeight);
         all.mergeBlockFormat(spaced);
+        text_->setDocument(shown);
     });
 }
 

@@ -15,9 +15,12 @@
 
 #include <QFile>
 #include <cmath>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDeadlineTimer>
 #include <QTest>
 
 using namespace wendle;
@@ -250,6 +253,34 @@ TEST_F(FileViewerTest, OtherDocumentsShowTheirTextOrSayTheyCannotBeRead) {
     model->picking().deleteSelection(id(1));
     ASSERT_TRUE(waitFor([&] { return viewer->titleLabel()->text() == DocumentWords::document(); }));
     EXPECT_FALSE(viewer->textView()->isVisible());
+    close(viewer);
+}
+
+// A long text document shows, every line spaced, in the sheet's margin and
+// font, without the window standing still for the time of a wait's fail-safe.
+TEST_F(FileViewerTest, ALongTextShowsWhileTheWindowKeepsAnswering) {
+    // As long as a card keeps: a million lines.
+    constexpr qsizetype kLongText = 60'000'000;
+    QByteArray line(59, 'a');
+    line.append('\n');
+    QByteArray bytes;
+    bytes.reserve(kLongText);
+    while (bytes.size() + line.size() <= kLongText) bytes.append(line);
+    const QUuid card = cardOf("long notes.txt", bytes);
+    // The wait's own fail-safe, which a window standing still inside one step never reaches.
+    const QDeadlineTimer failSafe(30000);
+    FileViewer* viewer = open(card);
+    ASSERT_TRUE(viewer);
+    QTextEdit* text = viewer->textView();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(waitFor([&] { return !text->document()->isEmpty(); }));
+    EXPECT_FALSE(failSafe.hasExpired()) << "the window stood still while the text was laid out";
+    EXPECT_EQ(text->document()->blockCount(), bytes.count('\n') + 1);
+    EXPECT_EQ(text->document()->lastBlock().previous().text(), QString(59, u'a'));
+    for (const QTextBlock& block : {text->document()->firstBlock(), text->document()->lastBlock()})
+        EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+    EXPECT_EQ(text->document()->documentMargin(), 28);
+    EXPECT_EQ(text->document()->defaultFont(), text->font());
     close(viewer);
 }
 
