@@ -6,13 +6,12 @@
 #include "Harness.h"
 #include "ModelSupport/StalledDrive.h"
 #include "Support/TestVolumes.h"
+#include "UncachedFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -310,16 +309,7 @@ TEST_F(VideoCopiesTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNo
     TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat, options);
     if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
     const QString take = drive.mountPoint() + "/take.mov";
-    {
-        QFile f(take);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'v');
-        for (int i = 0; i < 256; ++i) ASSERT_EQ(f.write(block), block.size());
-        ASSERT_TRUE(f.flush());
-        ASSERT_EQ(::fsync(f.handle()), 0);
-        // Out of the page cache: every read of the copy asks the drive.
-        ASSERT_EQ(::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED), 0);
-    }
+    ASSERT_TRUE(writeUncachedFile(take, 256));
     Board one = board(1);
     one.setHeroVideos({heroAt(take)});
     open({one});
