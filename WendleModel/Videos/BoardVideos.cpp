@@ -56,6 +56,11 @@ BoardVideos::~BoardVideos() {
     // quit) by a reader's time limit per video. Nothing of this is touched by
     // them, and their late results land nowhere.
     postersStop_->store(true);
+    {
+        std::unique_lock held(copiesUnderWay_->lock);
+        if (!copiesUnderWay_->ended.wait_for(held, VideoCopier::kLetGoWait, [this] { return copiesUnderWay_->count == 0; }))
+            qCWarning(lcModel) << "Video job: the copy under way is stuck in a read; it is left to end by itself";
+    }
     for (QFuture<void>& work : running_) {
         try {
             work.waitForFinished();

@@ -12,8 +12,10 @@
 #include <QString>
 #include <QUuid>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -114,6 +116,14 @@ private:
         return work;
     }
     void keepRunning(QFuture<void> work);
+    // The sheet's copies under way: as the videos go they are waited for as
+    // long as a copy takes to stop between two chunks, and no longer, so one
+    // stuck in a read on a drive that stopped answering ends by itself later.
+    struct CopiesUnderWay {
+        std::mutex lock;
+        std::condition_variable ended;
+        int count = 0;
+    };
 
     FeatureHost& host_;
     std::optional<VideoJob> video_;
@@ -131,6 +141,7 @@ private:
     // Set as the videos go: the poster reads still queued end unread.
     std::shared_ptr<std::atomic<bool>> postersStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;
+    std::shared_ptr<CopiesUnderWay> copiesUnderWay_ = std::make_shared<CopiesUnderWay>();
 
     // ---- Copies of the boards' videos in the store (BoardVideosCopies.cpp) ----
 public:

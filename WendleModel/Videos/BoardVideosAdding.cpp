@@ -183,16 +183,25 @@ BoardVideos::Task BoardVideos::addVideo() {
         return done->future();
     }
 
+    {
+        std::lock_guard held(copiesUnderWay_->lock);
+        ++copiesUnderWay_->count;
+    }
     const QFuture<VideoCopyResult> copying =
-        onPool(QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url,
-                                               stop = videoStop_]() -> VideoCopyResult {
+        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url, stop = videoStop_,
+                                               under = copiesUnderWay_]() -> VideoCopyResult {
+            const std::unique_ptr<CopiesUnderWay, void (*)(CopiesUnderWay*)> ending(under.get(), [](CopiesUnderWay* u) {
+                std::lock_guard held(u->lock);
+                --u->count;
+                u->ended.notify_all();
+            });
             try {
                 if (!videoNeedsCopy(movie, storage->videosFolder())) return {std::nullopt, nullptr};
                 return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
             }
-        }));
+        });
     Tasks::whenFinished<VideoCopyResult>(this, copying, [this, taken, done](const QFuture<VideoCopyResult>& f) {
         const VideoCopyResult result = f.result();
         if (!video_ || video_->id != taken.id) {  // closed or replaced while copying: the copy goes again

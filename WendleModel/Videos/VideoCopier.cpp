@@ -42,27 +42,40 @@ bool copierIsRegularFile(const QString& path) {
 }  // namespace
 
 VideoCopier::VideoCopier(std::shared_ptr<Storage> storage, Landing landing)
-    : storage_(std::move(storage)), landing_(std::move(landing)), thread_([this] { run(); }) {}
+    : shared_(std::make_shared<Shared>()) {
+    shared_->storage = std::move(storage);
+    shared_->landing = std::move(landing);
+    thread_ = std::thread([shared = shared_] { run(shared); });
+}
 
 VideoCopier::~VideoCopier() {
     stop();
-    if (thread_.joinable()) thread_.join();
+    std::unique_lock guard(shared_->lock);
+    shared_->landing = nullptr;
+    if (!thread_.joinable()) return;
+    if (shared_->ended.wait_for(guard, kLetGoWait, [this] { return shared_->finished; })) {
+        guard.unlock();
+        thread_.join();
+    } else {
+        qCWarning(lcModel) << "Video copies: the copy under way is stuck in a read; it is left to end by itself";
+        thread_.detach();
+    }
 }
 
 void VideoCopier::add(std::vector<Wanted> wanted) {
     {
-        std::lock_guard guard(lock_);
-        for (Wanted& w : wanted) waiting_.push_back(std::move(w));
+        std::lock_guard guard(shared_->lock);
+        for (Wanted& w : wanted) shared_->waiting.push_back(std::move(w));
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
 }
 
 void VideoCopier::stop() {
     {
-        std::lock_guard guard(lock_);
-        stop_.store(true);
+        std::lock_guard guard(shared_->lock);
+        shared_->stop.store(true);
     }
-    wake_.notify_one();
+    shared_->wake.notify_one();
 }
 
 bool VideoCopier::usableCopy(const QString& copy, const QString& videosFolder) {
@@ -73,9 +86,9 @@ bool VideoCopier::usableCopy(const QString& copy, const QString& videosFolder) {
     return QFileInfo(file).absolutePath() == folder;
 }
 
-VideoCopier::Ended VideoCopier::copyOne(const Wanted& wanted) {
+VideoCopier::Ended VideoCopier::copyOne(Shared& shared, const Wanted& wanted) {
     Ended ended{wanted.path, Outcome::notNeeded, std::nullopt, Storage::VideoCopyProblem::Kind::unreadable, {}};
-    const QString folder = storage_->videosFolder();
+    const QString folder = shared.storage->videosFolder();
     bool allCopied = true;
     for (const std::optional<QString>& copy : wanted.copies) {
         if (!copy || !usableCopy(*copy, folder)) {
@@ -94,7 +107,7 @@ VideoCopier::Ended VideoCopier::copyOne(const Wanted& wanted) {
     const QString videos = copierResolvedPath(folder);
     if (!videos.isEmpty() && QFileInfo(source).absolutePath() == videos) return ended;
     try {
-        ended.copy = storage_->copyVideo(wanted.path, std::nullopt, &stop_);
+        ended.copy = shared.storage->copyVideo(wanted.path, std::nullopt, &shared.stop);
         ended.outcome = Outcome::copied;
     } catch (const Storage::VideoCopyProblem& problem) {
         ended.outcome = Outcome::failed;
@@ -107,23 +120,33 @@ VideoCopier::Ended VideoCopier::copyOne(const Wanted& wanted) {
     return ended;
 }
 
-void VideoCopier::run() {
+// Said under the lock, so that a copier going meanwhile is never called back.
+void VideoCopier::land(Shared& shared, const Ended& ended) {
+    std::lock_guard guard(shared.lock);
+    if (shared.landing) shared.landing(ended);
+}
+
+void VideoCopier::run(const std::shared_ptr<Shared>& shared) {
     lowerCopierThread();
     for (;;) {
         Wanted next;
         {
-            std::unique_lock guard(lock_);
-            wake_.wait(guard, [this] { return stop_.load() || !waiting_.empty(); });
-            if (waiting_.empty()) return;  // stopped, nothing left to say
-            next = std::move(waiting_.front());
-            waiting_.pop_front();
+            std::unique_lock guard(shared->lock);
+            shared->wake.wait(guard, [&] { return shared->stop.load() || !shared->waiting.empty(); });
+            if (shared->waiting.empty()) {  // stopped, nothing left to say
+                shared->finished = true;
+                shared->ended.notify_all();
+                return;
+            }
+            next = std::move(shared->waiting.front());
+            shared->waiting.pop_front();
         }
-        if (stop_.load()) {
-            landing_(Ended{next.path, Outcome::failed, std::nullopt, Storage::VideoCopyProblem::Kind::stopped,
-                           QStringLiteral("the video copy was stopped")});
+        if (shared->stop.load()) {
+            land(*shared, Ended{next.path, Outcome::failed, std::nullopt, Storage::VideoCopyProblem::Kind::stopped,
+                                QStringLiteral("the video copy was stopped")});
             continue;
         }
-        landing_(copyOne(next));
+        land(*shared, copyOne(*shared, next));
     }
 }
 

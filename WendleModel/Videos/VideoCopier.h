@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,7 +23,9 @@ namespace wendle {
 // is there, whether it already lies in the videos folder. It touches no model
 // state: it is given paths and says how each ended. Stopping ends the copy
 // under way between two chunks (its part file removed) and every path still
-// waiting; destroying it stops it and waits only for that.
+// waiting; destroying it stops it and waits only for that, and not at all for
+// a read stuck on a drive that stopped answering: that thread is let go with
+// what it shares, says nothing more, and ends when the read does.
 class VideoCopier {
 public:
     // One source path, and the `copy` of every board video that has it.
@@ -62,16 +65,27 @@ public:
     // folder, both standardised with their links resolved. Reads the disk.
     static bool usableCopy(const QString& copy, const QString& videosFolder);
 
-private:
-    void run();
-    Ended copyOne(const Wanted& wanted);
+    // How long going waits for the copy under way to end between two chunks.
+    static constexpr std::chrono::seconds kLetGoWait{5};
 
-    std::shared_ptr<Storage> storage_;
-    Landing landing_;
-    std::atomic<bool> stop_{false};
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<Wanted> waiting_;
+private:
+    // What the thread shares with the copier; it outlives a copier that let
+    // the thread go.
+    struct Shared {
+        std::shared_ptr<Storage> storage;
+        Landing landing;  // cleared as the copier goes: nothing is said after
+        std::atomic<bool> stop{false};
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<Wanted> waiting;
+        bool finished = false;  // the thread has ended
+        std::condition_variable ended;
+    };
+    static void run(const std::shared_ptr<Shared>& shared);
+    static Ended copyOne(Shared& shared, const Wanted& wanted);
+    static void land(Shared& shared, const Ended& ended);
+
+    std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };
 

@@ -4,7 +4,9 @@
 // alone, a full volume refused and tried again, an edit made meanwhile kept,
 // and quitting during a large copy ending it at once with nothing left behind.
 #include "Harness.h"
+#include "ModelSupport/StalledDrive.h"
 #include "Support/TestVolumes.h"
+#include "UncachedFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -295,6 +297,31 @@ TEST_F(VideoCopiesTest, QuittingDuringALargeCopyEndsItAtOnceAndLeavesNoPartFile)
         // waited for.
         EXPECT_TRUE(inVideos().isEmpty()) << inVideos().join(", ").toStdString();
     }
+}
+
+// A video on a drive that stops answering in the middle of its copy: the
+// model goes (the board closed, the program quitting) without waiting for the
+// drive, and once the drive answers again the stopped copy ends by itself
+// with nothing left in the store.
+TEST_F(VideoCopiesTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNothing) {
+    TestVolumes::Volume::Options options;
+    options.sizeMiB = 320;
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat, options);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString take = drive.mountPoint() + "/take.mov";
+    ASSERT_TRUE(writeUncachedFile(take, 256));
+    Board one = board(1);
+    one.setHeroVideos({heroAt(take)});
+    open({one});
+    model->videos().copyVideosIn(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !inVideos().isEmpty(); })) << "the part file is being written";
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model.reset();
+        EXPECT_FALSE(stalled.waited()) << "the model waited for the drive that stopped answering";
+    }
+    EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
+#include "ModelSupport/StalledDrive.h"
 #include "Support/LogCatcher.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/TestVolumes.h"
+#include "UncachedFile.h"
 
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Clipboard/BoardClipboard.h"
@@ -345,6 +347,29 @@ TEST_F(VideoJobTest, TheCopyOfAJobClosedAsItLandsIsDeletedOffTheGuiThread) {
     frames->open();
     EXPECT_TRUE(waitFor([&] { return copies().isEmpty(); }));
     EXPECT_TRUE(one().heroVideos().empty());
+}
+
+// Adding a movie from a drive that stops answering in the middle of its copy:
+// the model goes without waiting for the drive, and once the drive answers
+// again the stopped copy ends by itself with nothing left in the store.
+TEST_F(VideoJobTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNothing) {
+    TestVolumes::Volume::Options options;
+    options.sizeMiB = 320;
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat, options);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString take = drive.mountPoint() + "/take.mov";
+    ASSERT_TRUE(writeUncachedFile(take, 256));
+    start(take, 1);
+    model->videos().addVideo();
+    const auto inVideos = [&] { return QDir(store->videosFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    ASSERT_TRUE(waitFor([&] { return !inVideos().isEmpty(); })) << "the part file is being written";
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model.reset();
+        EXPECT_FALSE(stalled.waited()) << "the model waited for the drive that stopped answering";
+    }
+    EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
 }
 
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
