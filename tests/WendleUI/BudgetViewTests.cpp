@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -77,6 +78,19 @@ protected:
         model->setZoom(1);
         model->setCamera({frame.midX(), frame.minY() + below});
         settle();
+    }
+    // The text menu opened by a secondary click at a point of the scene, and
+    // its Paste entry (none when it has none).
+    std::pair<QMenu*, QAction*> textMenuAt(QPointF at) {
+        const QPoint point = canvas->mapFromScene(at);
+        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(canvas->viewport(), &press);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = nullptr;
+        if (menu)
+            for (QAction* action : menu->actions())
+                if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
+        return {menu, paste};
     }
     void key(Qt::Key k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -277,14 +291,8 @@ TEST_F(BudgetViewTest, AnAmountPastedOverAfterTheKeyboardWasAwayIsThePastedAmoun
     ASSERT_TRUE(item());
     lookAtSection(300);
     const auto byMenu = [&](MoneyFieldItem& field) {
-        const QPoint point = canvas->mapFromScene(field.mapToScene(field.boundingRect().center()));
-        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(canvas->viewport(), &press);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const auto [menu, paste] = textMenuAt(field.mapToScene(field.boundingRect().center()));
         ASSERT_TRUE(menu) << "the field's text menu opens";
-        QAction* paste = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
         ASSERT_TRUE(paste && paste->isEnabled());
         // As a picked entry does: the menu goes, the window has the keyboard
         // again (the offscreen platform gives it back only when asked), then
@@ -419,14 +427,8 @@ TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
     ASSERT_TRUE(row(0)->editor());
     const auto byKey = [&] { QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier); };
     const auto byMenu = [&] {
-        const QPoint point = canvas->mapFromScene(at);
-        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(canvas->viewport(), &press);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const auto [menu, paste] = textMenuAt(at);
         ASSERT_TRUE(menu) << "the cell's text menu opens";
-        QAction* paste = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
         ASSERT_TRUE(paste && paste->isEnabled());
         paste->trigger();
         menu->close();
