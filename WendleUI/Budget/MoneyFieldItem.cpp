@@ -59,10 +59,13 @@ void MoneyFieldItem::follow(std::optional<double> value, MoneyEntry::Format mone
 }
 
 void MoneyFieldItem::focusInEvent(QFocusEvent* event) {
+    // Back from a popup or another window: the typing goes on where it was.
+    const bool back = entry_.focused();
     entry_.focus();
     showText();
     QGraphicsTextItem::focusInEvent(event);
     update();
+    if (back) return;
     // Typing goes after the plain number; a click then puts the cursor where it lands.
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
@@ -70,11 +73,16 @@ void MoneyFieldItem::focusInEvent(QFocusEvent* event) {
 }
 
 void MoneyFieldItem::focusOutEvent(QFocusEvent* event) {
-    entry_.unfocus();
-    showText();
+    // A popup (the field's own menu among them) or another window takes the
+    // keyboard for a while: the typed text and what is picked in it stay.
+    const bool forAWhile = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!forAWhile) {
+        entry_.unfocus();
+        showText();
+    }
     QGraphicsTextItem::focusOutEvent(event);
     update();
-    if (ended_ && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) ended_();
+    if (ended_ && !forAWhile) ended_();
 }
 
 bool MoneyFieldItem::sceneEvent(QEvent* event) {

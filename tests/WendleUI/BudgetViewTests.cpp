@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -77,6 +78,19 @@ protected:
         model->setZoom(1);
         model->setCamera({frame.midX(), frame.minY() + below});
         settle();
+    }
+    // The text menu opened by a secondary click at a point of the scene, and
+    // its Paste entry (none when it has none).
+    std::pair<QMenu*, QAction*> textMenuAt(QPointF at) {
+        const QPoint point = canvas->mapFromScene(at);
+        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(canvas->viewport(), &press);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = nullptr;
+        if (menu)
+            for (QAction* action : menu->actions())
+                if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
+        return {menu, paste};
     }
     void key(Qt::Key k) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -269,6 +283,60 @@ TEST_F(BudgetViewTest, AmountsAreTypedInPlace) {
     EXPECT_EQ(row(0)->cellText(QStringLiteral("amount")), usd(100));
 }
 
+// An amount picked whole and pasted over while a popup or another window
+// has had the keyboard for a while becomes the pasted amount: the picked
+// text stays picked, and a paste through the field's own menu is stored.
+TEST_F(BudgetViewTest, AnAmountPastedOverAfterTheKeyboardWasAwayIsThePastedAmount) {
+    open(spending(1000, {100}));
+    ASSERT_TRUE(item());
+    lookAtSection(300);
+    const auto byMenu = [&](MoneyFieldItem& field) {
+        const auto [menu, paste] = textMenuAt(field.mapToScene(field.boundingRect().center()));
+        ASSERT_TRUE(menu) << "the field's text menu opens";
+        ASSERT_TRUE(paste && paste->isEnabled());
+        // As a picked entry does: the menu goes, the window has the keyboard
+        // again (the offscreen platform gives it back only when asked), then
+        // the entry acts.
+        menu->close();
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        paste->trigger();
+    };
+    const auto afterAnotherWindow = [&](MoneyFieldItem&) {
+        QWidget other;
+        showAt(other, {200, 100});
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        canvas->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+        QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char* way;
+        std::function<void(MoneyFieldItem&)> paste;
+        QString clip;
+        double after;
+    } ways[] = {
+        {"the field's menu", byMenu, QStringLiteral("45"), 45},
+        {"the paste key after another window", afterAnotherWindow, QStringLiteral("62.5"), 62.5},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        MoneyFieldItem* field = amountField(0);
+        ASSERT_TRUE(field);
+        field->setFocus();
+        settle();
+        QTest::keyClick(canvas->viewport(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(field->textCursor().hasSelection());
+        QApplication::clipboard()->setText(w.clip);
+        w.paste(*field);
+        settle();
+        EXPECT_EQ(stored().lines[0].amount, w.after);
+        key(Qt::Key_Return);
+        EXPECT_EQ(row(0)->cellText(QStringLiteral("amount")), usd(w.after));
+    }
+}
+
 // A press on a cell puts an editor in that cell alone; what is typed goes to
 // its own line, Return or a press elsewhere ends it and the row draws the
 // text again. At rest no row holds an editor.
@@ -359,14 +427,8 @@ TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
     ASSERT_TRUE(row(0)->editor());
     const auto byKey = [&] { QTest::keyClick(canvas->viewport(), Qt::Key_V, Qt::ControlModifier); };
     const auto byMenu = [&] {
-        const QPoint point = canvas->mapFromScene(at);
-        QContextMenuEvent press(QContextMenuEvent::Mouse, point, canvas->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(canvas->viewport(), &press);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const auto [menu, paste] = textMenuAt(at);
         ASSERT_TRUE(menu) << "the cell's text menu opens";
-        QAction* paste = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().remove(u'&').startsWith(QLatin1String("Paste"))) paste = action;
         ASSERT_TRUE(paste && paste->isEnabled());
         paste->trigger();
         menu->close();
