@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -16,6 +17,16 @@ namespace {
 constexpr int kDescriptionLines = 3;
 constexpr int kDescriptionMargin = 1;
 QFont descriptionFont() { return planningFont(13, QFont::DemiBold); }
+
+// The text as typed: the document's own characters, no-break spaces and line
+// separators kept, with a line feed between its lines (its plain text would
+// give spaces and line feeds for them).
+QString typedText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator) c = u'\n';
+    return text;
+}
 }  // namespace
 
 ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWidget* parent)
@@ -34,14 +45,14 @@ ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWid
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fit();
-        if (!showing_) typed_(toPlainText());
+        if (!showing_) typed_(typedText(*document()));
     });
     applyColour();
     fit();
 }
 
 void ShotDescription::showText(const QString& text) {
-    if (text == toPlainText()) return;
+    if (text == typedText(*document())) return;
     showing_ = true;
     // Keep the caret where it was, as far as the new text reaches.
     const int caret = textCursor().position();
