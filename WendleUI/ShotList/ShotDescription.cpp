@@ -3,11 +3,11 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QTextBlock>
-#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -17,16 +17,6 @@ namespace {
 constexpr int kDescriptionLines = 3;
 constexpr int kDescriptionMargin = 1;
 QFont descriptionFont() { return planningFont(13, QFont::DemiBold); }
-
-// The text as typed: the document's own characters, no-break spaces and line
-// separators kept, with a line feed between its lines (its plain text would
-// give spaces and line feeds for them).
-QString typedText(const QTextDocument& document) {
-    QString text = document.toRawText();
-    for (QChar& c : text)
-        if (c == QChar::ParagraphSeparator) c = u'\n';
-    return text;
-}
 }  // namespace
 
 ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWidget* parent)
