@@ -2,6 +2,7 @@
 
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionGraphicsItem>
@@ -24,7 +25,7 @@ FieldEditor::FieldEditor(const FacePiece& piece, const QString& value, std::func
     setZValue(2'500'000);
     QObject::connect(document(), &QTextDocument::contentsChanged, document(), [this] {
         if (writing_) return;
-        write_(toPlainText());
+        write_(typedText(*document()));
     });
 }
 
@@ -33,7 +34,7 @@ void FieldEditor::follow(const FacePiece& piece, QPointF cardAt, const QString& 
     setTextWidth(piece.rect.width());
     if (font() != piece.font) setFont(piece.font);
     setDefaultTextColor(colour);
-    if (toPlainText() != value) {
+    if (typedText(*document()) != value) {
         writing_ = true;
         const int at = textCursor().position();
         setPlainText(value);

@@ -3,6 +3,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -34,14 +35,14 @@ ShotDescription::ShotDescription(std::function<void(const QString&)> typed, QWid
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         fit();
-        if (!showing_) typed_(toPlainText());
+        if (!showing_) typed_(typedText(*document()));
     });
     applyColour();
     fit();
 }
 
 void ShotDescription::showText(const QString& text) {
-    if (text == toPlainText()) return;
+    if (text == typedText(*document())) return;
     showing_ = true;
     // Keep the caret where it was, as far as the new text reaches.
     const int caret = textCursor().position();

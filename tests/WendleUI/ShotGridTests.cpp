@@ -206,6 +206,20 @@ TEST_F(ShotGridTest, ADescriptionOfSeveralLinesKeepsThemWhenTypedInOnTheBoard) {
     EXPECT_EQ(shown().scenes[1].title, QStringLiteral("Hall way"));
 }
 
+// The no-break spaces and line separators of a description typed in on the board stay as they are.
+TEST_F(ShotGridTest, ADescriptionTypedInOnTheBoardKeepsItsSpecialSpaces) {
+    const QString kept = QStringLiteral("Pan\u00A0: 10\u00A0h\u2028then the cup");
+    open({gridScene(80, "Kitchen", {gridShot(81, kept)})});
+    clickDescription(81);
+    ASSERT_NE(scene().shotGrids().editor(), nullptr);
+    QTest::keyClicks(canvas->viewport(), QStringLiteral("!"));
+    settle();
+    EXPECT_EQ(stored(81)->summary, kept + u'!');
+    scene().shotGrids().editor()->textCursor().insertText(QStringLiteral("\u00A0ok"));
+    settle();
+    EXPECT_EQ(stored(81)->summary, kept + QStringLiteral("!\u00A0ok"));
+}
+
 TEST_F(ShotGridTest, ReturnEndsAHeadingsTitle) {
     open({gridScene(80, "", {}), gridScene(90, "Hall", {})});
     SceneHeadingItem* first = grid()->headings().at(0);

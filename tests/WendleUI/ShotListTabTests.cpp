@@ -239,6 +239,30 @@ TEST_F(ShotListTabTest, RowsAreWrittenInPlace) {
     EXPECT_EQ(model->board(id(1))->scenes.at(0).shots.size(), 1u);
 }
 
+// Typing in a description writes the text as it stands: its no-break spaces,
+// line separators and lines stay what they are, in the row and the tile alike.
+TEST_F(ShotListTabTest, ADescriptionTypedInKeepsItsSpecialSpacesAndLines) {
+    const QString kept = QStringLiteral("Pan\u00A0: 10\u00A0h\u2028then\nthe pier");
+    Board b = plannedBoard(1, QStringLiteral("Pier"), {1});
+    b.scenes[0].shots[0].summary = kept;
+    makeModel({b});
+    const auto stored = [&] { return model->board(id(1))->scenes.at(0).shots.at(0).summary; };
+    for (const bool storyboard : {false, true}) {
+        SCOPED_TRACE(storyboard ? "tile" : "row");
+        model->shots().updateShot(id(1100), id(1), [&](Shot& s) { s.summary = kept; });
+        QSettings().setValue(QLatin1String(ShotListView::kViewKey), storyboard);
+        open(1);
+        ShotDescription* description =
+            storyboard ? scene(0)->tile(id(1100))->description() : row(0, 0)->description();
+        clickAt(description->viewport(), {5, 5});
+        description->moveCursor(QTextCursor::End);
+        QTest::keyClicks(description->viewport(), QStringLiteral("!"));
+        EXPECT_EQ(stored(), kept + u'!');
+        description->textCursor().insertText(QStringLiteral("\u00A0ok"));
+        EXPECT_EQ(stored(), kept + QStringLiteral("!\u00A0ok"));
+    }
+}
+
 TEST_F(ShotListTabTest, TilesAndTheShotMenu) {
     Board b = plannedBoard(1, QStringLiteral("Pier"), {3});
     b.scenes[0].shots[1].fps = QStringLiteral("50");
