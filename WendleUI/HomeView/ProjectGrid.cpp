@@ -8,6 +8,7 @@
 #include "WendleUI/HomeView/ProjectItems.h"
 #include "WendleUI/HomeView/ProjectMenu.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -134,18 +135,32 @@ void ProjectGrid::keyPressEvent(QKeyEvent* event) {
         default: break;
         }
     }
+    // Shift+F10, for keyboards without a menu key: the current card's menu.
+    // Where the desktop turns the Menu key into a menu request of its own,
+    // that request has already opened it.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (menuKey && current.isValid()) {
+        if (!QApplication::activePopupWidget()) {
+            scrollTo(current);
+            openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
+        }
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 
-void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(event->pos());
+void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) { openMenu(indexAt(event->pos()), event->globalPos()); }
+
+void ProjectGrid::openMenu(const QModelIndex& index, const QPoint& at) {
     if (!index.isValid()) return;
     const auto board = items_->board(index.row());
     if (!board) return;
     const QUuid id = board->id;
     QMenu* menu = projectMenu(model_, *board, [this, id] { askDelete(id); }, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
 }
 
 DeleteBoardAlert* ProjectGrid::deleteAlert() const { return alert_; }

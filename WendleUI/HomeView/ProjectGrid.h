@@ -15,7 +15,8 @@ class ProjectItems;
 // The home screen's grid of project cards: columns at least 250 wide, 14
 // apart. A click opens the board, a click on the hover button asks to delete
 // it; Tab reaches the grid, the arrows move between cards, Return opens,
-// Delete asks; the context menu holds the card's actions.
+// Delete asks; the context menu (also the Menu key and Shift+F10) holds the
+// card's actions.
 class ProjectGrid : public QListView {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ private:
     void layOut();
     void hover(const QPoint& at);
     bool onDeleteButton(const QModelIndex& index, const QPoint& at) const;
+    // The card's menu, at a global point.
+    void openMenu(const QModelIndex& index, const QPoint& at);
 
     WendleModel& model_;
     const PlanningHost& host_;

@@ -12,6 +12,7 @@
 #include "WendleUI/HomeView/ProjectsPage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +231,33 @@ TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(2)));
     EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
+}
+
+// The card's menu (its shot list, the other computer) without a mouse: the
+// Menu key, or Shift+F10 on a keyboard without one, opens the current card's.
+TEST_F(ProjectCardTest, TheMenuKeysOpenTheCurrentCardsMenu) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    for (const auto& [key, modifiers] : keys) {
+        m.setScreen(WendleModel::Screen::home());
+        m.setTab(WendleModel::BoardTab::board);
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(1, 0));
+        QTest::keyClick(&grid, key, modifiers);
+        ASSERT_TRUE(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); })) << key;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu->actions().size(), 6) << key;
+        EXPECT_EQ(menu->actions()[1]->text(), "Open shot list");
+        menu->actions()[1]->trigger();
+        menu->close();
+        EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(2))) << key;
+        EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots) << key;
+        ASSERT_TRUE(waitFor([] { return !QApplication::activePopupWidget(); }));
+    }
 }
 
 TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
