@@ -44,7 +44,9 @@ std::optional<std::int64_t> sceneHolding(const Board& board, const QUuid& shot) 
     return std::nullopt;
 }
 
-TrashItem takeCard(Board& board, const QUuid& id, Date now) {
+// `lines`: the board's lines before any card left, so that a line between two
+// leaving cards is in the trash item of each and comes back with the second put back.
+TrashItem takeCard(Board& board, const QUuid& id, Date now, const SharedList<Line>& lines) {
     const auto& cards = std::as_const(board.free);
     const auto at = std::find_if(cards.begin(), cards.end(), [&](const FreeCard& c) { return c.id == id; });
     TrashItem item;
@@ -59,7 +61,7 @@ TrashItem takeCard(Board& board, const QUuid& id, Date now) {
         child.y = card.y + 60;
     });
     const auto attached = [&](const Line& l) { return l.from == card.id || l.to == card.id; };
-    std::copy_if(std::as_const(board.lines).begin(), std::as_const(board.lines).end(), std::back_inserter(item.lines), attached);
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(item.lines), attached);
     board.lines.removeIf(attached);
     return item;
 }
@@ -73,10 +75,11 @@ std::vector<QUuid> apply(Board& board, const std::set<QUuid>& ids, Date now) {
     board.lines.removeIf([&](const Line& l) { return ids.count(l.id) > 0; });
     trashPictures(board, ids, now, trash);
 
+    const SharedList<Line> lines = board.lines;
     std::vector<QUuid> linked;
     std::set<QUuid> shotsTaken;
     for (const QUuid& id : leaving(board, ids)) {
-        TrashItem item = takeCard(board, id, now);
+        TrashItem item = takeCard(board, id, now, lines);
         const FreeCard& card = *item.card;
         if (card.shot && shotsTaken.insert(*card.shot).second) {
             item.scene = sceneHolding(board, *card.shot);

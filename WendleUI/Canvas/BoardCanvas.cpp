@@ -202,6 +202,8 @@ bool BoardCanvas::event(QEvent* event) {
         spaceHeld_ = false;
         updateCursor();
     }
+    // Nor will the mouse button's release come here.
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked) letGoOfCardDrag();
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;

@@ -190,6 +190,10 @@ private:
     bool dragCard(QMouseEvent* event);
     bool releaseCard(QMouseEvent* event);
     void endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifiers);
+    // A move, a group's move or a sizing of cards that will see no release
+    // (the window left, another window took it, Escape): nothing is written
+    // and everything is drawn back in place.
+    void letGoOfCardDrag();
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);
     // The marked things dragged together (BoardCanvasGroups.cpp): their

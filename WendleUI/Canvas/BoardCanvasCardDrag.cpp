@@ -142,6 +142,27 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
     model_.cards().moveCard(card.id, to, column, boardId);
 }
 
+void BoardCanvas::letGoOfCardDrag() {
+    if (!cardDrag_ && !groupFrom_ && !sizing_) return;
+    if (cardDrag_) {
+        const CardDrag drag = *cardDrag_;
+        cardDrag_.reset();
+        heldClick_.reset();
+        scene_->dragState().setGuides({});
+        liftCards(drag, std::nullopt);
+    }
+    if (groupFrom_) {
+        groupFrom_.reset();
+        carryGroup(std::nullopt);
+    }
+    if (sizing_) {
+        if (CardItem* item = scene_->cardItem(sizing_->card())) item->setLiveSize(std::nullopt);
+        sizing_.reset();
+        scene_->dragState().setResize(std::nullopt);
+    }
+    updateCursor();
+}
+
 bool BoardCanvas::sizeCard(QMouseEvent* event) {
     if (!sizing_) return false;
     if (sizing_->follow(boardPoint(event->position()))) {

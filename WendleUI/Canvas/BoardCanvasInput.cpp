@@ -154,6 +154,8 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
+    // The button went up where this window did not hear it.
+    if (!(event->buttons() & Qt::LeftButton)) letGoOfCardDrag();
     if (dragBox(event) || dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;

@@ -191,6 +191,7 @@ bool BoardCanvas::writePicked() {
 }
 
 void BoardCanvas::escape() {
+    letGoOfCardDrag();
     model_.setEditing(std::nullopt);
     model_.setSelection(std::nullopt);
     model_.setMarked({});

@@ -8,6 +8,8 @@
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Videos/VideoControl.h"
 
+#include <algorithm>
+
 using namespace wendle;
 using namespace WendleHarness;
 
@@ -164,6 +166,30 @@ TEST_F(DeletingTest, DeletingAColumnReleasesItsChildrenAndKeepsItsLines) {
     EXPECT_EQ(undoSteps(), 1u);
     model->undo();
     EXPECT_EQ(one(), before);
+}
+
+// A line between two cards deleted together is in the trash item of each, so
+// that whichever card is put back second brings it back, in either order.
+TEST_F(DeletingTest, ALineBetweenTwoDeletedCardsComesBackWithTheSecondPutBack) {
+    for (const bool inTrashOrder : {true, false}) {
+        SCOPED_TRACE(inTrashOrder ? "put back in the trash's order" : "put back the other way round");
+        model.reset();
+        Board b = board(1);
+        b.free = {deletingNote(1), deletingNote(2, 500, 100)};
+        b.lines = {Line(id(700), id(601), id(602), 0, 0, 1, 1)};
+        start({b});
+        model->setMarked({id(601), id(602)});
+        model->picking().deleteSelection(id(1));
+        const Board deleted = one();
+        ASSERT_TRUE(deleted.lines.empty());
+        ASSERT_EQ(deleted.trash->size(), 2u);
+        std::vector<QUuid> items;
+        for (const TrashItem& t : *deleted.trash) items.push_back(t.id);
+        if (!inTrashOrder) std::reverse(items.begin(), items.end());
+        for (const QUuid& item : items) model->trash().restore(item, id(1));
+        EXPECT_EQ(one().free.size(), 2u);
+        EXPECT_EQ(one().lines, b.lines);
+    }
 }
 
 // Every card showing a deleted shot card's shot gets a trash item of its own;

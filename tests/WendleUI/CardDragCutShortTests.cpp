@@ -1,0 +1,73 @@
+// Card drags on the board canvas that end without their release, over a real
+// model and store, offscreen: the window losing the keyboard, the release
+// going to another window, Escape. Nothing is written and every card and line
+// is drawn where the board holds it, as when the drag never began.
+#include "CardDragTest.h"
+
+#include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/LineItem.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <functional>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+TEST_F(CardDragTest, ADragCutShortMovesNothingAndDrawsEveryCardWhereItIs) {
+    enum class Grip { card, group, corner };
+    struct Case {
+        const char* name;
+        Grip grip;
+        std::function<void()> cut;
+    };
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(canvas.get(), &away);
+    };
+    const auto escape = [&] { QTest::keyClick(canvas.get(), Qt::Key_Escape); };
+    const auto nothing = [] {};
+    for (const Case& c : {Case{"window left", Grip::card, deactivate}, Case{"window left, group", Grip::group, deactivate},
+                          Case{"window left, corner", Grip::corner, deactivate},
+                          Case{"release elsewhere", Grip::card, nothing}, Case{"release elsewhere, group", Grip::group, nothing},
+                          Case{"release elsewhere, corner", Grip::corner, nothing}, Case{"Escape", Grip::card, escape},
+                          Case{"Escape, group", Grip::group, escape}, Case{"Escape, corner", Grip::corner, escape}}) {
+        SCOPED_TRACE(c.name);
+        open({dragNote(1, 100, 100), dragNote(2, 600, 500)}, {},
+             {Line(id(30), std::nullopt, std::nullopt, 200, 900, 400, 950)});
+        if (c.grip == Grip::group) model->setMarked({id(1), id(2), id(30)});
+        if (c.grip == Grip::corner) model->setSelection(id(2));
+        settle();
+        const std::size_t steps = undoSteps(*model, 1);
+        if (c.grip == Grip::corner) {
+            hold({600 + 220, 500 + canvas->boardScene().cardItem(id(2))->laidOutHeight()}, 200, 120);
+            ASSERT_TRUE(canvas->boardScene().dragState().resize());
+        } else {
+            hold({650, 550}, 200, 120);
+            ASSERT_EQ(canvas->cardDrawnAt(id(2)), QPointF(800, 620));
+        }
+        c.cut();
+        // The pointer moves on with no button held, then clicks the empty board.
+        for (const Point at : {Point{1200, 300}, Point{1250, 320}}) {
+            const QPointF p = canvas->viewportPoint(at);
+            QMouseEvent move(QEvent::MouseMove, p, canvas->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(canvas->viewport(), &move);
+        }
+        settle();
+        last = {1300, 200};
+        send(QEvent::MouseButtonPress, last, {});
+        let();
+        EXPECT_EQ(undoSteps(*model, 1), steps);
+        EXPECT_DOUBLE_EQ(card(id(2))->x, 600);
+        EXPECT_DOUBLE_EQ(card(id(2))->y, 500);
+        EXPECT_DOUBLE_EQ(card(id(2))->width, 220);
+        EXPECT_FALSE(card(id(2))->height);
+        EXPECT_DOUBLE_EQ(card(id(1))->x, 100);
+        for (const int n : {1, 2}) EXPECT_EQ(canvas->cardDrawnAt(id(n)), QPointF(card(id(n))->x, card(id(n))->y)) << n;
+        EXPECT_EQ(canvas->boardScene().lineItem(id(30))->pos(), QPointF());
+        EXPECT_TRUE(canvas->boardScene().dragState().empty());
+        const CardItem& item = *canvas->boardScene().cardItem(id(2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item.scale() == 1; }, 2000));
+    }
+}
