@@ -221,6 +221,45 @@ TEST_F(SortingToAProject, StopsOnlyTheCopyUnderWay) {
     EXPECT_FALSE(StandInDrives::anyDrive(m, &DriveSession::copyingTo));
 }
 
+// A sort stopped before its third file bins only the originals of the two
+// copied whole; the files it never reached stay in Downloads.
+TEST_F(SortingToAProject, AStoppedSortBinsOnlyWhatItCopied) {
+    QStringList originals;
+    for (int i = 0; i < 4; ++i) originals << download(QString("clip%1.wav").arg(i), QByteArray(1000 + i, 'a' + char(i)));
+    AppModel& m = openWithAllTicked();
+    {
+        HoldBeforeItem hold(2);
+        const VerifiedCopy::Seam::Install installed(hold);
+        m.sorting().copy(false);
+        ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the copy never reached its third file";
+        m.sorting().stopCopy();
+        hold.letGo();
+        ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.stopped, "You stopped the copy.");
+    QStringList copied;
+    for (const VerifiedCopy::Outcome& o : m.sorting().done()->report.copied()) copied << o.item.name;
+    ASSERT_EQ(copied.size(), 2) << copied.join('|').toStdString();
+    ASSERT_TRUE(m.sorting().done()->canBin());
+
+    binAndWait(m);
+    ASSERT_TRUE(m.sorting().done() && m.sorting().done()->binned);
+    std::vector<Tidy::Outcome> expected;
+    for (const QString& name : copied) expected.push_back({name, Tidy::Result::binned()});
+    EXPECT_EQ(*m.sorting().done()->binned, expected);
+    for (const QString& original : originals) {
+        const QString name = original.section('/', -1);
+        const bool wasCopied = copied.contains(name);
+        EXPECT_EQ(QFile::exists(original), !wasCopied) << name.toStdString();
+        EXPECT_EQ(QFile::exists(trash() + "/" + name), wasCopied) << name.toStdString();
+        if (wasCopied) {
+            EXPECT_EQ(bytesOf(trash() + "/" + name), bytesOf(assets(name))) << name.toStdString();
+        }
+    }
+}
+
 // A clone of the working drive (a second volume with its id) is plugged in
 // while a sort copy into it runs, held between its first and second file;
 // it stays, or is pulled out again before the copy goes on. The copy stops
