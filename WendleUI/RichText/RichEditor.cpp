@@ -18,7 +18,7 @@ void RichEditor::load(const RichText& text, const RichInk& ink) {
     if (last_ == text && !inkChanged) return;
     const bool first = !last_.has_value();
     last_ = text;
-    const int caret = textCursor().position();
+    const int caret = textCursor().selectionStart();
     loading_ = true;
     RichDocument::write(*document(), text, ink);
     // The document's own history ends where another text came in.

@@ -301,9 +301,10 @@ void RichTextView::insertNewline() {
         cursor.removeSelectedText();
         const RichText::Para::Size size = RichDocument::sizedOf(cursor.charFormat());
         if (size == RichText::Para::Size::title || size == RichText::Para::Size::heading) {
-            // The line after a title or heading starts as body text.
+            // The line after a title or heading starts as body text; words
+            // after the caret go down in their paragraph's alignment.
             const QTextCharFormat body = RichDocument::emptyRunFormat(RichText::Para::Size::body, false, ink_);
-            cursor.insertBlock(RichDocument::paraFormat(false), body);
+            cursor.insertBlock(cursor.atBlockEnd() ? RichDocument::paraFormat(false) : cursor.blockFormat(), body);
             cursor.setCharFormat(body);
         } else {
             cursor.insertBlock();

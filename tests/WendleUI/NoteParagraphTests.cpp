@@ -175,3 +175,33 @@ TEST_F(NoteWritingTest, AShownNoteAndAWrittenNoteLineUpToThePixel) {
         EXPECT_EQ(stored(), text);
     }
 }
+
+// Return before a title's words, or inside them, moves those words down as
+// they were: a centred title stays centred and title-sized. Only the line a
+// Return starts after the title's last word is body text.
+TEST_F(NoteWritingTest, ReturnInsideACentredTitleKeepsItsWordsCentred) {
+    const RichText title({Para(Size::title, true, {plain("Call sheet")})});
+    struct Case {
+        const char* what;
+        int caret;
+        RichText after;
+    };
+    const std::vector<Case> cases{
+        {"before its words", 0, RichText({Para(Size::title, true, {}), Para(Size::title, true, {plain("Call sheet")})})},
+        {"inside its words", 4,
+         RichText({Para(Size::title, true, {plain("Call")}), Para(Size::title, true, {plain(" sheet")})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichEditor& editor = write("Call sheet", title);
+        QTextCursor at = editor.textCursor();
+        at.setPosition(c.caret);
+        editor.setTextCursor(at);
+        key(Qt::Key_Return);
+        EXPECT_EQ(stored(), c.after);
+    }
+    write("Call sheet", title);
+    key(Qt::Key_Return);
+    type("x");
+    EXPECT_EQ(stored(), RichText({Para(Size::title, true, {plain("Call sheet")}), Para({}, {}, {plain("x")})}));
+}

@@ -457,6 +457,18 @@ TEST_F(NoteWritingTest, NoReloadEcho) {
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("note"));
     EXPECT_EQ(editor.textCursor().position(), 4);
 
+    // Words picked towards the end when the text changes: the caret goes to
+    // where they began.
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    model->cards().updateCard(id(10), id(1), [](FreeCard& c) { c.text = QStringLiteral("nope"); });
+    EXPECT_EQ(editor.reloads(), 2);
+    EXPECT_FALSE(editor.textCursor().hasSelection());
+    EXPECT_EQ(editor.textCursor().position(), 1);
+    model->cards().updateCard(id(10), id(1), [](FreeCard& c) { c.text = QStringLiteral("note"); });
+
     // A board undo ends the writing and shows the text from before.
     type("s");
     model->undo();
