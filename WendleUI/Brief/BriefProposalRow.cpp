@@ -5,6 +5,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 #include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -99,7 +100,7 @@ BriefProposalRow::BriefProposalRow(BriefTarget target, QWidget* parent) : QWidge
 
     connect(tick_, &QCheckBox::toggled, this, [this](bool on) { emit ticked(target_, on); });
     connect(editor_, &QTextEdit::textChanged, this, [this] {
-        shown_.proposal = editor_->toPlainText();
+        shown_.proposal = typedText(*editor_->document());
         emit edited(target_, shown_.proposal);
     });
     connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -107,7 +108,7 @@ BriefProposalRow::BriefProposalRow(BriefTarget target, QWidget* parent) : QWidge
 }
 
 void BriefProposalRow::showJob(const Shown& shown) {
-    if (editor_->toPlainText() != shown.proposal) {
+    if (typedText(*editor_->document()) != shown.proposal) {
         const QSignalBlocker quiet(editor_);
         editor_->setPlainText(shown.proposal);
         spaceProposalLines(*editor_);

@@ -6,6 +6,7 @@
 #include "WendleUI/Brief/BriefSheetWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ void BriefReviewList::showJob(const BriefJob& job, const std::vector<BriefTarget
         const auto proposal = job.results.find(target);
         const auto check = job.checks.find(target);
         BriefProposalRow::Shown shown;
-        shown.proposal = proposal == job.results.end() ? row->editor()->toPlainText() : proposal->second;
+        shown.proposal = proposal == job.results.end() ? typedText(*row->editor()->document()) : proposal->second;
         shown.chosen = job.chosen.count(target) > 0;
         if (check != job.checks.end()) shown.check = check->second;
         shown.filled = !BoardBriefs::boxText(board, target).isEmpty();

@@ -11,6 +11,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/BusyWheel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -133,7 +134,7 @@ QWidget* BriefSheet::entryFace() {
 
     BriefPasteEditor* editor = paste_->editor();
     connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
-        const QString text = editor->toPlainText();
+        const QString text = typedText(*editor->document());
         edit([&](BriefJob& j) { j.text = text; });
     });
     connect(editor, &BriefPasteEditor::fileDropped, this, [this](const QUrl& file) {
@@ -227,7 +228,7 @@ void BriefSheet::follow() {
     // ones), and no other change moves the caret or the scroll.
     if (job.text != pasted_) {
         pasted_ = job.text;
-        if (editor->toPlainText() != job.text) {
+        if (typedText(*editor->document()) != job.text) {
             const QSignalBlocker quiet(editor);
             editor->setPlainText(job.text);
         }

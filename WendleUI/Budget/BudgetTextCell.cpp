@@ -2,6 +2,7 @@
 
 #include "WendleUI/Budget/BudgetLook.h"
 #include "WendleUI/Small/PlainPaste.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ BudgetTextCell::BudgetTextCell(const QString& value, std::function<void(const QS
     document()->setDefaultTextOption(option);
     setPlainText(value);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!writing_ && write_) write_(toPlainText());
+        if (!writing_ && write_) write_(typedText(*document()));
     });
 }
 
@@ -31,7 +32,7 @@ void BudgetTextCell::follow(const QString& value, const QFont& font, const QColo
     if (font != this->font()) setFont(font);
     if (colour != defaultTextColor()) setDefaultTextColor(colour);
     if (width != textWidth()) setTextWidth(width);
-    if (hasFocus() || value == toPlainText()) return;
+    if (hasFocus() || value == typedText(*document())) return;
     writing_ = true;
     setPlainText(value);
     writing_ = false;

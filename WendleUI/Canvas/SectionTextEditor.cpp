@@ -3,6 +3,7 @@
 #include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlainPaste.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -22,14 +23,14 @@ SectionTextEditor::SectionTextEditor(const QString& text, std::function<void(con
     setFont(SectionPlaces::wordsFont());
     setPlainText(text);
     QObject::connect(document(), &QTextDocument::contentsChanged, document(), [this] {
-        if (!following_) write_(toPlainText());
+        if (!following_) write_(typedText(*document()));
     });
 }
 
 void SectionTextEditor::follow(const QString& text, const QColor& ink, double width) {
     if (textWidth() != width) setTextWidth(width);
     if (defaultTextColor() != ink) setDefaultTextColor(ink);
-    if (toPlainText() == text) return;
+    if (typedText(*document()) == text) return;
     // An undo or another window changed the words: they show, the caret stays put.
     following_ = true;
     const int at = textCursor().position();

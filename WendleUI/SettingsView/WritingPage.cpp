@@ -6,6 +6,7 @@
 #include "WendleUI/SettingsView/SettingsForm.h"
 #include "WendleUI/SettingsView/SettingsWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ WritingPage::WritingPage(WendleModel& model, std::function<void()> back, QWidget
     // Tab goes on to the switch and the fields below; pasted samples keep their own tabs.
     samples_->setTabChangesFocus(true);
     connect(samples_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = samples_->toPlainText();
+        const QString text = typedText(*samples_->document());
         model_.studio().updateSettings([&](StudioSettings& s) { s.voiceSamples = text; });
     });
     column->addWidget(SettingsForm::section(SettingsWords::thingsWritten(), {samples_}, SettingsWords::samplesNote(), this));
@@ -121,7 +122,7 @@ void WritingPage::showWriter() {
 void WritingPage::apply() {
     const StudioSettings& s = model_.settings();
     // Only when the value differs, so the caret stays where the user types.
-    if (samples_->toPlainText() != s.voiceSamples) {
+    if (typedText(*samples_->document()) != s.voiceSamples) {
         const QSignalBlocker quiet(samples_);
         samples_->setPlainText(s.voiceSamples);
     }

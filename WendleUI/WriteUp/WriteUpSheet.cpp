@@ -1,3 +1,4 @@
+#include "WendleUI/Small/TypedText.h"
 #include "WendleUI/WriteUp/WriteUpSheet.h"
 
 #include "Common/Log.h"
@@ -165,7 +166,7 @@ QWidget* WriteUpSheet::writtenColumn() {
     editor_->setAccessibleName(WriteUpWords::writtenUp());
     editor_->setTabChangesFocus(true);
     connect(editor_, &QTextEdit::textChanged, this, [this] {
-        edited_ = editor_->toPlainText();
+        edited_ = typedText(*editor_->document());
         follow();
     });
     faces_->addWidget(editor_);

@@ -422,6 +422,28 @@ TEST_F(BriefSheetTest, WordsFromAnotherProgramComeIntoAProposalAsACopy) {
     EXPECT_EQ(job().results.at(location->target()), QStringLiteral("The bakery's back room"));
 }
 
+// The brief typed in and a proposal edited keep their no-break spaces and line
+// separators as typed, in the job both the writer and the board are given.
+TEST_F(BriefSheetTest, TypedTextKeepsItsSpecialSpacesAndLines) {
+    const QString special = QStringLiteral("10\u00A0am\u2028then the pier");
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    s->pasteBox()->editor()->textCursor().insertText(special);
+    EXPECT_EQ(job().text, kSheetBrief + special);
+    ASSERT_TRUE(fill(*s, {{"location", "Laneway kitchen"}}));
+    BriefProposalRow* location = proposal(*s, HouseStyle::field("location", SectionKind::logistics).label);
+    ASSERT_TRUE(location);
+    location->editor()->moveCursor(QTextCursor::End);
+    location->editor()->textCursor().insertText(special);
+    EXPECT_EQ(job().results.at(location->target()), QStringLiteral("Laneway kitchen") + special);
+    QTest::mouseClick(s->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen") + special);
+}
+
 // A proposal with many numbers the brief never gave has a long check note: it
 // wraps within its card, and every card lies whole inside the review area,
 // its text in sight.

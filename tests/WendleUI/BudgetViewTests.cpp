@@ -442,6 +442,8 @@ TEST_F(BudgetViewTest, LinesPastedIntoACellStayOnOneLine) {
         {"the paste key", byKey, QStringLiteral(" van\nand\r\ndriver"), QStringLiteral("Cost van and driver")},
         {"the cell's menu", byMenu, QStringLiteral(" for\n\r\nthe\u2028day"),
          QStringLiteral("Cost van and driver for the day")},
+        {"a no-break space", byKey, QStringLiteral(" 10\u00A0h\u2028x"),
+         QStringLiteral("Cost van and driver for the day 10\u00A0h x")},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);

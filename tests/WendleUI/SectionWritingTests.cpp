@@ -199,6 +199,21 @@ TEST_F(SectionWritingTest, APasteTypesPlainText) {
     EXPECT_FALSE(idea->editor()->document()->toHtml().contains(QStringLiteral("img")));
 }
 
+// Pasted and typed, the panel's no-break spaces and line separators are
+// written as they are.
+TEST_F(SectionWritingTest, TypedWordsKeepTheirSpecialSpacesAndLines) {
+    SectionTextItem* idea = writingIdea();
+    ASSERT_NE(idea, nullptr);
+    const QString pasted = QStringLiteral("Pan\u00A0: 10\u00A0h\u2028then\nthe pier");
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(canvas.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(61, kBody), pasted);
+    QTest::keyClicks(canvas.get(), QStringLiteral("!"));
+    EXPECT_EQ(text(61, kBody), pasted + u'!');
+    idea->editor()->textCursor().insertText(QStringLiteral("\u00A0ok"));
+    EXPECT_EQ(text(61, kBody), pasted + QStringLiteral("!\u00A0ok"));
+}
+
 // A code of 200,000 letters with no place to break, pasted into the panel,
 // arrives whole and wraps within the panel, as the section shows it once
 // left.

@@ -606,6 +606,11 @@ TEST_F(SettingsViewTest, TheWritingPageWritesAsTheUserTypes) {
     QTest::keyClick(writing->samples(), Qt::Key_Return);
     QTest::keyClicks(writing->samples(), "Second");
     EXPECT_EQ(stored().voiceSamples, "First\n\nSecond");
+    // No-break spaces and line separators are kept as typed.
+    writing->samples()->textCursor().insertText(QStringLiteral("\u00A0take\u2028two"));
+    EXPECT_EQ(stored().voiceSamples, QStringLiteral("First\n\nSecond\u00A0take\u2028two"));
+    QTest::keyClicks(writing->samples(), "!");
+    EXPECT_EQ(stored().voiceSamples, QStringLiteral("First\n\nSecond\u00A0take\u2028two!"));
     QTest::keyClicks(writing->avoidField(), "epic");
     EXPECT_EQ(stored().avoidWords, "epic");
     QTest::mouseClick(writing->learnSwitch(), Qt::LeftButton, {}, QPoint(8, writing->learnSwitch()->height() / 2));

@@ -344,6 +344,23 @@ TEST_F(WriteUpSheetTest, UndoInTheEditorTakesBackOnlyTheUsersEdits) {
     EXPECT_TRUE(spaced());
 }
 
+// The written text's no-break spaces and line separators, and those typed in,
+// stay as they are in what is used.
+TEST_F(WriteUpSheetTest, TypingKeepsTheSpecialSpacesAndLines) {
+    const QString written = QStringLiteral("Call at 8\u00A0am\u2028sharp.");
+    WriteUpSheet* s = writtenUp(written);
+    ASSERT_TRUE(s);
+    s->editor()->setFocus();
+    s->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(s->editor(), QStringLiteral(" Wrap"));
+    s->editor()->textCursor().insertText(QStringLiteral("\u00A06\u00A0pm\u2028ok"));
+    const QString typed = written + QStringLiteral(" Wrap\u00A06\u00A0pm\u2028ok");
+    EXPECT_EQ(s->edited(), typed);
+    QTest::mouseClick(s->useButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(62, kWriteUpGoal), typed);
+}
+
 // A long text is checked off the GUI thread, one check at a time: keys typed
 // while a check runs go in at once, the note keeps the last check in, and the
 // text as it ends up is checked once more, not key by key.
