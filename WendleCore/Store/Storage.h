@@ -242,6 +242,8 @@ public:
     // An entry of the layouts or switch-offs that cannot be read is kept, as
     // the JSON text of its element, and written back after the others by
     // every save, until a load reads it again.
+    // A layouts file that could not be read is not written over: saving the
+    // layouts throws the read's error until a load reads it.
     std::vector<SavedLayout> loadLayouts();
     void saveLayouts(const std::vector<SavedLayout>& layouts);
     StudioSettings loadSettings();
@@ -430,6 +432,9 @@ private:
     std::vector<std::string> keptBoards_;
     std::vector<std::string> keptLayouts_;
     std::vector<std::string> keptSwitchOffs_;
+    // The side files whose last read failed, with the error: layouts.json is
+    // not saved over while it is here.
+    std::map<QString, std::error_code> unreadSideFiles_;
     // Link passwords of the last load sealed with a key this one cannot open,
     // by board: written back as they were (see boardText).
     struct UnopenedPassword {

@@ -96,7 +96,14 @@ std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const Q
         file = readFile(fileName);
     } catch (const std::exception& e) {
         qCWarning(lcStore) << "reading" << fileName << "in" << root_ << "failed:" << e.what();
+        const auto* system = dynamic_cast<const std::system_error*>(&e);
+        std::lock_guard guard(lock_);
+        unreadSideFiles_[fileName] = system ? system->code() : std::make_error_code(std::errc::io_error);
         return std::nullopt;
+    }
+    {
+        std::lock_guard guard(lock_);
+        unreadSideFiles_.erase(fileName);
     }
     if (!file) return std::nullopt;
     if (!file->tooLarge) return std::move(file->bytes);
@@ -121,6 +128,16 @@ std::vector<SavedLayout> Storage::loadLayouts() {
 }
 
 void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
+    // What is in the place of a file that could not be read may hold the
+    // user's layouts: it is not written over until a load reads it.
+    std::optional<std::error_code> unread;
+    {
+        std::lock_guard guard(lock_);
+        if (auto found = unreadSideFiles_.find(kLayoutsFile); found != unreadSideFiles_.end()) unread = found->second;
+    }
+    if (unread)
+        throw std::system_error(*unread, (root_ + u'/' + kLayoutsFile).toStdString() +
+                                             " could not be read, so it is not written over");
     writeAtomically(kLayoutsFile, withKept(JsonKit::put(layouts), &Storage::keptLayouts_));
 }
 

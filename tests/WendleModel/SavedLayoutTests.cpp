@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <future>
 #include <set>
@@ -244,6 +246,30 @@ TEST_F(SavedLayoutTest, TheListIsWrittenOnTheSaveQueue) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().id, kept);
     EXPECT_FALSE(model->problem());
+}
+
+// A layouts file that could not be read (here a link in its place, which the
+// store does not follow) shows no layouts, and saving one is refused and said
+// rather than writing a new list over it.
+TEST_F(SavedLayoutTest, ALayoutsFileThatCouldNotBeReadIsNotWrittenOver) {
+    model.reset();
+    store.reset();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString theirs = elsewhere.filePath("layouts.json");
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the user's layouts") > 0);
+    file.close();
+    ASSERT_TRUE(QFile::link(theirs, folder() + "/layouts.json"));
+    makeModel();
+    EXPECT_TRUE(model->layouts().all().empty());
+
+    ASSERT_TRUE(model->layouts().saveLayout(id(1), "New"));
+    written();
+    EXPECT_EQ(model->problem(), std::optional<QString>("That layout couldn't be saved."));
+    EXPECT_EQ(QFileInfo(folder() + "/layouts.json").symLinkTarget(), theirs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the user's layouts");
 }
 
 // On a real full disk: each failed write is said, the list in memory keeps

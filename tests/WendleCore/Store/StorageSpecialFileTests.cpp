@@ -6,6 +6,8 @@
 #include "Support/SpecialFiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <cerrno>
 
 using namespace wendle;
@@ -89,6 +91,29 @@ TEST_F(StoreSpecialFileTest, LayoutsSettingsAndSwitchOffsThatAreNoRegularFilesRe
             });
             EXPECT_TRUE(store->setAside().empty());  // nothing was read, so there is nothing to copy aside
         }
+    }
+}
+
+TEST_F(StoreSpecialFileTest, LayoutsFileThatCouldNotBeReadIsNotSavedOverUntilALoadReadsIt) {
+    for (const Kind kind : SpecialFiles::all) {
+        SCOPED_TRACE(SpecialFiles::name(kind));
+        place("layouts.json", kind);
+        auto store = open();
+        atOnce(at("layouts.json"), [&] { EXPECT_TRUE(store->loadLayouts().empty()); });
+        try {
+            store->saveLayouts({});
+            ADD_FAILURE() << "saved over it";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code().value(), errorFor(kind));
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(at("layouts.json").toLocal8Bit().constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "replaced by a file";
+
+        ASSERT_TRUE(QFile::remove(at("layouts.json")) || QDir(at("layouts.json")).removeRecursively());
+        write(at("layouts.json"), "[]");
+        EXPECT_TRUE(store->loadLayouts().empty());
+        EXPECT_NO_THROW(store->saveLayouts({}));
     }
 }
 
