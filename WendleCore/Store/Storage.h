@@ -242,8 +242,9 @@ public:
     // An entry of the layouts or switch-offs that cannot be read is kept, as
     // the JSON text of its element, and written back after the others by
     // every save, until a load reads it again.
-    // A layouts file that could not be read is not written over: saving the
-    // layouts throws the read's error until a load reads it.
+    // A layouts, settings, switch-offs or phone ticks file that could not be
+    // read is not written over: its save throws the read's error until a load
+    // reads it.
     std::vector<SavedLayout> loadLayouts();
     void saveLayouts(const std::vector<SavedLayout>& layouts);
     StudioSettings loadSettings();
@@ -376,6 +377,8 @@ private:
     // layouts.json, settings.json or switching-off.json, when there is one that
     // can be read; one too large is moved aside and listed in setAside_.
     std::optional<QByteArray> readSideFile(const QString& fileName, const QString& stem);
+    // Throws the error of the last read of the side file when it failed.
+    void refuseUnread(const QString& fileName) const;
     // Bytes copied to "<stem>-unreadable-<seconds>.json", never replacing a
     // file; the copy's name, or empty.
     QString copyAside(const QString& stem, const QByteArray& bytes);
@@ -432,8 +435,8 @@ private:
     std::vector<std::string> keptBoards_;
     std::vector<std::string> keptLayouts_;
     std::vector<std::string> keptSwitchOffs_;
-    // The side files whose last read failed, with the error: layouts.json is
-    // not saved over while it is here.
+    // The side files whose last read failed, with the error: none is saved
+    // over while it is here.
     std::map<QString, std::error_code> unreadSideFiles_;
     // Link passwords of the last load sealed with a key this one cannot open,
     // by board: written back as they were (see boardText).

@@ -27,6 +27,9 @@ PhoneTickFile Storage::loadPhoneTicks() {
     return {};
 }
 
-void Storage::savePhoneTicks(const PhoneTickFile& ticks) { writeAtomically(kPhoneTicksFile, jsonText(ticks.toJson())); }
+void Storage::savePhoneTicks(const PhoneTickFile& ticks) {
+    refuseUnread(kPhoneTicksFile);
+    writeAtomically(kPhoneTicksFile, jsonText(ticks.toJson()));
+}
 
 }  // namespace wendle

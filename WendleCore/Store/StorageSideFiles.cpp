@@ -127,17 +127,22 @@ std::vector<SavedLayout> Storage::loadLayouts() {
         .value_or(std::vector<SavedLayout>{});
 }
 
-void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
+void Storage::refuseUnread(const QString& fileName) const {
     // What is in the place of a file that could not be read may hold the
-    // user's layouts: it is not written over until a load reads it.
+    // user's layouts, settings, switch-offs or ticks: it is not written over
+    // until a load reads it.
     std::optional<std::error_code> unread;
     {
         std::lock_guard guard(lock_);
-        if (auto found = unreadSideFiles_.find(kLayoutsFile); found != unreadSideFiles_.end()) unread = found->second;
+        if (auto found = unreadSideFiles_.find(fileName); found != unreadSideFiles_.end()) unread = found->second;
     }
     if (unread)
-        throw std::system_error(*unread, (root_ + u'/' + kLayoutsFile).toStdString() +
+        throw std::system_error(*unread, (root_ + u'/' + fileName).toStdString() +
                                              " could not be read, so it is not written over");
+}
+
+void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
+    refuseUnread(kLayoutsFile);
     writeAtomically(kLayoutsFile, withKept(JsonKit::put(layouts), &Storage::keptLayouts_));
 }
 
@@ -153,6 +158,7 @@ StudioSettings Storage::loadSettings() {
 }
 
 void Storage::saveSettings(const StudioSettings& settings) {
+    refuseUnread(kSettingsFile);
     writeAtomically(kSettingsFile, jsonText(settings.toJson(), JsonKit::Layout::indented));
 }
 
@@ -166,6 +172,7 @@ std::vector<PendingSwitchOff> Storage::loadSwitchOffs() {
 }
 
 void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
+    refuseUnread(kSwitchOffsFile);
     writeAtomically(kSwitchOffsFile, withKept(JsonKit::put(switchOffs), &Storage::keptSwitchOffs_));
 }
 

@@ -308,6 +308,24 @@ TEST_F(SettingsTest, ALogoChosenAsTheProgramQuitsIsKept) {
     EXPECT_EQ(model->problem(), WendleWords::notALogo());
 }
 
+// A settings file that could not be read (here a link in its place, which
+// the store does not follow) gives the default settings, and a change is not
+// saved over it: the failed save is said, the change stays in force.
+TEST_F(SettingsTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOver) {
+    model.reset();
+    store.reset();
+    const QString theirs = file("settings.json", R"({"studioName": "North Light"})");
+    ASSERT_TRUE(QFile::link(theirs, settingsFile()));
+    makeModel();
+    EXPECT_EQ(model->settings(), StudioSettings());
+
+    model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
+    ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
+    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: Too many levels of symbolic links."));
+    EXPECT_NE(model->settings().showTalentSizes, StudioSettings().showTalentSizes);
+    EXPECT_EQ(QFileInfo(settingsFile()).symLinkTarget(), theirs);
+}
+
 // On a real full disk: the reason is said, the value stays, and the next
 // write once there is room stores every change.
 TEST_F(SettingsTest, AFullDiskIsSaidAndTheNextWriteKeepsEverything) {

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
 #include <QSettings>
@@ -363,6 +364,31 @@ TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeWrittenIsSaid) {
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(79), id(1), Date::fromReference(700'000'000)));
     ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
     EXPECT_TRUE(model->problem()->startsWith(QStringLiteral("Couldn't save: "))) << model->problem()->toStdString();
+}
+
+// A list of switch-offs that could not be read (here a link in its place,
+// which the store does not follow) is not written over by the next switch-off:
+// the failed save is said, and the link is still switched off this run.
+TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeReadIsNotWrittenOver) {
+    model.reset();
+    store.reset();
+    const QString theirs = dir.filePath("switching-off.json");
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the links still to be switched off") > 0);
+    file.close();
+    ASSERT_TRUE(QFile::link(theirs, folder() + "/switching-off.json"));
+    store = openStore();
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = std::make_unique<WendleModel>(store, std::move(s));
+    online = false;
+
+    model->sharing().switchOffs().queueSwitchOff(
+        PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(80), id(1), Date::fromReference(700'000'000)));
+    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+    EXPECT_TRUE(model->problem()->startsWith(QStringLiteral("Couldn't save: "))) << model->problem()->toStdString();
+    EXPECT_EQ(model->sharing().switchOffs().switchingOff().size(), 1u);
+    EXPECT_EQ(QFileInfo(folder() + "/switching-off.json").symLinkTarget(), theirs);
 }
 
 // The address and the host of the links are written off the GUI thread:

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <sys/stat.h>
 #include <cerrno>
+#include <functional>
 
 using namespace wendle;
 using namespace StoreFiles;
@@ -94,26 +95,47 @@ TEST_F(StoreSpecialFileTest, LayoutsSettingsAndSwitchOffsThatAreNoRegularFilesRe
     }
 }
 
-TEST_F(StoreSpecialFileTest, LayoutsFileThatCouldNotBeReadIsNotSavedOverUntilALoadReadsIt) {
-    for (const Kind kind : SpecialFiles::all) {
-        SCOPED_TRACE(SpecialFiles::name(kind));
-        place("layouts.json", kind);
-        auto store = open();
-        atOnce(at("layouts.json"), [&] { EXPECT_TRUE(store->loadLayouts().empty()); });
-        try {
-            store->saveLayouts({});
-            ADD_FAILURE() << "saved over it";
-        } catch (const std::system_error& e) {
-            EXPECT_EQ(e.code().value(), errorFor(kind));
-        }
-        struct stat st {};
-        ASSERT_EQ(::lstat(at("layouts.json").toLocal8Bit().constData(), &st), 0);
-        EXPECT_FALSE(S_ISREG(st.st_mode)) << "replaced by a file";
+// Each side file may hold what the user cannot have again (their layouts, the
+// studio's settings, a link still to be switched off, the phones' ticks).
+TEST_F(StoreSpecialFileTest, SideFilesThatCouldNotBeReadAreNotSavedOverUntilALoadReadsThem) {
+    struct Case {
+        QString name;
+        QByteArray readable;
+        std::function<void(Storage&)> load;
+        std::function<void(Storage&)> save;
+    };
+    const Case cases[] = {
+        {"layouts.json", "[]", [](Storage& s) { EXPECT_TRUE(s.loadLayouts().empty()); },
+         [](Storage& s) { s.saveLayouts({}); }},
+        {"settings.json", "{}", [](Storage& s) { EXPECT_EQ(s.loadSettings(), StudioSettings()); },
+         [](Storage& s) { s.saveSettings({}); }},
+        {"switching-off.json", "[]", [](Storage& s) { EXPECT_TRUE(s.loadSwitchOffs().empty()); },
+         [](Storage& s) { s.saveSwitchOffs({}); }},
+        {"phone-ticks.json", R"({"queued":[],"local":[]})",
+         [](Storage& s) { EXPECT_EQ(s.loadPhoneTicks(), PhoneTickFile()); },
+         [](Storage& s) { s.savePhoneTicks({}); }},
+    };
+    for (const Case& c : cases) {
+        for (const Kind kind : SpecialFiles::all) {
+            SCOPED_TRACE(c.name.toStdString() + " as " + SpecialFiles::name(kind));
+            place(c.name, kind);
+            auto store = open();
+            atOnce(at(c.name), [&] { c.load(*store); });
+            try {
+                c.save(*store);
+                ADD_FAILURE() << "saved over it";
+            } catch (const std::system_error& e) {
+                EXPECT_EQ(e.code().value(), errorFor(kind));
+            }
+            struct stat st {};
+            ASSERT_EQ(::lstat(at(c.name).toLocal8Bit().constData(), &st), 0);
+            EXPECT_FALSE(S_ISREG(st.st_mode)) << "replaced by a file";
 
-        ASSERT_TRUE(QFile::remove(at("layouts.json")) || QDir(at("layouts.json")).removeRecursively());
-        write(at("layouts.json"), "[]");
-        EXPECT_TRUE(store->loadLayouts().empty());
-        EXPECT_NO_THROW(store->saveLayouts({}));
+            ASSERT_TRUE(QFile::remove(at(c.name)) || QDir(at(c.name)).removeRecursively());
+            write(at(c.name), c.readable);
+            c.load(*store);
+            EXPECT_NO_THROW(c.save(*store));
+        }
     }
 }
 
