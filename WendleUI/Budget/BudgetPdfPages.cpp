@@ -37,6 +37,22 @@ void sheetText(QPainter& painter, const QRectF& box, QString text, Qt::Alignment
     painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
 }
 
+// An amount on one line in `box`, whole: when it is too wide for the box at
+// the painter's size, in a smaller size that fits (cut short, a figure would
+// read as another amount).
+void sheetMoney(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment align) {
+    painter.save();
+    QFont font = painter.font();
+    double wide = sheetMetrics(painter).horizontalAdvance(text);
+    while (wide > box.width() && box.width() > 0 && font.pointSizeF() > 1) {
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * box.width() / wide * 0.98));
+        painter.setFont(font);
+        wide = sheetMetrics(painter).horizontalAdvance(text);
+    }
+    sheetText(painter, box, text, align);
+    painter.restore();
+}
+
 QRectF sheetContent() {
     return QRectF(kSheetPadding, kSheetPadding, BudgetPdfPlan::kPageWidth - 2 * kSheetPadding,
                   BudgetPdfPlan::kPageHeight - 2 * kSheetPadding);
@@ -72,22 +88,24 @@ double sheetSummary(QPainter& painter, const BudgetPrint& print, double top, dou
         sheetText(painter, QRectF(x + inset, stackTop, inner, labelHeight), box.title, Qt::AlignLeft);
         painter.setFont(value);
         painter.setPen(PaperInk::ink());
-        sheetText(painter, QRectF(x + inset, stackTop + labelHeight + 3, inner, valueHeight), box.value, Qt::AlignLeft);
+        sheetMoney(painter, QRectF(x + inset, stackTop + labelHeight + 3, inner, valueHeight), box.value, Qt::AlignLeft);
         x += boxWidth + gap;
     }
     return BudgetPdfPlan::kSummary;
 }
 
-// One table row: a cell per printed column, each its column's width, money to the trailing edge.
+// One table row: a cell per printed column, each its column's width, money to
+// the trailing edge (its amounts whole unless it is the heading row).
 void sheetRow(QPainter& painter, const std::vector<BudgetColumn>& columns, const std::map<QString, double>& widths,
-              double top, const std::function<QString(const BudgetColumn&, std::size_t)>& cell) {
+              double top, const std::function<QString(const BudgetColumn&, std::size_t)>& cell, bool heading = false) {
     double x = kSheetPadding;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto found = widths.find(columns[i].id);
         const double w = found == widths.end() ? kUnmeasuredCell : found->second;
-        const Qt::Alignment align = BudgetColumn::isMoney(columns[i].kind) ? Qt::AlignRight : Qt::AlignLeft;
-        sheetText(painter, QRectF(x + kCellPadding, top, w - 2 * kCellPadding, BudgetPdfPlan::kLine),
-                  cell(columns[i], i), align);
+        const QRectF box(x + kCellPadding, top, w - 2 * kCellPadding, BudgetPdfPlan::kLine);
+        if (!BudgetColumn::isMoney(columns[i].kind)) sheetText(painter, box, cell(columns[i], i), Qt::AlignLeft);
+        else if (heading) sheetText(painter, box, cell(columns[i], i), Qt::AlignRight);
+        else sheetMoney(painter, box, cell(columns[i], i), Qt::AlignRight);
         x += w;
     }
 }
@@ -136,7 +154,7 @@ void sheetTable(QPainter& painter, const BudgetPrint& print, const std::vector<B
     double y = top;
     painter.setFont(PaperInk::font(8.5, QFont::DemiBold));
     painter.setPen(PaperInk::soft());
-    sheetRow(painter, columns, widths, y, [](const BudgetColumn& c, std::size_t) { return c.title.toUpper(); });
+    sheetRow(painter, columns, widths, y, [](const BudgetColumn& c, std::size_t) { return c.title.toUpper(); }, true);
     painter.fillRect(QRectF(kSheetPadding, y + BudgetPdfPlan::kLine - 1, rowWidth, 1), PaperInk::ink());
     y += BudgetPdfPlan::kLine;
     painter.setFont(PaperInk::font(10.5, QFont::Normal));

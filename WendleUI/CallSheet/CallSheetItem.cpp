@@ -34,8 +34,9 @@ QString rowSymbol(const QString& icon) {
     return {};
 }
 
-// Wrapped words with the sheet's extra line spacing, from a top left point.
-void paintSpacedWords(QPainter& p, const QString& text, const QFont& font, const QRectF& box) {
+// Wrapped words with extra line spacing (the sheet's unless given), from a top left point.
+void paintSpacedWords(QPainter& p, const QString& text, const QFont& font, const QRectF& box,
+                      double spacing = CallSheetLayout::lineSpacing) {
     const QFontMetricsF metrics(font);
     double y = box.top();
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -44,12 +45,12 @@ void paintSpacedWords(QPainter& p, const QString& text, const QFont& font, const
         int count = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(box.width());
-            line.setPosition(QPointF(0, count * (metrics.height() + CallSheetLayout::lineSpacing)));
+            line.setPosition(QPointF(0, count * (metrics.height() + spacing)));
             ++count;
         }
         layout.endLayout();
         layout.draw(&p, QPointF(box.left(), y));
-        y += std::max(count, 1) * (metrics.height() + CallSheetLayout::lineSpacing);
+        y += std::max(count, 1) * (metrics.height() + spacing);
     }
 }
 
@@ -145,23 +146,18 @@ void CallSheetItem::paintValue(QPainter& p, const PlacedRow& row, const CallShee
     }
     p.setPen(look.ink);
     if (row.row->key != QLatin1String("days")) return paintSpacedWords(p, trimmed, CallSheetLayout::valueFont(), words);
-    const double titleHeight = QFontMetricsF(CallSheetLayout::dayFont()).height();
-    const double detailHeight = QFontMetricsF(CallSheetLayout::dayDetailFont()).height();
     for (const CallSheetLayout::DayCell& cell : CallSheetLayout::dayCells(row.value, words.width(), shown_.facts)) {
         const QRectF at = cell.rect.translated(words.topLeft());
         double y = at.top();
-        p.setFont(CallSheetLayout::dayFont());
         p.setPen(look.ink);
-        p.drawText(QRectF(at.left(), y, at.width(), titleHeight), Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetricsF(p.font()).elidedText(cell.title, Qt::ElideRight, at.width()));
-        y += titleHeight;
+        paintSpacedWords(p, cell.title, CallSheetLayout::dayFont(), QRectF(at.left(), y, at.width(), cell.titleHeight), 0);
+        y += cell.titleHeight;
         if (!cell.detail.isEmpty()) {
             y += 1;
-            p.setFont(CallSheetLayout::dayDetailFont());
             p.setPen(look.secondary);
-            p.drawText(QRectF(at.left(), y, at.width(), detailHeight), Qt::AlignLeft | Qt::TextSingleLine,
-                       QFontMetricsF(p.font()).elidedText(cell.detail, Qt::ElideRight, at.width()));
-            y += detailHeight;
+            paintSpacedWords(p, cell.detail, CallSheetLayout::dayDetailFont(),
+                             QRectF(at.left(), y, at.width(), cell.detailHeight), 0);
+            y += cell.detailHeight;
         }
         if (cell.warning) WeekdayWarning(*cell.warning).paint(p, QPointF(at.left(), y + 3), at.width());
     }

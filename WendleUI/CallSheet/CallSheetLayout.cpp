@@ -91,8 +91,6 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
         if (const QString line = trimmedSpacesAndTabs(piece); !line.isEmpty()) lines << line;
     const int columns = std::max(1, static_cast<int>(std::floor((width + dayGap) / (dayColumn + dayGap))));
     const double columnWidth = std::max(dayColumn, (width - dayGap * (columns - 1)) / columns);
-    const double titleHeight = QFontMetricsF(dayFont()).height();
-    const double detailHeight = QFontMetricsF(dayDetailFont()).height();
     std::vector<DayCell> cells;
     double top = 0, rowBottom = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -101,11 +99,13 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
         DayCell cell;
         QStringList pieces = lines[i].split(kDayPieceBreak);
         cell.title = pieces.takeFirst();
-        double height = titleHeight;
+        cell.titleHeight = textHeight(cell.title, dayFont(), columnWidth, 0);
+        double height = cell.titleHeight;
         if (!pieces.isEmpty()) {
             cell.detail = pieces.join(kDayPieceBreak);
             if (!cell.detail.isEmpty()) cell.detail[0] = cell.detail[0].toUpper();
-            height += 1 + detailHeight;
+            cell.detailHeight = textHeight(cell.detail, dayDetailFont(), columnWidth, 0);
+            height += 1 + cell.detailHeight;
         }
         if (!facts.readOnly && facts.created) {
             cell.warning = ShootDays::weekdayMismatch(lines[i], *facts.created);
@@ -118,7 +118,7 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
     return cells;
 }
 
-double textHeight(const QString& text, const QFont& font, double width) {
+double textHeight(const QString& text, const QFont& font, double width, double spacing) {
     const QFontMetricsF metrics(font);
     int lines = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -132,7 +132,7 @@ double textHeight(const QString& text, const QFont& font, double width) {
         layout.endLayout();
         lines += std::max(count, 1);
     }
-    return lines * metrics.height() + std::max(0, lines - 1) * lineSpacing;
+    return lines * metrics.height() + std::max(0, lines - 1) * spacing;
 }
 
 std::vector<PlacedRow> place(const Facts& facts, QSizeF size) {

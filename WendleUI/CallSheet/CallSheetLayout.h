@@ -49,6 +49,7 @@ struct DayCell {
     QString title;
     QString detail;  // empty when the line has one piece
     std::optional<QString> warning;
+    double titleHeight = 0, detailHeight = 0;  // wrapped to the cell's width
     QRectF rect;  // from the value's top left
 };
 
@@ -77,7 +78,7 @@ QString value(const Facts& facts, const QString& key);
 // The day lines of a "days" text laid out in columns at least 130 wide.
 std::vector<DayCell> dayCells(const QString& text, double width, const Facts& facts);
 // Height of text wrapped to a width, with the extra line spacing.
-double textHeight(const QString& text, const QFont& font, double width);
+double textHeight(const QString& text, const QFont& font, double width, double spacing = lineSpacing);
 // The rows placed in a sheet of this size: each its natural height and a share of the rest.
 std::vector<PlacedRow> place(const Facts& facts, QSizeF size);
 // The height the shown rows need together at this width.

@@ -271,6 +271,31 @@ TEST_F(BudgetPdfTest, HeadingsAndTheTotalRowFollowTheBoardAndColumns) {
     EXPECT_EQ(total->trimmed(), QStringLiteral("$340.00"));
 }
 
+// Amounts too wide for their cell or box at the stated size (a few billion
+// rupiah, with cents) still print every digit: a figure cut short with an
+// ellipsis reads as another amount.
+TEST_F(BudgetPdfTest, AmountsWiderThanTheirPlacePrintWhole) {
+    Budget budget = dollarBudget();
+    budget.currency = QStringLiteral("IDR");
+    budget.total = 5'000'000'000;
+    budget.showGroupTotals = false;
+    budget.lines = {pdfCost(QStringLiteral("Studio and crew"), 4'750'000'000.5), pdfCost(QStringLiteral("Catering"), 12'345'678.25)};
+    const auto pdf = made(budgetBoard(QStringLiteral("Feature"), QString(), {budget}));
+    ASSERT_TRUE(pdf);
+    const ReadBudgetPdf read = readBudgetPdf(dir, *pdf);
+    ASSERT_EQ(read.texts.size(), 1);
+    const auto spaced = [](QString s) { return s.replace(QChar(0x00A0), u' '); };
+    const QString text = spaced(read.texts[0]);
+    for (const double amount : {5'000'000'000.0, 4'750'000'000.5, 12'345'678.25, budget.spent(), *budget.total - budget.spent()}) {
+        const QString money = spaced(budget.money(amount, QLocale()));
+        SCOPED_TRACE(money.toStdString());
+        EXPECT_TRUE(text.contains(money)) << text.toStdString();
+    }
+    // The line's amount, the spent total in the total row, the spent box and the heading.
+    EXPECT_EQ(text.count(spaced(budget.money(budget.spent(), QLocale()))), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\u2026')) << text.toStdString();
+}
+
 TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
     Budget budget = dollarBudget();
     budget.showSummary = false;

@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
 
 using namespace wendle;
@@ -605,4 +608,39 @@ TEST_F(CallSheetTest, ABoardAwayShowsEveryRowOfAShortCallSheet) {
     ASSERT_TRUE(waitFor([&] { return stored().height > 300; }));
     EXPECT_FALSE(m.canUndo());
     for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+}
+
+// A day line longer than its cell's column (the unit base written after the
+// call time) wraps inside the cell as the other rows' words do, instead of
+// being cut short: every word of it shows, and the row holds it.
+TEST_F(CallSheetTest, ALongDayLineWrapsInsideItsCell) {
+    const QString day = QStringLiteral("21 Nov \u00B7 call 5:10 am \u00B7 unit base at the harbour warehouse car park, gate B");
+    BoardSection section = logisticsSection(TextMap{{QStringLiteral("days"), day}});
+    section.width = 360;
+    section.height = 200;
+    open(section);
+    const CallSheetLayout::PlacedRow& days = row("days");
+    const QRectF words = days.wordsRect();
+    const auto cells = CallSheetLayout::dayCells(days.value, words.width(), sheet()->shown().facts);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_FALSE(cells.front().warning);
+    const QRectF cell = cells.front().rect.translated(words.topLeft());
+    const double title = QFontMetricsF(CallSheetLayout::dayFont()).height();
+    const double detail = QFontMetricsF(CallSheetLayout::dayDetailFont()).height();
+    EXPECT_GE(cell.height(), title + 1 + 2 * detail);
+    EXPECT_LE(cell.bottom(), days.rect.bottom() + 0.01);
+    for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+
+    QImage drawn(sheet()->boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        QStyleOptionGraphicsItem option;
+        sheet()->paint(&p, &option, nullptr);
+    }
+    int inked = 0;  // the detail's second line
+    const QRectF second(cell.left(), cell.top() + title + 1 + detail, cell.width(), detail);
+    for (int y = int(second.top()); y < int(second.bottom()); ++y)
+        for (int x = int(second.left()); x < int(second.right()); ++x) inked += qGray(drawn.pixel(x, y)) < 200;
+    EXPECT_GT(inked, 0);
 }
