@@ -2,10 +2,12 @@
 #include "Harness.h"
 #include "Support/LogCatcher.h"
 
+#include "VeskarCore/Status/CardVerdict.h"
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Drives/VolumeEject.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
+#include "VeskarModel/MenuBarState.h"
 #include "VeskarModel/Messages.h"
 
 #include <QDBusConnection>
@@ -602,6 +604,44 @@ TEST_F(Eject, ACardEjectedHereKeepsItsVerdict) {
     EXPECT_FALSE(m.cards().values(&CardSession::copyPlan).contains(cardId));
     EXPECT_FALSE(busyLine(m, cardId).has_value());
     EXPECT_FALSE(m.cards().values(&CardSession::verifyJob).contains(cardId));
+}
+
+
+// A card ejected here while safe, shot on and plugged in again: until it is
+// checked again nothing says it is safe, for what it said went with the card.
+TEST_F(Eject, ACardPluggedInAgainIsNotSafeUntilCheckedAgain) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, 160);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    write(card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(50000, 1));
+    write(work.mountPoint() + "/Copies/CLIP1.MOV", bytes(50000, 1));
+    const QString cardId = catalogueCardAndDrive(space.catalogPath(), card.mountPoint(), work.mountPoint());
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_EQ(askCard(m.card(cardId), &CardSession::verdict), CardVerdict::safe);
+
+    const QString point = card.mountPoint();
+    ASSERT_TRUE(finished(m.plugged(cardId)->eject(), 20000));
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, cardId); }));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_EQ(askCard(m.card(cardId), &CardSession::verdict), CardVerdict::safe) << "the verdict stays";
+
+    const std::shared_ptr<HeldStep> listing = holdFirstListing();
+    ASSERT_TRUE(card.volume->remount());
+    write(point + "/DCIM/100TEST/CLIP2.MOV", bytes(50000, 2));
+    emit events().mounted(point);
+    ASSERT_TRUE(runUntil([&] { return listing->reached.tryAcquire(); })) << "the card is listed again";
+    const auto held = qScopeGuard([&] { listing->goOn.release(); });
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, cardId); }));
+    EXPECT_NE(askCard(m.card(cardId), &CardSession::verdict), CardVerdict::safe);
+    EXPECT_NE(m.summary().status(*m.drive(cardId)), Status::green);
+    EXPECT_NE(m.summary().menuBarState(), MenuBarState::backed());
+
+    listing->goOn.release();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(askCard(m.card(cardId), &CardSession::verdict), CardVerdict::toCopy);
 }
 
 }  // namespace
