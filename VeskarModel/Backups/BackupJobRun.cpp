@@ -8,6 +8,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Folders/ShootError.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Backups/BackupChoicesKeeping.h"
 #include "VeskarModel/Cards/CardSession.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/CopyWork.h"
@@ -151,7 +152,11 @@ struct LatestCopyProgress {
 };
 
 // Plans the job's backup; runs off the GUI thread. `planning` is told first.
-PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& catalog, const WorkContext& work,
+// `place` is where backups go on the backup drive as the model keeps it (the
+// catalog may not have stored the user's latest choice yet); none for a drive
+// whose choices were not read, whose plan reads the catalog's.
+PlanRun planBackup(const BackupJob& job, const std::optional<BackupTo::Place>& place, const QStringList& projects,
+                   Catalog& catalog, const WorkContext& work,
                    const std::function<void(const QString& backup)>& planning) {
     PlanRun run;
     try {
@@ -160,7 +165,7 @@ PlanRun planBackup(const BackupJob& job, const QStringList& projects, Catalog& c
         for (const QString& folder : job.folders) files << BackupTo::files(folder, job.working, catalog);
         for (const QString& path : job.paths) files << path;
         DriveScanner scanner(catalog);
-        run.plan = BackupTo::plan(job.working, job.backup, files, catalog, job.keepBoth, std::nullopt, &scanner,
+        run.plan = BackupTo::plan(job.working, job.backup, files, catalog, job.keepBoth, place, &scanner,
                                   Date::now(), projects, {}, work,
                                   job.fingerprints.value_or(std::map<QString, QString>{}));
         if (!run.plan->copy.problems.empty()) run.drivesAnswer = drivesAnswer(*run.plan);
@@ -273,6 +278,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
     if (const Check2Result* check = knownValue(model_->known(job.working), &KnownDrive::check2)) {
         for (const auto& project : check->projects) projects << project.path;
     }
+    const std::optional<BackupTo::Place> place = model_->backupChoicesKeeping().choices().place(job.backup);
     Catalog* catalog = &model_->catalog();
     // The twin keys of its drives are noted now: a clone plugged in from here
     // on stops it, even one gone again before the copy looked.
@@ -283,8 +289,8 @@ void BackupRunner::runJob(const Job& job, Then then) {
     planWork.stopWhen([gone = gone_, gate = gate_, backup = job.backup] { return gone->load() || gate->stopped(backup); });
     auto throttle = std::make_shared<ProgressThrottle>();
     Flow<JobRun>(this, threads_, QStringLiteral("backing up ") + job.label, JobRun{job})
-        .step([projects, catalog, planWork, planning = planning_](JobRun& s, const WorkContext&) {
-                  return planBackup(s.job, projects, *catalog, planWork, planning);
+        .step([place, projects, catalog, planWork, planning = planning_](JobRun& s, const WorkContext&) {
+                  return planBackup(s.job, place, projects, *catalog, planWork, planning);
               },
               [this](JobRun& s, PlanRun run) {
                   if (!run.plan) {
