@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -221,16 +222,22 @@ void BriefSheet::follow() {
     const BriefJob& job = shown_;
     const bool reviewing = !job.results.empty();
     const bool reading = live && briefs.readingFile();
+    // Where the keyboard was before a face it is in goes.
+    QWidget* keyboard = focusWidget();
 
     BriefPasteEditor* editor = paste_->editor();
     // Only a text changed from outside the box (a file read) goes back into it:
     // the box holds its own form of it (a Windows file's line ends as plain
-    // ones), and no other change moves the caret or the scroll.
+    // ones), and no other change moves the caret or the scroll. What it
+    // replaces, typed or pasted, is one Undo away.
     if (job.text != pasted_) {
         pasted_ = job.text;
         if (typedText(*editor->document()) != job.text) {
             const QSignalBlocker quiet(editor);
-            editor->setPlainText(job.text);
+            QTextCursor all(editor->document());
+            all.select(QTextCursor::Document);
+            all.insertText(job.text);
+            editor->moveCursor(QTextCursor::Start);
         }
     }
     fileNoteText_ = job.fileName ? BriefSheetWords::readFrom(*job.fileName) : BriefSheetWords::fileKinds();
@@ -262,9 +269,12 @@ void BriefSheet::follow() {
     if (reviewing != reviewing_) {
         reviewing_ = reviewing;
         // The hidden button's focus goes to the one in its place, not into the
-        // list (which would scroll to it); the list opens at its top.
+        // list (which would scroll to it); the list opens at its top. The
+        // brief's own controls (typed on while the writer read it) give the
+        // keyboard to the sheet, so the keys typed on press no button.
         if (reviewing) {
-            add_->setFocus();
+            if (keyboard == fill_) add_->setFocus();
+            else if (keyboard && entry_->isAncestorOf(keyboard)) setFocus();
             QScrollBar* bar = review_->verticalScrollBar();
             bar->setValue(0);
             QTimer::singleShot(0, bar, [bar] { bar->setValue(0); });

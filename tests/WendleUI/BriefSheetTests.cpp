@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -123,6 +124,11 @@ protected:
     void type(BriefSheet& s, const QString& words) {
         s.pasteBox()->editor()->setFocus();
         QTest::keyClicks(s.pasteBox()->editor(), words);
+    }
+    // Keys typed on the sheet's window, landing wherever its keyboard is,
+    // while the sheet is up.
+    static void keys(const QPointer<BriefSheet>& s, const char* typed) {
+        for (const char* c = typed; *c && s; ++c) QTest::keyClick(s->windowHandle(), *c);
     }
     // The sheet filled by the scripted writer's boxes, on its review face.
     bool fill(BriefSheet& s, ScriptedWriter::Boxes boxes) {
@@ -530,6 +536,65 @@ TEST_F(BriefSheetTest, FailuresShowUnderTheBriefAndReturnFillsTheBoard) {
     ASSERT_TRUE(waitFor([&] { return !job().working && job().failed; }));
     EXPECT_EQ(s->failure()->text(), QStringLiteral("The writer couldn't finish. Try again."));
     EXPECT_EQ(text(62, QStringLiteral("goal")), QStringLiteral("Our own goal"));
+}
+
+// A file dropped over a brief typed in replaces it as one step of the box's
+// Undo: Ctrl+Z brings the typed brief back, into the job too.
+TEST_F(BriefSheetTest, ADroppedFileReplacesTheTypedBriefAsOneUndoStep) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    type(*s, QStringLiteral("Pasted notes"));
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(file(QStringLiteral("brief.txt"), kSheetBrief.toUtf8()))}));
+    ASSERT_TRUE(read());
+    BriefPasteEditor* editor = s->pasteBox()->editor();
+    ASSERT_EQ(editor->toPlainText(), kSheetBrief);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(s->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Pasted notes"));
+    EXPECT_EQ(job().text, QStringLiteral("Pasted notes"));
+    EXPECT_EQ(job().fileName, QStringLiteral("brief.txt"));
+}
+
+// Proposals that land while the user types in the brief show in its place but
+// take no keyboard: the keys typed on press no button and tick or change no
+// proposal.
+TEST_F(BriefSheetTest, ProposalsLandingWhileTypingTakeNoKeyboard) {
+    useScriptedWriter();
+    open();
+    QPointer<BriefSheet> s = start();
+    ASSERT_TRUE(s);
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    type(*s, kSheetBrief);
+    scripted->fillHold();
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return scripted->fillsHolding() == 1; }));
+    // Back into the brief, typing on while the writer reads it.
+    BriefPasteEditor* editor = s->pasteBox()->editor();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, editor->viewport()->rect().bottomRight() - QPoint(4, 4));
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    keys(s, " Warm");
+    ASSERT_EQ(job().text, kSheetBrief + QStringLiteral(" Warm"));
+    scripted->releaseFill({{"location", "Laneway kitchen"}});
+    ASSERT_TRUE(waitFor([&] { return s->reviewArea()->isVisible(); }));
+    const BriefJob landed = job();
+    ASSERT_EQ(landed.chosen.size(), 1u);
+
+    keys(s, " light, a b");
+    ASSERT_TRUE(s && model->briefs().briefJob()) << "a key pressed the add button";
+    EXPECT_TRUE(s->reviewArea()->isVisible());
+    EXPECT_EQ(job().chosen, landed.chosen);
+    EXPECT_EQ(job().results, landed.results);
+    EXPECT_EQ(job().text, landed.text);
+    EXPECT_EQ(text(63, QStringLiteral("location")), QString());
+    QWidget* keyboard = QApplication::focusWidget();
+    EXPECT_NE(keyboard, s->addButton());
+    EXPECT_NE(keyboard, s->backButton());
+    EXPECT_FALSE(keyboard && s->reviewList()->isAncestorOf(keyboard));
 }
 
 // The symbols on the sheet's buttons take the ink of the palette in force
