@@ -115,6 +115,12 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
         if (const auto found = documents_.find(scope); found != documents_.end()) found->second->forgetSteps();
     };
     handoffReach.written = [this](std::function<void(std::optional<QString>)> then) { writeThen(std::move(then)); };
+    handoffReach.pictureWrites = [this](const std::set<QString>& names) {
+        std::vector<QFuture<void>> writes;
+        for (const QString& name : names)
+            if (std::optional<QFuture<void>> writing = pictures_->pasted().writing(name)) writes.push_back(*writing);
+        return writes;
+    };
     handoff_ = std::make_unique<BoardHandoff>(static_cast<FeatureHost&>(*this), std::move(setup.handoffLock),
                                               std::move(handoffReach));
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);

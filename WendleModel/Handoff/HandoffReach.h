@@ -2,9 +2,12 @@
 #include "WendleModel/UndoHistory.h"
 #include "WendleSync/ShareServer.h"
 
+#include <QFuture>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace wendle {
 
@@ -20,6 +23,9 @@ struct HandoffReach {
     // from the event loop, with the write's failure in the user's words (none:
     // the file holds them). The other computer hears of a move only after.
     std::function<void(std::function<void(std::optional<QString>)>)> written;
+    // The writes still under way of these pictures: a pasted card lands
+    // before its picture's file is there.
+    std::function<std::vector<QFuture<void>>(const std::set<QString>&)> pictureWrites;
 };
 
 }  // namespace wendle

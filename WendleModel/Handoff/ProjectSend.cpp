@@ -137,8 +137,17 @@ void ProjectSend::start(const RunPtr& run) {
     // The boards as they stand now, mark and all, are what travels.
     for (const FeatureHost::BoardHandle& b : projectBoards(run->project)) run->boards.push_back(*b);
 
+    std::vector<QFuture<void>> writes;
+    if (reach_.pictureWrites) {
+        std::set<QString> pictures;
+        for (const Board& b : run->boards) pictures.merge(b.mediaFiles());
+        writes = reach_.pictureWrites(pictures);
+    }
     const QFuture<std::vector<Outgoing>> found =
-        QtConcurrent::run(&PieceReader::pool(), [boards = run->boards, store = host_.storage()] {
+        QtConcurrent::run(&PieceReader::pool(), [boards = run->boards, store = host_.storage(), writes] {
+            // A pasted picture's file is written after its card lands: it is
+            // waited for here, or the picture would be left out as missing.
+            for (QFuture<void> writing : writes) writing.waitForFinished();
             return outgoing(boards, store.get());
         });
     Tasks::whenFinished<std::vector<Outgoing>>(this, found,

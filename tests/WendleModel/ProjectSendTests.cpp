@@ -1,14 +1,19 @@
 #include "ProjectSendFixture.h"
 
+#include "FakePasteboard.h"
+#include "HeldPicturePool.h"
 #include "Support/SpecialFiles.h"
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
 #include <set>
 
 using namespace wendle;
@@ -314,6 +319,38 @@ TEST_F(ProjectSendFlow, EditsDuringASendDoNothingAndTheBoardsAsTheyWereTravel) {
     EXPECT_EQ(put->value(QStringLiteral("bytes")).toInteger(), 0);
     EXPECT_TRUE(sent("POST", "/api/handoffs/missing").empty());
     EXPECT_TRUE(pieceUploads().empty());
+}
+
+// A pasted card lands at once and its picture is written after, on the
+// picture pool: a move started meanwhile waits for the file, so the picture
+// travels with its card instead of being left out as missing.
+TEST_F(ProjectSendFlow, APicturePastedJustBeforeTheMoveTravelsWithItsCard) {
+    Board project = board(1);
+    putPicture(project, distinct(4000, 1));
+    makeSendingModel({project});
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    const auto pasteboard = std::make_shared<FakePasteboard>();
+    model->setMarked({project.free.back().id});
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count != 0; }));  // the picture is read on the pool
+    auto held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+    ASSERT_EQ(model->board(id(1))->free.size(), 2u);
+    ASSERT_TRUE(model->board(id(1))->free.back().media);
+    const QString pasted = model->board(id(1))->free.back().media->file;
+    ASSERT_FALSE(QFileInfo::exists(store->url(pasted))) << "still being written";
+
+    const Tasks::Task sending = send(1);
+    ASSERT_TRUE(waitLong([&] { return handoff().handoffProgress().count(id(1)) > 0; }));
+    held->release();
+    ASSERT_TRUE(ended(sending));
+    EXPECT_EQ(model->problem(), std::nullopt);
+    const std::optional<QJsonObject> put = listing(1);
+    ASSERT_TRUE(put);
+    std::vector<QString> names;
+    for (const HandoffFile& file : package(*put, 1).files) names.push_back(file.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), pasted), names.end()) << "the pasted picture was left behind";
+    EXPECT_EQ(names.size(), 2u);
 }
 
 // A project made this run goes while Home's last step is its making: an undo
