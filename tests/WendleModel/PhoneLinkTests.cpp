@@ -8,7 +8,6 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 
 #include <QCryptographicHash>
-#include <QTimer>
 #include <set>
 
 using namespace wendle;
@@ -101,21 +100,13 @@ TEST_F(PhoneTest, TheAddressComesAtOnceAndTheFirstUploadRunsBehindIt) {
 // off), each turn in a turn of its own of the event loop: what the user turned
 // it to last is what the service ends with and what the board shows.
 TEST_F(PhoneTest, TheSwitchTurnedDuringTheFirstUploadEndsAsItWasTurnedLast) {
-    struct Case {
-        const char* name;
-        std::vector<bool> turns;  // after the switching on that started the upload
-    };
-    const Case cases[] = {
-        {"off and on again", {false, true}},
-        {"off, on and off again", {false, true, false}},
-    };
     const auto turn = [&](bool on) {
         if (!on) return phones().phoneLinkOff(id(1));
         phones().phoneLinkOn(id(1));
         phones().startPhoneSharing(id(1), {});
     };
     const std::string board = dayPath().substr(std::string("/api/shootdays/").size());
-    for (const Case& c : cases) {
+    for (const SwitchTurns& c : turnsDuringAnUpload()) {
         SCOPED_TRACE(c.name);
         model->updateQuietly(id(1), [](Board& b) { b.phone.reset(); });
         standIn->hold("PUT", dayPath());
@@ -123,9 +114,7 @@ TEST_F(PhoneTest, TheSwitchTurnedDuringTheFirstUploadEndsAsItWasTurnedLast) {
         ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
         for (const bool on : c.turns) {
             turn(on);
-            bool turned = false;
-            QTimer::singleShot(0, model.get(), [&] { turned = true; });
-            ASSERT_TRUE(waitFor([&] { return turned; }));
+            loopGoneRound(model.get());
         }
         standIn->release();
         ASSERT_TRUE(waitFor([&] {
