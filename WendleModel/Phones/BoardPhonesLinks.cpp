@@ -62,7 +62,14 @@ void BoardPhones::startPhoneSharing(const QUuid& board, const CardHeights& heigh
     shareProblems_.erase(phoneKey(board));
     emit changed();
     const Tasks::Task sent = sendToPhone(board, heights.isEmpty() ? sharing_.cardHeights() : heights);
-    Tasks::afterDone(this, sent, [this, board, sent] { startEnded(board, sent); });
+    Tasks::afterDone(this, sent, [this, board, sent, token = b->phone->token, heights] {
+        startEnded(board, sent);
+        // Switched off and on again while this one went: the new link's own
+        // first upload, which this one kept from starting.
+        const FeatureHost::BoardHandle now = host_.boardHandle(board);
+        if (now && now->phone && now->phone->isOn() && !now->phone->sent && now->phone->token != token)
+            startPhoneSharing(board, heights);
+    });
 }
 
 void BoardPhones::startEnded(const QUuid& board, const Tasks::Task& sent) {

@@ -177,13 +177,16 @@ void sendPhoneBoard(const PhoneSendRef& send) {
     });
 }
 
-// A first send puts the shot list at once, without the board.
+// A first send puts the shot list at once, without the board. Shots ticked
+// here since the page was built are not on it, and had no page to go to:
+// now that it is online they go to the phones as ticks made now.
 void firstPhonePut(const PhoneSendRef& send) {
     if (!send->first) return sendPhoneBoard(send);
     ShootDaySnapshot page = send->page;
     page.board.reset();
     putPhonePage(send, std::move(page), [send](const PhoneLink&) {
         recordPhoneSent(send, false);
+        send->host->noteLocalTicks({send->pageOf});
         sendPhoneBoard(send);
     });
 }

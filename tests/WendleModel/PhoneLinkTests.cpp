@@ -7,6 +7,7 @@
 #include "WendleCore/Share/ShareState.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 
+#include <QCryptographicHash>
 #include <set>
 
 using namespace wendle;
@@ -92,6 +93,42 @@ TEST_F(PhoneTest, TheAddressComesAtOnceAndTheFirstUploadRunsBehindIt) {
     EXPECT_TRUE(phones().startingPhone().empty());
     EXPECT_TRUE(phones().shareProblems().empty());
     EXPECT_TRUE(standIn->requests().empty());
+}
+
+// The switch turned while the link's first upload still runs, as the phone
+// panel turns it (on: the link on and its first upload started; off: the link
+// off), each turn in a turn of its own of the event loop: what the user turned
+// it to last is what the service ends with and what the board shows.
+TEST_F(PhoneTest, TheSwitchTurnedDuringTheFirstUploadEndsAsItWasTurnedLast) {
+    const auto turn = [&](bool on) {
+        if (!on) return phones().phoneLinkOff(id(1));
+        phones().phoneLinkOn(id(1));
+        phones().startPhoneSharing(id(1), {});
+    };
+    const std::string board = dayPath().substr(std::string("/api/shootdays/").size());
+    for (const SwitchTurns& c : turnsDuringAnUpload()) {
+        SCOPED_TRACE(c.name);
+        model->updateQuietly(id(1), [](Board& b) { b.phone.reset(); });
+        standIn->hold("PUT", dayPath());
+        turn(true);
+        ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+        for (const bool on : c.turns) {
+            turn(on);
+            loopGoneRound(model.get());
+        }
+        standIn->release();
+        ASSERT_TRUE(waitFor([&] {
+            return phones().startingPhone().empty() && phones().sending().empty() &&
+                   model->sharing().switchOffs().switchingOff().empty();
+        }));
+        const bool on = c.turns.back();
+        EXPECT_EQ(phone()->isOn(), on);
+        EXPECT_EQ(phone()->sent.has_value(), on);
+        EXPECT_TRUE(phones().shareProblems().empty());
+        const std::string hash =
+            QCryptographicHash::hash(phone()->token.toUtf8(), QCryptographicHash::Sha256).toHex().toStdString();
+        EXPECT_EQ(standIn->shootDayTokenHash(board), on ? std::optional(hash) : std::nullopt);
+    }
 }
 
 TEST_F(PhoneTest, AFirstUploadWithoutHeightsTakesTheMeasuredOnes) {

@@ -130,6 +130,46 @@ TEST_F(PhoneTickTest, ATickMadeWhileItsPushIsUnderWayGoesWithTheNext) {
     EXPECT_TRUE(ticks().tickQueue().empty());
 }
 
+// The page of a link's first send is built before it goes: a shot ticked
+// while it goes is not on it, and nothing could take the tick before the page
+// was online. Once it is, the tick goes to the phones as a later one would; a
+// shot ticked and unticked again meanwhile is as the page has it.
+TEST_F(PhoneTickTest, ATickMadeDuringTheFirstSendGoesOutOnceThePageIsOnline) {
+    struct Case {
+        const char* name;
+        std::string holdPath;  // PUT
+    };
+    const Case cases[] = {
+        // First: the frame is not on the service yet.
+        {"during the frame uploads", "/api/media/"},
+        {"during the first put", dayPath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->updateQuietly(id(1), [](Board& b) { b.phone.reset(); });
+        phones().phoneLinkOn(id(1));
+        standIn->forget();
+        standIn->hold("PUT", c.holdPath);
+        const Tasks::Task send = phones().sendToPhone(id(1), {});
+        ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+        tick(101);
+        tick(102);
+        tick(102);
+        EXPECT_FALSE(queued(101));  // nowhere to go yet
+        standIn->release();
+        ASSERT_EQ(finish(send), std::nullopt);
+        ASSERT_TRUE(senderEnded());
+        ASSERT_EQ(pushes().size(), 1u);
+        ASSERT_EQ(pushed(0).size(), 1u);
+        EXPECT_EQ(pushed(0).at(0)["shot"], shotText(101));
+        EXPECT_EQ(pushed(0).at(0)["done"], done(101));
+        const std::vector<nlohmann::json> onService = standIn->phoneTicks(board1());
+        ASSERT_FALSE(onService.empty());
+        EXPECT_EQ(onService.back()["done"], done(101));
+        EXPECT_TRUE(ticks().tickQueue().empty());
+    }
+}
+
 TEST_F(PhoneTickTest, FailedPushesWaitTwoFourAndEightSecondsAndTakeTicksMadeMeanwhile) {
     online1();
     standIn->script("POST", dayPath() + "/ticks", shareStandIn::replyWith(500, "{}"), 3);

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -106,6 +107,52 @@ TEST_F(ShareSendTest, ALinkSwitchedOnAgainIsNotOnlineUntilASendOfItHasGone) {
     EXPECT_EQ(finish(sending), std::nullopt);
     EXPECT_NE(shown().share->link->id, link);
     EXPECT_FALSE(shown().share->published.has_value());
+}
+
+// The switch turned while the board's first upload still runs, as the panel
+// turns it (off: the link off; on: the board put online), held in the media
+// uploads or in the link's put, its turns each in a turn of the event loop of
+// their own or all in one: what the user turned it to last is what the
+// service ends with and what the board shows.
+TEST_F(ShareSendTest, TheSwitchTurnedDuringTheFirstUploadEndsAsItWasTurnedLast) {
+    BoardSharing& sharing = model->sharing();
+    int n = 0;
+    for (const char* holdAt : {"/api/media/", "/api/links/"})
+        for (const bool turnEach : {true, false})
+            for (const SwitchTurns& c : turnsDuringAnUpload()) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(holdAt);
+                SCOPED_TRACE(turnEach ? "a turn each" : "one turn");
+                // A picture the service has not had, so the upload has one to hold.
+                const QString photo = storedPicture(400, 300, qRgb(20 + 37 * n++, 90, 200));
+                model->update(id(1), [&](Board& b) {
+                    b.share.reset();
+                    FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
+                    picture.media = MediaItem(id(21), photo, 4.0 / 3, std::nullopt, false);
+                    b.free = {picture};
+                });
+                standIn->hold("PUT", holdAt);
+                std::vector<Tasks::Task> puts{sharing.putOnline(id(1), {})};
+                std::set<QUuid> links{shown().share->link->id};
+                ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+                for (const bool on : c.turns) {
+                    if (on) puts.push_back(sharing.putOnline(id(1), {}));
+                    else sharing.shareLinkOff(id(1));
+                    links.insert(shown().share->link->id);
+                    if (turnEach) loopGoneRound(model.get());
+                }
+                standIn->release();
+                for (const Tasks::Task& put : puts) EXPECT_EQ(finish(put), std::nullopt);
+                ASSERT_TRUE(waitFor([&] { return sharing.switchOffs().switchingOff().empty(); }));
+                const bool on = c.turns.back();
+                EXPECT_EQ(shown().share->isOn(), on);
+                EXPECT_EQ(shown().share->published.has_value(), on);
+                EXPECT_FALSE(sharing.isStarting(id(1)));
+                EXPECT_TRUE(sharing.sending().empty());
+                for (const QUuid& link : links)
+                    EXPECT_EQ(standIn->linkTokenHash(screenIdText(link)).has_value(),
+                              on && link == shown().share->link->id);
+            }
 }
 
 TEST_F(ShareSendTest, WhileSharingIsOffPuttingOnlineMakesNoLink) {

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QThreadPool>
+#include <QTimer>
 
 using namespace wendle;
 
@@ -73,6 +74,20 @@ QString ShareSendTest::boardWithOnePicture() {
         b.free = {picture};
     });
     return photo;
+}
+
+const std::vector<ShareSendTest::SwitchTurns>& ShareSendTest::turnsDuringAnUpload() {
+    static const std::vector<SwitchTurns> turns{
+        {"off and on again", {false, true}},
+        {"off, on and off again", {false, true, false}},
+    };
+    return turns;
+}
+
+void ShareSendTest::loopGoneRound(QObject* context) {
+    bool turned = false;
+    QTimer::singleShot(0, context, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
 }
 
 QString ShareSendTest::movie(const QString& name, double seconds) {

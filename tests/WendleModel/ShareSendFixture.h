@@ -36,6 +36,16 @@ protected:
     // A small movie made with ffmpeg, seconds long.
     QString movie(const QString& name, double seconds = 2);
 
+    // A link's switch turned while its first upload runs: after the
+    // switching on that started the upload, off (false) and on (true) in turn.
+    struct SwitchTurns {
+        const char* name;
+        std::vector<bool> turns;
+    };
+    static const std::vector<SwitchTurns>& turnsDuringAnUpload();
+    // Returns once the model's event loop has gone round: what was posted before has run.
+    static void loopGoneRound(QObject* context);
+
     std::unique_ptr<shareStandIn::StandIn> standIn = std::make_unique<shareStandIn::StandIn>();
     bool online = true;
     QTemporaryDir movies;
