@@ -85,7 +85,8 @@ public:
     std::optional<QImage> videoPoster(const HeroVideo& video);
     // A still of every video the board holds (Board::allVideos), by path,
     // through the posters: lands once each has been read; a movie the reader
-    // gives up on, or without a picture, has none. An unknown board: none.
+    // gives up on, or without a picture, has none (and is read again at the
+    // next call: its file may have come since). An unknown board: none.
     QFuture<VideoStills> videoStills(const QUuid& board);
 
 signals:

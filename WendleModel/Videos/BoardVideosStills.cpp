@@ -15,6 +15,11 @@ QFuture<VideoStills> BoardVideos::videoStills(const QUuid& board) {
     if (handle)
         for (const HeroVideo& video : handle->allVideos())
             if (!videoFile(video).isEmpty()) videos.push_back(video);
+    // A movie found without a picture before is read again for paper: its
+    // file may have come since (a card put back, a copy landed under its name).
+    for (const HeroVideo& video : videos)
+        if (const auto kept = posters_.find(videoFile(video)); kept != posters_.end() && !kept->second)
+            posters_.erase(kept);
     // Every poster known: the map lands; false while some are still read (a
     // read the reader failed at is asked again, as far as videoPoster tries).
     const auto land = [this, videos, promise] {

@@ -670,10 +670,12 @@ TEST_F(VideoJobTest, StillsForPaperLandOnceEveryPosterIsRead) {
     EXPECT_EQ(got.at(QStringLiteral("/v/first.mov")).pixelColor(4, 4), QColor(Qt::red));
     EXPECT_EQ(frames->reads(), 2);
 
-    // Read already: at once, and nothing read again.
+    // A poster read already is not read again; the movie found without one
+    // is, since its file may have come since.
     const QFuture<VideoStills> again = model->videos().videoStills(id(1));
-    EXPECT_TRUE(again.isFinished());
-    EXPECT_EQ(frames->reads(), 2);
+    ASSERT_TRUE(waitFor([&] { return again.isFinished(); }));
+    EXPECT_EQ(again.result().size(), 1u);
+    EXPECT_EQ(frames->reads(), 3);
     const QFuture<VideoStills> none = model->videos().videoStills(id(99));
     ASSERT_TRUE(none.isFinished());
     EXPECT_TRUE(none.result().empty());

@@ -269,3 +269,33 @@ TEST_F(LongSheetTest, ABoardLongerThanAPageMayBeIsDrawnSmallerAndWhole) {
     const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Idea 400"))) << "the far end of the sheet is on the page";
 }
+
+// A video whose file was not there when a board was first printed (its card
+// out, its own copy still being made) is printed with its still once the file
+// has come: the first print's want of a picture is not kept.
+TEST_F(BoardPaperTest, AVideoWhoseFileCameLaterIsPrintedWithItsStill) {
+    const QString later = dir.filePath(QStringLiteral("later.mp4"));
+    model->update(id(1), [&](Board& b) {
+        FreeCard card(id(75), FreeKind::video, 800, 1200, 320);
+        card.video = HeroVideo{later, QStringLiteral("later.mp4"), 1, 16.0 / 9, std::nullopt};
+        b.free.push_back(card);
+    });
+    const auto printedAt = [&](const QString& name) {
+        const std::optional<QByteArray> pdf = landed(BoardPaper::boardPDF(*model, id(1), {}));
+        if (!pdf) return QColor();
+        const QString prefix = dir.filePath(name);
+        popplerTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), writtenPdf(dir, name + ".pdf", *pdf),
+                                               prefix});
+        const QImage raster(prefix + QStringLiteral(".png"));
+        ReadOnlyBoard shown(*model, ReadOnlyBoard::sheetOf(*model, *model->boardHandle(id(1)), {}));
+        const CardItem* card = shown.scene().cardItem(id(75));
+        return card ? raster.pixelColor(card->mapToScene(QPointF(160, 45)).toPoint()) : QColor();
+    };
+    EXPECT_LT(printedAt(QStringLiteral("before")).lightness(), 20) << "no file, no still: a black box";
+    ASSERT_TRUE(QFile::copy(movie, later));
+    const QColor after = printedAt(QStringLiteral("after"));
+    EXPECT_GT(after.red(), 200) << after.name().toStdString();
+    EXPECT_GT(after.green(), 200) << after.name().toStdString();
+    EXPECT_LT(after.blue(), 60) << after.name().toStdString();
+}
