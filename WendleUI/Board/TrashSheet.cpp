@@ -85,7 +85,11 @@ void TrashSheet::refresh() {
     list_->setVisible(any);
     adjustSize();
     empty_->setEnabled(any);
-    if (!any && question_) question_->reject();
+    // The question counts what "Empty Trash" deletes: the trash as it is now.
+    if (question_) {
+        if (any) question_->setInformativeText(TrashWords::askMessage(std::size_t(items_->rowCount())));
+        else question_->reject();
+    }
     if (any && !list_->currentIndex().isValid()) list_->setCurrentIndex(items_->index(0));
 }
 

@@ -3,6 +3,7 @@
 #include "PlanningFixture.h"
 #include "Support/EncodedPictures.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Board/TrashList.h"
 #include "WendleUI/Board/TrashRowDelegate.h"
 #include "WendleUI/Board/TrashSheet.h"
@@ -37,11 +38,12 @@ MediaItem picture(const QString& file) { return MediaItem(QUuid::createUuid(), f
 
 class TrashSheetTest : public PlanningTest {
 protected:
-    // The root view over board 1, its trash open.
-    TrashSheet& open(const std::vector<TrashItem>& trash) {
+    // The root view over board 1, its trash open; `away`: the board is on the other computer.
+    TrashSheet& open(const std::vector<TrashItem>& trash, bool away = false) {
         Board b = board(1, "Shoot", LayoutKind::blank);
         b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood"));
         if (!trash.empty()) b.trash = trash;
+        if (away) b.away = BoardAway{Date::now()};
         WendleModel& m = makeModel({b});
         root = std::make_unique<WendleRootView>(m);
         showAt(*root, {1200, 760});
@@ -229,6 +231,34 @@ TEST_F(TrashSheetTest, PutBackEmptyAndDone) {
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
     EXPECT_EQ(model->trash().trashFor(), std::nullopt);
+}
+
+// The board comes home from the other computer with one more thing in its
+// trash while "Empty the Trash?" is up: the question counts what "Empty Trash"
+// now deletes.
+TEST_F(TrashSheetTest, TheQuestionCountsWhatIsInTheTrashNow) {
+    TrashItem a = trashed(1, 2), b = trashed(2, 1), c = trashed(3, 0);
+    a.card = card(1, FreeKind::note, "first");
+    b.card = card(2, FreeKind::note, "second");
+    c.card = card(3, FreeKind::note, "third");
+    TrashSheet& sheet = open({a, b}, true);
+    QTest::mouseClick(sheet.emptyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sheet.question() && sheet.question()->isVisible(); }));
+    ASSERT_EQ(sheet.question()->informativeText(), TrashWords::askMessage(2));
+
+    Board home = *one();
+    home.away.reset();
+    home.trash->push_back(c);
+    model->handoff().takeIn(HandoffPackage(id(1), {home}, {}), {});
+    ASSERT_EQ(titles(sheet).size(), 3);
+    ASSERT_TRUE(sheet.question());
+    EXPECT_EQ(sheet.question()->informativeText(), TrashWords::askMessage(3));
+    QPushButton* empty = nullptr;
+    for (QAbstractButton* button : sheet.question()->buttons())
+        if (button->text() == "Empty Trash") empty = qobject_cast<QPushButton*>(button);
+    ASSERT_NE(empty, nullptr);
+    QTest::mouseClick(empty, Qt::LeftButton);
+    EXPECT_FALSE(one()->trash.has_value()) << "the three counted";
 }
 
 }  // namespace
