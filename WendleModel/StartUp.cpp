@@ -213,6 +213,9 @@ SharingReach WendleModel::sharingReach(bool ownClock, bool live) {
     SharingReach reach;
     reach.shareServer = [this] { return shareServer_(); };
     reach.drawings = [this]() -> Drawings& { return drawings_; };
+    reach.pendingPicture = [this](const QString& name) -> std::optional<QByteArray> {
+        return pictures_ ? pictures_->pasted().bytes(name) : std::nullopt;
+    };
     reach.liveLinks = [this] { return liveLinks_; };
     // Live waits on the continuous clock, unless the model was given a clock.
     if (ownClock) reach.after = [this](double seconds, std::function<void()> wake) {

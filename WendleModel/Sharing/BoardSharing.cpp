@@ -73,6 +73,7 @@ WebCopies::Makers BoardSharing::makers(const FeatureHost::BoardHandle& board) {
         };
     out.poster = reach_.poster;
     out.webVideo = reach_.webVideo;
+    out.pending = reach_.pendingPicture;
     if (!out.poster || !out.webVideo) {
         if (!mediaReader_) {
             mediaReader_ = std::make_shared<HelperFrameExtractor>(HelperFrameExtractor::programPath(), 1);

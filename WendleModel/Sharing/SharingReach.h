@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <optional>
 
 namespace wendle {
 
@@ -19,6 +20,8 @@ struct SharingReach {
     // Posters and web copies of videos; none: the media reader beside the program.
     std::function<QByteArray(const QString& movie)> poster;
     std::function<QString(const QString& movie, double seconds)> webVideo;
+    // The bytes of a pasted picture still being written to the store.
+    std::function<std::optional<QByteArray>(const QString& name)> pendingPicture;
     // The live updates: whether they are on (the program's model), the wait
     // on the model's clock, and the crew phones' half of a push.
     std::function<bool()> liveLinks;

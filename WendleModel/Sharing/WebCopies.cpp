@@ -94,14 +94,14 @@ bool copyStillThere(const WebCopies::CachedCopy& copy) {
 }
 
 MadeCopy makeStill(const ShareMedia& m, const std::optional<WebCopies::CachedCopy>& cached,
-                   const std::shared_ptr<Storage>& store) {
+                   const std::optional<QByteArray>& pending, const std::shared_ptr<Storage>& store) {
     MadeCopy out;
     if (cached && copyStillThere(*cached)) {
         out.hash = cached->hash;
         out.file = uploadOfCopy(*cached);
         return out;
     }
-    const std::optional<QByteArray> stored = store ? store->mediaData(m.source) : std::nullopt;
+    const std::optional<QByteArray> stored = pending ? pending : store ? store->mediaData(m.source) : std::nullopt;
     if (!stored) return out;
     if (m.kind == MediaKind::loop) {
         out.hash = WebFingerprint::of(*stored);
@@ -196,8 +196,10 @@ void copyNext(const std::shared_ptr<CopyRun>& run) {
         std::optional<WebCopies::CachedCopy> cached;
         if (media.kind == MediaKind::picture && run->cache)
             if (const WebCopies::CachedCopy* hit = run->cache->object(cacheKeyOf(media))) cached = *hit;
-        work = QtConcurrent::run(&PictureReading::pool(), [media, cached, store = run->makers.storage] {
-            return makeStill(media, cached, store);
+        const std::optional<QByteArray> pending =
+            run->makers.pending ? run->makers.pending(media.source) : std::nullopt;
+        work = QtConcurrent::run(&PictureReading::pool(), [media, cached, pending, store = run->makers.storage] {
+            return makeStill(media, cached, pending, store);
         });
     }
     Tasks::whenFinished<MadeCopy>(run->owner, work, [run, key, media](const QFuture<MadeCopy>& f) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace wendle {
 
@@ -52,6 +53,9 @@ public:
         // page's source; none: the source itself. Reads the disk; called on
         // the picture pool.
         std::function<QString(const QString& source)> videoFile;
+        // The bytes of a stored picture or loop still being written (pasted:
+        // on the board before its file is there), none else. On the GUI thread.
+        std::function<std::optional<QByteArray>(const QString& name)> pending;
     };
 
     // The step the progress line shows while videos are copied.

@@ -2,10 +2,13 @@
 // loopback stand-in of the share service: the share version and its memo,
 // sends queued one after another, the first publication and the updates
 // after it, and the link switched on, renewed and off.
+#include "FakePasteboard.h"
+#include "HeldPicturePool.h"
 #include "ShareSendFixture.h"
 
 #include "WendleCore/Share/WebFingerprint.h"
 #include "WendleCore/Store/PasswordSeal.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -394,6 +397,37 @@ TEST_F(ShareSendTest, OptionsThatDidNotReachTheServiceGoWithTheNextPush) {
         EXPECT_EQ(nlohmann::json::parse(links.back().body)["password"], password.toStdString());
         EXPECT_FALSE(model->sharing().shareNeedsUpdate(id(1), {}));
     }
+}
+
+// A pasted picture is on the board at once and written to the store after: a
+// send meanwhile takes it from the bytes being written, so the client's page
+// shows it, and no later push is needed (none would come: the board is as sent).
+TEST_F(ShareSendTest, APictureStillBeingWrittenGoesOnThePage) {
+    boardWithOnePicture();
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->setSelection(id(11));
+    const auto pasteboard = std::make_shared<FakePasteboard>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));
+    auto held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+    const FreeCard pasted = shown().free.back();
+    ASSERT_NE(pasted.id, id(11));
+    ASSERT_TRUE(pasted.media);
+    model->update(id(1), [&](Board& b) { b.free = {pasted}; });
+    ASSERT_FALSE(store->mediaData(pasted.media->file)) << "still being written";
+
+    const Tasks::Task send = model->sharing().shareNow(id(1), {}, false);
+    // Its web copies are under way (waiting for the pool) before the write may run.
+    ASSERT_TRUE(waitFor([&] { return model->sharing().sending().count(BoardSharing::clientKey(id(1))) > 0; }));
+    held->release();
+    ASSERT_EQ(finish(send), std::nullopt);
+    const auto page = nlohmann::json::parse(sent("PUT", "/api/boards/").back().body);
+    ASSERT_EQ(page["media"].size(), 1u);
+    const auto& medium = page["media"].begin().value();
+    ASSERT_TRUE(medium.contains("hash")) << "the page shows the picture";
+    EXPECT_TRUE(standIn->hasMedia(medium["hash"].get<std::string>()));
+    EXPECT_TRUE(waitFor([&] { return store->mediaData(pasted.media->file).has_value(); }));
 }
 
 }  // namespace
