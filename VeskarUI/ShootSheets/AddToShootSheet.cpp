@@ -315,7 +315,13 @@ void AddToShootSheet::add() {
     if (planning() || mediaUnread_ || !current_ || !media_ || !current_->canAdd()) return;
     const AddToShoot::Plan plan = *current_;
     const CardMedia media = *media_;
-    model_.shootForms().addToShoot(plan, media, choices_, card_);
+    const Tasks::Task added = model_.shootForms().addToShoot(plan, media, choices_, card_);
+    // Refused, the form stays open: the project changed since the preview, so
+    // what it shows is planned again from the project as it is now.
+    Tasks::afterDone(this, added, [this] {
+        ++notice_;
+        refresh();
+    });
 }
 
 void AddToShootSheet::cancel() { model_.shootForms().closeShootForms(); }

@@ -207,6 +207,41 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
 }
 
+// Add refused because the project changed since the preview (another program
+// made the FX3's new folder): the sheet plans again from the project as it is
+// now, and the next Add files the card there.
+TEST_F(AddToSheets, AnAddRefusedForAChangedProjectPlansAgainAndTheNextAddGoesThrough) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.shootForms().showAddTo(cardId, party);
+    auto* sheet = new AddToShootSheet(m, cardId, media());
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    const QString fx3Folder = party.path + "/Video/Sony FX3";
+    ASSERT_TRUE(sheet->currentPlan()->create.contains(fx3Folder));
+
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/" + fx3Folder));
+    auto* add = sheet->findChild<KitButton*>("mainButton");
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->contains("project changed")) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(m.shootForms().addToShootFor(), cardId) << "the form stays open";
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->currentPlan() && !sheet->planning() && !sheet->currentPlan()->create.contains(fx3Folder);
+    }, 20000)) << "the preview shows the FX3's folder that is there now";
+
+    m.messages().dismiss();
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    EXPECT_FALSE(m.shootForms().addToShootFor()) << "the second Add went through";
+}
+
 TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
