@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -188,9 +189,11 @@ void AddToShootSheet::plan() {
 }
 
 void AddToShootSheet::refresh() {
-    plan();
     const std::vector<AddToShoot::Shoot> list =
         AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    if (picked_)
+        if (const auto at = std::find(list.begin(), list.end(), *picked_); at != list.end()) shootIndex_ = int(at - list.begin());
+    plan();
     refreshHeader(list, AddToShootLines::chosen(list, shootIndex_));
     refreshRows();
     refreshFolders();
@@ -339,6 +342,9 @@ void AddToShootSheet::choose(const QString& key, const QString& folder) {
 void AddToShootSheet::setShootIndex(int index) {
     if (index == shootIndex_) return;
     shootIndex_ = index;
+    const std::vector<AddToShoot::Shoot> list =
+        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    picked_ = index >= 0 && size_t(index) < list.size() ? std::optional(list[size_t(index)]) : std::nullopt;
     choices_.clear();
     refresh();
 }

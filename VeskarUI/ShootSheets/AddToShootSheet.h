@@ -65,6 +65,8 @@ private:
     // The card's files could not be read: nothing can be added from it.
     bool mediaUnread_ = false;
     int shootIndex_ = 0;
+    // The project the user picked: the index follows it when the day's list changes around it.
+    std::optional<AddToShoot::Shoot> picked_;
     std::map<QString, QString> choices_;
     bool loaded_ = false;
     int64_t notice_ = 0;

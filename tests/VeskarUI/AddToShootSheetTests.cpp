@@ -134,6 +134,30 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
+// Another project of the card's day found while the sheet is open, listed
+// before the one picked: the card still goes to the project picked, with the
+// choices made for it.
+TEST_F(AddToSheets, ThePickedProjectStaysPickedWhenTheDaysListGrowsBeforeIt) {
+    start();
+    AppModel& m = model();
+    m.openCard(cardId).setSameDayShoots({gala, loose});
+    m.shootForms().setPreferredShoot(party);
+    AddToShootSheet sheet(m, cardId, media());
+    auto* picker = sheet.findChild<QComboBox*>("projectPicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to Loose");
+    sheet.choose("Sony FX3|1111", "B Cam");
+
+    const AddToShoot::Shoot brunch{"Acme", "2024-05-03 Brunch", "Clients/Acme/2024-05-03 Brunch"};
+    m.openCard(cardId).setSameDayShoots({brunch, gala, loose});
+    cardSays(m, cardId, CardPart::sameDayShoots);
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to Loose");
+    EXPECT_EQ(picker->currentText(), "Loose");
+    EXPECT_EQ(sheet.choices(), (std::map<QString, QString>{{"Sony FX3|1111", "B Cam"}}));
+}
+
 // "New project instead…" swaps the form for the new-project one of the same
 // card, also once the card has gone and its session with it.
 TEST_F(AddToSheets, NewProjectInsteadOpensTheNewProjectFormEvenForACardThatWent) {
