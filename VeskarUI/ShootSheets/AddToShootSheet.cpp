@@ -134,9 +134,12 @@ std::vector<AddToShoot::Shoot> AddToShootSheet::sameDayShoots() const {
     return session ? session->sameDayShoots().value_or(std::vector<AddToShoot::Shoot>{}) : std::vector<AddToShoot::Shoot>{};
 }
 
+std::vector<AddToShoot::Shoot> AddToShootSheet::offered() const {
+    return AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+}
+
 void AddToShootSheet::plan() {
-    const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    const std::vector<AddToShoot::Shoot> list = offered();
     Inputs in;
     in.shoot = AddToShootLines::chosen(list, shootIndex_);
     if (const std::optional<DriveRecord> t = model_.target(card_)) {
@@ -189,8 +192,7 @@ void AddToShootSheet::plan() {
 }
 
 void AddToShootSheet::refresh() {
-    const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    const std::vector<AddToShoot::Shoot> list = offered();
     if (picked_)
         if (const auto at = std::find(list.begin(), list.end(), *picked_); at != list.end()) shootIndex_ = int(at - list.begin());
     plan();
@@ -336,14 +338,15 @@ void AddToShootSheet::newProjectInstead() {
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {
     choices_[key] = folder;
+    // The choice is made for the project shown: it stays the one the card goes to.
+    picked_ = AddToShootLines::chosen(offered(), shootIndex_);
     refresh();
 }
 
 void AddToShootSheet::setShootIndex(int index) {
     if (index == shootIndex_) return;
     shootIndex_ = index;
-    const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    const std::vector<AddToShoot::Shoot> list = offered();
     picked_ = index >= 0 && size_t(index) < list.size() ? std::optional(list[size_t(index)]) : std::nullopt;
     choices_.clear();
     refresh();

@@ -54,6 +54,8 @@ private:
     void plan();
     // The projects of the card's day on its working drive, as its session last found them.
     std::vector<AddToShoot::Shoot> sameDayShoots() const;
+    // The projects offered: the preferred one first, then the rest of the card's day.
+    std::vector<AddToShoot::Shoot> offered() const;
     void refresh();
     void refreshHeader(const std::vector<AddToShoot::Shoot>& shoots, const std::optional<AddToShoot::Shoot>& chosen);
     void refreshRows();

@@ -135,9 +135,9 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
 }
 
 // Another project of the card's day found while the sheet is open, listed
-// before the one picked: the card still goes to the project picked, with the
-// choices made for it.
-TEST_F(AddToSheets, ThePickedProjectStaysPickedWhenTheDaysListGrowsBeforeIt) {
+// before the one picked (or the one a camera's folder was chosen for): the
+// card still goes to that project, with the choices made for it.
+TEST_F(AddToSheets, TheProjectPickedOrChosenForStaysWhenTheDaysListGrowsBeforeIt) {
     start();
     AppModel& m = model();
     m.openCard(cardId).setSameDayShoots({gala, loose});
@@ -156,6 +156,16 @@ TEST_F(AddToSheets, ThePickedProjectStaysPickedWhenTheDaysListGrowsBeforeIt) {
     EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to Loose");
     EXPECT_EQ(picker->currentText(), "Loose");
     EXPECT_EQ(sheet.choices(), (std::map<QString, QString>{{"Sony FX3|1111", "B Cam"}}));
+
+    // Without a pick, the first project shown is the one a choice was made for.
+    m.shootForms().setPreferredShoot(std::nullopt);
+    m.openCard(cardId).setSameDayShoots({gala, loose});
+    AddToShootSheet unpicked(m, cardId, media());
+    ASSERT_EQ(unpicked.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
+    unpicked.choose("Sony FX3|1111", "B Cam");
+    m.openCard(cardId).setSameDayShoots({brunch, gala, loose});
+    cardSays(m, cardId, CardPart::sameDayShoots);
+    EXPECT_EQ(unpicked.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
 }
 
 // "New project instead…" swaps the form for the new-project one of the same
