@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -133,9 +134,12 @@ std::vector<AddToShoot::Shoot> AddToShootSheet::sameDayShoots() const {
     return session ? session->sameDayShoots().value_or(std::vector<AddToShoot::Shoot>{}) : std::vector<AddToShoot::Shoot>{};
 }
 
+std::vector<AddToShoot::Shoot> AddToShootSheet::offered() const {
+    return AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+}
+
 void AddToShootSheet::plan() {
-    const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
+    const std::vector<AddToShoot::Shoot> list = offered();
     Inputs in;
     in.shoot = AddToShootLines::chosen(list, shootIndex_);
     if (const std::optional<DriveRecord> t = model_.target(card_)) {
@@ -188,9 +192,10 @@ void AddToShootSheet::plan() {
 }
 
 void AddToShootSheet::refresh() {
+    const std::vector<AddToShoot::Shoot> list = offered();
+    if (picked_)
+        if (const auto at = std::find(list.begin(), list.end(), *picked_); at != list.end()) shootIndex_ = int(at - list.begin());
     plan();
-    const std::vector<AddToShoot::Shoot> list =
-        AddToShootLines::shoots(model_.shootForms().preferredShoot(), sameDayShoots());
     refreshHeader(list, AddToShootLines::chosen(list, shootIndex_));
     refreshRows();
     refreshFolders();
@@ -315,7 +320,13 @@ void AddToShootSheet::add() {
     if (planning() || mediaUnread_ || !current_ || !media_ || !current_->canAdd()) return;
     const AddToShoot::Plan plan = *current_;
     const CardMedia media = *media_;
-    model_.shootForms().addToShoot(plan, media, choices_, card_);
+    const Tasks::Task added = model_.shootForms().addToShoot(plan, media, choices_, card_);
+    // Refused, the form stays open: the project changed since the preview, so
+    // what it shows is planned again from the project as it is now.
+    Tasks::afterDone(this, added, [this] {
+        ++notice_;
+        refresh();
+    });
 }
 
 void AddToShootSheet::cancel() { model_.shootForms().closeShootForms(); }
@@ -327,12 +338,16 @@ void AddToShootSheet::newProjectInstead() {
 
 void AddToShootSheet::choose(const QString& key, const QString& folder) {
     choices_[key] = folder;
+    // The choice is made for the project shown: it stays the one the card goes to.
+    picked_ = AddToShootLines::chosen(offered(), shootIndex_);
     refresh();
 }
 
 void AddToShootSheet::setShootIndex(int index) {
     if (index == shootIndex_) return;
     shootIndex_ = index;
+    const std::vector<AddToShoot::Shoot> list = offered();
+    picked_ = index >= 0 && size_t(index) < list.size() ? std::optional(list[size_t(index)]) : std::nullopt;
     choices_.clear();
     refresh();
 }

@@ -54,6 +54,8 @@ private:
     void plan();
     // The projects of the card's day on its working drive, as its session last found them.
     std::vector<AddToShoot::Shoot> sameDayShoots() const;
+    // The projects offered: the preferred one first, then the rest of the card's day.
+    std::vector<AddToShoot::Shoot> offered() const;
     void refresh();
     void refreshHeader(const std::vector<AddToShoot::Shoot>& shoots, const std::optional<AddToShoot::Shoot>& chosen);
     void refreshRows();
@@ -65,6 +67,8 @@ private:
     // The card's files could not be read: nothing can be added from it.
     bool mediaUnread_ = false;
     int shootIndex_ = 0;
+    // The project the user picked: the index follows it when the day's list changes around it.
+    std::optional<AddToShoot::Shoot> picked_;
     std::map<QString, QString> choices_;
     bool loaded_ = false;
     int64_t notice_ = 0;

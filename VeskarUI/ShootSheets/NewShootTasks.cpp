@@ -345,7 +345,13 @@ void NewShootSheet::create() {
     const Planned* p = shownPlan();
     if (!p || !(p->key == planKey())) return;
     const Planned planned = *p;
-    model_.shootForms().createShoot(planned.request, planned.plan, card_, draft_.media);
+    const Tasks::Task made = model_.shootForms().createShoot(planned.request, planned.plan, card_, draft_.media);
+    // Refused, the form stays open: the drive changed since the preview, so
+    // what it shows is planned again from the drive as it is now.
+    Tasks::afterDone(this, made, [this] {
+        planKey_.reset();
+        runTasks();
+    });
 }
 
 void NewShootSheet::keepForLater() {

@@ -134,6 +134,40 @@ TEST_F(AddToSheets, ThePreferredProjectComesFirstOnceAndASwitchForgetsTheChoices
     EXPECT_FALSE(sheet.findChild<KitButton*>("mainButton")->isEnabled());
 }
 
+// Another project of the card's day found while the sheet is open, listed
+// before the one picked (or the one a camera's folder was chosen for): the
+// card still goes to that project, with the choices made for it.
+TEST_F(AddToSheets, TheProjectPickedOrChosenForStaysWhenTheDaysListGrowsBeforeIt) {
+    start();
+    AppModel& m = model();
+    m.openCard(cardId).setSameDayShoots({gala, loose});
+    m.shootForms().setPreferredShoot(party);
+    AddToShootSheet sheet(m, cardId, media());
+    auto* picker = sheet.findChild<QComboBox*>("projectPicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Down);
+    ASSERT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to Loose");
+    sheet.choose("Sony FX3|1111", "B Cam");
+
+    const AddToShoot::Shoot brunch{"Acme", "2024-05-03 Brunch", "Clients/Acme/2024-05-03 Brunch"};
+    m.openCard(cardId).setSameDayShoots({brunch, gala, loose});
+    cardSays(m, cardId, CardPart::sameDayShoots);
+    EXPECT_EQ(sheet.findChild<QLabel*>("heading")->text(), "Add to Loose");
+    EXPECT_EQ(picker->currentText(), "Loose");
+    EXPECT_EQ(sheet.choices(), (std::map<QString, QString>{{"Sony FX3|1111", "B Cam"}}));
+
+    // Without a pick, the first project shown is the one a choice was made for.
+    m.shootForms().setPreferredShoot(std::nullopt);
+    m.openCard(cardId).setSameDayShoots({gala, loose});
+    AddToShootSheet unpicked(m, cardId, media());
+    ASSERT_EQ(unpicked.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
+    unpicked.choose("Sony FX3|1111", "B Cam");
+    m.openCard(cardId).setSameDayShoots({brunch, gala, loose});
+    cardSays(m, cardId, CardPart::sameDayShoots);
+    EXPECT_EQ(unpicked.findChild<QLabel*>("heading")->text(), "Add to 2024-05-03 Gala");
+}
+
 // "New project instead…" swaps the form for the new-project one of the same
 // card, also once the card has gone and its session with it.
 TEST_F(AddToSheets, NewProjectInsteadOpensTheNewProjectFormEvenForACardThatWent) {
@@ -205,6 +239,41 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
     EXPECT_FALSE(m.shootForms().addToShootFor()) << "a successful add closes the forms";
     EXPECT_EQ(madeSince(before, work.mountPoint()), previewedNew) << "exactly the folders the preview called new";
+}
+
+// Add refused because the project changed since the preview (another program
+// made the FX3's new folder): the sheet plans again from the project as it is
+// now, and the next Add files the card there.
+TEST_F(AddToSheets, AnAddRefusedForAChangedProjectPlansAgainAndTheNextAddGoesThrough) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.shootForms().showAddTo(cardId, party);
+    auto* sheet = new AddToShootSheet(m, cardId, media());
+    SheetDialog dialog(sheet, "Add", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    const QString fx3Folder = party.path + "/Video/Sony FX3";
+    ASSERT_TRUE(sheet->currentPlan()->create.contains(fx3Folder));
+
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/" + fx3Folder));
+    auto* add = sheet->findChild<KitButton*>("mainButton");
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->contains("project changed")) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(m.shootForms().addToShootFor(), cardId) << "the form stays open";
+    ASSERT_TRUE(runUntil([&] {
+        return sheet->currentPlan() && !sheet->planning() && !sheet->currentPlan()->create.contains(fx3Folder);
+    }, 20000)) << "the preview shows the FX3's folder that is there now";
+
+    m.messages().dismiss();
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    EXPECT_FALSE(m.shootForms().addToShootFor()) << "the second Add went through";
 }
 
 TEST_F(AddToSheets, KeysAloneSwitchTheProjectRefileACameraAndAdd) {

@@ -210,6 +210,55 @@ TEST_F(NewShootSheets, ARefusedCreateLeavesTheFormAsTyped) {
     EXPECT_EQ(m.shootForms().newShootFor(), cardId);
 }
 
+// Create refused because the drive changed since the preview (another program
+// made the new client's folder): the sheet plans again from the drive as it is
+// now, so the preview it asks the user to check shows it, and the next Create
+// makes the project in that folder.
+TEST_F(NewShootSheets, ACreateRefusedForAChangedDrivePlansAgainAndTheNextCreateGoesThrough) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Newco", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(current(*sheet));
+    const auto clientShownThere = [&]() -> std::optional<bool> {
+        if (!sheet->shownPlan()) return std::nullopt;
+        for (const NewShoot::Plan::Folder& f : sheet->shownPlan()->plan.folders)
+            if (f.path == "Clients/Newco") return f.exists;
+        return std::nullopt;
+    };
+    ASSERT_EQ(clientShownThere(), false);
+
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/Clients/Newco"));
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(m.messages().sentence());
+    EXPECT_TRUE(m.messages().sentence()->contains("plan changed")) << m.messages().sentence()->toStdString();
+    EXPECT_EQ(m.shootForms().newShootFor(), cardId) << "the form stays open";
+    ASSERT_TRUE(runUntil([&] { return clientShownThere() == true; }, 20000))
+        << "the preview shows the client's folder that is there now";
+    ASSERT_TRUE(current(*sheet));
+    for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine")) {
+        if (row->property("path") == "Clients/Newco") {
+            EXPECT_EQ(row->findChild<QLabel*>("treeStatus")->text(), "already there");
+        }
+    }
+
+    m.messages().dismiss();
+    const QStringList before = foldersUnder(work.mountPoint());
+    QTest::mouseClick(sheet->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_FALSE(m.messages().sentence()) << m.messages().sentence()->toStdString();
+    EXPECT_FALSE(m.shootForms().newShootFor());
+    const QStringList made = madeSince(before, work.mountPoint());
+    ASSERT_FALSE(made.isEmpty());
+    for (const QString& f : made) EXPECT_TRUE(f.startsWith("/Clients/Newco/2024-05-03 Party")) << f.toStdString();
+}
+
 TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
