@@ -96,11 +96,31 @@ QString graphemes(const QString& text, const std::vector<qsizetype>& bounds, qsi
     return text.mid(bounds[std::size_t(first)], bounds[std::size_t(last)] - bounds[std::size_t(first)]);
 }
 
+// The text case folded in full: a letter that is more than one in capitals
+// ("ß", "ﬁ") folds as its capitals do ("ss", "fi"); Qt's own folding maps
+// each letter to one.
+QString fullyFolded(const QString& text) {
+    const QString folded = text.toCaseFolded();
+    // Capitals are never fewer code units than the letters; as many: none grew.
+    if (folded.toUpper().size() == folded.size()) return folded;
+    QString out;
+    out.reserve(folded.size());
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const bool pair = folded.at(i).isHighSurrogate() && i + 1 < folded.size() && folded.at(i + 1).isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const QString one = folded.mid(i, units);
+        const QString capitals = one.toUpper();
+        out += capitals.size() > units ? capitals.toCaseFolded() : one;
+        i += units - 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString fold(const QString& text) {
     if (isAscii(text)) return text.toCaseFolded();
-    return withoutMarks(decomposed(text)).toCaseFolded();
+    return fullyFolded(withoutMarks(decomposed(text)));
 }
 
 Query::Query(const QString& query) : folded_(fold(query)) {}

@@ -4,8 +4,8 @@
 namespace wendle::TextSearch {
 
 // Text compared without regard to letter case or accents: decomposed (NFD),
-// the non-spacing marks dropped, then case folded. "Café" and "CAFE" both
-// fold to "cafe".
+// the non-spacing marks dropped, then case folded in full. "Café" and "CAFE"
+// both fold to "cafe", "Straße" and "STRASSE" to "strasse".
 QString fold(const QString& text);
 
 // A query folded once and matched against many texts.

@@ -7,6 +7,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Search/SearchRow.h"
 #include "WendleUI/Search/SearchWords.h"
+#include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -156,6 +157,8 @@ void SearchPanel::showEvent(QShowEvent* event) {
     focusField();
     model_.search().readPictureWords(board_);
 }
+
+bool SearchPanel::focusNextPrevChild(bool next) { return FocusWithin::step(*this, next); }
 
 void SearchPanel::follow() {
     const bool asked = Text::characterCount(counted(field_->text())) >= kShortestQuery;

@@ -48,6 +48,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round the field, the close button and the rows; the
+    // board's own Tab would pick its cards from here.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void follow();

@@ -230,6 +230,43 @@ TEST_F(SearchPanelTest, ReturnBeforeTheHitsHaveComeGoesToTheFirstWhenTheyLand) {
     model->search().setRunStart({});
 }
 
+// Tab and Shift+Tab go round the panel: the field, the close button, then the
+// rows, whose Return chooses that row's hit. They pick nothing on the board
+// beneath and never move its camera.
+TEST_F(SearchPanelTest, TabGoesRoundThePanelAndPicksNothingOnTheBoard) {
+    open({harbourBoard()});
+    SearchPanel& shown = openByKeys();
+    type(QStringLiteral("harbour"));
+    QTest::keyClick(shown.field(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(model->selection(), std::optional<QUuid>(id(101)));
+    const Point camera = model->camera();
+    const auto tab = [&](bool back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(id(101))) << "Tab picks nothing on the board";
+        EXPECT_EQ(model->camera(), camera);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tab(false), shown.closeButton());
+    EXPECT_EQ(tab(false), shown.rows()[0]);
+    EXPECT_EQ(tab(false), shown.rows()[1]);
+    EXPECT_EQ(tab(true), shown.rows()[0]);
+    EXPECT_EQ(tab(false), shown.rows()[1]);
+    QTest::keyClick(shown.rows()[1], Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    // Shift+Tab from the field goes round to the last row.
+    shown.focusField();
+    EXPECT_EQ(QApplication::focusWidget(), shown.field());
+    QTest::keyClick(shown.field(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), shown.rows().back());
+    EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(closed());
+}
+
 // A row's text wraps at words onto two lines at most; a text that goes on
 // ends its second line in "…".
 TEST(SearchRow, TextWrapsOntoTwoLinesAtMost) {

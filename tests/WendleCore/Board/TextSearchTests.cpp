@@ -27,6 +27,12 @@ TEST(TextSearch, MatchingIgnoresCaseAndAccents) {
         {"CAFE", QStringLiteral("cafe\u0301 written decomposed"), true},
         {"ÉLAN", QStringLiteral("un élan"), true},
         {"ou", QStringLiteral("Ground"), true},  // two letters in the middle of a word
+        // A letter written as two in capitals matches them, either way round.
+        {"STRASSE", QStringLiteral("Hauptstraße 5"), true},
+        {"straße", QStringLiteral("HAUPTSTRASSE"), true},
+        {"STRAẞE", QStringLiteral("Strasse"), true},
+        {"FILE", QStringLiteral("\uFB01le"), true},
+        {"ılık", QStringLiteral("ilik"), false},
         {"caf", QStringLiteral("a cat"), false},
         {"ca", QString(), false},
     };
@@ -55,12 +61,16 @@ TEST(TextSearch, SnippetsCountCharactersAroundTheFind) {
         {"characters, not code units",
          QString(40, u'x').replace(u'x', QStringLiteral("e\u0301")) + QStringLiteral("FIND"), QStringLiteral("find"),
          ellipsis + QString(30, u'x').replace(u'x', QStringLiteral("e\u0301")) + QStringLiteral("FIND")},
+        // 40 letters that each fold to two count as 40 too.
+        {"a letter folded to two is one", QString(40, u'ß') + QStringLiteral("STRASSE"), QStringLiteral("straße"),
+         ellipsis + QString(30, u'ß') + QStringLiteral("STRASSE")},
     };
     for (const Case& c : cases) EXPECT_EQ(TextSearch::snippet(c.text, c.query), c.snippet) << c.name;
 }
 
 // Folding through Qt's own decomposition (the text decomposed, its non-spacing
-// marks dropped unit by unit, case folded), for texts short enough for it.
+// marks dropped unit by unit, each code point left case folded on its own),
+// for texts short enough for it.
 QString foldedByQt(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
@@ -69,10 +79,10 @@ QString foldedByQt(const QString& text) {
                                   ? QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1])
                                   : decomposed[i].unicode();
         const qsizetype units = code > 0xFFFF ? 2 : 1;
-        if (QChar::category(code) != QChar::Mark_NonSpacing) out.append(decomposed.mid(i, units));
+        if (QChar::category(code) != QChar::Mark_NonSpacing) out.append(TextSearch::fold(decomposed.mid(i, units)));
         i += units - 1;
     }
-    return out.toCaseFolded();
+    return out;
 }
 
 // Every code point, in pieces of 256 with marks of different classes between
