@@ -3,10 +3,14 @@
 #include "VeskarApp/Wendle/Wendle.h"
 #include "WendleUI/Host/PlanningHost.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <functional>
+#include <map>
+#include <vector>
 
 class MainView;
+class QDialog;
 namespace wendle {
 class SidebarFooter;
 class WendleRootView;
@@ -33,8 +37,13 @@ public:
 
 private:
     void showPage(Area area);
+    // The dialogs shown over the window now, its own and those over them.
+    std::vector<QDialog*> dialogsOverTheWindow() const;
 
     MainView* offload_;
     wendle::SidebarFooter* footer_;
     wendle::WendleRootView* planning_;
+    // What an area opened over the window by itself, outside its presenter,
+    // hidden while the other area is in front and shown again when it is back.
+    std::map<Area, std::vector<QPointer<QDialog>>> waiting_;
 };

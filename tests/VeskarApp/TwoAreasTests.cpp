@@ -10,6 +10,10 @@
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/HomeView/DeleteBoardAlert.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+#include "WendleUI/Board/BoardView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -17,6 +21,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,6 +248,62 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
     ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }));
     EXPECT_EQ(two->planning()->presenter().presented(), planningAlert.data());
     EXPECT_FALSE(offloadAlert->isVisible());
+}
+
+// The planning area's own prompts and questions, opened straight from its
+// screens, belong to it as its presented sheets do: a card that needs the user
+// brings the cards up without them, and they come back as they were left, the
+// name being typed in them included.
+TEST_F(TwoAreasShell, APromptOfTheBoardsStaysWithThemWhenTheCardsAsk) {
+    introDone(true);
+    enum class Prompt { saveLayout, deleteBoard };
+    for (const Prompt prompt : {Prompt::saveLayout, Prompt::deleteBoard}) {
+        SCOPED_TRACE(static_cast<int>(prompt));
+        delegate.reset();
+        QSettings().setValue(Wendle::kSetting, "wendle");
+        AppDelegate::Options o = options();
+        o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+        AppDelegate& d = launch(std::move(o));
+        TwoAreas* two = areas();
+        ASSERT_NE(two, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+        const QUuid board = d.planning().createBoard("Launch", "Acme", wendle::LayoutKind::blank);
+        QPointer<QDialog> open;
+        QLineEdit* typed = nullptr;
+        if (prompt == Prompt::saveLayout) {
+            ASSERT_TRUE(runUntil([&] { return two->planning()->boardView() && two->planning()->boardView()->isVisible(); }));
+            two->planning()->boardView()->openSaveLayout();
+            auto* save = d.mainWindow()->findChild<wendle::SaveLayoutPrompt*>();
+            ASSERT_NE(save, nullptr);
+            typed = save->nameField();
+            typed->setText(QStringLiteral("Launch film, two days"));
+            open = save;
+        } else {
+            d.planning().setScreen({wendle::WendleModel::Screen::Kind::home, {}});
+            wendle::ProjectGrid* grid = nullptr;
+            ASSERT_TRUE(runUntil([&] {
+                grid = two->planning()->findChild<wendle::ProjectGrid*>();
+                return grid && grid->isVisible();
+            }));
+            grid->askDelete(board);
+            open = grid->deleteAlert();
+        }
+        ASSERT_TRUE(open && open->isVisible());
+
+        d.model().hooks().windows.needsAttention("FAKE-C1");
+        ASSERT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+        ASSERT_TRUE(drainGuiQueue());
+        ASSERT_TRUE(open);
+        EXPECT_FALSE(open->isVisible()) << "a prompt of the boards over the cards";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the cards take the user's clicks and keys";
+
+        d.wendle().setArea(Wendle::Area::wendle);
+        ASSERT_TRUE(runUntil([&] { return open && open->isVisible(); }));
+        if (typed) {
+            EXPECT_EQ(typed->text(), QStringLiteral("Launch film, two days"));
+        }
+        EXPECT_TRUE(d.planning().board(board).has_value()) << "nothing answered the question";
+    }
 }
 
 // What is for the cards and drives brings the main window up on their area,
