@@ -15,6 +15,9 @@
 
 namespace {
 
+// Marks a dialog that belongs to neither area.
+constexpr const char* neitherArea = "ofNeitherArea";
+
 // The footer sits 10 in from the leading and bottom edges of the offload
 // sidebar, below its drives, over the sidebar's own test-mode note: the
 // footer's note line is there but hidden, so the sidebar's note shows through
@@ -87,11 +90,15 @@ void TwoAreas::showPage(Area area) {
     else offload_->applyTitle();
 }
 
+void TwoAreas::ofNeitherArea(QDialog& dialog) { dialog.setProperty(neitherArea, true); }
+
 std::vector<QDialog*> TwoAreas::dialogsOverTheWindow() const {
     std::vector<QDialog*> over;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(top);
-        if (!dialog || !dialog->isVisible()) continue;
+        // A sheet of the window; a chooser waited for (application-modal) stays as it is.
+        if (!dialog || !dialog->isVisible() || dialog->windowModality() != Qt::WindowModal) continue;
+        if (dialog->property(neitherArea).toBool()) continue;
         for (QWidget* under = dialog->parentWidget(); under; under = under->parentWidget()) {
             if (under->window() == window()) {
                 over.push_back(dialog);

@@ -29,6 +29,9 @@ public:
 
     TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, std::function<void()> offloadSettings,
              QWidget* parent = nullptr);
+    // A question of the whole program (a quit's), of neither area: it stays
+    // over the window whichever area is in front.
+    static void ofNeitherArea(QDialog& dialog);
     Area shownArea() const;
     MainView* offload() const { return offload_; }
     wendle::WendleRootView* planning() const { return planning_; }

@@ -4,6 +4,7 @@
 #include "Support/FakeNotifications.h"
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/MainWindow/MainView.h"
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -304,6 +306,33 @@ TEST_F(TwoAreasShell, APromptOfTheBoardsStaysWithThemWhenTheCardsAsk) {
         }
         EXPECT_TRUE(d.planning().board(board).has_value()) << "nothing answered the question";
     }
+}
+
+// The program's own question at a quit is neither area's: it stays over the
+// window whichever area is brought up, and a second quit still finds it.
+TEST_F(TwoAreasShell, TheQuitQuestionStaysOverEitherArea) {
+    introDone(true);
+    QSettings().setValue(Wendle::kSetting, "wendle");
+    AppDelegate::Options o = options();
+    o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+    AppDelegate& d = launch(std::move(o));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+    const WorkContext work;
+    d.model().openCard("FAKE-C1").setCopyWork(work);
+    d.model().openCard("FAKE-C1").setCopying({});
+    d.requestQuit();
+    const QPointer<QMessageBox> alert = d.quitAlert();
+    ASSERT_TRUE(alert && alert->isVisible());
+
+    d.model().hooks().windows.needsAttention("FAKE-C1");
+    ASSERT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    d.requestQuit();
+    EXPECT_EQ(d.quitAlert(), alert.data());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(quits, 0);
 }
 
 // What is for the cards and drives brings the main window up on their area,
