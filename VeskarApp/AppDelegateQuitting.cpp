@@ -2,6 +2,7 @@
 // wait for the copies to stop.
 #include "VeskarApp/AppDelegate.h"
 #include "Common/ProgramSettings.h"
+#include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarModel/Settings/SettingWrites.h"
 
 #include "WendleModel/WendleWords.h"
@@ -33,6 +34,7 @@ bool AppDelegate::boardsMayGo() {
     auto* box = new QMessageBox(QMessageBox::Warning, wendle::HomeWords::alertTitle(),
                                 wendle::WendleWords::couldNotSave(*failure), QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("unsavedBoardsAlert"));
+    TwoAreas::ofNeitherArea(*box);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(wendle::WendleWords::unsavedWhenQuitting());
     QPushButton* keep = box->addButton(wendle::WendleWords::keepTrying(), QMessageBox::RejectRole);
@@ -95,6 +97,7 @@ void AppDelegate::requestQuit(bool ask) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Veskar"), quitMessage, QMessageBox::NoButton,
                                 parent);
     box->setObjectName(QStringLiteral("quitAlert"));
+    TwoAreas::ofNeitherArea(*box);
     box->setInformativeText(quitInformative);
     QPushButton* keep = box->addButton(keepCopying, QMessageBox::RejectRole);
     QPushButton* stop = box->addButton(stopAndQuit, QMessageBox::DestructiveRole);

@@ -5,12 +5,18 @@
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
+
+// Marks a dialog that belongs to neither area.
+constexpr const char* neitherArea = "ofNeitherArea";
 
 // The footer sits 10 in from the leading and bottom edges of the offload
 // sidebar, below its drives, over the sidebar's own test-mode note: the
@@ -63,10 +69,44 @@ TwoAreas::TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, s
 }
 
 void TwoAreas::showPage(Area area) {
-    setCurrentWidget(area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_);
+    QWidget* coming = area == Area::wendle ? static_cast<QWidget*>(planning_) : offload_;
+    if (coming != currentWidget()) {
+        // Each area's presenter hides its own sheets as the area goes behind;
+        // whatever else of the area is still over the window waits with it,
+        // as the user left it, typed text included.
+        const Area leaving = shownArea();
+        const std::vector<QDialog*> over = dialogsOverTheWindow();
+        setCurrentWidget(coming);
+        for (QDialog* dialog : over) {
+            if (!dialog->isVisible()) continue;
+            dialog->hide();
+            waiting_[leaving].emplace_back(dialog);
+        }
+        for (const QPointer<QDialog>& dialog : std::exchange(waiting_[area], {}))
+            if (dialog && !dialog->isVisible()) dialog->show();
+    }
     // The window is named after what is in front: the planning area, or the offload area's drive or card.
     if (area == Area::wendle) window()->setWindowTitle(wendle::AreaSwitch::title(Area::wendle));
     else offload_->applyTitle();
+}
+
+void TwoAreas::ofNeitherArea(QDialog& dialog) { dialog.setProperty(neitherArea, true); }
+
+std::vector<QDialog*> TwoAreas::dialogsOverTheWindow() const {
+    std::vector<QDialog*> over;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        // A sheet of the window; a chooser waited for (application-modal) stays as it is.
+        if (!dialog || !dialog->isVisible() || dialog->windowModality() != Qt::WindowModal) continue;
+        if (dialog->property(neitherArea).toBool()) continue;
+        for (QWidget* under = dialog->parentWidget(); under; under = under->parentWidget()) {
+            if (under->window() == window()) {
+                over.push_back(dialog);
+                break;
+            }
+        }
+    }
+    return over;
 }
 
 TwoAreas::Area TwoAreas::shownArea() const { return currentWidget() == planning_ ? Area::wendle : Area::veskar; }

@@ -3,10 +3,14 @@
 #include "VeskarApp/Wendle/Wendle.h"
 #include "WendleUI/Host/PlanningHost.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <functional>
+#include <map>
+#include <vector>
 
 class MainView;
+class QDialog;
 namespace wendle {
 class SidebarFooter;
 class WendleRootView;
@@ -25,6 +29,9 @@ public:
 
     TwoAreas(Wendle& wendle, AppModel& model, wendle::PlanningHost host, std::function<void()> offloadSettings,
              QWidget* parent = nullptr);
+    // A question of the whole program (a quit's), of neither area: it stays
+    // over the window whichever area is in front.
+    static void ofNeitherArea(QDialog& dialog);
     Area shownArea() const;
     MainView* offload() const { return offload_; }
     wendle::WendleRootView* planning() const { return planning_; }
@@ -33,8 +40,13 @@ public:
 
 private:
     void showPage(Area area);
+    // The dialogs shown over the window now, its own and those over them.
+    std::vector<QDialog*> dialogsOverTheWindow() const;
 
     MainView* offload_;
     wendle::SidebarFooter* footer_;
     wendle::WendleRootView* planning_;
+    // What an area opened over the window by itself, outside its presenter,
+    // hidden while the other area is in front and shown again when it is back.
+    std::map<Area, std::vector<QPointer<QDialog>>> waiting_;
 };

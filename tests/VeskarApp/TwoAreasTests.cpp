@@ -4,12 +4,17 @@
 #include "Support/FakeNotifications.h"
 
 #include "VeskarApp/Wendle/PlanningSettingsWindow.h"
+#include "VeskarCore/Files/WorkContext.h"
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 #include "WendleUI/Chrome/SidebarFooter.h"
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/HomeView/DeleteBoardAlert.h"
+#include "WendleUI/HomeView/ProjectGrid.h"
+#include "WendleUI/Layouts/SaveLayoutPrompt.h"
+#include "WendleUI/Board/BoardView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/Sidebar.h"
 #include "WendleUI/RootView/WendleRootView.h"
@@ -17,9 +22,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -243,6 +250,89 @@ TEST_F(TwoAreasShell, ASheetStaysWithItsArea) {
     ASSERT_TRUE(runUntil([&] { return shows(planningAlert); }));
     EXPECT_EQ(two->planning()->presenter().presented(), planningAlert.data());
     EXPECT_FALSE(offloadAlert->isVisible());
+}
+
+// The planning area's own prompts and questions, opened straight from its
+// screens, belong to it as its presented sheets do: a card that needs the user
+// brings the cards up without them, and they come back as they were left, the
+// name being typed in them included.
+TEST_F(TwoAreasShell, APromptOfTheBoardsStaysWithThemWhenTheCardsAsk) {
+    introDone(true);
+    enum class Prompt { saveLayout, deleteBoard };
+    for (const Prompt prompt : {Prompt::saveLayout, Prompt::deleteBoard}) {
+        SCOPED_TRACE(static_cast<int>(prompt));
+        delegate.reset();
+        QSettings().setValue(Wendle::kSetting, "wendle");
+        AppDelegate::Options o = options();
+        o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+        AppDelegate& d = launch(std::move(o));
+        TwoAreas* two = areas();
+        ASSERT_NE(two, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+        const QUuid board = d.planning().createBoard("Launch", "Acme", wendle::LayoutKind::blank);
+        QPointer<QDialog> open;
+        QLineEdit* typed = nullptr;
+        if (prompt == Prompt::saveLayout) {
+            ASSERT_TRUE(runUntil([&] { return two->planning()->boardView() && two->planning()->boardView()->isVisible(); }));
+            two->planning()->boardView()->openSaveLayout();
+            auto* save = d.mainWindow()->findChild<wendle::SaveLayoutPrompt*>();
+            ASSERT_NE(save, nullptr);
+            typed = save->nameField();
+            typed->setText(QStringLiteral("Launch film, two days"));
+            open = save;
+        } else {
+            d.planning().setScreen({wendle::WendleModel::Screen::Kind::home, {}});
+            wendle::ProjectGrid* grid = nullptr;
+            ASSERT_TRUE(runUntil([&] {
+                grid = two->planning()->findChild<wendle::ProjectGrid*>();
+                return grid && grid->isVisible();
+            }));
+            grid->askDelete(board);
+            open = grid->deleteAlert();
+        }
+        ASSERT_TRUE(open && open->isVisible());
+
+        d.model().hooks().windows.needsAttention("FAKE-C1");
+        ASSERT_EQ(two->shownArea(), TwoAreas::Area::veskar);
+        ASSERT_TRUE(drainGuiQueue());
+        ASSERT_TRUE(open);
+        EXPECT_FALSE(open->isVisible()) << "a prompt of the boards over the cards";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the cards take the user's clicks and keys";
+
+        d.wendle().setArea(Wendle::Area::wendle);
+        ASSERT_TRUE(runUntil([&] { return open && open->isVisible(); }));
+        if (typed) {
+            EXPECT_EQ(typed->text(), QStringLiteral("Launch film, two days"));
+        }
+        EXPECT_TRUE(d.planning().board(board).has_value()) << "nothing answered the question";
+    }
+}
+
+// The program's own question at a quit is neither area's: it stays over the
+// window whichever area is brought up, and a second quit still finds it.
+TEST_F(TwoAreasShell, TheQuitQuestionStaysOverEitherArea) {
+    introDone(true);
+    QSettings().setValue(Wendle::kSetting, "wendle");
+    AppDelegate::Options o = options();
+    o.statusItem = [](auto, auto, auto) { return std::unique_ptr<StatusItem>(); };
+    AppDelegate& d = launch(std::move(o));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.mainWindow()));
+    const WorkContext work;
+    d.model().openCard("FAKE-C1").setCopyWork(work);
+    d.model().openCard("FAKE-C1").setCopying({});
+    d.requestQuit();
+    const QPointer<QMessageBox> alert = d.quitAlert();
+    ASSERT_TRUE(alert && alert->isVisible());
+
+    d.model().hooks().windows.needsAttention("FAKE-C1");
+    ASSERT_EQ(areas()->shownArea(), TwoAreas::Area::veskar);
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    d.requestQuit();
+    EXPECT_EQ(d.quitAlert(), alert.data());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(quits, 0);
 }
 
 // What is for the cards and drives brings the main window up on their area,
