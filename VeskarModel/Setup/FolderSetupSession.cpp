@@ -299,7 +299,11 @@ void FolderSetupSession::setupFromDraft() {
     const auto& offered = groupings();
     s.customGrouping =
         std::none_of(offered.begin(), offered.end(), [&](const auto& g) { return g.second == s.grouping; });
-    s.yearFolders = true;
+    // A folder named like a year that the layout keeps by its name stays so:
+    // with years on, the place would read it as each project's year.
+    s.yearFolders = std::none_of(levels.begin(), levels.begin() + k, [](const Level& l) {
+        return l.kind == Level::Kind::fixed && NewShoot::isYearName(l.name);
+    });
     if (s.place.kind == SetupPlace::Kind::existing) setupLook(s.place.path);
 }
 

@@ -114,17 +114,20 @@ TEST_F(FolderSetup, EditingOpensOnTheCheckPageAndDoesNotScan) {
 }
 
 // Choices read back from a layout: year levels under a named folder join the
-// grouping; years alone stay in the place.
+// grouping; years alone stay in the place. A folder named like a year that the
+// layout keeps by its name reads back with years off, so the choices make the
+// same levels again.
 TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
-    const DriveRecord w = workingVolume(work, {"Work"});
+    const DriveRecord w = workingVolume(work, {"Work", "2019"});
     AppModel& m = start(&june2024);
     struct Case {
         std::vector<Level> levels;
         SetupPlace place;
         std::vector<Level> grouping;
         bool custom;
+        bool years = true;
     };
     const std::vector<Case> cases{
         {{Level::fixed("Work"), Level::year(), Level::client()}, SetupPlace::existing({"Work"}),
@@ -135,6 +138,9 @@ TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
         {{Level::client()}, SetupPlace::top(), {Level::client()}, false},
         {{}, SetupPlace::top(), {}, false},
         {{Level::client(), Level::year()}, SetupPlace::top(), {Level::client(), Level::year()}, true},
+        {{Level::fixed("2019"), Level::client()}, SetupPlace::existing({"2019"}), {Level::client()}, false, false},
+        {{Level::fixed("Work"), Level::fixed("2019"), Level::client()}, SetupPlace::existing({"Work", "2019"}),
+         {Level::client()}, false, false},
     };
     for (const Case& c : cases) {
         FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
@@ -142,9 +148,14 @@ TEST_F(FolderSetup, ChoicesAreReadBackFromTheDraftsLevels) {
         m.catalog().setSetting("template." + w.uuid, t.encoded());
         ASSERT_TRUE(finished(m.sheetFacts().readSheetFacts(w.uuid)));  // the model holds the layout as read
         open(w, true);
+        ASSERT_TRUE(runUntil([&] { return setup().topNames.has_value(); }));
         EXPECT_EQ(setup().place, c.place) << t.summary().toStdString();
         EXPECT_EQ(setup().grouping, c.grouping) << t.summary().toStdString();
         EXPECT_EQ(setup().customGrouping, c.custom) << t.summary().toStdString();
+        EXPECT_EQ(setup().yearFolders, c.years) << t.summary().toStdString();
+        // Choosing the grouping shown again changes nothing of the layout.
+        m.setup().setupGrouping(setup().grouping, setup().customGrouping);
+        EXPECT_EQ(setup().draft.levels, c.levels) << t.summary().toStdString();
     }
 }
 
