@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextDocument>
 #include <functional>
@@ -146,6 +147,28 @@ TEST_F(CanvasTest, LinesPastedIntoTheTitleStayOnOneLine) {
     EXPECT_EQ(title->document()->blockCount(), 1);
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film spring shoot day two"));
+}
+
+// A no-break space typed into the title, committed by an input method or
+// pasted is stored as one, as the other fields store it.
+TEST_F(CanvasTest, TheTitleKeepsTheNoBreakSpacesTypedIntoIt) {
+    BoardCanvas& c = open(blankBoard());
+    BoardTitleItem* title = c.boardScene().titleItem();
+    const QPoint at = c.mapFromScene(title->sceneBoundingRect().center());
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClicks(canvas, QStringLiteral("\u00A0""2"));
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00A0""day"));
+    QApplication::sendEvent(QGuiApplication::focusObject(), &committed);
+    QApplication::clipboard()->setText(QStringLiteral("\u00A0""one"));
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film\u00A0""2\u00A0""day\u00A0""one"));
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film\u00A0""2\u00A0""day\u00A0""one"));
+    EXPECT_EQ(title->document()->toRawText(), shown().title) << "shown as stored";
 }
 
 TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) {
