@@ -3,6 +3,7 @@
 #include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Small/PlainPaste.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/TypedText.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ BoardTitleItem::BoardTitleItem(std::function<void(const QString&)> changed) : ch
     // The look it starts with is drawn in too, never the application's text colour.
     setDefaultTextColor(look_.ink());
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!showing_ && changed_) changed_(toPlainText());
+        if (!showing_ && changed_) changed_(typedText(*document()));
     });
 }
 
@@ -35,7 +36,7 @@ void BoardTitleItem::show(const QString& title, QPointF at, const CanvasLook& lo
         look_ = look;
         setDefaultTextColor(look.ink());
     }
-    if (!typing() && toPlainText() != title) {
+    if (!typing() && typedText(*document()) != title) {
         showing_ = true;
         setPlainText(title);
         showing_ = false;

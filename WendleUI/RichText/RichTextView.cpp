@@ -116,7 +116,13 @@ void RichTextView::inputMethodEvent(QInputMethodEvent* event) {
     // An input method writes over the selection in the looks before its start.
     QTextCursor start(document());
     start.setPosition(textCursor().selectionStart());
-    writeIn([&] { QGraphicsTextItem::inputMethodEvent(event); }, start.charFormat());
+    // A space it commits is a typed space, shortcuts and all.
+    writeIn(
+        [&] {
+            QGraphicsTextItem::inputMethodEvent(event);
+            if (event->commitString() == QStringLiteral(" ")) typedSpace();
+        },
+        start.charFormat());
     selectionMoved();
 }
 

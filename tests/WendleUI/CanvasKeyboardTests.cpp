@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextDocument>
 #include <functional>
@@ -132,8 +133,10 @@ TEST_F(CanvasTest, ALongTitleKeepsWithinTheTitlesWidth) {
     EXPECT_LT(title->boundingRect().width(), BoardTitleItem::kMaxWidth / 2);
 }
 
-// The title is one line: lines pasted into it are joined with spaces.
-TEST_F(CanvasTest, LinesPastedIntoTheTitleStayOnOneLine) {
+// The title is one line: lines pasted into it are joined with spaces. A
+// no-break space typed into it, committed by an input method or pasted is
+// stored as one, as the other fields store it.
+TEST_F(CanvasTest, TheTitleIsOneLineAndKeepsItsNoBreakSpaces) {
     BoardCanvas& c = open(blankBoard());
     BoardTitleItem* title = c.boardScene().titleItem();
     const QPoint at = c.mapFromScene(title->sceneBoundingRect().center());
@@ -144,8 +147,17 @@ TEST_F(CanvasTest, LinesPastedIntoTheTitleStayOnOneLine) {
     QApplication::clipboard()->setText(QStringLiteral(" spring\nshoot\r\nday\u2029two"));
     QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(title->document()->blockCount(), 1);
-    QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film spring shoot day two"));
+
+    QTest::keyClicks(canvas, QStringLiteral("\u00A0""2"));
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00A0""day"));
+    QApplication::sendEvent(QGuiApplication::focusObject(), &committed);
+    QApplication::clipboard()->setText(QStringLiteral("\u00A0""one"));
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film spring shoot day two\u00A0""2\u00A0""day\u00A0""one"));
+    EXPECT_EQ(title->document()->toRawText(), shown().title) << "shown as stored";
 }
 
 TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) {

@@ -37,8 +37,8 @@ bool isCardMenu(const QMenu* menu) {
 
 }  // namespace
 
-// "# ", "## ", "- " and "[ ] " at the start of a paragraph; a space anywhere
-// else is a space.
+// "# ", "## ", "- " and "[ ] " at the start of a paragraph, their space by a
+// key or committed by an input method; a space anywhere else is a space.
 TEST_F(NoteWritingTest, TypedShortcuts) {
     struct Case {
         const char* typed;
@@ -52,11 +52,16 @@ TEST_F(NoteWritingTest, TypedShortcuts) {
         {"a # b", RichText::fromPlain("a # b")},
         {"word - x", RichText::fromPlain("word - x")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        write("");
-        type(QString::fromUtf8(c.typed));
-        EXPECT_EQ(stored(), c.stored);
+    for (const bool committed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << (committed ? ", spaces committed" : ", spaces by key"));
+            write("");
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                if (committed && ch == u' ') commit(QStringLiteral(" "));
+                else type(QString(ch));
+            }
+            EXPECT_EQ(stored(), c.stored);
+        }
     }
     // The typing after a typed title goes on as title.
     EXPECT_EQ(TextLooks::shared().size, Size::body);
