@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -61,6 +62,60 @@ TEST(DriveScanner, FingerprintsOnlyTheFileTheRowDescribes) {
     ASSERT_NE(ReadOnlyFile::info(mount.path() + "/replaced.mov")->birthNs, first.birthNs);
     EXPECT_EQ(s.scanner.fingerprint(replaced, mount.path()), std::nullopt);
     EXPECT_EQ(s.catalog->file("D", "replaced.mov")->hash, std::nullopt);
+}
+
+// A file that changes while it is read, after its first chunk, keeps no
+// fingerprint, whatever it looks like once the read is done; none of it is an
+// error. The change is made from the read's own stop check, asked between chunks.
+TEST(DriveScanner, AFileChangedWhileItIsReadGetsNoFingerprint) {
+    constexpr qint64 size = 2 * 4 * 1024 * 1024 + 1;  // two chunks and a byte
+    const auto withTimesOf = [](const QString& path, const struct stat& was) {
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    };
+    const auto resize = [](const QString& path, qint64 length) {
+        return ::truncate(QFile::encodeName(path).constData(), length) == 0;
+    };
+    const struct {
+        const char* change;
+        std::function<bool(const QString&, const struct stat&)> make;
+    } cases[] = {
+        {"overwritten in place, times put back", [](const QString& p, const struct stat&) { return changeInPlace(p); }},
+        {"cut short", [&](const QString& p, const struct stat&) { return resize(p, 4 * 1024 * 1024); }},
+        {"appended to, times put back",
+         [&](const QString& p, const struct stat& was) { return resize(p, size + 1) && withTimesOf(p, was); }},
+        {"cut short and filled back to its size, times put back",
+         [&](const QString& p, const struct stat& was) {
+             return resize(p, 4 * 1024 * 1024) && resize(p, size) && withTimesOf(p, was);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        QTemporaryDir mount;
+        Scanning s;
+        s.catalog->upsertDrive(CatalogRows::drive("D", "Drive"));
+        const QString path = mount.path() + "/clip.mov";
+        put(mount.path(), "clip.mov", size, 3);
+        const FileRecord row = CatalogRows::fileOnDisk("D", mount.path(), "clip.mov");
+        s.catalog->upsertFile(row);
+        struct stat was {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+
+        bool changed = false, changeMade = false;
+        WorkContext work;
+        work.stopWhen([&] {
+            if (!changed && ReadOnlyFile::openFiles(mount.path()) > 0) {
+                changed = true;
+                changeMade = c.make(path, was);
+            }
+            return false;
+        });
+        std::optional<QString> hash;
+        EXPECT_NO_THROW(hash = s.scanner.fingerprint(row, mount.path(), &work));
+        ASSERT_TRUE(changeMade) << "the read never asked between its chunks, or the change failed";
+        EXPECT_EQ(hash, std::nullopt);
+        EXPECT_EQ(s.catalog->file("D", "clip.mov")->hash, std::nullopt);
+    }
 }
 
 // Getting to know a drive reads its files at its mount point only while the
