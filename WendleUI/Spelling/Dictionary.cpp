@@ -19,6 +19,26 @@ std::mutex& openings() {
     return mutex;
 }
 
+// The scripts of the letters on the TRY line of a dictionary's affix file.
+QSet<QChar::Script> scriptsOf(const QString& aff, bool utf8) {
+    QSet<QChar::Script> scripts;
+    QFile file(aff);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSpelling) << "the affix file" << aff << "could not be read:" << file.errorString();
+        return scripts;
+    }
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("TRY ") && !line.startsWith("TRY\t")) continue;
+        const QString letters = utf8 ? QString::fromUtf8(line.mid(4)) : QString::fromLatin1(line.mid(4));
+        for (const char32_t c : letters.toUcs4()) {
+            if (QChar::isLetter(c)) scripts.insert(QChar::script(c));
+        }
+        break;
+    }
+    return scripts;
+}
+
 }  // namespace
 
 std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QString& name) {
@@ -40,11 +60,11 @@ std::unique_ptr<Dictionary> Dictionary::open(const QString& folder, const QStrin
         hunspell.reset();
         return nullptr;
     }
-    return std::unique_ptr<Dictionary>(new Dictionary(std::move(hunspell), utf8, name));
+    return std::unique_ptr<Dictionary>(new Dictionary(std::move(hunspell), utf8, name, scriptsOf(aff, utf8)));
 }
 
-Dictionary::Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name)
-    : hunspell_(std::move(hunspell)), utf8_(utf8), name_(std::move(name)) {}
+Dictionary::Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name, QSet<QChar::Script> scripts)
+    : hunspell_(std::move(hunspell)), utf8_(utf8), name_(std::move(name)), scripts_(std::move(scripts)) {}
 
 Dictionary::~Dictionary() {
     const std::lock_guard closing(openings());
@@ -61,6 +81,14 @@ std::string Dictionary::encoded(const QString& word) const {
 
 QString Dictionary::decoded(const std::string& word) const {
     return utf8_ ? QString::fromStdString(word) : QString::fromLatin1(word.data(), qsizetype(word.size()));
+}
+
+bool Dictionary::covers(const QString& word) const {
+    if (scripts_.isEmpty()) return true;
+    for (const char32_t c : word.toUcs4()) {
+        if (QChar::isLetter(c) && !scripts_.contains(QChar::script(c))) return false;
+    }
+    return true;
 }
 
 bool Dictionary::knows(const QString& word) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QChar>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +22,10 @@ public:
     Dictionary& operator=(const Dictionary&) = delete;
 
     const QString& name() const { return name_; }
+    // Whether the word is written only in the scripts the dictionary spells
+    // with (those of the letters it tries in its suggestions): a word of
+    // another script is none of its business. Every word, when it names none.
+    bool covers(const QString& word) const;
     // False also for a word the dictionary's encoding cannot hold.
     bool knows(const QString& word);
     QStringList suggestions(const QString& word);
@@ -27,7 +33,7 @@ public:
     void add(const QString& word);
 
 private:
-    Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name);
+    Dictionary(std::unique_ptr<Hunspell> hunspell, bool utf8, QString name, QSet<QChar::Script> scripts);
     // Empty when the word cannot be written in the dictionary's encoding.
     std::string encoded(const QString& word) const;
     QString decoded(const std::string& word) const;
@@ -35,6 +41,7 @@ private:
     std::unique_ptr<Hunspell> hunspell_;
     bool utf8_;
     QString name_;
+    QSet<QChar::Script> scripts_;
 };
 
 }  // namespace wendle

@@ -102,8 +102,15 @@ bool SpellChecker::isRight(const QString& word) {
     // A bound on what is kept: a long session of ever new words starts again.
     if (verdicts_.size() >= kMostVerdicts) verdicts_.clear();
     ++lookups_;
-    const bool right = std::any_of(dictionaries_.begin(), dictionaries_.end(),
-                                   [&](const std::unique_ptr<Dictionary>& dictionary) { return dictionary->knows(word); });
+    // A word of a script no dictionary spells with (a name in Cyrillic, a
+    // place in kanji) cannot be told wrong.
+    bool covered = false;
+    const auto knows = [&](const std::unique_ptr<Dictionary>& dictionary) {
+        if (!dictionary->covers(word)) return false;
+        covered = true;
+        return dictionary->knows(word);
+    };
+    const bool right = std::any_of(dictionaries_.begin(), dictionaries_.end(), knows) || !covered;
     verdicts_.insert(word, right);
     return right;
 }

@@ -44,8 +44,9 @@ public:
     bool ready() const { return ready_; }
     // The dictionaries that were found and read, in the order asked for.
     QStringList dictionaries() const;
-    // True when a dictionary or the word list knows the word, and for every
-    // word until the dictionaries are in or when none could be read.
+    // True when a dictionary or the word list knows the word, for a word of a
+    // script none of the dictionaries spells with, and for every word until
+    // the dictionaries are in or when none could be read.
     bool isRight(const QString& word);
     // How often a word was looked up in the dictionaries: each word once, until
     // the words known change.

@@ -20,6 +20,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -321,6 +322,29 @@ TEST_F(SpellingTest, MarksEditableEditorsOfItsWindowAndItsDialogsOnly) {
     focus(*rich);
     rich->moveCursor(QTextCursor::End);
     QTest::keyClicks(rich, QStringLiteral(" recieve"));
+    settle();
+    EXPECT_EQ(marked(*rich->document()), (QStringList{"teh", "recieve"}));
+}
+
+// The English dictionary spells in Latin letters only: a client's name in
+// Cyrillic, a location in kanji or Greek is not its to call wrong.
+TEST_F(SpellingTest, WordsOfAScriptNoDictionarySpellsWithAreLeftUnmarked) {
+    Page page;
+    auto* rich = page.add<QTextEdit>(QString::fromUtf8("Call Дмитрий at 東京駅 about Αθήνα, teh"));
+    SpellingWatcher watcher(&page, *checker);
+    ASSERT_NO_FATAL_FAILURE(focus(*rich));
+    EXPECT_EQ(marked(*rich->document()), QStringList{QStringLiteral("teh")});
+
+    // Words of other scripts come as an input method commits them.
+    const auto commit = [rich](const char* words) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf8(words));
+        QApplication::sendEvent(rich, &event);
+    };
+    rich->moveCursor(QTextCursor::End);
+    commit(" שלום");
+    QTest::keyClicks(rich, QStringLiteral(" recieve "));
+    commit("撮影");
     settle();
     EXPECT_EQ(marked(*rich->document()), (QStringList{"teh", "recieve"}));
 }
