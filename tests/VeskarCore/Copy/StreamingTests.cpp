@@ -229,6 +229,51 @@ TEST(VerifiedCopyStream, AFileWrittenToWhileItIsBackedUpFailsAlone) {
     }
 }
 
+// A card file that grows while it is copied (a camera still recording onto
+// it) is not the file checked: its copy fails alone, never gets its name, and
+// the next file is copied. Small and large files, in every way of running.
+TEST(VerifiedCopyStream, AFileThatGrowsWhileItIsCopiedFailsAlone) {
+    VerifiedCopy::Tuning serial;
+    serial.serial = true;
+    VerifiedCopy::Tuning pieces;
+    pieces.piece = 8 * streamMiB;
+    struct Case { const char* name; int64_t size; VerifiedCopy::Tuning tuning; bool batched; };
+    for (const Case& c : {Case{"small", 1000, {}, false}, Case{"small, read ahead", 1000, {}, true},
+                          Case{"small, serial", 1000, serial, false}, Case{"large", 20 * streamMiB, {}, false},
+                          Case{"large, serial", 20 * streamMiB, serial, false},
+                          Case{"large, in pieces", 20 * streamMiB, pieces, false}}) {
+        SCOPED_TRACE(c.name);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", c.size, 1);
+        b.addFile("B.MP4", 1000, 2);
+        const QString a = b.card + "/DCIM/A.MP4";
+        // The bytes are added as A's reading begins.
+        std::mutex lock;  // the card is read on several threads
+        bool grown = false;
+        auto grow = [&] {
+            std::lock_guard l(lock);
+            if (grown) return;
+            QFile file(a);
+            grown = file.open(QIODevice::Append) && file.write(QByteArray(4096, 'x')) == 4096;
+        };
+        TestFaults f;
+        f.batched = c.batched;
+        f.onCall = [&](VerifiedCopy::Seam::Call call, int item) {
+            if (call == VerifiedCopy::Seam::Call::readSource && item == 0) grow();
+            return 0;
+        };
+        const VerifiedCopy::Report r = b.run({}, c.tuning, &f);
+        ASSERT_TRUE(grown);
+        EXPECT_FALSE(r.stopped) << r.stopped->toStdString();
+        ASSERT_EQ(r.outcomes[0].result.kind, VerifiedCopy::Result::Case::failed) << r.outcomes[0].result.text.toStdString();
+        EXPECT_EQ(r.outcomes[0].result.error->kind, K::cardChanged);
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::copied());
+        EXPECT_FALSE(QFile::exists(b.target("A.MP4")));
+        EXPECT_EQ(b.temporaries(), QStringList());
+    }
+}
+
 // A drive pulled mid-copy (a lazy unmount: its files can still be reached by
 // what holds them open) leaves nothing behind that the report does not name:
 // an unnamed file vanishes, a hidden name is removed through the folder it was
