@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <chrono>
 #include <condition_variable>
@@ -42,3 +45,14 @@ private:
     bool waited_ = false;
     std::thread guard_;
 };
+
+// Writes out what is still held in memory for the file system `path` is on,
+// as a stall is about to begin: only that one, for sync() would wait on every
+// drive another test has stalled meanwhile.
+inline bool flushFileSystemOf(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::syncfs(fd) == 0;
+    ::close(fd);
+    return flushed;
+}

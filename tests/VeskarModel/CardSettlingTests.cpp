@@ -241,7 +241,7 @@ TEST_F(CardSettling, ACardThatStopsAnsweringNeverHoldsTheGuiThread) {
     ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(slowId));
     for (const QString& drive : {slowId, workId})
         for (const FileRecord& f : m.catalog().files(drive)) m.catalog().clearHash(drive, f.path);
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(slow.mountPoint().toLocal8Bit().constData()));
     {
         StalledDrive stalled(slow.volume->fuseDaemon(), std::chrono::seconds(20));
         ASSERT_TRUE(stalled.stopped());

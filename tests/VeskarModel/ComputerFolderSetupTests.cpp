@@ -171,7 +171,7 @@ TEST_F(ComputerFolderSetup, TheNameIsCheckedWithoutReadingOnTheGuiThread) {
     const QString taken = "There's already a folder called \u201CFootage\u201D in Pictures. Pick another name.";
     ASSERT_TRUE(runUntil([&] { return m.computerFolders().computerNameProblem() == taken; }));
 
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(disk.mountPoint().toLocal8Bit().constData()));
     StalledDrive stalled(disk.volume->fuseDaemon(), std::chrono::seconds(20));
     ASSERT_TRUE(stalled.stopped());
     EXPECT_EQ(m.computerFolders().computerNameProblem(), taken);

@@ -255,7 +255,7 @@ TEST_F(DrivesGone, AChangedComputerFolderIsLookedForOffTheGuiThread) {
     stopWatchingDrive(m, root.id);  // the changes below are told by hand
 
     ASSERT_TRUE(QDir().rename(folder, disk.mountPoint() + "/Pictures/Footage-away"));
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(disk.mountPoint().toLocal8Bit().constData()));
     {
         StalledDrive stalled(disk.volume->fuseDaemon(), std::chrono::seconds(20));
         ASSERT_TRUE(stalled.stopped());

@@ -520,7 +520,7 @@ TEST_F(FolderSetup, PlaceProblemsAndUseReadNothingOnTheGuiThread) {
     ASSERT_TRUE(readsLanded());
     ASSERT_EQ(setup().place, SetupPlace::existing({"Clients"}));
 
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(work.mountPoint().toLocal8Bit().constData()));
     StalledDrive stalled(work.volume->fuseDaemon(), std::chrono::seconds(20));
     ASSERT_TRUE(stalled.stopped());
     m.setup().setupPlace(SetupPlace::newFolder("clients"));

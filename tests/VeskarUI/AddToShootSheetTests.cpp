@@ -348,7 +348,7 @@ TEST_F(AddToSheets, AChoiceIsPlannedWithoutReadingTheDriveOnTheGuiThread) {
     ASSERT_TRUE(tabTo(folder));
     auto* add = sheet->findChild<KitButton*>("mainButton");
     {
-        ::sync();
+        ASSERT_TRUE(flushFileSystemOf(work.mountPoint().toLocal8Bit().constData()));
         StalledDrive stalled(work.volume->fuseDaemon(), std::chrono::seconds(20));
         ASSERT_TRUE(stalled.stopped());
         press(Qt::Key_Up);

@@ -1,4 +1,5 @@
 #include "WendleModel/Videos/VideoControl.h"
+#include "ModelSupport/StalledDrive.h"
 
 #include "Support/LoopMovies.h"
 #include "Support/TestVolumes.h"
@@ -206,7 +207,7 @@ TEST(VideoControl, AMovieOnAStalledMountIsUnplayableWithinTheOpenLimit) {
     ASSERT_TRUE(QFile::copy(made, movie));
     const int daemon = volume.fuseDaemon();
     ASSERT_GT(daemon, 0);
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(volume.mountPoint().toLocal8Bit().constData()));
     ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
     struct Resume {
         int daemon;

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "ModelSupport/StalledDrive.h"
 #include "Support/LoopMovies.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/SpecialFiles.h"
@@ -61,8 +62,8 @@ struct MovieOnFuse {
     MovieOnFuse(const QTemporaryDir& dir, const QString& name) {
         if (!volume.ok()) return;
         path = volume.mountPoint() + "/" + name;
-        if (!QFile::copy(longMovie(dir, name, 2), path)) path.clear();
-        ::sync();
+        if (!QFile::copy(longMovie(dir, name, 2), path) || !flushFileSystemOf(volume.mountPoint().toLocal8Bit().constData()))
+            path.clear();
         daemon = volume.fuseDaemon();
     }
     ~MovieOnFuse() { resume(); }
@@ -634,7 +635,7 @@ TEST_F(PlayingVideoTest, AVideoWhoseFileGoesWhileItPlaysShowsAsMissingAndPlaysOn
     const QString replaced = dir.filePath("replaced.mp4");
     const QString pulled = volume.mountPoint() + "/pulled.mp4";
     for (const QString& file : {deleted, replaced, pulled}) ASSERT_TRUE(QFile::copy(source, file)) << file.toStdString();
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(volume.mountPoint().toLocal8Bit().constData()));
     const int daemon = volume.fuseDaemon();
     ASSERT_GT(daemon, 0);
 

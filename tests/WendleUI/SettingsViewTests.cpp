@@ -190,7 +190,7 @@ TEST_F(SettingsViewTest, AStoreOnADriveThatStoppedAnsweringIsMeasuredWhileTheWin
     WendleModel& m = makeModel({board(1, "Launch")});
     QWidget window;
     const OneCorePool oneCore;
-    ::sync();
+    ASSERT_TRUE(flushFileSystemOf(drive.mountPoint().toLocal8Bit().constData()));
     std::optional<StalledDrive> stalled(std::in_place, drive.fuseDaemon(), std::chrono::seconds(20));
     ASSERT_TRUE(stalled->stopped());
     SettingsView* view = inSettingsWindow(window, m, SettingsPage::main);
