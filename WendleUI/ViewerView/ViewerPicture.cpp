@@ -26,8 +26,16 @@ void ViewerPicture::setItem(const std::optional<MediaItem>& item) {
     item_ = item;
     const bool isLoop = item_ && item_->isLoop;
     if (isLoop) {
+        const QString path = model_.storage()->url(item_->file);
+        // Each file plays in a view of its own: one that gives no frame, or
+        // none yet, never shows the frames of the loop shown before it.
+        if (path != loopPath_) {
+            delete loop_;
+            loop_ = new AnimatedPicture(this);
+            loopPath_ = path;
+        }
         loop_->setGeometry(pictureRect());
-        loop_->setSource(model_.storage()->url(item_->file), item_->aspect, false);
+        loop_->setSource(path, item_->aspect, false);
     }
     loop_->setVisible(isLoop);
     update();

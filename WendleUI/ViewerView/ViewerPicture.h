@@ -38,6 +38,7 @@ private:
     WendleModel& model_;
     Covers* copies_;
     AnimatedPicture* loop_;
+    QString loopPath_;  // the file loop_ plays
     std::optional<MediaItem> item_;
     bool showedPicture_ = false;
 };

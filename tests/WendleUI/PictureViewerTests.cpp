@@ -2,7 +2,9 @@
 // root view: stepping with real keys and clicks in the board's order, its
 // texts, and making a shot, the cover and removing, each one Undo from back.
 #include "PlanningFixture.h"
+#include "HandLoopClock.h"
 #include "TabRound.h"
+#include "TestGifs.h"
 #include "WendleModel/HeldPicturePool.h"
 
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -10,6 +12,9 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Pictures/AnimatedPicture.h"
+#include "WendleUI/Pictures/GifPlayer.h"
+#include "WendleUI/Pictures/LoopFrames.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ViewerView/ViewerChevron.h"
 #include "WendleUI/ViewerView/ViewerPicture.h"
@@ -21,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -434,6 +440,41 @@ TEST_F(PictureViewerTest, ThePictureComesFromAScaledCopyInTheDarkScheme) {
     const QImage shot = viewer->grab().toImage();
     const QColor corner = shot.pixelColor(3, 3);
     EXPECT_LT(corner.lightness(), 40);
+}
+
+// Stepping from one loop to another never shows the first one's frames in the
+// second one's place: a loop whose file gives none shows nothing.
+TEST_F(PictureViewerTest, ALoopShowsOnlyItsOwnFramesAndOneThatCannotBeReadShowsNothing) {
+    const auto clock = std::make_shared<HandLoopClockState>();
+    GifPlayer::setClockMaker([clock] { return std::make_unique<HandLoopClock>(clock); });
+    const struct TimerClocksAfter {
+        ~TimerClocksAfter() { GifPlayer::setClockMaker(nullptr); }
+    } timerClocksAfter;
+    Storage& store = *model->storage();
+    const QString played = store.saveMedia(TestGifs::flat({30, 20}, 2, {5}), QStringLiteral("gif"));
+    const QString damaged = store.saveMedia("GIF89a and nothing more", QStringLiteral("gif"));
+    model->update(id(2), [&](Board& b) {
+        b.sections[0].items.emplace_back(id(82), played, 1.5, std::nullopt, true);
+        b.sections[0].items.emplace_back(id(83), damaged, 1.5, std::nullopt, true);
+    });
+    const auto loop = [&]() -> GifPlayer& { return viewer->picture()->loop()->player(); };
+    open(82, 2);
+    ASSERT_TRUE(waitFor([&] { return loop().count() == 2; }));
+    QSignalSpy read(&LoopFrames::shared(), &LoopFrames::landed);
+    key(Qt::Key_Right);
+    ASSERT_EQ(onShow(), id(83));
+    EXPECT_TRUE(viewer->picture()->loop()->isVisible());
+    EXPECT_TRUE(loop().frame().isNull());
+    ASSERT_TRUE(waitFor([&] { return read.contains(QVariantList{store.url(damaged)}); }));
+    settle();
+    EXPECT_TRUE(loop().frame().isNull());
+    EXPECT_EQ(loop().count(), 0u);
+    // Back on the first: its frames again, from the first, playing.
+    key(Qt::Key_Left);
+    ASSERT_TRUE(waitFor([&] { return loop().count() == 2; }));
+    EXPECT_EQ(loop().index(), 0u);
+    EXPECT_TRUE(loop().running());
+    EXPECT_EQ(clock->armedFor, 50);
 }
 
 }  // namespace
