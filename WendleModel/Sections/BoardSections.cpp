@@ -5,6 +5,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -35,7 +36,9 @@ void placeSectionAt(Board& b, const QUuid& id, const Rect& frame, bool resized) 
     const SectionFrameMap frames = sectionFrames(b.sections, b);
     for (BoardSection& s : b.sections) {
         const auto f = frames.constFind(s.id);
-        if ((s.x && s.y) || f == frames.cend()) continue;
+        // A default place that overflowed to infinity stays a default: a
+        // board holding it could not be written.
+        if ((s.x && s.y) || f == frames.cend() || !std::isfinite(f->minX()) || !std::isfinite(f->minY())) continue;
         s.x = f->minX();
         s.y = f->minY();
     }

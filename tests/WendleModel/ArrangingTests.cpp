@@ -302,3 +302,24 @@ TEST_F(ArrangingTest, GrowingOntoTheCanvasMovesTheCamera) {
     EXPECT_EQ(*model->boardHandle(id(4)), was[3]);
     EXPECT_EQ(model->camera(), (Point{901, 700}));
 }
+
+// Moving a section pins the others at their default places; one whose default
+// place overflowed to infinity (after sections of absurd widths) stays a
+// default, so the moved board can still be written.
+TEST_F(ArrangingTest, MovingASectionPinsOnlyFinitePlaces) {
+    Board b = board(1);
+    for (int n : {40, 41, 42}) b.sections.emplace_back(id(n), SectionKind::idea, QStringLiteral("Idea"));
+    b.sections[0].width = 1e308;
+    b.sections[1].width = 1e308;
+    start(b);
+
+    model->sections().placeSection(id(40), Rect(300, 400, 240, 260), false, id(1));
+    const auto moved = model->boardHandle(id(1));
+    EXPECT_EQ(moved->sections[0].x, 300);
+    EXPECT_EQ(moved->sections[1].x, 160 + 1e308 + 28) << "a finite default place is pinned";
+    EXPECT_FALSE(moved->sections[2].x) << "the place at infinity stays a default";
+    EXPECT_EQ(undoSteps(), 1u);
+    model->saveAndWait();
+    EXPECT_FALSE(model->saveFailed());
+    EXPECT_EQ(storedBoards()[0].sections[0].x, 300) << "the move is in the file";
+}

@@ -136,6 +136,32 @@ TEST_F(SectionMovingTest, TheCornerSizesDownToTheSmallestAndKeepsTheTopLeft) {
     EXPECT_EQ(frame(52), b);
 }
 
+// A section dragged left of 0 brings the whole board back onto the canvas in
+// the same gesture: it stays under the pointer, the other section keeps its
+// place beside it, and one Undo puts the row back.
+TEST_F(SectionMovingTest, ASectionDraggedLeftOfZeroShiftsTheBoardWithoutAJump) {
+    const Rect a = frame(51), b = frame(52);
+    const Point from = strip(51);
+    model->setZoom(1);
+    model->setCamera({from.x - 250, from.y});
+    settle();
+    const QPointF released = canvas->viewportPoint({from.x - a.minX() - 20, from.y});
+    drag(from, -a.minX() - 20, 0, 1);
+
+    EXPECT_EQ(frame(51).minX(), 0);
+    EXPECT_EQ(frame(51).minY(), a.minY());
+    EXPECT_EQ(frame(52), b.offset(20, 0));
+    EXPECT_EQ(model->camera(), (Point{from.x - 250 + 20, from.y}));
+    const QPointF shown = canvas->viewportPoint({frame(51).minX() + 40, frame(51).minY() + 10});
+    EXPECT_NEAR(shown.x(), released.x(), 0.5);
+    EXPECT_NEAR(shown.y(), released.y(), 0.5);
+
+    model->undo();
+    EXPECT_EQ(frame(51), a);
+    EXPECT_EQ(frame(52), b);
+    EXPECT_FALSE(model->canUndo());
+}
+
 TEST(SectionBody, EachKindShowsItsWordsEditableAndReadOnly) {
     const auto section = [](SectionKind kind, std::vector<MediaItem> items = {}, TextMap text = {}) {
         return BoardSection(id(90), kind, QStringLiteral("Title"), std::move(items), std::move(text));
