@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <fcntl.h>
 
@@ -45,6 +46,24 @@ QString stringValue(const QString& value) {
     return out;
 }
 
+// The keys of the entry's "[Desktop Entry]" group, as the desktop reads them:
+// comments and other groups left out, spaces around "=" dropped.
+QHash<QString, QString> mainGroup(const QString& text) {
+    QHash<QString, QString> keys;
+    bool inMain = false;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[')) {
+            inMain = line == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inMain && equals > 0) keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
 }  // namespace
 
 QString folder() {
@@ -71,7 +90,12 @@ bool isOn(const QString& program) {
     const SafeFiles::Opened f = SafeFiles::openForReading(AT_FDCWD, QFile::encodeName(filePath()).constData());
     QByteArray bytes;
     if (f.error != 0 || SafeFiles::readAll(f.fd.get(), bytes) != 0) return false;
-    return QString::fromUtf8(bytes) == entry(program);
+    // Written again by the desktop's settings (keys moved or added), it is on
+    // while it starts this program and is neither hidden nor switched off.
+    const QHash<QString, QString> keys = mainGroup(QString::fromUtf8(bytes));
+    return keys.value(QStringLiteral("Exec")) == execValue(program) &&
+           keys.value(QStringLiteral("Hidden")) != QStringLiteral("true") &&
+           keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != QStringLiteral("false");
 }
 
 bool set(bool on, const QString& program) {

@@ -16,7 +16,7 @@ QString execValue(const QString& program);
 // The whole entry for `program`.
 QString entry(const QString& program);
 
-// The entry is there and starts this program.
+// The entry is there, starts this program, and is neither hidden nor switched off.
 bool isOn(const QString& program);
 // Writes or removes the entry when that changes something; false when it could not.
 bool set(bool on, const QString& program);

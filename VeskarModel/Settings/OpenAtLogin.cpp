@@ -45,6 +45,8 @@ Tasks::Task OpenAtLogin::switchOn() {
             if (set) set(true);
         });
     host_.trackJob([written] { return written; });
+    // Read again behind it on the same queue: an answer read before stands no longer.
+    readOpensAtLogin();
     return written;
 }
 

@@ -25,7 +25,8 @@ public:
     // Ends once the choice is kept and the hook called.
     Tasks::Task applyOpenAtLoginOnce(const QString& identity);
     // Switches it on through the shell's hook, on the queue of setting writes
-    // after the writes asked for before; ends once the hook returned.
+    // after the writes asked for before, then reads the answer again behind
+    // it; ends once the hook returned.
     Tasks::Task switchOn();
     // What the settings page offers as the program's choice.
     bool openAtLoginChoice() const { return true; }

@@ -646,6 +646,44 @@ TEST_F(Hooks, AutostartEntryQuotesAnAwkwardPath) {
     }
 }
 
+// The entry counts as on while it starts this program and is neither hidden
+// nor switched off, also once a desktop's settings for programs started at
+// login have written it again in their own way.
+TEST_F(Hooks, AutostartEntryIsReadAsTheDesktopReadsIt) {
+    EnvironmentValue config("XDG_CONFIG_HOME", space.path() + "/config");
+    const QString program = "/opt/My Apps/veskar";
+    const QString exec = "Exec=" + Autostart::execValue(program) + "\n";
+    const struct {
+        const char* what;
+        QString entry;
+        bool on;
+    } cases[] = {
+        {"as written", Autostart::entry(program), true},
+        {"written again by the desktop",
+         "# edited\n[Desktop Entry]\nName=Veskar\nType=Application\nHidden=false\n" + exec +
+             "X-GNOME-Autostart-enabled=true\nComment=\n",
+         true},
+        {"switched off", "[Desktop Entry]\nType=Application\n" + exec + "X-GNOME-Autostart-enabled=false\n", false},
+        {"hidden", "[Desktop Entry]\nType=Application\n" + exec + "Hidden=true\n", false},
+        {"another program", Autostart::entry("/usr/bin/other"), false},
+        {"in another group", "[Desktop Entry]\nType=Application\n[Desktop Action x]\n" + exec, false},
+    };
+    ASSERT_TRUE(QDir().mkpath(Autostart::folder()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(Autostart::filePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.entry.toUtf8()), c.entry.toUtf8().size());
+        f.close();
+        EXPECT_EQ(Autostart::isOn(program), c.on);
+        // Switching on leaves an entry that is on as it is, and writes one that is not.
+        ASSERT_TRUE(Autostart::set(true, program));
+        EXPECT_TRUE(Autostart::isOn(program));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), c.on ? c.entry : Autostart::entry(program));
+    }
+}
+
 // Open at login reaches the autostart entry, except in the fake scope, where it
 // stays off and writes nothing.
 TEST_F(Hooks, OpenAtLoginIsOffInTheFakeScope) {

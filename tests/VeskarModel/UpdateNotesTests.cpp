@@ -3,6 +3,7 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Status/AutoUpdate.h"
+#include "VeskarModel/Setup/IntroFlow.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -240,6 +241,23 @@ TEST_F(UpdateNotesAndLogin, OpenAtLoginWaitsOnlyOutsideTheFakeScopeAfterTheIntro
         setSetting("intro.done", std::nullopt);
         release();
     }
+}
+
+// Read before the intro ended (the settings window open meanwhile, or shown
+// again by "Show the welcome again"), the answer is read again once the
+// intro's end switched the program on: no warning is left standing.
+TEST_F(UpdateNotesAndLogin, TheIntrosEndReadsOpenAtLoginAgain) {
+    EnvironmentValue drives("VeskarDriveScope", QString("all"));
+    AppModel& m = startWithShell("7.0");
+    ASSERT_TRUE(finished(m.openAtLogin().readOpensAtLogin()));
+    ASSERT_EQ(m.openAtLogin().opensAtLogin(), false);
+    m.sortSettings().setHome(homeWithDownloads());
+    m.introFlow().startIntro(false);
+    m.introFlow().introNotNow();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(shell->openAtLoginSet, std::vector<bool>{true});
+    EXPECT_TRUE(runUntil([&] { return m.openAtLogin().opensAtLogin() == true; }));
+    EXPECT_FALSE(m.openAtLogin().openAtLoginWaiting());
 }
 
 // Every field of the moment comes from the model's real state.
