@@ -171,6 +171,8 @@ BoardShots::Task BoardShots::setShotFrameEdits(const std::optional<PictureEdits>
     const std::optional<MediaItem> picture = job.newFrame ? job.newFrame : currentFrame(host_, *job.shot, job.boardID);
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (!picture || !storage) return Tasks::done();
+    // A frame that replaced the one the box was drawn on keeps no crop of it.
+    if (!job.newFrame && picture->id != job.picture) return Tasks::done();
     std::optional<PictureEdits> kept = edits;
     if (kept && kept->isNone()) kept.reset();
     const MediaItem item = *picture;

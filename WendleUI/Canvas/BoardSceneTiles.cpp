@@ -57,7 +57,8 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
     const bool readOnly = this->readOnly();
     tiles_.clear();
     for (SectionItem* section : std::as_const(sections_)) {
-        QHash<QUuid, PictureTile*> old;
+        // A section may hold one picture twice: every tile is kept here, reused or deleted.
+        QMultiHash<QUuid, PictureTile*> old;
         for (QGraphicsItem* child : section->childItems())
             if (auto* tile = dynamic_cast<PictureTile*>(child)) old.insert(tile->item().id, tile);
         const BoardSection& shown = section->section();

@@ -230,3 +230,20 @@ TEST_F(ShotListTest, AFrameIsCroppedAsAStepOfItsOwn) {
     ASSERT_TRUE(shot(9)->frame->edits);
     EXPECT_NEAR(shot(9)->frame->aspect, 0.75, 1e-9);
 }
+
+// The crop sheet was opened on one frame; a photo that lands on the shot while
+// it is open is not the picture the box was drawn on, and keeps no crop of it.
+TEST_F(ShotListTest, ACropMadeOnAReplacedFrameLeavesTheNewFrameAlone) {
+    BoardShots& shots = model->shots();
+    shots.reframeShot(id(909), 0.8, id(1));
+    ASSERT_TRUE(model->pictures().cropJob());
+    const CropJob job = *model->pictures().cropJob();
+    finish(shots.setShotFrame(id(909), photoFile("later.jpg", 300, 200), id(1)));
+    const MediaItem landed = *shot(9)->frame;
+    ASSERT_NE(landed.id, job.picture);
+    const std::size_t before = steps();
+
+    finish(model->pictures().setShotFrameEdits(PictureEdits(1, true, std::vector<double>{0.25, 0, 0.5, 1}), job));
+    EXPECT_EQ(*shot(9)->frame, landed);
+    EXPECT_EQ(steps(), before) << "nothing to undo";
+}

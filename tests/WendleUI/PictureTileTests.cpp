@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/DropReader.h"
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
 #include "WendleUI/Canvas/TileWords.h"
 #include "WendleUI/HomeView/Covers.h"
@@ -259,6 +260,28 @@ TEST_F(PictureTileTest, CaptionsAreTrimmedOrRemovedOneUndoEach) {
     model->undo();
     EXPECT_FALSE(shown().sections[0].items[0].caption);
     EXPECT_FALSE(model->canUndo());
+}
+
+// A section holding one picture twice (an older board may) shows two tiles, no
+// more however often it is drawn again, and none once the copy is gone.
+TEST_F(PictureTileTest, APictureHeldTwiceIsTwoTilesAndNoStaleOnes) {
+    const auto tilesOf = [&] {
+        std::vector<PictureTile*> out;
+        for (QGraphicsItem* child : canvas->boardScene().sectionItem(id(51))->childItems())
+            if (auto* t = dynamic_cast<PictureTile*>(child)) out.push_back(t);
+        return out;
+    };
+    model->updateQuietly(id(1), [](Board& b) { b.sections[0].items.push_back(b.sections[0].items[0]); });
+    settle();
+    for (int caption = 0; caption < 3; ++caption) {
+        setPicture(62, [&](MediaItem& m) { m.caption = QString::number(caption); });
+        EXPECT_EQ(tilesOf().size(), 4u) << "drawn again " << caption + 1 << " times";
+    }
+    model->updateQuietly(id(1), [](Board& b) { b.sections[0].items.pop_back(); });
+    settle();
+    const std::vector<PictureTile*> left = tilesOf();
+    ASSERT_EQ(left.size(), 3u);
+    for (PictureTile* t : left) EXPECT_EQ(t, tile(t->item().id == id(61) ? 61 : t->item().id == id(62) ? 62 : 63));
 }
 
 TEST_F(PictureTileTest, APictureDraggedOutOntoTheBoardBecomesACard) {
