@@ -150,6 +150,21 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
     std::set<QUuid> group = own;
     std::set<QUuid> inSnapshot;
     const std::set<QUuid> hangs = hungAgain(snapshot, own, presentById, links.parents);
+    // A board gone since the step that hung, then, below a board let go since
+    // (up through boards gone too) went with that board's own work or on
+    // Home, whose steps bring it back: it stays gone, never hidden below a
+    // board that comes back as it is now.
+    const auto thenById = byId(snapshot);
+    const auto goneBelowLetGo = [&](const Board& b) {
+        std::set<QUuid> seen{b.id};
+        for (const Board* at = &b; at->parent && seen.insert(*at->parent).second;) {
+            if (presentById.contains(*at->parent)) return !own.count(*at->parent);
+            const auto up = thenById.constFind(*at->parent);
+            if (up == thenById.constEnd()) return false;
+            at = up->get();
+        }
+        return false;
+    };
 
     Boards restored;
     restored.reserve(snapshot.size());
@@ -164,6 +179,8 @@ Boards restoreProject(const Boards& snapshot, const QUuid& project, const Boards
         if (now && !own.count(b->id)) {
             if (!hangs.count(b->id)) continue;
             restored.push_back(withParent(now, b->parent));
+        } else if (!now && goneBelowLetGo(*b)) {
+            continue;
         } else {
             restored.push_back(keepingLinks(b, now.get()));
         }

@@ -479,6 +479,44 @@ TEST_F(SubBoardTest, ALetGoBoardHangsAgainOnlyWhereItsParentOpensIt) {
             }
 }
 
+// Board 1 opens 3 (card 601), 3 opens 4 (card 602). Deleting 601 lets 3 go
+// with 4 below it; deleting 602 on 3 lets 4 go, and 4 is deleted on Home.
+// Undo of 601's deletion hangs 3 below 1 again as it is now, 602 still in
+// its trash: 4 stays deleted, never back below a board that does not show
+// it, and the Undo on Home of its deletion brings it back once, on Home.
+TEST_F(SubBoardTest, ABoardDeletedAfterItsParentWasLetGoStaysDeletedOnItsProjectsUndo) {
+    Board one = board(1);
+    one.free = {boardCard(1, "Recce", id(3))};
+    Board three = board(3, 1);
+    three.free = {boardCard(2, "Props", id(4))};
+    storeBoards({one, three, board(4, 3)});
+    makeModel();
+    model->setScreen(Screen::board(id(1)));
+    model->setSelection(id(601));
+    model->picking().deleteSelection(id(1));
+    model->setScreen(Screen::board(id(3)));
+    model->setSelection(id(602));
+    model->picking().deleteSelection(id(3));
+    model->setScreen(Screen::home());
+    model->subBoards().deleteBoard(id(4));
+    ASSERT_FALSE(model->boardHandle(id(4)));
+
+    model->setScreen(Screen::board(id(1)));
+    model->undo();
+    ASSERT_TRUE(model->boardHandle(id(3)));
+    EXPECT_EQ(model->boardHandle(id(3))->parent, id(1));
+    EXPECT_FALSE(model->boardHandle(id(4)));
+    model->saveAndWait();
+    everyBoardReachable(storedBoards(), model->projects());
+
+    model->setScreen(Screen::home());
+    model->undo();
+    ASSERT_TRUE(model->boardHandle(id(4)));
+    EXPECT_FALSE(model->boardHandle(id(4))->parent);
+    model->saveAndWait();
+    everyBoardReachable(storedBoards(), model->projects());
+}
+
 // Two boards of a damaged file sharing an id would open as one, and deleting
 // either would take both: the later one takes an id of its own, with the
 // boards its cards open below it, and stands on Home beside the first, saved
