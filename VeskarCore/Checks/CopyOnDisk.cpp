@@ -6,14 +6,28 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
 
+#include <cmath>
 #include <exception>
 
 namespace CopyOnDisk {
 
+namespace {
+
+// Born at another instant than the record says: another file put in its
+// place, whatever its size and times. Dates come back from the catalog as
+// floating-point seconds, whose last bit a round trip may move.
+bool bornElsewhen(const FileRecord& copy, int64_t birthNs) {
+    return copy.born && birthNs != 0 &&
+           std::fabs(copy.born->secondsSince(Date::fromUnix(static_cast<double>(birthNs) / 1e9))) >= 1e-6;
+}
+
+}  // namespace
+
 bool asCatalogued(const QString& mount, const FileRecord& copy) {
     const auto info = ReadOnlyFile::info(mount + u'/' + copy.path);
     return info && info->kind == ReadOnlyFile::Info::Kind::file && info->size == copy.size &&
-           info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || !info->ctimeNs || *copy.ctimeNs == info->ctimeNs);
+           info->mtimeNs == copy.mtimeNs && (!copy.ctimeNs || !info->ctimeNs || *copy.ctimeNs == info->ctimeNs) &&
+           !bornElsewhen(copy, info->birthNs);
 }
 
 bool holds(const QString& mount, const QString& path, int64_t size, const QString& fingerprint,

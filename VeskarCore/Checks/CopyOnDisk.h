@@ -12,7 +12,9 @@ namespace CopyOnDisk {
 // A regular file at mount + "/" + path of the record's size and modification
 // time, and of its change time when the record holds one: bytes changed in
 // place with the times put back move the change time, and such a copy is no
-// longer the one fingerprinted.
+// longer the one fingerprinted. Of its birth time too, when the record and the
+// file system both hold one: another file put in its place keeping the size
+// and times is born later, where no change time tells it (exFAT, older rows).
 bool asCatalogued(const QString& mount, const FileRecord& copy);
 
 // A regular file at mount + "/" + path of that size whose bytes, read now,

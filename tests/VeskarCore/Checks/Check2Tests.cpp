@@ -185,6 +185,34 @@ TEST(BackupCheck, ACopyChangedInPlaceOnAPluggedInBackupDoesNotCount) {
     EXPECT_EQ(find(r, shoot1)->notBackedUp, QStringList{shoot1 + "/Footage/c.mov"});
 }
 
+// A backup copy replaced by another file of the same size and times, its row
+// holding no change time (a catalog from before change times were kept; a
+// drive whose file system keeps none): only its birth time shows it is not the
+// file fingerprinted, and while its drive is plugged in it is no copy, neither
+// for the backup check nor for a card's files.
+TEST(BackupCheck, ACopyReplacedKeepingItsSizeAndTimesDoesNotCount) {
+    BackupBench s(1);
+    NEED_BENCH(s);
+    const QString w = s.work->mountPoint(), a = s.a->mountPoint();
+    const QString clip = shoot1 + "/Footage/c.mov";
+    put(w, clip, bytes("c", 3000));
+    put(a, clip, bytes("c", 3000));
+    const QString workUUID = s.scan(*s.work, DriveRole::working, true);
+    const QString aUUID = s.scan(*s.a, DriveRole::backup, true);
+    FileRecord row = *s.catalog->file(aUUID, clip);
+    ASSERT_TRUE(row.born);
+    row.ctimeNs.reset();
+    s.catalog->upsertFile(row);
+    ASSERT_EQ(find(Check2::run(*s.catalog, workUUID), shoot1)->status, Status::green);
+    ASSERT_TRUE(Check2::cardOnBackup(workUUID, {clip}, *s.catalog, {aUUID}));
+
+    replaceKeepingTimes(a + "/" + clip);
+    const Check2Result r = Check2::run(*s.catalog, workUUID);
+    EXPECT_EQ(find(r, shoot1)->status, Status::red);
+    EXPECT_EQ(find(r, shoot1)->notBackedUp, QStringList{clip});
+    EXPECT_FALSE(Check2::cardOnBackup(workUUID, {clip}, *s.catalog, {aUUID}));
+}
+
 // Two backup drives of one name, each holding half of a shoot: the shoot is
 // backed up, but on neither drive in full, so no drive name is said to hold it.
 TEST(BackupCheck, TwoBackupDrivesOfOneNameEachHoldingHalfOfAShoot) {
