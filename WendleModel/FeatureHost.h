@@ -48,6 +48,8 @@ public:
     virtual void clearLastRecord() = 0;
     // The board point at the middle of the canvas.
     virtual Point camera() const = 0;
+    // The board area the canvas shows; none before the canvas is laid out.
+    virtual std::optional<Rect> inSight() const = 0;
     virtual Date now() const = 0;
     virtual const std::shared_ptr<Storage>& storage() const = 0;
     // The studio settings as they are now.

@@ -261,6 +261,7 @@ public:
     void setZoom(double value) override;
     // The board point at the middle of the canvas.
     Point camera() const override;
+    std::optional<Rect> inSight() const override;
     void setCamera(Point value) override;
     // The window shows a board.
     bool isOnBoard() const;

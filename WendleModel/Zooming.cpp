@@ -14,6 +14,15 @@ void WendleModel::setZoom(double value) { viewport().setZoom(value); }
 Point WendleModel::camera() const { return viewport().camera(); }
 void WendleModel::setCamera(Point value) { viewport().setCamera(value); }
 
+std::optional<Rect> WendleModel::inSight() const {
+    const QSizeF screen = viewport().pictures().screen();
+    const double zoom = viewport().zoom();
+    if (screen.isEmpty() || !(zoom > 0)) return std::nullopt;
+    const Point middle = camera();
+    const double w = screen.width() / zoom, h = screen.height() / zoom;
+    return Rect(middle.x - w / 2, middle.y - h / 2, w, h);
+}
+
 bool WendleModel::isOnBoard() const { return screen().kind == Screen::Kind::board; }
 
 }  // namespace wendle

@@ -61,12 +61,16 @@ void giveKindContent(Board& board, FreeCard& card, const std::optional<QString>&
 }  // namespace
 
 void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<MediaItem> media, const QUuid& id,
-          Point camera, const std::optional<QString>& lastFill) {
+          Point camera, const std::optional<QString>& lastFill, const std::optional<Rect>& inSight) {
     const auto topLevel = std::count_if(board.free.begin(), board.free.end(), [](const FreeCard& c) { return !c.parent; });
     const double offset = defaultWidth(kind) / 2;
-    // Without a point, the cascade's place moved down past what would lie under the new card.
-    const Point p = at ? Point{at->x - offset, at->y - 30}
-                       : clearSpot(board, FreeLayout::spot(camera, topLevel, kind), defaultWidth(kind), estimatedHeight(kind));
+    // Without a point, the cascade's place moved down past what would lie
+    // under the new card, as long as the card is still in sight there.
+    Point p = at ? Point{at->x - offset, at->y - 30} : FreeLayout::spot(camera, topLevel, kind);
+    if (!at) {
+        const Point clear = clearSpot(board, p, defaultWidth(kind), estimatedHeight(kind));
+        if (!inSight || clear.y + estimatedHeight(kind) <= inSight->maxY()) p = clear;
+    }
     FreeCard card(id, kind, std::max(p.x, 20.0), std::max(p.y, 20.0));
     card.media = std::move(media);
     giveKindContent(board, card, lastFill);

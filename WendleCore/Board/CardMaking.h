@@ -22,12 +22,14 @@ QString newBoardTitle();
 // Appends a new card of the kind: centred on `at` (30 points above it), or
 // without a point near `camera`, cascading 26 points for every top-level card
 // already there and starting over every six, then moved down to the clear spot
-// below (clearSpot); never left of or above 20. A
+// below (clearSpot), unless that would take it below `inSight` (the board area
+// the canvas shows): then it stays at the cascade's place, over what lies
+// there, where the user sees it; never left of or above 20. A
 // note takes `lastFill`; a shot card puts a new shot (with the picture as its
 // frame) at the end of the last scene; an image card with a landscape picture
 // is 300 wide.
 void make(Board& board, FreeKind kind, std::optional<Point> at, std::optional<MediaItem> media, const QUuid& id,
-          Point camera, const std::optional<QString>& lastFill);
+          Point camera, const std::optional<QString>& lastFill, const std::optional<Rect>& inSight = std::nullopt);
 
 // Puts the card into the column (keeping its place and stacking), or, with no
 // column, its own id, an id that names no top-level column card of the board,

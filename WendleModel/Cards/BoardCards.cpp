@@ -23,7 +23,8 @@ QUuid BoardCards::addCard(FreeKind kind, std::optional<Point> at, const QUuid& b
     const QUuid id = QUuid::createUuid();
     const Point camera = host_.camera();
     host_.clearLastRecord();
-    host_.update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, colours_.lastFill()); });
+    const std::optional<Rect> inSight = host_.inSight();
+    host_.update(board, [&](Board& b) { CardMaking::make(b, kind, at, media, id, camera, colours_.lastFill(), inSight); });
     // A board that takes no change (away on the other computer) has no card to pick.
     if (!holdsCard(board, id)) return QUuid();
     host_.setSelection(id);

@@ -366,3 +366,33 @@ TEST_F(AddBarTest, ThePresetsPanelKeepsOnItsScreen) {
 }
 
 }  // namespace
+
+// A card added with a click lands where the user can see it: on a board whose
+// middle a large section fills, each new note is inside the canvas as shown.
+TEST_F(AddBarTest, ClickedCardsLandInSightOverALargeSection) {
+    BoardSection moodboard(id(51), SectionKind::moodboard, QStringLiteral("Moodboard"));
+    moodboard.x = 100;
+    moodboard.y = 100;
+    moodboard.width = 1600;
+    moodboard.height = 1400;
+    open({moodboard});
+    BoardCanvas& canvas = *view->canvas();
+    model->viewport().setZoom(1);
+    model->viewport().setCamera(Point{900, 800});
+    settle();
+    const QRect shownArea = canvas.viewport()->rect();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(bar().tool(QStringLiteral("note")), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(shown().free.size(), std::size_t(i) + 1);
+        const FreeCard& made = shown().free.back();
+        const QPointF topLeft = canvas.viewportPoint(Point{made.x, made.y});
+        const QPointF bottomRight = canvas.viewportPoint(Point{made.x + made.width, made.y + estimatedHeight(made.kind)});
+        EXPECT_TRUE(shownArea.contains(topLeft.toPoint()) && shownArea.contains(bottomRight.toPoint()))
+            << topLeft.y() << " to " << bottomRight.y() << " in a canvas " << shownArea.height() << " tall";
+        model->setEditing(std::nullopt);
+        model->setSelection(std::nullopt);
+        settle();
+    }
+}

@@ -25,6 +25,7 @@ TEST(CardMaking, ACardWithoutAPointMovesDownPastWhatIsInItsWay) {
         const char* what;
         std::vector<FreeCard> cards;
         Point expected;
+        std::optional<Rect> inSight = std::nullopt;
     };
     const double noteTall = estimatedHeight(FreeKind::note);
     const std::vector<Case> cases{
@@ -36,13 +37,21 @@ TEST(CardMaking, ACardWithoutAPointMovesDownPastWhatIsInItsWay) {
         {"a card inside a column is not in the way",
          {placed(FreeKind::column, 2000, 2000), placed(FreeKind::note, cascade.x, cascade.y, QUuid::createUuid())},
          FreeLayout::spot(camera, 1, FreeKind::note)},
+        {"clear ground below, still in sight",
+         {placed(FreeKind::note, cascade.x, cascade.y)},
+         {cascade.x, cascade.y + noteTall + 24},
+         Rect(0, 0, 1000, cascade.y + 2 * noteTall + 24)},
+        {"clear ground only out of sight: the cascade's place, where the user sees it",
+         {placed(FreeKind::note, cascade.x, cascade.y)},
+         cascade,
+         Rect(0, 0, 1000, cascade.y + 2 * noteTall + 23)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Board board;
         for (const FreeCard& card : c.cards) board.free.push_back(card);
         const QUuid id = QUuid::createUuid();
-        CardMaking::make(board, FreeKind::note, std::nullopt, std::nullopt, id, camera, std::nullopt);
+        CardMaking::make(board, FreeKind::note, std::nullopt, std::nullopt, id, camera, std::nullopt, c.inSight);
         const FreeCard& made = board.free.back();
         ASSERT_EQ(made.id, id);
         EXPECT_EQ((Point{made.x, made.y}), c.expected);
