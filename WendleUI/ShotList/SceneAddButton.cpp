@@ -7,6 +7,7 @@
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotSymbols.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QPainter>
 
@@ -27,6 +28,7 @@ SceneAddButton::SceneAddButton(ShotListContext& context, Style style, QWidget* p
     }
     connect(this, &QAbstractButton::clicked, this,
             [this] { context_.model.shots().setAddShot(AddShotDraft(context_.board, index_)); });
+    ReturnPress::on(this);
     context.drops.attach(this, [this] { return ShotDropTarget::end(index_); }, true);
     connect(&context.drops, &ShotDropZones::moved, this, [this] { update(); });
 }

@@ -93,6 +93,8 @@ TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
         std::function<bool()> pressed;
     };
     const Case cases[] = {
+        {"Add a shot to Scene 2", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.scenes().at(1)->addButton(); },
+         [&] { return model->shots().addShot() && model->shots().addShot()->scene == 1; }},
         {"Storyboard", [](const wendle::ShotListView& v) { return v.storyboardButton(); }, [&] { return view->storyboard(); }},
         {"Table", [](const wendle::ShotListView& v) { return v.tableButton(); }, [&] { return !view->storyboard(); }},
         {"Add shot", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.addShotButton(); },
