@@ -133,15 +133,18 @@ std::set<QString> Board::videoCopies() const {
     return out;
 }
 
-void Board::setVideoCopy(const QString& original, const QString& copy) {
+void Board::setVideoCopy(const QString& original, const QString& copy, const std::optional<std::set<QString>>& replacing) {
+    const auto takes = [&](const HeroVideo& v) {
+        return v.path == original && (!replacing || !v.copy || replacing->count(*v.copy));
+    };
     const auto set = [&](HeroVideo& v) {
-        if (v.path == original) v.copy = copy;
+        if (takes(v)) v.copy = copy;
     };
     if (hero) set(*hero);
     if (heroList)
         for (HeroVideo& v : *heroList) set(v);
     for (std::size_t i = 0; i < free.size(); ++i)
-        if (const FreeCard& c = std::as_const(free)[i]; c.video && c.video->path == original) set(*free[i].video);
+        if (const FreeCard& c = std::as_const(free)[i]; c.video && takes(*c.video)) set(*free[i].video);
     if (trash)
         for (TrashItem& t : *trash)
             if (t.card && t.card->video) set(*t.card->video);

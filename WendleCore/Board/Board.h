@@ -95,8 +95,10 @@ struct Board {
     // The stacking order for a new item: one above the number of free cards,
     // every free card's z and every placed box's z.
     double nextZ() const;
-    // Every video with this path, also in the trash, gets the copy.
-    void setVideoCopy(const QString& original, const QString& copy);
+    // Every video with this path, also in the trash, gets the copy; with
+    // `replacing` given, only one without a copy or with one of those.
+    void setVideoCopy(const QString& original, const QString& copy,
+                      const std::optional<std::set<QString>>& replacing = std::nullopt);
 
     // The hero or cover section; a "Hero video" section is put first when none.
     std::size_t heroSectionIndex();

@@ -50,10 +50,12 @@ void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
     // Taken first: each update replaces the model's list of boards. A board
     // whose video was undone while it was copied holds it in a kept step
     // alone, which takes the copy so that Redo brings the video back with it.
+    // A video whose copy counts keeps it: cameras name the clips of every card
+    // alike, so the file now at the path may be another clip than its copy.
     std::vector<QUuid> boards;
     for (const FeatureHost::BoardHandle& board : host_.boards()) boards.push_back(board->id);
     for (const QUuid& board : boards)
-        host_.updateQuietlyOrKept(board, [&](Board& b) { b.setVideoCopy(ended.path, *ended.copy); });
+        host_.updateQuietlyOrKept(board, [&](Board& b) { b.setVideoCopy(ended.path, *ended.copy, ended.unusable); });
 }
 
 QString BoardVideos::videoFile(const HeroVideo& video) const {

@@ -93,6 +93,7 @@ VideoCopier::Ended VideoCopier::copyOne(Shared& shared, const Wanted& wanted) {
     for (const std::optional<QString>& copy : wanted.copies) {
         if (!copy || !usableCopy(*copy, folder)) {
             allCopied = false;
+            if (copy) ended.unusable.insert(*copy);
             continue;
         }
         const QString namedIn = QFileInfo(QDir::cleanPath(*copy)).absolutePath();

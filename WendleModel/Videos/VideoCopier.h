@@ -48,6 +48,9 @@ public:
         // The folders usable copies were named in that are the videos folder
         // by another path (a linked home): their words, as the copies have them.
         std::set<QString> folderNames;
+        // The copies of videos with the path that did not count: a copy
+        // replaces these, and no copy that counts.
+        std::set<QString> unusable;
     };
     // Said on the copier's thread, once for every wanted path.
     using Landing = std::function<void(const Ended&)>;

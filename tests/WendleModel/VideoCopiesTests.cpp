@@ -169,6 +169,34 @@ TEST_F(VideoCopiesTest, OnlyACopyInsideTheVideosFolderCountsAndTheStoresOwnFiles
     EXPECT_TRUE(QFileInfo(outsideCopy).isFile()) << "the user's file is only read";
 }
 
+// Cameras number their clips afresh on every card, and a card mounts where
+// the last one did: a board's copy of the first card's clip stays its own when
+// another board's video, without a copy, has the same path while the second
+// card is in, and nothing deletes it at quit.
+TEST_F(VideoCopiesTest, ACopyThatCountsStaysWhenAnotherFileTakesItsPath) {
+    const QString take = userFile("MVI_0001.MOV", "first card's clip");
+    store = openStore();
+    const QString own = store->copyVideo(take, std::int64_t(1) << 40);
+    userFile("MVI_0001.MOV", "second card's clip");
+    Board one = board(1), two = board(2);
+    one.setHeroVideos({heroAt(take, own)});
+    two.setHeroVideos({heroAt(take)});
+    open({one, two});
+
+    model->videos().copyVideosIn(std::nullopt);
+    ASSERT_TRUE(copiesEnded());
+    EXPECT_EQ(videosOf(1).at(0).copy, own);
+    const std::optional<QString> made = videosOf(2).at(0).copy;
+    ASSERT_TRUE(made && *made != own);
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(contents(*made), "second card's clip");
+    model->appWillTerminate();
+    EXPECT_EQ(contents(own), "first card's clip");
+}
+
 // A store reached by another path than the one its boards were saved under
 // (the home a link to the same folder): the copy the board names is its own,
 // so it plays that copy, not the user's file (gone here), and nothing is
