@@ -30,6 +30,8 @@ public:
     // the moment lies more frames on from where the decoder starts than a
     // grab decodes.
     std::optional<Grab> grab(double at, double tolerance);
+    // How long one frame is shown, seconds: by the stream's frame rate, else 1/25 s.
+    double frameSeconds() const { return frameTime_; }
     // Called after each frame decoded: a seam for tests that hold the time
     // limit to a point in the decoding.
     void onFrameDecoded(std::function<void()> seen) { frameDecoded_ = std::move(seen); }

@@ -82,7 +82,11 @@ SceneLine::ScenesEnd scenes(const SceneLine::ScenesRequest& request, double time
         Candidate best;
         for (const double fraction : {0.3, 0.5, 0.7}) {
             const auto grab = grabber.grab(lower + (upper - lower) * fraction, 0);
-            if (!grab) continue;
+            // A movie cut short or damaged gives the last frame it could
+            // decode for a moment far from it: a frame more than half a frame
+            // outside the scene is another scene's, not this one's.
+            const double slack = grabber.frameSeconds() / 2;
+            if (!grab || grab->time < lower - slack || grab->time > upper + slack) continue;
             const double sharpness = FrameMath::laplacianSharpness(
                 greyOf(grab->frame, result.turn, request.side, FrameMath::kSharpnessWidth));
             if (best.frame && sharpness <= best.sharpness) continue;

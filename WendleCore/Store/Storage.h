@@ -322,7 +322,8 @@ public:
     // is finished when its ".ok" marker is there. Making one first prunes
     // unfinished copies and hidden leftovers older than an hour. One call per
     // copy at a time: a second call for the same source waits and gets the copy
-    // the first made. Throws the maker's error, the file system's, or Problem.
+    // the first made. A file changed while its copy was made leaves no copy.
+    // Throws the maker's error, the file system's, or Problem.
     // Blocks; run it off the GUI thread.
     QString videoForWeb(const QString& source, double seconds);
     // Called on a call's own thread as it begins to wait for another call

@@ -119,6 +119,8 @@ QString Storage::videoForWeb(const QString& source, double seconds) {
 
     try {
         maker(source, copy, seconds);
+        // Rewritten while it was read: the copy holds some of each state.
+        if (webVideoName(source) != name) throw std::runtime_error("the video changed while its web copy was made");
     } catch (...) {
         ::unlinkat(folder.get(), copyName.constData(), 0);
         throw;

@@ -278,6 +278,42 @@ TEST(SceneProbe, FramesOfATransportStreamAreTakenAtTheirOwnMoments) {
     }
 }
 
+// A movie cut short (a card pulled while the camera wrote it, its header
+// written first): the grabber gives the last frame there is for every moment
+// past the cut. No scene is given a frame from outside its stretch, nor two
+// scenes the same frame.
+TEST(SceneProbe, AMovieCutShortGivesNoSceneAFrameOfAnother) {
+    QTemporaryDir dir;
+    const QString two = twoScenes(dir);
+    ASSERT_FALSE(two.isEmpty());
+    const QString fast = ffmpegMakes(dir, "fast.mp4", {"-i", two, "-c", "copy", "-movflags", "+faststart"});
+    ASSERT_FALSE(fast.isEmpty());
+    QFile whole(fast);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(dir.filePath("cut.mp4"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 3));
+    cut.close();
+
+    std::vector<SceneLine::Found> found;
+    const SceneLine::ScenesEnd end = searched(cut.fileName(), found);
+    ASSERT_TRUE(std::holds_alternative<SceneLine::Scenes>(end));
+    const SceneLine::Scenes& scenes = std::get<SceneLine::Scenes>(end);
+    EXPECT_NEAR(scenes.duration, 6, 0.05) << "the length the header claims";
+    ASSERT_FALSE(found.empty());
+    EXPECT_LT(found.size(), scenes.ranges.size()) << "the scenes past the cut have no frame";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(found[i].scene);
+        const auto [low, high] = scenes.ranges[static_cast<std::size_t>(found[i].scene)];
+        EXPECT_GE(found[i].time, low - 0.021);
+        EXPECT_LE(found[i].time, high + 0.021);
+        if (i > 0) {
+            EXPECT_GT(found[i].time, found[i - 1].time);
+        }
+    }
+}
+
 TEST(SceneLine, LinesBothWaysAndNothingElse) {
     const SceneLine::ScenesRequest search{"/tmp/a take.mov", 40, 960};
     const SceneLine::LoopRequest loop{"/tmp/b.mp4", 3.25, 1.6, 8, 480};

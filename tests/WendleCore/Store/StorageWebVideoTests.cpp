@@ -131,6 +131,31 @@ TEST_F(WebCopyTest, FailedOrUnmarkedCopiesAreNeverReturned) {
     EXPECT_THROW(bare.videoForWeb(source, 90), std::logic_error);
 }
 
+// The source rewritten while its copy is made (an editor exporting over it):
+// the copy holds some of each, so it is not kept, and the next call makes one
+// of the file as it now is.
+TEST_F(WebCopyTest, ACopyOfASourceThatChangedMidWayIsNotKept) {
+    setModified(source, 1700000000.5);
+    store->setWebVideoMaker([this](const QString& from, const QString& to, double) {
+        ++made;
+        write(to, "first half");
+        if (made == 1) {
+            write(from, "rewritten source bytes");
+            setModified(from, 1700000100.0);
+        }
+        write(to, "first half, second half");
+    });
+    const QString before = cache(Storage::webVideoName(source));
+    EXPECT_THROW(store->videoForWeb(source, 90), std::runtime_error);
+    EXPECT_FALSE(exists(before)) << "no copy is left under the name of the file as it was";
+    EXPECT_FALSE(exists(before + QStringLiteral(".ok")));
+
+    const QString copy = store->videoForWeb(source, 90);
+    EXPECT_EQ(copy, cache(Storage::webVideoName(source)));
+    EXPECT_TRUE(exists(copy + QStringLiteral(".ok")));
+    EXPECT_EQ(made, 2);
+}
+
 TEST_F(WebCopyTest, PruningRemovesOnlyOldUnfinishedCopiesAndLeftovers) {
     store->ensureFolder(cache());
     const double twoHours = now() - 7200, tenMinutes = now() - 600;
