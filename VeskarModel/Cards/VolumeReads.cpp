@@ -397,8 +397,13 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             run.refreshAfter = true;
-            // A drive let go meanwhile is watched again only once it stays.
-            const auto stays = [&] { return host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive); };
+            // A drive let go meanwhile is watched again only once it stays;
+            // one given another role meanwhile is no working drive to watch.
+            const auto stays = [&] {
+                const std::optional<DriveRecord> record = list_.drive(drive);
+                return host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive) && record &&
+                       record->role == DriveRole::working;
+            };
             if (run.failed) {
                 // Watched all the same: a change to it is read, and the cards
                 // are checked against it again, however that read ends.

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "HeldStep.h"
 
 #include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
@@ -434,6 +435,48 @@ TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
             ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, *m.roleQuestions().asked())));
             ASSERT_TRUE(finished(m.idle()));
         }
+    }
+}
+
+// A working drive given another role while its read runs is, once the read
+// ends, neither watched nor got to know as a working drive.
+TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    // Set only while no read of the drive runs.
+    const auto walked = std::make_shared<std::function<void(const QString&)>>();
+    beforeStart = [walked](AppModel::Setup& setup) {
+        setup.workingWalked = [walked](const QString& d) {
+            if (*walked) (*walked)(d);
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const struct {
+        const char* name;
+        DriveRole role;
+    } cases[] = {
+        {"made a backup drive", DriveRole::backup},
+        {"set to Ignore", DriveRole::ignore},
+        {"made a card", DriveRole::card},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+        ASSERT_TRUE(finished(m.idle()));
+        const auto hold = HeldStep::atFirst(*walked);
+        pluggedSession(m, id).checkAgain();
+        ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
+        const auto goOn = qScopeGuard([&] { hold->goOn.release(); });
+        const int64_t runs = pluggedSays(m, id, &DriveSession::knowRuns);
+        m.roleKeeping().changeRole(*m.drive(id), c.role);
+        ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->role == c.role; }));
+        hold->goOn.release();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        *walked = nullptr;
+        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
+        EXPECT_EQ(pluggedSays(m, id, &DriveSession::knowRuns), runs);
     }
 }
 
