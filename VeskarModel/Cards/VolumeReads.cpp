@@ -93,7 +93,12 @@ void VolumeReads::read(const Scanning& scan, int64_t number, DriveRole role, boo
     const QString& drive = scan.drive;
     const QString& mountPoint = scan.mountPoint;
     const WorkContext& work = scan.work;
-    if (!there || *there != drive || marks_.isTwin(drive)) {
+    // A read asked for in a role the drive no longer has would write that
+    // role over the one the user gave it since (an unassigned drive's is
+    // none yet): the new role starts the drive's work of its own.
+    const std::optional<DriveRecord> record = list_.drive(drive);
+    const bool roleGone = record && record->role != role && record->role != DriveRole::unassigned;
+    if (!there || *there != drive || marks_.isTwin(drive) || roleGone) {
         scanning_.erase(number);
         host_.setBusy(drive, std::nullopt);
         marks_.takeFresh(drive);

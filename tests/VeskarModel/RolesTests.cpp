@@ -438,8 +438,9 @@ TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
     }
 }
 
-// A working drive given another role while its read runs is, once the read
-// ends, neither watched nor got to know as a working drive.
+// A working drive given another role while its read waits for its turn or
+// walks the drive keeps that role once the read ends, and is neither watched
+// nor got to know as a working drive.
 TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
@@ -453,30 +454,36 @@ TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
     };
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
-    const struct {
-        const char* name;
-        DriveRole role;
-    } cases[] = {
-        {"made a backup drive", DriveRole::backup},
-        {"set to Ignore", DriveRole::ignore},
-        {"made a card", DriveRole::card},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
-        ASSERT_TRUE(finished(m.idle()));
-        const auto hold = HeldStep::atFirst(*walked);
-        pluggedSession(m, id).checkAgain();
-        ASSERT_TRUE(runUntil([&] { return hold->reached.tryAcquire(); }, 30000));
-        const auto goOn = qScopeGuard([&] { hold->goOn.release(); });
-        const int64_t runs = pluggedSays(m, id, &DriveSession::knowRuns);
-        m.roleKeeping().changeRole(*m.drive(id), c.role);
-        ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->role == c.role; }));
-        hold->goOn.release();
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        *walked = nullptr;
-        EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
-        EXPECT_EQ(pluggedSays(m, id, &DriveSession::knowRuns), runs);
+    const DriveRole roles[] = {DriveRole::backup, DriveRole::ignore, DriveRole::card};
+    for (const bool walking : {false, true}) {
+        for (const DriveRole role : roles) {
+            SCOPED_TRACE(std::string(walking ? "walking, " : "waiting its turn, ") +
+                         DriveRoles::text(role).toStdString());
+            m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+            ASSERT_TRUE(finished(m.idle()));
+            HeldJob turn;
+            const auto walk = HeldStep::atFirst(*walked);
+            const auto goOn = qScopeGuard([&] {
+                turn.release();
+                walk->goOn.release();
+            });
+            if (!walking) m.addToChain([&turn] { return turn.future(); });
+            pluggedSession(m, id).checkAgain();
+            if (walking) {
+                ASSERT_TRUE(runUntil([&] { return walk->reached.tryAcquire(); }, 30000));
+            }
+            const int64_t runs = pluggedSays(m, id, &DriveSession::knowRuns);
+            m.roleKeeping().changeRole(*m.drive(id), role);
+            ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->role == role; }));
+            turn.release();
+            walk->goOn.release();
+            ASSERT_TRUE(finished(m.idle(), 30000));
+            *walked = nullptr;
+            ASSERT_TRUE(m.drive(id));
+            EXPECT_EQ(m.drive(id)->role, role) << "the read wrote its role over the new one";
+            EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
+            EXPECT_EQ(pluggedSays(m, id, &DriveSession::knowRuns), runs);
+        }
     }
 }
 
