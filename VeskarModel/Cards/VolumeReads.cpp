@@ -93,7 +93,12 @@ void VolumeReads::read(const Scanning& scan, int64_t number, DriveRole role, boo
     const QString& drive = scan.drive;
     const QString& mountPoint = scan.mountPoint;
     const WorkContext& work = scan.work;
-    if (!there || *there != drive || marks_.isTwin(drive)) {
+    // A read asked for in a role the drive no longer has would write that
+    // role over the one the user gave it since (an unassigned drive's is
+    // none yet): the new role starts the drive's work of its own.
+    const std::optional<DriveRecord> record = list_.drive(drive);
+    const bool roleGone = record && record->role != role && record->role != DriveRole::unassigned;
+    if (!there || *there != drive || marks_.isTwin(drive) || roleGone) {
         scanning_.erase(number);
         host_.setBusy(drive, std::nullopt);
         marks_.takeFresh(drive);
@@ -397,8 +402,13 @@ void VolumeReads::readWorking(const QString& drive, const QString& mountPoint, i
         })
         .now([this, drive, mountPoint](WorkingReadRun& run) {
             run.refreshAfter = true;
-            // A drive let go meanwhile is watched again only once it stays.
-            const auto stays = [&] { return host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive); };
+            // A drive let go meanwhile is watched again only once it stays;
+            // one given another role meanwhile is no working drive to watch.
+            const auto stays = [&] {
+                const std::optional<DriveRecord> record = list_.drive(drive);
+                return host_.mountOf(drive) == mountPoint && !host_.lettingGo(drive) && record &&
+                       record->role == DriveRole::working;
+            };
             if (run.failed) {
                 // Watched all the same: a change to it is read, and the cards
                 // are checked against it again, however that read ends.

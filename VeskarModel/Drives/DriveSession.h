@@ -148,7 +148,7 @@ public:
     void readDone() { readOwed_ = false; }
 
     // ---- Its work (DriveSessionWatch.cpp, DriveSessionKnow.cpp, DriveSessionBackup.cpp) ----
-    // Watches its files (one watcher at most), once its folders have been
+    // Watches its files (one watcher at most, at that mount point), once its folders have been
     // walked off the GUI thread; the watcher's reports reach filesChanged on the GUI thread.
     void watch(const QString& mountPoint);
     bool watched() const { return watcher_ != nullptr; }
@@ -293,6 +293,7 @@ private:
     std::shared_ptr<DriveWatcher> watcher_;
     std::optional<Task> watchStart_;  // its folders are being walked off the GUI thread
     int64_t watchStarts_ = 0;     // numbers the starts: one stopped meanwhile lands on nothing
+    QString watchedAt_;           // the mount point watched, or being started on
     std::optional<Date> lastWatchScan_;
     bool watchDeferred_ = false;  // a change came while a card settled
     bool watchPending_ = false;   // a re-read after a change is on its way

@@ -20,7 +20,14 @@
 void DriveSession::watch(const QString& mountPoint) {
     // With checks off no drive is watched: a read asked for before they went
     // off may end after, and coming on again reads and watches the drive anew.
-    if (watcher_ || watchStart_ || services_.asleep()) return;
+    if (services_.asleep()) return;
+    // One watcher, where the drive is mounted now: a drive back at another
+    // mount point before the model saw it go is no longer watched at the old one.
+    if (watcher_ || watchStart_) {
+        if (watchedAt_ == mountPoint) return;
+        stopWatching();
+    }
+    watchedAt_ = mountPoint;
     // Starting walks every folder of the drive: that runs off the GUI thread,
     // and the watcher is taken only while the drive is still mounted there,
     // nobody stopped watching meanwhile and checks are on.

@@ -1,5 +1,6 @@
 // A drive's session owns its background jobs: destroying it mid-job stops the
 // job's work and waits for it, and no step of the job lands afterwards.
+#include "CardFixture.h"
 #include "Harness.h"
 #include "NoDriveServices.h"
 
@@ -188,6 +189,40 @@ TEST_F(DriveWatching, TheFoldersAreWalkedOffTheGuiThread) {
         EXPECT_EQ(session.watched(), c.watched);
     }
     session.setMount(work.mountPoint());
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
+// A watched working drive that went and came back at another mount point
+// before the model looked (one look at the mount table saw both) is watched
+// where it is now: each file written there later is read into the catalog.
+// Kept on its old mount point, the watcher would tell of the unmount once
+// and of nothing after it.
+TEST_F(DriveWatching, ADriveBackAtAnotherMountPointIsWatchedThere) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WATCH");
+    REQUIRE_VOLUME(work);
+    {
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
+    }
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 0; };
+    AppModel& m = start();
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    const QString was = work.mountPoint();
+    ASSERT_TRUE(work.volume->remount(space.volumeRoot() + "/FAKE-WATCH 1"));
+    const QString now = work.mountPoint();
+    emit events().unmounted(was);
+    emit events().mounted(now);
+    ASSERT_TRUE(runUntil([&] { return mountedAt(m, work.uuid) && *mountedAt(m, work.uuid) == now; }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    for (const QString& name : {QStringLiteral("CLIP1.MOV"), QStringLiteral("CLIP2.MOV")}) {
+        SCOPED_TRACE(name.toStdString());
+        write(now + "/Footage/" + name, bytes(5000, 7));
+        EXPECT_TRUE(runUntil([&] { return m.catalog().file(work.uuid, "Footage/" + name).has_value(); }, 30000))
+            << "the change on the drive where it is now was never read";
+    }
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
 

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "HeldStep.h"
 
 #include "VeskarModel/Drives/CardReason.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
@@ -433,6 +434,55 @@ TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
             ASSERT_TRUE(m.roleQuestions().asked()) << "met again as new";
             ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, *m.roleQuestions().asked())));
             ASSERT_TRUE(finished(m.idle()));
+        }
+    }
+}
+
+// A working drive given another role while its read waits for its turn or
+// walks the drive keeps that role once the read ends, and is neither watched
+// nor got to know as a working drive.
+TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    // Set only while no read of the drive runs.
+    const auto walked = std::make_shared<std::function<void(const QString&)>>();
+    beforeStart = [walked](AppModel::Setup& setup) {
+        setup.workingWalked = [walked](const QString& d) {
+            if (*walked) (*walked)(d);
+        };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    const DriveRole roles[] = {DriveRole::backup, DriveRole::ignore, DriveRole::card};
+    for (const bool walking : {false, true}) {
+        for (const DriveRole role : roles) {
+            SCOPED_TRACE(std::string(walking ? "walking, " : "waiting its turn, ") +
+                         DriveRoles::text(role).toStdString());
+            m.roleKeeping().setRole(*m.drive(id), DriveRole::working);
+            ASSERT_TRUE(finished(m.idle()));
+            HeldJob turn;
+            const auto walk = HeldStep::atFirst(*walked);
+            const auto goOn = qScopeGuard([&] {
+                turn.release();
+                walk->goOn.release();
+            });
+            if (!walking) m.addToChain([&turn] { return turn.future(); });
+            pluggedSession(m, id).checkAgain();
+            if (walking) {
+                ASSERT_TRUE(runUntil([&] { return walk->reached.tryAcquire(); }, 30000));
+            }
+            const int64_t runs = pluggedSays(m, id, &DriveSession::knowRuns);
+            m.roleKeeping().changeRole(*m.drive(id), role);
+            ASSERT_TRUE(runUntil([&] { return m.drive(id) && m.drive(id)->role == role; }));
+            turn.release();
+            walk->goOn.release();
+            ASSERT_TRUE(finished(m.idle(), 30000));
+            *walked = nullptr;
+            ASSERT_TRUE(m.drive(id));
+            EXPECT_EQ(m.drive(id)->role, role) << "the read wrote its role over the new one";
+            EXPECT_FALSE(pluggedSays(m, id, &DriveSession::watched));
+            EXPECT_EQ(pluggedSays(m, id, &DriveSession::knowRuns), runs);
         }
     }
 }
