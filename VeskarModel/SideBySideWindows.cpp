@@ -134,8 +134,13 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
                 CardSession* session = cards_.session(asked.card);
                 if (!session) return;
                 // So may the drive: the answer was not looked for on it, and
-                // the question starts again, which says to plug it in.
-                if (host_.mountOf(asked.working.uuid) != asked.mountPoint) {
+                // the question starts again, which says to plug it in. A card
+                // that goes to another drive now is asked about that one: the
+                // folder was picked on the drive asked about, and is kept for
+                // no other.
+                const std::optional<DriveRecord> target = host_.target(asked.card);
+                if (host_.mountOf(asked.working.uuid) != asked.mountPoint || !target ||
+                    target->uuid != asked.working.uuid) {
                     session->chooseFolder(asked.inPopover);
                     return;
                 }

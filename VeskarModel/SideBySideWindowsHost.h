@@ -38,6 +38,8 @@ public:
     virtual std::optional<QString> mountOf(const QString& id) const = 0;
     // The working drive cards are copied to when none is picked for them.
     virtual std::optional<DriveRecord> workingDrive() const = 0;
+    // The working drive the card is copied to now (CopyTargets::target).
+    virtual std::optional<DriveRecord> target(const std::optional<QString>& card) const = 0;
     // A drive's folder layout as last read or saved; none before a read landed.
     virtual std::optional<FolderTemplate> driveLayout(const QString& drive) const = 0;
     // Reads the drives' layouts off the GUI thread; `then` runs once they landed.

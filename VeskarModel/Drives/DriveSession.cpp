@@ -160,7 +160,9 @@ void DriveSession::checkAgain() {
                 services_.readInChain(t->uuid, *at, DriveRole::working);
         }
     }
-    services_.readInChain(id_, *mount_, role == DriveRole::working ? DriveRole::working : DriveRole::card);
+    // Under the drive's own role: a drive the user ignores (or has not said
+    // what it is) is never checked as a card.
+    services_.readInChain(id_, *mount_, role);
 }
 
 // ---- Ejecting it ----

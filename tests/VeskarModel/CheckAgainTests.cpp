@@ -59,6 +59,31 @@ TEST_F(CheckAgain, WhatIsReadAgainAndInWhichOrder) {
     }
 }
 
+// A real drive the user ignores, holding a clip: "Check again" reads it under
+// its own role, so it is never checked as a card (no card page, no verdict
+// and no copy for a drive the user said to leave alone).
+TEST_F(CheckAgain, AnIgnoredDriveIsNeverCheckedAsACard) {
+    MountedVolume ignored(space.volumeRoot(), "FAKE-IGNORED");
+    REQUIRE_VOLUME(ignored);
+    QFile clip(ignored.mountPoint() + "/A001.MOV");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly) && clip.write("clip") == 4);
+    clip.close();
+    DriveRecord drive;
+    {
+        Catalog c(space.catalogPath());
+        drive = catalogueVolume(c, ignored.mountPoint(), DriveRole::ignore);
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    DriveSession* plugged = m.plugged(drive.uuid);
+    ASSERT_TRUE(plugged);
+    plugged->checkAgain();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.cards().session(drive.uuid));
+    EXPECT_FALSE(m.cards().values(&CardSession::check1).contains(drive.uuid));
+    EXPECT_FALSE(StandInDrives::busyLines(m).contains(drive.uuid));
+}
+
 // The card the popover is about, first match wins.
 TEST_F(CheckAgain, PopoverCard) {
     const struct {

@@ -410,3 +410,40 @@ TEST_F(WhereFilesGo, AFolderAnsweredAfterTheDriveWentAsksForTheDrive) {
     EXPECT_EQ(m.messages().sentence(), "Plug in your working drive first.");
     EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, std::nullopt);
 }
+
+// The card's copy target changed behind the panel (picked on the card page, or
+// another working drive plugged in): the folder was picked on the drive asked
+// about, so it is kept for neither drive, and the question is asked again
+// about the drive the card goes to now.
+TEST_F(WhereFilesGo, AFolderAnsweredAfterTheTargetChangedIsAskedAgain) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    MountedVolume other(space.volumeRoot(), "FAKE-SECOND");
+    REQUIRE_VOLUME(other);
+    ASSERT_TRUE(QDir().mkpath(other.mountPoint() + "/" + whereLaunch + "/Video/A7"));
+    const DriveRecord second = catalogueVolume(m.catalog(), other.mountPoint(), DriveRole::working);
+    StandInDrives::records(m).push_back(second);
+    StandInDrives::mounts(m)[second.uuid] = other.mountPoint();
+    StandInDrives::mounts(m)["C1"] = "/nowhere/C1";
+    const Check1Result check = checkOf({whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt)});
+    setCheck(m, "C1", check);
+    m.openCard("C1").setCardTarget({working.uuid, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
+    QStringList questions;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString& message) {
+        questions << message;
+        if (questions.size() > 1) return std::optional<QString>();
+        m.openCard("C1").setCardTarget({second.uuid, CopyTarget::Reason::of(CopyTarget::Reason::Case::picked)});
+        return std::optional<QString>(root() + "/" + whereLaunch + "/Video/A7");
+    };
+    m.card("C1")->chooseFolder(false);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(questions, (QStringList{"Where should FAKE A001's 1 files go on " + working.name + "?",
+                                      "Where should FAKE A001's 1 files go on " + second.name + "?"}));
+    for (const QString& drive : {working.uuid, second.uuid}) {
+        SCOPED_TRACE(drive.toStdString());
+        EXPECT_EQ(m.catalog().setting(
+                      DestinationKeys::destinationKey(DestinationKeys::destination, "C1", drive, check.groups[0])),
+                  std::nullopt);
+    }
+    EXPECT_FALSE(m.messages().sentence().has_value());
+}
