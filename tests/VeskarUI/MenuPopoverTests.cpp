@@ -75,6 +75,20 @@ protected:
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    // A card with a file to copy, asking which of three plugged-in working drives it goes to.
+    void askAmongThreeDrives(AppModel& m) {
+        plugCard(m, "C1", "Card A");
+        for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
+            StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
+            StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
+        }
+        m.standInChanged(AppModel::Field::mounts);
+        Check1Result r = safeResult();
+        r.files = {popoverFile("A.MOV", Status::red)};
+        setCheck(m, "C1", r);
+        m.openCard("C1").setAskingTarget(true);
+        cardSays(m, "C1", CardPart::askingTarget);
+    }
     // A card of two red clips of one day and camera, with a project of that day
     // whose long names the add-to form shows.
     void sameDayCard(AppModel& m, const QString& name) {
@@ -462,17 +476,7 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
 // one plugged in becomes one.
 TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
     AppModel& m = start();
-    plugCard(m, "C1", "Card A");
-    for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
-        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
-        StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
-    }
-    m.standInChanged(AppModel::Field::mounts);
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red)};
-    setCheck(m, "C1", r);
-    m.openCard("C1").setAskingTarget(true);
-    cardSays(m, "C1", CardPart::askingTarget);
+    askAmongThreeDrives(m);
     MenuPopoverView view(m, [] {});
     view.show();
     settle();
@@ -504,17 +508,7 @@ TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
 // is pulled out and the choices are built again: Return then picks that drive.
 TEST_F(MenuPopover, TheKeyboardStaysOnItsChoiceWhenTheChoicesChange) {
     AppModel& m = start();
-    plugCard(m, "C1", "Card A");
-    for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
-        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
-        StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
-    }
-    m.standInChanged(AppModel::Field::mounts);
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red)};
-    setCheck(m, "C1", r);
-    m.openCard("C1").setAskingTarget(true);
-    cardSays(m, "C1", CardPart::askingTarget);
+    askAmongThreeDrives(m);
     TrayPopover popover(m);
     popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
