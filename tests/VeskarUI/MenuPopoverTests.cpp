@@ -166,6 +166,42 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     EXPECT_EQ(closes, 0);
 }
 
+// With the keyboard on a message's "OK", Return dismisses it and the keyboard
+// stays on the "OK" of the next one: a second Return dismisses that one too
+// and presses nothing else (not the safe card's "Eject").
+TEST_F(MenuPopover, TheKeyboardGoesFromMessageToMessage) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    m.messages().put(ModelMessage::notice("First"));
+    m.messages().put(ModelMessage::notice("Second"));
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    auto* eject = popover.findChild<QAbstractButton*>("eject");
+    ASSERT_NE(eject, nullptr);
+    QSignalSpy ejected(eject, &QAbstractButton::clicked);
+    auto* ok = popover.findChild<QAbstractButton*>("messageOK");
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus(Qt::TabFocusReason);
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    for (const QString& shown : {QString("First"), QString("Second")}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(s(focus->objectName()), "messageOK");
+        ASSERT_EQ(s(qobject_cast<PopoverMessage*>(focus->parentWidget())->text()), s(shown));
+        QTest::keyClick(focus, Qt::Key_Return);
+        settle();
+        if (shown == "First") {
+            ASSERT_NE(popover.findChild<PopoverMessage*>(), nullptr);
+        }
+    }
+    EXPECT_EQ(popover.findChild<PopoverMessage*>(), nullptr);
+    EXPECT_EQ(ejected.count(), 0);
+    EXPECT_TRUE(popover.isVisible());
+}
+
 // "New project…" sets the form, then the focus; the form replaces the column;
 // "Open Veskar" closes first, then shows the window.
 TEST_F(MenuPopover, CallsInOrderAndAFormInPlaceOfTheColumn) {
