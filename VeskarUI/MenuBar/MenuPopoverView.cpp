@@ -109,6 +109,9 @@ void MenuPopoverView::refresh() {
 }
 
 void MenuPopoverView::showMessage() {
+    // The keyboard on the "OK" of a message goes on to the "OK" of the next.
+    const PopoverMessage* before = findChild<PopoverMessage*>();
+    const bool onOK = before && before->isAncestorOf(QApplication::focusWidget());
     emptyLayout(messageSlot_);
     if (!layout_.message) {
         messageSlot_->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +120,9 @@ void MenuPopoverView::showMessage() {
     messageSlot_->setContentsMargins(12, 12, 12, 0);
     AppModel* m = &model_;
     const QString text = *layout_.message;
-    messageSlot_->addWidget(new PopoverMessage(text, [m, text] { m->messages().dismiss(text); }, this));
+    auto* message = new PopoverMessage(text, [m, text] { m->messages().dismiss(text); }, this);
+    messageSlot_->addWidget(message);
+    if (onOK) message->findChild<QWidget*>(QStringLiteral("messageOK"))->setFocus(Qt::OtherFocusReason);
 }
 
 void MenuPopoverView::showForm() {

@@ -8,6 +8,7 @@
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -88,6 +89,9 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
 }
 
 void PopoverActions::build(const DriveRecord& card, const Check1Result& result) {
+    // The keyboard stays on the control it was on when the block brings it again.
+    const QWidget* focus = QApplication::focusWidget();
+    const QString focused = focus && isAncestorOf(focus) ? focus->objectName() : QString();
     emptyLayout(column_);
     default_ = nullptr;
     line_ = nullptr;
@@ -109,6 +113,13 @@ void PopoverActions::build(const DriveRecord& card, const Check1Result& result) 
     case Block::copy: copy(card); break;
     case Block::openBoth: openBothRow(card); break;
     case Block::target: target(card); break;
+    }
+    if (focused.isEmpty()) return;
+    for (QWidget* again : findChildren<QWidget*>(focused)) {
+        if (again->focusPolicy() & Qt::TabFocus) {
+            again->setFocus(Qt::OtherFocusReason);
+            break;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "VeskarModel/Drives/DriveList.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 
@@ -15,6 +16,15 @@ QLabel* symbolLabel(const QString& symbol, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setFixedWidth(14);
     l->setPixmap(Look::tinted(symbol, Look::ink(parent->palette(), Look::secondary), 11, parent->devicePixelRatioF()));
+    return l;
+}
+
+// A drive's name as long as its owner made it: on up to two lines beside its
+// status, so that names differing only at their ends read apart; a longer one
+// is cut with "…" and read whole from its tip.
+QLabel* nameLabel(const QString& name, QWidget* parent) {
+    QLabel* l = limitedLabel(2, Look::font(12), 1, parent);
+    l->setText(name);
     return l;
 }
 
@@ -53,8 +63,7 @@ bool PopoverDrives::present(const std::optional<DriveRecord>& card) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(symbolLabel(symbolOf(drives[i]), this));
-        row->addWidget(plainLabel(DriveList::shownNameOpening(drives[i]), Look::font(12), 1, this));
-        row->addStretch(1);
+        row->addWidget(nameLabel(DriveList::shownNameOpening(drives[i]), this), 1);
         QWidget* shown = new StatusLabel(statuses[i].status, statuses[i].text, this);
         shown->setObjectName(QStringLiteral("slot:") + drives[i].uuid);
         shown->setFont(Look::digitsFont(11));
@@ -65,10 +74,9 @@ bool PopoverDrives::present(const std::optional<DriveRecord>& card) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(symbolLabel(QStringLiteral("externaldrive"), this));
-        QLabel* name = plainLabel(o.name, Look::font(12), 1, this);
+        QLabel* name = nameLabel(o.name, this);
         name->setObjectName(QStringLiteral("other:") + id);
-        row->addWidget(name);
-        row->addStretch(1);
+        row->addWidget(name, 1);
         row->addWidget(plainLabel(o.note, Look::font(11), Look::secondary, this));
         column_->addLayout(row);
         if (o.detail) {

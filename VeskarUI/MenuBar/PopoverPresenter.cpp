@@ -6,6 +6,7 @@
 
 #include "Common/PlatformWords.h"
 #include "Common/StatusWords.h"
+#include "Common/Text.h"
 #include "VeskarCore/Status/CardStatus.h"
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/DriveList.h"
@@ -277,9 +278,8 @@ std::vector<std::pair<QString, AppModel::OtherDrive>> otherVolumes(AppModel& mod
     for (const DriveSession* volume : model.volumeMarks().others()) {
         if (!asked || asked->id != volume->id()) rows.emplace_back(volume->id(), *volume->other());
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.second.name, b.second.name, Qt::CaseSensitive) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return Text::plainLess(a.second.name, b.second.name); });
     return rows;
 }
 

@@ -75,6 +75,20 @@ protected:
         return r;
     }
     static void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    // A card with a file to copy, asking which of three plugged-in working drives it goes to.
+    void askAmongThreeDrives(AppModel& m) {
+        plugCard(m, "C1", "Card A");
+        for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
+            StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
+            StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
+        }
+        m.standInChanged(AppModel::Field::mounts);
+        Check1Result r = safeResult();
+        r.files = {popoverFile("A.MOV", Status::red)};
+        setCheck(m, "C1", r);
+        m.openCard("C1").setAskingTarget(true);
+        cardSays(m, "C1", CardPart::askingTarget);
+    }
     // A card of two red clips of one day and camera, with a project of that day
     // whose long names the add-to form shows.
     void sameDayCard(AppModel& m, const QString& name) {
@@ -150,6 +164,42 @@ TEST_F(MenuPopover, PartsByTheModelsState) {
     settle();
     EXPECT_EQ(view.findChild<PopoverMessage*>(), nullptr);
     EXPECT_EQ(closes, 0);
+}
+
+// With the keyboard on a message's "OK", Return dismisses it and the keyboard
+// stays on the "OK" of the next one: a second Return dismisses that one too
+// and presses nothing else (not the safe card's "Eject").
+TEST_F(MenuPopover, TheKeyboardGoesFromMessageToMessage) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    m.messages().put(ModelMessage::notice("First"));
+    m.messages().put(ModelMessage::notice("Second"));
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    auto* eject = popover.findChild<QAbstractButton*>("eject");
+    ASSERT_NE(eject, nullptr);
+    QSignalSpy ejected(eject, &QAbstractButton::clicked);
+    auto* ok = popover.findChild<QAbstractButton*>("messageOK");
+    ASSERT_NE(ok, nullptr);
+    ok->setFocus(Qt::TabFocusReason);
+    popover.setAttribute(Qt::WA_KeyboardFocusChange);
+    for (const QString& shown : {QString("First"), QString("Second")}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(s(focus->objectName()), "messageOK");
+        ASSERT_EQ(s(qobject_cast<PopoverMessage*>(focus->parentWidget())->text()), s(shown));
+        QTest::keyClick(focus, Qt::Key_Return);
+        settle();
+        if (shown == "First") {
+            ASSERT_NE(popover.findChild<PopoverMessage*>(), nullptr);
+        }
+    }
+    EXPECT_EQ(popover.findChild<PopoverMessage*>(), nullptr);
+    EXPECT_EQ(ejected.count(), 0);
+    EXPECT_TRUE(popover.isVisible());
 }
 
 // "New project…" sets the form, then the focus; the form replaces the column;
@@ -462,17 +512,7 @@ TEST_F(MenuPopover, TheOnlyOnComputerAnswerAndNoteShowWhole) {
 // one plugged in becomes one.
 TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
     AppModel& m = start();
-    plugCard(m, "C1", "Card A");
-    for (const QString& w : {QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3")}) {
-        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), w, "Work " + w, DriveRole::working));
-        StandInDrives::mounts(m)[w] = space.volumeRoot() + "/" + w;
-    }
-    m.standInChanged(AppModel::Field::mounts);
-    Check1Result r = safeResult();
-    r.files = {popoverFile("A.MOV", Status::red)};
-    setCheck(m, "C1", r);
-    m.openCard("C1").setAskingTarget(true);
-    cardSays(m, "C1", CardPart::askingTarget);
+    askAmongThreeDrives(m);
     MenuPopoverView view(m, [] {});
     view.show();
     settle();
@@ -498,6 +538,37 @@ TEST_F(MenuPopover, TheDriveQuestionOffersTheDrivesPluggedInNow) {
     m.standInChanged(AppModel::Field::mounts);
     settle();
     EXPECT_EQ(choices(), (QStringList{"W1", "W2", "W3"}));
+}
+
+// The keyboard on one drive of the question stays on it while another drive
+// is pulled out and the choices are built again: Return then picks that drive.
+TEST_F(MenuPopover, TheKeyboardStaysOnItsChoiceWhenTheChoicesChange) {
+    AppModel& m = start();
+    askAmongThreeDrives(m);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popover));
+    settle();
+    PopoverActions* actions = popover.view()->card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::targetQuestion);
+    QWidget* first = actions->findChild<QAbstractButton*>("choice:W1");
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(s(QApplication::focusWidget()->objectName()), "choice:W2");
+
+    StandInDrives::mounts(m).erase("W3");
+    m.standInChanged(AppModel::Field::mounts);
+    settle();
+    ASSERT_EQ(actions->findChild<QAbstractButton*>("choice:W3"), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(s(focus->objectName()), "choice:W2");
+    EXPECT_TRUE(actions->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    const std::optional<DriveRecord> target = m.copyTargets().target(QString("C1"));
+    ASSERT_TRUE(target.has_value());
+    EXPECT_EQ(s(target->uuid), "W2");
 }
 
 // A plan short of room on its drive offers another working drive that has
@@ -577,6 +648,38 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     settle();
     const QRect shown(main->mapTo(&popover, QPoint(0, 0)), main->size());
     EXPECT_TRUE(popover.rect().contains(shown));
+}
+
+// Drives and volumes plugged in beside the card whose long names differ only
+// at their ends: each reads whole or is cut with "…" and given whole as its
+// tip, beside its status, within the popover's width.
+TEST_F(MenuPopover, LongNamesOfTheOtherDrivesReadApart) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    const QString stem = "Samsung T7 Shield Wedding Archive Working Drive Number ";
+    for (const QString& end : {QString("One"), QString("Two")}) {
+        const QString id = "W" + end;
+        StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), id, stem + end, DriveRole::working));
+        StandInDrives::mounts(m)[id] = space.volumeRoot() + "/" + id;
+    }
+    m.standInChanged(AppModel::Field::mounts);
+    StandInDrives::otherDrives(m)["V1"] = {"SanDisk Extreme Portable SSD Holiday Pictures From Last Summer Volume",
+                                           "/m/v1", "Not a card", std::nullopt};
+    m.standInChanged(AppModel::Field::otherDrives);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    auto* list = popover.findChild<QWidget*>("alsoPluggedIn");
+    ASSERT_TRUE(visible(list));
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    EXPECT_EQ(LayoutCheck::problems(popover), QStringList());
+    for (const QString& id : {QString("slot:WOne"), QString("slot:WTwo")}) {
+        auto* slot = list->findChild<QWidget*>(id);
+        ASSERT_NE(slot, nullptr) << id.toStdString();
+        EXPECT_TRUE(list->rect().contains(QRect(slot->mapTo(list, QPoint(0, 0)), slot->size())))
+            << id.toStdString() << " shows inside the list";
+    }
 }
 
 // A form that grows after it opened (its plan landed, problem lines came)

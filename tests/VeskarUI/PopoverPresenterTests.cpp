@@ -384,6 +384,14 @@ TEST_F(PopoverModel, OtherVolumesByNameButTheOneAskedAbout) {
     EXPECT_EQ(keys(), (QStringList{"k3", "k4", "k1"}));
     m.roleQuestions().standIn(std::nullopt, m.roleQuestions().waiting());
     EXPECT_EQ(keys(), (QStringList{"k3", "k2", "k4", "k1"}));
+
+    // Names compared as normalised text: an accent written as a mark of its
+    // own (as some systems name volumes) sorts with the accented letter.
+    others.clear();
+    others["d"] = {QString::fromUtf8("E\xCC\x81" "cole"), "/m/d", "Note", std::nullopt};  // decomposed
+    others["f"] = {"Fotos", "/m/f", "Note", std::nullopt};
+    others["c"] = {QString::fromUtf8("\xC3\x89t\xC3\xA9"), "/m/c", "Note", std::nullopt};  // composed
+    EXPECT_EQ(keys(), (QStringList{"f", "d", "c"}));
 }
 
 }  // namespace popover_presenter_tests
