@@ -1,3 +1,4 @@
+#include "HoldBeforeItem.h"
 #include "SortFixture.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
@@ -27,10 +28,11 @@ QStringList namesOf(const std::optional<std::vector<SortDownloads::Download>>& l
 class DownloadsWatchTest : public SortFixture {
 protected:
     // A model watching the test Downloads, with one working drive and one project
-    // unless `withDrive` is false, and its prompt hooks recorded.
-    AppModel& watching(bool withDrive = true) {
+    // unless `withDrive` is false, and its prompt hooks recorded; a drive of
+    // `mebibytes` (160 leaves room for a copy and its spare).
+    AppModel& watching(bool withDrive = true, int mebibytes = 64) {
         if (withDrive) {
-            work = workingDrive("FAKE-WORK");
+            work = workingDrive("FAKE-WORK", mebibytes);
             EXPECT_FALSE(work.isEmpty());
             shoot = project(day(2025, 6, 1), "Launch");
         }
@@ -223,6 +225,55 @@ TEST_F(DownloadsWatchTest, YesTicksTheOfferedFilesStillThere) {
         EXPECT_EQ(m.sorting().state()->drive, work);
     }
     EXPECT_EQ(windows, 2);
+}
+
+// With the sort window open on Downloads and picking, a new download joins its
+// list unticked (one of another kind lists every kind) and the ticks stay;
+// while a copy runs or the window lists Desktop, new downloads change nothing
+// there and raise no prompt; "Sort more" lists what came meanwhile.
+TEST_F(DownloadsWatchTest, NewDownloadsJoinAnOpenWindowOnlyWhilePickingFromDownloads) {
+    const QString song = download("song.wav", "RIFF song");
+    AppModel& m = watching(true, 160);
+    auto listed = [&] { return m.sorting().state() ? namesOf(m.sorting().state()->downloads) : QStringList(); };
+    m.openSort();
+    ASSERT_TRUE(settled(m));
+    m.sorting().toggle(song);
+
+    download("brief.pdf", "a pdf");
+    ASSERT_TRUE(runUntil([&] { return listed().contains("brief.pdf"); }));
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(m.sorting().state()->everything);
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{song});
+
+    {
+        HoldBeforeItem hold(0);
+        const VerifiedCopy::Seam::Install installed(hold);
+        m.sorting().copy(false);
+        ASSERT_TRUE(runUntil([&] { return hold.held.load(); }, 30000)) << "the copy never started";
+        download("during.wav", "RIFF during");
+        quiet(m);
+        ASSERT_TRUE(settled(m));
+        EXPECT_FALSE(listed().contains("during.wav"));
+        hold.letGo();
+        ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+    }
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    m.sorting().again();
+    ASSERT_TRUE(settled(m));
+    EXPECT_TRUE(listed().contains("during.wav"));
+
+    m.sorting().setSource(SortDownloads::Source::desktop);
+    ASSERT_TRUE(settled(m));
+    const QStringList onDesktop = listed();
+    download("later.wav", "RIFF later");
+    quiet(m);
+    ASSERT_TRUE(settled(m));
+    EXPECT_EQ(listed(), onDesktop);
+    EXPECT_EQ(m.sorting().state()->source, SortDownloads::Source::desktop);
+    EXPECT_FALSE(m.downloadsWatch().prompt());
+    EXPECT_EQ(shown, 0);
 }
 
 TEST(SortPromptText, TitlesNamesAndQuestion) {
