@@ -6,6 +6,7 @@
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
 #include "WendleUI/Handoff/LaptopMark.h"
+#include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
@@ -107,7 +108,7 @@ FromOtherMac::Row FromOtherMac::makeRow(const WaitingBoard& w, bool bringing) {
     line->addWidget(new LaptopMark(16, 22, shown.row));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    shown.titleLabel = new PlanningLabel(QString(), planningFont(14, QFont::DemiBold), Planning::ink(), shown.row);
+    shown.titleLabel = new CrumbTitle(planningFont(14, QFont::DemiBold), Planning::ink(), shown.row);
     titles->addWidget(shown.titleLabel);
     shown.subtitleLabel = new PlanningLabel(QString(), planningFont(12), Planning::inkSoft(), shown.row);
     titles->addWidget(shown.subtitleLabel);
@@ -135,7 +136,7 @@ FromOtherMac::Row FromOtherMac::makeRow(const WaitingBoard& w, bool bringing) {
 void FromOtherMac::showRow(Row& shown, const WaitingBoard& w) {
     shown.title = w.title;
     shown.subtitle = subtitleOf(w);
-    if (shown.titleLabel->text() != shown.title) shown.titleLabel->setText(shown.title);
+    shown.titleLabel->setWhole(shown.title);
     if (shown.subtitleLabel->text() != shown.subtitle) shown.subtitleLabel->setText(shown.subtitle);
     const auto progress = model_.handoff().handoffProgress().find(w.id);
     if (progress == model_.handoff().handoffProgress().end() || !shown.bar) return;

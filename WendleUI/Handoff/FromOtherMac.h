@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace wendle {
 
+class CrumbTitle;
 class PlanningLabel;
 
 // The block on Home of the boards the user's other computer has left on the
@@ -32,7 +33,7 @@ public:
         QString title;
         QString subtitle;
         QWidget* row = nullptr;
-        PlanningLabel* titleLabel = nullptr;
+        CrumbTitle* titleLabel = nullptr;  // cut to the row, whole in its tooltip
         PlanningLabel* subtitleLabel = nullptr;
         QWidget* button = nullptr;  // none while it is being brought here
         QString progress;           // the progress line while it is

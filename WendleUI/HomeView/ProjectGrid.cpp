@@ -42,6 +42,18 @@ ProjectGrid::ProjectGrid(WendleModel& model, const PlanningHost& host, QWidget* 
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     // The cards show the projects alone: a change elsewhere leaves their rows as they are.
     ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { items_->reload(); });
+    // Rows made afresh keep the keyboard on a card: the same board, else the
+    // one now in its place.
+    connect(items_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = currentIndex();
+        keptRow_ = current.isValid() ? current.row() : -1;
+        keptBoard_ = current.isValid() ? current.data(ProjectItems::boardId).toUuid() : QUuid();
+    });
+    connect(items_, &QAbstractItemModel::modelReset, this, [this] {
+        if (keptRow_ < 0 || items_->rowCount() == 0) return;
+        const int same = items_->rowOf(keptBoard_);
+        setCurrentIndex(items_->index(same >= 0 ? same : std::min(keptRow_, items_->rowCount() - 1)));
+    });
     connect(covers_, &Covers::landed, viewport(), qOverload<>(&QWidget::update));
     layOut();
 }

@@ -60,6 +60,9 @@ private:
     QPersistentModelIndex pressed_;
     bool pressedDelete_ = false;
     QPointer<DeleteBoardAlert> alert_;
+    // The current card while the rows are made afresh.
+    int keptRow_ = -1;
+    QUuid keptBoard_;
 };
 
 }  // namespace wendle

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -80,6 +81,15 @@ QString LayoutsView::savedHint() const { return hint_->text(); }
 
 void LayoutsView::showSaved() {
     if (shown_ == model_.layouts().all() && !hint_->text().isEmpty()) return;
+    // The saved card that has the keyboard, whose cards are made afresh below.
+    const std::vector<QWidget*>& before = saved_->cards();
+    const auto focused = std::find(before.begin(), before.end(), window()->focusWidget());
+    std::optional<std::size_t> place;
+    QUuid had;
+    if (focused != before.end()) {
+        place = std::size_t(focused - before.begin());
+        had = shown_[*place].id;
+    }
     shown_ = model_.layouts().all();
     hint_->setText(shown_.empty() ? LayoutWords::yourLayoutsEmpty() : LayoutWords::yourLayoutsHint());
     std::vector<QWidget*> cards;
@@ -100,6 +110,15 @@ void LayoutsView::showSaved() {
     }
     saved_->setCards(std::move(cards));
     saved_->setVisible(!shown_.empty());
+    if (!place) return;
+    // The keyboard stays with its layout, else goes to the card now in its
+    // place, or to the one before when it was the last.
+    const auto same = std::find_if(shown_.begin(), shown_.end(), [&](const SavedLayout& l) { return l.id == had; });
+    const std::vector<QWidget*>& now = saved_->cards();
+    QWidget* next = now.empty()                ? builtIn_->cards().back()
+                    : same != shown_.end()     ? now[std::size_t(same - shown_.begin())]
+                                               : now[std::min(*place, now.size() - 1)];
+    next->setFocus(Qt::OtherFocusReason);
 }
 
 void LayoutsView::offerDelete(const SavedLayout& layout, QPoint at) {

@@ -248,6 +248,27 @@ TEST_F(HandoffViewTest, HomeListsWhatWaitsFromTheOtherComputer) {
     EXPECT_NE(block.rows()[1].button, nullptr);
 }
 
+// A long title from the other computer is cut to its row, never widening the
+// home screen past its window; its tooltip and spoken name stay whole.
+TEST_F(HandoffViewTest, ALongTitleWaitingIsCutToItsRow) {
+    makeBoards(true);
+    HomeView home(*model, host);
+    showAt(home, {850, 680});
+    const QString title = QStringLiteral("Spring campaign for the harbour ").repeated(12);
+    model->handoff().setWaitingBoards({{id(9), title, 10, Date::now()}});
+    settle();
+    FromOtherMac& block = *home.projectsPage()->fromOtherMac();
+    ASSERT_EQ(block.rows().size(), 1u);
+    QLabel* shown = block.rows()[0].titleLabel;
+    EXPECT_LE(home.minimumSizeHint().width(), 850);
+    EXPECT_EQ(home.width(), 850);
+    const QRect inHome(shown->mapTo(&home, QPoint()), shown->size());
+    EXPECT_TRUE(home.rect().contains(inHome));
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+    EXPECT_EQ(shown->accessibleName(), title);
+    EXPECT_EQ(tipAsShown(shown->toolTip()), title);
+}
+
 // Tab goes from "New Project" through the rows' buttons as they are drawn and
 // only then to the project cards below, also once a row is made again.
 TEST_F(HandoffViewTest, TabReachesTheWaitingRowsBeforeTheCards) {

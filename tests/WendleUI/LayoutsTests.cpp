@@ -373,6 +373,41 @@ TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
     EXPECT_FALSE(m.layouts().newProject());
 }
 
+// Deleting a saved layout leaves the keyboard on a card: the one it was on,
+// else the one that took the deleted card's place, or the one before it when
+// the deleted card was the last.
+TEST_F(LayoutsTest, DeletingASavedLayoutKeepsTheKeyboardOnACard) {
+    WendleModel& m = modelWith({savedLayout(1, "Launch look", {}), savedLayout(2, "Stills", {}), savedLayout(3, "Reel", {})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    // The card's menu (Shift+F10, the keyboard's right-click), then "Delete layout".
+    const auto deleteWithMenuOf = [&](QWidget* card) {
+        QTest::keyClick(card, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
+        view.openMenu()->actions()[0]->trigger();
+        view.openMenu()->close();
+        ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+        for (QAbstractButton* b : view.question()->buttons())
+            if (b->text() == "Delete layout") QTest::keyClick(b, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return !view.question(); }));
+        settle();
+    };
+    const auto focusedName = [&] {
+        auto* card = qobject_cast<LayoutCard*>(view.focusWidget());
+        return card ? card->text() : QStringLiteral("(no card)");
+    };
+    view.savedGrid()->cards()[1]->setFocus();
+    deleteWithMenuOf(view.savedGrid()->cards()[0]);
+    ASSERT_EQ(m.layouts().all().size(), 2u);
+    EXPECT_EQ(focusedName(), "Stills");
+    deleteWithMenuOf(view.focusWidget());
+    ASSERT_EQ(m.layouts().all().size(), 1u);
+    EXPECT_EQ(focusedName(), "Reel");
+    deleteWithMenuOf(view.focusWidget());
+    ASSERT_TRUE(m.layouts().all().empty());
+    EXPECT_EQ(focusedName(), "Blank");
+}
+
 TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {
     // "Save as a layout" keeps a line break inside a name; the cards and chips draw it as a space.
     WendleModel& m = modelWith({savedLayout(1, "Two\nlines", {}), savedLayout(2, "Two lines", {})});

@@ -233,6 +233,40 @@ TEST_F(ProjectCardTest, TheKeyboardMovesOpensAndAsks) {
     EXPECT_EQ(m.tab(), WendleModel::BoardTab::board);
 }
 
+// A card deleted with the keyboard, or one made elsewhere, leaves the
+// keyboard on a card: the one that took the deleted card's place, or the
+// same board as before.
+TEST_F(ProjectCardTest, TheKeyboardStaysOnACardWhenTheListChanges) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two")),
+                                board(3, QStringLiteral("Three"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    const auto current = [&] { return grid.currentIndex().data(ProjectItems::boardId).toUuid(); };
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    ASSERT_NE(grid.deleteAlert(), nullptr);
+    QTest::mouseClick(grid.deleteAlert()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !grid.deleteAlert() && m.projects().size() == 2; }));
+    EXPECT_EQ(current(), id(3));
+
+    m.createBoard(QStringLiteral("Four"), QString(), LayoutKind::blank);
+    m.setScreen(WendleModel::Screen::home());
+    settle();
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(current(), id(3));
+
+    // The last card deleted: the keyboard goes to the one now last.
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    ASSERT_NE(grid.deleteAlert(), nullptr);
+    QTest::mouseClick(grid.deleteAlert()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !grid.deleteAlert() && m.projects().size() == 2; }));
+    EXPECT_EQ(current(), id(1));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(1)));
+}
+
 // The card's menu (its shot list, the other computer) without a mouse: the
 // Menu key, or Shift+F10 on a keyboard without one, opens the current card's.
 TEST_F(ProjectCardTest, TheMenuKeysOpenTheCurrentCardsMenu) {
