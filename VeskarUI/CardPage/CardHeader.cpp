@@ -177,10 +177,13 @@ void showCopying(AppModel& model, const DriveRecord& card, const Check1Result& r
     AppModel* m = &model;
     StatusHeader::Content& c = h.content;
     const VerifiedCopy::Progress& p = *cardValue(model.card(u), &CardSession::copying);
-    const double share = doneShare(r);
     const double bytes = p.bytesTotal == 0 ? 0.0 : double(p.bytesDone) / double(p.bytesTotal);
-    c.ring = HeaderRing::ToCopy{std::max<int64_t>(r.redCount() - std::max(p.file - 1, 0), 0),
-                                share + (1.0 - share) * bytes};
+    // The ring fills by the files this copy takes, which may be some of those
+    // still to copy (a folder chosen, the others left over), never by them all.
+    const int64_t red = r.redCount();
+    const double copied = double(std::min<int64_t>(p.files, red)) * bytes;
+    const double onDrive = r.files.empty() ? 1.0 : (double(int64_t(r.files.size()) - red) + copied) / double(r.files.size());
+    c.ring = HeaderRing::ToCopy{std::max<int64_t>(red - std::max(p.file - 1, 0), 0), onDrive};
     if (p.file < 1) {
         const auto* waiting = cardValue(model.card(u), &CardSession::copyWaiting);
         c.title = waiting

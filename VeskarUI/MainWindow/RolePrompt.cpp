@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
@@ -41,8 +42,10 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = wrapping(plainLabel((card ? QStringLiteral("New card? ") : QStringLiteral("New drive: ")) + pending.name,
-                                        Look::font(13, QFont::DemiBold), 1.0, this));
+    // A name of one long word breaks where the width runs out, not past the
+    // edge; a name too long for three lines ends in "…" and is given whole as the tip.
+    LineLimitedLabel* title = limitedLabel(3, Look::font(13, QFont::DemiBold), 1.0, this);
+    title->setText((card ? QStringLiteral("New card? ") : QStringLiteral("New drive: ")) + pending.name);
     title->setObjectName(QStringLiteral("roleTitle"));
     texts->addWidget(title);
     QLabel* detail = plainLabel(pending.detail(), Look::font(12), Look::secondary, this);

@@ -49,10 +49,12 @@ void SidebarList::apply() {
     items_->reload();
     applyFolds();
     applySelection();
-    // The rows' spinners turn while any drive listed is at work.
+    // The rows' spinners turn while any drive listed is at work, or has a
+    // backup running to it (a spinner until its byte total is known).
     const std::vector<DriveRecord>& listed = model_.driveList().all();
     const bool anyBusy = std::any_of(listed.begin(), listed.end(), [this](const DriveRecord& d) {
-        return pluggedValue(model_.plugged(d.uuid), &DriveSession::busy) != nullptr;
+        return pluggedValue(model_.plugged(d.uuid), &DriveSession::busy) != nullptr ||
+               model_.backupRunner().isRunning(d.uuid);
     });
     if (!anyBusy) spin_->stop();
     else if (!spin_->isActive()) spin_->start();

@@ -147,6 +147,28 @@ TEST_F(CardPageTest, CopyingCountsFilesFromTheFirstStartedAndFillsFromTheSafeSha
     EXPECT_TRUE(work.stopRequested()) << "Stop stops the card's copy";
 }
 
+// A copy of some of the clips still to copy (those of a folder chosen, the
+// others left over) fills the ring only by the clips it copies: the ring never
+// closes green with clips left on the card alone, nor falls back once the copy ends.
+TEST_F(CardPageTest, APartCopyFillsTheRingOnlyByTheClipsItCopies) {
+    AppModel& m = startWith();
+    plug("W1");
+    plug("C1");
+    check(result({file("A/1.MOV", Status::red), file("A/2.MOV", Status::red), file("B/3.MOV", Status::red),
+                  file("A/4.MOV", Status::green)}));
+    const struct {
+        int64_t done;
+        double onDrive;
+    } cases[] = {{0, 0.25}, {500, 0.25 + 0.25 * 0.5}, {1000, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        m.openCard("C1").previewCopyProgress(VerifiedCopy::Progress{1, 1, "A/1.MOV", c.done, 1000}, std::nullopt);
+        const auto ring = std::get<HeaderRing::ToCopy>(header().content.ring);
+        EXPECT_EQ(ring.remaining, 3);
+        EXPECT_NEAR(ring.onDrive, c.onDrive, 1e-9);
+    }
+}
+
 TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
     AppModel& m = startWith();
     plug("W1");

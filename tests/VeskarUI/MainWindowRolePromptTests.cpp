@@ -200,6 +200,33 @@ TEST_F(Window, RolePromptAnswersNeverOverlap) {
     }
 }
 
+// A drive named with one long word (a volume label without spaces) is named
+// whole in the role question, in the sheet and in the compact form: the title
+// is never squeezed below the width its text needs, which would cut the name
+// mid-letter with nothing to tell it from another of the same start.
+TEST_F(Window, ALongNameWithoutSpacesIsNamedWholeInTheRoleQuestion) {
+    AppModel& m = startWith({});
+    const auto p = pending("N1", "FAKE_HARBOUR_WEDDINGS_2026_SECOND_SHOOTER_ARCHIVE_B", DriveRole::working, false);
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "sheet");
+        std::unique_ptr<QWidget> host;
+        if (compact) {
+            host = std::make_unique<RolePrompt>(m, p, true);
+            host->resize(340, host->heightForWidth(340));
+        } else {
+            host = std::make_unique<RolePromptSheet>(m, p, nullptr);
+        }
+        host->show();
+        QApplication::processEvents();
+        auto* title = host->findChild<QLabel*>("roleTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "New drive: FAKE_HARBOUR_WEDDINGS_2026_SECOND_SHOOTER_ARCHIVE_B");
+        EXPECT_LE(title->minimumSizeHint().width(), title->width());
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        EXPECT_EQ(LayoutCheck::problems(*host), QStringList());
+    }
+}
+
 // A volume never seen before brings the role question; answering "Camera card"
 // makes it a card row under "Plugged in".
 TEST_F(Window, NeverSeenVolumeAsksItsRoleAndBecomesACard) {

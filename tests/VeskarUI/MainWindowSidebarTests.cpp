@@ -3,6 +3,7 @@
 // "Recently checked" once unmounted (offscreen).
 #include "MainWindowTest.h"
 #include "RowMenuKeys.h"
+#include "BackupRunnerProbe.h"
 
 #include "VeskarCore/Drives/PlugInNotes.h"
 #include "VeskarUI/DrivePages/DrivePages.h"
@@ -153,6 +154,35 @@ TEST_F(Window, RowStateEjectAndIndicators) {
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, "B1"); }));
     EXPECT_FALSE(m.messages().sentence().has_value());
     EXPECT_EQ(m.selection(), before);
+}
+
+// A backup getting ready (no byte total yet) shows a spinner on its drive's
+// row, which turns with nothing else changing, as a busy drive's does.
+TEST_F(Window, TheSpinnerOfABackupGettingReadyTurns) {
+    AppModel& m = startWith({{"B1", "FAKE Back", DriveRole::backup, true}});
+    Sidebar bar(m);
+    ASSERT_TRUE(showActive(bar));
+    SidebarList* list = bar.list();
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::running(r)["B1"];
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Wedding"};
+    BackupRunnerProbe::announce(r, BackupRunner::Field::progress);
+    const auto f = list->items().indexOf("B1").data(SidebarRoles::facts).value<DriveRowFacts>();
+    ASSERT_EQ(f.indicator, DriveRowFacts::Indicator::backup);
+    ASSERT_FALSE(f.backupDone);
+    settle();  // the redraw the change itself asked for
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    list->viewport()->installEventFilter(&paints);
+    EXPECT_TRUE(runUntil([&] { return paints.count >= 3; }, 5000)) << "the spinner stands still";
+    list->viewport()->removeEventFilter(&paints);
+    BackupRunnerProbe::progress(r).clear();
+    BackupRunnerProbe::running(r).clear();
 }
 
 // A drive's name cut with "…" to make room for its state is given whole as the
