@@ -281,4 +281,28 @@ TEST_F(FileViewerTest, ALongTextShowsWhileTheWindowKeepsAnswering) {
     close(viewer);
 }
 
+// A text of one line as long as a card keeps shows as a few thousand lines of
+// at most 10,000 characters, broken after a space, its characters all there
+// and in order. Laid out as one line it held the window for minutes.
+TEST_F(FileViewerTest, ATextOfOneVeryLongLineShowsWhileTheWindowKeepsAnswering) {
+    constexpr qsizetype kLongText = 60'000'000;
+    QByteArray bytes;
+    bytes.reserve(kLongText);
+    while (bytes.size() + 6 <= kLongText) bytes.append("words ");
+    FileViewer* viewer = open(cardOf("one line.txt", bytes));
+    ASSERT_TRUE(viewer);
+    QTextEdit* text = viewer->textView();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(waitFor([&] { return !text->document()->isEmpty(); }));
+    qsizetype longest = 0;
+    for (QTextBlock block = text->document()->firstBlock(); block.isValid(); block = block.next()) {
+        longest = std::max<qsizetype>(longest, block.length() - 1);
+        EXPECT_TRUE(!block.next().isValid() || block.text().endsWith(u' ')) << "broken after a space";
+    }
+    EXPECT_LE(longest, 10'000);
+    EXPECT_GT(longest, 5'000);
+    EXPECT_EQ(text->toPlainText().remove(u'\n'), QString::fromLatin1(bytes));
+    close(viewer);
+}
+
 }  // namespace
