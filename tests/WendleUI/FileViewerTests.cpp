@@ -303,6 +303,17 @@ TEST_F(FileViewerTest, ATextOfOneVeryLongLineShowsWhileTheWindowKeepsAnswering) 
     EXPECT_GT(longest, 5'000);
     EXPECT_EQ(text->toPlainText().remove(u'\n'), QString::fromLatin1(bytes));
     close(viewer);
+
+    // With no space to break after, 10,000 characters a line, never between
+    // the halves of a character outside the first plane.
+    const QString unbroken = QString(9'999, u'x') + QStringLiteral("\U0001F3AC") + QString(10'000, u'y');
+    viewer = open(cardOf("unbroken.txt", unbroken.toUtf8()));
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(waitFor([&] { return !viewer->textView()->document()->isEmpty(); }));
+    const QStringList lines = viewer->textView()->toPlainText().split(u'\n');
+    EXPECT_EQ(lines, (QStringList{QString(9'999, u'x'), QStringLiteral("\U0001F3AC") + QString(9'998, u'y'),
+                                  QString(2, u'y')}));
+    close(viewer);
 }
 
 }  // namespace
