@@ -22,6 +22,38 @@
 
 namespace wendle {
 
+namespace {
+
+// A line longer than this is shown as blocks of at most this many characters,
+// each broken after a space in its second half where there is one: a single
+// block of millions of characters is laid out on the GUI thread at once, for
+// minutes.
+constexpr qsizetype kLongestShownBlock = 10'000;
+
+QString inShortBlocks(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestShownBlock + 1);
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf(u'\n');
+        QStringView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QStringView() : rest.sliced(end + 1);
+        while (line.size() > kLongestShownBlock) {
+            qsizetype cut = line.first(kLongestShownBlock).lastIndexOf(u' ') + 1;
+            if (cut <= kLongestShownBlock / 2) cut = kLongestShownBlock;
+            if (line[cut - 1].isHighSurrogate()) --cut;
+            out += line.first(cut);
+            out += u'\n';
+            line = line.sliced(cut);
+        }
+        out += line;
+        if (end >= 0) out += u'\n';
+    }
+    return out;
+}
+
+}  // namespace
+
 FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
     : QDialog(parent), model_(model), open_(std::move(open)) {
     setObjectName(QStringLiteral("fileViewer"));
@@ -81,7 +113,10 @@ void FileViewer::showDocument(const QString& file) {
     shown_ = text_;
     body_->addWidget(text_, 1);
     using Read = std::optional<QString>;
-    Tasks::whenFinished<Read>(this, model_.documents().readBrief(QUrl::fromLocalFile(file)), [this](const QFuture<Read>& f) {
+    const QFuture<Read> read = model_.documents().readBrief(QUrl::fromLocalFile(file)).then(QtFuture::Launch::Async, [](const Read& text) {
+        return text ? Read(inShortBlocks(*text)) : text;
+    });
+    Tasks::whenFinished<Read>(this, read, [this](const QFuture<Read>& f) {
         const Read text = f.resultCount() ? f.result() : std::nullopt;
         // Spaced in a document of its own, then shown: spacing the lines of the
         // document on show holds the window for minutes with a long text.

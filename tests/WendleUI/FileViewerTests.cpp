@@ -281,4 +281,39 @@ TEST_F(FileViewerTest, ALongTextShowsWhileTheWindowKeepsAnswering) {
     close(viewer);
 }
 
+// A text of one line as long as a card keeps shows as a few thousand lines of
+// at most 10,000 characters, broken after a space, its characters all there
+// and in order. Laid out as one line it held the window for minutes.
+TEST_F(FileViewerTest, ATextOfOneVeryLongLineShowsWhileTheWindowKeepsAnswering) {
+    constexpr qsizetype kLongText = 60'000'000;
+    QByteArray bytes;
+    bytes.reserve(kLongText);
+    while (bytes.size() + 6 <= kLongText) bytes.append("words ");
+    FileViewer* viewer = open(cardOf("one line.txt", bytes));
+    ASSERT_TRUE(viewer);
+    QTextEdit* text = viewer->textView();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(waitFor([&] { return !text->document()->isEmpty(); }));
+    qsizetype longest = 0;
+    for (QTextBlock block = text->document()->firstBlock(); block.isValid(); block = block.next()) {
+        longest = std::max<qsizetype>(longest, block.length() - 1);
+        EXPECT_TRUE(!block.next().isValid() || block.text().endsWith(u' ')) << "broken after a space";
+    }
+    EXPECT_LE(longest, 10'000);
+    EXPECT_GT(longest, 5'000);
+    EXPECT_EQ(text->toPlainText().remove(u'\n'), QString::fromLatin1(bytes));
+    close(viewer);
+
+    // With no space to break after, 10,000 characters a line, never between
+    // the halves of a character outside the first plane.
+    const QString unbroken = QString(9'999, u'x') + QStringLiteral("\U0001F3AC") + QString(10'000, u'y');
+    viewer = open(cardOf("unbroken.txt", unbroken.toUtf8()));
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(waitFor([&] { return !viewer->textView()->document()->isEmpty(); }));
+    const QStringList lines = viewer->textView()->toPlainText().split(u'\n');
+    EXPECT_EQ(lines, (QStringList{QString(9'999, u'x'), QStringLiteral("\U0001F3AC") + QString(9'998, u'y'),
+                                  QString(2, u'y')}));
+    close(viewer);
+}
+
 }  // namespace

@@ -244,3 +244,31 @@ TEST_F(ReceiptViewerTest, APhotoReceiptsThumbnailShowsThePhotoOnceKept) {
         for (int x = clip.left(); x <= clip.right(); ++x) inked += seen.pixel(x, y) != fill;
     EXPECT_GT(inked, 10) << "the paperclip";
 }
+
+// A line deleted while its receipt shows leaves the title bar alone; Undo
+// brings the line back into the open viewer with its receipt, and quitting
+// keeps that receipt's file. Escape closes the viewer as "Done" does.
+TEST_F(ReceiptViewerTest, ALineDeletedWhileShownComesBackWithUndo) {
+    const BudgetLine pdfLine = line(0);
+    const QString kept = model->storage()->url(pdfLine.receipt->file);
+    ReceiptViewer* viewer = viewLine(0);
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(viewer->pagesView());
+    ASSERT_TRUE(waitFor([&] { return viewer->pagesView()->pages().has_value(); }));
+
+    model->budgets().removeBudgetLine(pdfLine.id, id(91), id(1));
+    ASSERT_TRUE(waitFor([&] { return viewer->titleLabel()->text() == QStringLiteral("Receipt"); }));
+    EXPECT_FALSE(viewer->pagesView() && viewer->pagesView()->isVisible());
+    model->undo();
+    ASSERT_TRUE(waitFor([&] { return viewer->titleLabel()->text() == QStringLiteral("receipt.pdf"); }));
+    EXPECT_EQ(line(0), pdfLine);
+    ASSERT_TRUE(viewer->pagesView());
+    EXPECT_TRUE(viewer->pagesView()->isVisible());
+    EXPECT_EQ(viewer->photoView(), nullptr);
+
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_FALSE(model->budgets().viewingReceipt());
+    model->appWillTerminate();
+    EXPECT_TRUE(QFile::exists(kept));
+}
