@@ -42,6 +42,17 @@ struct Openings {
 
 QUrl fileAt(const QString& path) { return QUrl::fromLocalFile(path); }
 
+// Card C1 with the check given, each of these files red on it.
+void checkWithRedFiles(AppModel& m, Check1Result check, const QStringList& red) {
+    m.openCard("C1").setCheck1(std::move(check));
+    for (const QString& path : red) {
+        Check1Result::File f;
+        f.path = path;
+        f.status = Status::red;
+        editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
+    }
+}
+
 }  // namespace
 
 // Opening a plan: the arrangement gets the left window and the right folder;
@@ -178,14 +189,9 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     StandInDrives::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
     const QString fx3 = whereLaunch + "/Video/FX3";
-    m.openCard("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
-                                                      whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}));
-    for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
-        Check1Result::File f;
-        f.path = QString::fromLatin1(path);
-        f.status = Status::red;
-        editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
-    }
+    checkWithRedFiles(m, checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+                                  whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}),
+                      {"DCIM/A.MP4", "DCIM/F.MP4"});
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
@@ -338,11 +344,7 @@ TEST_F(WhereFilesGo, NothingOpensForADriveThatWentWhileItsFoldersWereLookedAt) {
     REQUIRE_VOLUME(*work);
     StandInDrives::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
-    m.openCard("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7)}));
-    Check1Result::File red;
-    red.path = "DCIM/A.MP4";
-    red.status = Status::red;
-    editCheck(m, "C1", [&red](Check1Result& c) { c.files.push_back(red); });
+    checkWithRedFiles(m, checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7)}), {"DCIM/A.MP4"});
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group group = m.card("C1")->check1()->groups[0];
     Openings seen;
