@@ -120,7 +120,9 @@ TEST_F(DrivePagesTest, CtrlUpAtTheTopShownForAGoneFolderStaysAtTheTop) {
 }
 
 // The model rebuilds the tree whenever the catalog changes: the rows unfolded
-// stay unfolded and a picked row inside one stays picked; another folder starts folded.
+// stay unfolded and a picked row inside one stays picked; another folder starts
+// folded. A picked row whose folder went from the drive is picked no more: the
+// picked-path bar and the page's views that act on the pick do not go on showing it.
 TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     giveTree("W1", workTree());
@@ -139,28 +141,16 @@ TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem
     m.navigation().openFolder("Clients", "W1");
     m.navigation().openFolder(QString(), "W1");
     EXPECT_FALSE(t->isExpanded(browser.rows()->indexOfTopRow("Clients")));
-}
 
-// A picked row whose file or folder went from the drive (the rebuilt tree no
-// longer holds it) is picked no more: the picked-path bar and the page's views
-// that act on the picked row do not go on showing what is gone.
-TEST_F(DrivePagesTest, APickedRowThatWentFromTheTreeIsNoLongerPicked) {
-    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
-    giveTree("W1", workTree());
-    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
-    showBrowser(browser);
-    QTreeView* t = browser.table();
-    BrowsePick* pick = pickAnnAndBo(browser);
-    ASSERT_EQ(pick->path(), QString("Clients/Ann & Bo"));
     const auto crumbs = [&] {
         QStringList names;
         for (QAbstractButton* c : browser.findChild<QWidget*>("pathBar")->findChildren<QAbstractButton*>("crumb"))
             names << c->accessibleName();
         return s(names.join(" > "));
     };
+    ASSERT_EQ(pickAnnAndBo(browser)->path(), QString("Clients/Ann & Bo"));
     ASSERT_EQ(crumbs(), "FAKE Work > Clients > Ann & Bo");
-
-    giveTree("W1", {folderNode("Clients", {}), folderNode("Empty", {}), fileNode("notes.txt", 0)}, 2000);
+    giveTree("W1", {folderNode("Clients", {}), folderNode("Empty", {}), fileNode("notes.txt", 0)}, 3000);
     EXPECT_FALSE(pick->path().has_value());
     EXPECT_EQ(crumbs(), "FAKE Work");
     EXPECT_FALSE(t->currentIndex().isValid());
