@@ -166,14 +166,22 @@ void SideBySideWindows::askFolder(const FolderQuestion& asked, const FolderTempl
     });
 }
 
-void SideBySideWindows::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen) {
+void SideBySideWindows::planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen,
+                                       DrivesInPlay drives) {
     onThread();
     // The plan looks at which folders are there: off this thread.
     struct SideBySidePlanning {};
-    host_.trackJob([this, plan = std::move(plan), screen]() -> Tasks::Task {
+    host_.trackJob([this, plan = std::move(plan), screen, drives = std::move(drives)]() -> Tasks::Task {
         return Flow<SideBySidePlanning>(this, host_.userPool(), QStringLiteral("planning the windows side by side"))
             .step([plan](SideBySidePlanning&, const WorkContext&) { return plan(); },
-                  [this, screen](SideBySidePlanning&, OpenBoth::Plan made) { openSideBySide(made, screen); })
+                  [this, screen, drives](SideBySidePlanning&, OpenBoth::Plan made) {
+                      // A drive that went, or came back elsewhere, meanwhile: the
+                      // folders planned are not its own (another card may be
+                      // mounted where it was), so nothing opens.
+                      for (const auto& [drive, mount] : drives)
+                          if (host_.mountOf(drive) != mount) return;
+                      openSideBySide(made, screen);
+                  })
             .start();
     });
 }
@@ -255,12 +263,15 @@ void SideBySideWindows::openBoth(const Check2Result::Project& project, const QSt
     const std::optional<QString> working = host_.mountOf(drive);
     if (!working) return;
     std::map<QString, QString> backupsByName;
+    DrivesInPlay inPlay{{drive, working}};
     for (const DriveRecord& backup : drives_.backups()) {
-        if (const std::optional<QString> mount = host_.mountOf(backup.uuid)) backupsByName[backup.name] = *mount;
+        const std::optional<QString> mount = host_.mountOf(backup.uuid);
+        if (mount) backupsByName[backup.name] = *mount;
+        inPlay.emplace_back(backup.uuid, mount);
     }
     planSideBySide([project, mount = *working, backupsByName] {
         return OpenBoth::forProject(project, mount, backupsByName);
-    });
+    }, {}, std::move(inPlay));
 }
 
 std::optional<DriveRecord> SideBySideWindows::shortcutCard() const {
@@ -332,11 +343,13 @@ void SideBySideWindows::openBothShortcut() {
             for (const Check1Result::File& f : result->files) cardFiles << f.path;
         }
     }
+    DrivesInPlay inPlay{{working->uuid, workingMount}};
+    if (picked) inPlay.emplace_back(picked->uuid, cardMount);
     withLayout(working->uuid, std::nullopt,
-               [this, mount = *workingMount, cardMount, cardFiles, screen](const FolderTemplate& layout) {
+               [this, mount = *workingMount, cardMount, cardFiles, screen, inPlay](const FolderTemplate& layout) {
                    planSideBySide([mount, layout, cardMount, cardFiles, year = thisYear(host_.now())] {
                        return OpenBoth::forBrowsing(mount, layout, cardMount, cardFiles, year);
-                   }, screen);
+                   }, screen, inPlay);
                });
 }
 
@@ -349,10 +362,13 @@ void SideBySideWindows::openNearestFolder(const QString& path, const DriveRecord
     }
     // Which folders are there is looked at off this thread.
     struct NearestLook {};
-    host_.trackJob([this, root = *mount, path]() -> Tasks::Task {
+    host_.trackJob([this, root = *mount, path, drive = drive.uuid]() -> Tasks::Task {
         return Flow<NearestLook>(this, host_.userPool(), QStringLiteral("opening the folder nearest to ") + path)
             .step([root, path](NearestLook&, const WorkContext&) { return OpenBoth::nearestFolder(root, path).url; },
-                  [this](NearestLook&, QUrl url) { host_.hooks().desktop.openInFileManager(url); })
+                  [this, root, drive](NearestLook&, QUrl url) {
+                      // The drive went, or came back elsewhere, meanwhile: the folder is not its own.
+                      if (host_.mountOf(drive) == root) host_.hooks().desktop.openInFileManager(url);
+                  })
             .start();
     });
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CardSessions;
 class DriveList;
@@ -51,9 +53,13 @@ public:
     // are arranged off the GUI thread (a tracked job: the model's idle() waits
     // for it); what is said of the opening lands once they are in.
     void openSideBySide(const OpenBoth::Plan& plan, const QString& screen = {});
+    // The drives a plan is made for, by id, each with its mount when the plan
+    // was asked for (none: not plugged in).
+    using DrivesInPlay = std::vector<std::pair<QString, std::optional<QString>>>;
     // The same with the plan made off the GUI thread (it looks at which
-    // folders are there); opens once it lands (the model's idle() waits for it).
-    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {});
+    // folders are there); opens once it lands (the model's idle() waits for it),
+    // and only while each drive in play is still mounted where it was.
+    void planSideBySide(std::function<OpenBoth::Plan()> plan, const QString& screen = {}, DrivesInPlay drives = {});
     // A project of a working drive (path relative to its root) beside its copy on a backup drive.
     void openBoth(const QString& projectPath, const QString& drive);
     void openBoth(const Check2Result::Project& project, const QString& drive);

@@ -295,10 +295,10 @@ void CardSession::openBoth(const std::optional<Check1Result::Group>& group, cons
     const std::optional<QString> targetMount = m.mountOf(target);
     const auto shared = std::make_shared<const Check1Result>(*check1_);  // a line per file of the card: never copied again
     CardServices* services = &m;
-    const auto open = [services, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
+    const auto open = [services, id = id_, shared, cardMount = *cardMount, targetMount, group, screen](const FolderTemplate& layout) {
         services->sideBySide().planSideBySide([shared, cardMount, targetMount, group, layout] {
             return OpenBoth::forCard(*shared, cardMount, targetMount, group, layout);
-        }, screen);
+        }, screen, {{id, cardMount}, {shared->targetUUID, targetMount}});
     };
     if (!m.driveList().drive(target)) return open(FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
     m.sideBySide().withLayout(target, id_, open);

@@ -441,6 +441,7 @@ void DriveBrowser::refresh() {
                 const QModelIndex at = rows_->indexOfPath(path);
                 if (at.isValid()) table_->expand(at);
             }
+            bool pickGone = false;
             if (pick_->path()) {
                 // Picked again where it is, without the view unfolding a folded row to show it.
                 const QModelIndex at = rows_->indexOfPath(*pick_->path());
@@ -448,8 +449,16 @@ void DriveBrowser::refresh() {
                 table_->setAutoScroll(false);
                 if (at.isValid()) table_->setCurrentIndex(at);
                 table_->setAutoScroll(autoScroll);
+                pickGone = !at.isValid();
             }
             restoring_ = false;
+            if (pickGone) {
+                // What was picked went from the drive: nothing is picked, and
+                // what follows here draws the bars for that.
+                navigating_ = true;
+                pick_->setPath(std::nullopt);
+                navigating_ = false;
+            }
         }
         const QString barKey = DriveList::shownName(drive_) + u'\n' + folder_;
         if (barKey != folderBarKey_) {

@@ -1,8 +1,10 @@
 // Opening cards, plans and folders in the file manager: side by side, the hot
 // key's card and where it opens, over a real catalog and a real working drive.
 #include "WhereFilesGo.h"
+#include "PoolTaken.h"
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -39,6 +41,17 @@ struct Openings {
 };
 
 QUrl fileAt(const QString& path) { return QUrl::fromLocalFile(path); }
+
+// Card C1 with the check given, each of these files red on it.
+void checkWithRedFiles(AppModel& m, Check1Result check, const QStringList& red) {
+    m.openCard("C1").setCheck1(std::move(check));
+    for (const QString& path : red) {
+        Check1Result::File f;
+        f.path = path;
+        f.status = Status::red;
+        editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
+    }
+}
 
 }  // namespace
 
@@ -176,14 +189,9 @@ TEST_F(WhereFilesGo, OpenBothCardPlansOrOffersTheMissingFolders) {
     StandInDrives::mounts(m)["C1"] = "/card";
     const QString a7 = whereLaunch + "/Video/A7";
     const QString fx3 = whereLaunch + "/Video/FX3";
-    m.openCard("C1").setCheck1(checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
-                                                      whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}));
-    for (const char* path : {"DCIM/A.MP4", "DCIM/F.MP4"}) {
-        Check1Result::File f;
-        f.path = QString::fromLatin1(path);
-        f.status = Status::red;
-        editCheck(m, "C1", [&f](Check1Result& c) { c.files.push_back(f); });
-    }
+    checkWithRedFiles(m, checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7),
+                                  whereGroup("FX3", "2024-05-02", {"DCIM/F.MP4"}, Status::red, fx3)}),
+                      {"DCIM/A.MP4", "DCIM/F.MP4"});
     ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
     const Check1Result::Group first = m.card("C1")->check1()->groups[0];
     Openings seen;
@@ -325,4 +333,58 @@ TEST_F(WhereFilesGo, NearestFolderAndProjectBesideItsBackup) {
     m.sideBySide().openNearestFolder("Clients", working);
     EXPECT_TRUE(seen.lines.isEmpty());
     EXPECT_EQ(m.messages().sentence(), "Plug in FAKE-WORK to open it.");
+}
+
+// What opens is looked at off the GUI thread (which folders are there): a
+// drive in play that goes, or comes back at another place, before the look
+// lands leaves nothing to open, for the folders looked at are no longer its
+// own; another card mounted where the card was must not have its files selected.
+TEST_F(WhereFilesGo, NothingOpensForADriveThatWentWhileItsFoldersWereLookedAt) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    StandInDrives::mounts(m)["C1"] = "/card";
+    const QString a7 = whereLaunch + "/Video/A7";
+    checkWithRedFiles(m, checkOf({whereGroup("A7", "2024-05-02", {"DCIM/A.MP4"}, Status::red, a7)}), {"DCIM/A.MP4"});
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    const Check1Result::Group group = m.card("C1")->check1()->groups[0];
+    Openings seen;
+    seen.install(m, false);
+    std::vector<OpenBoth::Plan> handed;
+
+    const auto cardBesideItsFolder = [&] { m.card("C1")->openBoth(group); };
+    const auto projectBesideItsBackup = [&] { m.sideBySide().openBoth(whereLaunch, working.uuid); };
+    const auto nearestFolder = [&] { m.sideBySide().openNearestFolder(whereLaunch, working); };
+    const auto cardGoesAndAnotherComes = [&] {
+        StandInDrives::mounts(m).erase("C1");
+        StandInDrives::mounts(m)["C2"] = "/card";
+    };
+    const auto workingMovesElsewhere = [&] { StandInDrives::mounts(m)[working.uuid] = "/media/elsewhere"; };
+    const auto workingGoes = [&] { StandInDrives::mounts(m).erase(working.uuid); };
+    const struct {
+        const char* name;
+        std::function<void()> open, change;
+        bool opens;
+    } cases[] = {
+        {"the card stays", cardBesideItsFolder, [] {}, true},
+        {"the card's working drive comes back elsewhere", cardBesideItsFolder, workingMovesElsewhere, false},
+        {"the card goes and another comes to its place", cardBesideItsFolder, cardGoesAndAnotherComes, false},
+        {"the project's drive goes", projectBesideItsBackup, workingGoes, false},
+        {"the folder's drive goes", nearestFolder, workingGoes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInDrives::mounts(m).erase("C2");
+        StandInDrives::mounts(m)["C1"] = "/card";
+        StandInDrives::mounts(m)[working.uuid] = root();
+        m.hooks().windows.sideBySide = [&](const OpenBoth::Plan& p) { handed.push_back(p); };
+        seen.lines.clear();
+        handed.clear();
+        {
+            const PoolTaken users(m.pool(AppModel::Pool::userInitiated));
+            c.open();
+            c.change();
+        }
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(!handed.empty() || !seen.lines.isEmpty(), c.opens) << seen.lines.join(u'|').toStdString();
+    }
 }

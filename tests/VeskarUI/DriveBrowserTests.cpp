@@ -4,7 +4,18 @@
 #include "DrivePagesTest.h"
 #include "RowMenuKeys.h"
 
+#include <QAbstractButton>
+
 namespace {
+
+// Clients unfolded, and Ann & Bo inside it clicked.
+BrowsePick* pickAnnAndBo(DriveBrowser& browser) {
+    QTreeView* t = browser.table();
+    const QModelIndex clients = browser.rows()->index(0, 0);
+    t->expand(clients);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(browser.rows()->index(0, 0, clients)).center());
+    return browser.findChild<BrowsePick*>();
+}
 
 TEST_F(DrivePagesTest, BrowserLoadingEmptyAndFolderStates) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
@@ -109,17 +120,16 @@ TEST_F(DrivePagesTest, CtrlUpAtTheTopShownForAGoneFolderStaysAtTheTop) {
 }
 
 // The model rebuilds the tree whenever the catalog changes: the rows unfolded
-// stay unfolded and a picked row inside one stays picked; another folder starts folded.
+// stay unfolded and a picked row inside one stays picked; another folder starts
+// folded. A picked row whose folder went from the drive is picked no more: the
+// picked-path bar and the page's views that act on the pick do not go on showing it.
 TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem) {
     AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
     giveTree("W1", workTree());
     DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
     showBrowser(browser);
     QTreeView* t = browser.table();
-    const QModelIndex clients = browser.rows()->index(0, 0);
-    t->expand(clients);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowCentre(t, browser.rows()->index(0, 0, clients)));
-    auto* pick = browser.findChild<BrowsePick*>();
+    BrowsePick* pick = pickAnnAndBo(browser);
     ASSERT_EQ(pick->path(), QString("Clients/Ann & Bo"));
 
     giveTree("W1", workTree(), 2000);
@@ -131,6 +141,19 @@ TEST_F(DrivePagesTest, ARebuiltTreeKeepsTheUnfoldedRowsAndThePickedRowInsideThem
     m.navigation().openFolder("Clients", "W1");
     m.navigation().openFolder(QString(), "W1");
     EXPECT_FALSE(t->isExpanded(browser.rows()->indexOfTopRow("Clients")));
+
+    const auto crumbs = [&] {
+        QStringList names;
+        for (QAbstractButton* c : browser.findChild<QWidget*>("pathBar")->findChildren<QAbstractButton*>("crumb"))
+            names << c->accessibleName();
+        return s(names.join(" > "));
+    };
+    ASSERT_EQ(pickAnnAndBo(browser)->path(), QString("Clients/Ann & Bo"));
+    ASSERT_EQ(crumbs(), "FAKE Work > Clients > Ann & Bo");
+    giveTree("W1", {folderNode("Clients", {}), folderNode("Empty", {}), fileNode("notes.txt", 0)}, 3000);
+    EXPECT_FALSE(pick->path().has_value());
+    EXPECT_EQ(crumbs(), "FAKE Work");
+    EXPECT_FALSE(t->currentIndex().isValid());
 }
 
 TEST_F(DrivePagesTest, BrowserColumnsCellsAndMenus) {
