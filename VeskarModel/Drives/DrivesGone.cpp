@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DrivesGone.h"
 
+#include "Platform/Volumes.h"
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -513,17 +515,25 @@ Tasks::Task DrivesGone::previewAgain(const QString& card) {
 // to hold it (before the questions move on: theirs go at the next clean-up).
 Tasks::Task DrivesGone::lookForVanished() {
     QStringList paths;
+    // Linux keeps a mount folder when its volume goes: a volume without an id
+    // is there while a volume is mounted at its path (or the table is unread).
+    QSet<QString> withoutID;
     for (const auto& [key, session] : sessions_) {
-        if (session->other()) paths << session->other()->mount;
+        if (!session->other()) continue;
+        paths << session->other()->mount;
+        if (key.startsWith(QStringLiteral("noid:"))) withoutID.insert(session->other()->mount);
     }
     paths << questions_.mounts();
     paths.removeDuplicates();
     return Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking for volumes that vanished"))
         .step(
-            [paths](DrivesGoneSteps&, const WorkContext&) {
+            [paths, withoutID](DrivesGoneSteps&, const WorkContext&) {
+                const auto table = withoutID.isEmpty() ? std::nullopt : Platform::readMounts();
                 QSet<QString> vanished;
                 for (const QString& path : paths) {
-                    if (!goneDriveStillThere(path)) vanished.insert(path);
+                    const bool unmounted = table && withoutID.contains(path) &&
+                                           !Platform::mountAt(ReadOnlyFile::standardizedPath(path), *table);
+                    if (unmounted || !goneDriveStillThere(path)) vanished.insert(path);
                 }
                 return vanished;
             },

@@ -298,10 +298,11 @@ void VolumeJudging::recheckTwins() {
 void VolumeJudging::twinsLanded(const std::map<QString, QStringList>& mountsOf) {
     QStringList again;
     for (const auto& [id, mounts] : mountsOf) {
-        // A twin seen again meanwhile was looked at then.
-        if (!marks_.isTwin(id)) continue;
+        // A twin seen again meanwhile was looked at then. One whose drive's
+        // session went with its volumes is still listed.
+        if (!marks_.isTwin(id) && !marks_.session(twinKey(id))) continue;
         if (mounts.size() < 2) {
-            host_.openDrive(id).setTwin(false);
+            if (marks_.isTwin(id)) host_.openDrive(id).setTwin(false);
             marks_.drop(twinKey(id));
             host_.twinCard(id, false);
             if (mounts.size() == 1) again << mounts.first();

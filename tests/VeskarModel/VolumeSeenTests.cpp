@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,36 @@ TEST_F(VolumeSeen, EachKindOfVolumeGetsItsNoteAndOutcome) {
     }
 }
 
+// A volume without an id that is unmounted leaves the other drives, though
+// Linux keeps its mount folder; mounted there again, it is listed again.
+TEST_F(VolumeSeen, AVolumeWithoutAnIdLeavesTheOtherDrivesOnceUnmounted) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    auto volume = mount("FAKE-NOID", true);
+    if (!volume->ok()) GTEST_SKIP() << volume->skipReason().toStdString();
+    const QString point = volume->mountPoint();
+    const QString key = "noid:" + point;
+    ASSERT_TRUE(finished(m.volumeJudging().seen(point, false)));
+    ASSERT_TRUE(pluggedValue(m.plugged(key), &DriveSession::other));
+
+    ASSERT_TRUE(volume->unmount());
+    ASSERT_TRUE(QFileInfo(point).isDir()) << "the mount folder stays behind";
+    emit events().unmounted(point);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(pluggedValue(m.plugged(key), &DriveSession::other)) << "listed after it was unmounted";
+
+    auto again = mount("FAKE-NOID", true);
+    ASSERT_TRUE(again->ok());
+    ASSERT_EQ(again->mountPoint(), point);
+    ASSERT_TRUE(finished(m.volumeJudging().seen(point, false)));
+    const AppModel::OtherDrive* listed = pluggedValue(m.plugged(key), &DriveSession::other);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->note, "Can't be checked");
+    // Still mounted, it stays listed whatever else goes.
+    ASSERT_TRUE(finished(m.drivesGone()));
+    EXPECT_TRUE(pluggedValue(m.plugged(key), &DriveSession::other));
+}
+
 // At start-up the volumes already mounted are looked at off the GUI thread:
 // none is judged yet when the model has been made. Once the look lands a card
 // is checked; one that lands after checks were switched off meanwhile only
@@ -254,6 +286,54 @@ TEST_F(VolumeSeen, TwinsAreNotCheckedUntilOneIsTakenOut) {
     EXPECT_EQ(m.lastCard(), id);
     EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id));
     EXPECT_EQ(record->of("needsAttention").last(), "needsAttention " + id);
+}
+
+// A card checked before its clone came, then one or both of them taken out:
+// the twin's line goes with them; the one left is read again as a fresh card.
+TEST_F(VolumeSeen, TwinsOfACheckedCardTakenOut) {
+    for (const bool bothOut : {false, true}) {
+        SCOPED_TRACE(bothOut ? "both taken out" : "the clone taken out");
+        const QString uuid = bothOut ? "3f2a1c4e-7777-4222-8333-944455566677" : "3f2a1c4e-8888-4222-8333-944455566677";
+        MountedVolume a(space.volumeRoot(), "FAKE-TWIN-A", uuid);
+        REQUIRE_VOLUME(a);
+        ASSERT_TRUE(QDir().mkpath(a.mountPoint() + "/DCIM/100TEST"));
+        {
+            Catalog c(space.catalogPath());
+            c.setSetting(RoleKeeping::cardAnswerKey(catalogueVolume(c, a.mountPoint(), DriveRole::card).uuid), "1");
+        }
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_EQ(m.lastCard(), a.uuid);
+        MountedVolume b(space.volumeRoot(), "FAKE-TWIN-B", uuid);
+        REQUIRE_VOLUME(b);
+        ASSERT_EQ(a.uuid, b.uuid);
+        emit events().mounted(b.mountPoint());
+        ASSERT_TRUE(runUntil([&] { return m.volumeMarks().twins().contains(a.uuid); }, 30000));
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(pluggedValue(m.plugged("twin:" + a.uuid), &DriveSession::other));
+        ASSERT_FALSE(m.cards().values(&CardSession::check1).contains(a.uuid));
+        record->calls.clear();
+
+        std::vector<MountedVolume*> out{&b};
+        if (bothOut) out.push_back(&a);
+        for (MountedVolume* v : out) {
+            const QString gone = v->mountPoint();
+            ASSERT_TRUE(v->volume->unmount());
+            emit events().unmounted(gone);
+        }
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_FALSE(m.volumeMarks().twins().contains(a.uuid));
+        EXPECT_FALSE(pluggedValue(m.plugged("twin:" + a.uuid), &DriveSession::other)) << "listed after it went";
+        if (bothOut) {
+            EXPECT_TRUE(record->of("needsAttention").isEmpty());
+        } else {
+            // Told of once the read of the drives asked since its check has landed.
+            EXPECT_TRUE(runUntil([&] { return !record->of("needsAttention").isEmpty(); }));
+            EXPECT_EQ(record->of("needsAttention"), QStringList{"needsAttention " + a.uuid});
+            EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(a.uuid)) << "read and checked again";
+        }
+        release();
+    }
 }
 
 // A card read that sees its card turn out a twin while it runs ends unchecked,
