@@ -18,6 +18,8 @@ bool hasSpaceInside(const QString& text) {
 // The host in its own script, whatever Qt's list of scripts it shows as such.
 QString unicodeHost(const QUrl& address) {
     const QString ascii = address.host(QUrl::EncodeUnicode);
+    // An IPv6 address is a number, no name to decode (decoding gives nothing).
+    if (ascii.contains(QLatin1Char(':'))) return ascii.toLower();
     return QUrl::fromAce(ascii.toLatin1(), QUrl::IgnoreIDNWhitelist).toLower();
 }
 

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CardFace.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "WendleUI/Canvas/FaceBuilder.h"
 #include "WendleUI/Canvas/KindFaces.h"
 #include "WendleUI/Canvas/LinkCardBody.h"
 #include "WendleUI/Canvas/PictureTile.h"
@@ -110,7 +111,8 @@ void paintPiece(QPainter& painter, const FacePiece& piece, const CanvasLook& loo
             painter.setPen(colour);
             painter.save();
             painter.setClipRect(piece.rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
-            painter.drawText(piece.rect, int(piece.align) | Qt::TextWordWrap, piece.text);
+            painter.drawText(piece.rect, int(piece.align) | Qt::TextWordWrap,
+                             FaceBuilder::shownText(piece.text, font, piece.rect.width(), piece.maxLines));
             painter.restore();
             return;
         }

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/FaceBuilder.h"
 
 #include "WendleUI/Canvas/CardFields.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
@@ -52,10 +53,15 @@ FacePiece FaceBuilder::box(FaceRole role, QRectF rect) {
 
 double FaceBuilder::textHeight(const QString& text, const QFont& font, double width, int maxLines) {
     const QFontMetricsF metrics(font);
-    const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QString shown = text.isEmpty() ? QStringLiteral(" ") : shownText(text, font, width, maxLines);
     double height = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, shown).height();
     if (maxLines > 0) height = std::min(height, std::ceil(maxLines * metrics.lineSpacing()));
     return std::ceil(height);
+}
+
+QString FaceBuilder::shownText(const QString& text, const QFont& font, double width, int maxLines) {
+    if (maxLines <= 0) return text;
+    return FittedText::lines(text, font, width, maxLines).join(u'\n');
 }
 
 FacePiece& FaceBuilder::text(const QString& text, const QFont& font, FaceRole role, int maxLines) {

@@ -40,7 +40,11 @@ public:
     // A symbol centred in `rect`; a filled box.
     static FacePiece symbol(const QString& name, FaceRole role, QRectF rect, const QString& action = {});
     static FacePiece box(FaceRole role, QRectF rect);
-    // The height of text wrapped to a width.
+    // The text as a piece of at most `maxLines` lines shows it: wrapped to the
+    // width, inside a word too long for a line too, the last line cut with "…"
+    // when more follows; as it is for no limit.
+    static QString shownText(const QString& text, const QFont& font, double width, int maxLines);
+    // The height of text wrapped to a width, as it shows.
     static double textHeight(const QString& text, const QFont& font, double width, int maxLines = 0);
 
 private:

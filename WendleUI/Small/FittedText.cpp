@@ -1,6 +1,8 @@
 #include "WendleUI/Small/FittedText.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 namespace wendle {
 
@@ -19,6 +21,38 @@ QString FittedText::elidedLine(const QString& text, const QFont& font, double ro
     for (QChar& c : line)
         if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
     return QFontMetricsF(font).elidedText(line, Qt::ElideRight, std::max(0.0, room));
+}
+
+QStringList FittedText::lines(const QString& text, const QFont& font, double width, int most) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    QStringList lines;
+    qsizetype lastAt = 0;  // where the last line taken begins in `text`
+    qsizetype from = 0;    // where the paragraph being laid out begins
+    while (from <= text.size()) {
+        const QRegularExpressionMatch next = breaks.match(text, from);
+        const qsizetype end = next.hasMatch() ? next.capturedStart() : text.size();
+        const QString paragraph = text.mid(from, end - from);
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (most > 0 && lines.size() == most) {
+                // More follows the last line there is room for: it ends where it is cut.
+                layout.endLayout();
+                lines.back() = elidedLine(text.mid(lastAt), font, width);
+                return lines;
+            }
+            lastAt = from + line.textStart();
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (!next.hasMatch()) break;
+        from = next.capturedEnd();
+    }
+    return lines;
 }
 
 }  // namespace wendle

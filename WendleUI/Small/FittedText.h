@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace wendle {
 
@@ -15,6 +16,10 @@ struct FittedText {
     // The text on one line, cut with "…" to the room: a line break in it (a
     // name pasted from several lines) stands as a space, never as a second line.
     static QString elidedLine(const QString& text, const QFont& font, double room);
+    // The text wrapped to `width` on at most `most` lines: between words, and
+    // inside a word too long for a line; at its line breaks too. The last line
+    // is cut with "…" when more text follows. No limit for `most` below 1.
+    static QStringList lines(const QString& text, const QFont& font, double width, int most);
 };
 
 }  // namespace wendle

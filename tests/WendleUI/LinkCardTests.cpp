@@ -9,12 +9,14 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/FaceBuilder.h"
 #include "WendleUI/Canvas/LinkCardBody.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPromise>
 #include <QTest>
 
@@ -138,6 +140,48 @@ TEST_F(LinkCardTest, TheFaceShowsTitleHostHintPictureAndBadgeByTheCardsState) {
     EXPECT_TRUE(hasSymbol(5, QStringLiteral("play.fill")));
     EXPECT_FALSE(hasSymbol(6, QStringLiteral("play.fill")));
     EXPECT_FALSE(hasSymbol(3, QStringLiteral("play.fill")));
+}
+
+// A long title and description keep to their three lines inside the card: a
+// word too long for a line (a pasted address's) goes on to the next one rather
+// than running past the edge, and text that does not fit ends in "…".
+TEST_F(LinkCardTest, ALongTitleAndDescriptionKeepToTheirLinesCutWithAMark) {
+    const QString pasted = QStringLiteral("example.com/d/1AbCdEfGhIjKlMnOpQrStUvWxYz0123456789AbCdEfGhIjKlMnOpQrSt");
+    FreeCard worded = linkCard(2, 400, QStringLiteral("A long title from a page that goes on and on for many words, more "
+                                                      "than three lines can hold on a card of this width"),
+                               QStringLiteral("example.com/page"));
+    worded.text = QStringLiteral("A description long enough to run past its three lines on the card: more words, and more "
+                                 "words, and more words after those.");
+    open({linkCard(1, 100, pasted, QString()), worded});
+    const struct {
+        int card;
+        QString text;
+    } cases[] = {{1, pasted}, {2, worded.title}, {2, worded.text}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const FacePiece* piece = text(c.card, c.text);
+        ASSERT_TRUE(piece);
+        const QStringList lines =
+            FaceBuilder::shownText(piece->text, piece->font, piece->rect.width(), piece->maxLines).split(u'\n');
+        const QFontMetricsF metrics(piece->font);
+        EXPECT_EQ(lines.size(), 3);
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), piece->rect.width()) << line.toStdString();
+        EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+        EXPECT_GE(piece->rect.height(), 3 * metrics.lineSpacing() - 1);
+    }
+    // Drawn so: the pasted address reaches its third line.
+    const FacePiece& title = *text(1, pasted);
+    const double line = QFontMetricsF(title.font).lineSpacing();
+    const QRectF band = item(1).mapRectToScene(QRectF(title.rect.left(), title.rect.top() + 2 * line, title.rect.width(), line));
+    QImage drawn(band.size().toSize() * 2, QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    canvas().boardScene().render(&painter, QRectF(drawn.rect()), band);
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) ink += qGray(drawn.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20);
 }
 
 // "Open" opens the card's address in the browser, on an editable board and on

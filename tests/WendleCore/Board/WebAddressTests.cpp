@@ -144,3 +144,20 @@ TEST(WebAddress, CardsTakeTheirAddressFromTheDetailElseTheTitle) {
     EXPECT_EQ(WebAddress::looksLikeWebLink(QStringLiteral("https://www.example.com/x")), QStringLiteral("example.com"));
     EXPECT_FALSE(WebAddress::looksLikeWebLink(QStringLiteral("www.example.com")));
 }
+
+// An address by number shows its number as its host: a card holding one is
+// no card without an address (its title falls back to the host).
+TEST(WebAddress, AnAddressByNumberShowsItsNumberAsItsHost) {
+    const AddressCase cases[] = {
+        {"http://93.184.216.34/x", "93.184.216.34"},
+        {"http://[2001:DB8::1]:8080/x", "2001:db8::1"},
+        {"https://[::ffff:1.2.3.4]/", "::ffff:1.2.3.4"},
+    };
+    for (const AddressCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QUrl> read = WebAddress::from(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(WebAddress::displayHost(*read).toStdString(), c.address);
+        EXPECT_EQ(WebAddress::looksLikeWebLink(QString::fromUtf8(c.typed)).value_or(QString()).toStdString(), c.address);
+    }
+}
