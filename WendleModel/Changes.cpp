@@ -1,5 +1,6 @@
 #include "WendleModel/WendleModel.h"
 
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 
@@ -304,8 +305,14 @@ void WendleModel::forgetHistory(const std::optional<QUuid>& project) {
     if (found != documents_.end()) found->second->forgetSteps();
 }
 
-void WendleModel::undo() { undoOrRedo(true); }
-void WendleModel::redo() { undoOrRedo(false); }
+// Once the copies, pastes and duplicates asked before have landed, so that
+// what was asked last is what it takes back.
+void WendleModel::undo() {
+    clipboard_->afterWaiting([this] { undoOrRedo(true); });
+}
+void WendleModel::redo() {
+    clipboard_->afterWaiting([this] { undoOrRedo(false); });
+}
 
 void WendleModel::undoOrRedo(bool undo) {
     onModelThread();

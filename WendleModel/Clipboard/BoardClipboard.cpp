@@ -118,7 +118,7 @@ bool BoardClipboard::command(Command command, const std::shared_ptr<Pasteboard>&
     case Command::paste:
         return pasteboard && paste(*board, pasteboard);
     case Command::duplicate:
-        return duplicatePicked(*board, Point{30, 30}, true);
+        return duplicate(*board);
     case Command::selectAll:
         selectAllCards(*board);
         return true;
@@ -145,6 +145,17 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
     // A clip Paste would refuse is not written: the clipboard keeps what it
     // held, nothing is cut, and the user is told.
     const auto tooMuch = [this] { host_.setProblem(WendleWords::tooMuchToPaste()); };
+    // The write, and a cut's taking away, wait for what was asked before;
+    // until it is done a paste waits for it (paste()).
+    const auto write = [this, written](PasteTurns::Turn turn, CardClip c, QByteArray bytes, QByteArray hash) {
+        turns_.land(turn, [this, written, c = std::move(c), bytes = std::move(bytes), hash = std::move(hash)] {
+            --copiesWaiting_;
+            written(c, bytes, hash);
+        });
+    };
+    const auto giveUpWrite = [this](PasteTurns::Turn turn) {
+        turns_.land(turn, [this] { --copiesWaiting_; });
+    };
     if (!toRead && clipMediaBytes(*clip) <= kBigClip) {
         std::optional<QByteArray> bytes = clip->encode();
         if (!bytes) return false;
@@ -154,7 +165,8 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
             return true;
         }
         QByteArray hash = clipHash(*bytes);
-        written(*clip, std::move(*bytes), std::move(hash));
+        ++copiesWaiting_;
+        write(turns_.take(), std::move(*clip), std::move(*bytes), std::move(hash));
         return true;
     }
     // The store's pictures are read, and a big clip measured and encoded, on the picture pool.
@@ -178,16 +190,29 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
                 return Encoded{};
             }
         });
-    landing<Encoded>(this, work, [written, tooMuch](const QFuture<Encoded>& f) {
-        if (!f.resultCount()) return;
-        const Encoded& encoded = f.result();
-        if (encoded.tooMuch) return tooMuch();
-        if (encoded.bytes) written(encoded.clip, *encoded.bytes, encoded.hash);
+    ++copiesWaiting_;
+    landing<Encoded>(this, work, [write, giveUpWrite, tooMuch, turn = turns_.take()](const QFuture<Encoded>& f) {
+        if (!f.resultCount()) return giveUpWrite(turn);
+        Encoded encoded = f.result();
+        if (!encoded.bytes) giveUpWrite(turn);
+        else write(turn, std::move(encoded.clip), std::move(*encoded.bytes), std::move(encoded.hash));
+        if (encoded.tooMuch) tooMuch();
     });
     return true;
 }
 
+void BoardClipboard::afterWaiting(std::function<void()> then) { turns_.land(turns_.take(), std::move(then)); }
+
 bool BoardClipboard::paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard) {
+    // Asked while a copy is still being made, it pastes what that copy writes.
+    if (copiesWaiting_ > 0) {
+        afterWaiting([this, board, pasteboard] { pasteNow(board, pasteboard); });
+        return true;
+    }
+    return pasteNow(board, pasteboard);
+}
+
+bool BoardClipboard::pasteNow(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard) {
     const std::optional<QByteArray> bytes = pasteboard->clip();
     const qint64 count = pasteboard->changeCount();
     if (bytes && bytes->size() > kBigClip && bytes->size() <= CardClip::kLargest) {
@@ -297,15 +322,28 @@ void BoardClipboard::pasteOwnClip(const CardClip& read, bool written, const Plac
     });
 }
 
+bool BoardClipboard::duplicate(const QUuid& board) {
+    // Pressed again before the last copy of the same pick has landed and
+    // become the pick: it copies that copy, once there.
+    if (waitingDuplicate_ && waitingDuplicate_->board == board && waitingDuplicate_->pick == picked()) {
+        afterWaiting([this, board] { duplicate(board); });
+        return true;
+    }
+    return duplicatePicked(board, Point{30, 30}, true);
+}
+
 bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool intoSection) {
     std::optional<CardClip> clip = makeClip(board);
     if (!clip) return false;
     const auto pick = intoSection ? pickedSectionPictures(board) : std::nullopt;
-    const auto put = [this, board, offset, pick](const CardClip& c) {
+    const PasteTurns::Turn turn = turns_.take();
+    waitingDuplicate_ = WaitingDuplicate{board, picked(), turn};
+    const auto put = [this, board, offset, pick, turn](const CardClip& c) {
+        landedDuplicate(turn);
         if (pick && pastePicturesIntoSection(c, pick->first, pick->second, board)) return;
         placeClip(c, board, offset);
     };
-    const Place place{put, turns_.take()};
+    const Place place{put, turn};
     const std::shared_ptr<Storage> storage = host_.storage();
     if (!storage || uncarried(*clip).empty()) {
         land(place, std::move(*clip));
@@ -317,10 +355,15 @@ bool BoardClipboard::duplicatePicked(const QUuid& board, Point offset, bool into
         return std::move(clip);
     });
     pastes_.land<CardClip>(this, work, [this, place](const QFuture<CardClip>& f) {
-        if (f.resultCount()) land(place, f.result());
-        else giveUp(place);
+        if (f.resultCount()) return land(place, f.result());
+        landedDuplicate(place.turn);
+        giveUp(place);
     });
     return true;
+}
+
+void BoardClipboard::landedDuplicate(PasteTurns::Turn turn) {
+    if (waitingDuplicate_ && waitingDuplicate_->turn == turn) waitingDuplicate_.reset();
 }
 
 void BoardClipboard::duplicateCards(const QUuid& board, double dx, double dy) {

@@ -70,6 +70,10 @@ public:
     // pictures' writes are waited for and the boards saved).
     void finishPastes();
     void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
+    // Runs `then` once the copies, pastes and duplicates asked before it have
+    // landed or given up, at once when none is waiting: Undo and Redo take
+    // back what was asked before them.
+    void afterWaiting(std::function<void()> then);
     // Told the size of each stored file Copy reads into its clip, on the pool's thread (tests).
     using ReadSeen = std::function<void(qint64 bytes)>;
     void setReadSeen(ReadSeen seen) { readSeen_ = std::move(seen); }
@@ -114,6 +118,7 @@ signals:
 private:
     bool copyPicked(const QUuid& board, bool cut, const std::shared_ptr<Pasteboard>& pasteboard);
     bool paste(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
+    bool pasteNow(const QUuid& board, const std::shared_ptr<Pasteboard>& pasteboard);
     // Where a paste goes, and its turn among the pastes and duplicates.
     struct Place {
         std::function<void(const CardClip&)> put;
@@ -141,6 +146,10 @@ private:
     // offset (with `intoSection`, in the picked section for pictures there),
     // once the store's files it uses are read on the picture pool.
     bool duplicatePicked(const QUuid& board, Point offset, bool intoSection);
+    // The Duplicate command: 30 further.
+    bool duplicate(const QUuid& board);
+    // The duplicate of that turn has landed or given up.
+    void landedDuplicate(PasteTurns::Turn turn);
     // The bytes of the clip's uncarried pictures still being written, put in `into`.
     void carryPending(const CardClip& clip, std::map<QString, QByteArray>& into) const;
     void setPasteState(PasteState value);
@@ -185,6 +194,15 @@ private:
     // The pastes and duplicates read or checked on the picture pool, placed at once when quitting.
     PhotoLandings pastes_;
     PasteTurns turns_;
+    // The copies whose clipboard write waits for its turn.
+    int copiesWaiting_ = 0;
+    // The last duplicate asked, until its copy lands: the board and the pick it copies.
+    struct WaitingDuplicate {
+        QUuid board;
+        std::set<QUuid> pick;
+        PasteTurns::Turn turn = 0;
+    };
+    std::optional<WaitingDuplicate> waitingDuplicate_;
     WorkHold workHold_;
     ReadSeen readSeen_;
     QByteArray writtenHash_;  // the SHA-256 of the clip this object put on the clipboard last

@@ -301,11 +301,8 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
-        pasteboard = std::make_shared<FakePasteboard>();
+        const FreeCard picture = freshPictureCard("picture G");
         Board b = board(1);
-        FreeCard picture(id(650), FreeKind::image, 100, 100);
-        picture.media = stored("picture G");
         b.free = {picture};
         start(b);
         model->setSelection(picture.id);
@@ -364,6 +361,88 @@ TEST_F(ClipboardTest, CopyCutAndDuplicateReadThePicturesOffTheGuiThread) {
             break;
         }
         }
+        held.reset();
+        model.reset();
+    }
+}
+
+// While the picture pool is busy, a Copy or Cut of a picture card waits for
+// its picture to be read; what the user asks next takes effect after it, as
+// if it had been there at once: a Paste pastes that picture, not what the
+// clipboard held before; a later Copy is what the clipboard ends up holding;
+// an Undo takes the Cut back and nothing older; Duplicate pressed again copies
+// the copy, further on.
+TEST_F(ClipboardTest, CommandsAskedWhileACopyIsReadFollowItInTheOrderAsked) {
+    struct Case {
+        const char* what;
+        Command first;
+        std::function<void()> then;
+        std::function<bool()> landed;
+        std::function<void()> check;
+    };
+    const auto clipTitles = [this] {
+        std::vector<QString> titles;
+        if (const auto clip = pasteboard->clipBytes ? CardClip::decode(*pasteboard->clipBytes) : std::nullopt)
+            for (const FreeCard& c : clip->cards) titles.push_back(c.title);
+        return titles;
+    };
+    const std::vector<Case> cases{
+        {"copy, then paste", Command::copy,
+         [this] { ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard)); },
+         [this] { return one().free.size() == 3; },
+         [this] {
+             const FreeCard pasted = one().free[2];
+             EXPECT_EQ(pasted.kind, FreeKind::image) << "the paste took what the clipboard held before the copy";
+             EXPECT_EQ(pasted.x, 130);
+             ASSERT_TRUE(pasted.media);
+             EXPECT_EQ(written(pasted.media->file), QByteArray("picture H"));
+         }},
+        {"cut, then copy a note", Command::cut,
+         [this] {
+             model->setSelection(id(601));
+             ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+         },
+         [this] { return one().free.size() == 1; },
+         [&] {
+             EXPECT_EQ(clipTitles(), std::vector<QString>{"B"}) << "the earlier cut wrote over the later copy";
+             EXPECT_EQ(pasteboard->plain, QString("B"));
+         }},
+        {"cut, then undo", Command::cut, [this] { model->undo(); },
+         [this] { return pasteboard->clipBytes.has_value(); },
+         [&] {
+             EXPECT_EQ(one().free.size(), 2u) << "the cut card is gone after its undo";
+             EXPECT_EQ(one().free.back().x, 500) << "the undo took back the step before the cut";
+             EXPECT_EQ(clipTitles(), std::vector<QString>{"A"});
+         }},
+        {"duplicate twice", Command::duplicate,
+         [this] { ASSERT_TRUE(model->clipboard().command(Command::duplicate, pasteboard)); },
+         [this] { return one().free.size() == 4; },
+         [this] {
+             const Board after = one();
+             EXPECT_EQ(after.free[2].x, 130);
+             EXPECT_EQ(after.free[3].x, 160) << "the second copy lies on the first";
+             EXPECT_EQ(after.free[3].y, 160);
+             EXPECT_EQ(model->selection(), after.free[3].id);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeCard picture = freshPictureCard("picture H");
+        picture.title = "A";
+        Board b = board(1);
+        b.free = {picture, note(1, "B", "", 100, 400)};
+        start(b);
+        pasteboard->plain = "held before";
+        model->update(id(1), [](Board& board) { board.free[1].x = 500; });  // a step to undo before the command's
+        model->clearLastRecord();
+        model->setSelection(picture.id);
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->clipboard().command(c.first, pasteboard));
+        c.then();
+        held->release();
+        ASSERT_TRUE(waitFor(c.landed));
+        c.check();
         held.reset();
         model.reset();
     }

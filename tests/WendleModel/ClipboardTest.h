@@ -49,6 +49,15 @@ public:
         return wendle::MediaItem(QUuid::createUuid(), openStore()->saveMedia(bytes, "jpg"), aspect, std::nullopt,
                                  false);
     }
+    // A case of its own: a fresh store and clipboard, and picture card 650 at
+    // (100, 100) showing `bytes`.
+    wendle::FreeCard freshPictureCard(const QByteArray& bytes) {
+        SetUp();
+        pasteboard = std::make_shared<FakePasteboard>();
+        wendle::FreeCard picture(id(650), wendle::FreeKind::image, 100, 100);
+        picture.media = stored(bytes);
+        return picture;
+    }
     // The bytes of a stored file once it is there (pasted pictures are
     // written off the GUI thread).
     std::optional<QByteArray> written(const QString& file) {
