@@ -125,6 +125,7 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
                                         },
                                         BudgetWords::setABudget(), Qt::AlignLeft, this);
             total_->setTabbed([this](bool next) { return tabFromTotal(next); });
+            total_->setEnded([budgets = budgets_] { budgets->endTyping(); });
         }
         total_->follow(budget_.total, format, planningFont(22, QFont::DemiBold), look_.ink(), boxWidth - 24);
         total_->setPos(kPadding + 12, *at.boxes + 30);
