@@ -434,6 +434,27 @@ TEST_F(BudgetViewTest, EachCellTypedInIsAStepOfItsOwn) {
     EXPECT_EQ(stored().total, 1000);
 }
 
+// A total too wide for its box at the box's size is written smaller, down to
+// 0.6 of it, rather than over the Spent box beside it.
+TEST_F(BudgetViewTest, TheTotalIsWrittenSmallerRatherThanOverTheNextBox) {
+    open(spending(123456, {100}));
+    model->update(id(1), [](Board& b) { b.sections.front().width = 400; });
+    settle();
+    ASSERT_TRUE(item());
+    MoneyFieldItem* total = item()->totalField();
+    ASSERT_TRUE(total);
+    ASSERT_EQ(total->toPlainText(), usd(123456));
+    const double boxWidth = (400 - 2 * BudgetItem::kPadding - 2 * 10) / 3.0;
+    const auto textRight = [&] { return total->mapToParent(QPointF(total->document()->idealWidth(), 0)).x(); };
+    EXPECT_LE(textRight(), BudgetItem::kPadding + boxWidth - 12 + 0.5);
+    EXPECT_LT(total->font().pixelSize(), 22);
+    EXPECT_GE(total->font().pixelSize(), 13);
+    // A total that fits keeps the box's own size.
+    model->budgets().updateBudget(id(91), id(1), [](Budget& b) { b.total = 900; });
+    settle();
+    EXPECT_EQ(total->font(), planningFont(22, QFont::DemiBold));
+}
+
 // A section never given a budget shows the starting lines; what is typed into
 // them from the first key on is kept on the line it was typed in.
 TEST_F(BudgetViewTest, TypingIntoABudgetNeverStoredKeepsEveryKey) {
