@@ -57,6 +57,8 @@ void BoardBudgets::changeBudget(const QUuid& section, const QUuid& board, const 
     updateBudget(section, board, change);
 }
 
+void BoardBudgets::endTyping() { host_.clearLastRecord(); }
+
 void BoardBudgets::updateBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change) {
     host_.update(board, [&](Board& b) {
         const auto found = std::find_if(b.sections.begin(), b.sections.end(),

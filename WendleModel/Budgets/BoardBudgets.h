@@ -62,6 +62,9 @@ public:
     // The same as a discrete change (a switch, a column, the currency): an
     // undo step of its own, never merged with typing before it.
     void changeBudget(const QUuid& section, const QUuid& board, const std::function<void(Budget&)>& change);
+    // The keyboard left a cell of a budget for good: what is typed next, in
+    // any cell, is an undo step of its own, not merged into that cell's.
+    void endTyping();
     // A blank line right after `after`, or at the end when there is no such
     // line. Gives the new line's id, also when nothing was added.
     QUuid addBudgetLine(const QUuid& section, const std::optional<QUuid>& after, const QUuid& board);

@@ -30,6 +30,15 @@ std::optional<QString> sheetFill(const BoardSection& section) {
     const auto found = section.fills->find(QStringLiteral("sheet"));
     return found == section.fills->end() ? std::nullopt : std::optional<QString>(found->second);
 }
+
+// A box's value at 22 points, smaller down to 0.6 of that while it would not
+// fit the room the box has for it.
+QFont boxValueFont(const QString& text, double room) {
+    for (int size = 22;; --size) {
+        QFont font = planningFont(size, QFont::DemiBold);
+        if (size <= std::lround(22 * 0.6) || QFontMetricsF(font).horizontalAdvance(text) <= room) return font;
+    }
+}
 }  // namespace
 
 BudgetItem* BudgetItem::follow(QGraphicsItem& section, double top, const BoardSection& shown,
@@ -125,9 +134,14 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
                                         },
                                         BudgetWords::setABudget(), Qt::AlignLeft, this);
             total_->setTabbed([this](bool next) { return tabFromTotal(next); });
+            total_->setEnded([budgets = budgets_] { budgets->endTyping(); });
         }
-        total_->follow(budget_.total, format, planningFont(22, QFont::DemiBold), look_.ink(), boxWidth - 24);
-        total_->setPos(kPadding + 12, *at.boxes + 30);
+        const QString shown = budget_.total ? format(*budget_.total) : BudgetWords::setABudget();
+        const QFont font = boxValueFont(shown, boxWidth - 24);
+        total_->follow(budget_.total, format, font, look_.ink(), boxWidth - 24);
+        // A smaller value stays centred where the full-size one stands.
+        const double lower = (QFontMetricsF(planningFont(22, QFont::DemiBold)).height() - QFontMetricsF(font).height()) / 2;
+        total_->setPos(kPadding + 12, *at.boxes + 30 + lower);
     }
     if (at.table) followRows(*at.table + kHeader);
     else followRows(-1);

@@ -531,14 +531,16 @@ void BudgetRowItem::followEditor() {
     endEditing(editor_);
 }
 
-// The typing ended (or its column went): the row draws the cell again. The
-// editor goes once the event that ended it is done with it.
+// The typing ended (or its column went): the row draws the cell again, and
+// the next typing is a step of its own. The editor goes once the event that
+// ended it is done with it.
 void BudgetRowItem::endEditing(QGraphicsTextItem* editor) {
     if (!editor || editor != editor_) return;
     editor_ = nullptr;
     editing_.clear();
     editor->setVisible(false);
     editor->deleteLater();
+    if (table_.budgets) table_.budgets->endTyping();
     redraw();
 }
 

@@ -386,6 +386,75 @@ TEST_F(BudgetViewTest, APressedCellTypesIntoItsOwnLine) {
     EXPECT_EQ(stored().lines[1].amount, 2005);
 }
 
+// Typing in one cell and then straight away in another, by a press or Tab, is
+// a step for each cell (the budget's total among them): Undo takes back the
+// last cell's typing alone.
+TEST_F(BudgetViewTest, EachCellTypedInIsAStepOfItsOwn) {
+    standTheModelsTimeStill();
+    open(spending(1000, {100, 200}));
+    ASSERT_TRUE(item());
+    lookAtSection(300);
+    const auto typed = [&](const QString& keys) {
+        QTest::keyClicks(canvas.get(), keys);
+        settle();
+    };
+    MoneyFieldItem* total = item()->totalField();
+    ASSERT_TRUE(total);
+    clickInScene(*canvas, total->mapToScene(total->boundingRect().center()));
+    ASSERT_TRUE(total->hasFocus());
+    typed(QStringLiteral("0"));
+    ASSERT_EQ(stored().total, 10000);
+    clickInScene(*canvas, row(0)->mapToScene(QPointF(row(0)->receiptRect().left() - 8, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor()));
+    typed(QStringLiteral("5"));
+    clickInScene(*canvas, row(1)->mapToScene(QPointF(60, BudgetRowItem::kHeight / 2)));
+    ASSERT_TRUE(row(1)->editor());
+    typed(QStringLiteral("s"));
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
+    settle();
+    typed(QStringLiteral("Crew"));
+    const auto second = [&] { return stored().lines[1].text; };
+    using Texts = std::map<QString, QString>;
+    ASSERT_EQ(stored().lines[0].amount, 1005);
+    ASSERT_EQ(second(), (Texts{{QStringLiteral("item"), QStringLiteral("Costs")}, {QStringLiteral("group"), QStringLiteral("Crew")}}));
+    model->undo();
+    settle();
+    EXPECT_EQ(second(), (Texts{{QStringLiteral("item"), QStringLiteral("Costs")}}));
+    EXPECT_EQ(stored().lines[0].amount, 1005);
+    model->undo();
+    settle();
+    EXPECT_EQ(second(), (Texts{{QStringLiteral("item"), QStringLiteral("Cost")}}));
+    EXPECT_EQ(stored().lines[0].amount, 1005);
+    model->undo();
+    settle();
+    EXPECT_EQ(stored().lines[0].amount, 100);
+    EXPECT_EQ(stored().total, 10000);
+    model->undo();
+    settle();
+    EXPECT_EQ(stored().total, 1000);
+}
+
+// A total too wide for its box at the box's size is written smaller, down to
+// 0.6 of it, rather than over the Spent box beside it.
+TEST_F(BudgetViewTest, TheTotalIsWrittenSmallerRatherThanOverTheNextBox) {
+    open(spending(123456, {100}));
+    model->update(id(1), [](Board& b) { b.sections.front().width = 400; });
+    settle();
+    ASSERT_TRUE(item());
+    MoneyFieldItem* total = item()->totalField();
+    ASSERT_TRUE(total);
+    ASSERT_EQ(total->toPlainText(), usd(123456));
+    const double boxWidth = (400 - 2 * BudgetItem::kPadding - 2 * 10) / 3.0;
+    const auto textRight = [&] { return total->mapToParent(QPointF(total->document()->idealWidth(), 0)).x(); };
+    EXPECT_LE(textRight(), BudgetItem::kPadding + boxWidth - 12 + 0.5);
+    EXPECT_LT(total->font().pixelSize(), 22);
+    EXPECT_GE(total->font().pixelSize(), 13);
+    // A total that fits keeps the box's own size.
+    model->budgets().updateBudget(id(91), id(1), [](Budget& b) { b.total = 900; });
+    settle();
+    EXPECT_EQ(total->font(), planningFont(22, QFont::DemiBold));
+}
+
 // A section never given a budget shows the starting lines; what is typed into
 // them from the first key on is kept on the line it was typed in.
 TEST_F(BudgetViewTest, TypingIntoABudgetNeverStoredKeepsEveryKey) {
