@@ -200,6 +200,10 @@ CardSession::Task makeWaitingShoot(CardServices& services, const QString& card, 
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();
     if (plan.canCreate()) {
+        // The same project is being made meanwhile, for another card of that
+        // day: a make now would do nothing. The shoot keeps waiting for the
+        // check that follows, which finds the project there.
+        if (m->shootForms().makingFolders(plan.driveUUID, plan.shootFolder)) return Tasks::done();
         if (m->cardSessions().drop(card, &CardSession::dropWaitingShoot)) m->cardChanged(card, CardPart::waitingShoot);
         // The window asks for attention once the project was made (or its failure told).
         struct Attention {};
