@@ -197,6 +197,9 @@ CardSession::Task makeWaitingShoot(CardServices& services, const QString& card, 
     CardServices* m = &services;
     // Cancelled, or the drive left, while it was planned: nothing to do now.
     if (!m->cardSessions().has(card, &CardSession::waitingShoot)) return Tasks::done();
+    // Checks switched off meanwhile: nothing is made, and the shoot waits for
+    // the card's check once they are on again.
+    if (m->asleep()) return Tasks::done();
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();
     if (plan.canCreate()) {

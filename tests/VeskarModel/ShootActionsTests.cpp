@@ -523,4 +523,26 @@ TEST_F(Waiting, ASecondCardsShootAskedWhileTheSameProjectIsMadeIsToldAndOfferedI
     EXPECT_EQ(m.shootForms().preferredShoot()->path, plan.shootFolder);
 }
 
+// Checks switched off while a run reads the card for its waiting project:
+// nothing is made, and the request is kept, not dropped unmade; once the card
+// is checked again, its project is made once.
+TEST_F(Waiting, ChecksSwitchedOffDuringItsReadKeepTheShootWaiting) {
+    canSleep = true;
+    AppModel& m = startWaiting("Acme");
+    const std::optional<AppModel::Task> run = runHeldAtItsRead(m);
+    ASSERT_TRUE(run) << "the read never reached its first file";
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    held->release();
+    ASSERT_TRUE(finished(*run, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "dropped with checks off";
+    EXPECT_EQ(projects(), 0);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+
+    m.checksOff().setChecks(true);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    expectMadeOnceChecked(m);
+}
+
 }  // namespace
