@@ -545,4 +545,34 @@ TEST_F(Waiting, ChecksSwitchedOffDuringItsReadKeepTheShootWaiting) {
     expectMadeOnceChecked(m);
 }
 
+// The working drive pulled out while the waiting project is being made: the
+// make fails and says so, but the request is not lost with it; with the drive
+// back and the card checked against it, the project is made once.
+TEST_F(Waiting, TheDrivePulledOutWhileItIsMadeKeepsTheShootWaiting) {
+    AppModel& m = startWaiting("Acme");
+    std::function<void(const QString&)> seam;
+    making = HeldStep::atFirst(seam);
+    m.shootForms().setMakeHold(seam);
+    const AppModel::Task run = m.card(card)->resumeWaitingShoot();
+    ASSERT_TRUE(runUntil([&] { return making->reached.tryAcquire(); }, 30000)) << "the project was never being made";
+    const QString mount = work->mountPoint();
+    ASSERT_TRUE(work->volume->unmount());
+    emit events().unmounted(mount);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }, 30000)) << "the drive was never let go";
+    making->goOn.release();
+    ASSERT_TRUE(finished(run, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.messages().sentence()) << "the failed make went without a word";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "lost as its drive went";
+    m.messages().dismiss();
+
+    ASSERT_TRUE(work->volume->remount());
+    emit events().mounted(work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+        << "the shoot was left waiting once the drive was back";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(projects(), 1);
+}
+
 }  // namespace
