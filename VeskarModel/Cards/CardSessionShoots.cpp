@@ -197,11 +197,22 @@ CardSession::Task makeWaitingShoot(CardServices& services, const QString& card, 
     CardServices* m = &services;
     // Cancelled, or the drive left, while it was planned: nothing to do now.
     if (!m->cardSessions().has(card, &CardSession::waitingShoot)) return Tasks::done();
+    // Checks switched off meanwhile: nothing is made, and the shoot waits for
+    // the card's check once they are on again.
+    if (m->asleep()) return Tasks::done();
     const std::optional<DriveRecord> target = m->copyTargets().target(card);
     if (!target || !m->mountOf(target->uuid)) return Tasks::done();
+    // The same project is being made meanwhile, for this card or another of
+    // that day: a make now would do nothing, and a plan that met its first
+    // folders would not be the user's to hear of. The shoot keeps waiting:
+    // that make drops it once done, else the check that follows finds the
+    // project there.
+    if (m->shootForms().makingFolders(plan.driveUUID, plan.shootFolder)) return Tasks::done();
     if (plan.canCreate()) {
-        if (m->cardSessions().drop(card, &CardSession::dropWaitingShoot)) m->cardChanged(card, CardPart::waitingShoot);
-        // The window asks for attention once the project was made (or its failure told).
+        // The make drops the shoot once the project is made; one that fails
+        // (its drive pulled out, say) is told, and the shoot waits for the
+        // card's next check. The window asks for attention once the project
+        // was made (or its failure told).
         struct Attention {};
         return Flow<Attention>(m->landing(), m->checkPool(), QStringLiteral("making the waiting project of the card ") + card)
             .await([m, request, plan, card, media](Attention&) {

@@ -151,6 +151,11 @@ bool ShootForms::makingFolders() const {
     return !makingFolders_.empty();
 }
 
+bool ShootForms::makingFolders(const QString& drive, const QString& shoot) const {
+    onThread();
+    return makingFolders_.contains(std::pair(drive, shoot));
+}
+
 bool ShootForms::startMaking(const std::pair<QString, QString>& making) {
     return makingFolders_.insert(making).second;
 }
@@ -171,7 +176,8 @@ ShootForms::Task ShootForms::createShoot(const NewShoot::Request& request, const
     const Task made =
         Flow<Making>(this, host_.userPool(), doing)
             .step(
-                [catalog, request, plan, media, when](Making& s, const WorkContext&) {
+                [catalog, request, plan, media, when, hold = makeHold_](Making& s, const WorkContext&) {
+                    if (hold) hold(plan.shootFolder);
                     try {
                         NewShoot::create(plan, request, *catalog, true);
                     } catch (...) {

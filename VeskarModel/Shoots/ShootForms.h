@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,6 +72,11 @@ public:
     Task confirmAddFolders();
     // A project's folders are being made or added to (by the forms or the add-folders offer).
     bool makingFolders() const;
+    // The folders of that project on that drive are.
+    bool makingFolders(const QString& drive, const QString& shoot) const;
+    // Tests hold a new project being made through this: called on the making
+    // thread with the project's folder before anything is made.
+    void setMakeHold(std::function<void(const QString& shoot)> hold) { makeHold_ = std::move(hold); }
     // After a project was made or added to: the card files its groups under
     // the folders chosen (CardSession::fileUnder); then a quiet read of its
     // target working drive is queued when it is plugged in.
@@ -91,4 +97,5 @@ private:
     std::optional<AddToShoot::Shoot> preferredShoot_;
     // (drive, project) whose folders are being made or added to off this thread.
     std::set<std::pair<QString, QString>> makingFolders_;
+    std::function<void(const QString& shoot)> makeHold_;
 };

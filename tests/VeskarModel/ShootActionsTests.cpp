@@ -167,6 +167,7 @@ protected:
     void TearDown() override {
         held.reset();
         if (planning) planning->goOn.release(10);
+        if (making) making->goOn.release(10);
         ShootActions::TearDown();
     }
     // Starts a run making the waiting shoot, its media read held at its first
@@ -250,7 +251,7 @@ protected:
         expectOnceDone(m, *check, false, 1);
     }
 
-    std::shared_ptr<HeldStep> planning;
+    std::shared_ptr<HeldStep> planning, making;
     std::unique_ptr<HeldMediaRead> held;
 };
 
@@ -475,6 +476,100 @@ TEST_F(Waiting, NothingIsReadForTheShootWhileTheCardIsLetGo) {
     ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(card); }, 30000)) << "the card was never taken back";
     ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
         << "the shoot was left waiting once the card was taken back";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+    EXPECT_EQ(projects(), 1);
+}
+
+// A second card waiting for the same project (same client, name and day) that
+// the first card's make holds at that moment: it is not lost without a word.
+// It keeps waiting, and the check that follows the made project tells it that
+// the project exists and opens the add-to form for it.
+TEST_F(Waiting, ASecondCardsShootAskedWhileTheSameProjectIsMadeIsToldAndOfferedIt) {
+    AppModel& m = startWaiting("Acme");
+    MountedVolume other(space.volumeRoot(), "FAKE-CARD2");
+    ASSERT_TRUE(other.volume->ok()) << other.volume->skipReason().toStdString();
+    fillCard(other.mountPoint(), cardDay);
+    const QString second = plugCard(m, other);
+    const std::optional<CardMedia> secondMedia = mediaOf(m, second);
+    ASSERT_TRUE(secondMedia);
+    const NewShoot::Request secondRequest =
+        NewShoot::Request::forCard(*secondMedia, "Acme", "Launch", cardDay, NewShoot::dateStyle(m.catalog()), {});
+    m.openCard(second).waitForWorkingDrive(secondRequest, "2024-05-02");
+    const auto [request, plan] = newShoot(m, *media, work->mountPoint(), workId, "Acme", "Launch");
+    ASSERT_TRUE(plan.canCreate());
+
+    // The first card's project is being made, held, as the second card's run makes its own.
+    std::function<void(const QString&)> seam;
+    making = HeldStep::atFirst(seam);
+    m.shootForms().setMakeHold(seam);
+    const AppModel::Task first = m.shootForms().createShoot(request, plan, card, media);
+    ASSERT_TRUE(making->reached.tryAcquire(1, 30000)) << "the first card's make never started";
+    ASSERT_TRUE(finished(m.card(second)->resumeWaitingShoot(), 30000));
+    making->goOn.release();
+    ASSERT_TRUE(finished(first, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    ASSERT_TRUE(runUntil([&] { return m.messages().sentence().has_value(); }, 30000))
+        << "the second card's request went without a word";
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const NewShoot::Plan asItIs =
+        NewShoot::plan(work->mountPoint(), secondRequest, FolderTemplate::forDrive(workId, m.catalog()));
+    ASSERT_FALSE(asItIs.canCreate());
+    EXPECT_EQ(m.messages().sentence(), sentences(asItIs.problems).join(u' '));
+    EXPECT_EQ(projects(), 1);
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(second));
+    EXPECT_EQ(m.shootForms().addToShootFor(), second);
+    ASSERT_TRUE(m.shootForms().preferredShoot());
+    EXPECT_EQ(m.shootForms().preferredShoot()->path, plan.shootFolder);
+}
+
+// Checks switched off while a run reads the card for its waiting project:
+// nothing is made, and the request is kept, not dropped unmade; once the card
+// is checked again, its project is made once.
+TEST_F(Waiting, ChecksSwitchedOffDuringItsReadKeepTheShootWaiting) {
+    canSleep = true;
+    AppModel& m = startWaiting("Acme");
+    const std::optional<AppModel::Task> run = runHeldAtItsRead(m);
+    ASSERT_TRUE(run) << "the read never reached its first file";
+    m.checksOff().setChecks(false);
+    ASSERT_TRUE(m.asleep());
+    held->release();
+    ASSERT_TRUE(finished(*run, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "dropped with checks off";
+    EXPECT_EQ(projects(), 0);
+    EXPECT_EQ(m.messages().sentence(), std::nullopt);
+
+    m.checksOff().setChecks(true);
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    expectMadeOnceChecked(m);
+}
+
+// The working drive pulled out while the waiting project is being made: the
+// make fails and says so, but the request is not lost with it; with the drive
+// back and the card checked against it, the project is made once.
+TEST_F(Waiting, TheDrivePulledOutWhileItIsMadeKeepsTheShootWaiting) {
+    AppModel& m = startWaiting("Acme");
+    std::function<void(const QString&)> seam;
+    making = HeldStep::atFirst(seam);
+    m.shootForms().setMakeHold(seam);
+    const AppModel::Task run = m.card(card)->resumeWaitingShoot();
+    ASSERT_TRUE(runUntil([&] { return making->reached.tryAcquire(); }, 30000)) << "the project was never being made";
+    const QString mount = work->mountPoint();
+    ASSERT_TRUE(work->volume->unmount());
+    emit events().unmounted(mount);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, workId); }, 30000)) << "the drive was never let go";
+    making->goOn.release();
+    ASSERT_TRUE(finished(run, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.messages().sentence()) << "the failed make went without a word";
+    EXPECT_TRUE(m.cards().values(&CardSession::waitingShoot).contains(card)) << "lost as its drive went";
+    m.messages().dismiss();
+
+    ASSERT_TRUE(work->volume->remount());
+    emit events().mounted(work->mountPoint());
+    ASSERT_TRUE(runUntil([&] { return !m.cards().values(&CardSession::waitingShoot).contains(card); }, 30000))
+        << "the shoot was left waiting once the drive was back";
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.messages().sentence(), std::nullopt);
     EXPECT_EQ(projects(), 1);
