@@ -133,8 +133,11 @@ void PopoverActions::clashes(const DriveRecord& card) {
     AppModel* m = &model_;
     const QString id = card.uuid;
     QHBoxLayout* row = trailingRow();
-    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"),
-                          [m] { m->copyOutcomes().setClashes(std::nullopt); }));
+    // Cancel withdraws the copy of the others too, when it was asked for and its plan is still being made.
+    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"), [m, id] {
+        m->copyOutcomes().setClashes(std::nullopt);
+        if (CardSession* session = m->card(id)) session->stopCopy();
+    }));
     QAbstractButton* others = button(true, PopoverPresenter::copyOthersTitle(int(ask.plan.items.size())),
                                      QStringLiteral("copyOthers"), [m, id] {
                                          if (CardSession* session = m->card(id)) session->copy(true);
