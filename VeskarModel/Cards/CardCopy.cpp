@@ -229,7 +229,8 @@ void CardCopy::copy(bool skipClashes) {
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 const CardSession* session = m->cardSessions().session(card);
-                if (session && session->copyGeneration() == generation && !m->asleep() && !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
+                if (session && session->copyGeneration() == generation && !m->asleep() &&
+                    !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
                     !m->cardSessions().has(card, &CardSession::followingUpCopy) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);

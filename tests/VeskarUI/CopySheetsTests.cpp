@@ -14,6 +14,7 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -258,18 +259,13 @@ protected:
         SheetDialog* dialog = asked();
         ASSERT_NE(dialog, nullptr) << "the clash asks first";
         AppModel& m = model();
-        // Shared with the planning thread, which may outlive a failed step here.
-        const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-        const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-        cardPlanned = [planned, goOn](const QString&) {
-            planned->open();
-            goOn->wait(60000);
-        };
+        const std::shared_ptr<HeldStep> plan = holdFirstPlan();
         QTest::mouseClick(dialog->content()->findChild<KitButton*>("mainButton"), Qt::LeftButton);
-        ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the copy of the others was never planned";
+        ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+        const auto held = qScopeGuard([&] { plan->goOn.release(); });
         ASSERT_TRUE(m.copyOutcomes().clashes()) << "the question stands while the plan is made";
         answer(*dialog);
-        goOn->open();
+        plan->goOn.release();
         ASSERT_TRUE(runUntil([&] { return !askCard(m.card(cardId), &CardSession::copyPlanning); }, 30000));
         ASSERT_TRUE(finished(m.idle(), 30000));
         cardPlanned = {};

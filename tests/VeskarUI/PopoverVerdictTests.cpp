@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -203,18 +204,13 @@ TEST_F(PopoverVerdict, CancelOfTheClashQuestionWithdrawsTheCopyOfTheOthersBeingP
     PopoverActions* actions = clashAsked();
     ASSERT_NE(actions, nullptr) << "the clash asks first";
     AppModel& m = model();
-    // Shared with the planning thread, which may outlive a failed step here.
-    const auto planned = std::make_shared<Latch>(), goOn = std::make_shared<Latch>();
-    const std::unique_ptr<Latch, void (*)(Latch*)> opened(goOn.get(), [](Latch* l) { l->open(); });
-    cardPlanned = [planned, goOn](const QString&) {
-        planned->open();
-        goOn->wait(60000);
-    };
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
     QTest::mouseClick(actions->findChild<QAbstractButton*>("copyOthers"), Qt::LeftButton);
-    ASSERT_TRUE(runUntil([&] { return planned->isOpen(); }, 30000)) << "the copy of the others was never planned";
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
     ASSERT_EQ(actions->block(), PopoverPresenter::Block::clashes);
     QTest::mouseClick(actions->findChild<QAbstractButton*>("cancel"), Qt::LeftButton);
-    goOn->open();
+    plan->goOn.release();
     ASSERT_TRUE(runUntil([&] { return !askCard(m.card(s.card), &CardSession::copyPlanning); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     cardPlanned = {};
