@@ -190,7 +190,9 @@ void CardCopy::copy(bool skipClashes) {
     // from what is on the drive: a clone plugged in from here on, even one
     // gone again before the copy starts, means none of the copy counts.
     auto twins = std::make_shared<const TwinWatch>(m->stopFlags(), QStringList{inputs->working});
-    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before, twins,
+    // A stop while the plan is made withdraws the copy (stopCopy moves the generation on).
+    const std::optional<int64_t> generation = session_.copyGeneration();
+    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before, twins, generation,
                               held = session_.heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;
@@ -222,11 +224,13 @@ void CardCopy::copy(bool skipClashes) {
                                    });
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
-            .now([m, card, skipClashes, inputs, twins](Planned& planned) {
+            .now([m, card, skipClashes, inputs, twins, generation](Planned& planned) {
                 m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
-                if (!m->asleep() && !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
+                const CardSession* session = m->cardSessions().session(card);
+                if (session && session->copyGeneration() == generation && !m->asleep() &&
+                    !m->cardSessions().has(card, &CardSession::copyUnderWay) &&
                     !m->cardSessions().has(card, &CardSession::followingUpCopy) &&
                     !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
@@ -239,6 +243,7 @@ void CardCopy::stopCopy() {
     // The copy stops through its own work; the card's key is left alone, so
     // that the card's other work waiting in the chain (its read) still runs.
     if (session_.copyWork()) session_.copyWork()->requestStop();
+    if (session_.copyPlanning()) session_.newCopyGeneration();
     if (!session_.dropCopyQueued()) return;
     if (const std::function<void()> giveUp = session_.takeGiveUpCopyTurn()) giveUp();
     if (session_.dropCopyWaiting()) services_.cardChanged(id_, CardPart::copyWaiting);

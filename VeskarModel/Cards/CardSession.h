@@ -101,8 +101,9 @@ public:
     // and checked again, the working drive read again).
     void copy(bool skipClashes) { copier_.copy(skipClashes); }
     // Stops a running copy at its next progress report; a copy waiting for its
-    // turn never starts (its progress goes at once). The card's other work
-    // waiting in the drives' chain (its read) still runs in its turn.
+    // turn never starts (its progress goes at once), nor does one whose plan is
+    // still being made. The card's other work waiting in the drives' chain (its
+    // read) still runs in its turn.
     void stopCopy() { copier_.stopCopy(); }
     // Seconds left of its copy; none while it has no estimate or no copy runs.
     std::optional<double> copyTimeLeft() const { return copier_.copyTimeLeft(); }

@@ -14,6 +14,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/ShootSheets/CopyClashSheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,8 +134,7 @@ void PopoverActions::clashes(const DriveRecord& card) {
     AppModel* m = &model_;
     const QString id = card.uuid;
     QHBoxLayout* row = trailingRow();
-    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"),
-                          [m] { m->copyOutcomes().setClashes(std::nullopt); }));
+    row->addWidget(button(false, QStringLiteral("Cancel"), QStringLiteral("cancel"), [m] { CopyClashSheet::cancelAsk(*m); }));
     QAbstractButton* others = button(true, PopoverPresenter::copyOthersTitle(int(ask.plan.items.size())),
                                      QStringLiteral("copyOthers"), [m, id] {
                                          if (CardSession* session = m->card(id)) session->copy(true);

@@ -67,7 +67,6 @@ void PopoverCard::present(const DriveRecord& card) {
         } else {
             ring_->setValue({h.percent, h.status, h.spinning, h.notChecked});
         }
-        name_->setText(DriveList::shownNameOpening(card));
         line_->setText(h.statusLine);
         // A line telling what is being done keeps the height of two lines.
         line_->setMinimumHeight(h.busyLine ? 2 * line_->fontMetrics().lineSpacing() : 0);
@@ -76,6 +75,8 @@ void PopoverCard::present(const DriveRecord& card) {
             if (h.clock) clockSlot_->addWidget(new ClockNote(*h.clock, this));
         }
     }
+    // Its name follows the card's record, which changes without its header (a new label).
+    name_->setText(DriveList::shownNameOpening(card));
     shown_ = true;
     card_ = card.uuid;
     header_ = h;

@@ -77,4 +77,10 @@ void CopyClashSheet::openBoth() {
     if (CardSession* session = model_.card(ask_->card)) session->openBoth(std::nullopt);
 }
 
-void CopyClashSheet::cancel() { model_.copyOutcomes().setClashes(std::nullopt); }
+void CopyClashSheet::cancel() { cancelAsk(model_); }
+
+void CopyClashSheet::cancelAsk(AppModel& model) {
+    const std::optional<CopyOutcomes::CopyAsk> ask = model.copyOutcomes().clashes();
+    model.copyOutcomes().setClashes(std::nullopt);
+    if (CardSession* session = ask ? model.card(ask->card) : nullptr) session->stopCopy();
+}

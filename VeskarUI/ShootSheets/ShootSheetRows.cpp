@@ -48,7 +48,7 @@ void install() {
                             const auto clashes = m.copyOutcomes().clashes()->plan.clashes.size();
                             return new SheetDialog(sheet, ShootTexts::clashHeading(clashes), parent);
                         },
-                        [](AppModel& m) { m.copyOutcomes().setClashes(std::nullopt); }});
+                        [](AppModel& m) { CopyClashSheet::cancelAsk(m); }});
     MainView::addSheet({QStringLiteral("copyResult"),
                         [](AppModel& m) { return m.copyOutcomes().result().has_value() && !m.popover().shown(); },
                         [](AppModel& m) { return m.copyOutcomes().result()->card; },

@@ -343,6 +343,8 @@ protected:
     // Called on the planning thread once a card's copy has its plan, before
     // the copy is accepted: a test holds a copy there. Set it before the copy is asked for.
     std::function<void(const QString& card)> cardPlanned;
+    // Holds the first copy plan made or looked at there. Set before the copy is asked for.
+    std::shared_ptr<HeldStep> holdFirstPlan() { return HeldStep::atFirst(cardPlanned); }
     // Whether the models started may switch checks off (as the program does).
     bool canSleep = false;
     double popUpGrace = 1.5;

@@ -14,6 +14,7 @@
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -250,6 +251,29 @@ protected:
         if (!runUntil([&] { return view->presentedName() == "copyClash"; }, 30000)) return nullptr;
         return qobject_cast<SheetDialog*>(view->presented());
     }
+    // The clash asked, "Copy the other 2" pressed and its plan held while the
+    // user answers the sheet so: nothing copies. Call it under ASSERT_NO_FATAL_FAILURE.
+    void expectNothingCopiedAfter(const std::function<void(SheetDialog&)>& answer) {
+        REQUIRE_VOLUME(*card);
+        REQUIRE_VOLUME(*work);
+        SheetDialog* dialog = asked();
+        ASSERT_NE(dialog, nullptr) << "the clash asks first";
+        AppModel& m = model();
+        const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+        QTest::mouseClick(dialog->content()->findChild<KitButton*>("mainButton"), Qt::LeftButton);
+        ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+        const auto held = qScopeGuard([&] { plan->goOn.release(); });
+        ASSERT_TRUE(m.copyOutcomes().clashes()) << "the question stands while the plan is made";
+        answer(*dialog);
+        plan->goOn.release();
+        ASSERT_TRUE(runUntil([&] { return !askCard(m.card(cardId), &CardSession::copyPlanning); }, 30000));
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        cardPlanned = {};
+        EXPECT_FALSE(m.copyOutcomes().clashes());
+        EXPECT_TRUE(m.cards().values(&CardSession::copying).empty()) << "the copy started after the answer";
+        EXPECT_FALSE(m.copyOutcomes().result()) << "a copy ran";
+        EXPECT_EQ(filesUnder(work->mountPoint() + "/" + dest).join(", ").toStdString(), "CLIP2.MOV") << "nothing copied";
+    }
     std::optional<MountedVolume> card, work;
     std::unique_ptr<MainView> view;
     QString cardId, workId, dest;
@@ -282,6 +306,19 @@ TEST_F(ClashingCard, CopyingTheOthersLeavesTheClashingFileUntouched) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
         return l.startsWith("Left alone, name already in the folder (1): CLIP2.MOV");
     })) << lines.join(" | ").toStdString();
+}
+
+// "Copy the other 2" pressed, then "Cancel" while that copy's plan is still
+// being looked at (held there): nothing is copied. So for the sheet's window
+// closed instead.
+TEST_F(ClashingCard, CancelWhileTheOthersArePlannedCopiesNothing) {
+    ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) {
+        QTest::mouseClick(dialog.content()->findChild<KitButton*>("cancelButton"), Qt::LeftButton);
+    }));
+}
+
+TEST_F(ClashingCard, ClosingTheSheetWhileTheOthersArePlannedCopiesNothing) {
+    ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) { dialog.close(); }));
 }
 
 // The card pulled while its clash question is open: the question goes with

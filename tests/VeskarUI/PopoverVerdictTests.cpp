@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,7 @@ class PopoverVerdict : public CardFaults {
 protected:
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
+        popover.reset();
         view.reset();
         tray.reset();
         CardFaults::TearDown();
@@ -69,6 +72,31 @@ protected:
     }
     std::optional<MenuBarState> trayState() const { return tray->shown(); }
 
+    // The card's second clip taken in its project by other bytes, the card
+    // checked, and the popover open; "Copy" pressed there asks about the clash.
+    // The popover's action block once it does, or null.
+    PopoverActions* clashAsked() {
+        s = catalogueCardBeside(card, work, clipSize);
+        write(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV", theirs);
+        {
+            Catalog c(space.catalogPath());
+            catalogueVolume(c, work.mountPoint(), DriveRole::working);
+        }
+        AppModel& m = start();
+        if (!finished(m.idle(), 30000)) return nullptr;
+        rememberFolder(m, s.card, s.work, s.dest);
+        m.openCard(s.card).recheck();
+        if (!finished(m.idle(), 30000)) return nullptr;
+        popover = std::make_unique<TrayPopover>(m);
+        popover->open(QPoint(0, 0), popover->screen()->availableGeometry(), false, true);
+        PopoverActions* actions = popover->view()->card()->actions();
+        if (!runUntil([&] { return actions->block() == PopoverPresenter::Block::copy; }, 30000)) return nullptr;
+        QTest::mouseClick(actions->findChild<QAbstractButton*>("copy"), Qt::LeftButton);
+        if (!runUntil([&] { return actions->block() == PopoverPresenter::Block::clashes; }, 30000)) return nullptr;
+        return actions;
+    }
+
+    const QByteArray theirs = bytes(1000, 99);
     MountedVolume card{space.volumeRoot(), "FAKE-CARD"};
     MountedVolume work{space.volumeRoot(), "FAKE-WORK", {}, roomy};
     Setup s;
@@ -76,6 +104,7 @@ protected:
     DesktopLook light{QDBusConnection(QStringLiteral("no bus")), QString()};
     std::unique_ptr<MenuPopoverView> view;
     std::unique_ptr<MenuBarController> tray;
+    std::unique_ptr<TrayPopover> popover;
 };
 
 }  // namespace
@@ -164,4 +193,54 @@ TEST_F(PopoverVerdict, AFormInThePopoverAnswersEscapeAndReturn) {
     const QStringList after = QDir(work.mountPoint() + "/Clients/Acme").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(", ").toStdString();
     EXPECT_TRUE(after.filter("Party").size() == 1) << after.join(", ").toStdString();
+}
+
+// "Copy the other 2" pressed, then "Cancel" while that copy's plan is still
+// being looked at (held there): the user said Cancel, so nothing is copied
+// and the popover offers the card's copy again.
+TEST_F(PopoverVerdict, CancelOfTheClashQuestionWithdrawsTheCopyOfTheOthersBeingPlanned) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    PopoverActions* actions = clashAsked();
+    ASSERT_NE(actions, nullptr) << "the clash asks first";
+    AppModel& m = model();
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+    QTest::mouseClick(actions->findChild<QAbstractButton*>("copyOthers"), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::clashes);
+    QTest::mouseClick(actions->findChild<QAbstractButton*>("cancel"), Qt::LeftButton);
+    plan->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(s.card), &CardSession::copyPlanning); }, 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    cardPlanned = {};
+    ASSERT_TRUE(drained());
+
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(s.card)) << "the copy started after Cancel";
+    EXPECT_FALSE(m.copyOutcomes().clashes());
+    EXPECT_FALSE(m.copyOutcomes().result()) << "a copy ran";
+    EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + s.dest).join(", ").toStdString(), "CLIP2.MOV") << "nothing copied";
+    EXPECT_EQ(read(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV"), theirs);
+    EXPECT_EQ(actions->block(), PopoverPresenter::Block::copy) << "the card is shown as not copied";
+}
+
+// The card given a new name (its label changed, and read into the catalog)
+// while the popover shows it, safe as before: the header names it anew.
+TEST_F(PopoverVerdict, TheCardsHeaderFollowsItsNewName) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    ASSERT_NO_FATAL_FAILURE(copiedAndShown());
+    AppModel& m = model();
+    auto* name = view->card()->findChild<QLabel*>("cardName");
+    ASSERT_EQ(name->text().toStdString(), "FAKE-CARD");
+    ASSERT_EQ(QProcess::execute("e2label", {card.volume->device(), "FAKE-RENAMED"}), 0);
+    {
+        Catalog c(space.catalogPath());
+        ASSERT_EQ(catalogueVolume(c, card.mountPoint(), DriveRole::card).name, "FAKE-RENAMED");
+    }
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(runUntil([&] { return m.drive(s.card)->name == "FAKE-RENAMED"; }, 30000));
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(showsSafe());
+    EXPECT_EQ(name->text().toStdString(), "FAKE-RENAMED");
 }
