@@ -71,8 +71,10 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
     clashRow->addWidget(copyOthers_);
     stack->addWidget(clash_);
 
-    problem_ = plainLabel(QString(), Look::font(12), 1.0, this);
-    problem_->setWordWrap(true);
+    // At most two lines under the columns (a problem for each of many files
+    // would push the buttons out of the window); a longer one ends in "…" and
+    // is given whole as the tip.
+    problem_ = limitedLabel(2, Look::font(12), 1.0, this);
     problem_->setContentsMargins(18, 10, 18, 0);
     QPalette red = problem_->palette();
     red.setColor(QPalette::WindowText, Look::statusRed());

@@ -1,12 +1,14 @@
-// Long names in the sort window: a file name of one long word and a long
-// project name are shown whole in the clash question and in the result, each
-// line inside the window, never cut mid-letter past an edge. A real model,
-// real files on a real working drive, a real window clicked for real.
+// Long names and texts in the sort window: a file name of one long word and a
+// long project name are shown whole in the clash question and in the result,
+// each line inside the window, never cut mid-letter past an edge; and a long
+// problem keeps the footer under the columns, its buttons in the window. A
+// real model, real files on a real working drive, a real window clicked for real.
 #include "Screenshots/LayoutCheck.h"
 #include "SortWindowTest.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/SortDoneView.h"
 #include "VeskarUI/Sorting/SortFooter.h"
 
@@ -92,4 +94,36 @@ TEST_F(SortWindowTest, ALongFileNameIsShownWholeInTheResultAndTheClashQuestion) 
     EXPECT_EQ(cutIn({footer.clashMessage()}, w), QStringList());
     const QRect cancel(footer.cancelButton()->mapTo(&w, QPoint()), footer.cancelButton()->size());
     EXPECT_TRUE(w.rect().contains(cancel)) << cancel.x() << "," << cancel.y();
+}
+
+// Ticked files gone from Downloads before Copy is pressed: each is named in
+// the footer's problem, which stays within its two lines (read whole from its
+// tip) under the list, Close and Copy inside the window; nothing is copied.
+TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    QStringList files;
+    for (int i = 0; i < 6; ++i) files << download(QString("interview-take-%1-boat.wav").arg(i), "RIFF", 100 + i);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    m.sorting().selectAll();
+    for (const QString& f : files) ASSERT_TRUE(QFile::remove(f));
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->problem.has_value(); }, 30000));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(shown(footer.problem()));
+    EXPECT_EQ(footer.problem()->text(), *m.sorting().state()->problem);
+    EXPECT_TRUE(footer.problem()->text().startsWith("interview-take-0-boat.wav isn't a plain file (or isn't there any more)."));
+    EXPECT_TRUE(footer.problem()->text().contains("interview-take-5-boat.wav"));
+    footer.problem()->repaint();
+    EXPECT_EQ(footer.problem()->toolTip(), Look::plainTip(footer.problem()->text()));
+    const QWidget& list = *view(w).downloads()->list();
+    EXPECT_GE(footer.problem()->mapTo(&w, QPoint()).y(), list.mapTo(&w, QPoint(0, list.height())).y());
+    for (KitButton* b : {footer.closeButton(), footer.copyButton()}) {
+        const QRect r(b->mapTo(&w, QPoint()), b->size());
+        EXPECT_TRUE(w.rect().contains(r)) << b->text().toStdString() << " at " << r.y() << ", " << r.height() << " high";
+    }
+    EXPECT_FALSE(view(w).done());
 }
