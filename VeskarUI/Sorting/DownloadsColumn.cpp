@@ -59,6 +59,7 @@ DownloadsColumn::DownloadsColumn(AppModel& model, std::function<QDateTime()> now
     list_->setAccessibleName(QStringLiteral("Recent downloads"));
     list_->setSpacing(1);
     list_->setModel(rows_);
+    list_->setKeyRole(DownloadListModel::pathRole);
     list_->setItemDelegate(new DownloadRowDelegate(list_));
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column->addWidget(list_, 1);

@@ -58,6 +58,7 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
     list_->setObjectName(QStringLiteral("destinationRows"));
     list_->setAccessibleName(QStringLiteral("Where they go"));
     list_->setModel(rows_);
+    list_->setKeyRole(DestinationListModel::keyRole);
     list_->setItemDelegate(new DestinationRowDelegate(list_));
     column->addWidget(list_);
     another_ = new LinkButton(QStringLiteral("Another project…"), 12, this);

@@ -3,6 +3,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/SortResultWording.h"
 #include "VeskarUI/Sorting/SortSymbols.h"
@@ -93,9 +94,10 @@ QWidget* SortDoneView::buildPanel(AppModel& model, const SortDone& done, int cou
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     title_ = plainLabel(SortResultWording::title(count), Look::font(14, QFont::DemiBold), 1.0, panel_);
-    place_ = plainLabel(done.drive + QStringLiteral(" › ") +
-                            SortResultWording::place(done.shoot.client, done.shoot.name, folderName(model, done)),
-                        Look::font(12), Look::secondary, panel_);
+    // A long project breaks onto a second line (inside a long word too) rather than past the panel's edge.
+    place_ = limitedLabel(2, Look::font(12), Look::secondary, panel_);
+    place_->setText(done.drive + QStringLiteral(" › ") +
+                    SortResultWording::place(done.shoot.client, done.shoot.name, folderName(model, done)));
     texts->addWidget(title_);
     texts->addWidget(place_);
     panelRow->addLayout(texts, 1);
@@ -168,17 +170,20 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
                                Look::ink(palette(), Look::secondary), 12, line);
     icon->setFixedWidth(14);
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* label = plainLabel(name, Look::font(12), Look::secondary, line);
-    row->addWidget(label);
+    // The name breaks inside a long word too, on at most two lines: a long
+    // name shares the row with its note rather than pushing it past the edge.
+    QLabel* label = limitedLabel(2, Look::font(12), Look::secondary, line);
+    label->setText(name);
+    label->setMaximumWidth(label->sizeHint().width());  // no wider than the name: a short one keeps its note beside it
+    const std::optional<SortResultWording::FileNote> note = SortResultWording::fileNote(done.binned, name);
+    row->addWidget(label, note ? 0 : 1);
     QString read = name;
-    if (const auto note = SortResultWording::fileNote(done.binned, name)) {
+    if (note) {
         QLabel* noteLabel = note->kept ? inked(plainLabel(note->text, Look::font(12), 1.0, line), Look::statusRed())
                                        : plainLabel(note->text, Look::font(12), Look::tertiary, line);
         noteLabel->setWordWrap(true);
         row->addWidget(noteLabel, 1);
         read += QStringLiteral(" ") + note->text;
-    } else {
-        row->addStretch(1);
     }
     line->setAccessibleName(read);
     return line;

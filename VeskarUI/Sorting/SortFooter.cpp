@@ -4,6 +4,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Sorting/DestinationBox.h"
 #include "VeskarUI/Sorting/SortPickWording.h"
@@ -60,8 +61,9 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
     warning->setPixmap(SortSymbols::draw(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0), 16,
                                          devicePixelRatioF()));
     clashRow->addWidget(warning, 0, Qt::AlignTop);
-    clashMessage_ = plainLabel(QString(), Look::font(12), 1.0, clash_);
-    clashMessage_->setWordWrap(true);
+    // A name of one long word breaks where the width runs out; a message too
+    // long for the footer's room ends in "…" and is given whole as the tip.
+    clashMessage_ = limitedLabel(3, Look::font(12), 1.0, clash_);
     clashRow->addWidget(clashMessage_, 1);
     cancel_ = new KitButton(KitButton::Kind::secondary, QStringLiteral("Cancel"), clash_);
     copyOthers_ = new KitButton(KitButton::Kind::primary, QStringLiteral("Copy the others"), clash_);
@@ -69,8 +71,10 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
     clashRow->addWidget(copyOthers_);
     stack->addWidget(clash_);
 
-    problem_ = plainLabel(QString(), Look::font(12), 1.0, this);
-    problem_->setWordWrap(true);
+    // At most two lines under the columns (a problem for each of many files
+    // would push the buttons out of the window); a longer one ends in "…" and
+    // is given whole as the tip.
+    problem_ = limitedLabel(2, Look::font(12), 1.0, this);
     problem_->setContentsMargins(18, 10, 18, 0);
     QPalette red = problem_->palette();
     red.setColor(QPalette::WindowText, Look::statusRed());

@@ -1,16 +1,20 @@
 // The open sort window while its sources and drives change under it: a
 // working drive plugged in shows its own "Last used for" line, one let go
 // leaves the window, the downloads column says what the load found of its
-// folder, and an empty column keeps its line while a reload runs. Real
-// volumes, a real window, real clicks; nobody reloads by hand.
+// folder, an empty column keeps its line while a reload runs, and a download
+// arriving leaves the keyboard on the file it was on. Real volumes, a real
+// window, real clicks and keys; nobody reloads by hand.
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/Messages.h"
+#include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Sorting/DownloadListModel.h"
 #include "VeskarUI/Sorting/DownloadsColumn.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -186,4 +190,35 @@ TEST_F(SortWindowTest, AFailedLoadLeavesTheColumnsAsTheyWere) {
     ASSERT_TRUE(settled(m));
     EXPECT_EQ(titles(put), oneShown);
     EXPECT_EQ(put.backLink()->text(), "‹ FAKE-ONE");
+}
+
+// A download arriving while the user goes down the list by keys joins it at
+// the top; the keyboard stays on the file it was on, that row stays where it
+// was on screen, and Space ticks that file, not another or none.
+TEST_F(SortWindowTest, ADownloadArrivingKeepsTheKeyboardOnItsFile) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK").isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    for (int i = 0; i < 30; ++i) download(QString("take%1.wav").arg(i, 2, 10, QChar('0')), "RIFF", 600 + 10 * i);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    m.downloadsWatch().start();
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    SortRowList& list = *view(w).downloads()->list();
+    w.activateWindow();
+    list.setFocus();
+    for (int i = 0; i < 20; ++i) QTest::keyClick(&list, Qt::Key_Down);
+    const QModelIndex at = list.currentIndex();
+    ASSERT_TRUE(at.isValid());
+    const QString file = at.data(DownloadListModel::pathRole).toString();
+    const int y = list.visualRect(at).top();
+    ASSERT_GT(list.verticalScrollBar()->value(), 0) << "the row is further down than the list shows at first";
+
+    download("new.wav", "RIFF new", 5);
+    ASSERT_TRUE(runUntil([&] { return list.model()->rowCount() == 31; }, 30000));
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(list.model()->index(0, 0).data(DownloadListModel::pathRole).toString(), downloads() + "/new.wav");
+    EXPECT_EQ(list.currentIndex().data(DownloadListModel::pathRole).toString().toStdString(), file.toStdString());
+    EXPECT_EQ(list.visualRect(list.currentIndex()).top(), y);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(m.sorting().state()->picked, QSet<QString>{file});
 }

@@ -1,0 +1,129 @@
+// Long names and texts in the sort window: a file name of one long word and a
+// long project name are shown whole in the clash question and in the result,
+// each line inside the window, never cut mid-letter past an edge; and a long
+// problem keeps the footer under the columns, its buttons in the window. A
+// real model, real files on a real working drive, a real window clicked for real.
+#include "Screenshots/LayoutCheck.h"
+#include "SortWindowTest.h"
+
+#include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/SortDoneView.h"
+#include "VeskarUI/Sorting/SortFooter.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+// What a person would see as cut in a label: shorter than its lines, running
+// past the right edge of `within`, ending in "…", or (one that breaks only
+// between words) squeezed below the width of its longest word.
+QStringList labelCut(const QLabel& label, const QWidget& within) {
+    QStringList out;
+    const QString what = QString("\"") + label.text().left(40) + "\": ";
+    if (label.height() < label.heightForWidth(label.width()))
+        out << what + QString("%1 px high, needs %2").arg(label.height()).arg(label.heightForWidth(label.width()));
+    const int right = label.mapTo(&within, QPoint(label.width(), 0)).x();
+    if (right > within.width()) out << what + QString("ends at %1, past %2").arg(right).arg(within.width());
+    if (const auto* limited = qobject_cast<const LineLimitedLabel*>(&label)) {
+        const QStringList lines = limited->shownLines(limited->contentsRect().width());
+        if (!lines.isEmpty() && lines.last().endsWith(QChar(0x2026))) out << what + "ends in …";
+    } else if (label.width() < label.minimumSizeHint().width()) {
+        out << what + QString("%1 px wide, needs %2").arg(label.width()).arg(label.minimumSizeHint().width());
+    }
+    return out;
+}
+
+QStringList cutIn(const QList<QLabel*>& labels, const QWidget& within) {
+    QStringList out;
+    for (const QLabel* label : labels)
+        if (label->isVisibleTo(&within) && label->pixmap().isNull()) out << labelCut(*label, within);
+    return out;
+}
+
+}  // namespace
+
+// A long file name is shown whole beside what became of its original, the
+// long project's place above it, and again in the clash question when it is
+// sorted a second time; the buttons stay inside the window.
+TEST_F(SortWindowTest, ALongFileNameIsShownWholeInTheResultAndTheClashQuestion) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Spring campaign interviews with the whole team at the harbour");
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat.wav";
+    const QString take = download(name, "RIFF take");
+    download("b.wav", "RIFF b");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    m.sorting().selectAll();
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    download(name, "RIFF take, changed since", 120);  // its original stays
+    ASSERT_TRUE(view(w).done()->moveButton());
+    QTest::mouseClick(view(w).done()->moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    QApplication::processEvents();
+
+    SortDoneView& done = *view(w).done();
+    EXPECT_EQ(done.status()->text(), "1 original moved to the Bin. You can put it back from there. 1 kept in Downloads.");
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_EQ(cutIn({done.title(), done.place()}, w), QStringList());
+    auto* files = done.findChild<QScrollArea*>();
+    ASSERT_TRUE(files);
+    ASSERT_EQ(done.fileLines().size(), 2u);
+    QStringList read;
+    for (QWidget* line : done.fileLines()) {
+        SCOPED_TRACE(line->accessibleName().toStdString());
+        EXPECT_EQ(cutIn(line->findChildren<QLabel*>(), *files->viewport()), QStringList());
+        read << line->accessibleName();
+    }
+    EXPECT_TRUE(read.contains(name + " · original kept: It changed after it was copied, so it stays.")) << read.join(" | ").toStdString();
+
+    // Sorted again: the name is already in Assets.
+    QTest::mouseClick(done.sortMoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled(m));
+    m.sorting().toggle(take);
+    SortFooter& footer = *view(w).footer();
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
+    QApplication::processEvents();
+    ASSERT_TRUE(shown(footer.clashRow()));
+    EXPECT_EQ(footer.clashMessage()->text(), "A file called " + name + " is already in Assets. Veskar never overwrites.");
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_EQ(cutIn({footer.clashMessage()}, w), QStringList());
+    const QRect cancel(footer.cancelButton()->mapTo(&w, QPoint()), footer.cancelButton()->size());
+    EXPECT_TRUE(w.rect().contains(cancel)) << cancel.x() << "," << cancel.y();
+}
+
+// Ticked files gone from Downloads before Copy is pressed: each is named in
+// the footer's problem, which stays within its two lines (read whole from its
+// tip) under the list, Close and Copy inside the window; nothing is copied.
+TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    QStringList files;
+    for (int i = 0; i < 6; ++i) files << download(QString("interview-take-%1-boat.wav").arg(i), "RIFF", 100 + i);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    m.sorting().selectAll();
+    for (const QString& f : files) ASSERT_TRUE(QFile::remove(f));
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->problem.has_value(); }, 30000));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(shown(footer.problem()));
+    EXPECT_EQ(footer.problem()->text(), *m.sorting().state()->problem);
+    EXPECT_TRUE(footer.problem()->text().startsWith("interview-take-0-boat.wav isn't a plain file (or isn't there any more)."));
+    EXPECT_TRUE(footer.problem()->text().contains("interview-take-5-boat.wav"));
+    footer.problem()->repaint();
+    EXPECT_EQ(footer.problem()->toolTip(), Look::plainTip(footer.problem()->text()));
+    const QWidget& list = *view(w).downloads()->list();
+    EXPECT_GE(footer.problem()->mapTo(&w, QPoint()).y(), list.mapTo(&w, QPoint(0, list.height())).y());
+    for (KitButton* b : {footer.closeButton(), footer.copyButton()}) {
+        const QRect r(b->mapTo(&w, QPoint()), b->size());
+        EXPECT_TRUE(w.rect().contains(r)) << b->text().toStdString() << " at " << r.y() << ", " << r.height() << " high";
+    }
+    EXPECT_FALSE(view(w).done());
+}
