@@ -41,6 +41,14 @@ namespace wendle {
 
 namespace {
 
+// The field takes the keyboard with the caret after its text.
+void typeAtEnd(FieldEditor& editor, Qt::FocusReason reason) {
+    editor.setFocus(reason);
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor.setTextCursor(cursor);
+}
+
 // The rubber band lies over everything.
 constexpr double kMarqueeLayer = 3'000'000;
 
@@ -333,6 +341,7 @@ void BoardScene::followEditors(const Board&) {
                     else CardFields::write(model_, boardId, id, key, text);
                 },
                 [this] { model_.setEditing(std::nullopt); });
+            editor->setTabbed([this, editor](bool next) { tabToField(*editor, next); });
             addItem(editor);
             made = true;
         }
@@ -357,12 +366,17 @@ void BoardScene::followEditors(const Board&) {
 bool BoardScene::typeInRow(int row) {
     const auto found = std::find_if(editors_.begin(), editors_.end(), [&](const FieldEditor* e) { return e->row() == row; });
     if (found == editors_.end()) return false;
-    FieldEditor* editor = *found;
-    editor->setFocus(Qt::OtherFocusReason);
-    QTextCursor cursor = editor->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    editor->setTextCursor(cursor);
+    typeAtEnd(**found, Qt::OtherFocusReason);
     return true;
+}
+
+void BoardScene::tabToField(const FieldEditor& from, bool next) {
+    const auto at = std::find(editors_.begin(), editors_.end(), &from);
+    if (at == editors_.end()) return;
+    // Round the card's fields, past the last back to the first.
+    const std::ptrdiff_t count = std::ptrdiff_t(editors_.size());
+    FieldEditor* to = editors_[std::size_t(((at - editors_.begin()) + (next ? 1 : count - 1)) % count)];
+    typeAtEnd(*to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void BoardScene::followBackdrop(const Board& board) {

@@ -219,6 +219,8 @@ private:
     void followPaperCaching();
     void followEditors(const Board& board);
     void dropEditors();
+    // Tab in a field of the edited card: the keyboard to its next (or previous) field.
+    void tabToField(const FieldEditor& from, bool next);
 
     WendleModel& model_;
     QUuid board_;

@@ -118,6 +118,49 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     EXPECT_TRUE(card(2)->detail.isEmpty());
 }
 
+// Tab and Shift+Tab take the keyboard from one field of the card being typed
+// in to the next and back, a list's rows too, and never type a tab: every
+// line of a card is reached without the pointer.
+TEST_F(FreeCardTest, TabMovesBetweenTheFieldsOfTheCardBeingTypedIn) {
+    FreeCard list = freeCard(3, FreeKind::list, 700, 100);
+    list.items = {ListItem{QString(), false}};
+    open({freeCard(1, FreeKind::place, 100, 100), freeCard(2, FreeKind::heading, 400, 100), list});
+    canvas().setFocus();
+    model->setSelection(id(1));
+    model->setEditing(id(1));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
+    QTest::keyClicks(&canvas(), QStringLiteral("Quarry"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral("Gate code 4411"));
+    QTest::keyClick(&canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClicks(&canvas(), QStringLiteral(" pit"));
+    settle();
+    EXPECT_EQ(card(1)->title, QStringLiteral("Quarry pit"));
+    EXPECT_EQ(card(1)->detail, QStringLiteral("Gate code 4411"));
+    EXPECT_EQ(model->editing(), id(1));
+    // A list's title, then its rows.
+    model->setSelection(id(3));
+    model->setEditing(id(3));
+    settle();
+    QTest::keyClicks(&canvas(), QStringLiteral("Kit"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral("Tripod"));
+    settle();
+    EXPECT_EQ(card(3)->title, QStringLiteral("Kit"));
+    ASSERT_EQ(card(3)->items.size(), 1u);
+    EXPECT_EQ(card(3)->items[0].text, QStringLiteral("Tripod"));
+    // A card of one field keeps the keyboard there, with no tab typed.
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    QTest::keyClicks(&canvas(), QStringLiteral("Day"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral(" one"));
+    settle();
+    EXPECT_EQ(card(2)->text, QStringLiteral("Day one"));
+}
+
 // Return on a picked card that holds text starts typing in it, as a second
 // click does, so a card of fields is typed in without the pointer too.
 TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
