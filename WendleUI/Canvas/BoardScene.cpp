@@ -41,6 +41,11 @@ namespace wendle {
 
 namespace {
 
+// A shot's description keeps its lines, as its shot grid's field does; every other field is one line.
+FieldEditor::Lines linesOf(const FreeCard& card, const QString& key) {
+    return card.kind == FreeKind::shot && key == QLatin1String("text") ? FieldEditor::Lines::many : FieldEditor::Lines::one;
+}
+
 // The field takes the keyboard with the caret after its text.
 void typeAtEnd(FieldEditor& editor, Qt::FocusReason reason) {
     editor.setFocus(reason);
@@ -340,7 +345,7 @@ void BoardScene::followEditors(const Board&) {
                     if (index >= 0) CardFields::writeItem(model_, boardId, id, std::size_t(index), text);
                     else CardFields::write(model_, boardId, id, key, text);
                 },
-                [this] { model_.setEditing(std::nullopt); });
+                [this] { model_.setEditing(std::nullopt); }, linesOf(card, key));
             editor->setTabbed([this, editor](bool next) { tabToField(*editor, next); });
             addItem(editor);
             made = true;

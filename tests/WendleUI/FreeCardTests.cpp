@@ -317,6 +317,27 @@ TEST_F(FreeCardTest, FieldsWriteTheShotTheBoardInsideOrTheCard) {
     EXPECT_EQ(card(3)->text, QStringLiteral("New words"));
 }
 
+// A shot's description written on several lines (in the shot list or its
+// grid) keeps them when its shot card on the board is typed in.
+TEST_F(FreeCardTest, AShotCardKeepsTheLinesOfItsShotsDescription) {
+    FreeCard shotCard = freeCard(1, FreeKind::shot, 100, 100);
+    shotCard.shot = id(70);
+    open({shotCard});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    shot.summary = QStringLiteral("Wide of the pier\nDrone at dusk");
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+    canvas().setFocus();
+    model->setSelection(id(1));
+    model->setEditing(id(1));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    QTest::keyClick(&canvas(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&canvas(), QStringLiteral(", low"));
+    settle();
+    EXPECT_EQ(shown().shots().front().summary, QStringLiteral("Wide of the pier\nDrone at dusk, low"));
+}
+
 // A card inside a column is a card of its own: clicks pick it and type in it,
 // its buttons work, it has its pill and its menu but no handle, and a press
 // without a move leaves it in the column.
