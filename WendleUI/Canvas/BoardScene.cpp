@@ -324,6 +324,8 @@ void BoardScene::followEditors(const Board&) {
     const QUuid boardId = board_;
     std::vector<FieldEditor*> kept;
     bool made = false;
+    // Where the card is drawn, moved by a drag too; not its lifted look's growth.
+    const QPointF cardAt = item->parentItem() ? item->parentItem()->mapToScene(item->pos()) : item->pos();
     for (const FacePiece& piece : item->face().pieces) {
         if (piece.field.isEmpty()) continue;
         const bool row = piece.row >= 0;
@@ -351,7 +353,7 @@ void BoardScene::followEditors(const Board&) {
             made = true;
         }
         const FaceRole role = piece.role == FaceRole::placeholder ? FaceRole::ink : piece.role;
-        editor->follow(piece, item->scenePos(), value, CardFaces::colour(role, look));
+        editor->follow(piece, cardAt, value, CardFaces::colour(role, look));
         kept.push_back(editor);
     }
     for (FieldEditor* gone : editors_) {
@@ -366,6 +368,10 @@ void BoardScene::followEditors(const Board&) {
     if (const QList<QGraphicsView*> shown = views(); !shown.isEmpty()) shown.front()->setFocus(Qt::OtherFocusReason);
     const std::optional<std::size_t> row = CardFields::takeRowToType(card.id);
     if (!row || !typeInRow(int(*row))) editors_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void BoardScene::placeEditors() {
+    if (shown_) followEditors(*shown_);
 }
 
 bool BoardScene::typeInRow(int row) {

@@ -88,6 +88,8 @@ public:
     // The editor of a list row of the edited card takes the keyboard, its
     // caret at the end; false when the row has none.
     bool typeInRow(int row);
+    // The edited card's fields placed over the card where it is drawn now (dragged, too).
+    void placeEditors();
     // The note being written, if any.
     NoteEditing& notes() const { return *notes_; }
     // The words written on the sections.
