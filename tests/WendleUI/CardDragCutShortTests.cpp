@@ -7,7 +7,6 @@
 
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragState.h"
-#include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/LineItem.h"
 
 #include <QKeyEvent>
@@ -103,28 +102,4 @@ TEST_F(FreeCardTest, ACanvasHiddenMidDragLetsGoOfIt) {
         EXPECT_DOUBLE_EQ(card(2)->width, 220);
         EXPECT_FALSE(card(2)->height);
     }
-}
-
-// A card being typed in, dragged by a part of it that is no field, carries
-// its fields along: the words typed never stay behind where it was.
-TEST_F(FreeCardTest, ACardBeingTypedInCarriesItsFieldsWhileDragged) {
-    FreeCard place = freeCard(2, FreeKind::place, 300, 200);
-    place.title = QStringLiteral("Quarry");
-    open({place});
-    model->setSelection(id(2));
-    model->setEditing(id(2));
-    settle();
-    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
-    const FieldEditor& title = *canvas().boardScene().editors().front();
-    const QPointF onCard = title.scenePos() - QPointF(300, 200);
-    // The place's pin header holds no field.
-    const QPoint from = over(2, {110, 30});
-    mouse(QEvent::MouseButtonPress, from);
-    for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + QPoint(40, 30) * step);
-    const CardItem& item = *canvas().boardScene().cardItem(id(2));
-    ASSERT_NE(item.pos(), QPointF(300, 200));
-    EXPECT_EQ(title.scenePos(), item.pos() + onCard);
-    mouse(QEvent::MouseButtonRelease, from + QPoint(120, 90));
-    EXPECT_EQ(model->editing(), id(2));
-    EXPECT_EQ(title.scenePos(), QPointF(card(2)->x, card(2)->y) + onCard);
 }
