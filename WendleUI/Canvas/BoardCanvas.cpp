@@ -185,6 +185,8 @@ void BoardCanvas::hideEvent(QHideEvent* event) {
     }
     spaceHeld_ = false;
     panStart_.reset();
+    // Hidden, the canvas hears no release of a card's drag.
+    letGoOfCardDrag();
     updateCursor();
 }
 

@@ -85,6 +85,8 @@ void BoardCanvas::liftCards(const CardDrag& drag, std::optional<Point> offset) {
     if (CardItem* item = scene_->cardItem(drag.card())) {
         item->setLift(shift);
         DragLift::apply(*item, DragLift::lifted(false, shift.has_value(), {}));
+        // The fields of a card being typed in go with it.
+        if (model_.editing() == drag.card()) scene_->placeEditors();
     }
 }
 

@@ -32,8 +32,12 @@ void BoardCanvas::carryGroup(std::optional<Point> by) {
     if (!by) drag.setGroupPictures({});
     const std::optional<QPointF> shift = by ? std::optional(QPointF(by->x, by->y)) : std::nullopt;
     const bool lifted = DragLift::lifted(true, false, drag.group());
-    for (const QUuid& id : model_.marked()) {
-        if (CardItem* item = scene_->cardItem(id)) {
+    const std::set<QUuid>& marked = model_.marked();
+    for (const QUuid& id : marked) {
+        CardItem* item = scene_->cardItem(id);
+        // A card inside a marked column rides with the column, moved once.
+        const auto* column = item ? dynamic_cast<const CardItem*>(item->parentItem()) : nullptr;
+        if (item && !(by && column && marked.count(column->card().id))) {
             item->setLift(shift);
             DragLift::apply(*item, lifted);
         }

@@ -41,6 +41,19 @@ namespace wendle {
 
 namespace {
 
+// A shot's description keeps its lines, as its shot grid's field does; every other field is one line.
+FieldEditor::Lines linesOf(const FreeCard& card, const QString& key) {
+    return card.kind == FreeKind::shot && key == QLatin1String("text") ? FieldEditor::Lines::many : FieldEditor::Lines::one;
+}
+
+// The field takes the keyboard with the caret after its text.
+void typeAtEnd(FieldEditor& editor, Qt::FocusReason reason) {
+    editor.setFocus(reason);
+    QTextCursor cursor = editor.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor.setTextCursor(cursor);
+}
+
 // The rubber band lies over everything.
 constexpr double kMarqueeLayer = 3'000'000;
 
@@ -311,6 +324,8 @@ void BoardScene::followEditors(const Board&) {
     const QUuid boardId = board_;
     std::vector<FieldEditor*> kept;
     bool made = false;
+    // Where the card is drawn, moved by a drag too; not its lifted look's growth.
+    const QPointF cardAt = item->parentItem() ? item->parentItem()->mapToScene(item->pos()) : item->pos();
     for (const FacePiece& piece : item->face().pieces) {
         if (piece.field.isEmpty()) continue;
         const bool row = piece.row >= 0;
@@ -332,12 +347,13 @@ void BoardScene::followEditors(const Board&) {
                     if (index >= 0) CardFields::writeItem(model_, boardId, id, std::size_t(index), text);
                     else CardFields::write(model_, boardId, id, key, text);
                 },
-                [this] { model_.setEditing(std::nullopt); });
+                [this] { model_.setEditing(std::nullopt); }, linesOf(card, key));
+            editor->setTabbed([this, editor](bool next) { tabToField(*editor, next); });
             addItem(editor);
             made = true;
         }
         const FaceRole role = piece.role == FaceRole::placeholder ? FaceRole::ink : piece.role;
-        editor->follow(piece, item->scenePos(), value, CardFaces::colour(role, look));
+        editor->follow(piece, cardAt, value, CardFaces::colour(role, look));
         kept.push_back(editor);
     }
     for (FieldEditor* gone : editors_) {
@@ -354,15 +370,24 @@ void BoardScene::followEditors(const Board&) {
     if (!row || !typeInRow(int(*row))) editors_.front()->setFocus(Qt::OtherFocusReason);
 }
 
+void BoardScene::placeEditors() {
+    if (shown_) followEditors(*shown_);
+}
+
 bool BoardScene::typeInRow(int row) {
     const auto found = std::find_if(editors_.begin(), editors_.end(), [&](const FieldEditor* e) { return e->row() == row; });
     if (found == editors_.end()) return false;
-    FieldEditor* editor = *found;
-    editor->setFocus(Qt::OtherFocusReason);
-    QTextCursor cursor = editor->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    editor->setTextCursor(cursor);
+    typeAtEnd(**found, Qt::OtherFocusReason);
     return true;
+}
+
+void BoardScene::tabToField(const FieldEditor& from, bool next) {
+    const auto at = std::find(editors_.begin(), editors_.end(), &from);
+    if (at == editors_.end()) return;
+    // Round the card's fields, past the last back to the first.
+    const std::ptrdiff_t count = std::ptrdiff_t(editors_.size());
+    FieldEditor* to = editors_[std::size_t(((at - editors_.begin()) + (next ? 1 : count - 1)) % count)];
+    typeAtEnd(*to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void BoardScene::followBackdrop(const Board& board) {

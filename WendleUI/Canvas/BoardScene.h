@@ -88,6 +88,8 @@ public:
     // The editor of a list row of the edited card takes the keyboard, its
     // caret at the end; false when the row has none.
     bool typeInRow(int row);
+    // The edited card's fields placed over the card where it is drawn now (dragged, too).
+    void placeEditors();
     // The note being written, if any.
     NoteEditing& notes() const { return *notes_; }
     // The words written on the sections.
@@ -219,6 +221,8 @@ private:
     void followPaperCaching();
     void followEditors(const Board& board);
     void dropEditors();
+    // Tab in a field of the edited card: the keyboard to its next (or previous) field.
+    void tabToField(const FieldEditor& from, bool next);
 
     WendleModel& model_;
     QUuid board_;

@@ -85,6 +85,14 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
                          [act, card, piece] { act->press(card, piece); });
     }
     addOpenProfile(*menu, card);
+    // A linked shot's tick, likewise.
+    const WendleModel::BoardHandle shown = actions.model().boardHandle(board);
+    if (const std::optional<Shot> shot = card.kind == FreeKind::shot ? CardFaces::linkedShot(card, shown.get()) : std::nullopt) {
+        FacePiece piece;
+        piece.action = QStringLiteral("toggleShot");
+        QObject::connect(menu->addAction(CardWords::markShot(shot->done)), &QAction::triggered, menu,
+                         [act, card, piece] { act->press(card, piece); });
+    }
     // A swatch's colour from the panel or the screen, as its face's buttons give it.
     if (card.kind == FreeKind::swatch) {
         if (hooks.chooseColour) {

@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CardWords.h"
 
 #include "WendleUI/AddShot/AddShotWords.h"
+#include "WendleUI/ShotList/ShotListWords.h"
 
 #include <QCoreApplication>
 
@@ -48,6 +49,7 @@ QString whatsTheShot() { return AddShotWords::whatsTheShot(); }
 QString dropAFrame() { return t("Drop a frame"); }
 QString shotList() { return t("Shot list"); }
 QString openShotList() { return t("Open the shot list"); }
+QString markShot(bool done) { return done ? ShotListWords::markNotShot() : ShotListWords::markShot(); }
 QString onShotList() { return t("On the shot list"); }
 QString removeVideoHelp() { return t("Take the video off the board (the file isn't touched)"); }
 QString findFrames() { return t("Find frames"); }

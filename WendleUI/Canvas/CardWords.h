@@ -50,6 +50,8 @@ QString shot(const QString& number);
 QString shotList();
 QString openShotList();
 QString onShotList();
+// A shot's tick and its menu item: "Mark not shot" when it is shot, else "Mark shot".
+QString markShot(bool done);
 QString sampleScreen();
 QString removeVideoHelp();
 QString findFrames();

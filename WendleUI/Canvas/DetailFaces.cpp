@@ -136,6 +136,7 @@ CardFace shot(const FreeCard& card, const FaceContext& context) {
         tick.on = linked->done;
         tick.rect = QRectF(8, 8, 20, 20);
         tick.action = QStringLiteral("toggleShot");
+        tick.help = CardWords::markShot(linked->done);
         face.overlay(tick);
     }
     const double top = face.next();

@@ -55,6 +55,20 @@ void FieldEditor::keyPressEvent(QKeyEvent* event) {
     QGraphicsTextItem::keyPressEvent(event);
 }
 
+bool FieldEditor::sceneEvent(QEvent* event) {
+    // Tab reaches the item here, before its text control, which would type it.
+    if (event->type() == QEvent::KeyPress && tabbed_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            event->accept();
+            tabbed_(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QGraphicsTextItem::sceneEvent(event);
+}
+
 void FieldEditor::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
     QStyleOptionGraphicsItem plain(*option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);

@@ -3,6 +3,7 @@
 // going to another window, Escape. Nothing is written and every card and line
 // is drawn where the board holds it, as when the drag never began.
 #include "CardDragTest.h"
+#include "FreeCardTest.h"
 
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragState.h"
@@ -69,5 +70,36 @@ TEST_F(CardDragTest, ADragCutShortMovesNothingAndDrawsEveryCardWhereItIs) {
         EXPECT_TRUE(canvas->boardScene().dragState().empty());
         const CardItem& item = *canvas->boardScene().cardItem(id(2));
         EXPECT_TRUE(QTest::qWaitFor([&] { return item.scale() == 1; }, 2000));
+    }
+}
+
+// The canvas hidden mid-drag (the board screen turned to its shot list from
+// the keyboard) hears no release: back on the board, the next press and drag
+// on the empty board moves and sizes nothing.
+TEST_F(FreeCardTest, ACanvasHiddenMidDragLetsGoOfIt) {
+    for (const bool corner : {false, true}) {
+        SCOPED_TRACE(corner ? "corner" : "card");
+        open({freeCard(2, FreeKind::note, 300, 200)});
+        model->setSelection(id(2));
+        settle();
+        const std::size_t steps = undoSteps(*model, 1);
+        const QPoint from = corner ? over(2, {220, canvas().boardScene().cardItem(id(2))->laidOutHeight()}) : over(2);
+        mouse(QEvent::MouseButtonPress, from);
+        for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + QPoint(40, 30) * step);
+        model->setTab(WendleModel::BoardTab::shots);
+        settle();
+        ASSERT_FALSE(canvas().isVisible());
+        model->setTab(WendleModel::BoardTab::board);
+        settle();
+        EXPECT_TRUE(canvas().boardScene().dragState().empty());
+        EXPECT_EQ(canvas().cardDrawnAt(id(2)), QPointF(300, 200));
+        const QPoint empty = canvas().viewportPoint({700, 500}).toPoint();
+        mouse(QEvent::MouseButtonPress, empty);
+        mouse(QEvent::MouseMove, empty + QPoint(60, 40));
+        mouse(QEvent::MouseButtonRelease, empty + QPoint(60, 40));
+        EXPECT_EQ(undoSteps(*model, 1), steps);
+        EXPECT_DOUBLE_EQ(card(2)->x, 300);
+        EXPECT_DOUBLE_EQ(card(2)->width, 220);
+        EXPECT_FALSE(card(2)->height);
     }
 }

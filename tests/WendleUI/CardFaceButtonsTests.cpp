@@ -183,7 +183,7 @@ TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
         const char* help;
     } table[] = {{1, "sampleColour", "Pick a colour from the screen"}, {1, "chooseColour", "Choose a colour"},
                  {2, "openProfile", "Open their Instagram in your browser"}, {3, "openShotList", "Open the shot list"},
-                 {4, "openShotList", "On the shot list"}};
+                 {3, "toggleShot", "Mark shot"}, {4, "openShotList", "On the shot list"}};
     for (const auto& row : table)
         EXPECT_EQ(helpOf(row.card, QString::fromLatin1(row.action)), QString::fromUtf8(row.help)) << row.action;
     // Resting the pointer on a button shows its help.
@@ -209,6 +209,33 @@ TEST_F(FreeCardTest, FaceButtonsAndTheHandleTellWhatTheyDo) {
     settle();
     EXPECT_EQ(helpOf(1, QStringLiteral("sampleColour")), QStringLiteral("(none)"));
     EXPECT_EQ(helpOf(1, QStringLiteral("chooseColour")), QStringLiteral("Choose a colour"));
+}
+
+// A linked shot card's tick is reached from the keyboard too: its menu ticks
+// the shot, and then offers to take the tick back, as the tick's help says.
+TEST_F(FreeCardTest, AShotCardsTickIsInItsMenu) {
+    FreeCard linked = freeCard(1, FreeKind::shot, 100, 100);
+    linked.shot = id(70);
+    open({linked, freeCard(2, FreeKind::shot, 400, 100)});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+    canvas().setFocus();
+    model->setSelection(id(1));
+    settle();
+    const QString markShot = QStringLiteral("Mark shot"), markNotShot = QStringLiteral("Mark not shot");
+    EXPECT_TRUE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, markShot).contains(markShot));
+    EXPECT_TRUE(shown().shots().front().done);
+    const CardItem* item = canvas().boardScene().cardItem(id(1));
+    EXPECT_EQ(item->helpAt(item->face().action(QStringLiteral("toggleShot"))->rect.center()), markNotShot);
+    EXPECT_TRUE(menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); }, markNotShot).contains(markNotShot));
+    EXPECT_FALSE(shown().shots().front().done);
+    // A shot card on no shot has no tick to offer.
+    model->setSelection(id(2));
+    settle();
+    const QStringList unlinked = menuTexts([&] { QTest::keyClick(&canvas(), Qt::Key_Menu); });
+    EXPECT_TRUE(unlinked.contains(QStringLiteral("Delete")));
+    EXPECT_FALSE(unlinked.contains(markShot));
 }
 
 // The swatch's buttons and the Colour tool open the shared colour panel on

@@ -9,6 +9,8 @@
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureTile.h"
 
+#include <QTest>
+
 using namespace wendle;
 using namespace PlanningFixture;
 
@@ -107,4 +109,29 @@ TEST_F(CardDragTest, AnImageCardLetGoOverAPictureSectionJoinsIt) {
     EXPECT_FALSE(card(id(3)));
     model->undo();
     EXPECT_TRUE(card(id(3)));
+}
+
+// A marked column carries its marked card inside it once, as the drop then
+// leaves it in the column: drawn where it lands, never pulled apart from it.
+TEST_F(CardDragTest, AMarkedColumnCarriesTheMarkedCardInsideItOnce) {
+    FreeCard column(id(5), FreeKind::column, 100, 100, 260);
+    FreeCard inside = dragNote(6, 0, 0);
+    inside.parent = id(5);
+    inside.text = QStringLiteral("Wide shot");
+    open({column, inside, dragNote(7, 700, 100)});
+    model->setMarked({id(5), id(6), id(7)});
+    settle();
+    const CardItem& columnItem = *canvas->boardScene().cardItem(id(5));
+    const CardItem& child = *canvas->boardScene().cardItem(id(6));
+    ASSERT_EQ(child.parentItem(), &columnItem);
+    const QPointF inColumn = child.pos();
+    const QPointF childAt = *canvas->cardDrawnAt(id(6));
+    hold({720, 120}, 200, 120);
+    EXPECT_EQ(columnItem.pos(), QPointF(300, 220));
+    EXPECT_EQ(child.pos(), inColumn);
+    let();
+    EXPECT_DOUBLE_EQ(card(id(5))->x, 300);
+    EXPECT_EQ(card(id(6))->parent, id(5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return columnItem.scale() == 1; }, 2000));
+    EXPECT_EQ(*canvas->cardDrawnAt(id(6)), childAt + QPointF(200, 120));
 }

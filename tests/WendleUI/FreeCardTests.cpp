@@ -118,6 +118,73 @@ TEST_F(FreeCardTest, FieldsAreTypedInOnTheBoardAndReturnEndsTheTyping) {
     EXPECT_TRUE(card(2)->detail.isEmpty());
 }
 
+// Tab and Shift+Tab take the keyboard from one field of the card being typed
+// in to the next and back, a list's rows too, and never type a tab: every
+// line of a card is reached without the pointer.
+TEST_F(FreeCardTest, TabMovesBetweenTheFieldsOfTheCardBeingTypedIn) {
+    FreeCard list = freeCard(3, FreeKind::list, 700, 100);
+    list.items = {ListItem{QString(), false}};
+    open({freeCard(1, FreeKind::place, 100, 100), freeCard(2, FreeKind::heading, 400, 100), list});
+    canvas().setFocus();
+    model->setSelection(id(1));
+    model->setEditing(id(1));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
+    QTest::keyClicks(&canvas(), QStringLiteral("Quarry"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral("Gate code 4411"));
+    QTest::keyClick(&canvas(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClicks(&canvas(), QStringLiteral(" pit"));
+    settle();
+    EXPECT_EQ(card(1)->title, QStringLiteral("Quarry pit"));
+    EXPECT_EQ(card(1)->detail, QStringLiteral("Gate code 4411"));
+    EXPECT_EQ(model->editing(), id(1));
+    // A list's title, then its rows.
+    model->setSelection(id(3));
+    model->setEditing(id(3));
+    settle();
+    QTest::keyClicks(&canvas(), QStringLiteral("Kit"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral("Tripod"));
+    settle();
+    EXPECT_EQ(card(3)->title, QStringLiteral("Kit"));
+    ASSERT_EQ(card(3)->items.size(), 1u);
+    EXPECT_EQ(card(3)->items[0].text, QStringLiteral("Tripod"));
+    // A card of one field keeps the keyboard there, with no tab typed.
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    QTest::keyClicks(&canvas(), QStringLiteral("Day"));
+    QTest::keyClick(&canvas(), Qt::Key_Tab);
+    QTest::keyClicks(&canvas(), QStringLiteral(" one"));
+    settle();
+    EXPECT_EQ(card(2)->text, QStringLiteral("Day one"));
+}
+
+// A card being typed in, dragged by a part of it that is no field, carries
+// its fields along: the words typed never stay behind where it was.
+TEST_F(FreeCardTest, ACardBeingTypedInCarriesItsFieldsWhileDragged) {
+    FreeCard place = freeCard(2, FreeKind::place, 300, 200);
+    place.title = QStringLiteral("Quarry");
+    open({place});
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 2u);
+    const FieldEditor& title = *canvas().boardScene().editors().front();
+    const QPointF onCard = title.scenePos() - QPointF(300, 200);
+    // The place's pin header holds no field.
+    const QPoint from = over(2, {110, 30});
+    mouse(QEvent::MouseButtonPress, from);
+    for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + QPoint(40, 30) * step);
+    const CardItem& item = *canvas().boardScene().cardItem(id(2));
+    ASSERT_NE(item.pos(), QPointF(300, 200));
+    EXPECT_EQ(title.scenePos(), item.pos() + onCard);
+    mouse(QEvent::MouseButtonRelease, from + QPoint(120, 90));
+    EXPECT_EQ(model->editing(), id(2));
+    EXPECT_EQ(title.scenePos(), QPointF(card(2)->x, card(2)->y) + onCard);
+}
+
 // Return on a picked card that holds text starts typing in it, as a second
 // click does, so a card of fields is typed in without the pointer too.
 TEST_F(FreeCardTest, ReturnOnAPickedCardStartsTypingInIt) {
@@ -272,6 +339,27 @@ TEST_F(FreeCardTest, FieldsWriteTheShotTheBoardInsideOrTheCard) {
     model->update(id(1), [&](Board& b) { b.scenes.clear(); });
     CardFields::write(*model, id(1), id(3), QStringLiteral("text"), QStringLiteral("New words"));
     EXPECT_EQ(card(3)->text, QStringLiteral("New words"));
+}
+
+// A shot's description written on several lines (in the shot list or its
+// grid) keeps them when its shot card on the board is typed in.
+TEST_F(FreeCardTest, AShotCardKeepsTheLinesOfItsShotsDescription) {
+    FreeCard shotCard = freeCard(1, FreeKind::shot, 100, 100);
+    shotCard.shot = id(70);
+    open({shotCard});
+    Shot shot = Board::blankShot();
+    shot.id = id(70);
+    shot.summary = QStringLiteral("Wide of the pier\nDrone at dusk");
+    model->update(id(1), [&](Board& b) { b.scenes = {ShotScene{QUuid::createUuid(), {}, {}, {}, {shot}}}; });
+    canvas().setFocus();
+    model->setSelection(id(1));
+    model->setEditing(id(1));
+    settle();
+    ASSERT_EQ(canvas().boardScene().editors().size(), 1u);
+    QTest::keyClick(&canvas(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&canvas(), QStringLiteral(", low"));
+    settle();
+    EXPECT_EQ(shown().shots().front().summary, QStringLiteral("Wide of the pier\nDrone at dusk, low"));
 }
 
 // A card inside a column is a card of its own: clicks pick it and type in it,
