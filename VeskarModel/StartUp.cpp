@@ -214,6 +214,8 @@ void ModelCore::listenToVolumes() {
             [this](const QString& mountPoint) { volumeJudging_.seen(mountPoint, false); }, Qt::QueuedConnection);
     connect(events_.get(), &VolumeEvents::unmounted, this, [this](const QString& mountPoint) {
         ReadOnlyFile::volumeReleased(mountPoint);
+        // Linux may keep its folder: what was listed or asked about there goes all the same.
+        gone().unmounted(mountPoint);
         // The clean-up itself runs once the drives are read again, after whatever runs now.
         drivesGone();
     });

@@ -1,6 +1,5 @@
 #include "VeskarModel/Drives/DrivesGone.h"
 
-#include "Platform/Volumes.h"
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
@@ -16,7 +15,6 @@
 #include "VeskarModel/StopFlags.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -36,7 +34,8 @@ DrivesGone::DrivesGone(DrivesGoneHost& host, CardSessions& cards, DriveSessions&
                        DriveList& list, RoleQuestions& questions, VolumeMarks& marks, VolumeJudging& judging,
                        QObject* parent)
     : QObject(parent), host_(host), cards_(cards), sessions_(sessions), known_(known), list_(list), questions_(questions),
-      marks_(marks), judging_(judging) {
+      marks_(marks), judging_(judging), vanished_(sessions, marks, questions) {
+    connect(&vanished_, &VanishedVolumes::othersChanged, this, [this] { emit changed(Part::otherDrives); });
     // Each let-go of its own volume waits at once, however few cores there are.
     readsWaits_.setMaxThreadCount(16);
 }
@@ -331,6 +330,8 @@ void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) 
         .start();
 }
 
+void DrivesGone::unmounted(const QString& mountPoint) { vanished_.unmounted(mountPoint); }
+
 Tasks::Task DrivesGone::drivesGone() {
     // A refresh that sees drives gone cleans up after them as it lands; this
     // one then looks again at the drives mounted when it was asked (what is
@@ -407,7 +408,7 @@ Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {
     if (std::any_of(sessions_.begin(), sessions_.end(), [](const auto& entry) { return entry.second->twin(); }))
         judging_.recheckTwins();
 
-    const Tasks::Task vanished = host_.trackJob([this] { return lookForVanished(); });
+    const Tasks::Task vanished = host_.trackJob([this] { return vanished_.look(host_.readPool()); });
 
     // The drives' sessions go with them: their watchers stop and their jobs
     // end before anything else is looked at; what the jobs wrote is read again.
@@ -505,54 +506,6 @@ Tasks::Task DrivesGone::previewAgain(const QString& card) {
                    if (cards_.drop(card, &CardSession::dropCopyPlan)) host_.cardChanged(card, CardPart::copyPlan);
                    host_.trackJob([this, card] { return cards_.open(card).readFacts(); });
                })
-        .start();
-}
-
-// The volumes whose paths may have vanished with the drives that went: those
-// listed as other drives, the one asked about and those waiting to be asked.
-// Their paths are looked at off this thread; once the look lands, what
-// vanished goes, and how a volume was judged goes once nothing of it is left
-// to hold it (before the questions move on: theirs go at the next clean-up).
-Tasks::Task DrivesGone::lookForVanished() {
-    QStringList paths;
-    // Linux keeps a mount folder when its volume goes: a volume without an id
-    // is there while a volume is mounted at its path (or the table is unread).
-    QSet<QString> withoutID;
-    for (const auto& [key, session] : sessions_) {
-        if (!session->other()) continue;
-        paths << session->other()->mount;
-        if (key.startsWith(QStringLiteral("noid:"))) withoutID.insert(session->other()->mount);
-    }
-    paths << questions_.mounts();
-    paths.removeDuplicates();
-    return Flow<DrivesGoneSteps>(this, host_.readPool(), QStringLiteral("looking for volumes that vanished"))
-        .step(
-            [paths, withoutID](DrivesGoneSteps&, const WorkContext&) {
-                const auto table = withoutID.isEmpty() ? std::nullopt : Platform::readMounts();
-                QSet<QString> vanished;
-                for (const QString& path : paths) {
-                    const bool unmounted = table && withoutID.contains(path) &&
-                                           !Platform::mountAt(ReadOnlyFile::standardizedPath(path), *table);
-                    if (unmounted || !goneDriveStillThere(path)) vanished.insert(path);
-                }
-                return vanished;
-            },
-            [this](DrivesGoneSteps&, const QSet<QString>& vanished) {
-                QStringList others;
-                for (const auto& [key, session] : sessions_) {
-                    if (session->other() && vanished.contains(session->other()->mount)) others << key;
-                }
-                for (const QString& key : others) {
-                    marks_.unlist(key);
-                    emit changed(Part::otherDrives);
-                }
-                for (const auto& [id, session] : sessions_) {
-                    if (!session->classification()) continue;
-                    const bool held = session->mount() || session->other() || questions_.holds(id);
-                    if (!held) session->setClassification(std::nullopt);
-                }
-                questions_.vanished(vanished);
-            })
         .start();
 }
 

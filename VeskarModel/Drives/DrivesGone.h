@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarModel/Drives/DriveSessions.h"
 #include "VeskarModel/Drives/GoneAsk.h"
+#include "VeskarModel/Drives/VanishedVolumes.h"
 
 #include <QObject>
 #include <QString>
@@ -69,6 +70,9 @@ public:
     // jobs and watcher, its read into the catalog, its work in the chain, its
     // card's copy, and the backups to it and from it.
     void stopWorkOn(const QString& id);
+    // The system said the volume at the mount point was unmounted: what was
+    // listed or asked about there goes at the clean-up, though its folder may stay.
+    void unmounted(const QString& mountPoint);
     // Something was unmounted (or a folder on this computer vanished): clean up
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
@@ -131,8 +135,6 @@ private:
     // A drive has left: its session's work stops, and the session goes (kept,
     // emptied, while work that ends by itself still lands on it). Whether it had background jobs.
     bool endSession(const QString& drive);
-    // Drops the other drives and role questions whose paths vanished, looked at off this thread.
-    Tasks::Task lookForVanished();
     // Shows `seen` as when the drives were last seen, at once, and writes it off this thread.
     void stampLastSeen(const QStringList& drives, Date seen);
     QStringList targetKey(const QString& card) const;
@@ -149,6 +151,7 @@ private:
     RoleQuestions& questions_;
     VolumeMarks& marks_;
     VolumeJudging& judging_;  // looks again at where the volumes sharing an id are mounted
+    VanishedVolumes vanished_;  // drops the other drives and role questions whose volumes went
     std::vector<std::shared_ptr<GoneAsk>> asks_;  // the clean-ups after unmounts not landed yet
     std::map<QString, Tasks::Promise> lettingGo_;  // the drives being let go, each until its let-go is over
     std::map<int, LetGo> letGos_;                  // the let-gos under way, by their number

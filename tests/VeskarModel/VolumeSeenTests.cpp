@@ -199,6 +199,58 @@ TEST_F(VolumeSeen, AVolumeWithoutAnIdLeavesTheOtherDrivesOnceUnmounted) {
     EXPECT_TRUE(pluggedValue(m.plugged(key), &DriveSession::other));
 }
 
+// A volume unmounted from a folder that stays behind (mounted by hand, or
+// under /mnt) takes its line among the other drives and its role question
+// with it; a late notice while it is still mounted there takes nothing.
+TEST_F(VolumeSeen, AVolumeUnmountedFromAFolderThatStaysLeavesItsLineAndQuestion) {
+    const struct {
+        const char* name;
+        std::optional<DriveRole> role;  // catalogued first
+        QString folder;                 // made at the top first
+        QString other;                  // its line's note, none when it has no line
+        bool asked = false;
+    } cases[] = {
+        {.name = "new drive", .other = "New drive", .asked = true},
+        {.name = "system backup", .folder = "Backups.backupdb", .other = "System backup drive"},
+        {.name = "known ignored", .role = DriveRole::ignore, .other = "Ignored"},
+        {.name = "a working drive that looks like a card", .role = DriveRole::working, .folder = "DCIM", .asked = true},
+        {.name = "a backup drive that looks like a card", .role = DriveRole::backup, .folder = "DCIM", .asked = true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle()));
+        auto volume = mount(QStringLiteral("FAKE-KEPT%1").arg(n++));
+        if (!volume->ok()) GTEST_SKIP() << volume->skipReason().toStdString();
+        const QString point = volume->mountPoint();
+        if (!c.folder.isEmpty()) { ASSERT_TRUE(QDir().mkpath(point + u'/' + c.folder)); }
+        const QString id = ReadOnlyFile::volumeInfo(point).uuid;
+        if (c.role) catalogueVolume(m.catalog(), point, *c.role);
+        auto note = [&] {
+            const AppModel::OtherDrive* other = pluggedValue(m.plugged(id), &DriveSession::other);
+            return other ? other->note : QString();
+        };
+        m.volumeJudging().seen(point, false);
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_EQ(note(), c.other);
+        ASSERT_EQ(m.roleQuestions().holds(id), c.asked);
+
+        emit events().unmounted(point);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(note(), c.other) << "a late notice while it is mounted";
+        EXPECT_EQ(m.roleQuestions().holds(id), c.asked);
+
+        ASSERT_TRUE(volume->unmount());
+        ASSERT_TRUE(QFileInfo(point).isDir()) << "the mount folder stays behind";
+        emit events().unmounted(point);
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(note(), QString()) << "listed after it was unmounted";
+        EXPECT_FALSE(m.roleQuestions().holds(id)) << "asked about after it was unmounted";
+        release();
+    }
+}
+
 // At start-up the volumes already mounted are looked at off the GUI thread:
 // none is judged yet when the model has been made. Once the look lands a card
 // is checked; one that lands after checks were switched off meanwhile only
