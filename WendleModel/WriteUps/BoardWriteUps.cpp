@@ -58,7 +58,7 @@ void BoardWriteUps::startWriteUp(const QUuid& boardID, const QUuid& sectionID, c
     const BoardSection* section = writeUpSection(*board, sectionID);
     if (!section) return;
     const auto text = section->text.find(key);
-    const QString notes = text == section->text.end() ? QString() : text->second.trimmed();
+    const QString notes = text == section->text.end() ? QString() : WritingChars::trimSpaceAndBreaks(text->second);
     if (notes.isEmpty()) return;
     WriteUpJob job;
     job.id = QUuid::createUuid();
@@ -126,7 +126,7 @@ void BoardWriteUps::landed(const QUuid& job, const QFuture<Answer>& answer) {
 
 void BoardWriteUps::acceptWriteUp(const WriteUpJob& taken, const QString& text) {
     const WriteUpJob job = taken;  // a copy: `taken` may be the job in `writeUp`
-    const QString trimmed = text.trimmed();
+    const QString trimmed = WritingChars::trimSpaceAndBreaks(text);
     host_.clearLastRecord();
     host_.update(job.boardID, [&](Board& board) {
         const auto section = std::find_if(board.sections.begin(), board.sections.end(),

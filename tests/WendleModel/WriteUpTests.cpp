@@ -140,6 +140,23 @@ TEST_F(WriteUpTest, AcceptingStoresTheTrimmedTextAndItsMarkerAsOneStepOfItsOwn) 
     EXPECT_EQ(text(kWants), QStringLiteral("warm light\nreal bakers\n"));
 }
 
+// A blank that carries a combining mark is a character the user wrote, not
+// white space: trimming the notes or the text taken leaves it whole, never a
+// mark with nothing under it.
+TEST_F(WriteUpTest, ABlankCarryingAMarkIsKeptWhenTheNotesAndTheTextAreTrimmed) {
+    const QString marked = QStringLiteral(" \u0301");
+    model->update(id(1), [&](Board& b) { b.sections.front().text[kWants] = QStringLiteral("\n ") + marked + kNotes; });
+    writer->answer(QStringLiteral("Warm light."));
+    start(kWants);
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(job()->notes, marked + kNotes);
+    EXPECT_EQ(writer->calls().back().notes, marked + kNotes);
+
+    writeUps().acceptWriteUp(*job(), QStringLiteral("\t") + marked + QStringLiteral("Warm light.\n"));
+    EXPECT_EQ(text(kWants), marked + QStringLiteral("Warm light."));
+    EXPECT_EQ(text(HouseStyle::writtenKey(kWants)), marked + QStringLiteral("Warm light."));
+}
+
 // A closed job stops its writer, and what the writer gives late changes
 // nothing; a second box started while the first is writing drops the first's
 // answer. The writer takes one request at a time, so the later answer lands
