@@ -240,10 +240,12 @@ void BoardView::follow() {
     if (!board) return;
     const Tab tab = model_.tab();
     if (tab != shownTab_) {
-        // A tab change closes the share panel and lets go of the picked shot.
+        // A tab change closes the share panel and lets go of the picked shot;
+        // the canvas leaving lets go of what was marked on it.
         shownTab_ = tab;
         setShareOpen(false);
         model_.setPickedShot(std::nullopt);
+        if (tab == Tab::shots) model_.setMarked({});
     }
     bar_->follow();
     banner_->setBoard(board_);

@@ -236,6 +236,25 @@ TEST_F(BoardViewTest, UndoRedoTabsAndTheZoomLabelFollowTheModel) {
     EXPECT_TRUE(waitFor([&] { return view.shotList() == nullptr; }));
 }
 
+// Cards marked on the board are let go of when the Shot list tab is chosen:
+// back on the board, Delete takes nothing the user marked before they left.
+TEST_F(BoardViewTest, CardsMarkedBeforeTheShotListTabAreNotDeletedAfterIt) {
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    b.sections.clear();
+    b.free = {FreeCard(id(11), FreeKind::note, 300, 300, 200, QStringLiteral("Wide")),
+              FreeCard(id(12), FreeKind::note, 700, 300, 200, QStringLiteral("Close"))};
+    BoardView& view = open({b}, id(1));
+    model->setMarked({id(11), id(12)});
+    QTest::mouseClick(bar().shotsTab(), Qt::LeftButton);
+    ASSERT_EQ(view.shownMain(), view.shotList());
+    EXPECT_TRUE(model->marked().empty());
+    QTest::mouseClick(bar().boardTab(), Qt::LeftButton);
+    ASSERT_EQ(view.shownMain(), view.canvas());
+    view.canvas()->setFocus();
+    QTest::keyClick(view.canvas(), Qt::Key_Delete);
+    EXPECT_EQ(model->board(id(1))->free.size(), 2u);
+}
+
 TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersText) {
     Board none = board(1, QStringLiteral("No shots"), LayoutKind::blank);
     none.scenes.clear();
