@@ -378,9 +378,11 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     REQUIRE_VOLUME(work);
     const QString id = catalogued(work, DriveRole::working);
     const auto followUps = std::make_shared<int>(0);
-    beforeStart = [followUps](AppModel::Setup& setup) {
-        setup.ejectFollowUpSeconds = 1;
-        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+    const auto countFollowUps = [followUps] { ++*followUps; };
+    // The follow-up waits until the let-go has been looked at, however slow the machine.
+    beforeStart = [countFollowUps](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 3600;
+        setup.ejectFollowedUp = countFollowUps;
     };
     AppModel& m = start();
     pluggedSession(m, id).watch(work.mountPoint());
@@ -389,6 +391,7 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     ASSERT_TRUE(finished(m.volumeWillUnmount(work.mountPoint())));
     EXPECT_FALSE(watched(m, id));
     EXPECT_FALSE(m.messages().sentence());
+    m.gone().setFollowUp(0.1, countFollowUps);
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
     EXPECT_FALSE(m.stopFlags().shouldStop(id));
 

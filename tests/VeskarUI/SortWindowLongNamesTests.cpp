@@ -87,8 +87,8 @@ TEST_F(SortWindowTest, ALongFileNameIsShownWholeInTheResultAndTheClashQuestion) 
     SortFooter& footer = *view(w).footer();
     QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
-    QApplication::processEvents();
-    ASSERT_TRUE(shown(footer.clashRow()));
+    // Its row is laid out again once the question is shown.
+    ASSERT_TRUE(runUntil([&] { return shown(footer.clashRow()) && cutIn({footer.clashMessage()}, w).isEmpty(); }));
     EXPECT_EQ(footer.clashMessage()->text(), "A file called " + name + " is already in Assets. Veskar never overwrites.");
     EXPECT_EQ(LayoutCheck::problems(w), QStringList());
     EXPECT_EQ(cutIn({footer.clashMessage()}, w), QStringList());
