@@ -171,6 +171,7 @@ void BoardCanvas::showEvent(QShowEvent* event) {
     }
     followCamera();
     fit(false);
+    scene_->followVideosSeen();
     // A page just put in front is shown before its layout gives it its size:
     // the first fit of a board waits for that, or it would fit a board to a
     // canvas of a few points and open it at the smallest zoom.
@@ -188,6 +189,7 @@ void BoardCanvas::hideEvent(QHideEvent* event) {
     // Hidden, the canvas hears no release of a card's drag.
     letGoOfCardDrag();
     updateCursor();
+    scene_->followVideosSeen();
 }
 
 void BoardCanvas::resizeEvent(QResizeEvent* event) {

@@ -120,6 +120,8 @@ public:
     void setCaching(bool on);
     // The faces a frame drew without their own pictures, drawn again.
     void redrawStandIns();
+    // A view of the scene was shown or hidden: the videos decode only while one shows them.
+    void followVideosSeen();
     // How many times the scene has read its board since it was made (for tests:
     // a change elsewhere reads nothing).
     int reads() const { return reads_; }

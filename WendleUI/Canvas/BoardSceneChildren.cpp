@@ -6,6 +6,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/KindFaces.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
 #include <QSet>
 #include <algorithm>
@@ -71,6 +72,11 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
 void BoardScene::followCardVideos() {
     for (const auto* items : {&cards_, &children_})
         for (CardItem* item : *items) CardVideo::follow(*item, model_, *this);
+}
+
+void BoardScene::followVideosSeen() {
+    for (QGraphicsItem* item : items())
+        if (auto* video = dynamic_cast<PlayingVideoItem*>(item)) video->followSeen();
 }
 
 void BoardScene::placeChildren() {

@@ -2,6 +2,7 @@
 
 #include "WendleCore/Production/TalentText.h"
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardWords.h"
@@ -155,7 +156,7 @@ bool CardActions::press(const FreeCard& card, const FacePiece& piece) {
     } else if (action == QLatin1String("toggleShot") && card.shot) {
         model_.shots().toggleDone(*card.shot, board_);
     } else if (action == QLatin1String("findFrames") && card.video) {
-        model_.videos().startVideo(card.video->file(), board_, std::nullopt, std::nullopt, true);
+        model_.videos().startVideo(model_.videos().videoFile(*card.video), board_, std::nullopt, std::nullopt, true);
     } else if (action == QLatin1String("removeVideo")) {
         // The card leaves the board; the video file stays as it is.
         deleteCard(card.id);

@@ -160,7 +160,7 @@ bool HeroVideoBoxes::press(QPointF scenePoint, const std::function<QString()>& c
         return true;
     }
     if (box->findFramesRect().contains(box->mapFromScene(scenePoint))) {
-        model_.videos().startVideo(box->shown().video->file(), board, std::nullopt, std::nullopt, true);
+        model_.videos().startVideo(model_.videos().videoFile(*box->shown().video), board, std::nullopt, std::nullopt, true);
         return true;
     }
     model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});

@@ -48,6 +48,16 @@ void PreviewCanvas::showBoard(const QUuid& board, const CardHeights& heights) {
     setSceneRect(sheet_->page().adjusted(-80, -80, 80, 80));
 }
 
+void PreviewCanvas::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    if (sheet_) sheet_->scene().followVideosSeen();
+}
+
+void PreviewCanvas::hideEvent(QHideEvent* event) {
+    QGraphicsView::hideEvent(event);
+    if (sheet_) sheet_->scene().followVideosSeen();
+}
+
 void PreviewCanvas::zoomToStart() { setTransform(QTransform::fromScale(kZoom, kZoom)); }
 
 void PreviewCanvas::drawBackground(QPainter* painter, const QRectF& rect) {

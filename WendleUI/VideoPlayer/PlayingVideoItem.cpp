@@ -12,9 +12,11 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -210,6 +212,19 @@ void PlayingVideoItem::follow() {
     taking_ = taking;
     if (resumed) QMetaObject::invokeMethod(this, &PlayingVideoItem::tick, Qt::QueuedConnection);
     if (face() == Face::missing && isVisible() && scene() && !retry_.isActive()) retry_.start();
+    followSeen();
+}
+
+bool PlayingVideoItem::seen() const {
+    const QList<QGraphicsView*> views = scene() ? scene()->views() : QList<QGraphicsView*>();
+    return views.isEmpty() || std::any_of(views.begin(), views.end(), [](const QGraphicsView* v) { return v->isVisible(); });
+}
+
+void PlayingVideoItem::followSeen() {
+    LoopPlayer* player = control_ ? control_->player() : nullptr;
+    if (!player) return;
+    if (!seen()) player->pause();
+    else if (!(far_ && control_->muted())) control_->start();
 }
 
 void PlayingVideoItem::tick() {

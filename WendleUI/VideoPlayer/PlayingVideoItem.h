@@ -22,7 +22,8 @@ class VideoPillItem;
 // big play button while paused, the sound button and the label while playing
 // with the pointer away, and the scrub bar while the pointer is over it, it is
 // paused or the bar is dragged. A muted video rests (its player paused, its
-// `playing` kept) while it lies outside the canvas's reach. A file the player
+// `playing` kept) while it lies outside the canvas's reach, and every video
+// rests while no view shows its board. A file the player
 // cannot find or reach shows the missing-video notice and is tried again every
 // five seconds while shown; one it cannot play (a folder or a FIFO in its
 // place among them) says so. Printing, it draws black with the video's still
@@ -57,6 +58,11 @@ public:
     VideoControl* control() const { return control_.get(); }
     bool over() const { return over_; }
     bool resting() const { return far_; }
+    // Whether a view shows the scene: not when it has views and none of them is shown.
+    bool seen() const;
+    // A view of the scene was shown or hidden: unseen, the player pauses
+    // (`playing` kept); seen again, it plays on unless it rests far away.
+    void followSeen();
     // The board was shown again: a file that was missing is tried again, once
     // the last try has ended (a read stuck on a stalled mount has not).
     void retry();

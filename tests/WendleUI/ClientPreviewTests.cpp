@@ -24,6 +24,9 @@
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleModel/HeldPicturePool.h"
 #include "Support/DoubleClick.h"
+#include "Support/LoopMovies.h"
+#include "WendleModel/Videos/VideoControl.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -399,4 +402,39 @@ TEST_F(ClientPreviewTest, TheViewStaysWhereItWasScrolledWhenTheBoardChanges) {
     ASSERT_EQ(canvas.sheet()->sheet().board->free.size(), 270u);
     EXPECT_EQ(down.value(), scrolled);
     EXPECT_EQ(canvas.mapToScene(canvas.viewport()->rect().center()), middle);
+}
+
+// The preview's own players decode only while its board page is in front:
+// with the shot list chosen they pause, and they play again back on the board.
+TEST_F(ClientPreviewTest, ThePreviewsVideosPauseWhileTheShotListIsShown) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    b.showShotList = true;
+    FreeCard card(id(90), FreeKind::video, 200, 200, 320);
+    HeroVideo video;
+    video.path = LoopMovies::numberedMovie(dir, QStringLiteral("ferry.mp4"));
+    video.name = QStringLiteral("ferry.mp4");
+    video.duration = 2;
+    video.aspect = 4.0 / 3;
+    card.video = video;
+    b.free.push_back(card);
+    open({b}, b.id);
+    clickPreview();
+    ClientPreview& shown = preview();
+    const auto player = [&]() -> LoopPlayer* {
+        if (!shown.canvas()->sheet()) return nullptr;
+        for (QGraphicsItem* item : shown.canvas()->sheet()->scene().items())
+            if (auto* v = dynamic_cast<PlayingVideoItem*>(item); v && v->control()) return v->control()->player();
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return player() && player()->isPlaying(); }));
+
+    QTest::mouseClick(shown.shotListChoice(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown.canvas()->isVisible());
+    ASSERT_TRUE(player());
+    EXPECT_FALSE(player()->isPlaying());
+    QTest::mouseClick(shown.boardChoice(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(player());
+    EXPECT_TRUE(player()->isPlaying());
 }

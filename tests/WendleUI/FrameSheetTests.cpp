@@ -227,6 +227,39 @@ TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
     EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
 }
 
+// A copy the board names outside this store's videos folder (one kept on
+// another computer) is passed over for the user's own file, as the player
+// passes it over: "Find frames" on the hero tile and on the card searches the
+// file the board plays.
+TEST_F(FrameSheetTest, FindFramesSearchesTheFileTheBoardPlays) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 75, 16.0 / 9, dir.filePath("elsewhere/copy.mov")};
+    Board b = heroBoard(first);
+    FreeCard card(id(5), FreeKind::video, 100, 900, 420);
+    card.video = first;
+    b.free = {card};
+    BoardCanvas& canvas = *open(b).canvas();
+    ASSERT_EQ(model->videos().videoFile(first), first.path);
+
+    HeroVideoBox* tile = canvas.boardScene().heroBoxes().box("video:" + first.path);
+    ASSERT_TRUE(tile);
+    const QPointF onTile = tile->mapToScene(tile->findFramesRect().center());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.viewportPoint(Point{onTile.x(), onTile.y()}).toPoint());
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->url, first.path);
+    EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
+    model->videos().setVideo(std::nullopt);
+
+    model->setSelection(id(5));
+    settle();
+    const CardItem* item = canvas.boardScene().cardItem(id(5));
+    const FacePiece* find = item->face().action(QStringLiteral("findFrames"));
+    ASSERT_TRUE(find);
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, canvas.mapFromScene(item->mapToScene(find->rect.center())));
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->url, first.path);
+    EXPECT_TRUE(waitFor([&] { return model->videos().video()->report.has_value(); }));
+}
+
 // The keyboard alone: the picked video card's menu starts the same search.
 TEST_F(FrameSheetTest, APickedVideoCardsMenuFindsItsFrames) {
     const Board b = videoCardBoard();

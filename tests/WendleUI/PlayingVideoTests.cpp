@@ -431,6 +431,39 @@ TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {
     item->control()->setMuted(true);
 }
 
+// A board that leaves the screen stops decoding its videos, sound on or off,
+// keeping the user's wishes: back on the screen they play on, and one the user
+// paused stays paused.
+TEST_F(PlayingVideoTest, VideosOfABoardOffTheScreenStopDecoding) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "shown.mp4", 2), 2);
+    const Board b = videoBoard(hero, heroVideo(longMovie(dir, "paused.mp4", 2), 2));
+    BoardCanvas& canvas = open(b);
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    PlayingVideoItem* card = cardVideo(canvas, id(20));
+    ASSERT_TRUE(tile && card && tile->control() && card->control());
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile); }));
+    tile->control()->setMuted(false);
+    ASSERT_FALSE(tile->control()->muted());
+    card->control()->togglePlay();
+    LoopPlayer& player = *tile->control()->player();
+
+    model->setScreen(WendleModel::Screen::home());
+    settle();
+    ASSERT_FALSE(canvas.isVisible());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(card->control()->player()->isPlaying());
+    EXPECT_TRUE(tile->control()->playing());
+    EXPECT_FALSE(tile->control()->muted());
+
+    model->setScreen(WendleModel::Screen::board(b.id));
+    settle();
+    ASSERT_TRUE(canvas.isVisible());
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_FALSE(card->control()->player()->isPlaying());
+    EXPECT_FALSE(card->control()->playing());
+    tile->control()->setMuted(true);
+}
+
 // Something that is there under the video's name but cannot be read (a FIFO,
 // a folder) is a video that can't be played, not one that can't be found, and
 // is not tried again; the FIFO is never held open, so nothing waits on it.
