@@ -391,7 +391,7 @@ void BudgetItem::paintBoxes(QPainter& p, double top) const {
         const bool field = box.box == BudgetBox::budget && total_;
         if (!field) {
             p.setPen(box.red ? BudgetLook::red() : look_.ink());
-            p.setFont(planningFont(22, QFont::DemiBold));
+            p.setFont(boxValueFont(box.value, boxWidth - 24));
             p.drawText(QRectF(x + 12, top + 28, boxWidth - 24, 32), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(p.font()).elidedText(box.value, Qt::ElideRight, boxWidth - 24));
         }

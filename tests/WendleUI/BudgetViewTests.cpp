@@ -455,6 +455,43 @@ TEST_F(BudgetViewTest, TheTotalIsWrittenSmallerRatherThanOverTheNextBox) {
     EXPECT_EQ(total->font(), planningFont(22, QFont::DemiBold));
 }
 
+// Read-only, an amount too wide for its box is written whole in a smaller
+// size, as the editable total is, never cut short: its figures stand lower
+// than those of an amount that fits.
+TEST(BudgetItemBoxes, AReadOnlyAmountTooWideIsWrittenSmallerNotCutShort) {
+    const double width = 400;
+    LoneBudget lone(spending(123456, {1000}), BudgetShare::totals(), true, width);
+    ASSERT_EQ(lone.item->summary().boxes.size(), 3u);
+    const QRectF block = lone.item->boundingRect();
+    QImage drawn(block.size().toSize(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        lone.scene.render(&painter, QRectF(QPointF(), block.size()), lone.item->sceneBoundingRect());
+    }
+    const double boxWidth = (width - 2 * BudgetItem::kPadding - 2 * 10) / 3.0;
+    // The rows the value of box n inks, between its title and the box's foot.
+    const auto inkedRows = [&](int n) {
+        const int left = int(BudgetItem::kPadding + n * (boxWidth + 10)) + 12;
+        const QColor well = drawn.pixelColor(left - 6, int(BudgetItem::kPadding) + 35);
+        int top = -1, bottom = -1;
+        for (int y = int(BudgetItem::kPadding) + 28; y < int(BudgetItem::kPadding) + 66; ++y)
+            for (int x = left; x < int(left + boxWidth - 24); ++x)
+                if (drawn.pixelColor(x, y) != well) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    const int fits = inkedRows(1);  // the spent $1,000
+    ASSERT_GT(fits, 10);
+    for (int n : {0, 2}) {
+        SCOPED_TRACE(n == 0 ? "budget" : "left");
+        EXPECT_LT(inkedRows(n), fits);
+        EXPECT_GE(inkedRows(n), int(fits * 0.55));
+    }
+}
+
 // A section never given a budget shows the starting lines; what is typed into
 // them from the first key on is kept on the line it was typed in.
 TEST_F(BudgetViewTest, TypingIntoABudgetNeverStoredKeepsEveryKey) {
