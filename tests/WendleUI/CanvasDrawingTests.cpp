@@ -101,6 +101,37 @@ TEST_F(CanvasTest, TheGridStaysOnItsLatticeAndADarkBackdropDarkensTheContent) {
     EXPECT_NE(lines.pixelColor(24, 12), QColor(0x10, 0x20, 0x30));
 }
 
+// The dots show on every backdrop in either appearance: on a light
+// backdrop in a dark window they are the light appearance's, not the dark
+// one's white, which vanishes on white.
+TEST_F(CanvasTest, TheDotsShowOnEveryBackdropInEitherAppearance) {
+    BoardCanvas& c = open(blankBoard());
+    const QPalette light = window->palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x16, 0x16, 0x18));
+    dark.setColor(QPalette::WindowText, QColor(0xF5, 0xF5, 0xF7));
+    const struct {
+        const char* what;
+        bool darkWindow;
+        std::optional<QString> backdrop;
+    } cases[] = {
+        {"the usual backdrop, light", false, std::nullopt}, {"the usual backdrop, dark", true, std::nullopt},
+        {"white, light", false, QStringLiteral("white")},   {"white, dark", true, QStringLiteral("white")},
+        {"paper, dark", true, QStringLiteral("paper")},     {"charcoal, light", false, QStringLiteral("charcoal")},
+    };
+    model->setCamera({-1200, -1200});
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        window->setPalette(k.darkWindow ? dark : light);
+        model->update(id(1), [&](Board& b) { b.backdrop = k.backdrop; });
+        settle();
+        const QImage image = renderedCanvas(c, 1);
+        const QColor page = image.pixelColor(11, 11);
+        for (const int cell : {1, 5})
+            EXPECT_GE(std::abs(qGray(image.pixel(cell * 22, cell * 22)) - qGray(page.rgb())), 8) << cell;
+    }
+}
+
 // The backdrop is drawn band by band from a strip of the grid's rows: any
 // part of the view, at any offset, shows what the grid's brush laid from the
 // view's corner shows there, and nothing is drawn outside the parts asked for.
