@@ -37,25 +37,35 @@ ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures, Sh
 }
 
 void ShotGridItem::follow(const Input& in) {
-    if (in.content != content_) prepareGeometryChange();
-    section_ = in.section;
-    content_ = in.content;
-    dark_ = in.dark;
-    readOnly_ = in.readOnly;
     const std::vector<ShotScene> scenes = in.board ? ShotGrid::visibleScenes(*in.board, in.readOnly) : std::vector<ShotScene>();
     std::vector<std::int64_t> counts;
     for (const ShotScene& scene : scenes) counts.push_back(std::int64_t(scene.shots.size()));
     const ShotGrid::Layout layout =
         ShotGrid::layout(counts, in.content.width(), std::max(0.0, in.content.height() - ShotGrid::kButtonRow));
 
-    followTiles(in, scenes, layout);
-    followHeadings(in, scenes, layout);
-
     // The add row, under the lowest tile or heading.
     double lowest = -1;
     for (const Rect& r : layout.tiles) lowest = std::max(lowest, r.maxY());
     for (const Rect& r : layout.headings) lowest = std::max(lowest, r.maxY());
     const QPointF row(0, lowest < 0 ? ShotGrid::kGap : lowest + ShotGrid::kGap);
+    // At six columns the grid may run on below its section: all of it is drawn,
+    // the picked outline past a tile's edge too.
+    QRectF drawn(QPointF(0, 0), in.content);
+    for (const Rect& r : layout.tiles) drawn |= QRectF(r.minX(), r.minY(), r.w(), r.h()).adjusted(-2, -2, 2, 2);
+    for (const Rect& r : layout.headings) drawn |= QRectF(r.minX(), r.minY(), r.w(), r.h());
+    drawn |= QRectF(row, QSizeF(in.content.width(), kAddRowHeight));
+    if (drawn != drawn_) {
+        prepareGeometryChange();
+        drawn_ = drawn;
+    }
+    section_ = in.section;
+    content_ = in.content;
+    dark_ = in.dark;
+    readOnly_ = in.readOnly;
+
+    followTiles(in, scenes, layout);
+    followHeadings(in, scenes, layout);
+
     if (row != addRow_) {
         addRow_ = row;
         update();
@@ -233,7 +243,7 @@ std::size_t ShotGridItem::keptPictures() const {
     return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->keepsPicture(); }));
 }
 
-QRectF ShotGridItem::boundingRect() const { return QRectF(QPointF(0, 0), content_); }
+QRectF ShotGridItem::boundingRect() const { return drawn_; }
 
 void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     QPainter& p = *painter;
