@@ -54,6 +54,8 @@ private:
     void showRows(const ShotScene& scene, bool fresh, int& room);
     void showTiles(const ShotScene& scene, bool fresh, int& room);
     QWidget* placeOf(const QUuid& shot) const;
+    // Tab goes from the header through the rows or tiles in the order shown to the add button.
+    void followKeyOrder();
     // The row or tile in the stand-in's place; the focus goes on to it when it came with `reason`.
     void make(ShotStandIn* standIn, std::optional<Qt::FocusReason> reason);
     ShotStandIn* newStandIn(const Shot& shot, bool zebra, QWidget* parent);

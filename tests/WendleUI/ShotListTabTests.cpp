@@ -439,6 +439,33 @@ TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
     EXPECT_TRUE(lastRow->field(ShotColumns::setup)->hasFocus());
 }
 
+// Tab follows the rows in the order shown: a shot added to the end of a
+// scene, or moved within it, is reached where its row now stands.
+TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 2})});
+    open(1);
+    settle();
+    const QUuid added = model->shots().addShot(Board::blankShot(), 0, id(1));
+    settle();
+    const auto tabFrom = [&](QWidget* from) {
+        from->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(from->hasFocus());
+        QTest::keyClick(from, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    ShotRow* made = scene(0)->row(added);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tabFrom(row(0, 1)->field(ShotColumns::setup)), made->handle()) << "the added row after the one above it";
+    // The first shot moved behind the second: Tab from the second's last field reaches it.
+    const QUuid first = model->board(id(1))->scenes.at(0).shots.at(0).id;
+    const QUuid second = model->board(id(1))->scenes.at(0).shots.at(1).id;
+    model->shots().moveShot(first, second, true, id(1));
+    settle();
+    ASSERT_EQ(model->board(id(1))->scenes.at(0).shots.at(1).id, first);
+    EXPECT_EQ(tabFrom(scene(0)->row(second)->field(ShotColumns::setup)), scene(0)->row(first)->handle());
+    EXPECT_EQ(tabFrom(scene(0)->row(first)->field(ShotColumns::setup)), made->handle());
+}
+
 TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {2}, {1})});
     open(1);
