@@ -464,6 +464,14 @@ TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
     ASSERT_EQ(model->board(id(1))->scenes.at(0).shots.at(1).id, first);
     EXPECT_EQ(tabFrom(scene(0)->row(second)->field(ShotColumns::setup)), scene(0)->row(first)->handle());
     EXPECT_EQ(tabFrom(scene(0)->row(first)->field(ShotColumns::setup)), made->handle());
+    // The same on the storyboard: from a tile's last stop, its chip, to the added tile's frame.
+    QTest::mouseClick(view->storyboardButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(scene(0)->storyboard());
+    const QUuid more = model->shots().addShot(Board::blankShot(), 0, id(1));
+    settle();
+    ASSERT_NE(scene(0)->tile(more), nullptr);
+    EXPECT_EQ(tabFrom(scene(0)->tile(added)->chip()), scene(0)->tile(more)->frame());
 }
 
 TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
