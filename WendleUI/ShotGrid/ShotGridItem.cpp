@@ -10,6 +10,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStyleOptionGraphicsItem>
@@ -124,6 +125,18 @@ void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& sc
 }
 
 void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {
+    // The headings are kept by place: the keyboard on one goes with its scene.
+    QUuid keyScene;
+    std::size_t keyStop = 0;
+    const QGraphicsItem* focus = scene() ? scene()->focusItem() : nullptr;
+    for (const SceneHeadingItem* heading : headings_) {
+        const std::vector<QGraphicsItem*> stops = heading->keyStops();
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            if (focus && stops[i] == focus) {
+                keyScene = heading->shown().scene;
+                keyStop = i;
+            }
+    }
     while (headings_.size() > layout.headings.size()) {
         delete headings_.back();
         headings_.pop_back();
@@ -150,6 +163,12 @@ void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>&
         headings_[i]->setPos(frame.minX(), frame.minY());
         headings_[i]->show(std::move(shown));
     }
+    if (keyScene.isNull()) return;
+    QGraphicsItem* still = nullptr;
+    for (const SceneHeadingItem* heading : headings_)
+        if (heading->shown().scene == keyScene && keyStop < heading->keyStops().size()) still = heading->keyStops()[keyStop];
+    if (still) return still->setFocus(Qt::OtherFocusReason);
+    if (QGraphicsItem* left = scene() ? scene()->focusItem() : nullptr; left && isAncestorOf(left)) left->clearFocus();
 }
 
 std::vector<ShotTileItem*> ShotGridItem::tiles() const {
