@@ -48,14 +48,17 @@ public:
     // The rows, tiles or their stand-ins in the order shown.
     std::vector<QWidget*> shown() const;
     bool storyboard() const { return storyboard_; }
+    // Tab goes from `before` (none: from the header where it is) through the header, the rows or
+    // tiles in the order shown and the add button; the last of them.
+    QWidget* chainKeys(QWidget* before);
+    // The widgets of `w`, itself first, that Tab stops on, in the order they were made in.
+    static std::vector<QWidget*> keyStopsOf(QWidget* w);
 
 private:
     void build(bool storyboard);
     void showRows(const ShotScene& scene, bool fresh, int& room);
     void showTiles(const ShotScene& scene, bool fresh, int& room);
     QWidget* placeOf(const QUuid& shot) const;
-    // Tab goes from the header through the rows or tiles in the order shown to the add button.
-    void followKeyOrder();
     // The row or tile in the stand-in's place; the focus goes on to it when it came with `reason`.
     void make(ShotStandIn* standIn, std::optional<Qt::FocusReason> reason);
     ShotStandIn* newStandIn(const Shot& shot, bool zebra, QWidget* parent);

@@ -474,6 +474,33 @@ TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
     EXPECT_EQ(tabFrom(scene(0)->tile(added)->chip()), scene(0)->tile(more)->frame());
 }
 
+// Tab goes from the tab's own buttons through the scenes in the order shown
+// to "Add a scene" under them, also after a scene comes back with Undo.
+TEST_F(ShotListTabTest, TabGoesThroughTheScenesInOrderToAddAScene) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1, 1})});
+    open(1);
+    settle();
+    const auto tabFrom = [&](QWidget* from) {
+        from->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(from->hasFocus());
+        QTest::keyClick(from, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    const auto inOrder = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(tabFrom(view->copyButton()), scene(0)->header()->titleField());
+        EXPECT_EQ(tabFrom(scene(0)->addButton()), scene(1)->header()->titleField());
+        EXPECT_EQ(tabFrom(scene(1)->addButton()), view->footButton());
+    };
+    inOrder("as shown");
+    model->shots().removeScene(model->board(id(1))->scenes.at(0).id, id(1));
+    settle();
+    model->undo();
+    settle();
+    ASSERT_EQ(view->scenes().size(), 2u);
+    inOrder("the first scene back");
+}
+
 TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {2}, {1})});
     open(1);
