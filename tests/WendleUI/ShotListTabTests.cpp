@@ -439,6 +439,18 @@ TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
     EXPECT_TRUE(lastRow->field(ShotColumns::setup)->hasFocus());
 }
 
+namespace {
+
+// Where Tab from a widget goes.
+QWidget* tabFrom(QWidget* from) {
+    from->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(from->hasFocus());
+    QTest::keyClick(from, Qt::Key_Tab);
+    return QApplication::focusWidget();
+}
+
+}  // namespace
+
 // Tab follows the rows in the order shown: a shot added to the end of a
 // scene, or moved within it, is reached where its row now stands.
 TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
@@ -447,12 +459,6 @@ TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
     settle();
     const QUuid added = model->shots().addShot(Board::blankShot(), 0, id(1));
     settle();
-    const auto tabFrom = [&](QWidget* from) {
-        from->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(from->hasFocus());
-        QTest::keyClick(from, Qt::Key_Tab);
-        return QApplication::focusWidget();
-    };
     ShotRow* made = scene(0)->row(added);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(tabFrom(row(0, 1)->field(ShotColumns::setup)), made->handle()) << "the added row after the one above it";
@@ -480,12 +486,6 @@ TEST_F(ShotListTabTest, TabGoesThroughTheScenesInOrderToAddAScene) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {1, 1})});
     open(1);
     settle();
-    const auto tabFrom = [&](QWidget* from) {
-        from->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(from->hasFocus());
-        QTest::keyClick(from, Qt::Key_Tab);
-        return QApplication::focusWidget();
-    };
     const auto inOrder = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(tabFrom(view->copyButton()), scene(0)->header()->titleField());
