@@ -10,6 +10,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStyleOptionGraphicsItem>
@@ -37,25 +38,35 @@ ShotGridItem::ShotGridItem(QGraphicsItem* parent, ShotPictureSource pictures, Sh
 }
 
 void ShotGridItem::follow(const Input& in) {
-    if (in.content != content_) prepareGeometryChange();
-    section_ = in.section;
-    content_ = in.content;
-    dark_ = in.dark;
-    readOnly_ = in.readOnly;
     const std::vector<ShotScene> scenes = in.board ? ShotGrid::visibleScenes(*in.board, in.readOnly) : std::vector<ShotScene>();
     std::vector<std::int64_t> counts;
     for (const ShotScene& scene : scenes) counts.push_back(std::int64_t(scene.shots.size()));
     const ShotGrid::Layout layout =
         ShotGrid::layout(counts, in.content.width(), std::max(0.0, in.content.height() - ShotGrid::kButtonRow));
 
-    followTiles(in, scenes, layout);
-    followHeadings(in, scenes, layout);
-
     // The add row, under the lowest tile or heading.
     double lowest = -1;
     for (const Rect& r : layout.tiles) lowest = std::max(lowest, r.maxY());
     for (const Rect& r : layout.headings) lowest = std::max(lowest, r.maxY());
     const QPointF row(0, lowest < 0 ? ShotGrid::kGap : lowest + ShotGrid::kGap);
+    // At six columns the grid may run on below its section: all of it is drawn,
+    // the picked outline past a tile's edge too.
+    QRectF drawn(QPointF(0, 0), in.content);
+    for (const Rect& r : layout.tiles) drawn |= QRectF(r.minX(), r.minY(), r.w(), r.h()).adjusted(-2, -2, 2, 2);
+    for (const Rect& r : layout.headings) drawn |= QRectF(r.minX(), r.minY(), r.w(), r.h());
+    drawn |= QRectF(row, QSizeF(in.content.width(), kAddRowHeight));
+    if (drawn != drawn_) {
+        prepareGeometryChange();
+        drawn_ = drawn;
+    }
+    section_ = in.section;
+    content_ = in.content;
+    dark_ = in.dark;
+    readOnly_ = in.readOnly;
+
+    followTiles(in, scenes, layout);
+    followHeadings(in, scenes, layout);
+
     if (row != addRow_) {
         addRow_ = row;
         update();
@@ -114,6 +125,18 @@ void ShotGridItem::followTiles(const Input& in, const std::vector<ShotScene>& sc
 }
 
 void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>& scenes, const ShotGrid::Layout& layout) {
+    // The headings are kept by place: the keyboard on one goes with its scene.
+    QUuid keyScene;
+    std::size_t keyStop = 0;
+    const QGraphicsItem* focus = scene() ? scene()->focusItem() : nullptr;
+    for (const SceneHeadingItem* heading : headings_) {
+        const std::vector<QGraphicsItem*> stops = heading->keyStops();
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            if (focus && stops[i] == focus) {
+                keyScene = heading->shown().scene;
+                keyStop = i;
+            }
+    }
     while (headings_.size() > layout.headings.size()) {
         delete headings_.back();
         headings_.pop_back();
@@ -140,6 +163,12 @@ void ShotGridItem::followHeadings(const Input& in, const std::vector<ShotScene>&
         headings_[i]->setPos(frame.minX(), frame.minY());
         headings_[i]->show(std::move(shown));
     }
+    if (keyScene.isNull()) return;
+    QGraphicsItem* still = nullptr;
+    for (const SceneHeadingItem* heading : headings_)
+        if (heading->shown().scene == keyScene && keyStop < heading->keyStops().size()) still = heading->keyStops()[keyStop];
+    if (still) return still->setFocus(Qt::OtherFocusReason);
+    if (QGraphicsItem* left = scene() ? scene()->focusItem() : nullptr; left && isAncestorOf(left)) left->clearFocus();
 }
 
 std::vector<ShotTileItem*> ShotGridItem::tiles() const {
@@ -233,7 +262,7 @@ std::size_t ShotGridItem::keptPictures() const {
     return std::size_t(std::count_if(tiles_.begin(), tiles_.end(), [](const ShotTileItem* t) { return t->keepsPicture(); }));
 }
 
-QRectF ShotGridItem::boundingRect() const { return QRectF(QPointF(0, 0), content_); }
+QRectF ShotGridItem::boundingRect() const { return drawn_; }
 
 void ShotGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     QPainter& p = *painter;

@@ -96,6 +96,7 @@ private:
     ShotPictureLost lost_;
     QUuid section_;
     QSizeF content_;
+    QRectF drawn_;  // the content box and all the grid draws, below it too
     bool dark_ = false;
     bool readOnly_ = false;
     bool caching_ = true;

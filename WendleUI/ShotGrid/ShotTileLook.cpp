@@ -43,6 +43,10 @@ QFont ShotTileLook::dropFontNow() { return planningFont(11); }
 QString ShotTileLook::cut(const QString& text, const QFont& font, double width) {
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
+    // A word longer than the line breaks inside it, as the drawing's wrap does.
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
     layout.beginLayout();
     QString shown;
     for (int line = 0; line < 2; ++line) {

@@ -161,6 +161,7 @@ void SceneBlock::showRows(const ShotScene& scene, bool fresh, int& room) {
     for (const QUuid& id : order_) rowsLayout_->removeWidget(placeOf(id));
     int at = rowsLayout_->indexOf(empty_) + 1;
     for (const QUuid& id : order_) rowsLayout_->insertWidget(at++, placeOf(id));
+    chainKeys(nullptr);
 }
 
 void SceneBlock::showTiles(const ShotScene& scene, bool fresh, int& room) {
@@ -198,6 +199,29 @@ void SceneBlock::showTiles(const ShotScene& scene, bool fresh, int& room) {
     for (const QUuid& id : order_) grid->addWidget(placeOf(id));
     grid->addWidget(add_);
     for (const QUuid& id : order_) placeOf(id)->show();
+    chainKeys(nullptr);
+}
+
+std::vector<QWidget*> SceneBlock::keyStopsOf(QWidget* w) {
+    std::vector<QWidget*> stops;
+    if (w->focusPolicy() & Qt::TabFocus) stops.push_back(w);
+    for (QWidget* part : w->findChildren<QWidget*>())
+        if ((part->focusPolicy() & Qt::TabFocus) && !part->focusProxy() && !part->isWindow()) stops.push_back(part);
+    return stops;
+}
+
+QWidget* SceneBlock::chainKeys(QWidget* before) {
+    // A row made for a shot added, or one moved, would otherwise keep its place in the
+    // window's keyboard order: the order it was made in.
+    std::vector<QWidget*> places{header_};
+    for (const QUuid& id : order_) places.push_back(placeOf(id));
+    places.push_back(add_);
+    for (QWidget* place : places)
+        for (QWidget* stop : keyStopsOf(place)) {
+            if (before) QWidget::setTabOrder(before, stop);
+            before = stop;
+        }
+    return before;
 }
 
 QWidget* SceneBlock::placeOf(const QUuid& shot) const {

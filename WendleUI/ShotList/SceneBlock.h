@@ -48,6 +48,11 @@ public:
     // The rows, tiles or their stand-ins in the order shown.
     std::vector<QWidget*> shown() const;
     bool storyboard() const { return storyboard_; }
+    // Tab goes from `before` (none: from the header where it is) through the header, the rows or
+    // tiles in the order shown and the add button; the last of them.
+    QWidget* chainKeys(QWidget* before);
+    // The widgets of `w`, itself first, that Tab stops on, in the order they were made in.
+    static std::vector<QWidget*> keyStopsOf(QWidget* w);
 
 private:
     void build(bool storyboard);

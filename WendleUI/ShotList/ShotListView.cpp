@@ -341,6 +341,14 @@ void ShotListView::followScenes(const Board& board) {
         order_ = std::move(order);
         for (auto& [id, block] : blocks_) scenesLayout_->removeWidget(block);
         for (const QUuid& id : order_) scenesLayout_->addWidget(blocks_.at(id));
+        // Tab goes from the tab's own buttons (Copy the last) through the scenes as shown to "Add a scene".
+        QWidget* before = copy_;
+        for (QWidget* stop : SceneBlock::keyStopsOf(empty_)) {
+            QWidget::setTabOrder(before, stop);
+            before = stop;
+        }
+        for (const QUuid& id : order_) before = blocks_.at(id)->chainKeys(before);
+        QWidget::setTabOrder(before, foot_);
     }
     makeNear();
 }

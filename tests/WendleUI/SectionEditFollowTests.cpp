@@ -159,7 +159,7 @@ TEST_F(SectionEditFollowTest, AShotAddedOrRemovedStillLaysOutTheGridAnew) {
     const auto placedAsTheLayoutSays = [&] {
         std::vector<std::int64_t> counts;
         for (const ShotScene& s : shown().scenes) counts.push_back(std::int64_t(s.shots.size()));
-        const QSizeF content = grid().boundingRect().size();
+        const QSizeF content = scene().sectionItem(id(51))->frame().size() - QSizeF(0, SectionItem::kStrip);
         const ShotGrid::Layout layout = ShotGrid::layout(counts, content.width(), content.height() - ShotGrid::kButtonRow);
         const std::vector<ShotTileItem*> tiles = grid().tiles();
         ASSERT_EQ(tiles.size(), layout.tiles.size());

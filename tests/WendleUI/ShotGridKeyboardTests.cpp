@@ -195,3 +195,34 @@ TEST_F(ShotGridTest, TabReachesTheScenesHeadingsAndTheAddButtons) {
     EXPECT_EQ(scene().focusItem(), nullptr);
     EXPECT_EQ(model->pickedSection(), std::optional<QUuid>(id(51)));
 }
+
+// The keyboard stays with its scene when the scenes above it change: a scene
+// removed (by Undo, or on the other Mac) leaves the focus on the same scene's
+// title, and one coming back above it does too; a scene gone takes it away.
+TEST_F(ShotGridTest, TheKeyboardStaysWithItsSceneWhenTheScenesChange) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Hands")}), gridScene(90, "Hall", {gridShot(91, "Door")}),
+          gridScene(100, "Yard", {gridShot(101, "Gate")})});
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    const auto titleOf = [&](const QUuid& sceneID) -> QGraphicsItem* {
+        for (SceneHeadingItem* h : grid()->headings())
+            if (h->shown().scene == sceneID) return h->keyStops().front();
+        return nullptr;
+    };
+    for (int i = 0; i < 12 && scene().focusItem() != titleOf(id(90)); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    }
+    ASSERT_EQ(scene().focusItem(), titleOf(id(90)));
+    model->shots().removeScene(id(80), id(1));
+    settle();
+    ASSERT_EQ(grid()->headings().size(), 2u);
+    EXPECT_EQ(scene().focusItem(), titleOf(id(90))) << "still on the hall";
+    model->undo();
+    settle();
+    ASSERT_EQ(grid()->headings().size(), 3u);
+    EXPECT_EQ(scene().focusItem(), titleOf(id(90))) << "the kitchen back above it";
+    model->shots().removeScene(id(90), id(1));
+    settle();
+    EXPECT_EQ(scene().focusItem(), nullptr) << "not on the scene after it";
+}

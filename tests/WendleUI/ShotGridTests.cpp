@@ -14,6 +14,35 @@ TEST(ShotTileBadge, ReadsTheNumberAsAWholeNumber) {
     for (const auto& [number, badge] : cases) EXPECT_EQ(ShotTileItem::badge(number), badge) << number.toStdString();
 }
 
+// A description of one long word (a file name, a slug) is cut inside the
+// tile's words, ending in an ellipsis: it never runs on to the tile's edge.
+TEST(ShotTileLookWords, ALongWordIsCutWithinTheWordsArea) {
+    const auto drawn = [](const QString& summary) {
+        ShotTileLook look;
+        look.shown.shot = gridShot(1, summary);
+        look.shown.size = QSizeF(200, 188);
+        look.badgeFont = ShotTileLook::badgeFontNow();
+        look.textFont = ShotTileLook::textFontNow();
+        look.dropFont = ShotTileLook::dropFontNow();
+        look.badgeText = ShotTileLook::badge(look.shown.shot.number);
+        look.words = ShotTileLook::cut(ShotTileLook::describedAs(look.shown), look.textFont,
+                                       ShotTileLook::textArea(look.shown).width());
+        QImage image(200, 188, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        look.paintBody(p);
+        return std::pair(image, look.words);
+    };
+    const QString word = QStringLiteral("EXT_HARBOUR_WIDE_ESTABLISHING_MORNING_FOG_TAKE_A_ALTERNATE_MASTER_V2");
+    const auto [cut, words] = drawn(word);
+    const auto [blank, none] = drawn(QStringLiteral("."));
+    EXPECT_TRUE(words.endsWith(QChar(0x2026))) << words.toStdString();
+    const QRectF text = ShotTileLook::textArea(ShotTileShown{gridShot(1, word), {}, QSizeF(200, 188)});
+    for (int y = int(text.top()); y < int(text.bottom()); ++y)
+        for (int x = int(std::ceil(text.right())) + 1; x < 197; ++x)
+            ASSERT_EQ(cut.pixel(x, y), blank.pixel(x, y)) << "ink at " << x << ", " << y;
+}
+
 TEST(ShotPictureLook, ACropShowsWholeAnUncroppedFrameFillsAndPressedButtonsAreDarker) {
     const QRectF area(0, 0, 400, 300);
     MediaItem frame(QUuid::createUuid(), QStringLiteral("f.jpg"), 1, std::nullopt, false);
@@ -468,4 +497,33 @@ TEST_F(ShotGridTest, TilesNearTheViewMakeTheirPicturesAheadThatLookAsDrawn) {
     EXPECT_EQ(grid()->keptPictures(), 2u) << "the pictures made ahead are kept";
     EXPECT_EQ(grid()->preparingPictures(), 0u);
     EXPECT_LT(meanDifference(direct, ahead), 0.5);
+}
+
+// A grid too tall for its section even at six columns runs on below it: the
+// tiles and the add row there are drawn like those inside, and a click on one
+// of those tiles reaches it.
+TEST_F(ShotGridTest, AGridTallerThanItsSectionIsDrawnBelowIt) {
+    std::vector<Shot> shots;
+    for (int n = 101; n <= 118; ++n) shots.push_back(gridShot(n, QString()));
+    open({gridScene(80, "Kitchen", std::move(shots))});
+    model->update(id(1), [](Board& b) { b.sections[0].height = 300; });
+    settle();
+    ASSERT_NE(tile(118), nullptr);
+    const double content = 300 - SectionItem::kStrip;
+    ASSERT_GT(tile(113)->pos().y(), content) << "the third row lies wholly below the section";
+    const QImage image = drawn();
+    // A point of each picture clear of its badge and its words.
+    const auto wellOf = [&](int shot) {
+        const QRectF area = tile(shot)->pictureArea();
+        return image.pixel(canvas->mapFromScene(tile(shot)->mapToScene(area.bottomRight() - QPointF(8, 8))));
+    };
+    for (int shot : {107, 113, 118}) EXPECT_EQ(wellOf(shot), wellOf(101)) << "shot " << shot;
+    const QRect row = canvas->mapFromScene(grid()->mapToScene(grid()->addShotRect())).boundingRect();
+    ASSERT_GT(grid()->addShotRect().top(), content);
+    int blue = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) blue += qBlue(image.pixel(x, y)) > qRed(image.pixel(x, y)) + 60;
+    EXPECT_GT(blue, 10) << "the add row is drawn";
+    clickDescription(118);
+    EXPECT_EQ(model->activeBox(), std::optional<ActiveBox>(ActiveBox{id(51), ShotGridKeys::shotKey(id(118)), true}));
 }

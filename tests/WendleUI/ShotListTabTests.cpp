@@ -439,6 +439,68 @@ TEST_F(ShotListTabTest, TheKeyboardReachesRowsNotMadeYet) {
     EXPECT_TRUE(lastRow->field(ShotColumns::setup)->hasFocus());
 }
 
+namespace {
+
+// Where Tab from a widget goes.
+QWidget* tabFrom(QWidget* from) {
+    from->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(from->hasFocus());
+    QTest::keyClick(from, Qt::Key_Tab);
+    return QApplication::focusWidget();
+}
+
+}  // namespace
+
+// Tab follows the rows in the order shown: a shot added to the end of a
+// scene, or moved within it, is reached where its row now stands.
+TEST_F(ShotListTabTest, TabFollowsRowsAddedAndMoved) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 2})});
+    open(1);
+    settle();
+    const QUuid added = model->shots().addShot(Board::blankShot(), 0, id(1));
+    settle();
+    ShotRow* made = scene(0)->row(added);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tabFrom(row(0, 1)->field(ShotColumns::setup)), made->handle()) << "the added row after the one above it";
+    // The first shot moved behind the second: Tab from the second's last field reaches it.
+    const QUuid first = model->board(id(1))->scenes.at(0).shots.at(0).id;
+    const QUuid second = model->board(id(1))->scenes.at(0).shots.at(1).id;
+    model->shots().moveShot(first, second, true, id(1));
+    settle();
+    ASSERT_EQ(model->board(id(1))->scenes.at(0).shots.at(1).id, first);
+    EXPECT_EQ(tabFrom(scene(0)->row(second)->field(ShotColumns::setup)), scene(0)->row(first)->handle());
+    EXPECT_EQ(tabFrom(scene(0)->row(first)->field(ShotColumns::setup)), made->handle());
+    // The same on the storyboard: from a tile's last stop, its chip, to the added tile's frame.
+    QTest::mouseClick(view->storyboardButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(scene(0)->storyboard());
+    const QUuid more = model->shots().addShot(Board::blankShot(), 0, id(1));
+    settle();
+    ASSERT_NE(scene(0)->tile(more), nullptr);
+    EXPECT_EQ(tabFrom(scene(0)->tile(added)->chip()), scene(0)->tile(more)->frame());
+}
+
+// Tab goes from the tab's own buttons through the scenes in the order shown
+// to "Add a scene" under them, also after a scene comes back with Undo.
+TEST_F(ShotListTabTest, TabGoesThroughTheScenesInOrderToAddAScene) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1, 1})});
+    open(1);
+    settle();
+    const auto inOrder = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(tabFrom(view->copyButton()), scene(0)->header()->titleField());
+        EXPECT_EQ(tabFrom(scene(0)->addButton()), scene(1)->header()->titleField());
+        EXPECT_EQ(tabFrom(scene(1)->addButton()), view->footButton());
+    };
+    inOrder("as shown");
+    model->shots().removeScene(model->board(id(1))->scenes.at(0).id, id(1));
+    settle();
+    model->undo();
+    settle();
+    ASSERT_EQ(view->scenes().size(), 2u);
+    inOrder("the first scene back");
+}
+
 TEST_F(ShotListTabTest, ADoneShotReadsDimmedAndStillTakesClicks) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {2}, {1})});
     open(1);
