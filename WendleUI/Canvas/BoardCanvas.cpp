@@ -15,6 +15,7 @@
 #include "WendleUI/Canvas/GridTile.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
+#include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/NoteEditing.h"
 #include "WendleUI/Canvas/PanZoom.h"
 #include "WendleUI/Canvas/PictureTile.h"
@@ -186,10 +187,28 @@ void BoardCanvas::hideEvent(QHideEvent* event) {
     }
     spaceHeld_ = false;
     panStart_.reset();
-    // Hidden, the canvas hears no release of a card's drag.
+    // Hidden, the canvas hears no release of its drags.
     letGoOfCardDrag();
+    letGoOfOtherDrags();
     updateCursor();
     scene_->followVideosSeen();
+}
+
+void BoardCanvas::letGoOfOtherDrags() {
+    if (sectionDrag_) {
+        const QUuid section = sectionDrag_->section();
+        sectionDrag_.reset();
+        dropSectionLive(section);
+    }
+    if (boxDrag_) {
+        showBoxLive(false);
+        boxDrag_.reset();
+    }
+    if (lineEnd_) {
+        if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::nullopt);
+        lineEnd_.reset();
+    }
+    tilePress_.reset();
 }
 
 void BoardCanvas::resizeEvent(QResizeEvent* event) {

@@ -184,6 +184,8 @@ private:
     bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool dragSection(QMouseEvent* event);
     bool releaseSection(QMouseEvent* event);
+    // The section drawn at its stored frame again, its words, tiles and rows with it.
+    void dropSectionLive(const QUuid& section);
     // Free cards moved, copied and sized by the pointer (BoardCanvasCardDrag.cpp).
     void startCardDrag(const FreeCard& card, QMouseEvent* event, bool holdClick);
     bool pressCardHandle(QMouseEvent* event);
@@ -194,6 +196,9 @@ private:
     // (the window left, another window took it, Escape): nothing is written
     // and everything is drawn back in place.
     void letGoOfCardDrag();
+    // Likewise, once the canvas is hidden: a section's, a box's or a line
+    // end's drag, and a press on a picture not yet lifted out of its tile.
+    void letGoOfOtherDrags();
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);
     // The marked things dragged together (BoardCanvasGroups.cpp): their

@@ -97,21 +97,25 @@ bool BoardCanvas::releaseSection(QMouseEvent* event) {
     dragSection(event);
     const SectionDrag drag = *sectionDrag_;
     sectionDrag_.reset();
-    if (SectionItem* item = scene_->sectionItem(drag.section()); item && item->moving()) {
-        const QSizeF before = item->frame().size();
-        item->setLive(std::nullopt);
-        if (item->frame().size() != before) {
-            scene_->writing().follow(drag.section());
-            scene_->shotGrids().follow();
-            scene_->callSheets().follow();
-        }
-    }
+    dropSectionLive(drag.section());
     if (const std::optional<Rect> frame = drag.result()) {
         model_.sections().placeSection(drag.section(), *frame, drag.resizing(), board());
         // A call sheet made narrower wraps its rows onto more lines.
         if (drag.resizing()) scene_->callSheets().makeRoom(drag.section(), board());
     }
     return true;
+}
+
+void BoardCanvas::dropSectionLive(const QUuid& section) {
+    SectionItem* item = scene_->sectionItem(section);
+    if (!item || !item->moving()) return;
+    const QSizeF before = item->frame().size();
+    item->setLive(std::nullopt);
+    if (item->frame().size() != before) {
+        scene_->writing().follow(section);
+        scene_->shotGrids().follow();
+        scene_->callSheets().follow();
+    }
 }
 
 QMenu* BoardCanvas::sectionMenu(const QUuid& section, QWidget* parent) {

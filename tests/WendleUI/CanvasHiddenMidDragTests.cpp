@@ -1,0 +1,148 @@
+// The board canvas hidden in the middle of one of its own drags (the board
+// screen turned to its shot list from the keyboard) hears no release: back on
+// the board, the drag is gone, everything is drawn where the board holds it,
+// and the next press and drag on the empty board moves, sizes and lifts nothing.
+#include "PlanningFixture.h"
+
+#include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/PictureTile.h"
+#include "WendleUI/Canvas/SectionItem.h"
+#include "WendleUI/Canvas/SectionTextItem.h"
+#include "WendleUI/Canvas/SectionWriting.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QMouseEvent>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+using namespace wendle;
+using namespace PlanningFixture;
+
+namespace {
+
+const QString kHiddenGoal = QStringLiteral("goal");
+
+// A references section of two pictures at (100, 100), 600 × 400; a brief
+// section at (100, 600) with its goal box placed by hand; a line on its own
+// from (1300, 100) to (1500, 300), picked. The board screen shows it.
+class CanvasHiddenMidDragTest : public PlanningTest {
+protected:
+    void open() {
+        view.reset();
+        dragsRun = 0;
+        Storage store(dir.path() + QStringLiteral("/store"), dir.path());
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        const auto item = [&](int n) { return MediaItem(id(n), store.saveMedia(jpeg, QStringLiteral("jpg")), 1.5, {}, false); };
+        Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+        BoardSection refs(id(51), SectionKind::references, QStringLiteral("References"), {item(61), item(62)});
+        refs.x = 100;
+        refs.y = 100;
+        refs.width = 600;
+        refs.height = 400;
+        BoardSection brief(id(82), SectionKind::brief, QStringLiteral("Brief"));
+        brief.x = 100;
+        brief.y = 600;
+        brief.width = 1000;
+        brief.height = 800;
+        brief.boxes = std::map<QString, BoxFrame>{{kHiddenGoal, BoxFrame{0, 0, 200, 100, 1}}};
+        b.sections = {refs, brief};
+        b.scenes.clear();
+        b.lines = {Line(id(32), std::nullopt, std::nullopt, 1300, 100, 1500, 300)};
+        WendleModel& m = makeModel({b});
+        m.setScreen(WendleModel::Screen::board(b.id));
+        view = std::make_unique<BoardView>(m);
+        showAt(*view, {1100, 760});
+        view->showBoard(b.id);
+        canvas().setDragRunner([this](QDrag&) { ++dragsRun; });
+        settle();
+        m.setSelection(id(32));
+        settle();
+    }
+    BoardCanvas& canvas() const { return *view->canvas(); }
+    BoardScene& scene() const { return canvas().boardScene(); }
+    QPoint at(QPointF boardPoint) const { return canvas().mapFromScene(boardPoint); }
+    void mouse(QEvent::Type type, QPoint where) {
+        QWidget* port = canvas().viewport();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(where), port->mapToGlobal(QPointF(where)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(port, &event);
+        settle();
+    }
+    // What is drawn of everything a drag could move or size.
+    struct Drawn {
+        bool sectionLive = false;
+        QRectF goal;
+        QPointF lineEnd;
+        bool operator==(const Drawn&) const = default;
+        friend void PrintTo(const Drawn& d, std::ostream* os) {
+            *os << "section live " << d.sectionLive << ", goal at " << d.goal.x() << "," << d.goal.y() << " "
+                << d.goal.width() << "x" << d.goal.height() << ", line end at " << d.lineEnd.x() << "," << d.lineEnd.y();
+        }
+    };
+    Drawn drawn() const {
+        return {scene().sectionItem(id(51))->moving(), scene().writing().place(id(82), kHiddenGoal)->sceneFrame(),
+                scene().lineItem(id(32))->drawnEnds().second};
+    }
+
+    std::unique_ptr<BoardView> view;
+    int dragsRun = 0;
+};
+
+}  // namespace
+
+TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheDragAndTheNextDragElsewhereFinishesNothing) {
+    struct Case {
+        const char* name;
+        std::function<QPointF(BoardScene&)> press;  // board point
+        QPoint step;                                             // each of three moves, view points
+    };
+    const std::vector<Case> cases = {
+        {"section moved by its strip", [](BoardScene&) { return QPointF(140, 110); }, {40, 30}},
+        {"section sized by its corner", [](BoardScene&) { return QPointF(700, 500); }, {40, 30}},
+        {"box moved by its body",
+         [](BoardScene& s) { return s.writing().place(id(82), kHiddenGoal)->sceneFrame().topLeft() + QPointF(60, 18); },
+         {40, 30}},
+        {"line end by its handle", [](BoardScene& s) { return s.lineItem(id(32))->drawnEnds().second; }, {40, 30}},
+        // A picture pressed, not yet moved far enough to lift out of its tile.
+        {"picture tile pressed", [](BoardScene& s) { return s.pictureTile(id(61))->sceneBoundingRect().center(); },
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        const Board before = *model->boardHandle(id(1));
+        const std::size_t steps = undoSteps(*model, 1);
+        const Drawn still = drawn();
+        const QPoint from = at(c.press(scene()));
+        mouse(QEvent::MouseButtonPress, from);
+        for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + c.step * step);
+        if (!c.step.isNull()) {
+            ASSERT_NE(drawn(), still) << "the drag is under way";
+        }
+        model->setTab(WendleModel::BoardTab::shots);
+        settle();
+        ASSERT_FALSE(canvas().isVisible());
+        model->setTab(WendleModel::BoardTab::board);
+        settle();
+        EXPECT_EQ(drawn(), still);
+        const QPoint empty = at({1000, 300});
+        mouse(QEvent::MouseButtonPress, empty);
+        mouse(QEvent::MouseMove, empty + QPoint(60, 40));
+        mouse(QEvent::MouseButtonRelease, empty + QPoint(60, 40));
+        EXPECT_EQ(*model->boardHandle(id(1)), before);
+        EXPECT_EQ(undoSteps(*model, 1), steps);
+        EXPECT_EQ(dragsRun, 0);
+        EXPECT_EQ(drawn(), still);
+    }
+}
