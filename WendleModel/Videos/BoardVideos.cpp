@@ -6,6 +6,7 @@
 #include "WendleModel/WendleWords.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 // Hero-video jobs: the one movie the user brought to a board, its facts and
 // poster read off the GUI thread through the frame extractor, and the posters
@@ -126,9 +127,13 @@ BoardVideos::Task BoardVideos::startVideo(const QString& movie, const QUuid& boa
 void BoardVideos::readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done,
                                  int read) {
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
-    const QFuture<FrameExtractor::Info> reading =
-        onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie] { return frames->info(movie); }));
-    const auto landed = [this, id, movie, findFrames, done, read](const QFuture<FrameExtractor::Info>& f) {
+    // Taken before the facts: a file saved over the movie meanwhile differs from it.
+    const auto stamp = std::make_shared<std::optional<VideoJob::FileStamp>>();
+    const QFuture<FrameExtractor::Info> reading = onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie, stamp] {
+        *stamp = VideoJob::FileStamp::of(movie);
+        return frames->info(movie);
+    }));
+    const auto landed = [this, id, movie, findFrames, done, read, stamp](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
         if (!video_ || video_->id != id) return done->finish();  // closed or replaced meanwhile
         // A failure of the reader itself (not started, too slow, crashed) says
@@ -138,6 +143,7 @@ void BoardVideos::readVideoFacts(const QUuid& id, const QString& movie, bool fin
         VideoJob now = *video_;
         if (facts) {
             now.info = facts;
+            now.read = *stamp;
             if (!facts->poster) sayVideoFailure(now, WendleWords::videoWithoutPicture());
             if (facts->poster) posters_[movie] = facts->poster;
         } else {

@@ -107,6 +107,7 @@ private:
     // `read`th read); lands on the job while it is the current one.
     void readVideoFacts(const QUuid& id, const QString& movie, bool findFrames, const Tasks::Promise& done, int read);
     void failForGoneBoard();
+    void readReplacedVideo(const Tasks::Promise& done);
     // Work handed to the video pool: the videos wait for it (after asking it
     // to stop) when they go, so nothing they started outlives them; poster
     // reads, which write nothing and touch nothing of the videos, are not

@@ -22,11 +22,20 @@ namespace wendle {
 namespace {
 
 // What a finished copy gave: the copy's path, or the error it failed with;
-// neither when the movie needed no copy.
+// neither when the movie needed no copy. `replaced`: another file lies at the
+// movie's path than the one its facts were read from (the copy, if any, is of it).
 struct VideoCopyResult {
     std::optional<QString> path;
     std::exception_ptr error;
+    bool replaced = false;
 };
+
+// Another file is at the movie's path than when its facts were read. A file
+// gone is not: the copy says so.
+bool movieReplaced(const QString& movie, const std::optional<VideoJob::FileStamp>& read) {
+    const std::optional<VideoJob::FileStamp> now = VideoJob::FileStamp::of(movie);
+    return read && now && *now != *read;
+}
 
 // Stills and loops as stored, in the order they go on the board.
 struct VideoPictures {
@@ -178,17 +187,15 @@ BoardVideos::Task BoardVideos::addVideo() {
     const VideoJob taken = job;  // later changes of the sheet are not used
     setVideo(std::move(job));
     const Tasks::Promise done = Tasks::startedPromise();
-    if (!taken.copying) {
-        addVideoPictures(taken, std::nullopt, done);
-        return done->future();
-    }
 
+    // Off the GUI thread even without a copy: the file is looked at first.
     {
         std::lock_guard held(copiesUnderWay_->lock);
         ++copiesUnderWay_->count;
     }
     const QFuture<VideoCopyResult> copying =
-        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url, stop = videoStop_,
+        QtConcurrent::run(&VideoWork::pool(), [storage = host_.storage(), movie = taken.url, read = taken.read,
+                                               copying = taken.copying, stop = videoStop_,
                                                under = copiesUnderWay_]() -> VideoCopyResult {
             const std::unique_ptr<CopiesUnderWay, void (*)(CopiesUnderWay*)> ending(under.get(), [](CopiesUnderWay* u) {
                 std::lock_guard held(u->lock);
@@ -196,8 +203,11 @@ BoardVideos::Task BoardVideos::addVideo() {
                 u->ended.notify_all();
             });
             try {
-                if (!videoNeedsCopy(movie, storage->videosFolder())) return {std::nullopt, nullptr};
-                return {storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
+                if (movieReplaced(movie, read)) return {std::nullopt, nullptr, true};
+                if (!copying || !videoNeedsCopy(movie, storage->videosFolder())) return {std::nullopt, nullptr};
+                VideoCopyResult copied{storage->copyVideo(movie, std::nullopt, stop.get()), nullptr};
+                copied.replaced = movieReplaced(movie, read);  // saved over while it was copied
+                return copied;
             } catch (...) {
                 return {std::nullopt, std::current_exception()};
             }
@@ -207,6 +217,10 @@ BoardVideos::Task BoardVideos::addVideo() {
         if (!video_ || video_->id != taken.id) {  // closed or replaced while copying: the copy goes again
             if (result.path) removeVideoCopyOf(*result.path);
             return done->finish();
+        }
+        if (result.replaced) {  // what was read and picked is of another file: it is read again
+            if (result.path) removeVideoCopyOf(*result.path);
+            return readReplacedVideo(done);
         }
         if (!host_.boardHandle(taken.boardID)) {  // the board was deleted meanwhile
             if (result.path) removeVideoCopyOf(*result.path);
@@ -309,6 +323,16 @@ void BoardVideos::addVideoPictures(const VideoJob& taken, std::optional<QString>
         if (copy) removeVideoCopyOf(*copy);
         done->finish();
     });
+}
+
+// The current job's movie was saved over: its facts, search and picks are of
+// the old file, so they go and the new one is read as at the start.
+void BoardVideos::readReplacedVideo(const Tasks::Promise& done) {
+    VideoJob now = *video_;
+    posters_.erase(now.url);
+    const VideoJob fresh{now.id, now.boardID, now.url, now.at, now.place};
+    setVideo(fresh);
+    readVideoFacts(fresh.id, fresh.url, fresh.place == VideoPlace::frames, done, 1);
 }
 
 // The current job's board is gone: nothing is added, the sheet stays open

@@ -2,6 +2,8 @@
 #include "WendleCore/Layout/Geometry.h"
 #include "WendleModel/FrameExtractor.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -20,6 +22,20 @@ enum class VideoPlace {
 // read, and how adding it stands. The model holds at most one (video()); the
 // video sheet shows it, changes its place and picks its frames.
 struct VideoJob {
+    // How the movie's file stood: another file saved at its path tells apart.
+    struct FileStamp {
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime changed;
+        bool operator==(const FileStamp&) const = default;
+        // Reads the disk: never on the GUI thread. None when no file is there.
+        static std::optional<FileStamp> of(const QString& movie) {
+            const QFileInfo file(movie);
+            if (!file.isFile()) return std::nullopt;
+            return FileStamp{file.size(), file.lastModified(), file.metadataChangeTime()};
+        }
+    };
+
     QUuid id;                              // every step of the job compares it with the current job's
     QUuid boardID;                         // the board to change
     QString url;                           // the user's movie file
@@ -36,6 +52,7 @@ struct VideoJob {
     std::set<int> picked;                  // frames of the report to add as stills
     std::set<int> loopPicked;              // frames of the report around which loops are made
     double loopProgress = 0;               // loops made ÷ loops asked, while adding
+    std::optional<FileStamp> read;         // the movie's file as its facts were read
 };
 
 }  // namespace wendle

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -190,6 +191,12 @@ void AddShotSheet::refreshBoard() {
     if (board) {
         for (const ShotScene& scene : board->scenes) sceneTitles_.push_back(scene.title);
         pictures = board->allMedia();
+    }
+    // The chosen picture as the board has it now; gone from it, none is chosen.
+    if (d_.boardPicture) {
+        const auto now = std::find_if(pictures.begin(), pictures.end(),
+                                      [&](const MediaItem& p) { return p.id == d_.boardPicture->id; });
+        d_.boardPicture = now == pictures.end() ? std::nullopt : std::optional<MediaItem>(*now);
     }
     grid_->pictures().setPictures(std::move(pictures));
     refresh();

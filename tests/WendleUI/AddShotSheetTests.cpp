@@ -325,6 +325,30 @@ TEST_F(AddShotSheetTest, EscapeLeavesTheBoardAndReturnAddsABareShot) {
     EXPECT_EQ(undoSteps(*model, 1), steps + 1);
 }
 
+// The sheet follows the board while it is up: a picture chosen and then taken
+// off the board (by Undo, another window) is no longer the frame; one edited
+// meanwhile is taken as it is now.
+TEST_F(AddShotSheetTest, APictureTakenOffTheBoardMeanwhileIsNotTheFrame) {
+    openBoard({QStringLiteral("Opening")}, 3);
+    AddShotSheet& sheet = open();
+    clickCell(sheet, 1);
+    ASSERT_TRUE(sheet.draft().boardPicture);
+    ASSERT_EQ(sheet.draft().boardPicture->id, id(61));
+    model->update(id(1), [](Board& b) { b.sections[0].items.erase(b.sections[0].items.begin() + 1); });
+    ASSERT_TRUE(waitFor([&] { return sheet.pictureGrid()->pictures().rowCount() == 2; }));
+    EXPECT_FALSE(sheet.draft().boardPicture) << "the chosen picture left the board";
+    click(sheet.addButton());
+    ASSERT_TRUE(waitFor([&] { return closed() && shots().size() == 1; }));
+    settle();
+    EXPECT_EQ(shots().front().frame, std::nullopt);
+
+    AddShotSheet& again = open();
+    clickCell(again, 0);
+    model->update(id(1), [](Board& b) { b.sections[0].items[0].caption = QStringLiteral("Kerb"); });
+    ASSERT_TRUE(waitFor([&] { return again.draft().boardPicture && again.draft().boardPicture->caption; }));
+    EXPECT_EQ(*again.draft().boardPicture->caption, "Kerb");
+}
+
 // A board picture chosen, then Upload with a photo: the shot's frame is the photo.
 TEST_F(AddShotSheetTest, TheChosenSourceGivesTheFrame) {
     openBoard({QStringLiteral("Opening"), QStringLiteral("Street")}, 2);

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +119,44 @@ TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {
     settle();
     EXPECT_FALSE(model->videos().video());
     EXPECT_EQ(model->board(id(1))->heroVideos().size(), 1u);
+    (void)view;
+}
+
+// Another take saved over the movie while its sheet is up: Add reads the file
+// again before anything goes on the board, and the board gets the new take's
+// facts and poster, never the old one's.
+TEST_F(HeroVideoTest, AMovieReplacedWhileTheSheetIsUpIsReadAgainBeforeItIsAdded) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    BoardView& view = open({empty}, id(1));
+    const QString path = movie("take.mov");
+    model->videos().startVideo(path, id(1), std::nullopt, true);
+    const QPointer<VideoSheet> shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->addButton()->isEnabled(); }));
+    ASSERT_EQ(shown->fileLabel()->text(), "take.mov · 1:23 · only read, never changed");
+
+    frames->script("take.mov", ScriptedFrames::facts(12, 16.0 / 9, QColor(Qt::red)));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'w'));
+    }
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return !shown ||
+               (shown->fileLabel()->text() == "take.mov · 0:12 · only read, never changed" && shown->addButton()->isEnabled());
+    }));
+    EXPECT_TRUE(model->board(id(1))->heroVideos().empty()) << "nothing of the old take was added";
+    ASSERT_TRUE(shown) << "the sheet stays up with the new take";
+    ASSERT_TRUE(shown->heroTile()->shown().poster);
+    EXPECT_EQ(shown->heroTile()->shown().poster->pixelColor(4, 4), QColor(Qt::red));
+
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !model->videos().video(); }));
+    const Board after = *model->board(id(1));
+    ASSERT_EQ(after.heroVideos().size(), 1u);
+    EXPECT_EQ(after.heroVideos()[0].duration, 12);
     (void)view;
 }
 
