@@ -4,13 +4,15 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace wendle {
 
 namespace {
 
-std::map<QString, std::weak_ptr<VideoControl>>& liveControls() {
-    static std::map<QString, std::weak_ptr<VideoControl>> table;
+// Each file's controls, oldest first, held weakly; gone ones leave as they go.
+std::map<QString, std::vector<std::weak_ptr<VideoControl>>>& liveControls() {
+    static std::map<QString, std::vector<std::weak_ptr<VideoControl>>> table;
     return table;
 }
 
@@ -31,19 +33,24 @@ std::shared_ptr<VideoControl> VideoControl::make(const QString& file, double len
 
 std::shared_ptr<VideoControl> VideoControl::make(const QString& file, double length, LoopPlayer::Options options) {
     std::shared_ptr<VideoControl> control(new VideoControl(file, length, std::move(options)));
-    liveControls()[file] = control;
+    liveControls()[file].push_back(control);
     return control;
 }
 
 std::shared_ptr<VideoControl> VideoControl::find(const QString& file) {
     const auto found = liveControls().find(file);
-    return found == liveControls().end() ? nullptr : found->second.lock();
+    if (found == liveControls().end()) return nullptr;
+    for (auto newest = found->second.rbegin(); newest != found->second.rend(); ++newest)
+        if (auto control = newest->lock()) return control;
+    return nullptr;
 }
 
 VideoControl::~VideoControl() {
     const auto found = liveControls().find(file_);
-    // A newer control of the same file keeps its entry.
-    if (found != liveControls().end() && found->second.expired()) liveControls().erase(found);
+    if (found == liveControls().end()) return;
+    // This control's own entry has expired by now; other controls of the file keep theirs.
+    std::erase_if(found->second, [](const std::weak_ptr<VideoControl>& entry) { return entry.expired(); });
+    if (found->second.empty()) liveControls().erase(found);
 }
 
 void VideoControl::start() {

@@ -15,8 +15,8 @@ namespace wendle {
 // whether its sound is on (it starts muted), and keeps the clock the scrub
 // bar shows. Each control enters itself in a table by the file it plays, held
 // weakly, so Space on a picked video finds the player that shows it; the
-// newest control of a file is the one found, and a control leaves the table
-// when it goes. GUI thread only; destroying the control stops its player.
+// newest control of a file still alive is the one found, and a control leaves
+// the table when it goes. GUI thread only; destroying the control stops its player.
 class VideoControl : public QObject {
     Q_OBJECT
 public:

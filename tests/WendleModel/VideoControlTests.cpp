@@ -184,7 +184,8 @@ TEST(VideoControl, MinutesAndSecondsText) {
     }
 }
 
-// Two controls of one file: the newer is found; once it is gone, none is.
+// Two controls of one file: the newer is found; once it is gone, the older
+// still alive is; once both are gone, none is.
 TEST(VideoControl, TheRegistryFindsTheNewestLiveControl) {
     const QString file = QStringLiteral("/nowhere/twice.mov");
     auto older = VideoControl::make(file, 1);
@@ -192,8 +193,12 @@ TEST(VideoControl, TheRegistryFindsTheNewestLiveControl) {
         auto newer = VideoControl::make(file, 1);
         EXPECT_EQ(VideoControl::find(file), newer);
     }
+    EXPECT_EQ(VideoControl::find(file), older);
+    older.reset();
     EXPECT_FALSE(VideoControl::find(file));
-    EXPECT_TRUE(older);
+    // A control made after all others went is found again.
+    auto again = VideoControl::make(file, 1);
+    EXPECT_EQ(VideoControl::find(file), again);
 }
 
 // A movie on a mount whose FUSE daemon stops answering: the open ends within

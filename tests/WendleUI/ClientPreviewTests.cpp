@@ -15,6 +15,7 @@
 #include "WendleUI/Board/BarButton.h"
 #include "WendleUI/Board/BoardTopBar.h"
 #include "WendleUI/Board/BoardView.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Preview/ClientPreview.h"
@@ -91,6 +92,30 @@ protected:
         b.scenes.push_back(scene);
         ShotList::renumber(b.scenes);
         return b;
+    }
+
+    // A video card of a two-second movie added to `b`.
+    void addVideoCard(Board& b) {
+        FreeCard card(id(90), FreeKind::video, 200, 200, 320);
+        HeroVideo video;
+        video.path = LoopMovies::numberedMovie(dir, QStringLiteral("ferry.mp4"));
+        video.name = QStringLiteral("ferry.mp4");
+        video.duration = 2;
+        video.aspect = 4.0 / 3;
+        card.video = video;
+        b.free.push_back(card);
+    }
+    // The preview's board page; none while it shows none.
+    const QGraphicsScene* previewScene() const {
+        const ReadOnlyBoard* sheet = preview().canvas()->sheet();
+        return sheet ? &sheet->scene() : nullptr;
+    }
+    // The control of the first video the scene plays; none before its view made one.
+    static VideoControl* playedIn(const QGraphicsScene* scene) {
+        if (!scene) return nullptr;
+        for (QGraphicsItem* item : scene->items())
+            if (auto* v = dynamic_cast<PlayingVideoItem*>(item); v && v->control()) return v->control();
+        return nullptr;
     }
 
     MediaItem picture;
@@ -409,22 +434,13 @@ TEST_F(ClientPreviewTest, TheViewStaysWhereItWasScrolledWhenTheBoardChanges) {
 TEST_F(ClientPreviewTest, ThePreviewsVideosPauseWhileTheShotListIsShown) {
     Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
     b.showShotList = true;
-    FreeCard card(id(90), FreeKind::video, 200, 200, 320);
-    HeroVideo video;
-    video.path = LoopMovies::numberedMovie(dir, QStringLiteral("ferry.mp4"));
-    video.name = QStringLiteral("ferry.mp4");
-    video.duration = 2;
-    video.aspect = 4.0 / 3;
-    card.video = video;
-    b.free.push_back(card);
+    addVideoCard(b);
     open({b}, b.id);
     clickPreview();
     ClientPreview& shown = preview();
     const auto player = [&]() -> LoopPlayer* {
-        if (!shown.canvas()->sheet()) return nullptr;
-        for (QGraphicsItem* item : shown.canvas()->sheet()->scene().items())
-            if (auto* v = dynamic_cast<PlayingVideoItem*>(item); v && v->control()) return v->control()->player();
-        return nullptr;
+        const auto control = playedIn(previewScene());
+        return control ? control->player() : nullptr;
     };
     ASSERT_TRUE(waitFor([&] { return player() && player()->isPlaying(); }));
 
@@ -437,4 +453,34 @@ TEST_F(ClientPreviewTest, ThePreviewsVideosPauseWhileTheShotListIsShown) {
     settle();
     ASSERT_TRUE(player());
     EXPECT_TRUE(player()->isPlaying());
+}
+
+// The preview plays the board's files with players of its own; once it is
+// closed, Space on the board's picked video card still pauses and plays it.
+TEST_F(ClientPreviewTest, SpaceStillPlaysTheBoardsVideoAfterThePreviewCloses) {
+    Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    addVideoCard(b);
+    open({b}, b.id);
+    BoardCanvas& canvas = *boardView().canvas();
+    ASSERT_TRUE(waitFor([&] { return playedIn(&canvas.boardScene()) != nullptr; }));
+    VideoControl* const onBoard = playedIn(&canvas.boardScene());
+
+    clickPreview();
+    ClientPreview& shown = preview();
+    ASSERT_TRUE(waitFor([&] {
+        const auto control = playedIn(previewScene());
+        return control && control != onBoard;
+    }));
+    QTest::mouseClick(shown.doneButton(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(shown.isVisible());
+
+    model->setSelection(id(90));
+    settle();
+    ASSERT_EQ(playedIn(&canvas.boardScene()), onBoard);
+    ASSERT_TRUE(onBoard->playing());
+    QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+    EXPECT_FALSE(onBoard->playing());
+    QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+    EXPECT_TRUE(onBoard->playing());
 }
