@@ -254,6 +254,7 @@ TEST_F(HandoffViewTest, ALongTitleWaitingIsCutToItsRow) {
     makeBoards(true);
     HomeView home(*model, host);
     showAt(home, {850, 680});
+    ASSERT_TRUE(waitFor([&] { return !model->handoff().checkingOtherMac(); }));  // the look on showing lands first
     const QString title = QStringLiteral("Spring campaign for the harbour ").repeated(12);
     model->handoff().setWaitingBoards({{id(9), title, 10, Date::now()}});
     settle();
