@@ -26,6 +26,7 @@
 #include "WendleModel/HeldPicturePool.h"
 #include "Support/DoubleClick.h"
 #include "Support/LoopMovies.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoControl.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
@@ -462,7 +463,15 @@ TEST_F(ClientPreviewTest, SpaceStillPlaysTheBoardsVideoAfterThePreviewCloses) {
     addVideoCard(b);
     open({b}, b.id);
     BoardCanvas& canvas = *boardView().canvas();
-    ASSERT_TRUE(waitFor([&] { return playedIn(&canvas.boardScene()) != nullptr; }));
+    // The board's player once its video is copied into the store, which it plays from then on.
+    ASSERT_TRUE(waitFor([&] {
+        if (!model->videos().videosBeingCopied().empty()) return false;
+        const std::optional<Board> board = model->board(b.id);
+        const VideoControl* control = playedIn(&canvas.boardScene());
+        if (!board || !control) return false;
+        const auto card = std::find_if(board->free.begin(), board->free.end(), [](const FreeCard& c) { return c.id == id(90); });
+        return card != board->free.end() && card->video && control->file() == model->videos().videoFile(*card->video);
+    }));
     VideoControl* const onBoard = playedIn(&canvas.boardScene());
 
     clickPreview();
