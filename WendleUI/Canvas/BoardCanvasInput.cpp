@@ -154,8 +154,12 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
-    // The button went up where this window did not hear it.
-    if (!(event->buttons() & Qt::LeftButton)) letGoOfCardDrag();
+    // The button went up where this window did not hear it: no drag follows,
+    // nor does a press on a picture lift it once the pointer moves on.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        letGoOfCardDrag();
+        tilePress_.reset();
+    }
     if (dragBox(event) || dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;

@@ -330,6 +330,38 @@ TEST_F(PictureTileTest, APictureLandsWhereItIsLetGo) {
     EXPECT_EQ(shown(), before);
 }
 
+// A press on a picture whose release this window never heard (let go over
+// another window, or the window left meanwhile): the pointer moving on with
+// no button held lifts nothing and starts no drag, and the next click on the
+// board leaves every picture where it was.
+TEST_F(PictureTileTest, APressWhoseReleaseWentElsewhereLiftsNothing) {
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(canvas.get(), &away);
+    };
+    for (const auto& [name, cut] : {std::pair<const char*, std::function<void()>>{"release elsewhere", [] {}},
+                                    std::pair<const char*, std::function<void()>>{"window left", deactivate}}) {
+        SCOPED_TRACE(name);
+        int drags = 0;
+        canvas->setDragRunner([&](QDrag&) { ++drags; });
+        const Board before = shown();
+        const QPointF from = middleOf(62);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        cut();
+        for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + QPointF(60, 40) * step, Qt::NoButton, Qt::NoButton);
+        settle();
+        EXPECT_EQ(drags, 0) << "no drag without a button held";
+        EXPECT_TRUE(canvas->boardScene().dragState().empty());
+        EXPECT_DOUBLE_EQ(tile(62)->opacity(), 1);
+        const QPointF empty = canvas->viewportPoint({1000, 300});
+        send(QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
+        settle();
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(drags, 0);
+    }
+}
+
 // A picture let go on a shot's picture gives the shot its own copy, drawn as
 // the picture is: its quarter turn comes along with it, and the picture
 // itself stays in its section.
