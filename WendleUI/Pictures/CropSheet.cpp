@@ -179,10 +179,14 @@ void CropSheet::showChoice() {
 
 void CropSheet::confirm() {
     const PictureEdits edits = editing_.edits();
-    if (job_.isShotFrame())
+    if (job_.isShotFrame()) {
         model_.pictures().setShotFrameEdits(edits, job_);
-    else
-        model_.pictures().setEdits(edits, job_.picture, job_.boardID);
+    } else {
+        // A photo dropped on the picture meanwhile keeps the id but not the
+        // picture the box was drawn on: the box is not put on it.
+        const std::optional<MediaItem> now = model_.pictures().picture(job_.picture, job_.boardID);
+        if (!item_ || !now || now->file == item_->file) model_.pictures().setEdits(edits, job_.picture, job_.boardID);
+    }
     model_.pictures().setCropJob(std::nullopt);
     accept();
 }

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QSemaphore>
@@ -222,6 +223,28 @@ TEST_F(CropSheetTest, EveryControlReadsWholeAndNoneOverlaps) {
         ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
         root.reset();
     }
+}
+
+// A photo dropped on the picture lands while the sheet shows the picture it
+// replaced: the box drawn on the old picture is not put on the new one.
+TEST_F(CropSheetTest, ABoxDrawnOnAReplacedPictureIsNotPutOnItsSuccessor) {
+    CropSheet& s = open(boardJob);
+    const QString old = stored().file;
+    const QString photo = dir.filePath(QStringLiteral("tall.png"));
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png(300, 600)) > 0);
+    file.close();
+    const WendleModel::Task replaced = model->pictures().replacePicture(id(900), photo, id(1));
+    ASSERT_TRUE(waitFor([&] { return replaced.isFinished(); }));
+    ASSERT_NE(stored().file, old);
+
+    QTest::mouseClick(s.choiceButton(1), Qt::LeftButton);
+    QTest::mouseClick(s.turnRightButton(), Qt::LeftButton);
+    QTest::mouseClick(s.doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    settle();
+    EXPECT_FALSE(stored().edits) << "the new photo is shown as it is";
+    EXPECT_NEAR(stored().aspect, 0.5, 1e-9);
 }
 
 // A picture whose file is gone: the busy area stays, the controls still work,
