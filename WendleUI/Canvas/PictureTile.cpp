@@ -53,8 +53,14 @@ void badge(QPainter& p, const QRectF& box, const QString& text, const QFont& fon
     p.drawText(box.marginsRemoved(padding), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-// At most two lines of the caption in the width; the last one elided.
-QStringList captionLines(const QString& caption, const QFont& font, double width) {
+// At most two lines of the caption in the width; the last one elided. A line
+// break in the caption starts a new line (the layout breaks only at a line
+// separator).
+QStringList captionLines(const QString& stored, const QFont& font, double width) {
+    QString caption = stored;
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : caption)
+        if (c == u'\n' || c == u'\r') c = QChar::LineSeparator;
     QTextLayout layout(caption, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -225,6 +225,21 @@ TEST_F(PictureTileTest, TheBottomBadgesLeaveTheCaptionReadable) {
     }
 }
 
+// A caption that breaks its line (a card's title of two lines, gathered into
+// the section) shows both lines on a strip two lines high, as a long caption
+// wrapped to two lines does, not its first line alone.
+TEST_F(PictureTileTest, ACaptionsLineBreakStartsItsSecondLine) {
+    const auto stripOf = [&](const QString& caption) {
+        setPicture(63, [&](MediaItem& m) { m.caption = caption; });
+        return tile(63)->captionStrip().height();
+    };
+    const double one = stripOf(QStringLiteral("Dusk"));
+    const double wrapped = stripOf(QStringLiteral("Fog on the quay at first light, long lens from the far pier at dawn"));
+    ASSERT_GT(wrapped, one);
+    EXPECT_DOUBLE_EQ(stripOf(QStringLiteral("Dusk\nwide")), wrapped);
+    EXPECT_DOUBLE_EQ(stripOf(QStringLiteral("Dusk\nwide\nthird line")), wrapped) << "at most two lines";
+}
+
 TEST_F(PictureTileTest, ClicksPickAndShiftClicksToggle) {
     QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, middleOf(61).toPoint());
     EXPECT_EQ(model->selection(), id(61));
