@@ -1,7 +1,9 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -10,9 +12,10 @@ class QDBusMessage;
 // The desktop's look as the drawers need it: whether the tray's panel is dark
 // and whether the desktop turned its animations off. The settings are asked
 // of the bus once, when made, without waiting for the answers: until they
-// land a light panel and motion on hold, and `changed` tells when what they
-// say differs. A desktop that never answers leaves the defaults; the GUI
-// thread never waits on the bus.
+// land a light panel and motion on hold. Later changes (the user's switch, a
+// theme that follows the time of day) come as the services' signals, and
+// `changed` tells whenever what the look says differs. A desktop that never
+// answers leaves the defaults; the GUI thread never waits on the bus.
 class DesktopLook : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +36,16 @@ public:
 signals:
     void changed();
 
+private slots:
+    // The portal's and XFCE's settings services telling of a setting changed.
+    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    void xfconfPropertyChanged(const QString& channel, const QString& property, const QDBusVariant& value);
+
 private:
+    // Runs `update`, then tells `changed` when what the look says differs.
+    void changing(const std::function<void()>& update);
+    void takeColourScheme(const std::optional<QVariant>& value);
+    void takeAnimations(const std::optional<QVariant>& value);
     void ask(const QDBusConnection& bus, const QDBusMessage& question, std::function<void(const QDBusMessage&)> landed);
 
     QString desktop_;

@@ -4,36 +4,60 @@
 
 namespace DesktopSettings {
 
+namespace {
+
+const QString xfcePanelChannel = QStringLiteral("xfce4-panel");
+const QString xfcePanelDarkMode = QStringLiteral("/panels/dark-mode");
+
+}  // namespace
+
+QString portalPath() { return QStringLiteral("/org/freedesktop/portal/desktop"); }
+
+QString portalInterface() { return QStringLiteral("org.freedesktop.portal.Settings"); }
+
 QDBusMessage portalRead(const QString& group, const QString& key) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath(),
+                                                      portalInterface(), QStringLiteral("Read"));
     call << group << key;
     return call;
 }
 
-std::optional<QVariant> portalValue(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-    // The value comes wrapped in a variant, older portals wrap it twice.
-    QVariant value = reply.arguments().first();
+QVariant unwrapped(QVariant value) {
+    // Older portals wrap a value twice.
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
 }
 
+std::optional<QVariant> portalValue(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    return unwrapped(reply.arguments().first());
+}
+
+QString xfconfPath() { return QStringLiteral("/org/xfce/Xfconf"); }
+
+QString xfconfInterface() { return QStringLiteral("org.xfce.Xfconf"); }
+
 QDBusMessage xfcePanelDarkModeRead() {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
-                                                      QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"));
-    call << QStringLiteral("xfce4-panel") << QStringLiteral("/panels/dark-mode");
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), xfconfPath(),
+                                                      xfconfInterface(), QStringLiteral("GetProperty"));
+    call << xfcePanelChannel << xfcePanelDarkMode;
     return call;
+}
+
+bool isXfcePanelDarkMode(const QString& channel, const QString& property) {
+    return channel == xfcePanelChannel && property == xfcePanelDarkMode;
+}
+
+std::optional<bool> xfcePanelDarkModeOf(QVariant value) {
+    if (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::Bool) return std::nullopt;
+    return value.toBool();
 }
 
 std::optional<bool> xfcePanelDarkModeValue(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-    QVariant value = reply.arguments().first();
-    if (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
-    if (value.typeId() != QMetaType::Bool) return std::nullopt;
-    return value.toBool();
+    return xfcePanelDarkModeOf(reply.arguments().first());
 }
 
 bool desktopIs(const QString& currentDesktop, const QString& name) {

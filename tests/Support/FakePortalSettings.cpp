@@ -40,3 +40,10 @@ void FakePortalSettings::answerHeld() {
     QDBusConnection bus(connectionName());
     for (const QDBusMessage& question : questions) bus.send(answer(question));
 }
+
+void FakePortalSettings::announce(const QString& group, const QString& key, const QVariant& value) {
+    QDBusMessage signal = QDBusMessage::createSignal(servicePath(), QStringLiteral("org.freedesktop.portal.Settings"),
+                                                     QStringLiteral("SettingChanged"));
+    signal << group << key << QVariant::fromValue(QDBusVariant(value));
+    QDBusConnection(connectionName()).send(signal);
+}

@@ -1,5 +1,8 @@
 #include "Support/FakeXfconf.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+
 FakeXfconf::FakeXfconf(std::map<Key, QVariant> values)
     : FakeBusService(QStringLiteral("fake-xfconf"), QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf")),
       values_(std::move(values)) {}
@@ -13,4 +16,11 @@ QDBusVariant FakeXfconf::GetProperty(const QString& channel, const QString& prop
         return QDBusVariant();
     }
     return QDBusVariant(found->second);
+}
+
+void FakeXfconf::announce(const QString& channel, const QString& property, const QVariant& value) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal(servicePath(), QStringLiteral("org.xfce.Xfconf"), QStringLiteral("PropertyChanged"));
+    signal << channel << property << QVariant::fromValue(QDBusVariant(value));
+    QDBusConnection(connectionName()).send(signal);
 }

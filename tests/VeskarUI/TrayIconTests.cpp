@@ -197,6 +197,39 @@ TEST_F(TrayIcon, TheDesktopLookLandsLateWithoutHoldingTheWindow) {
     EXPECT_FALSE(none.reduceMotion());
 }
 
+// Settings the user changes while the program runs reach the look, each
+// change that alters what it says told once: the portal's animations and
+// colour scheme, XFCE's panel dark mode; another channel's property is not
+// the panel's.
+TEST_F(TrayIcon, SettingsChangedWhileTheProgramRunsReachTheLook) {
+    FakePortalSettings portal({});
+    FakeXfconf xfconf({});
+    ASSERT_TRUE(portal.start());
+    ASSERT_TRUE(xfconf.start());
+    DesktopLook look(QDBusConnection::sessionBus(), "XFCE");
+    ASSERT_TRUE(runUntil([&] { return look.settled(); }));
+    int changes = 0;
+    QObject::connect(&look, &DesktopLook::changed, [&] { ++changes; });
+    EXPECT_FALSE(look.darkPanel());
+    EXPECT_FALSE(look.reduceMotion());
+
+    portal.announce("org.gnome.desktop.interface", "enable-animations", false);
+    ASSERT_TRUE(runUntil([&] { return look.reduceMotion(); }));
+    // Heard in the order sent: the first two leave the panel light.
+    xfconf.announce("xsettings", "/panels/dark-mode", true);
+    xfconf.announce("xfce4-panel", "/panels/dark-mode", false);
+    xfconf.announce("xfce4-panel", "/panels/dark-mode", true);
+    ASSERT_TRUE(runUntil([&] { return look.darkPanel(); }));
+    EXPECT_EQ(changes, 2);
+    xfconf.announce("xfce4-panel", "/panels/dark-mode", false);
+    ASSERT_TRUE(runUntil([&] { return !look.darkPanel(); }));
+    portal.announce("org.freedesktop.appearance", "color-scheme", 1u);
+    ASSERT_TRUE(runUntil([&] { return look.darkPanel(); }));
+    portal.announce("org.gnome.desktop.interface", "enable-animations", true);
+    ASSERT_TRUE(runUntil([&] { return !look.reduceMotion(); }));
+    EXPECT_EQ(changes, 5);
+}
+
 TEST(TrayIconPop, ScaleThroughTheKeys) {
     EXPECT_DOUBLE_EQ(MenuBarIcon::popScale(0), 0.3);
     EXPECT_NEAR(MenuBarIcon::popScale(0.22), 1.35, 1e-9);

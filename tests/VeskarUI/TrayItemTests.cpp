@@ -147,6 +147,43 @@ TEST_F(TrayItem, TheGlyphTurnsWhiteWhenTheDesktopSaysItsPanelIsDark) {
     EXPECT_EQ(tray->icons.back(), drawn(true));
 }
 
+// The desktop turning dark while the program runs (the user's switch, a
+// theme that follows the time of day): the glyph is drawn again in white, and
+// in black again when it turns light. A scheme that keeps the panel light
+// (2, prefers light) draws nothing.
+TEST_F(TrayItem, TheGlyphFollowsTheDesktopTurningDarkAndLightAgain) {
+    const FakePortalSettings::Key scheme{"org.freedesktop.appearance", "color-scheme"};
+    FakePortalSettings portal({{scheme, QVariant(0u)}});
+    ASSERT_TRUE(portal.start());
+    AppModel& m = start();
+    plugCard(m);
+    greenCard(m);
+    DesktopLook look(QDBusConnection::sessionBus(), "KDE");
+    ASSERT_TRUE(runUntil([&] { return look.settled(); }));
+    MenuBarController c(m, std::make_unique<RecordingStatusItem>(tray), NudgePrompt{}, &look);
+    const auto drawn = [](bool white) { return MenuBarIcon::trayIcon(MenuBarState::backed(), white).pixmap(22, 22).toImage(); };
+    ASSERT_EQ(tray->icons.size(), 1u);
+    EXPECT_EQ(tray->icons.back(), drawn(false));
+
+    portal.announce(scheme.first, scheme.second, 1u);
+    ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 2; })) << "the glyph is never drawn again";
+    EXPECT_EQ(tray->icons.back(), drawn(true));
+    EXPECT_TRUE(look.darkPanel());
+
+    portal.announce(scheme.first, scheme.second, 0u);
+    ASSERT_TRUE(runUntil([&] { return tray->icons.size() == 3; }));
+    EXPECT_EQ(tray->icons.back(), drawn(false));
+
+    // Signals come in the order sent: once the dark one is drawn, the light
+    // one before it has been heard, and drew nothing.
+    portal.announce(scheme.first, scheme.second, 2u);
+    portal.announce(scheme.first, scheme.second, 1u);
+    ASSERT_TRUE(runUntil([&] { return tray->icons.size() >= 4; }));
+    ASSERT_TRUE(drained());
+    ASSERT_EQ(tray->icons.size(), 4u);
+    EXPECT_EQ(tray->icons.back(), drawn(true));
+}
+
 // Ends once every call queued on the GUI thread before it has run.
 void drainQueuedCalls() {
     bool drained = false;
