@@ -177,6 +177,55 @@ TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
     EXPECT_EQ(words(id(1)), words(id(2)));
 }
 
+// A title too long for its line is cut with "…" where its reader stops: at
+// the right for one that reads left to right, at the left for one that reads
+// right to left, whose first word then stands at the right edge.
+TEST_F(ProjectCardTest, ALongTitleIsCutWhereItsReaderStops) {
+    struct Case {
+        const char* name;
+        QString title;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
+        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
+                                     "מאוד ארוך ויותר "
+                                     "ויותר ויותר ויותר"),
+         true},
+    };
+    std::vector<Board> boards;
+    for (std::size_t i = 0; i < std::size(cases); ++i) boards.push_back(board(int(i) + 1, cases[i].title));
+    WendleModel& m = makeModel(boards);
+    HomeView home(m, host);
+    showAt(home, {600, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    home.projectsPage()->newProjectButton()->setFocus();
+    settle();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QRect title = ProjectCardDelegate::geometry(QRectF(grid.cardRect(id(int(i) + 1)))).title.toAlignedRect();
+        const QImage line = grid.viewport()->grab(title).toImage();
+        // The ink's rows, and the highest ink in the first and last few of its columns.
+        int left = line.width(), right = -1, top = line.height(), bottom = -1;
+        const auto inked = [&](int x, int y) { return qGray(line.pixel(x, y)) < 128; };
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x)
+                if (inked(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(right, left);
+        const auto highest = [&](int from, int to) {
+            for (int y = 0; y < line.height(); ++y)
+                for (int x = from; x <= to; ++x)
+                    if (inked(x, y)) return y;
+            return line.height();
+        };
+        // "…" is three dots on the baseline; a letter reaches well above it.
+        const int middle = (top + bottom) / 2;
+        const bool dotsAtLeft = highest(left, left + 3) > middle, dotsAtRight = highest(right - 3, right) > middle;
+        EXPECT_EQ(dotsAtLeft, cases[i].rightToLeft);
+        EXPECT_EQ(dotsAtRight, !cases[i].rightToLeft);
+    }
+}
+
 // A card's "edited" line is written against the model's clock: drawn again, it
 // reads as it did; it moves on when the clock passes the next step of its
 // wording, which the grid waits for on that clock.
