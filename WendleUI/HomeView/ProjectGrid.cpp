@@ -122,10 +122,12 @@ void ProjectGrid::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(at);
     if (event->button() != Qt::LeftButton || !index.isValid() || QPersistentModelIndex(index) != pressed_) return;
     const QUuid id = index.data(ProjectItems::boardId).toUuid();
-    const bool onButton = pressedDelete_ && onDeleteButton(index, at);
+    const bool fromButton = pressedDelete_;
     pressed_ = QPersistentModelIndex();
-    if (onButton) {
-        askDelete(id);
+    // A press on the delete button is the button's: let go off it, it asks
+    // nothing and the card does not open either.
+    if (fromButton) {
+        if (onDeleteButton(index, at)) askDelete(id);
         return;
     }
     ProjectCard::open(model_, id, WendleModel::BoardTab::board);

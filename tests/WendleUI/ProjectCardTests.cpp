@@ -137,6 +137,14 @@ TEST_F(ProjectCardTest, TheHoverButtonAsksAndDeleteIsUndoneOnTheHomeScreen) {
     ASSERT_TRUE(waitFor([&] { return grid.delegate().hovered().isValid(); }));
     EXPECT_EQ(grid.delegate().hovered().data(ProjectItems::boardId).toUuid(), id(2));
 
+    // Pressed, then let go off it, the button does nothing, and nor does the card under it.
+    QTest::mouseMove(grid.viewport(), button);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    QTest::mouseMove(grid.viewport(), card.center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, card.center());
+    EXPECT_EQ(grid.deleteAlert(), nullptr);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+
     QTest::mouseMove(grid.viewport(), button);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, button);
     ASSERT_NE(grid.deleteAlert(), nullptr);
