@@ -156,16 +156,28 @@ void ProjectGrid::keyPressEvent(QKeyEvent* event) {
     const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
                          (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
     if (menuKey && current.isValid()) {
-        if (!QApplication::activePopupWidget()) {
-            scrollTo(current);
-            openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
-        }
+        if (!QApplication::activePopupWidget()) openCurrentMenu();
         return;
     }
     QListView::keyPressEvent(event);
 }
 
-void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) { openMenu(indexAt(event->pos()), event->globalPos()); }
+void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's request is for the current card, none while none is:
+    // the point it comes with stands for no card of its own.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openCurrentMenu();
+        return;
+    }
+    openMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void ProjectGrid::openCurrentMenu() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    scrollTo(current);
+    openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
+}
 
 void ProjectGrid::openMenu(const QModelIndex& index, const QPoint& at) {
     if (!index.isValid()) return;

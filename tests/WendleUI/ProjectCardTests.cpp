@@ -351,6 +351,35 @@ TEST_F(ProjectCardTest, TheMenuKeysOpenTheCurrentCardsMenu) {
     }
 }
 
+// The desktop's own request for a menu (what its Menu key sends the window)
+// is for the current card, wherever the grid's text cursor would stand, and
+// for none while no card is current: never a card that nobody picked.
+TEST_F(ProjectCardTest, TheDesktopsMenuRequestIsForTheCurrentCardOnly) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two")),
+                                board(3, QStringLiteral("Three"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    const auto request = [&] {
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QCoreApplication::sendEvent(home.windowHandle(), &asked);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    grid.setFocus(Qt::MouseFocusReason);
+    grid.setCurrentIndex(QModelIndex());
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(request(), nullptr);
+
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    QMenu* menu = request();
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(3)));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots);
+    ASSERT_TRUE(waitFor([] { return !QApplication::activePopupWidget(); }));
+}
+
 TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
     Board here = board(1, QStringLiteral("Here"));
     Board away = board(2, QStringLiteral("Away"));
