@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace wendle;
@@ -95,6 +97,30 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
     EXPECT_EQ(withLinks.text(), QStringLiteral("Delete this board?"));
     EXPECT_TRUE(withLinks.informativeText().contains(QStringLiteral("its links stop working for everyone who has them")));
     EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
+}
+
+// A title of one long word (a pasted address) is asked about whole: broken
+// across lines where it must be, never cut off at the alert's edge with its
+// closing quote and question mark.
+TEST_F(ProjectCardTest, ALongWordInTheDeleteQuestionIsShownWhole) {
+    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
+    Board long_ = board(1, title);
+    WendleModel& m = makeModel({long_});
+    QWidget parent;
+    showAt(parent, {900, 600});
+    auto* alert = new DeleteBoardAlert(m, long_, &parent);
+    alert->open();
+    ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
+    settle();
+    QString shown;
+    QLabel* question = nullptr;
+    for (QLabel* label : alert->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Delete"))) question = label;
+    ASSERT_NE(question, nullptr);
+    EXPECT_LE(question->sizeHint().width(), question->width()) << "the question is cut at the alert's edge";
+    EXPECT_LE(alert->frameGeometry().width(), alert->screen()->availableGeometry().width());
+    EXPECT_EQ(QString(question->text()).remove(u'\n'), QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?"));
+    alert->reject();
 }
 
 // A link that is on anywhere below the project goes off with it for good, so
