@@ -130,12 +130,12 @@ void ProjectCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QFont titleFont = planningFont(14, QFont::DemiBold);
     p->setFont(titleFont);
     p->setPen((card.untitled ? Planning::inkSoft() : Planning::ink()).in(palette));
-    p->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p->drawText(g.title, FittedText::leftInOwnDirection(card.title) | Qt::AlignVCenter | Qt::TextSingleLine,
                 FittedText::elidedLine(card.title, titleFont, g.title.width()));
     const QFont subFont = planningFont(12);
     p->setFont(subFont);
     p->setPen(Planning::inkSoft().in(palette));
-    p->drawText(g.subtitle, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p->drawText(g.subtitle, FittedText::leftInOwnDirection(card.subtitle) | Qt::AlignVCenter | Qt::TextSingleLine,
                 FittedText::elidedLine(card.subtitle, subFont, g.subtitle.width()));
     paintStatus(p, g.status, card, palette);
 

@@ -122,10 +122,12 @@ void ProjectGrid::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(at);
     if (event->button() != Qt::LeftButton || !index.isValid() || QPersistentModelIndex(index) != pressed_) return;
     const QUuid id = index.data(ProjectItems::boardId).toUuid();
-    const bool onButton = pressedDelete_ && onDeleteButton(index, at);
+    const bool fromButton = pressedDelete_;
     pressed_ = QPersistentModelIndex();
-    if (onButton) {
-        askDelete(id);
+    // A press on the delete button is the button's: let go off it, it asks
+    // nothing and the card does not open either.
+    if (fromButton) {
+        if (onDeleteButton(index, at)) askDelete(id);
         return;
     }
     ProjectCard::open(model_, id, WendleModel::BoardTab::board);
@@ -154,16 +156,28 @@ void ProjectGrid::keyPressEvent(QKeyEvent* event) {
     const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
                          (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
     if (menuKey && current.isValid()) {
-        if (!QApplication::activePopupWidget()) {
-            scrollTo(current);
-            openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
-        }
+        if (!QApplication::activePopupWidget()) openCurrentMenu();
         return;
     }
     QListView::keyPressEvent(event);
 }
 
-void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) { openMenu(indexAt(event->pos()), event->globalPos()); }
+void ProjectGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's request is for the current card, none while none is:
+    // the point it comes with stands for no card of its own.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openCurrentMenu();
+        return;
+    }
+    openMenu(indexAt(event->pos()), event->globalPos());
+}
+
+void ProjectGrid::openCurrentMenu() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    scrollTo(current);
+    openMenu(current, viewport()->mapToGlobal(visualRect(current).center()));
+}
 
 void ProjectGrid::openMenu(const QModelIndex& index, const QPoint& at) {
     if (!index.isValid()) return;

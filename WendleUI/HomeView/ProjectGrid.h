@@ -51,6 +51,8 @@ private:
     bool onDeleteButton(const QModelIndex& index, const QPoint& at) const;
     // The card's menu, at a global point.
     void openMenu(const QModelIndex& index, const QPoint& at);
+    // The current card's menu in its middle, the card scrolled into view; none without one.
+    void openCurrentMenu();
 
     WendleModel& model_;
     const PlanningHost& host_;

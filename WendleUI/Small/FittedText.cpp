@@ -23,6 +23,10 @@ QString FittedText::elidedLine(const QString& text, const QFont& font, double ro
     return QFontMetricsF(font).elidedText(line, Qt::ElideRight, std::max(0.0, room));
 }
 
+int FittedText::leftInOwnDirection(const QString& line) {
+    return Qt::AlignLeft | Qt::AlignAbsolute | (line.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+}
+
 QStringList FittedText::lines(const QString& text, const QFont& font, double width, int most) {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
     QStringList lines;

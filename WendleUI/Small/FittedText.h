@@ -16,6 +16,11 @@ struct FittedText {
     // The text on one line, cut with "…" to the room: a line break in it (a
     // name pasted from several lines) stands as a space, never as a second line.
     static QString elidedLine(const QString& text, const QFont& font, double room);
+    // The flags that draw such a line in its own direction, as its first
+    // letter reads, at the left edge: a line of Hebrew or Arabic cut short
+    // then ends in "…" at its left, where its reader stops, and not beside
+    // its first word.
+    static int leftInOwnDirection(const QString& line);
     // The text wrapped to `width` on at most `most` lines: between words, and
     // inside a word too long for a line; at its line breaks too. The last line
     // is cut with "…" when more text follows. No limit for `most` below 1.

@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace wendle;
@@ -97,6 +99,30 @@ TEST_F(ProjectCardTest, TheDeleteQuestionNamesTheBoardAndItsLinks) {
     EXPECT_TRUE(withLinks.informativeText().endsWith(QStringLiteral("but the links stay off.")));
 }
 
+// A title of one long word (a pasted address) is asked about whole: broken
+// across lines where it must be, never cut off at the alert's edge with its
+// closing quote and question mark.
+TEST_F(ProjectCardTest, ALongWordInTheDeleteQuestionIsShownWhole) {
+    const QString title = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
+    Board long_ = board(1, title);
+    WendleModel& m = makeModel({long_});
+    QWidget parent;
+    showAt(parent, {900, 600});
+    auto* alert = new DeleteBoardAlert(m, long_, &parent);
+    alert->open();
+    ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
+    settle();
+    QString shown;
+    QLabel* question = nullptr;
+    for (QLabel* label : alert->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Delete"))) question = label;
+    ASSERT_NE(question, nullptr);
+    EXPECT_LE(question->sizeHint().width(), question->width()) << "the question is cut at the alert's edge";
+    EXPECT_LE(alert->frameGeometry().width(), alert->screen()->availableGeometry().width());
+    EXPECT_EQ(QString(question->text()).remove(u'\n'), QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?"));
+    alert->reject();
+}
+
 // A link that is on anywhere below the project goes off with it for good, so
 // the question says so as it does for the project's own.
 TEST_F(ProjectCardTest, TheDeleteQuestionCountsTheLinksOfTheBoardsInside) {
@@ -137,6 +163,14 @@ TEST_F(ProjectCardTest, TheHoverButtonAsksAndDeleteIsUndoneOnTheHomeScreen) {
     ASSERT_TRUE(waitFor([&] { return grid.delegate().hovered().isValid(); }));
     EXPECT_EQ(grid.delegate().hovered().data(ProjectItems::boardId).toUuid(), id(2));
 
+    // Pressed, then let go off it, the button does nothing, and nor does the card under it.
+    QTest::mouseMove(grid.viewport(), button);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    QTest::mouseMove(grid.viewport(), card.center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, card.center());
+    EXPECT_EQ(grid.deleteAlert(), nullptr);
+    EXPECT_EQ(m.screen(), WendleModel::Screen::home());
+
     QTest::mouseMove(grid.viewport(), button);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, button);
     ASSERT_NE(grid.deleteAlert(), nullptr);
@@ -175,6 +209,55 @@ TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
         return grid.viewport()->grab(g.title.united(g.subtitle).toAlignedRect()).toImage();
     };
     EXPECT_EQ(words(id(1)), words(id(2)));
+}
+
+// A title too long for its line is cut with "…" where its reader stops: at
+// the right for one that reads left to right, at the left for one that reads
+// right to left, whose first word then stands at the right edge.
+TEST_F(ProjectCardTest, ALongTitleIsCutWhereItsReaderStops) {
+    struct Case {
+        const char* name;
+        QString title;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
+        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
+                                     "מאוד ארוך ויותר "
+                                     "ויותר ויותר ויותר"),
+         true},
+    };
+    std::vector<Board> boards;
+    for (std::size_t i = 0; i < std::size(cases); ++i) boards.push_back(board(int(i) + 1, cases[i].title));
+    WendleModel& m = makeModel(boards);
+    HomeView home(m, host);
+    showAt(home, {600, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    home.projectsPage()->newProjectButton()->setFocus();
+    settle();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QRect title = ProjectCardDelegate::geometry(QRectF(grid.cardRect(id(int(i) + 1)))).title.toAlignedRect();
+        const QImage line = grid.viewport()->grab(title).toImage();
+        // The ink's rows, and the highest ink in the first and last few of its columns.
+        int left = line.width(), right = -1, top = line.height(), bottom = -1;
+        const auto inked = [&](int x, int y) { return qGray(line.pixel(x, y)) < 128; };
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x)
+                if (inked(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(right, left);
+        const auto highest = [&](int from, int to) {
+            for (int y = 0; y < line.height(); ++y)
+                for (int x = from; x <= to; ++x)
+                    if (inked(x, y)) return y;
+            return line.height();
+        };
+        // "…" is three dots on the baseline; a letter reaches well above it.
+        const int middle = (top + bottom) / 2;
+        const bool dotsAtLeft = highest(left, left + 3) > middle, dotsAtRight = highest(right - 3, right) > middle;
+        EXPECT_EQ(dotsAtLeft, cases[i].rightToLeft);
+        EXPECT_EQ(dotsAtRight, !cases[i].rightToLeft);
+    }
 }
 
 // A card's "edited" line is written against the model's clock: drawn again, it
@@ -292,6 +375,35 @@ TEST_F(ProjectCardTest, TheMenuKeysOpenTheCurrentCardsMenu) {
         EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots) << key;
         ASSERT_TRUE(waitFor([] { return !QApplication::activePopupWidget(); }));
     }
+}
+
+// The desktop's own request for a menu (what its Menu key sends the window)
+// is for the current card, wherever the grid's text cursor would stand, and
+// for none while no card is current: never a card that nobody picked.
+TEST_F(ProjectCardTest, TheDesktopsMenuRequestIsForTheCurrentCardOnly) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One")), board(2, QStringLiteral("Two")),
+                                board(3, QStringLiteral("Three"))});
+    HomeView home(m, host);
+    showAt(home, {850, 680});
+    ProjectGrid& grid = *home.projectsPage()->grid();
+    const auto request = [&] {
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QCoreApplication::sendEvent(home.windowHandle(), &asked);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    grid.setFocus(Qt::MouseFocusReason);
+    grid.setCurrentIndex(QModelIndex());
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(request(), nullptr);
+
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    QMenu* menu = request();
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(m.screen(), WendleModel::Screen::board(id(3)));
+    EXPECT_EQ(m.tab(), WendleModel::BoardTab::shots);
+    ASSERT_TRUE(waitFor([] { return !QApplication::activePopupWidget(); }));
 }
 
 TEST_F(ProjectCardTest, TheMenuFollowsWhereTheBoardIs) {
