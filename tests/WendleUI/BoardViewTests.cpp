@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -457,6 +458,60 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     EXPECT_FALSE(hint->isVisible());
     model->update(id(1), [&](Board& b) { b.sections.clear(); });
     EXPECT_TRUE(hint->isVisible());
+}
+
+// The hero video card is a button the keyboard reaches too: Tab from the
+// canvas stops on it, Space and Return open the chooser, and Tab goes on past
+// it; a click elsewhere on the board takes the keyboard off it. On a board
+// away on the other computer it is no stop.
+TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    empty.away = BoardAway{Date::now()};
+    BoardView& view = open({empty}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    HeroHintItem* hint = canvas.boardScene().heroHint();
+    ASSERT_TRUE(hint->isVisible());
+    int asked = 0;
+    QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
+    canvas.setMovieChooser([&] {
+        ++asked;
+        return offered.takeFirst();
+    });
+    const auto tab = [&] {
+        canvas.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+        QTest::keyClick(&canvas, Qt::Key_Tab);
+        settle();
+    };
+    tab();
+    EXPECT_FALSE(hint->hasFocus()) << "no stop on a board away";
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Space);  // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(hint->hasFocus()) << "Tab goes on past the card";
+
+    // A click on the board elsewhere takes the keyboard off the card: Space pans again.
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_EQ(asked, 1);
+
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(calls->names.filter(QStringLiteral("startVideo")), QStringList{QStringLiteral("startVideo hero.mov hero")});
 }
 
 // A board away on the other computer is only looked at: a section clicked
