@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFocusEvent>
@@ -44,7 +45,9 @@ HeroHintItem::HeroHintItem(const CanvasLook& look) : look_(look) {
     setZValue(kHintLayer);
     setAcceptedMouseButtons(Qt::NoButton);
     setFlag(QGraphicsItem::ItemIsFocusable);
-    setToolTip(CanvasWords::heroCardTip());
+    // The card alone says what a click does: a click on the words above it reaches the board.
+    auto* help = new HoverHelpItem(Qt::PointingHandCursor, CanvasWords::heroCardTip(), this);
+    help->setArea(cardRect().translated(-pos()));
 }
 
 void HeroHintItem::setLook(const CanvasLook& look) {

@@ -40,9 +40,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -433,6 +435,21 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     model->setCamera({hint->cardRect().center().x(), hint->cardRect().center().y()});
     settle();
     const QPoint card = canvas.viewportPoint({hint->cardRect().center().x(), hint->cardRect().center().y()}).toPoint();
+    // The card says what a click does; the words above it, which a click
+    // passes through to the board, say nothing of the sort.
+    const auto helpAt = [&](QPoint at) {
+        QTest::mouseMove(canvas.viewport(), at);
+        settle();
+        QHelpEvent help(QEvent::ToolTip, at, canvas.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas.viewport(), &help);
+        const QString said = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
+        return said;
+    };
+    EXPECT_EQ(helpAt(card), CanvasWords::heroCardTip());
+    const QPointF title = hint->mapToScene(QPointF(HeroHintItem::kWidth / 2, 58));
+    EXPECT_EQ(helpAt(canvas.viewportPoint({title.x(), title.y()}).toPoint()), QString());
     // Cancelled, then chosen.
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
     EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
