@@ -475,12 +475,27 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     EXPECT_FALSE(hint->isVisible());
     model->update(id(1), [&](Board& b) { b.sections.clear(); });
     EXPECT_TRUE(hint->isVisible());
+
+    // On the other computer the board takes no video, no card and no file:
+    // nothing invites one, and a click where the card was opens no chooser.
+    int askedAway = 0;
+    canvas.setMovieChooser([&] {
+        ++askedAway;
+        return QString();
+    });
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    EXPECT_FALSE(hint->isVisible());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
+    EXPECT_EQ(askedAway, 0);
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    EXPECT_TRUE(hint->isVisible());
 }
 
 // The hero video card is a button the keyboard reaches too: Tab from the
 // canvas stops on it, Space and Return open the chooser, and Tab goes on past
-// it; a click elsewhere on the board takes the keyboard off it. On a board
-// away on the other computer it is no stop.
+// it; a click elsewhere on the board takes the keyboard off it.
 TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
     Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
     empty.sections.clear();
@@ -488,7 +503,6 @@ TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
     BoardView& view = open({empty}, id(1));
     BoardCanvas& canvas = *view.canvas();
     HeroHintItem* hint = canvas.boardScene().heroHint();
-    ASSERT_TRUE(hint->isVisible());
     int asked = 0;
     QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
     canvas.setMovieChooser([&] {
@@ -506,6 +520,7 @@ TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
 
     model->handoff().setAway(id(1), std::nullopt);
     settle();
+    ASSERT_TRUE(hint->isVisible());
     tab();
     ASSERT_TRUE(hint->hasFocus());
     QTest::keyClick(&canvas, Qt::Key_Space);  // cancelled
