@@ -110,7 +110,7 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
         }
     }
     endGrid();
-    // An empty board's hero-video card, which takes a movie from here only.
+    // The hero-video card, shown on an empty board only.
     if (HeroHintItem* hint = scene_->heroHint(); hint->isVisible() && editable) stops.push_back(hint);
     return stops;
 }
