@@ -47,7 +47,8 @@ namespace {
 // This computer's id: "wendleMacID" when it holds 32 hexadecimal digits,
 // else a new one kept there first.
 QString makeMacID() {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    // Anchored at both ends: "$" alone would let a line break after the digits through.
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{32}")));
     const QString kept = ProgramSettings::value(QStringLiteral("wendleMacID")).toString();
     if (hex.match(kept).hasMatch()) return kept.toLower();
     const QString id = QUuid::createUuid().toString(QUuid::Id128).toLower();

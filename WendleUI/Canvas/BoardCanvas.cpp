@@ -58,6 +58,7 @@ BoardCanvas::BoardCanvas(WendleModel& model, QWidget* parent)
     scene_->notes().takeModelHooks();
     scene_->setPillTools([this](const FreeCard& card) { return actions_.pillTools(card); });
     scene_->setAskForReceipt([this] { return askForReceipt(); });
+    scene_->heroHint()->setPress([this] { chooseHeroVideo(); });
     setScene(scene_);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -322,6 +322,9 @@ private:
     std::function<QMenu*(QWidget*)> boardMenu_;
     // A press on the hero-video card of an empty board.
     bool pressHeroCard(QMouseEvent* event);
+    // What the card does, clicked or pressed from the keyboard: the chooser,
+    // then the chosen movie as the board's hero video.
+    void chooseHeroVideo();
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
     // Presses, menus and file drops on the shots sections' grids (BoardCanvasShotGrid.cpp).

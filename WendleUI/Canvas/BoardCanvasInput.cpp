@@ -15,6 +15,7 @@
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/WriteUpButton.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
@@ -104,6 +105,8 @@ std::optional<QUuid> BoardCanvas::thingAt(QPoint point) const {
 
 void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    // The keyboard leaves the hero-video card it reached with Tab: Space pans again.
+    if (scene_->heroHint()->hasFocus()) scene_->heroHint()->clearFocus();
     const bool panning = event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_);
     if (panning) {
         panStart_ = model_.camera();

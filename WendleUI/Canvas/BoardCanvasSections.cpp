@@ -69,10 +69,15 @@ bool BoardCanvas::pressHeroCard(QMouseEvent* event) {
     const Point at = boardPoint(event->position());
     if (!hint->cardRect().contains(QPointF(at.x, at.y))) return false;
     event->accept();
+    chooseHeroVideo();
+    return true;
+}
+
+void BoardCanvas::chooseHeroVideo() {
+    if (!scene_->heroHint()->isVisible() || model_.isAway(board())) return;
     const QUuid boardId = board();
     const QString movie = askForMovie(CanvasWords::chooseHeroVideo());
     if (!movie.isEmpty()) model_.videos().startHeroVideo(movie, boardId);
-    return true;
 }
 
 bool BoardCanvas::dragSection(QMouseEvent* event) {

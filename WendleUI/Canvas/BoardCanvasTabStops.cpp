@@ -1,7 +1,8 @@
 // Tab and Shift+Tab through the board: the cards in reading order and, in
 // each section on the way, the controls the keyboard reaches there (the shots'
 // tiles, a budget's "Customise", total, cost lines and "Add a cost", the text
-// boxes' "Write it up"); the keys the tiles take, and Escape back to the section.
+// boxes' "Write it up"), and an empty board's hero-video card; the keys the
+// tiles take, and Escape back to the section.
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetAddCostButton.h"
@@ -13,6 +14,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -63,7 +65,8 @@ SectionItem* sectionHolding(QGraphicsItem* item) {
 // A budget line has the keyboard itself only in its receipt cell.
 bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
     return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item) ||
-           dynamic_cast<const BudgetAddCostButton*>(item) || dynamic_cast<const BudgetRowItem*>(item);
+           dynamic_cast<const BudgetAddCostButton*>(item) || dynamic_cast<const BudgetRowItem*>(item) ||
+           dynamic_cast<const HeroHintItem*>(item);
 }
 
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
@@ -107,6 +110,8 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
         }
     }
     endGrid();
+    // The hero-video card, shown on an empty board only.
+    if (HeroHintItem* hint = scene_->heroHint(); hint->isVisible() && editable) stops.push_back(hint);
     return stops;
 }
 

@@ -210,7 +210,8 @@ void BoardScene::follow() {
     followPill(board);
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
-    hint_->setVisible(board.sections.empty() && board.free.empty() && !sheet_ && !printing_);
+    // A board on the other computer takes nothing here: nothing invites it.
+    hint_->setVisible(board.sections.empty() && board.free.empty() && !sheet_ && !printing_ && !model_.isAway(board_));
     followExtent(drawn);
     if (printing_) followPaperCaching();
 }

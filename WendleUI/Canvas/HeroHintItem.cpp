@@ -2,9 +2,12 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Canvas/CanvasWords.h"
+#include "WendleUI/Canvas/HoverHelpItem.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,7 +44,10 @@ HeroHintItem::HeroHintItem(const CanvasLook& look) : look_(look) {
     setPos(kX, kY);
     setZValue(kHintLayer);
     setAcceptedMouseButtons(Qt::NoButton);
-    setToolTip(CanvasWords::heroCardTip());
+    setFlag(QGraphicsItem::ItemIsFocusable);
+    // The card alone says what a click does: a click on the words above it reaches the board.
+    auto* help = new HoverHelpItem(Qt::PointingHandCursor, CanvasWords::heroCardTip(), this);
+    help->setArea(cardRect().translated(-pos()));
 }
 
 void HeroHintItem::setLook(const CanvasLook& look) {
@@ -53,6 +59,26 @@ void HeroHintItem::setLook(const CanvasLook& look) {
 void HeroHintItem::setLit(bool lit) {
     if (lit == lit_) return;
     lit_ = lit;
+    update();
+}
+
+void HeroHintItem::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QGraphicsItem::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat() && press_) press_();
+}
+
+void HeroHintItem::focusInEvent(QFocusEvent* event) {
+    QGraphicsItem::focusInEvent(event);
+    update();
+}
+
+void HeroHintItem::focusOutEvent(QFocusEvent* event) {
+    QGraphicsItem::focusOutEvent(event);
     update();
 }
 
@@ -92,6 +118,14 @@ void HeroHintItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     dashed.setDashPattern({5 / 1.5, 4 / 1.5});
     p->setPen(dashed);
     p->drawRect(card.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (hasFocus()) {
+        // Reached with Tab: a ring just outside the card.
+        p->save();
+        p->setPen(QPen(blue, 2));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(card.adjusted(-1, -1, 1, 1));
+        p->restore();
+    }
     const qreal scale = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     p->drawPixmap(QPointF(card.left() + kCardPadding, card.center().y() - kCardSymbol / 2),
                   Look::tinted(QStringLiteral("film"), blue, int(kCardSymbol), scale));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <atomic>
 #include <map>
 #include <QFileInfo>
@@ -298,6 +299,41 @@ TEST_F(StartUpTest, AStartUpThatFixesNothingSavesNothing) {
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(readFile("boards.json"), before);
     EXPECT_EQ(model->boards().size(), 2u);
+}
+
+// This computer's id is kept as stored only when it is 32 hexadecimal digits
+// (upper case comes back lower-cased, the stored text left as it is); any
+// other text, one with a line break after the digits too, gives way to a
+// fresh id, which is stored.
+TEST_F(StartUpTest, ThisComputersIdIsKeptOnlyWhenItIsThirtyTwoHexDigits) {
+    const QString digits = "0123456789abcdef0123456789abcdef";
+    const QRegularExpression fresh(QRegularExpression::anchoredPattern("[0-9a-f]{32}"));
+    struct Case {
+        QString stored;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {digits.toUpper(), true},
+        {digits.left(31), false},
+        {digits.left(31) + u'g', false},
+        {digits + u'\n', false},
+        {u'\n' + digits, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QSettings().setValue(QStringLiteral("wendleMacID"), c.stored);
+        const QString id = WendleModel(nullptr).macID();
+        const QString after = QSettings().value(QStringLiteral("wendleMacID")).toString();
+        if (c.kept) {
+            EXPECT_EQ(id, c.stored.toLower());
+            EXPECT_EQ(after, c.stored);
+        } else {
+            EXPECT_TRUE(fresh.match(id).hasMatch()) << id.toStdString();
+            EXPECT_NE(id, digits);
+            EXPECT_EQ(after, id);
+        }
+    }
+    QSettings().remove(QStringLiteral("wendleMacID"));
 }
 
 // The program's model: on a folder of the data home it saves after a delay

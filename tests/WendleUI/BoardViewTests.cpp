@@ -3,6 +3,7 @@
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleModel/Printing/BoardPrinting.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -39,9 +40,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -432,6 +435,21 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     model->setCamera({hint->cardRect().center().x(), hint->cardRect().center().y()});
     settle();
     const QPoint card = canvas.viewportPoint({hint->cardRect().center().x(), hint->cardRect().center().y()}).toPoint();
+    // The card says what a click does; the words above it, which a click
+    // passes through to the board, say nothing of the sort.
+    const auto helpAt = [&](QPoint at) {
+        QTest::mouseMove(canvas.viewport(), at);
+        settle();
+        QHelpEvent help(QEvent::ToolTip, at, canvas.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas.viewport(), &help);
+        const QString said = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
+        return said;
+    };
+    EXPECT_EQ(helpAt(card), CanvasWords::heroCardTip());
+    const QPointF title = hint->mapToScene(QPointF(HeroHintItem::kWidth / 2, 58));
+    EXPECT_EQ(helpAt(canvas.viewportPoint({title.x(), title.y()}).toPoint()), QString());
     // Cancelled, then chosen.
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
     EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
@@ -457,6 +475,75 @@ TEST_F(BoardViewTest, AnEmptyBoardInvitesTheHeroVideoUntilItsFirstCardOrSection)
     EXPECT_FALSE(hint->isVisible());
     model->update(id(1), [&](Board& b) { b.sections.clear(); });
     EXPECT_TRUE(hint->isVisible());
+
+    // On the other computer the board takes no video, no card and no file:
+    // nothing invites one, and a click where the card was opens no chooser.
+    int askedAway = 0;
+    canvas.setMovieChooser([&] {
+        ++askedAway;
+        return QString();
+    });
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    EXPECT_FALSE(hint->isVisible());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, card);
+    EXPECT_EQ(askedAway, 0);
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    EXPECT_TRUE(hint->isVisible());
+}
+
+// The hero video card is a button the keyboard reaches too: Tab from the
+// canvas stops on it, Space and Return open the chooser, and Tab goes on past
+// it; a click elsewhere on the board takes the keyboard off it.
+TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    empty.away = BoardAway{Date::now()};
+    BoardView& view = open({empty}, id(1));
+    BoardCanvas& canvas = *view.canvas();
+    HeroHintItem* hint = canvas.boardScene().heroHint();
+    int asked = 0;
+    QStringList offered{QString(), dir.filePath(QStringLiteral("hero.mov"))};
+    canvas.setMovieChooser([&] {
+        ++asked;
+        return offered.takeFirst();
+    });
+    const auto tab = [&] {
+        canvas.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+        QTest::keyClick(&canvas, Qt::Key_Tab);
+        settle();
+    };
+    tab();
+    EXPECT_FALSE(hint->hasFocus()) << "no stop on a board away";
+
+    model->handoff().setAway(id(1), std::nullopt);
+    settle();
+    ASSERT_TRUE(hint->isVisible());
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Space);  // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(calls->names.filter(QStringLiteral("startVideo")).isEmpty());
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(hint->hasFocus()) << "Tab goes on past the card";
+
+    // A click on the board elsewhere takes the keyboard off the card: Space pans again.
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_EQ(asked, 1);
+
+    tab();
+    ASSERT_TRUE(hint->hasFocus());
+    QTest::keyClick(&canvas, Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(calls->names.filter(QStringLiteral("startVideo")), QStringList{QStringLiteral("startVideo hero.mov hero")});
 }
 
 // A board away on the other computer is only looked at: a section clicked
