@@ -1,6 +1,7 @@
 // Loops on the board: a section's GIF tile plays through the shared frames on
-// a clock the test fires by hand, and stands still once no view shows it;
-// while the zoom rests its frames are cut to it and copied into it.
+// a clock the test fires by hand, and stands still once no view shows it (its
+// window minimised too); while the zoom rests its frames are cut to it and
+// copied into it.
 #include "PlanningFixture.h"
 #include "HandLoopClock.h"
 #include "TestGifs.h"
@@ -76,6 +77,24 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
         return player.running() && clock->fire;
     }));
     EXPECT_EQ(player.index(), 2u);
+
+    // The window minimised: a minimised window counts as visible, yet no one
+    // sees it. The next frame comes up and the loop stops there; shown again,
+    // it is drawn again and goes on.
+    canvas.showMinimized();
+    ASSERT_TRUE(waitFor([&] { return canvas.isMinimized(); }));
+    fire = clock->fire;
+    ASSERT_TRUE(fire);
+    fire();
+    EXPECT_EQ(player.index(), 0u);
+    EXPECT_FALSE(player.running());
+    EXPECT_FALSE(clock->fire);
+    canvas.showNormal();
+    EXPECT_TRUE(waitFor([&] {
+        canvas.viewport()->repaint();
+        return player.running() && clock->fire;
+    }));
+    EXPECT_EQ(player.index(), 0u);
 }
 
 TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {
