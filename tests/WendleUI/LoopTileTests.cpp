@@ -60,41 +60,37 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
     EXPECT_EQ(player.index(), 1u);
     EXPECT_TRUE(player.running());
 
-    // Far from the tile: the next frame comes up and the loop stops there.
+    // Out of sight, the next frame comes up and the loop stops on it; seen
+    // again, it is drawn again and goes on from that frame.
+    const auto stopsOn = [&](std::size_t frame) {
+        const auto next = clock->fire;
+        ASSERT_TRUE(next);
+        next();
+        EXPECT_EQ(player.index(), frame);
+        EXPECT_FALSE(player.running());
+        EXPECT_FALSE(clock->fire);
+    };
+    const auto goesOnFrom = [&](std::size_t frame) {
+        EXPECT_TRUE(waitFor([&] {
+            canvas.viewport()->repaint();
+            return player.running() && clock->fire;
+        }));
+        EXPECT_EQ(player.index(), frame);
+    };
+
+    // Far from the tile.
     m.setCamera({20000, 20000});
     settle();
-    fire = clock->fire;
-    ASSERT_TRUE(fire);
-    fire();
-    EXPECT_EQ(player.index(), 2u);
-    EXPECT_FALSE(player.running());
-    EXPECT_FALSE(clock->fire);
-
-    // Back in view: drawn again, on from that frame.
+    stopsOn(2);
     m.setCamera({400, 300});
-    EXPECT_TRUE(waitFor([&] {
-        canvas.viewport()->repaint();
-        return player.running() && clock->fire;
-    }));
-    EXPECT_EQ(player.index(), 2u);
+    goesOnFrom(2);
 
-    // The window minimised: a minimised window counts as visible, yet no one
-    // sees it. The next frame comes up and the loop stops there; shown again,
-    // it is drawn again and goes on.
+    // The window minimised: it counts as visible, yet no one sees it.
     canvas.showMinimized();
     ASSERT_TRUE(waitFor([&] { return canvas.isMinimized(); }));
-    fire = clock->fire;
-    ASSERT_TRUE(fire);
-    fire();
-    EXPECT_EQ(player.index(), 0u);
-    EXPECT_FALSE(player.running());
-    EXPECT_FALSE(clock->fire);
+    stopsOn(0);
     canvas.showNormal();
-    EXPECT_TRUE(waitFor([&] {
-        canvas.viewport()->repaint();
-        return player.running() && clock->fire;
-    }));
-    EXPECT_EQ(player.index(), 0u);
+    goesOnFrom(0);
 }
 
 TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {
