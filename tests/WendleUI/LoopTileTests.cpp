@@ -1,7 +1,7 @@
 // Loops on the board: a section's GIF tile plays through the shared frames on
 // a clock the test fires by hand, and stands still once no view shows it (its
-// window minimised too); while the zoom rests its frames are cut to it and
-// copied into it.
+// window minimised too) and goes with its tile; while the zoom rests its
+// frames are cut to it and copied into it.
 #include "PlanningFixture.h"
 #include "HandLoopClock.h"
 #include "TestGifs.h"
@@ -11,6 +11,8 @@
 #include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Pictures/GifPlayer.h"
+
+#include <QPointer>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -91,6 +93,13 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
     stopsOn(0);
     canvas.showNormal();
     goesOnFrom(0);
+
+    // Taken off the board: its player goes with its tile, and with it the
+    // frames it held.
+    const QPointer<GifPlayer> played(&player);
+    m.update(b.id, [](Board& changed) { changed.sections[0].items.clear(); });
+    EXPECT_TRUE(waitFor([&] { return !played; }));
+    EXPECT_FALSE(loops.player(id(61)));
 }
 
 TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {
