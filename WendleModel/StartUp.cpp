@@ -127,7 +127,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     printing_ = std::make_unique<BoardPrinting>(static_cast<FeatureHost&>(*this), drawings_, *budgets_);
     if (setup.linkPreviews || !live) links_->setLinkPreviews(std::move(setup.linkPreviews));
     search_ = std::make_unique<BoardSearch>(static_cast<FeatureHost&>(*this), std::move(setup.pictureWords));
-    subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this), *sharing_, *phones_);
+    subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this), *sharing_, *phones_, *videos_);
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
     macID_ = makeMacID();

@@ -5,6 +5,7 @@
 #include "WendleCore/Store/HiddenNames.h"
 #include "WendleCore/Store/PasswordSeal.h"
 #include "WendleCore/Store/StoreLog.h"
+#include "WendleCore/Store/VideoCopyRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <functional>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -52,6 +55,17 @@ QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(pat
 
 // The volume (or the user's share of it) has no room left.
 bool noRoom(int e) { return e == ENOSPC || e == EDQUOT; }
+
+// The same file, unchanged: a write or a change of its times (even one put
+// back, which moves its status-change time) shows.
+bool sameFileUnchanged(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && same(a.st_mtim, b.st_mtim) &&
+           same(a.st_ctim, b.st_ctim);
+}
+
+std::mutex videoCopyReadLock;
+std::function<void(std::int64_t)> videoCopyRead;
 
 }  // namespace
 
@@ -129,6 +143,11 @@ std::set<QString> Storage::savedThisSession() const {
 
 // ---- video copies ----
 
+void setVideoCopyRead(std::function<void(std::int64_t copied)> read) {
+    std::lock_guard guard(videoCopyReadLock);
+    videoCopyRead = std::move(read);
+}
+
 QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> freeSpace, const std::atomic<bool>* stop) {
     using Kind = VideoCopyProblem::Kind;
     const QByteArray source = mediaEncoded(from);
@@ -153,6 +172,14 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
 
     SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});
     if (in.error != 0) throw VideoCopyProblem(Kind::unreadable);
+    // The file opened is the one measured, and it must stay as it is until
+    // the copy has read its last byte: a copy of a file written meanwhile
+    // would hold some of it as it was and some as it became.
+    const auto unchanged = [&] {
+        struct stat now {};
+        return ::fstat(in.fd.get(), &now) == 0 && sameFileUnchanged(st, now);
+    };
+    if (!unchanged()) throw VideoCopyProblem(Kind::unreadable);
     const QByteArray finalName = mediaEncoded(name);
     const SafeFiles::Fd hold = holdForWriting();
     const QByteArray temp = HiddenNames::make(finalName, "part");
@@ -162,6 +189,11 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
         throw noRoom(e) ? VideoCopyProblem(Kind::noSpace, need) : VideoCopyProblem(Kind::unreadable);
     }
 
+    std::function<void(std::int64_t)> chunkRead;
+    {
+        std::lock_guard guard(videoCopyReadLock);
+        chunkRead = videoCopyRead;
+    }
     constexpr std::size_t chunk = 8'388'608;
     bool ok = true;
     bool stopped = false;
@@ -187,12 +219,13 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
                 break;
             }
             count += n;
+            if (chunkRead) chunkRead(count);
         }
         if (ok && ::fsync(out.get()) != 0) {
             writeError = errno;
             ok = false;
         }
-        ok = ok && count == size;
+        ok = ok && count == size && unchanged();
     }
     if (const int closed = out.reset(); closed != 0 && ok) {
         writeError = closed;

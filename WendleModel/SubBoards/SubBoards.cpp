@@ -4,6 +4,7 @@
 #include "WendleModel/Phones/BoardPhones.h"
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/UndoHistory.h"
+#include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleWords.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ std::set<QUuid> boardAndBelow(const QUuid& root, const FeatureHost::Boards& boar
 
 }  // namespace
 
-SubBoards::SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones)
-    : host_(host), sharing_(sharing), phones_(phones) {}
+SubBoards::SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones, BoardVideos& videos)
+    : host_(host), sharing_(sharing), phones_(phones), videos_(videos) {}
 
 void SubBoards::deleteBoard(const QUuid& board) {
     if (host_.isAway(board)) {
@@ -73,6 +74,7 @@ void SubBoards::deleteBoard(const QUuid& board) {
     host_.setBoards(std::move(kept));
     host_.boardsChanged();
     for (const QString& file : files) host_.giveUpFile(file);
+    videos_.boardsDeleted();
     if (const std::optional<QUuid> shown = host_.boardOnScreen(); shown && ids.count(*shown)) host_.showBoard(std::nullopt);
 }
 

@@ -8,6 +8,7 @@ namespace wendle {
 
 class BoardPhones;
 class BoardSharing;
+class BoardVideos;
 
 // The tree of boards: a board card opens the board below it (made, blank, the
 // first time), and a board is left for the board above it. Going down follows
@@ -16,7 +17,7 @@ class BoardSharing;
 // board is deleted with every board below it.
 class SubBoards final {
 public:
-    SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones);
+    SubBoards(FeatureHost& host, BoardSharing& sharing, BoardPhones& phones, BoardVideos& videos);
 
     // Shows the card's board. A card without one, or whose board is gone,
     // gets a new blank board below the holder (its client, untitled for a card
@@ -32,7 +33,8 @@ public:
     // for a project); their links switched off for good, quietly, so undo
     // never brings them back on; board cards on other boards opening them
     // unlinked, in any project, until the step is undone (cards in a trash
-    // keep their link); their files left for quit; the home screen shown
+    // keep their link); their files left for quit, and the copies of videos
+    // no board has any more ended; the home screen shown
     // when one was on screen. An away board is refused and said.
     void deleteBoard(const QUuid& board);
     // Whether the board or a board below it has a client or phone link that
@@ -43,6 +45,7 @@ private:
     FeatureHost& host_;
     BoardSharing& sharing_;
     BoardPhones& phones_;
+    BoardVideos& videos_;
 };
 
 }  // namespace wendle

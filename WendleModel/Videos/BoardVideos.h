@@ -164,6 +164,10 @@ public:
     // Quitting: the copy under way ends at once, leaving nothing half-written,
     // and nothing more is copied.
     void stopCopies();
+    // Boards were deleted: the copies of files no board has a video of any
+    // more end (the one under way between two chunks, leaving nothing), for
+    // there is nowhere to record them.
+    void boardsDeleted();
 
 private:
     void landVideoCopy(const VideoCopier::Ended& ended);

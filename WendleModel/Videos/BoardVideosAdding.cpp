@@ -209,6 +209,8 @@ BoardVideos::Task BoardVideos::addVideo() {
                 copied.replaced = movieReplaced(movie, read);  // saved over while it was copied
                 return copied;
             } catch (...) {
+                // Written to while it was copied, the file gave no copy: it is read again.
+                if (movieReplaced(movie, read)) return {std::nullopt, nullptr, true};
                 return {std::nullopt, std::current_exception()};
             }
         });

@@ -38,6 +38,14 @@ void BoardVideos::stopCopies() {
     if (copier_) copier_->stop();
 }
 
+void BoardVideos::boardsDeleted() {
+    if (!copier_ || videosBeingCopied_.empty()) return;
+    std::set<QString> unused = videosBeingCopied_;
+    for (const FeatureHost::BoardHandle& board : host_.boards())
+        for (const HeroVideo& video : board->allVideos()) unused.erase(video.path);
+    if (!unused.empty()) copier_->drop(unused);
+}
+
 void BoardVideos::landVideoCopy(const VideoCopier::Ended& ended) {
     videosBeingCopied_.erase(ended.path);
     bool found = false;

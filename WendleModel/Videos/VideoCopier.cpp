@@ -74,8 +74,25 @@ void VideoCopier::stop() {
     {
         std::lock_guard guard(shared_->lock);
         shared_->stop.store(true);
+        shared_->cancel.store(true);
     }
     shared_->wake.notify_one();
+}
+
+void VideoCopier::drop(const std::set<QString>& paths) {
+    std::vector<QString> dropped;
+    {
+        std::lock_guard guard(shared_->lock);
+        std::erase_if(shared_->waiting, [&](const Wanted& w) {
+            if (!paths.count(w.path)) return false;
+            dropped.push_back(w.path);
+            return true;
+        });
+        if (!shared_->current.isEmpty() && paths.count(shared_->current)) shared_->cancel.store(true);
+    }
+    for (const QString& path : dropped)
+        land(*shared_, Ended{path, Outcome::failed, std::nullopt, Storage::VideoCopyProblem::Kind::stopped,
+                             QStringLiteral("no board has the video any more")});
 }
 
 bool VideoCopier::usableCopy(const QString& copy, const QString& videosFolder) {
@@ -108,7 +125,7 @@ VideoCopier::Ended VideoCopier::copyOne(Shared& shared, const Wanted& wanted) {
     const QString videos = copierResolvedPath(folder);
     if (!videos.isEmpty() && QFileInfo(source).absolutePath() == videos) return ended;
     try {
-        ended.copy = shared.storage->copyVideo(wanted.path, std::nullopt, &shared.stop);
+        ended.copy = shared.storage->copyVideo(wanted.path, std::nullopt, &shared.cancel);
         ended.outcome = Outcome::copied;
     } catch (const Storage::VideoCopyProblem& problem) {
         ended.outcome = Outcome::failed;
@@ -141,13 +158,18 @@ void VideoCopier::run(const std::shared_ptr<Shared>& shared) {
             }
             next = std::move(shared->waiting.front());
             shared->waiting.pop_front();
+            shared->current = next.path;
+            shared->cancel.store(shared->stop.load());
         }
-        if (shared->stop.load()) {
-            land(*shared, Ended{next.path, Outcome::failed, std::nullopt, Storage::VideoCopyProblem::Kind::stopped,
-                                QStringLiteral("the video copy was stopped")});
-            continue;
+        const Ended ended = shared->stop.load()
+                                ? Ended{next.path, Outcome::failed, std::nullopt, Storage::VideoCopyProblem::Kind::stopped,
+                                        QStringLiteral("the video copy was stopped")}
+                                : copyOne(*shared, next);
+        {
+            std::lock_guard guard(shared->lock);
+            shared->current.clear();
         }
-        land(*shared, copyOne(*shared, next));
+        land(*shared, ended);
     }
 }
 

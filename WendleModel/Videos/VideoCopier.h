@@ -63,6 +63,9 @@ public:
     // Queued behind what is waiting; ends at once as stopped once stop() was called.
     void add(std::vector<Wanted> wanted);
     void stop();
+    // These paths are wanted no more: those waiting end as stopped, and the
+    // copy under way, when it is of one of them, ends between two chunks.
+    void drop(const std::set<QString>& paths);
 
     // A copy counts only when it names a regular file inside the videos
     // folder, both standardised with their links resolved. Reads the disk.
@@ -78,6 +81,9 @@ private:
         std::shared_ptr<Storage> storage;
         Landing landing;  // cleared as the copier goes: nothing is said after
         std::atomic<bool> stop{false};
+        // Ends the copy under way: set by stop, or by drop for its path.
+        std::atomic<bool> cancel{false};
+        QString current;  // the path being copied; empty between two
         std::mutex lock;
         std::condition_variable wake;
         std::deque<Wanted> waiting;

@@ -121,14 +121,16 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
-    // Loop tiles play while a view shows them.
+    // Loop tiles play while a view shows them; a minimised window counts as
+    // visible, yet nobody sees it.
     loops_ = new LoopTiles([this](const QString& file) { return model_.storage()->url(file); },
                            [this](const QUuid& picture) {
                                const PictureTile* tile = pictureTile(picture);
                                if (!tile) return false;
                                const QRectF spot = tile->sceneBoundingRect();
                                for (const QGraphicsView* view : views())
-                                   if (view->isVisible() && view->mapToScene(view->viewport()->rect()).boundingRect().intersects(spot))
+                                   if (view->isVisible() && !view->window()->isMinimized() &&
+                                       view->mapToScene(view->viewport()->rect()).boundingRect().intersects(spot))
                                        return true;
                                return false;
                            },

@@ -82,6 +82,8 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
         }
         qDeleteAll(old);
     }
+    const QList<QUuid> shown = tiles_.keys();
+    loops_->keepOnly(QSet<QUuid>(shown.begin(), shown.end()));
 }
 
 }  // namespace wendle

@@ -37,6 +37,18 @@ std::optional<LoopTiles::Fit> LoopTiles::fit(QSizeF device, double aspect) {
     return out;
 }
 
+void LoopTiles::keepOnly(const QSet<QUuid>& pictures) {
+    for (auto at = players_.begin(); at != players_.end();) {
+        if (pictures.contains(at.key())) {
+            ++at;
+            continue;
+        }
+        // Later: this may run while the player says a frame.
+        at.value()->deleteLater();
+        at = players_.erase(at);
+    }
+}
+
 QImage LoopTiles::frame(const MediaItem& item, QSize size, const std::optional<Fit>& fitted) {
     GifPlayer*& player = players_[item.id];
     if (!player) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ public:
     QImage frame(const MediaItem& item, QSize size, const std::optional<Fit>& fitted = std::nullopt);
     // The player of a picture's tile; none before it was drawn.
     GifPlayer* player(const QUuid& picture) const { return players_.value(picture); }
+    // The players of pictures that have no tile any more go, and the frames
+    // they held with them.
+    void keepOnly(const QSet<QUuid>& pictures);
 
 private:
     std::function<QString(const QString&)> path_;

@@ -2,8 +2,10 @@
 // a path however many videos have it, recorded without an undo step, a copy
 // that does not count made again, files of the store and missing files left
 // alone, a full volume refused and tried again, an edit made meanwhile kept,
-// and quitting during a large copy ending it at once with nothing left behind.
+// quitting during a large copy ending it at once with nothing left behind,
+// and a project deleted meanwhile ending the copies only it wanted.
 #include "Harness.h"
+#include "ModelSupport/HeldVideoCopy.h"
 #include "ModelSupport/StalledDrive.h"
 #include "Support/TestVolumes.h"
 #include "UncachedFile.h"
@@ -350,6 +352,36 @@ TEST_F(VideoCopiesTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNo
         EXPECT_FALSE(stalled.waited()) << "the model waited for the drive that stopped answering";
     }
     EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
+}
+
+// A project deleted while its videos are copied: no board is left to record
+// them on, so the copy under way ends between two chunks and those waiting
+// are not made; a file another board still plays is copied all the same. The
+// copy under way is held after its first chunk until the project has gone.
+TEST_F(VideoCopiesTest, DeletingAProjectEndsTheCopiesOnlyItWanted) {
+    const QString large = userFile("large.mov", {});
+    ASSERT_TRUE(QFile(large).resize(std::int64_t(24) << 20));  // three chunks, sparse
+    const QString other = userFile("other.mov");
+    const QString shared = userFile("shared.mov");
+    Board one = board(1);
+    one.setHeroVideos({heroAt(large), heroAt(other), heroAt(shared)});
+    Board two = board(2);
+    two.setHeroVideos({heroAt(shared)});
+    open({one, two});
+
+    HeldVideoCopy held;
+    model->videos().copyVideosIn(std::vector<QUuid>{id(1)});
+    ASSERT_EQ(model->videos().videosBeingCopied().size(), 3u);
+    ASSERT_TRUE(held.reached()) << "the large copy is under way";
+    model->subBoards().deleteBoard(id(1));
+    ASSERT_FALSE(model->board(id(1)));
+    held.release();
+    ASSERT_TRUE(copiesEnded());
+    ASSERT_EQ(inVideos().size(), 1u) << inVideos().join(", ").toStdString();
+    EXPECT_EQ(videosOf(2)[0].copy, store->videosFolder() + u'/' + inVideos()[0]);
+    QFile copied(store->videosFolder() + u'/' + inVideos()[0]);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(4096, 'v'));
 }
 
 }  // namespace

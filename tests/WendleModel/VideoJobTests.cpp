@@ -1,6 +1,8 @@
 #include "FakePasteboard.h"
 #include "Harness.h"
+#include "ModelSupport/HeldVideoCopy.h"
 #include "ModelSupport/StalledDrive.h"
+#include "Support/ChangeInPlace.h"
 #include "Support/LogCatcher.h"
 #include "Support/ScriptedFrames.h"
 #include "Support/TestVolumes.h"
@@ -374,6 +376,29 @@ TEST_F(VideoJobTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNothi
 
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
 // said with its exact texts; the job keeps going and Add works again.
+// The movie written in place while Add copies it (its size and times put
+// back): the copy is refused, and the job reads the file again as for a movie
+// saved over, rather than saying the video could not be copied.
+TEST_F(VideoJobTest, AMovieWrittenInPlaceWhileItIsCopiedIsReadAgain) {
+    const QString take = movie("take.mov", {});
+    ASSERT_TRUE(QFile(take).resize(std::int64_t(24) << 20));  // three chunks, sparse
+    start(take, 1);
+    const QUuid job = model->videos().video()->id;
+    HeldVideoCopy held;
+    const auto adding = model->videos().addVideo();
+    ASSERT_TRUE(held.reached());
+    ASSERT_TRUE(changeInPlace(take, 0));
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return adding.isFinished(); }));
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->id, job);
+    EXPECT_EQ(model->videos().video()->failed, std::nullopt);
+    EXPECT_FALSE(model->videos().video()->adding);
+    EXPECT_TRUE(model->videos().video()->info) << "the facts read again";
+    EXPECT_TRUE(one().heroVideos().empty());
+    EXPECT_TRUE(waitFor([&] { return copies().isEmpty(); }));
+}
+
 TEST_F(VideoJobTest, NoRoomForTheCopyIsSaidAndAddCanBePressedAgain) {
     TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs);
     if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();

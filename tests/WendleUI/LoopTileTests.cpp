@@ -1,6 +1,7 @@
 // Loops on the board: a section's GIF tile plays through the shared frames on
-// a clock the test fires by hand, and stands still once no view shows it;
-// while the zoom rests its frames are cut to it and copied into it.
+// a clock the test fires by hand, and stands still once no view shows it (its
+// window minimised too) and goes with its tile; while the zoom rests its
+// frames are cut to it and copied into it.
 #include "PlanningFixture.h"
 #include "HandLoopClock.h"
 #include "TestGifs.h"
@@ -10,6 +11,8 @@
 #include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Pictures/GifPlayer.h"
+
+#include <QPointer>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -59,23 +62,44 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
     EXPECT_EQ(player.index(), 1u);
     EXPECT_TRUE(player.running());
 
-    // Far from the tile: the next frame comes up and the loop stops there.
+    // Out of sight, the next frame comes up and the loop stops on it; seen
+    // again, it is drawn again and goes on from that frame.
+    const auto stopsOn = [&](std::size_t frame) {
+        const auto next = clock->fire;
+        ASSERT_TRUE(next);
+        next();
+        EXPECT_EQ(player.index(), frame);
+        EXPECT_FALSE(player.running());
+        EXPECT_FALSE(clock->fire);
+    };
+    const auto goesOnFrom = [&](std::size_t frame) {
+        EXPECT_TRUE(waitFor([&] {
+            canvas.viewport()->repaint();
+            return player.running() && clock->fire;
+        }));
+        EXPECT_EQ(player.index(), frame);
+    };
+
+    // Far from the tile.
     m.setCamera({20000, 20000});
     settle();
-    fire = clock->fire;
-    ASSERT_TRUE(fire);
-    fire();
-    EXPECT_EQ(player.index(), 2u);
-    EXPECT_FALSE(player.running());
-    EXPECT_FALSE(clock->fire);
-
-    // Back in view: drawn again, on from that frame.
+    stopsOn(2);
     m.setCamera({400, 300});
-    EXPECT_TRUE(waitFor([&] {
-        canvas.viewport()->repaint();
-        return player.running() && clock->fire;
-    }));
-    EXPECT_EQ(player.index(), 2u);
+    goesOnFrom(2);
+
+    // The window minimised: it counts as visible, yet no one sees it.
+    canvas.showMinimized();
+    ASSERT_TRUE(waitFor([&] { return canvas.isMinimized(); }));
+    stopsOn(0);
+    canvas.showNormal();
+    goesOnFrom(0);
+
+    // Taken off the board: its player goes with its tile, and with it the
+    // frames it held.
+    const QPointer<GifPlayer> played(&player);
+    m.update(b.id, [](Board& changed) { changed.sections[0].items.clear(); });
+    EXPECT_TRUE(waitFor([&] { return !played; }));
+    EXPECT_FALSE(loops.player(id(61)));
 }
 
 TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge) {

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
+#include "Support/ChangeInPlace.h"
 #include "Support/LogCatcher.h"
+#include "WendleCore/Store/VideoCopyRead.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace wendle;
@@ -122,6 +125,47 @@ TEST_F(StoreTest, AStoppedVideoCopyLeavesNothing) {
     const QString copy = store->copyVideo(big, 1LL << 60, &stop);
     EXPECT_EQ(store->videoCopySize(copy), std::int64_t(40) << 20);
     EXPECT_EQ(names(store->videosFolder()), QStringList{QFileInfo(copy).fileName()});
+}
+
+// The user's file changed while its copy was read (after the first chunk, so
+// that part of the copy holds the file as it was before): no copy is made of
+// a file that was not the same from the first byte to the last, and nothing
+// is left in the videos folder. An unchanged file is copied as before.
+TEST_F(StoreTest, AVideoChangedWhileItIsCopiedGivesNoCopy) {
+    QTemporaryDir src;
+    const QString clip = src.path() + "/clip.mov";
+    const auto fresh = [&] {
+        QFile f(clip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(std::int64_t(24) << 20));  // three chunks, sparse
+    };
+    const struct {
+        const char* change;
+        std::function<bool()> make;
+    } rows[] = {
+        {"a byte already copied, its times put back", [&] { return changeInPlace(clip, 0); }},
+        {"a byte still to come, its times put back", [&] { return changeInPlace(clip, std::int64_t(20) << 20); }},
+        {"cut short", [&] { return QFile(clip).resize(std::int64_t(12) << 20); }},
+        {"grown", [&] { return QFile(clip).resize(std::int64_t(30) << 20); }},
+    };
+    auto store = open();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        fresh();
+        const QStringList before = names(store->videosFolder());
+        bool changed = false;
+        setVideoCopyRead([&](std::int64_t copied) {
+            if (copied == std::int64_t(8) << 20) changed = row.make();
+        });
+        EXPECT_EQ(videoProblemOf([&] { store->copyVideo(clip, 1LL << 60); }),
+                  Storage::VideoCopyProblem(Storage::VideoCopyProblem::Kind::unreadable));
+        setVideoCopyRead(nullptr);
+        EXPECT_TRUE(changed) << "the change was made mid-copy";
+        EXPECT_EQ(names(store->videosFolder()), before) << "neither a copy nor its part file";
+    }
+    fresh();
+    const QString copy = store->copyVideo(clip, 1LL << 60);
+    EXPECT_EQ(store->videoCopySize(copy), std::int64_t(24) << 20);
 }
 
 TEST_F(StoreTest, UnreadableVideoLeavesNothing) {
