@@ -199,8 +199,11 @@ private:
     // The send itself, run by the board's chain (BoardSharingSend.cpp).
     Tasks::Task sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server, bool freshPDF);
     void setSending(const QString& key, std::optional<SendProgress> progress);
-    // Live pushes (BoardSharingLive.cpp): a send's failure handed on; the
-    // push of the board ended, or its round again while another was asked for.
+    // Live pushes (BoardSharingLive.cpp): whether the crew phones' page of the
+    // board needs a push (out of date, its cards measured); a send's failure
+    // handed on; the push of the board ended, or its round again while another
+    // was asked for.
+    bool phoneNeedsPush(const QUuid& board);
     void pushEnded(const Tasks::Task& sent);
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
     WebCopies::Makers makers(const FeatureHost::BoardHandle& board);
