@@ -125,7 +125,8 @@ public:
     // A quick pass 4 s after the last change of the boards pushes every
     // published board whose page is out of date; a full pass 60 s after it
     // also refreshes PDFs clients may download. A failure tries again 30 s
-    // later; sharing switched off tries nothing.
+    // later; sharing switched off, or a refusal that no retry changes (too
+    // big, the service's storage or boards used up), tries nothing.
     static constexpr double kQuickWait = 4;
     static constexpr double kFullWait = 56;  // after the quick pass
     static constexpr double kRetryWait = 30;

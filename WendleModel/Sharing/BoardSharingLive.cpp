@@ -176,7 +176,17 @@ void BoardSharing::liveFailed(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const ShareServer::Problem& problem) {
-        if (problem.kind() == ShareServer::Problem::Kind::switchedOff) return;
+        using Kind = ShareServer::Problem::Kind;
+        if (problem.kind() == Kind::switchedOff) return;
+        // Refused until the user does something about it, which changes the
+        // boards and so starts the schedule: tried again now, the same files
+        // would go every half minute, for nothing.
+        if (problem.kind() == Kind::tooBig || problem.kind() == Kind::storageFull ||
+            problem.kind() == Kind::tooManyBoards) {
+            qCInfo(lcModel).noquote() << "Live update: a push was refused -" << problem.message()
+                                      << "; it goes with the next change.";
+            return;
+        }
         qCInfo(lcModel).noquote() << "Live update: a push failed -" << problem.message() << "; trying again in 30 s.";
     } catch (const ShareWork::BoardGone&) {
         return;  // a board that went has nothing left to push

@@ -150,6 +150,35 @@ TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffOrABo
     EXPECT_EQ(time.waiting(), waiting + 1);
 }
 
+// A refusal that trying again cannot change (a file too big to share, the
+// service's storage or its number of boards used up) is not tried again every
+// half minute, the same files sent each time: after the passes already due,
+// the board goes with its next change, once the user has done something.
+TEST_F(LiveSharesTest, APushRefusedForGoodIsNotTriedAgainUntilTheBoardChanges) {
+    const std::string page = "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto idle = [&] { return !model->sharing().livePushing() && model->sharing().sending().empty(); };
+    for (const char* code : {"StorageFull", "TooManyBoards", "TooBig"}) {
+        SCOPED_TRACE(code);
+        publish();
+        standIn->script("PUT", page, shareStandIn::replyWith(413, std::string("{\"error\":\"") + code + "\"}"), 2);
+        edit(QString::fromLatin1(code));
+        advance(4);
+        ASSERT_TRUE(waitFor(idle));
+        ASSERT_EQ(pagesPut(), 1u);
+        advance(56);  // the full pass, due already
+        ASSERT_TRUE(waitFor(idle));
+        ASSERT_EQ(pagesPut(), 2u);
+        advance(300);
+        ASSERT_TRUE(waitFor(idle));
+        EXPECT_EQ(pagesPut(), 2u);
+
+        edit(QString::fromLatin1(code) + QStringLiteral(", changed"));
+        advance(4);
+        ASSERT_TRUE(pushed(3));
+        EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+    }
+}
+
 TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     publish();
     edit(QStringLiteral("one"));
