@@ -125,7 +125,8 @@ public:
     // A quick pass 4 s after the last change of the boards pushes every
     // published board whose page is out of date; a full pass 60 s after it
     // also refreshes PDFs clients may download. A failure tries again 30 s
-    // later; sharing switched off tries nothing.
+    // later; sharing switched off, or a refusal that no retry changes (too
+    // big, the service's storage or boards used up), tries nothing.
     static constexpr double kQuickWait = 4;
     static constexpr double kFullWait = 56;  // after the quick pass
     static constexpr double kRetryWait = 30;
@@ -199,8 +200,11 @@ private:
     // The send itself, run by the board's chain (BoardSharingSend.cpp).
     Tasks::Task sendBoard(const QUuid& board, const CardHeights& heights, const ShareServer& server, bool freshPDF);
     void setSending(const QString& key, std::optional<SendProgress> progress);
-    // Live pushes (BoardSharingLive.cpp): a send's failure handed on; the
-    // push of the board ended, or its round again while another was asked for.
+    // Live pushes (BoardSharingLive.cpp): whether the crew phones' page of the
+    // board needs a push (out of date, its cards measured); a send's failure
+    // handed on; the push of the board ended, or its round again while another
+    // was asked for.
+    bool phoneNeedsPush(const QUuid& board);
     void pushEnded(const Tasks::Task& sent);
     void endPush(const QUuid& board, const Tasks::Promise& promise, const std::shared_ptr<std::function<void()>>& round);
     WebCopies::Makers makers(const FeatureHost::BoardHandle& board);

@@ -12,8 +12,29 @@
 // at a time, never two pushes of one board at once (liveBusy_, liveAgain_).
 namespace wendle {
 
+namespace {
+
+// Every card a page lays out has been measured on screen in this run. The
+// heights are not kept between runs: a board not yet shown would go with each
+// card at the guessed height of its kind, its long notes cut short (the crew's
+// page holds the client page too).
+bool laidOut(const Board& board, const CardHeights& heights) {
+    for (const FreeCard& card : board.free)
+        if (!card.parent && !heights.contains(card.id)) return false;
+    return true;
+}
+
+}  // namespace
+
 void BoardSharing::mergeCardHeights(const CardHeights& heights) {
-    for (auto it = heights.constBegin(); it != heights.constEnd(); ++it) cardHeights_.insert(it.key(), it.value());
+    bool firstMeasured = false;
+    for (auto it = heights.constBegin(); it != heights.constEnd(); ++it) {
+        firstMeasured = firstMeasured || !cardHeights_.contains(it.key());
+        cardHeights_.insert(it.key(), it.value());
+    }
+    // A board shown for the first time in this run may have changed since its
+    // last send, which waited for its cards to be measured.
+    if (firstMeasured) startLiveTimer();
 }
 
 void BoardSharing::startLiveTimer() {
@@ -58,9 +79,7 @@ Tasks::Task BoardSharing::pushLive(bool refreshPDF) {
         while (self && pass->next < pass->boards.size()) {
             const QUuid board = pass->boards[pass->next++];
             if (self->host_.isAway(board)) continue;
-            const bool phone = self->reach_.phoneNeedsUpdate &&
-                               self->reach_.phoneNeedsUpdate(board, self->cardHeights_);
-            if (!self->liveNeedsPush(board, pass->refreshPDF) && !phone) continue;
+            if (!self->liveNeedsPush(board, pass->refreshPDF) && !self->phoneNeedsPush(board)) continue;
             Tasks::afterDone(self, self->pushLive(board, pass->refreshPDF), [again = weak.lock()] { (*again)(); });
             return;
         }
@@ -73,10 +92,17 @@ Tasks::Task BoardSharing::pushLive(bool refreshPDF) {
 bool BoardSharing::liveNeedsPush(const QUuid& id, bool refreshPDF) {
     const FeatureHost::BoardHandle board = host_.boardHandle(id);
     if (!board || !board->share || !board->share->isOn() || !board->share->published) return false;
+    if (!laidOut(*board, cardHeights_)) return false;
     const std::optional<QString> version = shareVersion(id, cardHeights_);
     const ShareState& state = *board->share;
     if (version != state.sentVersion) return true;
     return refreshPDF && state.options.allowDownload && state.pdfVersion != version;
+}
+
+bool BoardSharing::phoneNeedsPush(const QUuid& id) {
+    const FeatureHost::BoardHandle board = host_.boardHandle(id);
+    return board && laidOut(*board, cardHeights_) && reach_.phoneNeedsUpdate &&
+           reach_.phoneNeedsUpdate(id, cardHeights_);
 }
 
 namespace {
@@ -109,8 +135,7 @@ Tasks::Task BoardSharing::pushLive(const QUuid& board, bool refreshPDF) {
         const std::shared_ptr<std::function<void()>> again = weak.lock();
         const auto phoneStep = [self, push, again] {
             if (!self) return;
-            if (!self->reach_.phoneNeedsUpdate || !self->reach_.sendToPhone ||
-                !self->reach_.phoneNeedsUpdate(push->board, self->cardHeights_))
+            if (!self->reach_.sendToPhone || !self->phoneNeedsPush(push->board))
                 return self->endPush(push->board, push->promise, again);
             const Tasks::Task sent = self->reach_.sendToPhone(push->board, self->cardHeights_);
             Tasks::afterDone(self, sent, [self, sent, push, again] {
@@ -151,7 +176,17 @@ void BoardSharing::liveFailed(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const ShareServer::Problem& problem) {
-        if (problem.kind() == ShareServer::Problem::Kind::switchedOff) return;
+        using Kind = ShareServer::Problem::Kind;
+        if (problem.kind() == Kind::switchedOff) return;
+        // Refused until the user does something about it, which changes the
+        // boards and so starts the schedule: tried again now, the same files
+        // would go every half minute, for nothing.
+        if (problem.kind() == Kind::tooBig || problem.kind() == Kind::storageFull ||
+            problem.kind() == Kind::tooManyBoards) {
+            qCInfo(lcModel).noquote() << "Live update: a push was refused -" << problem.message()
+                                      << "; it goes with the next change.";
+            return;
+        }
         qCInfo(lcModel).noquote() << "Live update: a push failed -" << problem.message() << "; trying again in 30 s.";
     } catch (const ShareWork::BoardGone&) {
         return;  // a board that went has nothing left to push

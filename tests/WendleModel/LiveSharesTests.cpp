@@ -23,7 +23,7 @@ protected:
         std::vector<Board> boards{shown(1), shown(2)};
         boards[0].share->options.allowDownload = true;
         model.reset();
-        const QString name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
+        name = "veskar wendle " + QUuid::createUuid().toString(QUuid::Id128);
         liveHome = Platform::dataHome() + u'/' + name;
         QDir().mkpath(liveHome);
         Storage(liveHome, Platform::dataHome()).saveBoards(boards);
@@ -41,12 +41,14 @@ protected:
         ShareSendTest::TearDown();
         QDir(liveHome).removeRecursively();
     }
+    // The note changed, and measured as the board screen lays it out.
     void edit(const QString& text) {
         model->update(id(1), [&](Board& b) {
             FreeCard note(id(11), FreeKind::note, 100, 100, 240);
             note.text = text;
             b.free = {note};
         });
+        model->sharing().mergeCardHeights(measured);
     }
     std::size_t pagesPut() const { return sent("PUT", "/api/boards/").size(); }
     std::size_t pdfsPut() const {
@@ -71,6 +73,8 @@ protected:
         standIn->forget();
     }
 
+    const CardHeights measured{{id(11), 480}};
+    QString name;
     QString liveHome;
     int pdfs = 0;
     int unread = 0;  // pictures the next PDFs could not read
@@ -146,6 +150,35 @@ TEST_F(LiveSharesTest, AFailedPushTriesAgainThirtySecondsLaterAndSharingOffOrABo
     EXPECT_EQ(time.waiting(), waiting + 1);
 }
 
+// A refusal that trying again cannot change (a file too big to share, the
+// service's storage or its number of boards used up) is not tried again every
+// half minute, the same files sent each time: after the passes already due,
+// the board goes with its next change, once the user has done something.
+TEST_F(LiveSharesTest, APushRefusedForGoodIsNotTriedAgainUntilTheBoardChanges) {
+    const std::string page = "/api/boards/" + id(1).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto idle = [&] { return !model->sharing().livePushing() && model->sharing().sending().empty(); };
+    for (const char* code : {"StorageFull", "TooManyBoards", "TooBig"}) {
+        SCOPED_TRACE(code);
+        publish();
+        standIn->script("PUT", page, shareStandIn::replyWith(413, std::string("{\"error\":\"") + code + "\"}"), 2);
+        edit(QString::fromLatin1(code));
+        advance(4);
+        ASSERT_TRUE(waitFor(idle));
+        ASSERT_EQ(pagesPut(), 1u);
+        advance(56);  // the full pass, due already
+        ASSERT_TRUE(waitFor(idle));
+        ASSERT_EQ(pagesPut(), 2u);
+        advance(300);
+        ASSERT_TRUE(waitFor(idle));
+        EXPECT_EQ(pagesPut(), 2u);
+
+        edit(QString::fromLatin1(code) + QStringLiteral(", changed"));
+        advance(4);
+        ASSERT_TRUE(pushed(3));
+        EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+    }
+}
+
 TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     publish();
     edit(QStringLiteral("one"));
@@ -159,6 +192,55 @@ TEST_F(LiveSharesTest, ABoardMetWhilePushingIsPushedOnceMoreWhenThePushEnds) {
     ASSERT_TRUE(pushed(2));
     EXPECT_EQ(pdfsPut(), 0u);  // the running push's own flag
     EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), model->sharing().cardHeights()));
+}
+
+// A board laid out on screen goes online with its cards' measured heights. At
+// the next start nothing has measured them yet: the board is not sent with
+// every card at a guessed height instead (the client's page and PDF laid out
+// anew, a long note cut to a short card). Once it is shown and measured, what
+// changed since its last send goes.
+TEST_F(LiveSharesTest, ABoardNotYetLaidOutAfterARestartGoesOnlyOnceShown) {
+    edit(QStringLiteral("a long note, measured tall on screen"));
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), measured, false)), std::nullopt);
+    ASSERT_EQ(finish(model->sharing().shareNow(id(1), measured, true)), std::nullopt);
+    ASSERT_TRUE(shown().share->pdf.has_value());
+    model->phones().phoneLinkOn(id(1));  // the crew's page holds the board's page too
+    ASSERT_EQ(finish(model->phones().sendToPhone(id(1), measured)), std::nullopt);
+    // Changed just before quitting, the schedule had not come round.
+    edit(QStringLiteral("a long note, changed before quitting"));
+    model->saveAndWait();
+
+    model.reset();
+    standIn->forget();
+    pdfs = 0;
+    WendleModel::Setup s = setup();
+    s.shareServer = [this] { return server(); };
+    model = WendleModel::live(name, std::move(s));
+    model->drawings().boardPDF = [this](const QUuid&, const CardHeights&) {
+        return QtFuture::makeReadyFuture(Drawings::Paper{"%PDF-" + QByteArray::number(++pdfs), 0});
+    };
+    // A push is under way from its pass on: once none is, none was started.
+    const auto idle = [&] { return !model->sharing().livePushing() && model->sharing().sending().empty(); };
+    advance(4);
+    ASSERT_TRUE(waitFor(idle));
+    advance(57);
+    ASSERT_TRUE(waitFor(idle));
+    EXPECT_EQ(pagesPut(), 0u);
+    EXPECT_EQ(pdfs, 0);
+    const auto dayPuts = [&] { return sent("PUT", "/api/shootdays/").size(); };
+    EXPECT_EQ(dayPuts(), 0u);
+
+    model->sharing().mergeCardHeights(measured);  // the board shown
+    advance(3.9);
+    EXPECT_FALSE(model->sharing().livePushing());
+    advance(0.1);
+    ASSERT_TRUE(pushed(1));
+    EXPECT_EQ(dayPuts(), 1u);
+    EXPECT_EQ(shown().share->sentVersion, model->sharing().shareVersion(id(1), measured));
+    EXPECT_EQ(shown().phone->sentVersion, model->phones().phoneVersion(id(1), measured));
+    const std::vector<shareStandIn::Recorded> page = sent("PUT", "/api/boards/");
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_NE(page[0].body.find("\"h\":480"), std::string::npos) << page[0].body;
 }
 
 // The crew phones' half of a push: a phone page online follows the board's
