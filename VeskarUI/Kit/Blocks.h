@@ -1,5 +1,6 @@
 #pragma once
 #include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/Kit/CrumbBar.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -143,7 +144,7 @@ private:
 QString driveSymbol(const QString& driveName);
 
 // A drive and a path on it; each crumb opens its path.
-class PathBar : public QWidget {
+class PathBar : public CrumbBar {
     Q_OBJECT
 public:
     PathBar(const std::optional<QString>& label, const QString& drive, const std::optional<QString>& path,
@@ -152,7 +153,7 @@ public:
 };
 
 // The folder a browser shows, with a back button; Ctrl+Up goes up.
-class FolderBar : public QWidget {
+class FolderBar : public CrumbBar {
     Q_OBJECT
 public:
     FolderBar(const QString& drive, const QString& folder, std::function<void()> up,

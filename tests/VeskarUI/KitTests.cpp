@@ -341,6 +341,57 @@ TEST_F(Kit, ACrumbShowsANameWithALineBreakOnOneLine) {
     EXPECT_EQ(rows, inkRows(*plainCrumbs[1]));
 }
 
+// A folder sixty levels deep never widens the window its bars stand in: each
+// bar keeps the window's width, starts with the drive, and what does not fit
+// is cut off at its end.
+TEST_F(Kit, ADeepPathNeverWidensTheWindow) {
+    QStringList folders;
+    for (int i = 0; i < 60; ++i) folders << QStringLiteral("Folder %1").arg(i);
+    const QString deep = folders.join(u'/');
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* path = new PathBar(QString("On"), "FAKE_DRIVE", deep, "", "", [](const QString&) {}, &window);
+    auto* folder = new FolderBar("FAKE_DRIVE", deep, [] {}, [](const QString&) {}, &window);
+    column->addWidget(path);
+    column->addWidget(folder);
+    window.resize(600, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 600);
+    for (QWidget* bar : {static_cast<QWidget*>(path), static_cast<QWidget*>(folder)}) {
+        EXPECT_LE(bar->geometry().right(), window.width()) << bar->objectName().toStdString();
+        const QList<QAbstractButton*> all = crumbs(*bar);
+        ASSERT_EQ(all.size(), 61);
+        EXPECT_EQ(all[0]->text(), "FAKE_DRIVE");
+        EXPECT_LT(all[0]->geometry().right(), bar->width()) << bar->objectName().toStdString();
+        // Not crushed into a sliver to make room for the rest.
+        EXPECT_GE(all[0]->width(), all[0]->minimumSizeHint().width()) << bar->objectName().toStdString();
+    }
+}
+
+// A bar too narrow for every name gives the name of the folder or file it
+// stands at its whole width first; the folders above it are cut.
+TEST_F(Kit, ANarrowBarKeepsTheCurrentNameWhole) {
+    const QString path = QStringLiteral("Clients of the studio/Acme Corporation/2026-03-14 Launch film, day two");
+    PathBar pathBar(std::nullopt, "FAKE_DRIVE", path, "", "", [](const QString&) {});
+    FolderBar folderBar("FAKE_DRIVE", path, [] {}, [](const QString&) {});
+    for (QWidget* bar : {static_cast<QWidget*>(&pathBar), static_cast<QWidget*>(&folderBar)}) {
+        bar->resize(500, bar->height());
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        const QList<QAbstractButton*> all = crumbs(*bar);
+        ASSERT_EQ(all.size(), 4);
+        // The bar is narrower than its names.
+        int wanted = 0;
+        for (QAbstractButton* c : all) wanted += c->sizeHint().width();
+        ASSERT_GT(wanted, bar->width());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return all[3]->width() >= all[3]->sizeHint().width(); }))
+            << bar->objectName().toStdString() << ": " << all[3]->width() << " of " << all[3]->sizeHint().width();
+        EXPECT_LE(all[3]->geometry().right(), bar->width()) << bar->objectName().toStdString();
+        EXPECT_LT(all[1]->width(), all[1]->sizeHint().width()) << bar->objectName().toStdString();
+    }
+}
+
 TEST_F(Kit, FolderBarBackAndCrumbs) {
     QStringList opened;
     int ups = 0;
