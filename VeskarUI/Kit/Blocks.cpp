@@ -452,8 +452,9 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     }
     connect(back, &QToolButton::clicked, this, [up] { up(); });
     row->addWidget(back);
+    // Like the back button it stands for, the key works from anywhere in the window.
     auto* upKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
-    upKey->setContext(Qt::WidgetWithChildrenShortcut);
+    upKey->setContext(Qt::WindowShortcut);
     connect(upKey, &QShortcut::activated, this, [up, root = parts.isEmpty()] {
         if (!root) up();
     });
