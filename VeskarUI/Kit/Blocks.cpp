@@ -499,9 +499,8 @@ FileName::FileName(const QString& symbol, const QColor& tint, const QString& nam
     row->addWidget(plainLabel(name, Look::font(12), 1.0, this), 1);
 }
 
-StatusBar::StatusBar(const QString& text, QWidget* parent) : QLabel(parent) {
+StatusBar::StatusBar(const QString& text, QWidget* parent) : LineLimitedLabel(1, parent) {
     setObjectName(QStringLiteral("statusBar"));
-    setTextFormat(Qt::PlainText);
     setText(text);
     setFont(Look::font(11));
     QPalette pal = palette();

@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarUI/Kit/Banner.h"
 #include "VeskarUI/Kit/CrumbBar.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -12,7 +13,6 @@
 #include <optional>
 
 class FlowRow;
-class LineLimitedLabel;
 class QGridLayout;
 class QHBoxLayout;
 class QLayout;
@@ -167,8 +167,9 @@ public:
     FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent = nullptr);
 };
 
-// The grey line at the foot of a page.
-class StatusBar : public QLabel {
+// The grey line at the foot of a page, centred; a line longer than the page
+// ends in "…" (the whole line is its tip) rather than widening the window.
+class StatusBar : public LineLimitedLabel {
     Q_OBJECT
 public:
     explicit StatusBar(const QString& text, QWidget* parent = nullptr);

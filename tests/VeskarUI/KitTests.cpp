@@ -369,6 +369,36 @@ TEST_F(Kit, ADeepPathNeverWidensTheWindow) {
     }
 }
 
+// A status line naming a drive of a long name never widens its window: the
+// line keeps the window's width, centred, ends in "…" and is given whole as its tip.
+TEST_F(Kit, ALongStatusLineNeverWidensTheWindow) {
+    const QString text = QStringLiteral("1,204 items \u00b7 312.4 GB available \u00b7 files open once ") +
+                         QString(20, u'X').replace("X", "Long drive name ") + QStringLiteral("is plugged in");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* bar = new StatusBar(text, &window);
+    column->addWidget(bar);
+    window.resize(600, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 600);
+    EXPECT_EQ(bar->text(), text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->toolTip() == Look::plainTip(text); }, 2000));
+
+    // A short line stands whole in the middle, with no tip.
+    bar->setText(QStringLiteral("12 items"));
+    bar->repaint();
+    EXPECT_EQ(bar->toolTip(), QString());
+    const QImage shot = bar->grab().toImage();
+    const QRgb ground = shot.pixel(0, 0);
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != ground) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 4 * bar->devicePixelRatioF());
+}
+
 // A bar too narrow for every name gives the name of the folder or file it
 // stands at its whole width first; the folders above it are cut.
 TEST_F(Kit, ANarrowBarKeepsTheCurrentNameWhole) {
