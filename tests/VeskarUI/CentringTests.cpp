@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QListView>
 #include <QScreen>
 #include <QTest>
@@ -143,6 +145,33 @@ TEST_F(KitCentring, ARestoreThatKeptTheSizeLeavesTheNextResizeCentred) {
         EXPECT_EQ(window.geometry(), before);
         expectAResizeKeepsItsCentre(window);
     }
+}
+
+// The centre of the area a window is centred in: the visible area of the screen under the pointer.
+QPoint visibleCentre() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen->availableGeometry().center();
+}
+
+// Shown again after it was closed, a window is centred again; asked to open
+// while it is still shown, it stays where the user put it.
+TEST_F(KitCentring, AWindowClosedAndShownAgainIsCentredAgain) {
+    QWidget window;
+    ASSERT_NO_FATAL_FAILURE(showMoved(window));
+    KeepCentred::opening(&window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(40, 50)) << "still shown: not moved";
+
+    window.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+    KeepCentred::opening(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (window.frameGeometry().center() - visibleCentre()).manhattanLength() <= 2;
+    })) << window.frameGeometry().center().x() << "," << window.frameGeometry().center().y();
 }
 
 TEST_F(KitCentring, TableViewsDepthFirst) {
