@@ -174,6 +174,22 @@ TEST_F(KitCentring, AWindowClosedAndShownAgainIsCentredAgain) {
     })) << window.frameGeometry().center().x() << "," << window.frameGeometry().center().y();
 }
 
+// A size the window's content takes after the window was asked to open, as
+// it shows, keeps it centred and inside the screen as it appears, not only once
+// the window system makes it active (a window manager keeping the focus where
+// it was never does).
+TEST_F(KitCentring, ASizeTakenAsTheWindowShowsKeepsItCentred) {
+    QWidget window;
+    window.resize(400, 200);
+    KeepCentred::opening(&window);
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(500, visible.height() - 20);
+    window.show();  // no events yet: as the window appears
+    EXPECT_LE((window.frameGeometry().center() - visibleCentre()).manhattanLength(), 2)
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_TRUE(visible.contains(window.frameGeometry()));
+}
+
 TEST_F(KitCentring, TableViewsDepthFirst) {
     QWidget top;
     auto* outer = new QTreeView(&top);
