@@ -62,7 +62,12 @@ KeepCentred* KeepCentred::opening(QWidget* window) {
     if (!window) return nullptr;
     KeepCentred* keeper = window->findChild<KeepCentred*>(QString(), Qt::FindDirectChildrenOnly);
     if (!keeper) keeper = new KeepCentred(window);
-    if (!window->isVisible()) keeper->centre();
+    if (!window->isVisible()) {
+        keeper->centre();
+        // Its content may still take another size as it shows (a layout of a
+        // fixed size, a page changed meanwhile): it appears centred at that size.
+        keeper->centreOnShow_ = true;
+    }
     return keeper;
 }
 
@@ -156,6 +161,12 @@ bool KeepCentred::eventFilter(QObject* watched, QEvent* event) {
         // The window system tells a window it was maximised or restored either
         // before or after it gives it the frame that goes with it.
         case QEvent::WindowStateChange: stateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState()); break;
+        case QEvent::Show:
+            if (centreOnShow_) {
+                centreOnShow_ = false;
+                centre();
+            }
+            break;
         case QEvent::Close: reopening_ = true; break;
         case QEvent::WindowActivate:
             if (reopening_) {

@@ -59,6 +59,7 @@ private:
 
     QWidget* window_;
     bool reopening_ = true;
+    bool centreOnShow_ = false;  // asked to open while hidden: centred again as it shows, at the size it shows with
     QRect lastFrame_;
     bool systemSizeDue_ = false;  // restored, and the window system's size for it is still to come
     bool restoredEarly_ = false;  // still maximised or full screen, the window system gave back a smaller frame

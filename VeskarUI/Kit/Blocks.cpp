@@ -397,12 +397,9 @@ QStringList components(const QString& path) {
 PathBar::PathBar(const std::optional<QString>& label, const QString& drive, const std::optional<QString>& path,
                  const QString& emptyText, const QString& help, std::function<void(const QString&)> open,
                  QWidget* parent)
-    : QWidget(parent) {
+    : CrumbBar(24, 12, 4, parent) {
     setObjectName(QStringLiteral("pathBar"));
-    setFixedHeight(24);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(4);
+    QHBoxLayout* row = this->row();
     if (label) {
         row->addWidget(plainLabel(*label, Look::font(11), Look::secondary, this));
         row->addSpacing(2);
@@ -415,6 +412,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
         driveCrumb->setToolTip(Look::plainTip(help));
         connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
         row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
+        setCurrent(driveCrumb);
         for (qsizetype i = 0; i < parts.size(); ++i) {
             row->addWidget(chevron(7, this));
             const bool last = i == parts.size() - 1;
@@ -424,6 +422,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
             const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
             connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
             row->addWidget(crumb, last ? 1 : 0);
+            if (last) setCurrent(crumb);
         }
     } else {
         QFont italic = Look::font(11);
@@ -435,13 +434,10 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
 
 FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<void()> up,
                      std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent) {
+    : CrumbBar(32, 10, 6, parent) {
     setObjectName(QStringLiteral("folderBar"));
-    setFixedHeight(32);
     const QStringList parts = components(folder);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, 10, 0);
-    row->setSpacing(6);
+    QHBoxLayout* row = this->row();
 
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("folderBack"));
@@ -456,8 +452,9 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     }
     connect(back, &QToolButton::clicked, this, [up] { up(); });
     row->addWidget(back);
+    // Like the back button it stands for, the key works from anywhere in the window.
     auto* upKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
-    upKey->setContext(Qt::WidgetWithChildrenShortcut);
+    upKey->setContext(Qt::WindowShortcut);
     connect(upKey, &QShortcut::activated, this, [up, root = parts.isEmpty()] {
         if (!root) up();
     });
@@ -471,6 +468,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
         connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
     }
     row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
+    setCurrent(driveCrumb);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         row->addWidget(chevron(9, this));
         const bool last = i == parts.size() - 1;
@@ -482,6 +480,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
             connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
         }
         row->addWidget(crumb, last ? 1 : 0);
+        if (last) setCurrent(crumb);
     }
     row->addStretch(0);
 }
@@ -500,9 +499,8 @@ FileName::FileName(const QString& symbol, const QColor& tint, const QString& nam
     row->addWidget(plainLabel(name, Look::font(12), 1.0, this), 1);
 }
 
-StatusBar::StatusBar(const QString& text, QWidget* parent) : QLabel(parent) {
+StatusBar::StatusBar(const QString& text, QWidget* parent) : LineLimitedLabel(1, parent) {
     setObjectName(QStringLiteral("statusBar"));
-    setTextFormat(Qt::PlainText);
     setText(text);
     setFont(Look::font(11));
     QPalette pal = palette();

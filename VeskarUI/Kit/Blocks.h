@@ -1,5 +1,7 @@
 #pragma once
 #include "VeskarUI/Kit/Banner.h"
+#include "VeskarUI/Kit/CrumbBar.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarCore/Media/Check1Result.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -11,7 +13,6 @@
 #include <optional>
 
 class FlowRow;
-class LineLimitedLabel;
 class QGridLayout;
 class QHBoxLayout;
 class QLayout;
@@ -143,7 +144,7 @@ private:
 QString driveSymbol(const QString& driveName);
 
 // A drive and a path on it; each crumb opens its path.
-class PathBar : public QWidget {
+class PathBar : public CrumbBar {
     Q_OBJECT
 public:
     PathBar(const std::optional<QString>& label, const QString& drive, const std::optional<QString>& path,
@@ -152,7 +153,7 @@ public:
 };
 
 // The folder a browser shows, with a back button; Ctrl+Up goes up.
-class FolderBar : public QWidget {
+class FolderBar : public CrumbBar {
     Q_OBJECT
 public:
     FolderBar(const QString& drive, const QString& folder, std::function<void()> up,
@@ -166,8 +167,9 @@ public:
     FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent = nullptr);
 };
 
-// The grey line at the foot of a page.
-class StatusBar : public QLabel {
+// The grey line at the foot of a page, centred; a line longer than the page
+// ends in "…" (the whole line is its tip) rather than widening the window.
+class StatusBar : public LineLimitedLabel {
     Q_OBJECT
 public:
     explicit StatusBar(const QString& text, QWidget* parent = nullptr);

@@ -85,12 +85,14 @@ void LineLimitedLabel::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
     const int spacing = QFontMetrics(font()).lineSpacing();
-    int y = area.top();
     const QStringList shown = shownLines(area.width());
     followTip(!shown.isEmpty() && shown.last().endsWith(QChar(0x2026)) && !text().endsWith(QChar(0x2026)));
+    // The lines stand where the label's alignment puts them (at the top left unless told otherwise).
+    const int room = area.height() - int(shown.size()) * spacing;
+    int y = area.top() + (alignment() & Qt::AlignVCenter ? room / 2 : alignment() & Qt::AlignBottom ? room : 0);
+    const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask ? alignment() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
     for (const QString& line : shown) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         line);
+        painter.drawText(QRect(area.left(), y, area.width(), spacing), across | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += spacing;
     }
 }

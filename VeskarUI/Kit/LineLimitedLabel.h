@@ -5,6 +5,7 @@
 // loses its end, never its start, and its last line ends in "…". The whole
 // text stays the label's text (and what a screen reader reads), and a cut
 // text is given whole as the label's tip unless the label has a tip of its own.
+// The lines stand at the top left, or where the label's alignment puts them.
 class LineLimitedLabel : public QLabel {
     Q_OBJECT
 public:

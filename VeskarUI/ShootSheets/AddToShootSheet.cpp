@@ -200,6 +200,7 @@ void AddToShootSheet::refresh() {
     refreshRows();
     refreshFolders();
     add_->setText(AddToShootLines::addButtonTitle(current_));
+    add_->setAccessibleName(add_->text());
     add_->updateGeometry();
     add_->setEnabled(!planning() && !mediaUnread_ && current_ && current_->canAdd());
 }

@@ -226,6 +226,8 @@ TEST_F(AddToSheets, AddMakesExactlyThePreviewedFoldersAndTheDriveComingAndGoingR
     ASSERT_TRUE(planned(*sheet)) << "plugging it in plans again";
     EXPECT_EQ(*sheet->currentPlan(), plan);
     EXPECT_EQ(add->text(), AddToShootLines::addButtonTitle(plan));
+    ASSERT_NE(add->text(), "Add to project") << "the plan makes folders";
+    EXPECT_EQ(add->accessibleName(), add->text()) << "a screen reader says what the button does";
 
     QStringList previewedNew;
     for (const QWidget* row : sheet->findChild<FolderTree*>()->findChildren<QWidget*>("treeLine"))

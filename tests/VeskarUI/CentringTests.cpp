@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QListView>
 #include <QScreen>
 #include <QTest>
@@ -143,6 +145,49 @@ TEST_F(KitCentring, ARestoreThatKeptTheSizeLeavesTheNextResizeCentred) {
         EXPECT_EQ(window.geometry(), before);
         expectAResizeKeepsItsCentre(window);
     }
+}
+
+// The centre of the area a window is centred in: the visible area of the screen under the pointer.
+QPoint visibleCentre() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen->availableGeometry().center();
+}
+
+// Shown again after it was closed, a window is centred again; asked to open
+// while it is still shown, it stays where the user put it.
+TEST_F(KitCentring, AWindowClosedAndShownAgainIsCentredAgain) {
+    QWidget window;
+    ASSERT_NO_FATAL_FAILURE(showMoved(window));
+    KeepCentred::opening(&window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(40, 50)) << "still shown: not moved";
+
+    window.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+    KeepCentred::opening(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (window.frameGeometry().center() - visibleCentre()).manhattanLength() <= 2;
+    })) << window.frameGeometry().center().x() << "," << window.frameGeometry().center().y();
+}
+
+// A size the window's content takes after the window was asked to open, as
+// it shows, keeps it centred and inside the screen as it appears, not only once
+// the window system makes it active (a window manager keeping the focus where
+// it was never does).
+TEST_F(KitCentring, ASizeTakenAsTheWindowShowsKeepsItCentred) {
+    QWidget window;
+    window.resize(400, 200);
+    KeepCentred::opening(&window);
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(500, visible.height() - 20);
+    window.show();  // no events yet: as the window appears
+    EXPECT_LE((window.frameGeometry().center() - visibleCentre()).manhattanLength(), 2)
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_TRUE(visible.contains(window.frameGeometry()));
 }
 
 TEST_F(KitCentring, TableViewsDepthFirst) {

@@ -3,6 +3,8 @@
 // when Space on a bar's button replaces the bar.
 #include "DrivePagesTest.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -134,6 +136,43 @@ TEST_F(DrivePagesTest, SpaceOnABarsButtonKeepsTheFocusInTheNewBar) {
     EXPECT_EQ(browser.findChildren<QWidget*>("pathBar").size(), 1);
     EXPECT_EQ(pick->path(), std::nullopt) << "the table took the focus and picked its row";
     ASSERT_TRUE(runUntil([&] { return old.isNull(); }));
+}
+
+// Ctrl+Up goes up from wherever the keyboard is in the window: the sidebar
+// beside the browser, or a crumb of the path bar under the table.
+TEST_F(DrivePagesTest, CtrlUpGoesUpWhereverTheFocusIsInTheWindow) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar = new QPushButton(QStringLiteral("FAKE Work"), &window);  // stands in for the sidebar
+    auto* browser = new DriveBrowser(m, record("W1"), 0, {}, nullptr, &window);
+    row->addWidget(sidebar);
+    row->addWidget(browser, 1);
+    window.resize(1000, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto folder = [&] { return browsedFolder(m, "W1") ? s(*browsedFolder(m, "W1")) : std::string(); };
+    const auto focusOn = [&](const char* where) -> QWidget* {
+        if (std::string(where) == "sidebar") return sidebar;
+        QWidget* bar = browser->findChild<QWidget*>("pathBar");
+        for (auto* crumb : bar ? bar->findChildren<QAbstractButton*>("crumb") : QList<QAbstractButton*>())
+            if (crumb->text() == "FAKE Work") return crumb;
+        return nullptr;
+    };
+    for (const char* where : {"sidebar", "path bar"}) {
+        SCOPED_TRACE(where);
+        m.navigation().openFolder("Clients/Ann & Bo", "W1");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(folder(), "Clients/Ann & Bo");
+        QWidget* focus = focusOn(where);
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(folder(), "Clients");
+    }
 }
 
 // Two crumbs of one name (Clients/Acme/Acme): the focus stays at the place in

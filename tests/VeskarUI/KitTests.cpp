@@ -341,6 +341,87 @@ TEST_F(Kit, ACrumbShowsANameWithALineBreakOnOneLine) {
     EXPECT_EQ(rows, inkRows(*plainCrumbs[1]));
 }
 
+// A folder sixty levels deep never widens the window its bars stand in: each
+// bar keeps the window's width, starts with the drive, and what does not fit
+// is cut off at its end.
+TEST_F(Kit, ADeepPathNeverWidensTheWindow) {
+    QStringList folders;
+    for (int i = 0; i < 60; ++i) folders << QStringLiteral("Folder %1").arg(i);
+    const QString deep = folders.join(u'/');
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* path = new PathBar(QString("On"), "FAKE_DRIVE", deep, "", "", [](const QString&) {}, &window);
+    auto* folder = new FolderBar("FAKE_DRIVE", deep, [] {}, [](const QString&) {}, &window);
+    column->addWidget(path);
+    column->addWidget(folder);
+    window.resize(600, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 600);
+    for (QWidget* bar : {static_cast<QWidget*>(path), static_cast<QWidget*>(folder)}) {
+        EXPECT_LE(bar->geometry().right(), window.width()) << bar->objectName().toStdString();
+        const QList<QAbstractButton*> all = crumbs(*bar);
+        ASSERT_EQ(all.size(), 61);
+        EXPECT_EQ(all[0]->text(), "FAKE_DRIVE");
+        EXPECT_LT(all[0]->geometry().right(), bar->width()) << bar->objectName().toStdString();
+        // Not crushed into a sliver to make room for the rest.
+        EXPECT_GE(all[0]->width(), all[0]->minimumSizeHint().width()) << bar->objectName().toStdString();
+    }
+}
+
+// A status line naming a drive of a long name never widens its window: the
+// line keeps the window's width, centred, ends in "…" and is given whole as its tip.
+TEST_F(Kit, ALongStatusLineNeverWidensTheWindow) {
+    const QString text = QStringLiteral("1,204 items \u00b7 312.4 GB available \u00b7 files open once ") +
+                         QString(20, u'X').replace("X", "Long drive name ") + QStringLiteral("is plugged in");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* bar = new StatusBar(text, &window);
+    column->addWidget(bar);
+    window.resize(600, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 600);
+    EXPECT_EQ(bar->text(), text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->toolTip() == Look::plainTip(text); }, 2000));
+
+    // A short line stands whole in the middle, with no tip.
+    bar->setText(QStringLiteral("12 items"));
+    bar->repaint();
+    EXPECT_EQ(bar->toolTip(), QString());
+    const QImage shot = bar->grab().toImage();
+    const QRgb ground = shot.pixel(0, 0);
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != ground) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, shot.width() / 2.0, 4 * bar->devicePixelRatioF());
+}
+
+// A bar too narrow for every name gives the name of the folder or file it
+// stands at its whole width first; the folders above it are cut.
+TEST_F(Kit, ANarrowBarKeepsTheCurrentNameWhole) {
+    const QString path = QStringLiteral("Clients of the studio/Acme Corporation/2026-03-14 Launch film, day two");
+    PathBar pathBar(std::nullopt, "FAKE_DRIVE", path, "", "", [](const QString&) {});
+    FolderBar folderBar("FAKE_DRIVE", path, [] {}, [](const QString&) {});
+    for (QWidget* bar : {static_cast<QWidget*>(&pathBar), static_cast<QWidget*>(&folderBar)}) {
+        bar->resize(500, bar->height());
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        const QList<QAbstractButton*> all = crumbs(*bar);
+        ASSERT_EQ(all.size(), 4);
+        // The bar is narrower than its names.
+        int wanted = 0;
+        for (QAbstractButton* c : all) wanted += c->sizeHint().width();
+        ASSERT_GT(wanted, bar->width());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return all[3]->width() >= all[3]->sizeHint().width(); }))
+            << bar->objectName().toStdString() << ": " << all[3]->width() << " of " << all[3]->sizeHint().width();
+        EXPECT_LE(all[3]->geometry().right(), bar->width()) << bar->objectName().toStdString();
+        EXPECT_LT(all[1]->width(), all[1]->sizeHint().width()) << bar->objectName().toStdString();
+    }
+}
+
 TEST_F(Kit, FolderBarBackAndCrumbs) {
     QStringList opened;
     int ups = 0;
