@@ -52,6 +52,11 @@ void PopTile::setOpen(bool open) {
     follow();
 }
 
+void PopTile::hideEvent(QHideEvent* event) {
+    if (popup_) popup_->close();
+    QWidget::hideEvent(event);
+}
+
 void PopTile::setLit(bool lit) {
     lit_ = lit;
     follow();

@@ -20,9 +20,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -288,6 +290,28 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
     EXPECT_FALSE(tile->isOpen());
     EXPECT_FALSE(tile->tile()->isChecked());
     EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
+}
+
+// A pop tile's popup goes with its strip: when the picked notes go from
+// under it (deleted elsewhere, say), no swatch is left up to colour the notes
+// picked next.
+TEST_F(FormatStripTest, APopupGoesWhenItsStripGoes) {
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "highlights" : "colours");
+        pick({id(10), id(11)});
+        PopTile* tile = marks ? strip().highlightTile() : strip().coloursTile();
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseClick(tile->tile(), Qt::LeftButton);
+        ASSERT_TRUE(tile->isOpen());
+        QPointer<QFrame> popup = tile->popup();
+        model->picking().deletePicked(id(1));
+        settle();
+        ASSERT_FALSE(stripShown());
+        EXPECT_TRUE(!popup || !popup->isVisible()) << "no popup is left up";
+        EXPECT_FALSE(tile->tile()->isChecked());
+        model->undo();
+        settle();
+    }
 }
 
 // The strip from the keyboard: Space presses the tool Tab reached (the
