@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -312,6 +313,27 @@ TEST_F(FormatStripTest, APopupGoesWhenItsStripGoes) {
         model->undo();
         settle();
     }
+}
+
+// A tile at the foot of the screen (a tall window, the strip scrolled down)
+// opens its popup whole on the screen, every swatch within reach.
+TEST_F(FormatStripTest, APopupStaysWholeOnTheScreen) {
+    pick({id(10), id(11)});
+    PopTile* tile = strip().highlightTile();
+    ASSERT_NE(tile, nullptr);
+    const QRect room = tile->screen()->availableGeometry();
+    QWidget* window = view->window();
+    const int tileBottom = tile->tile()->mapToGlobal(QPoint(0, tile->tile()->height() - 1)).y();
+    // A few points above the foot: a window's frame may shift it a little.
+    window->move(window->x(), window->y() + room.bottom() - 4 - tileBottom);
+    settle();
+    ASSERT_TRUE(room.contains(QRect(tile->tile()->mapToGlobal(QPoint(0, 0)), tile->tile()->size())));
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    ASSERT_TRUE(tile->isOpen());
+    EXPECT_TRUE(room.contains(tile->popup()->frameGeometry()))
+        << tile->popup()->frameGeometry().bottom() << " below " << room.bottom();
+    EXPECT_GT(tile->popup()->frameGeometry().left(), tile->tile()->mapToGlobal(QPoint(0, 0)).x()) << "beside the tile";
+    tile->setOpen(false);
 }
 
 // The strip from the keyboard: Space presses the tool Tab reached (the
