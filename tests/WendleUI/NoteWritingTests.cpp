@@ -207,12 +207,7 @@ TEST_F(NoteWritingTest, ADoubleClickOnAnotherCardLeavesNoClickForTheNextNote) {
         key(Qt::Key_Escape);
         model->update(id(1), [kind](Board& b) { b.free.push_back(FreeCard(id(11), kind, 420, 100, 160)); });
         settle();
-        // Level with the note's words, to their right.
-        const QPoint other = canvas->mapFromScene(QPointF(440, 112));
-        mouse(QEvent::MouseButtonPress, other, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, other, Qt::LeftButton);
-        mouse(QEvent::MouseButtonDblClick, other, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, other, Qt::LeftButton);
+        doubleClick(canvas->mapFromScene(QPointF(440, 112)));  // level with the note's words, to their right
         settle();
         ASSERT_EQ(editorNow(), nullptr);
 
