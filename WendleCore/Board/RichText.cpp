@@ -5,6 +5,7 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Numerals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -19,6 +20,34 @@ bool richOn(const std::optional<bool>& flag) { return flag.value_or(false); }
 // count as a space).
 bool beginsWith(const QString& text, const QString& prefix) {
     return Text::same(Text::firstCharacters(text, Text::characterCount(prefix)), prefix);
+}
+
+// The user-perceived characters at the start of a line, at least `count` of
+// them when it has that many, split from no more of the line than that takes:
+// a list marker sits at the start of a line, which may run for megabytes.
+struct Leading {
+    QStringList characters;
+    bool whole = false;  // every character of the line
+};
+
+Leading leading(const QString& line, qsizetype count) {
+    for (qsizetype window = std::max<qsizetype>(32, 4 * count);; window *= 2) {
+        if (window >= line.size()) return {Text::characters(line), true};
+        QStringList characters = Text::characters(line.left(window));
+        characters.removeLast();  // it may go on past the window (a letter and its marks)
+        if (characters.size() >= count) return {std::move(characters), false};
+    }
+}
+
+// The start of a line that decides its number marker: its run of numerals,
+// the two characters after it and one more, when the line has them.
+Leading numberLead(const QString& line, qsizetype& run) {
+    for (qsizetype count = 8;; count *= 2) {
+        Leading lead = leading(line, count);
+        run = 0;
+        while (run < lead.characters.size() && isNumeric(lead.characters[run])) ++run;
+        if (lead.whole || run + 3 <= lead.characters.size()) return lead;
+    }
 }
 
 const QString kBullet = QStringLiteral("\u2022 ");
@@ -169,16 +198,16 @@ std::optional<std::pair<QString, std::optional<RichText::Para::Size>>> RichText:
 }
 
 std::optional<QString> RichText::continuation(const QString& line) {
-    const qsizetype length = Text::characterCount(line);
+    const Leading start = leading(line, 3);
     for (const QString& marker : {kBullet, kBox, kChecked}) {
-        if (!beginsWith(line, marker)) continue;
-        if (length > Text::characterCount(marker)) return marker == kChecked ? kBox : marker;
+        if (!beginsWith(start.characters.mid(0, 2).join(QString()), marker)) continue;
+        if (start.characters.size() > Text::characterCount(marker)) return marker == kChecked ? kBox : marker;
         return std::nullopt;
     }
 
-    const QStringList characters = Text::characters(line);
     qsizetype run = 0;
-    while (run < characters.size() && isNumeric(characters[run])) ++run;
+    const QStringList characters = numberLead(line, run).characters;
+    const qsizetype length = characters.size();
     if (run == 0) return std::nullopt;
     if (run + 2 > characters.size() || characters[run] != u"." || characters[run + 1] != u" ") return std::nullopt;
 
@@ -196,9 +225,8 @@ std::optional<QString> RichText::continuation(const QString& line) {
 std::optional<QString> RichText::listMarker(const QString& line) {
     for (const QString& marker : {kBullet, kBox, kChecked})
         if (line.startsWith(marker)) return marker;
-    const QStringList characters = Text::characters(line);
     qsizetype run = 0;
-    while (run < characters.size() && isNumeric(characters[run])) ++run;
+    const QStringList characters = numberLead(line, run).characters;
     if (run == 0 || run + 2 > characters.size() || characters[run] != u"." || characters[run + 1] != u" ")
         return std::nullopt;
     return characters.mid(0, run + 2).join(QString());

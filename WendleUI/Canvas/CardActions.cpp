@@ -47,7 +47,9 @@ void CardActions::doubleClick(const FreeCard& card, QPointF windowPoint) {
         if (open) open(card.id, board_);
         return;
     }
-    RichEditor::pendingClick = RichEditor::PendingClick{windowPoint, true};
+    // The click's point is for the words it opens, as a second click's is: a
+    // card without words to write (a video) leaves none for the note written next.
+    if (opensForEditing(card.kind)) RichEditor::pendingClick = RichEditor::PendingClick{windowPoint, true};
     model_.setMarked({});
     model_.setSelection(card.id);
     model_.setEditing(card.id);

@@ -4,9 +4,22 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QFrame>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace wendle {
+
+namespace {
+
+// How far a window's frame moves to lie whole inside `room` (none when there is no room).
+QPoint shiftOnto(const QRect& frame, const QRect& room) {
+    if (room.isEmpty()) return {};
+    const auto along = [](int low, int high, int from, int to) { return low < from ? from - low : high > to ? to - high : 0; };
+    return {along(frame.left(), frame.right(), room.left(), room.right()),
+            along(frame.top(), frame.bottom(), room.top(), room.bottom())};
+}
+
+}  // namespace
 
 PopTile::PopTile(const QString& symbol, const QString& name, Content content, QWidget* parent)
     : QWidget(parent), content_(std::move(content)) {
@@ -45,11 +58,20 @@ void PopTile::setOpen(bool open) {
     connect(popup, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection); });
     popup_ = popup;
     popup->adjustSize();
-    // Beside the tile's trailing edge, its middle level with the tile's.
+    // Beside the tile's trailing edge, its middle level with the tile's, moved
+    // up, down or aside as far as it takes to be whole on the tile's screen.
+    // Once before it shows, and again with its frame once shown.
+    const QRect room = tile_->screen() ? tile_->screen()->availableGeometry() : QRect();
     const QPoint at = tile_->mapToGlobal(QPoint(tile_->width() + 6, tile_->height() / 2 - popup->height() / 2));
-    popup->move(at);
+    popup->move(at + shiftOnto(QRect(at, popup->size()), room));
     popup->show();
+    popup->move(popup->pos() + shiftOnto(popup->frameGeometry(), room));
     follow();
+}
+
+void PopTile::hideEvent(QHideEvent* event) {
+    if (popup_) popup_->close();
+    QWidget::hideEvent(event);
 }
 
 void PopTile::setLit(bool lit) {

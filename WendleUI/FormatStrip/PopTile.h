@@ -25,6 +25,11 @@ public:
     ToolButton* tile() const { return tile_; }
     QFrame* popup() const { return popup_; }
 
+protected:
+    // A tile going from the screen (its strip let go of what it worked on)
+    // takes its popup with it: no swatch is left up for what is picked next.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void follow();
 

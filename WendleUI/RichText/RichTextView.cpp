@@ -250,7 +250,12 @@ void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
         // Its Copy and Cut put the words on the clipboard as the keys do.
         if (action->objectName() == QLatin1String("edit-copy") || action->objectName() == QLatin1String("edit-cut"))
             QObject::connect(action, &QAction::triggered, this, [this, words] { keepCopiedWords(words); });
-        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        // Its Select All, Undo, Cut... move the selection as their keys do:
+        // after the text control's own work, the looks follow.
+        if (action->objectName() != QLatin1String("edit-paste")) {
+            QObject::connect(action, &QAction::triggered, this, [this] { selectionMoved(); });
+            continue;
+        }
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         QObject::connect(action, &QAction::triggered, this, [this] {
             pastePlain(QClipboard::Clipboard);

@@ -47,7 +47,7 @@ std::optional<SpellingText::Span> SpellingText::wordAt(QStringView text, int off
 }
 
 QString SpellingText::checkable(QStringView word) {
-    QString out = word.toString();
+    QString out = word.toString().normalized(QString::NormalizationForm_C);
     out.replace(QChar(0x2019), QLatin1Char('\''));
     return out;
 }

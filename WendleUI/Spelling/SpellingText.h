@@ -22,7 +22,9 @@ public:
     // The word that holds `offset` or ends right at it (the caret after its
     // last letter), if any.
     static std::optional<Span> wordAt(QStringView text, int offset);
-    // The word as the dictionaries read it: typographic apostrophes made plain.
+    // The word as the dictionaries read it: typographic apostrophes made plain,
+    // and accents written as combining marks joined to their letters (the
+    // dictionaries spell "café" with its "é" as one character).
     static QString checkable(QStringView word);
 };
 

@@ -20,9 +20,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -288,6 +291,49 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
     EXPECT_FALSE(tile->isOpen());
     EXPECT_FALSE(tile->tile()->isChecked());
     EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
+}
+
+// A pop tile's popup goes with its strip: when the picked notes go from
+// under it (deleted elsewhere, say), no swatch is left up to colour the notes
+// picked next.
+TEST_F(FormatStripTest, APopupGoesWhenItsStripGoes) {
+    for (const bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "highlights" : "colours");
+        pick({id(10), id(11)});
+        PopTile* tile = marks ? strip().highlightTile() : strip().coloursTile();
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseClick(tile->tile(), Qt::LeftButton);
+        ASSERT_TRUE(tile->isOpen());
+        QPointer<QFrame> popup = tile->popup();
+        model->picking().deletePicked(id(1));
+        settle();
+        ASSERT_FALSE(stripShown());
+        EXPECT_TRUE(!popup || !popup->isVisible()) << "no popup is left up";
+        EXPECT_FALSE(tile->tile()->isChecked());
+        model->undo();
+        settle();
+    }
+}
+
+// A tile at the foot of the screen (a tall window, the strip scrolled down)
+// opens its popup whole on the screen, every swatch within reach.
+TEST_F(FormatStripTest, APopupStaysWholeOnTheScreen) {
+    pick({id(10), id(11)});
+    PopTile* tile = strip().highlightTile();
+    ASSERT_NE(tile, nullptr);
+    const QRect room = tile->screen()->availableGeometry();
+    QWidget* window = view->window();
+    const int tileBottom = tile->tile()->mapToGlobal(QPoint(0, tile->tile()->height() - 1)).y();
+    // A few points above the foot: a window's frame may shift it a little.
+    window->move(window->x(), window->y() + room.bottom() - 4 - tileBottom);
+    settle();
+    ASSERT_TRUE(room.contains(QRect(tile->tile()->mapToGlobal(QPoint(0, 0)), tile->tile()->size())));
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    ASSERT_TRUE(tile->isOpen());
+    EXPECT_TRUE(room.contains(tile->popup()->frameGeometry()))
+        << tile->popup()->frameGeometry().bottom() << " below " << room.bottom();
+    EXPECT_GT(tile->popup()->frameGeometry().left(), tile->tile()->mapToGlobal(QPoint(0, 0)).x()) << "beside the tile";
+    tile->setOpen(false);
 }
 
 // The strip from the keyboard: Space presses the tool Tab reached (the

@@ -89,6 +89,25 @@ TEST_F(NoteWritingTest, ASelectionShowsTheLooksOfItsStart) {
     }
 }
 
+// A selection made from the words' own menu shows its looks as one made by
+// keys does: the format strip's tools follow Select All.
+TEST_F(NoteWritingTest, TheWordsMenuMovesTheLooksWithTheSelection) {
+    RichEditor& editor = write("call time", RichText({Para({}, {}, {TextRun("call", true, true, {}, {}, {}, {}), plain(" time")})}));
+    ASSERT_FALSE(TextLooks::shared().bold) << "the caret after the plain words";
+    QPointer<QMenu> menu = rightClick(editor.mapToScene(QPointF(60, editor.boundingRect().height() / 2)));
+    ASSERT_TRUE(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto all = std::find_if(actions.begin(), actions.end(),
+                                  [](const QAction* a) { return a->objectName() == QLatin1String("select-all"); });
+    ASSERT_NE(all, actions.end());
+    (*all)->trigger();
+    if (menu) menu->close();
+    settle();
+    ASSERT_EQ(editor.textCursor().selectedText(), QStringLiteral("call time"));
+    EXPECT_TRUE(TextLooks::shared().bold) << "the looks of the selection's start";
+    EXPECT_TRUE(TextLooks::shared().italic);
+}
+
 // A selection that ends where a paragraph begins (Shift+Down from a line's
 // start, say) holds none of that paragraph: sizes, centring and lists leave it
 // as it is.

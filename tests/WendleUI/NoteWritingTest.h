@@ -64,14 +64,7 @@ protected:
         model->setZoom(1);
         model->setCamera({300, 250});
         settle();
-        const QPoint at = canvas->mapFromScene(QPointF(110, 120));
-        // Each release names its button, as the window system's do (one
-        // without it leaves the canvas holding the press, dragging the card
-        // at the pointer's next move).
-        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        doubleClick(canvas->mapFromScene(QPointF(110, 120)));
         EXPECT_EQ(model->editing(), id(10));
         RichEditor* editor = editorNow();
         EXPECT_NE(editor, nullptr);
@@ -84,6 +77,15 @@ protected:
         QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
         QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    // A double-click as the window system gives it. Each release names its
+    // button, as the window system's do (one without it leaves the canvas
+    // holding the press, dragging the card at the pointer's next move).
+    void doubleClick(QPoint at) {
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
     }
     void type(const QString& text) { QTest::keyClicks(canvas.get(), text); }
     // What an input method sends for a word: the word as it is being composed, then committed.

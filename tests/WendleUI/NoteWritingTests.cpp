@@ -196,6 +196,33 @@ TEST_F(NoteWritingTest, TickBoxesAndEscape) {
 // paragraph size and at any zoom; started by a double-click, it selects the
 // word there. The points come from the editor's own layout, so the shown note
 // must lie where the editor then lies.
+// A double-click on another card (a picture, a video, a heading's fields)
+// leaves no click behind for the note written next: Return on a picked note
+// puts the caret at its end, and the words typed go after the note's own
+// rather than over a word the old click would pick.
+TEST_F(NoteWritingTest, ADoubleClickOnAnotherCardLeavesNoClickForTheNextNote) {
+    for (const FreeKind kind : {FreeKind::image, FreeKind::video, FreeKind::heading}) {
+        SCOPED_TRACE(int(kind));
+        write("Fog at dawn");
+        key(Qt::Key_Escape);
+        model->update(id(1), [kind](Board& b) { b.free.push_back(FreeCard(id(11), kind, 420, 100, 160)); });
+        settle();
+        doubleClick(canvas->mapFromScene(QPointF(440, 112)));  // level with the note's words, to their right
+        settle();
+        ASSERT_EQ(editorNow(), nullptr);
+
+        model->setEditing(std::nullopt);
+        model->setSelection(id(10));
+        settle();
+        key(Qt::Key_Return);
+        ASSERT_NE(editorNow(), nullptr);
+        EXPECT_FALSE(editorNow()->textCursor().hasSelection()) << editorNow()->textCursor().selectedText().toStdString();
+        EXPECT_EQ(editorNow()->textCursor().position(), 11);
+        type(" fog");
+        EXPECT_EQ(note().text, "Fog at dawn fog");
+    }
+}
+
 TEST_F(NoteWritingTest, AClickPlacesTheCaretAndADoubleClickPicksTheWord) {
     const RichText text({Para(Size::title, {}, {plain("Brief")}), Para({}, {}, {plain("Fog at dawn, call time")})});
     // A point a third of the way into the character at `position`, mid-line.

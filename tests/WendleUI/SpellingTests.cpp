@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
@@ -347,6 +349,33 @@ TEST_F(SpellingTest, WordsOfAScriptNoDictionarySpellsWithAreLeftUnmarked) {
     commit("撮影");
     settle();
     EXPECT_EQ(marked(*rich->document()), (QStringList{"teh", "recieve"}));
+}
+
+// An accent written as a combining mark (as text copied from another
+// computer's file names often is) makes the word the dictionary knows with
+// the accent built in; a word added in one form is known in the other.
+TEST_F(SpellingTest, AccentsWrittenAsCombiningMarksMakeTheWordsTheDictionaryKnows) {
+    const QString folder = dir.path() + QStringLiteral("/own-dictionary");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto put = [&](const char* name, const char* text) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    put("fr_XX.aff", "SET UTF-8\nTRY esaitnrulodcpmvqfbghj\xc3\xa8\xc3\xa9\xc3\xab\n");
+    put("fr_XX.dic", "2\ncaf\xc3\xa9\ncr\xc3\xa8me\n");
+    SpellChecker french({folder, {QStringLiteral("fr_XX")}, folder + QStringLiteral("/words.txt")});
+    ASSERT_TRUE(waitFor([&french] { return french.ready(); }));
+    ASSERT_EQ(french.dictionaries(), QStringList{QStringLiteral("fr_XX")});
+
+    QTextDocument document;
+    document.documentLayout();
+    document.setPlainText(QString::fromUtf8("caf\u00e9 cafe\u0301 cre\u0300me Noe\u0308l"));
+    SpellingHighlighter highlighter(&document, french, Qt::red);
+    EXPECT_EQ(marked(document), QStringList{QString::fromUtf8("Noe\u0308l")});
+    french.addWord(QString::fromUtf8("No\u00ebl"));
+    EXPECT_EQ(marked(document), QStringList());
+    french.waitForWrites();
 }
 
 TEST_F(SpellingTest, TheMenuOfAMarkedWordOffersSuggestionsThatReplaceItAsOneStep) {

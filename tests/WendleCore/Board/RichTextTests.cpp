@@ -3,6 +3,7 @@
 
 #include "Support/HostileJson.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -184,6 +185,38 @@ TEST(RichText, ContinuationCarriesListsOn) {
         {"1\u0301. accented", std::nullopt},
     };
     for (const Row& row : rows) EXPECT_EQ(RichText::continuation(QString::fromUtf8(row.line)), row.next) << row.line;
+}
+
+// A list marker sits at the start of its line: Return at the end of a
+// paragraph of megabytes (a long paste) reads no more of it than the marker
+// takes, and numerals longer than a glance still make one.
+TEST(RichText, ListMarkersAreReadFromTheStartOfLongLines) {
+    const QString tail(2'000'000, u'w');
+    const QString digits(300, u'7');
+    const QString accented = QString(40, u'1') + QString::fromUtf8("\u0301");
+    struct Row {
+        QString line;
+        std::optional<QString> marker;
+        std::optional<QString> next;
+    };
+    const std::vector<Row> rows{
+        {QString::fromUtf8("\u2022 ") + tail, QString::fromUtf8("\u2022 "), QString::fromUtf8("\u2022 ")},
+        {QString::fromUtf8("\u2611 ") + tail, QString::fromUtf8("\u2611 "), QString::fromUtf8("\u2610 ")},
+        {QStringLiteral("12. ") + tail, QStringLiteral("12. "), QStringLiteral("13. ")},
+        {digits + QStringLiteral(". ") + tail, digits + QStringLiteral(". "), std::nullopt},  // too big to read
+        {digits + QStringLiteral(". "), digits + QStringLiteral(". "), std::nullopt},
+        {digits + QStringLiteral("x. ") + tail, std::nullopt, std::nullopt},
+        {accented + QStringLiteral(". x"), accented + QStringLiteral(". "), std::nullopt},
+        {tail, std::nullopt, std::nullopt},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.left(8).toStdString());
+        EXPECT_EQ(RichText::listMarker(row.line), row.marker);
+        EXPECT_EQ(RichText::continuation(row.line), row.next);
+    }
+    EXPECT_LT(clock.elapsed(), 1000) << "the lines' starts only, not the megabytes after them";
 }
 
 TEST(RichText, NumericCharactersFollowUnicode) {
