@@ -35,15 +35,18 @@ std::optional<QString> SharePageWriter::picture(const MediaItem& item) {
         qCWarning(lcSharePage) << "left out of the page: a picture whose aspect or crop is not finite";
         return std::nullopt;
     }
+    auto [key, entry] = pictureEntry(item);
+    if (!media_.count(key)) media_.emplace(key, std::move(entry));
+    return key;
+}
+
+std::pair<QString, ShareMedia> SharePageWriter::pictureEntry(const MediaItem& item) {
     const bool edited = item.edits && !item.edits->isNone();
     const QString key = QStringLiteral("m:") + item.file + (edited ? QStringLiteral("|") + item.edits->key() : QString());
-    if (!media_.count(key)) {
-        ShareMedia entry(item.isLoop ? ShareMedia::Kind::loop : ShareMedia::Kind::picture, item.file, item.aspect,
-                         std::nullopt, std::nullopt);
-        if (edited) entry.edits = item.edits;
-        media_.emplace(key, std::move(entry));
-    }
-    return key;
+    ShareMedia entry(item.isLoop ? ShareMedia::Kind::loop : ShareMedia::Kind::picture, item.file, item.aspect,
+                     std::nullopt, std::nullopt);
+    if (edited) entry.edits = item.edits;
+    return {key, std::move(entry)};
 }
 
 std::optional<QString> SharePageWriter::video(const HeroVideo& video) {
