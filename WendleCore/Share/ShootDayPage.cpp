@@ -17,14 +17,14 @@ namespace {
 
 // A frame cropped or turned in the shot list goes as the client page's
 // pictures do: under its own key, with its edits, so the web copy the phones
-// get is framed as here.
+// get is framed as here; one whose shape cannot be written is left out.
 ShootDaySnapshot::Shot dayShotOf(const Shot& shot, ShareMediaTable& media) {
     std::optional<QString> frame;
-    if (shot.frame) {
-        auto [key, entry] = SharePageWriter::pictureEntry(*shot.frame);
-        frame = key;
-        media.insert_or_assign(std::move(key), std::move(entry));
-    }
+    if (shot.frame)
+        if (auto made = SharePageWriter::pictureEntry(*shot.frame)) {
+            frame = made->first;
+            media.insert_or_assign(std::move(made->first), std::move(made->second));
+        }
     return ShootDaySnapshot::Shot(shot.id, shot.number, shot.summary, name(shot.framing), name(shot.movement),
                                   shot.lens, shot.talent, shot.mustHave, shot.done, std::move(frame));
 }

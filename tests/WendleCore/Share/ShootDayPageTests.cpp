@@ -180,6 +180,12 @@ TEST(ShootDayPage, TheVersionIgnoresTicksAndFollowsEverythingElse) {
     ShootDaySnapshot broken = full;
     broken.logo->aspect = std::numeric_limits<double>::infinity();
     EXPECT_EQ(ShootDayPage::version(broken), std::nullopt);
+    // A frame whose crop is not a number is left out; the page is still written.
+    framed.scenes[0].shots[0].frame->edits->crop->at(0) = std::numeric_limits<double>::quiet_NaN();
+    const ShootDaySnapshot unframed = ShootDayPage::base(framed, QStringLiteral("Nord"));
+    EXPECT_EQ(unframed.scenes[0].shots[0].frame, std::nullopt);
+    EXPECT_TRUE(unframed.media.empty());
+    EXPECT_TRUE(ShootDayPage::version(unframed).has_value());
 }
 
 }  // namespace
