@@ -30,6 +30,13 @@ void SharePageWriter::add(ShareElement element) {
 }
 
 std::optional<QString> SharePageWriter::picture(const MediaItem& item) {
+    auto made = pictureEntry(item);
+    if (!made) return std::nullopt;
+    if (!media_.count(made->first)) media_.emplace(made->first, std::move(made->second));
+    return made->first;
+}
+
+std::optional<std::pair<QString, ShareMedia>> SharePageWriter::pictureEntry(const MediaItem& item) {
     if (item.file.isEmpty()) return std::nullopt;
     if (!std::isfinite(item.aspect) || (item.edits && !finiteEdits(*item.edits))) {
         qCWarning(lcSharePage) << "left out of the page: a picture whose aspect or crop is not finite";
@@ -37,13 +44,10 @@ std::optional<QString> SharePageWriter::picture(const MediaItem& item) {
     }
     const bool edited = item.edits && !item.edits->isNone();
     const QString key = QStringLiteral("m:") + item.file + (edited ? QStringLiteral("|") + item.edits->key() : QString());
-    if (!media_.count(key)) {
-        ShareMedia entry(item.isLoop ? ShareMedia::Kind::loop : ShareMedia::Kind::picture, item.file, item.aspect,
-                         std::nullopt, std::nullopt);
-        if (edited) entry.edits = item.edits;
-        media_.emplace(key, std::move(entry));
-    }
-    return key;
+    ShareMedia entry(item.isLoop ? ShareMedia::Kind::loop : ShareMedia::Kind::picture, item.file, item.aspect,
+                     std::nullopt, std::nullopt);
+    if (edited) entry.edits = item.edits;
+    return std::pair{key, std::move(entry)};
 }
 
 std::optional<QString> SharePageWriter::video(const HeroVideo& video) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wendle {
@@ -24,6 +25,9 @@ public:
     // The media key of a picture or loop: "m:" + file, and "|" + the edits' key
     // when they change it; none for an item without a file or a finite aspect.
     std::optional<QString> picture(const MediaItem& item);
+    // That key of a picture or loop and its media entry (without
+    // fingerprints; the edits carried when they change it); none as above.
+    static std::optional<std::pair<QString, ShareMedia>> pictureEntry(const MediaItem& item);
     // The media key of a video: ShareMedia::videoName of the user's path; none
     // for a video without a path.
     std::optional<QString> video(const HeroVideo& video);

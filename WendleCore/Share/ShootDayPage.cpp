@@ -4,6 +4,7 @@
 #include "Common/Text.h"
 #include "WendleCore/Production/ShotList.h"
 #include "WendleCore/Share/SharePageWords.h"
+#include "WendleCore/Share/SharePageWriter.h"
 #include "WendleCore/Share/WebFingerprint.h"
 
 #include <QByteArray>
@@ -14,15 +15,16 @@ namespace wendle::ShootDayPage {
 
 namespace {
 
-QString frameKeyOf(const MediaItem& frame) { return QStringLiteral("m:") + frame.file; }
-
+// A frame cropped or turned in the shot list goes as the client page's
+// pictures do: under its own key, with its edits, so the web copy the phones
+// get is framed as here; one whose shape cannot be written is left out.
 ShootDaySnapshot::Shot dayShotOf(const Shot& shot, ShareMediaTable& media) {
     std::optional<QString> frame;
-    if (shot.frame) {
-        frame = frameKeyOf(*shot.frame);
-        media[*frame] = ShareMedia(shot.frame->isLoop ? ShareMedia::Kind::loop : ShareMedia::Kind::picture,
-                                   shot.frame->file, shot.frame->aspect, std::nullopt, std::nullopt);
-    }
+    if (shot.frame)
+        if (auto made = SharePageWriter::pictureEntry(*shot.frame)) {
+            frame = made->first;
+            media.insert_or_assign(std::move(made->first), std::move(made->second));
+        }
     return ShootDaySnapshot::Shot(shot.id, shot.number, shot.summary, name(shot.framing), name(shot.movement),
                                   shot.lens, shot.talent, shot.mustHave, shot.done, std::move(frame));
 }

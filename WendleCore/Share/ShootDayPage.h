@@ -18,7 +18,7 @@ namespace ShootDayPage {
 // the title ("Untitled board" when it has no characters at all), the studio
 // name, the trimmed distinct days, every scene with its day trimmed, every
 // shot with its display names and talent as typed, and one media entry per
-// frame file (kind loop or picture, no fingerprints, no edits).
+// frame file and its edits (kind loop or picture, no fingerprints).
 ShootDaySnapshot base(const Board& board, const QString& studio);
 
 // The page with the board's client page beside it, and that page's logo and

@@ -120,8 +120,15 @@ void putPhonePage(const PhoneSendRef& send, ShootDaySnapshot page, std::function
     const std::optional<PhoneLink> link = send->link();
     if (!link) return endPhoneSend(send, nullptr);
     notePhoneServer(send, *link);
+    // The page says the phones' ticks it holds: those taken when it was built.
+    // Ticks fetched since (the board on screen follows them) are in the shot
+    // list here but not on this page; the service shows them over it.
+    PhoneLink putWith = *link;
+    putWith.applied = send->pageOf->phone ? send->pageOf->phone->applied : std::nullopt;
     const Tasks::Task put = QtConcurrent::run(&ShareWork::servicePool(), [server = send->server, page = std::move(page),
-                                                                         link = *link] { server.putShootDay(page, link); });
+                                                                         link = std::move(putWith)] {
+        server.putShootDay(page, link);
+    });
     phoneThenOrEnd(send, put, [send, next = std::move(next)] {
         const std::optional<PhoneLink> still = send->link();
         if (still) return next(*still);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <future>
+#include <map>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -240,6 +241,58 @@ TEST_F(PhoneTickTest, ThePhonesTicksMergeWithoutUndoingNewerOnesMadeHere) {
     EXPECT_EQ(take(), 0);
     EXPECT_EQ(phone()->applied, gone);
     standIn->release();
+}
+
+// A page put says up to which tick its shot list holds the phones' ticks; the
+// service shows the newer ones over it. The board on screen fetches ticks
+// while a send uploads pictures: those are in the shot list here, not in the
+// page already built, so the phones must still get them.
+TEST_F(PhoneTickTest, TicksFetchedWhileAPageGoesStillShowOnThePhones) {
+    online1();
+    const std::string b = board1();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string holdMethod, holdPath;
+    };
+    const Case cases[] = {
+        // After the ticks the send pulled first, while the page's pictures go.
+        {"a later send", [&] { standIn->addPhoneTick(b, shotText(103), true, nowMs()); },
+         "POST", "/api/media/missing"},
+        // After the shot list's quick put, while the board's own pictures go.
+        {"a first send", [&] {
+             const QString photo = storedPicture(800, 600, qRgb(200, 60, 20));
+             model->update(id(1), [&](Board& x) {
+                 FreeCard picture(id(11), FreeKind::image, 100, 100, 200);
+                 picture.media = MediaItem(id(21), photo, 4.0 / 3, std::nullopt, false);
+                 x.free = {picture};
+             });
+             phones().newPhoneLink(id(1));
+         }, "PUT", "/api/media/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        standIn->forget();
+        standIn->hold(c.holdMethod, c.holdPath);
+        const Tasks::Task send = phones().sendToPhone(id(1), {});
+        ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+        ASSERT_TRUE(phone()->sent.has_value());
+        standIn->addPhoneTick(b, shotText(102), !done(102), nowMs() + 10);
+        ASSERT_EQ(take(), 1);
+        standIn->release();
+        ASSERT_EQ(finish(send), std::nullopt);
+
+        const nlohmann::json put = nlohmann::json::parse(dayPuts().back().body);
+        ASSERT_TRUE(put["snapshot"].contains("board"));
+        std::map<std::string, bool> phonesShow;
+        for (const nlohmann::json& scene : put["snapshot"]["scenes"])
+            for (const nlohmann::json& shot : scene["shots"]) phonesShow[shot["id"]] = shot["done"];
+        const std::int64_t taken = put.value("applied", std::int64_t{-1});
+        for (const nlohmann::json& t : standIn->phoneTicks(b))
+            if (t["at"].get<std::int64_t>() > taken) phonesShow[t["shot"]] = t["done"];
+        for (const int shot : {101, 102, 103}) EXPECT_EQ(phonesShow[shotText(shot)], done(shot)) << shot;
+    }
 }
 
 TEST_F(PhoneTickTest, APhoneTickOnAShotDeletedHereComesBackWithTheUndoOfTheDelete) {

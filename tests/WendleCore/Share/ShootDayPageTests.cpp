@@ -58,6 +58,13 @@ TEST(ShootDayPage, BuildsEverySceneShotAndFrameOfTheBoard) {
     again.frame = framed.frame;
     Shot looped = dayPageShot(3);
     looped.frame = MediaItem(dayPageId(201), QStringLiteral("wave.gif"), 2, std::nullopt, true);
+    // The same stored picture framed two more ways in the shot list's crop box.
+    Shot cropped = dayPageShot(5);
+    cropped.frame = MediaItem(dayPageId(202), QStringLiteral("frame.jpg"), 0.75, std::nullopt, false);
+    cropped.frame->edits = PictureEdits(0, false, std::vector<double>{0.25, 0, 0.5, 1});
+    Shot turned = dayPageShot(6);
+    turned.frame = MediaItem(dayPageId(203), QStringLiteral("frame.jpg"), 1.0 / 1.5, std::nullopt, false);
+    turned.frame->edits = PictureEdits(1, false, std::nullopt);
 
     const std::vector<DayPageCase> cases{
         {"an empty title", dayPageBoard({}, QString()),
@@ -110,6 +117,23 @@ TEST(ShootDayPage, BuildsEverySceneShotAndFrameOfTheBoard) {
              EXPECT_FALSE(still.hash || still.posterHash || still.edits);
              EXPECT_EQ(p.media.at("m:wave.gif").kind, ShareMedia::Kind::loop);
          }},
+        {"a frame cropped or turned shows so on the phones",
+         dayPageBoard({dayPageScene(1, {}, {framed, cropped, turned})}),
+         [&](const ShootDaySnapshot& p) {
+             ASSERT_EQ(p.media.size(), 3u);
+             const std::vector<ShootDaySnapshot::Shot>& shots = p.scenes.at(0).shots;
+             EXPECT_EQ(shots[0].frame, "m:frame.jpg");
+             for (const std::size_t i : {1u, 2u}) {
+                 const Shot& shot = i == 1 ? cropped : turned;
+                 ASSERT_TRUE(shots[i].frame.has_value());
+                 ASSERT_EQ(p.media.count(*shots[i].frame), 1u) << i;
+                 const ShareMedia& m = p.media.at(*shots[i].frame);
+                 EXPECT_EQ(m.source, "frame.jpg");
+                 EXPECT_EQ(m.edits, shot.frame->edits) << i;
+                 EXPECT_EQ(m.aspect, shot.frame->aspect) << i;
+             }
+             EXPECT_NE(shots[1].frame, shots[2].frame);
+         }},
     };
     for (const DayPageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +161,12 @@ TEST(ShootDayPage, TheVersionIgnoresTicksAndFollowsEverythingElse) {
     edited.scenes[0].shots[0].summary = QStringLiteral("Wider");
     EXPECT_NE(ShootDayPage::version(edited), version);
     EXPECT_NE(ShootDayPage::version(ShootDayPage::base(board, QStringLiteral("Other"))), version);
+    // A frame cropped anew is a page out of date.
+    Board framed = board;
+    framed.scenes[0].shots[0].frame = MediaItem(dayPageId(200), QStringLiteral("frame.jpg"), 1.5, std::nullopt, false);
+    const std::optional<QString> whole = ShootDayPage::version(ShootDayPage::base(framed, QStringLiteral("Nord")));
+    framed.scenes[0].shots[0].frame->edits = PictureEdits(0, false, std::vector<double>{0, 0.25, 1, 0.5});
+    EXPECT_NE(ShootDayPage::version(ShootDayPage::base(framed, QStringLiteral("Nord"))), whole);
 
     // The board's page and its logo count too; a page that cannot be written has none.
     ShareSnapshot client;
@@ -150,6 +180,12 @@ TEST(ShootDayPage, TheVersionIgnoresTicksAndFollowsEverythingElse) {
     ShootDaySnapshot broken = full;
     broken.logo->aspect = std::numeric_limits<double>::infinity();
     EXPECT_EQ(ShootDayPage::version(broken), std::nullopt);
+    // A frame whose crop is not a number is left out; the page is still written.
+    framed.scenes[0].shots[0].frame->edits->crop->at(0) = std::numeric_limits<double>::quiet_NaN();
+    const ShootDaySnapshot unframed = ShootDayPage::base(framed, QStringLiteral("Nord"));
+    EXPECT_EQ(unframed.scenes[0].shots[0].frame, std::nullopt);
+    EXPECT_TRUE(unframed.media.empty());
+    EXPECT_TRUE(ShootDayPage::version(unframed).has_value());
 }
 
 }  // namespace
