@@ -43,6 +43,11 @@ QString linkPasswordUnread(const QString& title) {
         .arg(title);
 }
 
+QString returnWaiting() {
+    return QStringLiteral("Your other computer sent this board back, and it's waiting for this computer, so nothing "
+                          "was sent. Bring it here first, then move the board.");
+}
+
 QString gettingReady() { return QStringLiteral("Getting it ready"); }
 
 QString uploading() { return QStringLiteral("Uploading for your other computer"); }

@@ -18,6 +18,9 @@ QString keyUnreadable();
 // A board of the project has a client link whose password this computer
 // cannot read (`title`: the board's, as the user sees it).
 QString linkPasswordUnread(const QString& title);
+// The other computer sent the project back and it waits for this one: a move
+// from here would take its place on the service.
+QString returnWaiting();
 // The steps of a send's progress line.
 QString gettingReady();
 QString uploading();

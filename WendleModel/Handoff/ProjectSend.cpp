@@ -104,6 +104,13 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
         host_.setProblem(HandoffWords::linkPasswordUnread(b->title.isEmpty() ? WendleWords::untitledBoard() : b->title));
         return end(run);
     }
+    // The service keeps one move per project: a listing from here would put
+    // the other computer's return out of reach, and taking back what it sent
+    // would then give that computer this one's version in place of its own.
+    if (handoff_.waiting(run->project)) {
+        host_.setProblem(HandoffWords::returnWaiting());
+        return end(run);
+    }
     start(run);
 }
 

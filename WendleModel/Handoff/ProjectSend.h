@@ -52,8 +52,9 @@ public:
     // Moves the project holding the board. Nothing happens for an unknown
     // board, a project that is away or already moving, or while a send of it
     // is being checked; without a key, with sharing off, or while a client
-    // link of the project has a password this computer cannot read `problem`
-    // says so and nothing is marked. The task ends when the send has (never failed:
+    // link of the project has a password this computer cannot read, or while
+    // the other computer's return of it waits for this one, `problem` says so
+    // and nothing is marked. The task ends when the send has (never failed:
     // the outcome is in the boards, handoffProgress and problem).
     Tasks::Task sendToOtherMac(const QUuid& board);
 

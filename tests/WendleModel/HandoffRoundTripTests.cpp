@@ -3,6 +3,7 @@
 #include "Support/TestVolumes.h"
 #include "WendleCore/Handoff/Handoff.h"
 #include "WendleCore/Store/Storage.h"
+#include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/UploadSet.h"
 
 #include <QDir>
@@ -212,6 +213,38 @@ TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereCo
         std::sort(copies.begin(), copies.end());
         EXPECT_EQ(copies, (std::vector<QString>{QStringLiteral("Changed there"), QStringLiteral("Spring") + Handoff::copySuffix()}));
     }
+}
+
+// The project was taken back here after the other computer took it; that
+// computer then sent its own changes back, and they wait on the service for
+// this one. Moving the project from here again would put this computer's
+// listing in their place (the service keeps one per project): the other
+// computer, taking back what it sent, would then get this computer's version
+// in place of its own, and its changes would be gone everywhere.
+TEST_F(HandoffRoundTrip, AProjectWhoseReturnWaitsHereIsNotMovedOverIt) {
+    beThisComputer();
+    WendleModel& here = makeSendingModel({board(1), board(2, 1)});
+    ASSERT_TRUE(ended(send(2)));
+    WendleModel& there = makeOtherComputer();
+    ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
+    ASSERT_TRUE(ended(here.handoff().takeBack(id(1))));
+    ASSERT_FALSE(here.isAway(id(1)));
+    there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
+    ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
+    ASSERT_EQ(there.problem(), std::nullopt);
+
+    ASSERT_TRUE(ended(here.handoff().checkOtherMac()));
+    ASSERT_EQ(here.handoff().waitingBoards().size(), 1u);
+    const std::size_t puts = sent("PUT", listedPath(1)).size();
+    ASSERT_TRUE(ended(here.handoff().sendToOtherMac(id(2))));
+    EXPECT_EQ(sent("PUT", listedPath(1)).size(), puts) << "the waiting return is not replaced";
+    EXPECT_FALSE(here.isAway(id(1)));
+    EXPECT_EQ(here.problem(), HandoffWords::returnWaiting());
+
+    ASSERT_TRUE(ended(there.handoff().takeBack(id(2))));
+    ASSERT_TRUE(there.board(id(2)));
+    EXPECT_EQ(there.board(id(2))->title, QStringLiteral("Changed there")) << "the other computer keeps its changes";
+    EXPECT_FALSE(there.isAway(id(2)));
 }
 
 // The boards file here records the project as away before its listing can
