@@ -74,7 +74,7 @@ void LayoutCard::paintEvent(QPaintEvent*) {
     const double titleHeight = QFontMetricsF(title).height();
     p.setFont(title);
     p.setPen(Planning::ink().in(this));
-    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(QRectF(textLeft, y, textWidth, titleHeight), FittedText::leftInOwnDirection(text()) | Qt::AlignVCenter | Qt::TextSingleLine,
                FittedText::elidedLine(text(), title, textWidth));
     y += titleHeight + kLineGap;
     p.setFont(subtitleFont());

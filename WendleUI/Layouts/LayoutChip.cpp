@@ -38,7 +38,7 @@ void LayoutChip::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(Planning::ink().in(this));
     const QRectF title(kChipPad + 2, diagram.bottom() + kChipSpacing, kDiagramWidth - 4, QFontMetricsF(font).height());
-    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(title, FittedText::leftInOwnDirection(text()) | Qt::AlignVCenter | Qt::TextSingleLine,
                FittedText::elidedLine(text(), font, title.width()));
     const QRectF edge = rect();
     if (isChecked()) {

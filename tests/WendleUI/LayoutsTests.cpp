@@ -420,6 +420,47 @@ TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {
     EXPECT_EQ(sheet.chips()[2]->grab().toImage(), sheet.chips()[3]->grab().toImage());
 }
 
+// A layout's name too long for its line is cut with "…" where its reader
+// stops, on the layouts screen's cards and the new-project sheet's chips alike.
+TEST_F(LayoutsTest, ALongLayoutNameIsCutWhereItsReaderStops) {
+    struct Case {
+        const char* name;
+        QString title;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
+        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
+                                     "מאוד ארוך ויותר "
+                                     "ויותר ויותר ויותר"),
+         true},
+    };
+    // The name's ink: where a button drawn with the name differs from one
+    // drawn without it.
+    const auto nameOf = [](QAbstractButton& named, QAbstractButton& unnamed) {
+        named.resize(named.sizeHint());
+        unnamed.resize(named.size());
+        const QImage a = named.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = unnamed.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect differs;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+        return a.copy(differs.adjusted(-1, -1, 1, 1));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutCard card(c.title, QStringLiteral("3 sections"), {}), bare(QString(), QStringLiteral("3 sections"), {});
+        const ElidedEnds onCard = elidedEnds(nameOf(card, bare));
+        EXPECT_EQ(onCard.left, c.rightToLeft);
+        EXPECT_EQ(onCard.right, !c.rightToLeft);
+        LayoutChip chip(c.title, {}), bareChip(QString(), {});
+        const ElidedEnds onChip = elidedEnds(nameOf(chip, bareChip));
+        EXPECT_EQ(onChip.left, c.rightToLeft);
+        EXPECT_EQ(onChip.right, !c.rightToLeft);
+    }
+}
+
 TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
     struct Case {
         const char* typed;

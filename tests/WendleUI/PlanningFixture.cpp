@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
+#include <QImage>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,6 +29,24 @@ namespace PlanningFixture {
 
 QByteArray cutJpeg() {
     return EncodedPictures::encoded(EncodedPictures::flat(400, 300, QColor(Qt::darkCyan).rgb()), "JPEG").left(40);
+}
+
+ElidedEnds elidedEnds(const QImage& line) {
+    int left = line.width(), right = -1, top = line.height(), bottom = -1;
+    const auto inked = [&](int x, int y) { return qGray(line.pixel(x, y)) < 128; };
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            if (inked(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    if (right < left) return {};
+    // The highest ink in the columns from `from` to `to`.
+    const auto highest = [&](int from, int to) {
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = from; x <= to; ++x)
+                if (inked(x, y)) return y;
+        return line.height();
+    };
+    const int middle = (top + bottom) / 2;
+    return {highest(left, std::min(left + 3, right)) > middle, highest(std::max(right - 3, left), right) > middle};
 }
 
 QString markupNamingAPicture(const QString& folder) {

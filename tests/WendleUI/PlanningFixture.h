@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QImage;
 class QAbstractScrollArea;
 class QWidget;
 
@@ -42,6 +43,15 @@ int unlikeAFreshDrawing(QAbstractScrollArea& view);
 
 // A JPEG cut off before its size: bytes that hold no picture that can be drawn.
 QByteArray cutJpeg();
+
+// Where a line of dark words drawn on a light ground in `line` was cut with
+// "…": its three dots sit on the baseline at one end, where a letter would
+// reach well above it. Both false when the line has no ink or was not cut.
+struct ElidedEnds {
+    bool left = false;
+    bool right = false;
+};
+ElidedEnds elidedEnds(const QImage& line);
 
 // Markup naming a picture 600 pixels tall, written into `folder`: words that
 // read it as markup lay the picture out, words shown as typed stay one line.

@@ -238,25 +238,9 @@ TEST_F(ProjectCardTest, ALongTitleIsCutWhereItsReaderStops) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         const QRect title = ProjectCardDelegate::geometry(QRectF(grid.cardRect(id(int(i) + 1)))).title.toAlignedRect();
-        const QImage line = grid.viewport()->grab(title).toImage();
-        // The ink's rows, and the highest ink in the first and last few of its columns.
-        int left = line.width(), right = -1, top = line.height(), bottom = -1;
-        const auto inked = [&](int x, int y) { return qGray(line.pixel(x, y)) < 128; };
-        for (int y = 0; y < line.height(); ++y)
-            for (int x = 0; x < line.width(); ++x)
-                if (inked(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        ASSERT_GE(right, left);
-        const auto highest = [&](int from, int to) {
-            for (int y = 0; y < line.height(); ++y)
-                for (int x = from; x <= to; ++x)
-                    if (inked(x, y)) return y;
-            return line.height();
-        };
-        // "…" is three dots on the baseline; a letter reaches well above it.
-        const int middle = (top + bottom) / 2;
-        const bool dotsAtLeft = highest(left, left + 3) > middle, dotsAtRight = highest(right - 3, right) > middle;
-        EXPECT_EQ(dotsAtLeft, cases[i].rightToLeft);
-        EXPECT_EQ(dotsAtRight, !cases[i].rightToLeft);
+        const ElidedEnds cut = elidedEnds(grid.viewport()->grab(title).toImage());
+        EXPECT_EQ(cut.left, cases[i].rightToLeft);
+        EXPECT_EQ(cut.right, !cases[i].rightToLeft);
     }
 }
 
