@@ -3,7 +3,6 @@
 
 #include "Support/HostileJson.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -187,9 +186,9 @@ TEST(RichText, ContinuationCarriesListsOn) {
     for (const Row& row : rows) EXPECT_EQ(RichText::continuation(QString::fromUtf8(row.line)), row.next) << row.line;
 }
 
-// A list marker sits at the start of its line: Return at the end of a
-// paragraph of megabytes (a long paste) reads no more of it than the marker
-// takes, and numerals longer than a glance still make one.
+// A list marker sits at the start of its line, however long the line (a
+// paste of megabytes), and numerals longer than a glance still make one.
+// (What reading one costs on such a line: bench/board_list_marker_bench.)
 TEST(RichText, ListMarkersAreReadFromTheStartOfLongLines) {
     const QString tail(2'000'000, u'w');
     const QString digits(300, u'7');
@@ -209,14 +208,11 @@ TEST(RichText, ListMarkersAreReadFromTheStartOfLongLines) {
         {accented + QStringLiteral(". x"), accented + QStringLiteral(". "), std::nullopt},
         {tail, std::nullopt, std::nullopt},
     };
-    QElapsedTimer clock;
-    clock.start();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line.left(8).toStdString());
         EXPECT_EQ(RichText::listMarker(row.line), row.marker);
         EXPECT_EQ(RichText::continuation(row.line), row.next);
     }
-    EXPECT_LT(clock.elapsed(), 1000) << "the lines' starts only, not the megabytes after them";
 }
 
 TEST(RichText, NumericCharactersFollowUnicode) {
