@@ -423,18 +423,7 @@ TEST_F(LayoutsTest, ALineBreakInALayoutsNameIsDrawnOnItsOneLine) {
 // A layout's name too long for its line is cut with "…" where its reader
 // stops, on the layouts screen's cards and the new-project sheet's chips alike.
 TEST_F(LayoutsTest, ALongLayoutNameIsCutWhereItsReaderStops) {
-    struct Case {
-        const char* name;
-        QString title;
-        bool rightToLeft;
-    };
-    const Case cases[] = {
-        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
-        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
-                                     "מאוד ארוך ויותר "
-                                     "ויותר ויותר ויותר"),
-         true},
-    };
+    const std::vector<LongTitle> cases = longTitlesBothWays();
     // The name's ink: where a button drawn with the name differs from one
     // drawn without it.
     const auto nameOf = [](QAbstractButton& named, QAbstractButton& unnamed) {
@@ -448,7 +437,7 @@ TEST_F(LayoutsTest, ALongLayoutNameIsCutWhereItsReaderStops) {
                 if (a.pixel(x, y) != b.pixel(x, y)) differs |= QRect(x, y, 1, 1);
         return a.copy(differs.adjusted(-1, -1, 1, 1));
     };
-    for (const Case& c : cases) {
+    for (const LongTitle& c : cases) {
         SCOPED_TRACE(c.name);
         LayoutCard card(c.title, QStringLiteral("3 sections"), {}), bare(QString(), QStringLiteral("3 sections"), {});
         const ElidedEnds onCard = elidedEnds(nameOf(card, bare));

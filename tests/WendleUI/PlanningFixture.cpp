@@ -49,6 +49,16 @@ ElidedEnds elidedEnds(const QImage& line) {
     return {highest(left, std::min(left + 3, right)) > middle, highest(std::max(right - 3, left), right) > middle};
 }
 
+std::vector<LongTitle> longTitlesBothWays() {
+    return {
+        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
+        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
+                                     "מאוד ארוך ויותר "
+                                     "ויותר ויותר ויותר"),
+         true},
+    };
+}
+
 QString markupNamingAPicture(const QString& folder) {
     const QString file = QDir(folder).filePath(QStringLiteral("tall.png"));
     const QImage tall = EncodedPictures::flat(40, 600, QColor(Qt::red).rgb());

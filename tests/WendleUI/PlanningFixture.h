@@ -52,6 +52,13 @@ struct ElidedEnds {
     bool right = false;
 };
 ElidedEnds elidedEnds(const QImage& line);
+// Titles too long for a card's line, one read left to right and one right to left.
+struct LongTitle {
+    const char* name;
+    QString title;
+    bool rightToLeft;
+};
+std::vector<LongTitle> longTitlesBothWays();
 
 // Markup naming a picture 600 pixels tall, written into `folder`: words that
 // read it as markup lay the picture out, words shown as typed stay one line.

@@ -215,18 +215,7 @@ TEST_F(ProjectCardTest, ALineBreakInATitleIsDrawnOnTheTitlesOneLine) {
 // the right for one that reads left to right, at the left for one that reads
 // right to left, whose first word then stands at the right edge.
 TEST_F(ProjectCardTest, ALongTitleIsCutWhereItsReaderStops) {
-    struct Case {
-        const char* name;
-        QString title;
-        bool rightToLeft;
-    };
-    const Case cases[] = {
-        {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},
-        {"Hebrew", QString::fromUtf8("לקוח גדול מאוד "
-                                     "מאוד ארוך ויותר "
-                                     "ויותר ויותר ויותר"),
-         true},
-    };
+    const std::vector<LongTitle> cases = longTitlesBothWays();
     std::vector<Board> boards;
     for (std::size_t i = 0; i < std::size(cases); ++i) boards.push_back(board(int(i) + 1, cases[i].title));
     WendleModel& m = makeModel(boards);
