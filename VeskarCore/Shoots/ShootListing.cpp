@@ -64,6 +64,10 @@ QString join(const QString& parent, const QString& name) {
 
 QStringList pieces(const QString& path) { return path.split(u'/', Qt::SkipEmptyParts); }
 
+bool within(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + u'/');
+}
+
 QString lastComponent(const QString& path) {
     const QStringList p = pieces(path);
     return p.isEmpty() ? QString() : p.last();

@@ -27,6 +27,8 @@ QString spelledOnDrive(const QString& mountPoint, const QString& path);
 QString join(const QString& parent, const QString& name);
 // The "/"-separated pieces of a relative path, empty pieces dropped.
 QStringList pieces(const QString& path);
+// The path is the folder itself or lies below it ("a/bc" is not within "a/b").
+bool within(const QString& path, const QString& folder);
 // The last path component.
 QString lastComponent(const QString& path);
 // The path without its last component ("" for a one-part path).

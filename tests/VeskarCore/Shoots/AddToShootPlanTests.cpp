@@ -171,6 +171,22 @@ TEST_F(AddingToAProject, ANameTakenByANonFolderStopsBeforeAnyFolderIsMade) {
     }
 }
 
+// A project without its footage folder gets the layout's other video folders
+// too; one whose name begins with the footage folder's is no part of it.
+TEST_F(AddingToAProject, AMissingFootageFolderBringsTheLayoutsOtherVideoFolders) {
+    FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    ASSERT_EQ(layout.inside[2].name, "Project");
+    layout.inside[2].name = "Footage Edits";
+    makeFolders(mount, {shootPath + "/Photo"});
+    const CardMedia media("2025-05-31", {}, {camera("FX3", "C0011.MP4")}, {});
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, std::nullopt, std::nullopt);
+    ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
+    EXPECT_EQ(p.create.join(" | ").toStdString(),
+              QStringList({shootPath + "/Footage", shootPath + "/Footage/FX3", shootPath + "/Footage Edits"})
+                  .join(" | ")
+                  .toStdString());
+}
+
 // A new day of a project takes a number no day folder of the project has yet,
 // wherever that folder is: beside another camera's clips, among the photos, or
 // made on another computer whose catalog recorded it.
