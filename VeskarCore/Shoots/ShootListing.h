@@ -19,7 +19,7 @@ bool exists(const QString& path);
 // The first of the names equal to `name` ignoring letter case, as spelled there.
 std::optional<QString> matching(const QString& name, const QStringList& names);
 // A drive-relative path of folders spelled as they stand on the drive: each
-// part that is not there as written but is there in another letter case takes
+// part that its folder does not list as written but lists in another letter case takes
 // the drive's spelling, so no second folder differing only in case is made
 // beside it. From the first part not there at all, the rest stays as written.
 QString spelledOnDrive(const QString& mountPoint, const QString& path);
