@@ -289,7 +289,10 @@ struct Filing {
             if (const auto there = matching(name, p.existingCameras)) audioFolder = parent + u'/' + *there;
             else {
                 audioFolder = parent + u'/' + name;
-                if (!isDirectory(mount + u'/' + *audioFolder)) addOnce(p.create, *audioFolder);
+                if (!isDirectory(mount + u'/' + *audioFolder)) {
+                    addOnce(p.create, *audioFolder);
+                    if (auto problem = cameraFolderNameProblem(name)) videoProblems.push_back(std::move(*problem));
+                }
             }
         }
     }

@@ -187,6 +187,22 @@ TEST_F(AddingToAProject, AMissingFootageFolderBringsTheLayoutsOtherVideoFolders)
                   .toStdString());
 }
 
+// The sound of a card without cameras gets a folder beside the cameras' named
+// as the user names the sound: a name no folder can have is a problem of the
+// plan, as a camera's is, not a folder the making stops at.
+TEST_F(AddingToAProject, TheSoundFoldersNameIsCheckedAsACamerasIs) {
+    makeFolders(mount, {shootPath + "/Footage/FX3"});
+    const CardMedia media("2025-05-31", {}, {}, {"/card/ZOOM0001.WAV"});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, {{"Audio", "Sound/Zoom"}}, layout,
+                                                std::nullopt, std::nullopt);
+    EXPECT_EQ(sentences(p.problems).join(" | ").toStdString(), "Camera folder “Sound/Zoom”: can't contain / or :");
+    const AddToShoot::Plan fine = AddToShoot::plan(mount, wedding, media, {}, {}, {{"Audio", "Zoom"}}, layout,
+                                                   std::nullopt, std::nullopt);
+    EXPECT_TRUE(fine.canAdd()) << sentences(fine.problems).join(" | ").toStdString();
+    EXPECT_EQ(fine.create, QStringList{shootPath + "/Footage/Zoom"});
+}
+
 // A new day of a project takes a number no day folder of the project has yet,
 // wherever that folder is: beside another camera's clips, among the photos, or
 // made on another computer whose catalog recorded it.
