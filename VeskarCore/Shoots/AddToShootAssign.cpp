@@ -153,14 +153,19 @@ void takeFolder(Assignment& a, const QStringList& existing, QSet<QString>& used,
                 std::vector<NewShoot::PlanProblem>& problems) {
     a.isNew = !matching(a.folder, existing);
     if (!a.isNew) return;
-    if (const auto problem = NewShoot::nameProblem(a.folder))
-        problems.push_back({NewShoot::PlanProblemKind::badName, a.folder,
-                            QStringLiteral("Camera folder ") + ShootListing::quoted(a.folder) + QStringLiteral(": ") +
-                                *problem});
+    if (auto problem = cameraFolderNameProblem(a.folder)) problems.push_back(std::move(*problem));
     used.insert(Text::lower(a.folder));
 }
 
 }  // namespace
+
+std::optional<NewShoot::PlanProblem> cameraFolderNameProblem(const QString& folder) {
+    const auto problem = NewShoot::nameProblem(folder);
+    if (!problem) return std::nullopt;
+    return NewShoot::PlanProblem{NewShoot::PlanProblemKind::badName, folder,
+                                 QStringLiteral("Camera folder ") + ShootListing::quoted(folder) + QStringLiteral(": ") +
+                                     *problem};
+}
 
 std::vector<Assignment> assign(const std::vector<CardMedia::Camera>& bodies, const QString& parent,
                                const QStringList& existing, const QString& keyPrefix, const QString& mountPoint,

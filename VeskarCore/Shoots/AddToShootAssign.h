@@ -38,6 +38,9 @@ std::optional<QString> newFolderName(const QString& model, const QHash<QString, 
                                      const std::vector<Assignment>& madeSoFar, const std::map<QString, int>& modelCounts,
                                      const QSet<QString>& usedNames);
 
+// The problem of a camera folder about to be made under a name no folder can have, or none.
+std::optional<NewShoot::PlanProblem> cameraFolderNameProblem(const QString& folder);
+
 // One assignment per body, in order. `parent` is the drive-relative folder
 // holding the camera folders, `existing` its subfolder names; `keyPrefix` is ""
 // or photoKeyPrefix. Name problems and open questions are appended to `problems`.

@@ -92,10 +92,37 @@ QStringList makeInsideProject(const QStringList& paths, const QString& mountPoin
     const QString within = root + u'/' + (clientWork.isEmpty() ? QString() : clientWork + u'/');
     QStringList made;
     auto soFar = [&] { return QStringLiteral(" Made so far: ") + QString::number(made.size()); };
+    auto fullOf = [&](const QString& path) { return ReadOnlyFile::standardizedPath(root + u'/' + path); };
+    auto outside = [&](const QString& path, const QString& full) {
+        return !path.startsWith(shoot + u'/') || !full.startsWith(within) ||
+               ShootListing::pieces(path).contains(QStringLiteral(".."));
+    };
+    // Something of any kind already has the name, letter case aside (nothing
+    // can, in a folder still to be made).
+    auto taken = [](const QString& path, const QString& full) {
+        const QString parent = ShootListing::parentPath(full);
+        return ShootListing::exists(full) ||
+               (ShootListing::isDirectory(parent) &&
+                ShootListing::matching(ShootListing::lastComponent(path), ShootListing::names(parent)));
+    };
+    auto takenError = [&](const QString& path) {
+        return ShootError(ShootError::Kind::exists,
+                          QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") + soFar() +
+                              QStringLiteral(" empty folder(s)."),
+                          path, made.size());
+    };
+    // The plan takes only folders for the folders it finds, so a link or a
+    // file holding the name of a folder to make shows only here: every name is
+    // looked at before the first folder is made, and such a one stops the work
+    // with nothing made rather than part-way through.
     for (const QString& path : paths) {
-        const QString full = ReadOnlyFile::standardizedPath(root + u'/' + path);
-        if (!path.startsWith(shoot + u'/') || !full.startsWith(within) ||
-            ShootListing::pieces(path).contains(QStringLiteral("..")))
+        const QString full = fullOf(path);
+        if (outside(path, full)) break;
+        if (taken(path, full)) throw takenError(path);
+    }
+    for (const QString& path : paths) {
+        const QString full = fullOf(path);
+        if (outside(path, full))
             throw ShootError(ShootError::Kind::outside,
                              QStringLiteral("Refused: ") + path + QStringLiteral(" is outside ") + shoot + u'.', path,
                              made.size());
@@ -105,12 +132,7 @@ QStringList makeInsideProject(const QStringList& paths, const QString& mountPoin
                              QStringLiteral("Stopped: ") + ShootListing::parentPath(path) +
                                  QStringLiteral(" isn't there.") + soFar() + u'.',
                              ShootListing::parentPath(path), made.size());
-        const ShootError taken(ShootError::Kind::exists,
-                               QStringLiteral("Stopped: ") + path + QStringLiteral(" already exists.") + soFar() +
-                                   QStringLiteral(" empty folder(s)."),
-                               path, made.size());
-        if (ShootListing::exists(full)) throw taken;
-        if (ShootListing::matching(ShootListing::lastComponent(path), ShootListing::names(parent))) throw taken;
+        if (taken(path, full)) throw takenError(path);
         if (const auto reason = ReadOnlyFile::writeFenceProblem(full, root))
             throw ShootError(ShootError::Kind::fenced,
                              QStringLiteral("Stopped: ") + reason->sentence + soFar() + QStringLiteral(" empty folder(s)."),

@@ -259,8 +259,8 @@ struct Filing {
                 const auto inside = t.folder(folder);
                 if (!inside || inside->when != When::video) continue;
                 const QString full = path + u'/' + folder;
-                if (full.startsWith(footageDest) || footageDest.startsWith(full) || findFolder(folder, path, mount) ||
-                    p.create.contains(full))
+                if (ShootListing::within(full, footageDest) || ShootListing::within(footageDest, full) ||
+                    findFolder(folder, path, mount) || p.create.contains(full))
                     continue;
                 p.create << full;
             }
@@ -289,7 +289,10 @@ struct Filing {
             if (const auto there = matching(name, p.existingCameras)) audioFolder = parent + u'/' + *there;
             else {
                 audioFolder = parent + u'/' + name;
-                if (!isDirectory(mount + u'/' + *audioFolder)) addOnce(p.create, *audioFolder);
+                if (!isDirectory(mount + u'/' + *audioFolder)) {
+                    addOnce(p.create, *audioFolder);
+                    if (auto problem = cameraFolderNameProblem(name)) videoProblems.push_back(std::move(*problem));
+                }
             }
         }
     }

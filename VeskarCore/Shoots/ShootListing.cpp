@@ -42,14 +42,16 @@ QString spelledOnDrive(const QString& mountPoint, const QString& path) {
     QString at = mountPoint;
     for (QString& part : parts) {
         if (part.isEmpty()) break;
-        if (!isDirectory(at + u'/' + part)) {
+        // Asked by the listing, not by the name: a drive that finds names
+        // whatever their case (exFAT) answers for another spelling too.
+        const QStringList entries = names(at);
+        if (!entries.contains(part) || !isDirectory(at + u'/' + part)) {
             QStringList folders;
-            for (const QString& n : names(at))
+            for (const QString& n : entries)
                 if (isDirectory(at + u'/' + n)) folders << n;
             Text::sortPlain(folders);
-            const auto found = matching(part, folders);
-            if (!found) break;
-            part = *found;
+            if (const auto found = matching(part, folders)) part = *found;
+            else if (!isDirectory(at + u'/' + part)) break;
         }
         at += u'/' + part;
     }
@@ -63,6 +65,10 @@ QString join(const QString& parent, const QString& name) {
 }
 
 QStringList pieces(const QString& path) { return path.split(u'/', Qt::SkipEmptyParts); }
+
+bool within(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + u'/');
+}
 
 QString lastComponent(const QString& path) {
     const QStringList p = pieces(path);

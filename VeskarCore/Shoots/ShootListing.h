@@ -19,7 +19,7 @@ bool exists(const QString& path);
 // The first of the names equal to `name` ignoring letter case, as spelled there.
 std::optional<QString> matching(const QString& name, const QStringList& names);
 // A drive-relative path of folders spelled as they stand on the drive: each
-// part that is not there as written but is there in another letter case takes
+// part that its folder does not list as written but lists in another letter case takes
 // the drive's spelling, so no second folder differing only in case is made
 // beside it. From the first part not there at all, the rest stays as written.
 QString spelledOnDrive(const QString& mountPoint, const QString& path);
@@ -27,6 +27,8 @@ QString spelledOnDrive(const QString& mountPoint, const QString& path);
 QString join(const QString& parent, const QString& name);
 // The "/"-separated pieces of a relative path, empty pieces dropped.
 QStringList pieces(const QString& path);
+// The path is the folder itself or lies below it ("a/bc" is not within "a/b").
+bool within(const QString& path, const QString& folder);
 // The last path component.
 QString lastComponent(const QString& path);
 // The path without its last component ("" for a one-part path).

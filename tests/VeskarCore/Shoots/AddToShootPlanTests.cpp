@@ -145,6 +145,64 @@ TEST_F(AddingToAProject, ProblemsOfAProjectThatIsGoneOrEmptyCard) {
     EXPECT_EQ(AddToShoot::preview(AddToShoot::Plan{.shoot = wedding}), "Acme › 31.05.25 Wedding\n  Nothing new to create.");
 }
 
+// The plan takes only folders for camera folders, so a link or a file where a
+// new camera's folder goes shows only at create: it stops there before the
+// card's other camera folders are made, not after, leaving no half-filed
+// project whose new, empty folders the next try asks about.
+TEST_F(AddingToAProject, ANameTakenByANonFolderStopsBeforeAnyFolderIsMade) {
+    const QString footage = mount + "/" + shootPath + "/Footage";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a link to a folder", [&] { ASSERT_TRUE(QFile::link(mount + "/2025", footage + "/A7")); }},
+        {"a file", [&] { makeFile(footage + "/a7"); }},
+    };
+    const CardMedia media("2025-05-31", {}, {camera("FX3", "C0011.MP4"), camera("A7 IV", "C0001.MP4")}, {});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(QDir(mount + "/2025").removeRecursively());
+        makeFolders(mount, {shootPath + "/Footage"});
+        plant();
+        const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, std::nullopt, std::nullopt);
+        ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
+        ASSERT_EQ(p.create, (QStringList{shootPath + "/Footage/FX3", shootPath + "/Footage/A7"}));
+        EXPECT_EQ(addToShootError(p, media, *catalog).toStdString(),
+                  ("Stopped: " + shootPath + "/Footage/A7 already exists. Made so far: 0 empty folder(s).").toStdString());
+        EXPECT_FALSE(QFileInfo::exists(footage + "/FX3"));
+    }
+}
+
+// A project without its footage folder gets the layout's other video folders
+// too; one whose name begins with the footage folder's is no part of it.
+TEST_F(AddingToAProject, AMissingFootageFolderBringsTheLayoutsOtherVideoFolders) {
+    FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    ASSERT_EQ(layout.inside[2].name, "Project");
+    layout.inside[2].name = "Footage Edits";
+    makeFolders(mount, {shootPath + "/Photo"});
+    const CardMedia media("2025-05-31", {}, {camera("FX3", "C0011.MP4")}, {});
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, shootNames, layout, std::nullopt, std::nullopt);
+    ASSERT_TRUE(p.canAdd()) << sentences(p.problems).join(" | ").toStdString();
+    EXPECT_EQ(p.create.join(" | ").toStdString(),
+              QStringList({shootPath + "/Footage", shootPath + "/Footage/FX3", shootPath + "/Footage Edits"})
+                  .join(" | ")
+                  .toStdString());
+}
+
+// The sound of a card without cameras gets a folder beside the cameras' named
+// as the user names the sound: a name no folder can have is a problem of the
+// plan, as a camera's is, not a folder the making stops at.
+TEST_F(AddingToAProject, TheSoundFoldersNameIsCheckedAsACamerasIs) {
+    makeFolders(mount, {shootPath + "/Footage/FX3"});
+    const CardMedia media("2025-05-31", {}, {}, {"/card/ZOOM0001.WAV"});
+    const FolderTemplate layout = FolderTemplate::classic(NewShoot::DateStyle::ddmmyy);
+    const AddToShoot::Plan p = AddToShoot::plan(mount, wedding, media, {}, {}, {{"Audio", "Sound/Zoom"}}, layout,
+                                                std::nullopt, std::nullopt);
+    EXPECT_EQ(sentences(p.problems).join(" | ").toStdString(), "Camera folder “Sound/Zoom”: can't contain / or :");
+    const AddToShoot::Plan fine = AddToShoot::plan(mount, wedding, media, {}, {}, {{"Audio", "Zoom"}}, layout,
+                                                   std::nullopt, std::nullopt);
+    EXPECT_TRUE(fine.canAdd()) << sentences(fine.problems).join(" | ").toStdString();
+    EXPECT_EQ(fine.create, QStringList{shootPath + "/Footage/Zoom"});
+}
+
 // A new day of a project takes a number no day folder of the project has yet,
 // wherever that folder is: beside another camera's clips, among the photos, or
 // made on another computer whose catalog recorded it.

@@ -256,6 +256,30 @@ TEST_F(ShootFolders, LevelsSpelledOtherwiseOnTheDriveAreTheOnesUsed) {
     }
 }
 
+// A drive that finds names whatever their letter case (exFAT) answers for the
+// layout's spelling too: the project still takes the drive's own spelling of
+// the levels above it, so its path is the one the drive's folders are listed
+// and catalogued by, and its day is recorded under it.
+TEST(NewShootPlan, OnADriveBlindToLetterCaseTheLevelsTakeTheDrivesSpelling) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::exfat, {.name = "Work"});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString mount = volume.mountPoint();
+    QTemporaryDir dir;
+    Catalog catalog(dir.filePath("catalog.sqlite"));
+    const QString uuid = ReadOnlyFile::volumeInfo(mount).uuid;
+    catalog.upsertDrive(DriveRecord{.uuid = uuid, .name = "Work", .role = DriveRole::working, .fileSystem = "exfat",
+                                    .lastMount = mount});
+    makeFolders(mount, {"2025/CLIENT WORK/Acme"});
+    const NewShoot::Request request = videoRequest("acme", "Wedding", {"FX3"});
+    const NewShoot::Plan p = plan(mount, request, FolderTemplate::classic(NewShoot::DateStyle::ddmmyy));
+    ASSERT_TRUE(p.canCreate()) << sentences(p.problems).join(" | ").toStdString();
+    EXPECT_EQ(p.clientWork.toStdString(), "2025/CLIENT WORK");
+    EXPECT_EQ(p.shootFolder.toStdString(), "2025/CLIENT WORK/Acme/31.05.25 Wedding");
+    create(p, request, catalog, true);
+    const auto recorded = ShootDays::all(catalog, uuid);
+    EXPECT_EQ(recorded.count("2025/CLIENT WORK/Acme/31.05.25 Wedding"), 1u);
+}
+
 TEST(NewShootPlan, ProblemsAreSentencesAndPlanningGoesOn) {
     QTemporaryDir dir;
     const QString root = dir.path();
