@@ -75,11 +75,14 @@ public:
         }
     }
 
-    // The length the answer announces: over the limit it ends the call, else room is made for it.
-    void announced() {
+    // The length the answer announces: over the limit it ends the call, else
+    // room is made for it. Answers the length taken (0 when none).
+    qint64 announced() {
         const qint64 length = reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong();
         limit(length);
-        if (!tooLarge_ && length > body_.size()) body_.reserve(static_cast<qsizetype>(length));
+        if (tooLarge_ || length <= 0) return 0;
+        if (length > body_.size()) body_.reserve(static_cast<qsizetype>(length));
+        return length;
     }
 
     void take() {
@@ -139,7 +142,8 @@ private:
 // is being sent, in proportion to its size (a big upload on a slow line takes
 // what it takes, a peer taking a byte now and then does not hold it for
 // ever), then the answer's deadline, from the request's last byte sent (or
-// the answer's first, should that come sooner).
+// the answer's first, should that come sooner), which a big answer's
+// announced length stretches at the same slowest rate.
 class CallBounds {
 public:
     explicit CallBounds(QNetworkReply& reply) {
@@ -156,6 +160,15 @@ public:
     void answerDue(int deadlineMs) {
         sending_.stop();
         if (!deadline_.isActive() && !late_) deadline_.start(deadlineMs);
+    }
+    // An answer announced this long may take what it takes at the slowest
+    // rate, when that is longer than what is left of the deadline.
+    void answerLength(qint64 bytes, qint64 bytesPerSecond) {
+        if (late_ || !deadline_.isActive() || bytes <= 0) return;
+        const qint64 rate = std::max<qint64>(bytesPerSecond, 1);
+        const qint64 ms = std::min<qint64>(bytes / rate * 1000 + bytes % rate * 1000 / rate,
+                                           std::numeric_limits<int>::max());
+        if (ms > deadline_.remainingTime()) deadline_.start(int(ms));
     }
     bool late() const { return late_; }
 
@@ -221,7 +234,7 @@ ShareServer::Transport ShareServer::networkTransport(QList<QSslCertificate> auth
         Answer answer(*reply, r);
         QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
             bounds.answerDue(r.deadlineMs);
-            answer.announced();
+            bounds.answerLength(answer.announced(), r.slowestSendRate);
         });
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
                          [&](qint64 received, qint64) { answer.limit(received); });

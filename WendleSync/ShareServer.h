@@ -51,7 +51,9 @@ public:
         int idleTimeoutMs = 60000;
         // The answer, from the request's last byte sent to the answer's last
         // byte: a server that keeps the line busy with a byte now and then is
-        // cut off here.
+        // cut off here. An answer whose announced length takes longer at
+        // `slowestSendRate` (a piece of a moved board on a slow line) is
+        // given that long instead.
         int deadlineMs = kCallDeadlineMs;
         // The request's body, from the request's start to its last byte sent
         // (or the answer's first): the time the body takes at this many bytes

@@ -1,3 +1,4 @@
+#include "WendleSync/HandoffLock.h"
 #include "WendleSync/ShareServer.h"
 #include "WendleSync/WendleSync.h"
 
@@ -173,6 +174,38 @@ public:
 private:
     std::string answer_;
     LoopbackLine line_;
+};
+
+// A listener that answers one request with 200 and `body`, sent at
+// `bytesPerSecond` as a slow download line would carry it, then closes.
+class SlowAnswer {
+public:
+    SlowAnswer(QByteArray body, double bytesPerSecond) : body_(std::move(body)), rate_(bytesPerSecond) {
+        line_.serve([this](int c) {
+            if (LoopbackLine::head(c)) send(c);
+            ::close(c);
+        });
+    }
+    QUrl base() const { return line_.base(); }
+
+private:
+    void send(int c) const {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+        if (::send(c, head.data(), head.size(), MSG_NOSIGNAL) <= 0) return;
+        const auto start = std::chrono::steady_clock::now();
+        for (qsizetype at = 0; at < body_.size();) {
+            const qsizetype run = std::min<qsizetype>(64 * 1024, body_.size() - at);
+            const ssize_t sent = ::send(c, body_.constData() + at, std::size_t(run), MSG_NOSIGNAL);
+            if (sent <= 0) return;
+            at += sent;
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(double(at) / rate_));
+        }
+    }
+
+    QByteArray body_;
+    double rate_;
+    LoopbackLine line_;  // last: its thread ends before the fields it reads go
 };
 
 }  // namespace
@@ -696,6 +729,27 @@ TEST(ShareTransport, ATricklingAnswerEndsAtTheCallsDeadline) {
     }
     settings.setValue(WendleSync::kCallDeadlineKey, 30);
     EXPECT_EQ(WendleSync::shareServer(settings).deadlineMs(), 30000);
+}
+
+// The deadline gives way to a big answer as the body's bound does to a big
+// upload: a piece of a moved board on a slow line (24 MB at 8 MB/s, twice the
+// deadline) is read whole, as four pieces sharing a line of a megabit or two
+// are, which take minutes each.
+TEST(ShareTransport, ABigAnswerOnASlowLineIsNotCutOff) {
+    const HandoffLock lock(QStringLiteral("the key of both test computers"));
+    const QByteArray plain(24'000'000, 'p');
+    const QByteArray box = lock.seal(plain);
+    SlowAnswer line(box, 8e6);
+    ShareServer::Network network;
+    network.mayReach = [](const QUrl&) { return true; };
+    network.deadlineMs = 1500;
+    const ShareServer client(line.base(), true, network);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray got;
+    EXPECT_EQ(problemOf([&] { got = client.handoffPart(HandoffLock::hash(box), lock); }), std::nullopt);
+    EXPECT_TRUE(got == plain) << "the piece arrived whole";
+    EXPECT_GT(clock.elapsed(), 1500);
 }
 
 // The deadline is the answer's: a big upload on a slow line goes on for as
