@@ -53,21 +53,6 @@ SortDoneView::SortDoneView(AppModel& model, const SortDone& done, QWidget* paren
     stack->setContentsMargins(18, 18, 18, 18);
     stack->setSpacing(12);
     stack->addWidget(buildPanel(model, done, count));
-
-    // A copy of every file shows of its lines only what is still to know:
-    // the copies its drive's memory may have answered for.
-    QStringList lines = done.lines();
-    if (allGood_) {
-        const std::optional<QString> fromMemory = done.fromMemoryLine();
-        lines = fromMemory ? QStringList{*fromMemory} : QStringList();
-    }
-    for (const QString& line : lines) {
-        QLabel* label = plainLabel(line, Look::font(12), 1.0, this);
-        label->setWordWrap(true);
-        summary_.push_back(label);
-        stack->addWidget(label);
-    }
-
     stack->addWidget(buildFileList(done, copied), 1);
 
     if (done.canBin() && model.sorting().binEmptiesItself()) {
@@ -110,14 +95,31 @@ QWidget* SortDoneView::buildFileList(const SortDone& done, const std::vector<Ver
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
-    auto* lines = new QVBoxLayout(list);
-    lines->setContentsMargins(0, 0, 0, 0);
+    // The copy's lines, then the files: a long result scrolls as one, under the outcome.
+    auto* summary = new QVBoxLayout(list);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setSpacing(12);
+    // A copy of every file shows of its lines only what is still to know:
+    // the copies its drive's memory may have answered for.
+    QStringList said = done.lines();
+    if (allGood_) {
+        const std::optional<QString> fromMemory = done.fromMemoryLine();
+        said = fromMemory ? QStringList{*fromMemory} : QStringList();
+    }
+    for (const QString& line : said) {
+        QLabel* label = plainLabel(line, Look::font(12), 1.0, list);
+        label->setWordWrap(true);
+        summary_.push_back(label);
+        summary->addWidget(label);
+    }
+    auto* lines = new QVBoxLayout;
     lines->setSpacing(6);
     for (const VerifiedCopy::Outcome& o : copied) {
         files_.push_back(fileLine(o.item.name, done));
         lines->addWidget(files_.back());
     }
-    lines->addStretch(1);
+    summary->addLayout(lines);
+    summary->addStretch(1);
     scroll->setWidget(list);
     list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);

@@ -43,7 +43,8 @@ protected:
 
 private:
     // The parts, top to bottom: the panel with the outcome and the place, the
-    // copied files' list, the row of the status and the buttons.
+    // copy's lines above the copied files' list (the two scroll together), the
+    // row of the status and the buttons.
     QWidget* buildPanel(AppModel& model, const SortDone& done, int count);
     QWidget* buildFileList(const SortDone& done, const std::vector<VerifiedCopy::Outcome>& copied);
     QHBoxLayout* buildActions(const SortDone& done, int count);

@@ -191,6 +191,17 @@ void BoardCanvas::hideEvent(QHideEvent* event) {
     // Hidden, the canvas hears no release of its drags.
     letGoOfCardDrag();
     letGoOfOtherDrags();
+    // Gone from its window (another tab or page shown there; not the window
+    // minimised, closed or taken down): what was picked on it, and line mode,
+    // are let go of, so nothing is deleted or drawn from a pick the user no
+    // longer sees when the board comes back.
+    if (!event->spontaneous() && window()->isVisible()) {
+        model_.setSelection(std::nullopt);
+        model_.setEditing(std::nullopt);
+        model_.setMarked({});
+        model_.lines().setLineMode(false);
+        model_.setActiveBox(std::nullopt);
+    }
     updateCursor();
     scene_->followVideosSeen();
 }
@@ -210,6 +221,13 @@ void BoardCanvas::letGoOfOtherDrags() {
         lineEnd_.reset();
     }
     tilePress_.reset();
+    pressAt_.reset();
+    if (marquee_) {
+        marquee_.reset();
+        scene_->setMarquee(std::nullopt, model_.zoom());
+    }
+    drawing_.reset();
+    viewport()->update();
 }
 
 void BoardCanvas::resizeEvent(QResizeEvent* event) {

@@ -197,7 +197,8 @@ private:
     // and everything is drawn back in place.
     void letGoOfCardDrag();
     // Likewise, once the canvas is hidden: a section's, a box's or a line
-    // end's drag, and a press on a picture not yet lifted out of its tile.
+    // end's drag, a press on a picture not yet lifted out of its tile, the
+    // rubber band and the line being drawn.
     void letGoOfOtherDrags();
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);

@@ -300,6 +300,25 @@ void ShotGrids::focusBack(const QUuid& section, const QUuid& id) {
     }
 }
 
+void ShotGrids::tabToField(const QUuid& section, const QUuid& from, bool next) {
+    // The grid's fields in reading order: each scene's title, then its shots' descriptions.
+    std::vector<std::pair<QUuid, QString>> fields;
+    for (QGraphicsItem* item : readingOrder(section)) {
+        if (auto* tile = dynamic_cast<ShotTileItem*>(item); tile && !tile->shown().readOnly)
+            fields.emplace_back(tile->shown().shot.id, ShotGridKeys::shotKey(tile->shown().shot.id));
+        else if (auto* heading = dynamic_cast<SceneHeadingItem*>(item); heading && !heading->shown().readOnly)
+            fields.emplace_back(heading->shown().scene, ShotGridKeys::sceneKey(heading->shown().scene));
+    }
+    const auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& field) { return field.first == from; });
+    if (at == fields.end()) return;
+    // Round the grid's fields, past the last back to the first.
+    const std::ptrdiff_t count = std::ptrdiff_t(fields.size());
+    const auto& [to, key] = fields[std::size_t(((at - fields.begin()) + (next ? 1 : count - 1)) % count)];
+    // Reached from the keyboard: its tile or title gets the keyboard back once the typing ends.
+    fromKeys_ = to;
+    focusBox(section, key, true);
+}
+
 void ShotGrids::typeDescription(const QUuid& shot) {
     auto* tile = dynamic_cast<ShotTileItem*>(itemFor(shot));
     if (scene_.readOnly() || !tile || tile->shown().readOnly || tile->shown().typing) return;
@@ -438,6 +457,7 @@ void ShotGrids::followEditor() {
             m->setActiveBox(std::nullopt);
             if (!backTo.isNull()) focusBack(section, backTo);
         }, tile ? FieldEditor::Lines::many : FieldEditor::Lines::one);
+        editor_->setTabbed([this, section, typed](bool next) { tabToField(section, typed, next); });
         editor_->setParentItem(g);
         editorKey_ = active->key;
         editor_->follow(piece, at, value, colour);

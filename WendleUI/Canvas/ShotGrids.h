@@ -93,6 +93,9 @@ private:
     void focusBox(const QUuid& section, const QString& key, bool typing);
     // The keyboard back to a scene's title in its heading, or to a shot's tile.
     void focusBack(const QUuid& section, const QUuid& id);
+    // Tab (next) or Shift+Tab in the description or title of `from` being
+    // typed in: on to type in the grid's next or previous one.
+    void tabToField(const QUuid& section, const QUuid& from, bool next);
     void followEditor();
     void dropEditor();
 

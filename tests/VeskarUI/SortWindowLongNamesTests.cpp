@@ -13,7 +13,9 @@
 #include "VeskarUI/Sorting/SortFooter.h"
 
 #include <QLabel>
+#include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -126,4 +128,82 @@ TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
         EXPECT_TRUE(w.rect().contains(r)) << b->text().toStdString() << " at " << r.y() << ", " << r.height() << " high";
     }
     EXPECT_FALSE(view(w).done());
+}
+
+// A result with many problems and many files runs longer than the window:
+// its summary and its files scroll together under the outcome, every line can
+// be brought into sight (from the keyboard too: Tab reaches the list, Page Down
+// goes to its last line), and the buttons stay whole inside the window.
+TEST_F(SortWindowTest, ALongResultScrollsToItsLastLineFromTheKeyboardToo) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    AppModel& m = startSorting();
+    SortDone record;
+    record.drive = "FAKE-WORK";
+    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
+    record.plan.target.name = "FAKE-WORK";
+    record.report.stopped = "The copy was stopped because FAKE-WORK stopped answering while it was being written to.";
+    const auto outcome = [](const QString& name, VerifiedCopy::Result result) {
+        VerifiedCopy::Outcome o;
+        o.item.name = name;
+        o.item.folder = "Launch/Assets";
+        o.result = std::move(result);
+        return o;
+    };
+    for (int i = 0; i < 8; ++i) {
+        record.report.outcomes.push_back(outcome(QString("interview-take-%1-second-camera-from-the-boat.wav").arg(i),
+                                                 VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
+        record.report.outcomes.push_back(outcome(QString("already-there-%1-wide-shot-of-the-harbour.mov").arg(i),
+                                                 VerifiedCopy::Result::skipped("Already there.")));
+    }
+    for (int i = 0; i < 30; ++i)
+        record.report.outcomes.push_back(outcome(QString("copied-%1.wav").arg(i), VerifiedCopy::Result::copied()));
+    record.report.leftovers = {".veskar-partial-interview-take-0-second-camera-from-the-boat.wav"};
+
+    QWidget window;
+    window.setFixedSize(SortDownloadsView::width, 440);
+    auto* done = new SortDoneView(m, record, &window);
+    done->setFixedSize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_GE(done->summaryLines().size(), 5u);
+
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = done->fileLines().back(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll);
+    std::vector<QWidget*> lines(done->summaryLines().begin(), done->summaryLines().end());
+    lines.insert(lines.end(), done->fileLines().begin(), done->fileLines().end());
+    for (QWidget* line : lines) {
+        SCOPED_TRACE(line->accessibleName().isEmpty() ? qobject_cast<QLabel*>(line)->text().left(40).toStdString()
+                                                      : line->accessibleName().toStdString());
+        // In sight once scrolled to, or whole in the window.
+        QWidget* within = done;
+        if (scroll->isAncestorOf(line)) {
+            scroll->ensureWidgetVisible(line, 0, 0);
+            within = scroll->viewport();
+        }
+        const QRect seen(line->mapTo(within, QPoint()), line->size());
+        EXPECT_TRUE(within->rect().contains(seen)) << seen.y() << ", " << seen.height() << " high";
+        if (auto* label = qobject_cast<QLabel*>(line)) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "not cut";
+        }
+    }
+    for (KitButton* b : {done->sortMoreButton(), done->showButton(), done->doneButton()}) {
+        const QRect r(b->mapTo(done, QPoint()), b->size());
+        EXPECT_TRUE(done->rect().contains(r)) << b->text().toStdString() << " at " << r.y();
+        EXPECT_GE(r.top(), scroll->mapTo(done, QPoint(0, scroll->height())).y()) << "below the list";
+    }
+
+    // From the keyboard: the list takes the focus, Page Down and Page Up scroll it.
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(0);
+    done->doneButton()->setFocus();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != scroll; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), scroll);
+    for (int i = 0; i < 40 && bar.value() < bar.maximum(); ++i) QTest::keyClick(scroll, Qt::Key_PageDown);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    for (int i = 0; i < 40 && bar.value() > 0; ++i) QTest::keyClick(scroll, Qt::Key_PageUp);
+    EXPECT_EQ(bar.value(), 0);
 }

@@ -258,6 +258,37 @@ TEST_F(BoardViewTest, CardsMarkedBeforeTheShotListTabAreNotDeletedAfterIt) {
     EXPECT_EQ(model->board(id(1))->free.size(), 2u);
 }
 
+// The board screen left for the Settings page lets go of what was picked on
+// it, as the Shot list tab does: back on the board nothing is drawn picked,
+// and Delete takes nothing the user picked before they left.
+TEST_F(BoardViewTest, CardsPickedBeforeTheSettingsPageAreNotDeletedAfterIt) {
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    b.sections.clear();
+    b.free = {FreeCard(id(11), FreeKind::note, 300, 300, 200, QStringLiteral("Wide")),
+              FreeCard(id(12), FreeKind::note, 700, 300, 200, QStringLiteral("Close"))};
+    const std::vector<std::pair<const char*, std::function<void()>>> picks = {
+        {"two cards marked", [&] { model->setMarked({id(11), id(12)}); }},
+        {"one card picked", [&] { model->setSelection(id(11)); }},
+    };
+    for (const auto& [what, pick] : picks) {
+        SCOPED_TRACE(what);
+        root.reset();  // it holds the model the next open replaces
+        open({b}, id(1));
+        pick();
+        model->setScreen({WendleModel::Screen::Kind::settings, {}});
+        settle();
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        settle();
+        auto* view = qobject_cast<BoardView*>(root->shownPage());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(model->marked().empty());
+        EXPECT_EQ(model->selection(), std::nullopt);
+        view->canvas()->setFocus();
+        QTest::keyClick(view->canvas(), Qt::Key_Delete);
+        EXPECT_EQ(model->board(id(1))->free.size(), 2u);
+    }
+}
+
 TEST_F(BoardViewTest, TheExportMenuOffersWhatTheBoardHoldsAndCopiesTheWritersText) {
     Board none = board(1, QStringLiteral("No shots"), LayoutKind::blank);
     none.scenes.clear();

@@ -7,6 +7,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -144,5 +145,52 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheDragAndTheNextDragElsewhereFinishes
         EXPECT_EQ(undoSteps(*model, 1), steps);
         EXPECT_EQ(dragsRun, 0);
         EXPECT_EQ(drawn(), still);
+    }
+}
+
+// Hidden while a rubber band is stretched, or while a line is being drawn in
+// line mode, the canvas lets go of both: back on the board the pointer moved
+// without its button stretches no band, a click on the empty board picks
+// nothing, the release draws no line and line mode is off.
+TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheRubberBandAndOfLineMode) {
+    const auto hideAndBack = [&] {
+        model->setTab(WendleModel::BoardTab::shots);
+        settle();
+        ASSERT_FALSE(canvas().isVisible());
+        model->setTab(WendleModel::BoardTab::board);
+        settle();
+        ASSERT_TRUE(canvas().isVisible());
+    };
+    const QPointF empty(1250, 450);
+    {
+        SCOPED_TRACE("rubber band");
+        open();
+        const QPoint from = at(empty);
+        mouse(QEvent::MouseButtonPress, from);
+        for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from - QPoint(15, 15) * step);
+        ASSERT_NO_FATAL_FAILURE(hideAndBack());
+        // Over the line with no button held, then a click where the band began.
+        QWidget* port = canvas().viewport();
+        const QPoint over = at({1550, 50});
+        QMouseEvent move(QEvent::MouseMove, QPointF(over), port->mapToGlobal(QPointF(over)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(port, &move);
+        settle();
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseButtonRelease, from);
+        EXPECT_EQ(model->selection(), std::nullopt);
+        EXPECT_TRUE(model->marked().empty());
+    }
+    {
+        SCOPED_TRACE("line mode");
+        open();
+        const Board before = *model->boardHandle(id(1));
+        model->lines().setLineMode(true);
+        const QPoint from = at(empty);
+        mouse(QEvent::MouseButtonPress, from);
+        for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + QPoint(0, 30) * step);
+        ASSERT_NO_FATAL_FAILURE(hideAndBack());
+        EXPECT_FALSE(model->lines().lineMode());
+        mouse(QEvent::MouseButtonRelease, from + QPoint(0, 90));
+        EXPECT_EQ(*model->boardHandle(id(1)), before) << "no line drawn";
     }
 }

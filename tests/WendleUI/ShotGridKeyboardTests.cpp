@@ -226,3 +226,40 @@ TEST_F(ShotGridTest, TheKeyboardStaysWithItsSceneWhenTheScenesChange) {
     settle();
     EXPECT_EQ(scene().focusItem(), nullptr) << "not on the scene after it";
 }
+
+// Tab in a description being typed goes on to type in the next field of the
+// grid, Shift+Tab back, round from the last to the first (as in a card's
+// fields); no tab is ever typed into a description or a scene's title.
+TEST_F(ShotGridTest, TabInADescriptionGoesOnToTheNextFieldAndTypesNoTab) {
+    open({gridScene(80, "Kitchen", {gridShot(81, "Hands"), gridShot(82, "Wide")}),
+          gridScene(90, "Hall", {gridShot(91, "Door")})});
+    const auto typing = [&](const QString& key) {
+        return model->activeBox() == std::optional<ActiveBox>(ActiveBox{id(51), key, true}) &&
+               scene().shotGrids().editor() && scene().shotGrids().editor()->hasFocus();
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        settle();
+    };
+    clickDescription(81);
+    ASSERT_TRUE(typing(ShotGridKeys::shotKey(id(81))));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" close"));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(typing(ShotGridKeys::shotKey(id(82)))) << "on to the next shot";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" shot"));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(typing(ShotGridKeys::sceneKey(id(90)))) << "on to the next scene's title";
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(typing(ShotGridKeys::shotKey(id(91))));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(typing(ShotGridKeys::sceneKey(id(80)))) << "round to the first field";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(typing(ShotGridKeys::shotKey(id(91)))) << "Shift+Tab goes back";
+    press(Qt::Key_Return);
+    EXPECT_FALSE(model->activeBox().has_value());
+    EXPECT_EQ(stored(81)->summary, QStringLiteral("Hands close"));
+    EXPECT_EQ(stored(82)->summary, QStringLiteral("Wide shot"));
+    EXPECT_EQ(stored(91)->summary, QStringLiteral("Door"));
+    EXPECT_EQ(shown().scenes[0].title, QStringLiteral("Kitchen"));
+    EXPECT_EQ(shown().scenes[1].title, QStringLiteral("Hall"));
+}
