@@ -311,7 +311,7 @@ Proven proveOne(Written& w, const Item& item, const Plan& plan, const Tuning& tu
     Proven proven;
     proven.mtimeNs = item.mtimeNs;
     if (::fstat(fd, &st) == 0)
-        proven.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+        proven.mtimeNs = ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     else
         qCWarning(lcCopy) << "reading back the modification time of the copy of" << item.name
                           << "failed:" << systemText(errno);

@@ -375,7 +375,7 @@ SourceFacts lookAt(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {errno};
     return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_ino)};
+            ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec), static_cast<uint64_t>(st.st_ino)};
 }
 
 // The file read is still as it was found before its first byte was read: a
@@ -384,7 +384,7 @@ SourceFacts lookAt(const QString& path) {
 // the descriptor read, so that a file replaced under its name since, or a
 // source unplugged once the file was read whole, does not count as a change.
 bool unchangedWhileRead(const struct stat& now, const SourceFacts& before) {
-    const int64_t mtimeNs = static_cast<int64_t>(now.st_mtim.tv_sec) * 1'000'000'000 + now.st_mtim.tv_nsec;
+    const int64_t mtimeNs = ReadOnlyFile::nanosSince1970(now.st_mtim.tv_sec, now.st_mtim.tv_nsec);
     return static_cast<int64_t>(now.st_size) == before.size && mtimeNs == before.mtimeNs &&
            static_cast<uint64_t>(now.st_ino) == before.fileID;
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <new>
@@ -133,7 +134,7 @@ void noteClosed(const QString& key, std::map<QString, int> Register::*counts = &
 
 thread_local std::shared_ptr<ReadLog> boundLog;
 
-int64_t nanos(const statx_timestamp& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+int64_t nanos(const statx_timestamp& t) { return nanosSince1970(t.tv_sec, t.tv_nsec); }
 
 }  // namespace
 
@@ -245,6 +246,13 @@ QStringList namesOf(DIR* opened, const QString& path, QStringList* notText, cons
 }
 
 }  // namespace
+
+int64_t nanosSince1970(int64_t seconds, int64_t nanos) {
+    int64_t whole = 0;
+    if (__builtin_mul_overflow(seconds, int64_t{1000000000}, &whole) || __builtin_add_overflow(whole, nanos, &whole))
+        return seconds < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return whole;
+}
 
 std::optional<Info> info(const QString& path) {
     const QByteArray name = encoded(path);

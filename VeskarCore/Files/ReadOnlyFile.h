@@ -89,6 +89,11 @@ struct Info {
 };
 
 // Facts of one path (statx, not following links); nothing on any failure.
+// A file time as nanoseconds since 1970, the form every file time takes here.
+// A time outside what they hold (before 1677 or after 2262) is held at the
+// nearest end, never wrapped round.
+int64_t nanosSince1970(int64_t seconds, int64_t nanos);
+
 std::optional<Info> info(const QString& path);
 // The same for the entry `name` of the folder open as the descriptor `folder`.
 std::optional<Info> info(int folder, const QString& name);

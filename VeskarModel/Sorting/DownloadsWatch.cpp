@@ -24,7 +24,20 @@ constexpr double afterHoverSeconds = 3;
 struct DownloadsWatch::Look {
     std::vector<SortDownloads::Download> recent;
     QSet<QString> underWay;
+    bool arrived = false;  // a baseline left out files that came once watching had begun
 };
+
+namespace {
+// The file changed at or after the moment: its bytes, its name or its folder
+// (a rename or a move in sets the status-change time; the modification time
+// stands in where the file system keeps none).
+bool changedSince(const QString& path, Date moment) {
+    const std::optional<ReadOnlyFile::Info> facts = ReadOnlyFile::info(path);
+    if (!facts) return false;
+    const int64_t changed = facts->ctimeNs != 0 ? facts->ctimeNs : facts->mtimeNs;
+    return static_cast<double>(changed) / 1e9 >= moment.unixSeconds();
+}
+}  // namespace
 
 DownloadsWatch::DownloadsWatch(DownloadsHost& model)
     : model_(model), recheck_(new QTimer(this)), promptTimer_(new QTimer(this)) {
@@ -73,8 +86,14 @@ void DownloadsWatch::start() {
                        })
                    .step(
                        [](const Start& s, const WorkContext&) {
-                           return Look{SortDownloads::recent(s.folder, recentDays, true, s.now),
-                                       SortDownloads::inProgress(s.folder)};
+                           Look baseline{SortDownloads::recent(s.folder, recentDays, true, s.now),
+                                         SortDownloads::inProgress(s.folder)};
+                           // Known are the files there when watching began; one that
+                           // arrived while this was read is new.
+                           baseline.arrived = std::erase_if(baseline.recent, [&](const SortDownloads::Download& d) {
+                                                  return changedSince(d.path, s.now);
+                                              }) > 0;
+                           return baseline;
                        },
                        [this, generation](Start&, Look baseline) {
                            if (generation == generation_) landBaseline(baseline);
@@ -84,7 +103,8 @@ void DownloadsWatch::start() {
                    });
 }
 
-// The watcher comes before the baseline, so nothing that arrives while the baseline is read is missed.
+// The watcher comes before the baseline, and the baseline keeps only what was
+// there before the start, so nothing that arrives while it is read is missed.
 bool DownloadsWatch::watch(const QString& folder) {
     folder_ = folder;
     DriveWatcher::Tuning oneFolder;
@@ -102,7 +122,7 @@ void DownloadsWatch::landBaseline(const Look& found) {
     for (const SortDownloads::Download& d : found.recent) seen_.insert(d.path);
     underWay_ = found.underWay;
     baselineLanded_ = true;
-    if (changedEarly_) look(model_.now());
+    if (changedEarly_ || found.arrived) look(model_.now());
 }
 
 void DownloadsWatch::stop() {

@@ -2,12 +2,15 @@
 #include "SortFixture.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 #include "VeskarModel/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <atomic>
 
 // Watching a real Downloads folder while the model runs, the prompt that
 // offers what has finished there, and opening the sort's two folders side by
@@ -145,6 +148,30 @@ TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
 
     m.downloadsWatch().stop();
     EXPECT_FALSE(m.downloadsWatch().watching());
+}
+
+// A file that arrives once watching has begun is new, also when it lands in
+// Downloads while the baseline is still being read (the reading waits behind
+// the drives' reads at launch): here it is moved in, with its old time, just
+// as the folder is listed.
+TEST_F(DownloadsWatchTest, AFileArrivingWhileTheBaselineIsReadIsOffered) {
+    download("before.wav", "old bytes");
+    AppModel& m = watching();
+    m.downloadsWatch().stop();
+    const QString folder = downloads();
+    const QString moved = space.path() + "/moved.wav";
+    download("moved.wav", "RIFF moved in", 600, space.path());
+    std::atomic<bool> arrived{false};
+    ReadOnlyFile::setListingHook([&, folder, moved](const QString& listed) {
+        if (listed == folder && !arrived.exchange(true)) QFile::rename(moved, folder + "/moved.wav");
+    });
+    const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+    m.downloadsWatch().start();
+    ASSERT_TRUE(finished(m.downloadsWatch().settled(), 10000));
+    ASSERT_TRUE(arrived.load());
+    ASSERT_TRUE(QFile::exists(folder + "/moved.wav"));
+    quiet(m);
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"moved.wav"});
 }
 
 // A look already on its way when the watch stops lands nowhere, and no look

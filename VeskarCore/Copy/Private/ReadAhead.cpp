@@ -183,7 +183,7 @@ void ReadAhead::readOne(int index, AheadFile& file) {
     if (::fstat(reader->fd(), &st) == 0) {
         file.opened = true;
         file.size = static_cast<int64_t>(st.st_size);
-        file.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        file.mtimeNs = ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
         file.fileID = static_cast<uint64_t>(st.st_ino);
     }
     // The whole file asked of the card at once: on a disk, a few large reads

@@ -129,6 +129,18 @@ TEST_F(RecentDownloads, OnlyVisibleNonEmptyRegularFilesOfTheLastDays) {
     EXPECT_DOUBLE_EQ(pdf.modified.unixSeconds(), kDownloadsNow - 120);
 }
 
+// Dates past the nanosecond clock's range (a server's bogus date that a
+// download tool kept) neither break the listing nor make the file look old:
+// a file dated in 2300 is listed as the newest.
+TEST_F(RecentDownloads, ADatePastTheClocksRangeIsTheNewest) {
+    file("far.wav", kDownloadsNow - 10'413'792'000.0);  // 1 January 2300
+    file("now.wav", 10);
+    const std::vector<SortDownloads::Download> listed = SortDownloads::recent(folder, 14, false, now);
+    EXPECT_EQ(namesOf(listed), (QStringList{"far.wav", "now.wav"}));
+    ASSERT_FALSE(listed.empty());
+    EXPECT_GT(listed.front().modified.unixSeconds(), 9'000'000'000.0);
+}
+
 // Newest first; files of the same time keep the folder's listing order.
 TEST_F(RecentDownloads, NewestFirstTiesInListingOrder) {
     for (const char* n : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}) file(n, 300);
