@@ -558,6 +558,28 @@ TEST_F(Kit, DetailWrapsToTwoLinesThenEndsInAnEllipsis) {
     EXPECT_TRUE(label.shownLines(width).first().startsWith("Every file")) << "the start is never lost";
 }
 
+// A one-line label draws a line feed of its text as a space, as every other
+// one-line text does (a card's name typed with one, a status line), rather
+// than cutting the text there; its hint is wide enough for the whole line.
+TEST_F(Kit, AOneLineLabelDrawsALineFeedAsASpace) {
+    LineLimitedLabel label(1);
+    label.setText(QStringLiteral("Day\nTwo"));
+    const QFontMetrics m(label.font());
+    EXPECT_EQ(label.shownLines(m.horizontalAdvance(QStringLiteral("Day Two")) + 4), QStringList{"Day Two"});
+    const QStringList narrow = label.shownLines(m.horizontalAdvance(QStringLiteral("Day Tw")));
+    ASSERT_EQ(narrow.size(), 1);
+    EXPECT_TRUE(narrow.first().startsWith(QStringLiteral("Day ")) && narrow.first().endsWith(u'…'))
+        << narrow.first().toStdString();
+    // Shown at its hint it is whole: no tip.
+    label.resize(label.sizeHint());
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    label.repaint();
+    EXPECT_EQ(label.shownLines(label.contentsRect().width()), QStringList{"Day Two"});
+    EXPECT_EQ(label.toolTip(), QString());
+    EXPECT_EQ(label.text(), QStringLiteral("Day\nTwo"));
+}
+
 // A text cut with "…" is given whole as the tip, drawn at the width it has,
 // as written (a name that looks like markup is never read as markup); a tip
 // of the label's own stays. A button that may shrink and a link do the same.
