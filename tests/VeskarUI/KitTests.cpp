@@ -310,6 +310,31 @@ TEST_F(Kit, PathBarCrumbsOpenTheirPaths) {
     EXPECT_TRUE(shown);
 }
 
+// A bar's long empty text never widens its window: it is cut at the bar's end
+// with "…", and given whole as its tip.
+TEST_F(Kit, APathBarsLongEmptyTextEndsInAnEllipsis) {
+    const QString text = QStringLiteral("No folder yet. Add to ") + QString(12, u'X').replace("X", "Interviews Day Two ") +
+                         QStringLiteral("to keep its copies together.");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* bar = new PathBar(QString("To"), "FAKE_DRIVE", std::nullopt, text, "", [](const QString&) {}, &window);
+    column->addWidget(bar);
+    window.resize(500, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 500);
+    LineLimitedLabel* said = nullptr;
+    for (auto* l : bar->findChildren<LineLimitedLabel*>()) said = l->text() == text ? l : said;
+    ASSERT_NE(said, nullptr) << "the empty text is drawn on one line, cut with an ellipsis";
+    EXPECT_TRUE(said->font().italic());
+    EXPECT_LE(said->geometry().right(), bar->width());
+    const QStringList lines = said->shownLines(said->contentsRect().width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("No folder yet."))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(u'…')) << lines.first().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said->toolTip() == Look::plainTip(text); }, 2000));
+}
+
 // The rows of a crumb's picture that hold ink.
 std::pair<int, int> inkRows(QWidget& crumb) {
     const QImage picture = crumb.grab().toImage();
