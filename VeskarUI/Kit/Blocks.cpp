@@ -427,7 +427,12 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
     } else {
         QFont italic = Look::font(11);
         italic.setItalic(true);
-        row->addWidget(plainLabel(emptyText, italic, Look::secondary, this));
+        // Cut at the bar's end with "…" rather than clipped there.
+        LineLimitedLabel* said = limitedLabel(1, italic, Look::secondary, this);
+        said->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        said->setText(emptyText);
+        row->addWidget(said, 1);
+        setCurrent(said);
     }
     row->addStretch(0);
 }

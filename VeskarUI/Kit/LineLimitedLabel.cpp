@@ -1,4 +1,6 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+
+#include "Common/Text.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QFontMetricsF>
@@ -23,8 +25,9 @@ QStringList LineLimitedLabel::limitedLines(const QString& text, const QFont& fon
     if (text.isEmpty() || width <= 0) return shown;
     const int most = std::max(lines, 1);
     const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-    // A line break of the text starts a new line, as in the label's own drawing.
-    QString all = text;
+    // A line break of the text starts a new line, as in the label's own
+    // drawing; on a single line it reads as a space, as every one-line text.
+    QString all = most == 1 ? Text::oneLine(text) : text;
     all.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(all, font, device);
     QTextOption option;
@@ -70,7 +73,8 @@ QSize LineLimitedLabel::sizeHint() const {
     // As wide as the text's longest line, up to a comfortable reading width.
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString& part : text().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(part));
+    for (const QString& part : (lines_ == 1 ? Text::oneLine(text()) : text()).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(part));
     const int width = std::min(widest + 1, 520);
     return {width, heightForWidth(width)};
 }

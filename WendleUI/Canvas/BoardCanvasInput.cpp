@@ -105,8 +105,12 @@ std::optional<QUuid> BoardCanvas::thingAt(QPoint point) const {
 
 void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    // The keyboard leaves the hero-video card it reached with Tab: Space pans again.
-    if (scene_->heroHint()->hasFocus()) scene_->heroHint()->clearFocus();
+    // The keyboard leaves a control it reached with Tab ("Write it up", a
+    // budget's, a shot's tile, the hero-video card) for a press anywhere else:
+    // Space pans again.
+    if (QGraphicsItem* control = scene_->focusItem();
+        isControl(control) && !items(event->position().toPoint()).contains(control))
+        control->clearFocus();
     const bool panning = event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_);
     if (panning) {
         panStart_ = model_.camera();

@@ -4,6 +4,7 @@
 #include "WendleModel/Budgets/BoardBudgets.h"
 #include "WendleModel/Links/BoardLinks.h"
 #include "WendleModel/Pictures/BoardPictures.h"
+#include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetCustomiseButton.h"
 #include "WendleUI/Budget/BudgetItem.h"
@@ -138,6 +139,10 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
                                if (PictureTile* tile = pictureTile(picture)) tile->update();
                            },
                            this);
+    // The picture viewer laid over the board hides its loops as well.
+    connect(&model_.shots(), &BoardShots::changed, loops_,
+            [this] { loops_->setHeld(model_.shots().viewer().has_value()); });
+    loops_->setHeld(model_.shots().viewer().has_value());
     for (const auto said : {&BoardVideos::postersRead, &BoardVideos::copiesFound})
         connect(&model_.videos(), said, this, [this] {
             heroBoxes_->follow();

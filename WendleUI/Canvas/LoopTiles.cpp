@@ -67,8 +67,17 @@ QImage LoopTiles::frame(const MediaItem& item, QSize size, const std::optional<F
     }
     if (fitted) player->load(path_(item.file), fitted->cover, fitted->crop);
     else player->load(path_(item.file), step(size));
-    player->setRunning(true);
+    if (!held_) player->setRunning(true);
     return player->frame();
+}
+
+void LoopTiles::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    for (auto at = players_.cbegin(); at != players_.cend(); ++at) {
+        if (held) at.value()->setRunning(false);
+        else redraw_(at.key());
+    }
 }
 
 }  // namespace wendle

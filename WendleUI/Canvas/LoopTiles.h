@@ -42,19 +42,24 @@ public:
               std::function<void(const QUuid&)> redraw, QObject* parent = nullptr);
     ~LoopTiles() override;
     // The frame on show for the loop drawn at `size` device pixels, or cut to
-    // `fitted`; null while none is decoded. Drawing a tile sets its player going.
+    // `fitted`; null while none is decoded. Drawing a tile sets its player going
+    // unless the loops are held.
     QImage frame(const MediaItem& item, QSize size, const std::optional<Fit>& fitted = std::nullopt);
     // The player of a picture's tile; none before it was drawn.
     GifPlayer* player(const QUuid& picture) const { return players_.value(picture); }
     // The players of pictures that have no tile any more go, and the frames
     // they held with them.
     void keepOnly(const QSet<QUuid>& pictures);
+    // While held (the picture viewer covers the board) every loop stands still
+    // on its frame, drawn or not; let go, the tiles are drawn again and go on.
+    void setHeld(bool held);
 
 private:
     std::function<QString(const QString&)> path_;
     std::function<bool(const QUuid&)> inReach_;
     std::function<void(const QUuid&)> redraw_;
     QHash<QUuid, GifPlayer*> players_;
+    bool held_ = false;
 };
 
 }  // namespace wendle

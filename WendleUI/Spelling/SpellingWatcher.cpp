@@ -8,10 +8,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -34,6 +36,36 @@ Spot editorSpot(Edit* edit, QWidget* watched, QContextMenuEvent* event) {
         return {edit->cursorForPosition(event->pos()).position(), edit->createStandardContextMenu(), event->globalPos()};
     return {edit->textCursor().position(), edit->createStandardContextMenu(),
             edit->viewport()->mapToGlobal(edit->cursorRect().bottomLeft())};
+}
+
+// The text item's own menu (Cut, Copy, Paste and the rest, with what the item
+// makes of them), opened as a press at `scenePoint` would open it; none when
+// the item opens none.
+QMenu* itemsOwnMenu(QGraphicsView* view, QGraphicsTextItem* text, const QPointF& scenePoint, const QPoint& screen,
+                    bool pointed) {
+    QWidget* before = QApplication::activePopupWidget();
+    QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
+    ask.setScenePos(scenePoint);
+    ask.setPos(text->mapFromScene(scenePoint));
+    ask.setScreenPos(screen);
+    ask.setReason(pointed ? QGraphicsSceneContextMenuEvent::Mouse : QGraphicsSceneContextMenuEvent::Keyboard);
+    ask.setWidget(view->viewport());
+    view->scene()->sendEvent(text, &ask);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu != before ? menu : nullptr;
+}
+
+// The spelling entries put in front of a menu already open, which grows to
+// hold them and stays whole on its screen.
+void offerOnOpen(QMenu& menu, SpellingHighlighter& highlighter, int position) {
+    SpellingMenu::offer(menu, highlighter, position);
+    menu.resize(menu.sizeHint());
+    const QRect room = menu.screen()->availableGeometry();
+    QRect placed = menu.geometry();
+    if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
+    if (placed.right() > room.right()) placed.moveRight(room.right());
+    placed.moveTopLeft({std::max(placed.left(), room.left()), std::max(placed.top(), room.top())});
+    menu.move(placed.topLeft());
 }
 
 bool openMenu(QMenu* menu, SpellingHighlighter& highlighter, int position, const QPoint& at) {
@@ -203,7 +235,16 @@ bool SpellingWatcher::itemMenu(QGraphicsView* view, QWidget* watched, QContextMe
             position = text->document()->documentLayout()->hitTest(text->mapFromScene(at), Qt::FuzzyHit);
         else if (!pointed && scene->focusItem() == text)
             position = text->textCursor().position();
-        if (position >= 0) return openMenu(new QMenu(view), *marked.highlighter, position, event->globalPos());
+        if (position < 0) continue;
+        if (marked.highlighter->misspeltAt(position).isNull()) return false;
+        // The menu key asks at the caret.
+        const QPointF from =
+            pointed ? at : view->mapToScene(view->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
+        if (QMenu* own = itemsOwnMenu(view, text, from, event->globalPos(), pointed)) {
+            offerOnOpen(*own, *marked.highlighter, position);
+            return true;
+        }
+        return openMenu(new QMenu(view), *marked.highlighter, position, event->globalPos());
     }
     return false;
 }

@@ -310,6 +310,31 @@ TEST_F(Kit, PathBarCrumbsOpenTheirPaths) {
     EXPECT_TRUE(shown);
 }
 
+// A bar's long empty text never widens its window: it is cut at the bar's end
+// with "…", and given whole as its tip.
+TEST_F(Kit, APathBarsLongEmptyTextEndsInAnEllipsis) {
+    const QString text = QStringLiteral("No folder yet. Add to ") + QString(12, u'X').replace("X", "Interviews Day Two ") +
+                         QStringLiteral("to keep its copies together.");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* bar = new PathBar(QString("To"), "FAKE_DRIVE", std::nullopt, text, "", [](const QString&) {}, &window);
+    column->addWidget(bar);
+    window.resize(500, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 500);
+    LineLimitedLabel* said = nullptr;
+    for (auto* l : bar->findChildren<LineLimitedLabel*>()) said = l->text() == text ? l : said;
+    ASSERT_NE(said, nullptr) << "the empty text is drawn on one line, cut with an ellipsis";
+    EXPECT_TRUE(said->font().italic());
+    EXPECT_LE(said->geometry().right(), bar->width());
+    const QStringList lines = said->shownLines(said->contentsRect().width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("No folder yet."))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(u'…')) << lines.first().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said->toolTip() == Look::plainTip(text); }, 2000));
+}
+
 // The rows of a crumb's picture that hold ink.
 std::pair<int, int> inkRows(QWidget& crumb) {
     const QImage picture = crumb.grab().toImage();
@@ -556,6 +581,28 @@ TEST_F(Kit, DetailWrapsToTwoLinesThenEndsInAnEllipsis) {
     }
     label.setText(longText);
     EXPECT_TRUE(label.shownLines(width).first().startsWith("Every file")) << "the start is never lost";
+}
+
+// A one-line label draws a line feed of its text as a space, as every other
+// one-line text does (a card's name typed with one, a status line), rather
+// than cutting the text there; its hint is wide enough for the whole line.
+TEST_F(Kit, AOneLineLabelDrawsALineFeedAsASpace) {
+    LineLimitedLabel label(1);
+    label.setText(QStringLiteral("Day\nTwo"));
+    const QFontMetrics m(label.font());
+    EXPECT_EQ(label.shownLines(m.horizontalAdvance(QStringLiteral("Day Two")) + 4), QStringList{"Day Two"});
+    const QStringList narrow = label.shownLines(m.horizontalAdvance(QStringLiteral("Day Tw")));
+    ASSERT_EQ(narrow.size(), 1);
+    EXPECT_TRUE(narrow.first().startsWith(QStringLiteral("Day ")) && narrow.first().endsWith(u'…'))
+        << narrow.first().toStdString();
+    // Shown at its hint it is whole: no tip.
+    label.resize(label.sizeHint());
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    label.repaint();
+    EXPECT_EQ(label.shownLines(label.contentsRect().width()), QStringList{"Day Two"});
+    EXPECT_EQ(label.toolTip(), QString());
+    EXPECT_EQ(label.text(), QStringLiteral("Day\nTwo"));
 }
 
 // A text cut with "…" is given whole as the tip, drawn at the width it has,

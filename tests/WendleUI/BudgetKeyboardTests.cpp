@@ -141,6 +141,35 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
     EXPECT_EQ(model->pickedSection(), std::nullopt);
 }
 
+// A press elsewhere on the board takes the keyboard off a control reached
+// with Tab: Space then pans the board instead of pressing it.
+TEST_F(BudgetKeyboardTest, APressElsewhereTakesTheKeyboardOffAControl) {
+    Budget budget = Budget::starting();
+    budget.lines.resize(1);
+    open(budget);
+    ASSERT_TRUE(item());
+    model->setZoom(1);
+    canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    press(Qt::Key_Tab);
+    auto* customise = dynamic_cast<BudgetCustomiseButton*>(focused());
+    ASSERT_TRUE(customise);
+    const QPoint elsewhere(5, 5);
+    ASSERT_TRUE(canvas->items(elsewhere).isEmpty());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, elsewhere);
+    EXPECT_FALSE(customise->hasFocus());
+    press(Qt::Key_Space);
+    EXPECT_FALSE(customise->panel()) << "Space pans the board; it presses nothing";
+
+    // Nor does the total, typed in after Tab, keep the keys.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), customise);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), item()->totalField());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, elsewhere);
+    EXPECT_NE(focused(), item()->totalField());
+}
+
 // A line's receipt cell reached with Tab: Space asks for a file, as the
 // paperclip does, and the file chosen becomes that line's receipt. Once the
 // chooser has gone, chosen or cancelled, the cell has the keyboard again.

@@ -11,8 +11,11 @@
 #include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Pictures/GifPlayer.h"
+#include "WendleUI/ViewerView/ViewerView.h"
+#include "WendleModel/Shots/BoardShots.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -140,3 +143,48 @@ TEST_F(LoopTileTest, AtRestALoopTileShowsItsFramesCutToItsSizeOnScreenEdgeToEdge
 }
 
 }  // namespace
+
+// While the picture viewer covers the board its loops stand still on their
+// frame, drawn beneath it or not; closed, they go on from there.
+TEST_F(LoopTileTest, ALoopStandsStillWhileThePictureViewerCoversTheBoard) {
+    GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
+    Board b = loopBoard({32, 18});
+    // A still beside the loop, for the viewer to show (its own picture plays no loop).
+    b.sections[0].items.push_back(MediaItem(id(62), b.sections[0].items[0].file, 16.0 / 9.0, std::nullopt, false));
+    WendleModel& m = makeModel({b});
+    m.setScreen(WendleModel::Screen::board(b.id));
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* canvas = new BoardCanvas(m, &host);
+    column->addWidget(canvas);
+    ViewerView* viewer = ViewerView::attachTo(m, &host);
+    showAt(host, {1000, 700});
+    canvas->showBoard(b.id);
+    m.setZoom(1);
+    m.setCamera({400, 300});
+    LoopTiles& loops = canvas->boardScene().loopTiles();
+    ASSERT_TRUE(waitFor([&] {
+        canvas->viewport()->repaint();
+        return loops.player(id(61)) && loops.player(id(61))->count() == 3 && clock->fire;
+    }));
+    GifPlayer& player = *loops.player(id(61));
+    clock->fire();
+    ASSERT_EQ(player.index(), 1u);
+
+    m.shots().setViewer(Viewer{b.id, id(62)});
+    ASSERT_TRUE(waitFor([&] { return viewer->isVisible(); }));
+    EXPECT_FALSE(player.running());
+    EXPECT_FALSE(clock->fire);
+    canvas->viewport()->repaint();
+    settle();
+    EXPECT_FALSE(player.running()) << "drawn beneath the viewer, it stands still";
+    EXPECT_FALSE(clock->fire);
+    EXPECT_EQ(player.index(), 1u);
+
+    m.shots().setViewer(std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return player.running() && clock->fire; }));
+    EXPECT_EQ(player.index(), 1u);
+    clock->fire();
+    EXPECT_EQ(player.index(), 2u);
+}

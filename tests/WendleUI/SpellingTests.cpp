@@ -570,13 +570,21 @@ TEST_F(SpellingTest, MarksTextItemsBeingEditedInAFocusedView) {
     EXPECT_EQ(marked(*note->document()), QStringList{"teh"});
     EXPECT_EQ(watcher.marking(), QList<QObject*>{note});
 
-    // A right-click on the word offers the spelling menu; a suggestion replaces it.
+    // A right-click on the word offers the spelling menu in front of the
+    // text's usual one, whole on screen; a suggestion replaces the word.
     const QPoint point = pointAt(*view, *note, 9, -3);
     QMenu* menu = menuOver(*view, point, QStringLiteral("the"));
     ASSERT_NE(menu, nullptr);
     const QStringList entries = texts(*menu);
     EXPECT_TRUE(entries.contains(QStringLiteral("the")));
-    EXPECT_EQ(entries.last(), SpellingWords::addToDictionary());
+    const qsizetype add = entries.indexOf(SpellingWords::addToDictionary());
+    ASSERT_GE(add, 1);
+    QStringList usual;
+    for (const QAction* action : menu->actions().mid(add + 1)) usual << action->objectName();
+    for (const char* own : {"edit-cut", "edit-copy", "edit-paste", "select-all"})
+        EXPECT_TRUE(usual.contains(QLatin1String(own))) << own << " in " << entries.join(',').toStdString();
+    EXPECT_GE(menu->height(), menu->sizeHint().height());
+    EXPECT_TRUE(menu->screen()->availableGeometry().contains(menu->geometry()));
     pick(*menu, QStringLiteral("the"));
     EXPECT_EQ(note->toPlainText(), QStringLiteral("Edited: the call sheet"));
     EXPECT_TRUE(marked(*note->document()).isEmpty());

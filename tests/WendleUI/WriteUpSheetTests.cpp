@@ -175,6 +175,29 @@ TEST_F(WriteUpSheetTest, TheButtonStandsOnBoxesWithNotesOnAnEditableBoardOnly) {
     EXPECT_FALSE(button(62, kWriteUpGoal));
 }
 
+// "Write it up" reached with Tab presses with Space; a press elsewhere on the
+// board takes the keyboard off it, and Space then pans the board.
+TEST_F(WriteUpSheetTest, APressElsewhereTakesTheKeyboardOffTheButton) {
+    useScriptedWriter();
+    open();
+    BoardCanvas& board = *canvas();
+    board.activateWindow();
+    board.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitFor([&] { return board.hasFocus(); }));
+    QTest::keyClick(&board, Qt::Key_Tab);
+    settle();
+    auto* tabbed = dynamic_cast<WriteUpButton*>(board.boardScene().focusItem());
+    ASSERT_TRUE(tabbed);
+    const QPoint elsewhere(5, 5);
+    ASSERT_TRUE(board.items(elsewhere).isEmpty());
+    QTest::mouseClick(board.viewport(), Qt::LeftButton, {}, elsewhere);
+    EXPECT_FALSE(tabbed->hasFocus());
+    QTest::keyClick(&board, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(root->presenter().presented(), nullptr) << "Space pans the board; it writes nothing up";
+    EXPECT_FALSE(model->writeUps().writeUp());
+}
+
 TEST_F(WriteUpSheetTest, AReadOnlyBoardShowsNoButton) {
     useScriptedWriter();
     open(true);
