@@ -1,4 +1,5 @@
 #include "WendleUI/Chrome/SidebarRow.h"
+#include "WendleUI/Chrome/SidebarRowAccessible.h"
 #include "WendleUI/Small/FittedText.h"
 
 #include "VeskarUI/Kit/Look.h"
@@ -6,6 +7,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/ReturnPress.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +19,7 @@ QString soonText() { return QStringLiteral("Soon"); }
 }  // namespace
 
 SidebarRow::SidebarRow(Facts facts, std::function<void()> action, QWidget* parent) : QAbstractButton(parent) {
+    SidebarRowAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     ReturnPress::on(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -27,10 +30,17 @@ SidebarRow::SidebarRow(Facts facts, std::function<void()> action, QWidget* paren
 }
 
 void SidebarRow::setFacts(Facts facts) {
+    const bool wasOn = facts_.on;
     facts_ = std::move(facts);
     setEnabled(!facts_.soon);
     setAccessibleName(facts_.title);
     setAccessibleDescription(facts_.count ? countText(*facts_.count) : QString());
+    if (facts_.on != wasOn && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 

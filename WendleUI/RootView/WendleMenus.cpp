@@ -38,6 +38,17 @@ QAction* barMenu(QMenuBar& bar, const QString& title) {
     return nullptr;
 }
 
+// The slot of a standard edit that fields and text boxes offer.
+const char* standardSlot(QKeySequence::StandardKey key) {
+    switch (key) {
+    case QKeySequence::Cut: return "cut";
+    case QKeySequence::Copy: return "copy";
+    case QKeySequence::Paste: return "paste";
+    case QKeySequence::SelectAll: return "selectAll";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
@@ -296,7 +307,15 @@ void WendleMenus::routeEdit(Command command, std::optional<QKeySequence::Standar
         if (standard) FocusedText::send(*text, QKeySequence(*standard));
         return;
     }
-    if (BoardView* view = board()) view->run(int(command));
+    if (BoardView* view = board(); view && view->run(int(command))) return;
+    // Nothing of the board's to act on (no board, nothing picked, nothing to
+    // paste): the standard edit is for what has the keyboard, if it has one
+    // (a link shown to be copied). Its own slot, not the key, which would
+    // come back here as the item's shortcut.
+    QWidget* focus = QApplication::focusWidget();
+    const char* slot = standard ? standardSlot(*standard) : nullptr;
+    if (focus && slot && focus->metaObject()->indexOfSlot(QByteArray(slot).append("()")) >= 0)
+        QMetaObject::invokeMethod(focus, slot);
 }
 
 void WendleMenus::routeUndo(bool redo) {

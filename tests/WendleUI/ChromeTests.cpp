@@ -6,6 +6,7 @@
 #include "WendleUI/RootView/Sidebar.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -178,6 +179,36 @@ TEST_F(ChromeTest, TheAreaSwitchClicksInsideItsCardAndShadowsOnHover) {
     QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
     QCoreApplication::sendEvent(&to, &enter);
     EXPECT_TRUE(to.hovering());
+}
+
+// A screen reader hears which entry of the sidebar is the screen shown, as
+// it hears a picked card, and presses a row as a click does.
+TEST_F(ChromeTest, ScreenReadersHearWhichSidebarRowIsSelected) {
+    WendleModel& m = makeModel({board(1, QStringLiteral("One"))});
+    Sidebar side(m, host);
+    showAt(side, {260, 680});
+    const std::vector<SidebarRow*> rows{side.projectsRow(), side.sharedRow(), side.layoutsRow(), side.settingsRow()};
+    struct Case {
+        Kind screen;
+        SidebarRow* selected;
+    };
+    for (const Case c : {Case{Kind::home, side.projectsRow()}, Case{Kind::layouts, side.layoutsRow()},
+                         Case{Kind::settings, side.settingsRow()}}) {
+        m.setScreen({c.screen, {}});
+        for (SidebarRow* row : rows) {
+            SCOPED_TRACE(row->facts().title.toStdString());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->role(), QAccessible::Button);
+            EXPECT_EQ(face->text(QAccessible::Name), row->facts().title);
+            EXPECT_EQ(face->state().selected, row == c.selected);
+        }
+    }
+    QAccessibleInterface* shared = QAccessible::queryAccessibleInterface(side.sharedRow());
+    ASSERT_NE(shared->actionInterface(), nullptr);
+    shared->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m.screen().kind, Kind::shared);
+    EXPECT_TRUE(shared->state().selected);
 }
 
 // The sidebar's rows and the area switch are buttons the keyboard presses:

@@ -572,6 +572,39 @@ TEST_F(PlanningMenusTest, TextBeingTypedTakesTheEditKeysAndUndo) {
     EXPECT_EQ(model->boardHandle(id(1))->free[1].text, "there!");
 }
 
+// A text that only shows words (a link to copy) with the keyboard: an edit
+// item the board has nothing for, or chosen with no board in front, is the
+// text's own, as it would be in any other window.
+TEST_F(PlanningMenusTest, EditItemsTheBoardHasNothingForGoToTheTextWithTheKeyboard) {
+    menus->setActive(true);
+    const QString address = QStringLiteral("https://boards.example/b/7Qx2");
+    auto* link = new QLineEdit(address, root);
+    link->setReadOnly(true);
+    for (const bool onBoard : {true, false}) {
+        SCOPED_TRACE(onBoard ? "a board with nothing picked" : "the home screen");
+        if (onBoard) {
+            openBoard();
+        } else {
+            model->setScreen(WendleModel::Screen::home());
+            settle();
+        }
+        ASSERT_TRUE(model->marked().empty());
+        ASSERT_FALSE(model->selection());
+        link->show();
+        link->raise();
+        link->setFocus();
+        ASSERT_TRUE(link->hasFocus());
+        link->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("copied before"));
+        item("Copy")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), address.toStdString());
+    }
+    // With no board, Select All is the text's too.
+    link->deselect();
+    item("Select All")->trigger();
+    EXPECT_EQ(link->selectedText().toStdString(), address.toStdString());
+}
+
 }  // namespace
 
 // "Add Another Card Like This" on a picked swatch opens the colour panel on
