@@ -22,6 +22,7 @@
 #include "VeskarUI/MenuBar/MenuBarController.h"
 #include "VeskarApp/SortPromptNotice.h"
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
+#include "VeskarUI/MenuBar/TrayArrival.h"
 #include "VeskarUI/MenuBar/TrayPopoverController.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/ShootSheets/ShootSheetRows.h"
@@ -98,6 +99,7 @@ AppDelegate::~AppDelegate() {
     delete planningAlert_;
     delete hotKeys_;
     hotKeys_ = nullptr;
+    delete trayArrival_;
     trayPopover_.reset();
     menuBar_.reset();
     endModelWork();
@@ -195,7 +197,7 @@ void AppDelegate::launch() {
     QTimer::singleShot(options_.notesDelayMs, this, [this] { model_->releaseNotes().checkUpdateNotes(false); });
 }
 
-void AppDelegate::makeMenuBar() {
+std::unique_ptr<StatusItem> AppDelegate::trayItem() {
     const QPointer<AppDelegate> self(this);
     auto open = [self] { if (self) self->showMainWindow(); };
     auto sort = [self] { if (self) self->model_->openSort(); };
@@ -209,6 +211,29 @@ void AppDelegate::makeMenuBar() {
     }
     // A click on the item opens or closes the popover.
     if (item) item->activated = [self] { if (self && self->trayPopover_) self->trayPopover_->toggle(); };
+    return item;
+}
+
+void AppDelegate::trayArrived() {
+    if (menuBar_->item()) return;
+    std::unique_ptr<StatusItem> item = trayItem();
+    if (!item) return;
+    menuBar_->setItem(std::move(item));
+    trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
+    // From here the toolkit follows the tray itself: a panel restarted gets
+    // the item again.
+    trayArrival_->deleteLater();
+}
+
+void AppDelegate::makeMenuBar() {
+    const QPointer<AppDelegate> self(this);
+    // The desktop's tray may come later (a panel starting after the program
+    // at login): watched for from before the first look, so none is missed.
+    if (!options_.statusItem) {
+        trayArrival_ = new TrayArrival(options_.bus, this);
+        connect(trayArrival_, &TrayArrival::arrived, this, &AppDelegate::trayArrived);
+    }
+    std::unique_ptr<StatusItem> item = trayItem();
     // The new-downloads nudge reads the model's pending prompt and answers it
     // through these.
     NudgePrompt prompt;
@@ -225,7 +250,10 @@ void AppDelegate::makeMenuBar() {
     menuBar_ = std::make_unique<MenuBarController>(*model_, std::move(item), std::move(prompt));
     if (options_.promptAsNotification.value_or(QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))))
         sortNotice_ = new SortPromptNotice(*model_, options_.bus, this);
-    if (menuBar_->item()) trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
+    if (menuBar_->item()) {
+        trayPopover_ = std::make_unique<TrayPopoverController>(*model_, menuBar_->item());
+        delete trayArrival_;
+    }
     // A card that needs the user: the popover, never taking the keyboard; without a tray, the window.
     model_->hooks().windows.needsAttention = [self](const QString&) {
         if (!self) return;

@@ -20,6 +20,7 @@
 
 class HotKeys;
 class MenuBarController;
+class TrayArrival;
 class TrayPopoverController;
 class SortPromptNotice;
 class QAction;
@@ -164,6 +165,10 @@ signals:
 
 private:
     void makeMenuBar();
+    // The tray item, with its menu and its click; none while the desktop has no tray.
+    std::unique_ptr<StatusItem> trayItem();
+    // A tray came to the desktop after the launch: the item is made for it.
+    void trayArrived();
     void setUpNotifications();
     void fillWindowHooks();
     void buildMenus(QMainWindow* window);
@@ -205,6 +210,7 @@ private:
     HotKeys* hotKeys_ = nullptr;
     std::unique_ptr<MenuBarController> menuBar_;
     std::unique_ptr<TrayPopoverController> trayPopover_;
+    QPointer<TrayArrival> trayArrival_;  // watching for a tray while there is none
     SortPromptNotice* sortNotice_ = nullptr;  // the prompt as a notification, where it is one
     bool launchedAtLogin_ = false;
     bool endsAtOnce_ = false;  // a start at login with the checks off: it quits again at once

@@ -13,17 +13,17 @@
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/MenuBar/MenuBarSnippet.h"
+#include "VeskarUI/MenuBar/SystemTrayItem.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 std::function<bool()> AllSetView::orbAvailable = [] { return OrbRenderer::available(); };
-std::function<bool()> AllSetView::trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+std::function<bool()> AllSetView::trayAvailable = [] { return SystemTrayItem::trayAvailable(); };
 
 namespace {
 

@@ -43,6 +43,14 @@ MenuBarController::MenuBarController(AppModel& model, std::unique_ptr<StatusItem
 
 MenuBarController::~MenuBarController() { delete prompt_; }
 
+void MenuBarController::setItem(std::unique_ptr<StatusItem> item) {
+    pop_->stop();
+    item_ = std::move(item);
+    shown_.reset();
+    dark_.reset();
+    refresh();
+}
+
 void MenuBarController::refresh() {
     if (!item_) return;
     const MenuBarState state = model_.summary().menuBarState().rounded();

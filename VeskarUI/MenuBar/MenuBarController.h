@@ -29,6 +29,9 @@ public:
     ~MenuBarController() override;
 
     StatusItem* item() const { return item_.get(); }
+    // The item for a tray that came after the controller was made (the panel
+    // started after the program): drawn for the state as it is now and shown.
+    void setItem(std::unique_ptr<StatusItem> item);
     // The rounded state the icon shows; none before the first refresh.
     const std::optional<MenuBarState>& shown() const { return shown_; }
     // Brings the item up to date now.

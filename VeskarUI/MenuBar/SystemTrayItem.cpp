@@ -1,11 +1,48 @@
 #include "VeskarUI/MenuBar/SystemTrayItem.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
 #include <utility>
 #include <QSystemTrayIcon>
+#include <cstdlib>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A panel's X11 tray holds the selection of one of the screens.
+bool x11TrayOwned() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+    bool owned = false;
+    for (int n = 0; n < screens && !owned; ++n) {
+        const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(n);
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.c_str()), nullptr);
+        if (atom && atom->atom) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+            owned = owner && owner->owner;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    return owned;
+}
+
+bool statusNotifierWatcherRuns() {
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(SystemTrayItem::statusNotifierWatcher).value();
+}
+
+}  // namespace
 
 SystemTrayItem::SystemTrayItem(Menu menu, QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()), icon_(new QSystemTrayIcon(this)) {
@@ -49,7 +86,13 @@ SystemTrayItem::~SystemTrayItem() {
     icon_ = nullptr;
 }
 
-bool SystemTrayItem::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool SystemTrayItem::trayAvailable() {
+    // The toolkit settles whether it puts its icons on the D-Bus tray at its
+    // first look and keeps that answer for the process: it is asked only once
+    // some tray is there, so a watcher that comes later is still taken up.
+    if (!statusNotifierWatcherRuns() && !x11TrayOwned()) return false;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void SystemTrayItem::setIcon(const QIcon& icon) { icon_->setIcon(icon); }
 

@@ -24,6 +24,8 @@ public:
 
     // A tray to put the item in exists on this desktop.
     static bool trayAvailable();
+    // The bus name of the panel's host for StatusNotifierItems.
+    static inline const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
     void setIcon(const QIcon& icon) override;
     void setTexts(const QString& toolTip, const QString& spokenLabel) override;
