@@ -547,6 +547,37 @@ TEST_F(SettingsViewTest, ARowsChevronFollowsTheAppearance) {
     EXPECT_EQ(inked(), Planning::inkFaint().dark.rgb());
 }
 
+// The sub-pages' "Settings" control draws its chevron in the button's ink of
+// the appearance in force, also when the appearance changes under a page made
+// before (the settings window is made once and kept).
+TEST(PageHeader, TheBackChevronFollowsTheAppearance) {
+    PageHeader header(QStringLiteral("Studio"), QString(), [] {});
+    // The colour of the chevron's most opaque pixel.
+    const auto inked = [&] {
+        const QImage image = header.backButton()->icon().pixmap(32).toImage();
+        QColor most(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+        return most;
+    };
+    struct Appearance {
+        QColor window, ink;
+    };
+    for (const Appearance& a : {Appearance{QColor(236, 236, 236), QColor(20, 20, 24)},
+                                Appearance{QColor(30, 30, 30), QColor(235, 235, 240)}}) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, a.window);
+        p.setColor(QPalette::ButtonText, a.ink);
+        header.setPalette(p);
+        const QColor drawn = inked();
+        EXPECT_GT(drawn.alpha(), 128) << a.window.name().toStdString();
+        for (const auto& [got, want] : {std::pair{drawn.red(), a.ink.red()}, std::pair{drawn.green(), a.ink.green()},
+                                        std::pair{drawn.blue(), a.ink.blue()}})
+            EXPECT_NEAR(got, want, 3) << a.window.name().toStdString();
+    }
+}
+
 // The row the window gives the focus to when it opens draws no frame; one
 // that Tab or Shift+Tab reaches does, and a click on the window leaves none.
 TEST_F(SettingsViewTest, ARowFramesOnlyTheKeyboardsFocus) {
