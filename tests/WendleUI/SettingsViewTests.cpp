@@ -296,6 +296,27 @@ TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
+// The main page's rows answer Return and Enter as the window's other buttons
+// do: each opens its page.
+TEST_F(SettingsViewTest, ReturnOnARowOpensItsPage) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    struct Case {
+        PageRow* row;
+        Qt::Key key;
+        SettingsPage page;
+    };
+    for (const Case& c : {Case{view.mainPage()->studioRow(), Qt::Key_Return, SettingsPage::studio},
+                          Case{view.mainPage()->writingRow(), Qt::Key_Enter, SettingsPage::writing}}) {
+        view.setPage(SettingsPage::main);
+        c.row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return c.row->hasFocus(); }));
+        QTest::keyClick(c.row, c.key);
+        EXPECT_EQ(view.page(), c.page) << c.row->accessibleName().toStdString();
+    }
+}
+
 // A logo kept from before is not in memory when the main page is made: the
 // studio row's tile shows it once its picture has been read.
 TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
