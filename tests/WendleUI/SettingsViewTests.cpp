@@ -523,6 +523,36 @@ TEST_F(SettingsViewTest, ARowShowsThePointerOverIt) {
     EXPECT_TRUE(waitFor([&] { return shown() != well; })) << "and lets it go";
 }
 
+// The footer links are drawn in the link colour of the appearance in force,
+// also after the desktop changes it under a window made before.
+TEST_F(SettingsViewTest, TheFooterLinksFollowTheAppearance) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    QAbstractButton* link = footerLink(view, SettingsView::legalPages().front().title);
+    ASSERT_TRUE(link);
+    // Whether any pixel of the link is near `colour`.
+    const auto drawnIn = [&](const QColor& colour) {
+        const QImage image = link->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                        std::abs(c.blue() - colour.blue()) < 30)
+                    return true;
+            }
+        return false;
+    };
+    const QPalette before = QApplication::palette();
+    for (const QColor& ink : {QColor(0, 90, 200), QColor(120, 200, 255)}) {
+        QPalette p = before;
+        p.setColor(QPalette::Link, ink);
+        QApplication::setPalette(p);
+        EXPECT_TRUE(waitFor([&] { return drawnIn(ink); })) << ink.name().toStdString();
+    }
+    QApplication::setPalette(before);
+}
+
 // Tab shows where it is on each footer link, as on the rows above them.
 TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
     WendleModel& m = makeModel();
