@@ -14,8 +14,14 @@ public:
     PageHeader(const QString& title, const QString& subtitle, std::function<void()> back, QWidget* parent = nullptr);
     QPushButton* backButton() const { return back_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QPushButton* back_;
+    // The chevron in the button's ink, again at each change of palette.
+    void tintBack();
+
+    QPushButton* back_ = nullptr;
 };
 
 }  // namespace wendle

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/KeyboardFocus.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ namespace wendle {
 PageRow::PageRow(const QString& name, int spacing, QWidget* parent) : QAbstractButton(parent) {
     setAccessibleName(name);
     setFocusPolicy(Qt::StrongFocus);
+    ReturnPress::on(this);
     setCursor(Qt::PointingHandCursor);
     hoverToo();
     row_ = new QHBoxLayout(this);

@@ -125,8 +125,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         // Framed only while it has the keyboard's focus, as the rows above show theirs.
         link->setFocusPolicy(Qt::TabFocus);
         ReturnPress::on(link);
-        link->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; padding: 0; color: palette(link); }"
-                                           "QPushButton:focus { border-color: palette(highlight); }"));
+        links_.push_back(link);
         const QUrl address = page.address;
         connect(link, &QPushButton::clicked, this, [address] {
             if (address.scheme() == QLatin1String("https")) QDesktopServices::openUrl(address);
@@ -134,6 +133,7 @@ SettingsMainPage::SettingsMainPage(WendleModel& model, std::function<void(Settin
         links->addWidget(link);
     }
     links->addStretch(1);
+    styleLinks();
     column->addLayout(links);
     column->addStretch(1);
 
@@ -155,6 +155,16 @@ void SettingsMainPage::changeEvent(QEvent* event) {
     // The drawn pieces take the colours of the appearance now in force.
     showTile();
     tintWarning();
+    styleLinks();
+}
+
+// The colours written out, not as palette(link): a style sheet takes those
+// once, and would keep the light appearance's blue on the dark one.
+void SettingsMainPage::styleLinks() {
+    const QString sheet = QStringLiteral("QPushButton { border: 1px solid transparent; padding: 0; color: %1; }"
+                                         "QPushButton:focus { border-color: %2; }")
+                              .arg(palette().color(QPalette::Link).name(), palette().color(QPalette::Highlight).name());
+    for (QPushButton* link : links_) link->setStyleSheet(sheet);
 }
 
 void SettingsMainPage::tintWarning() {

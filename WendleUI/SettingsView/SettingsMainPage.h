@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace wendle {
 
@@ -53,6 +54,9 @@ private:
     // The warning before the writing row while the writer can't write.
     void showWriter();
     void tintWarning();
+    // The footer links in the link colour of the appearance in force, framed
+    // only while they have the keyboard's focus.
+    void styleLinks();
 
     WendleModel& model_;
     PageRow* studioRow_;
@@ -65,6 +69,7 @@ private:
     PlanningLabel* storage_;
     OtherComputerSection* otherComputer_;
     ShareServerField* shareServer_;
+    std::vector<QPushButton*> links_;
 };
 
 }  // namespace wendle

@@ -296,6 +296,27 @@ TEST_F(SettingsViewTest, ReturnPressesTheButtonWithTheKeyboard) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
+// The main page's rows answer Return and Enter as the window's other buttons
+// do: each opens its page.
+TEST_F(SettingsViewTest, ReturnOnARowOpensItsPage) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    struct Case {
+        PageRow* row;
+        Qt::Key key;
+        SettingsPage page;
+    };
+    for (const Case& c : {Case{view.mainPage()->studioRow(), Qt::Key_Return, SettingsPage::studio},
+                          Case{view.mainPage()->writingRow(), Qt::Key_Enter, SettingsPage::writing}}) {
+        view.setPage(SettingsPage::main);
+        c.row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return c.row->hasFocus(); }));
+        QTest::keyClick(c.row, c.key);
+        EXPECT_EQ(view.page(), c.page) << c.row->accessibleName().toStdString();
+    }
+}
+
 // A logo kept from before is not in memory when the main page is made: the
 // studio row's tile shows it once its picture has been read.
 TEST_F(SettingsViewTest, TheStudioTileShowsALogoReadAfterThePageWasMade) {
@@ -502,6 +523,36 @@ TEST_F(SettingsViewTest, ARowShowsThePointerOverIt) {
     EXPECT_TRUE(waitFor([&] { return shown() != well; })) << "and lets it go";
 }
 
+// The footer links are drawn in the link colour of the appearance in force,
+// also after the desktop changes it under a window made before.
+TEST_F(SettingsViewTest, TheFooterLinksFollowTheAppearance) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    QAbstractButton* link = footerLink(view, SettingsView::legalPages().front().title);
+    ASSERT_TRUE(link);
+    // Whether any pixel of the link is near `colour`.
+    const auto drawnIn = [&](const QColor& colour) {
+        const QImage image = link->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                        std::abs(c.blue() - colour.blue()) < 30)
+                    return true;
+            }
+        return false;
+    };
+    const QPalette before = QApplication::palette();
+    for (const QColor& ink : {QColor(0, 90, 200), QColor(120, 200, 255)}) {
+        QPalette p = before;
+        p.setColor(QPalette::Link, ink);
+        QApplication::setPalette(p);
+        EXPECT_TRUE(waitFor([&] { return drawnIn(ink); })) << ink.name().toStdString();
+    }
+    QApplication::setPalette(before);
+}
+
 // Tab shows where it is on each footer link, as on the rows above them.
 TEST_F(SettingsViewTest, TheFooterLinksShowTheKeyboardFocus) {
     WendleModel& m = makeModel();
@@ -545,6 +596,37 @@ TEST_F(SettingsViewTest, ARowsChevronFollowsTheAppearance) {
     EXPECT_EQ(inked(), Planning::inkFaint().light.rgb());
     row.setPalette(windowed(QColor(30, 30, 30)));
     EXPECT_EQ(inked(), Planning::inkFaint().dark.rgb());
+}
+
+// The sub-pages' "Settings" control draws its chevron in the button's ink of
+// the appearance in force, also when the appearance changes under a page made
+// before (the settings window is made once and kept).
+TEST(PageHeader, TheBackChevronFollowsTheAppearance) {
+    PageHeader header(QStringLiteral("Studio"), QString(), [] {});
+    // The colour of the chevron's most opaque pixel.
+    const auto inked = [&] {
+        const QImage image = header.backButton()->icon().pixmap(32).toImage();
+        QColor most(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+        return most;
+    };
+    struct Appearance {
+        QColor window, ink;
+    };
+    for (const Appearance& a : {Appearance{QColor(236, 236, 236), QColor(20, 20, 24)},
+                                Appearance{QColor(30, 30, 30), QColor(235, 235, 240)}}) {
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, a.window);
+        p.setColor(QPalette::ButtonText, a.ink);
+        header.setPalette(p);
+        const QColor drawn = inked();
+        EXPECT_GT(drawn.alpha(), 128) << a.window.name().toStdString();
+        for (const auto& [got, want] : {std::pair{drawn.red(), a.ink.red()}, std::pair{drawn.green(), a.ink.green()},
+                                        std::pair{drawn.blue(), a.ink.blue()}})
+            EXPECT_NEAR(got, want, 3) << a.window.name().toStdString();
+    }
 }
 
 // The row the window gives the focus to when it opens draws no frame; one
