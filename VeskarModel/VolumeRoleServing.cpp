@@ -27,9 +27,14 @@ ModelCore::Task ModelCore::volumeSeen(const QString& mountPoint, bool alreadyMou
 }
 
 void ModelCore::readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) {
-    setBusy(drive, QStringLiteral("Waiting\u2026"));
     if (role == DriveRole::card) cards_.open(drive).readAskedFor();
     if (role == DriveRole::working) driveSession(drive).readAskedFor();
+    // A read asked for while its volume is let go (a look at the volumes that
+    // lands late) leaves the let-go's stop in place: it stays owed, and the
+    // follow-up reads it in turn once the volume stayed.
+    const bool owed = role == DriveRole::card || role == DriveRole::working;
+    if (owed && stopFlags_.shouldStop(drive) && !gone_.letGoOver(drive).isFinished()) return;
+    setBusy(drive, QStringLiteral("Waiting\u2026"));
     const Task read =
         addToChain([this, drive, mountPoint, role] { return scanVolume(drive, mountPoint, role, false); }, drive);
     volumeReads_.waitsTurn(drive, mountPoint, read);

@@ -1,5 +1,6 @@
 #include "VeskarModel/Drives/DrivesGone.h"
 
+#include "Platform/Volumes.h"
 #include "VeskarCore/Copy/CopyError.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
@@ -20,10 +21,21 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
-bool goneDriveStillThere(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
+// Linux may keep a volume's folder once the volume has gone: it stayed only
+// while a volume is still mounted there (or this computer's folder answers
+// for it). A mount table that cannot be read says nothing against it.
+bool goneDriveStillThere(const QString& path) {
+    if (!ReadOnlyFile::info(path)) return false;
+    const QString top = ReadOnlyFile::standardizedPath(path);
+    if (const ReadOnlyFile::FolderVolumeHook folders = ReadOnlyFile::folderVolumeHook(); folders && folders(top))
+        return true;
+    const std::optional<std::vector<Platform::MountEntry>> table = Platform::readMounts();
+    return !table || Platform::mountAt(top, *table).has_value();
+}
 
 // The state of a flow whose steps only wait or land.
 struct DrivesGoneSteps {};

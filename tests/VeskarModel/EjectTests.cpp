@@ -12,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
@@ -323,6 +324,35 @@ TEST_F(Eject, WorkAskedForDuringItsEjectLeavesTheStopInPlace) {
     ASSERT_TRUE(finished(m.idle()));
 }
 
+// So it is when the system lets go of the volume (an eject from the file
+// manager): a read asked for meanwhile (a look at the volumes that lands
+// late) waits for the let-go, and the card is read once it stayed.
+TEST_F(Eject, WorkAskedForDuringTheSystemsLetGoWaitsForIt) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    REQUIRE_VOLUME(card);
+    const QString clip = card.mountPoint() + "/DCIM/100TEST/CLIP1.MOV";
+    write(clip, bytes(50000, 1));
+    const QString id = catalogued(card, DriveRole::card);
+    AppModel& m = startWithQuickFollowUp();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    auto reader = std::make_unique<ReadOnlyFile::Reader>(clip);
+    const AppModel::Task letGo = m.volumeWillUnmount(card.mountPoint());
+    ASSERT_TRUE(m.stopFlags().shouldStop(id));
+    const std::optional<DriveRecord> record = m.drive(id);
+    ASSERT_TRUE(record);
+    m.roleKeeping().startNow(*record, card.mountPoint());
+    EXPECT_TRUE(m.stopFlags().shouldStop(id)) << "the read asked for took back the let-go's stop";
+    reader.reset();
+    ASSERT_TRUE(finished(letGo, 20000));
+    EXPECT_FALSE(m.messages().sentence()) << m.messages().sentence().value_or(QString()).toStdString();
+
+    // The volume stayed: taken back and read.
+    ASSERT_TRUE(runUntil([&] { return !m.stopFlags().shouldStop(id); }));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_TRUE(m.cards().values(&CardSession::check1).contains(id)) << "the card was never read again";
+}
+
 // A card's copy and the card's eject: a copy whose plan lands while the card
 // is being ejected, and one asked for then, are refused; nothing is told as
 // copying and nothing is read from the card or written to the drive.
@@ -408,6 +438,39 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
     ASSERT_TRUE(drained());
     EXPECT_FALSE(watched(m, id));
     EXPECT_TRUE(m.stopFlags().shouldStop(id));  // cleared when the drive's work is next accepted
+}
+
+// Linux may keep a volume's folder once it has gone, and the system's word
+// that it went may come after the follow-up has looked: an empty folder
+// where the volume was is no volume that stayed, and nothing is taken back.
+TEST_F(Eject, AFolderKeptWhereAVolumeWentIsNotTakenBack) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString id = catalogued(work, DriveRole::working);
+    const auto followUps = std::make_shared<int>(0);
+    beforeStart = [followUps](AppModel::Setup& setup) {
+        setup.ejectFollowUpSeconds = 0.1;
+        setup.ejectFollowedUp = [followUps] { ++*followUps; };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    pluggedSession(m, id).watch(work.mountPoint());
+    ASSERT_TRUE(runUntil([&] { return watched(m, id); }));
+
+    const QString point = work.mountPoint();
+    const AppModel::Task lettingGo = m.volumeWillUnmount(point);
+    ASSERT_TRUE(work.volume->unmount());
+    ASSERT_TRUE(QFileInfo(point).isDir()) << "the volume's folder went with it";
+    ASSERT_TRUE(finished(lettingGo));
+    ASSERT_TRUE(runUntil([&] { return *followUps == 1; }));
+    ASSERT_TRUE(drained());
+    EXPECT_FALSE(watched(m, id)) << "the empty folder is watched as the drive";
+    EXPECT_TRUE(m.stopFlags().shouldStop(id));
+
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !mountedAt(m, id); }));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(watched(m, id));
 }
 
 // Our own eject: work and reads stop first; a volume in use is refused with
