@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -226,7 +227,8 @@ TEST_F(CropSheetTest, EveryControlReadsWholeAndNoneOverlaps) {
 }
 
 // A photo dropped on the picture lands while the sheet shows the picture it
-// replaced: the box drawn on the old picture is not put on the new one.
+// replaced: the box drawn on the old picture is not put on the new one, and
+// the user is told the crop was not kept rather than left to think it was.
 TEST_F(CropSheetTest, ABoxDrawnOnAReplacedPictureIsNotPutOnItsSuccessor) {
     CropSheet& s = open(boardJob);
     const QString old = stored().file;
@@ -245,6 +247,8 @@ TEST_F(CropSheetTest, ABoxDrawnOnAReplacedPictureIsNotPutOnItsSuccessor) {
     settle();
     EXPECT_FALSE(stored().edits) << "the new photo is shown as it is";
     EXPECT_NEAR(stored().aspect, 0.5, 1e-9);
+    EXPECT_EQ(model->problem(), QStringLiteral("That picture changed while you were cropping it, so the crop wasn't kept."));
+    EXPECT_TRUE(waitFor([&] { return qobject_cast<QMessageBox*>(root->presenter().presented()) != nullptr; }));
 }
 
 // A picture whose file is gone: the busy area stays, the controls still work,
