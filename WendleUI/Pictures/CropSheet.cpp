@@ -180,16 +180,13 @@ void CropSheet::showChoice() {
 
 void CropSheet::confirm() {
     const PictureEdits edits = editing_.edits();
-    if (job_.isShotFrame()) {
-        model_.pictures().setShotFrameEdits(edits, job_);
-    } else {
-        // A photo dropped on the picture meanwhile (or an undo that put the
-        // one before back) keeps the id but not the picture the box was drawn
-        // on: the box is not put on it, and the user hears that it was not.
-        const std::optional<MediaItem> now = model_.pictures().picture(job_.picture, job_.boardID);
-        if (!item_ || !now || now->file == item_->file) model_.pictures().setEdits(edits, job_.picture, job_.boardID);
-        else model_.setProblem(WendleWords::cropNotKept());
-    }
+    // A photo dropped on the picture or the shot's frame meanwhile (or an undo
+    // that put the one before back) is not the picture the box was drawn on:
+    // the box is not put on it, and the user hears that it was not.
+    const std::optional<MediaItem> now = pictureOf(model_, job_);
+    if (item_ && now && now->file != item_->file) model_.setProblem(WendleWords::cropNotKept());
+    else if (job_.isShotFrame()) model_.pictures().setShotFrameEdits(edits, job_);
+    else model_.pictures().setEdits(edits, job_.picture, job_.boardID);
     model_.pictures().setCropJob(std::nullopt);
     accept();
 }
