@@ -156,6 +156,9 @@ QString tooMuchToPaste() {
     return QStringLiteral("That's too much to paste on a board at once. Copy fewer cards or less text and try again.");
 }
 QString pictureNotCopied() { return QStringLiteral("That picture couldn't be copied."); }
+QString cropNotKept() {
+    return QStringLiteral("That picture changed while you were cropping it, so the crop wasn't kept.");
+}
 QString deleteShotTitle(const std::optional<QString>& number) {
     return number ? QStringLiteral("Delete shot %1?").arg(*number) : QStringLiteral("Delete this shot?");
 }

@@ -47,6 +47,8 @@ QString photoUnreadable();
 // A board picture for a shot's frame whose file could not be read, or copied.
 QString pictureUnreadable();
 QString pictureNotCopied();
+// A crop finished after its picture was replaced under it: nothing was stored.
+QString cropNotKept();
 // The delete question about a shot, by its number as shown (none: it has none).
 QString deleteShotTitle(const std::optional<QString>& number);
 // The title a new scene takes: "Scene 3" for the third.

@@ -23,6 +23,7 @@
 #include "WendleUI/ToolBar/ToolButton.h"
 
 #include <QApplication>
+#include <QGraphicsTextItem>
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
@@ -43,6 +44,12 @@ constexpr int kPixmapCacheKiB = 256 * 1024;
 constexpr int kZoomRestMs = 300;
 
 bool windowIsDark(const QWidget* widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
+
+// A text on the board has the keyboard to be typed in (a note, a card's field, the title).
+bool writingText(const QGraphicsScene& scene) {
+    const auto* text = dynamic_cast<const QGraphicsTextItem*>(scene.focusItem());
+    return text && text->hasFocus() && text->textInteractionFlags().testFlag(Qt::TextEditable);
+}
 
 }  // namespace
 
@@ -249,6 +256,17 @@ bool BoardCanvas::event(QEvent* event) {
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;
+    }
+    // Tab types a tab in a text being written on the board: Ctrl+Tab (with
+    // Shift, backwards) takes the keyboard on to the window's next control
+    // (the add bar and its format strip), the text still being written.
+    if (event->type() == QEvent::KeyPress && writingText(*scene_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     // With nothing of the scene focused, the scene would hand Tab back to the
     // item it last focused: Tab goes on from the pick instead.

@@ -122,21 +122,21 @@ BoardScene::BoardScene(WendleModel& model, QObject* parent)
     // A copy that came in, or a new sharpness, redraws the pictures.
     connect(covers_, &Covers::landed, this, &BoardScene::redrawPictures);
     connect(&model_.viewport().pictures(), &PictureSharpness::changed, this, &BoardScene::redrawPictures);
-    // Loop tiles play while a view shows them; a minimised window counts as
-    // visible, yet nobody sees it.
+    // Loops play while a view shows them, on a tile or on a free card; a
+    // minimised window counts as visible, yet nobody sees it.
     loops_ = new LoopTiles([this](const QString& file) { return model_.storage()->url(file); },
                            [this](const QUuid& picture) {
-                               const PictureTile* tile = pictureTile(picture);
-                               if (!tile) return false;
-                               const QRectF spot = tile->sceneBoundingRect();
-                               for (const QGraphicsView* view : views())
-                                   if (view->isVisible() && !view->window()->isMinimized() &&
-                                       view->mapToScene(view->viewport()->rect()).boundingRect().intersects(spot))
-                                       return true;
+                               for (const QGraphicsItem* item : loopItems(picture)) {
+                                   const QRectF spot = item->sceneBoundingRect();
+                                   for (const QGraphicsView* view : views())
+                                       if (view->isVisible() && !view->window()->isMinimized() &&
+                                           view->mapToScene(view->viewport()->rect()).boundingRect().intersects(spot))
+                                           return true;
+                               }
                                return false;
                            },
                            [this](const QUuid& picture) {
-                               if (PictureTile* tile = pictureTile(picture)) tile->update();
+                               for (QGraphicsItem* item : loopItems(picture)) item->update();
                            },
                            this);
     // The picture viewer laid over the board hides its loops as well.
@@ -210,6 +210,7 @@ void BoardScene::follow() {
     callSheets_->follow();
     followTiles(board, picked);
     followCards(board, picked);
+    keepShownLoops();
     followLines(board, picked);
     followEditors(board);
     notes_->follow();

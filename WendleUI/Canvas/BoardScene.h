@@ -171,6 +171,10 @@ private:
     void followSections(const Board& board);
     // The pictures of the mosaic sections as tiles of their sections (BoardSceneTiles.cpp).
     void followTiles(const Board& board, const std::set<QUuid>& picked);
+    // The items that draw a picture's loop: its tile and the free cards whose faces show it.
+    std::vector<QGraphicsItem*> loopItems(const QUuid& picture) const;
+    // The loops of pictures no tile or card shows any more go.
+    void keepShownLoops();
     void makeGhost();
     void followCards(const Board& board, const std::set<QUuid>& picked);
     // A link card's face as it is shown: whether its preview is being fetched,

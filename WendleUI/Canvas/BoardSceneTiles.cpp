@@ -1,9 +1,11 @@
 // The pictures of the picture sections as tiles, children of their section's
-// item at the frames of the section's mosaic, and the floating pictures of a
-// drag above everything with the guides of a card snapping into line.
+// item at the frames of the section's mosaic, the loops of the tiles and the
+// free cards, and the floating pictures of a drag above everything with the
+// guides of a card snapping into line.
 #include "WendleCore/Layout/SectionTiles.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
@@ -82,8 +84,28 @@ void BoardScene::followTiles(const Board& board, const std::set<QUuid>& picked) 
         }
         qDeleteAll(old);
     }
-    const QList<QUuid> shown = tiles_.keys();
-    loops_->keepOnly(QSet<QUuid>(shown.begin(), shown.end()));
+}
+
+std::vector<QGraphicsItem*> BoardScene::loopItems(const QUuid& picture) const {
+    std::vector<QGraphicsItem*> items;
+    if (PictureTile* tile = pictureTile(picture)) items.push_back(tile);
+    for (const auto* cards : {&cards_, &children_})
+        for (CardItem* card : *cards)
+            if (std::any_of(card->face().pieces.begin(), card->face().pieces.end(), [&](const FacePiece& piece) {
+                    return piece.kind == FacePiece::Kind::picture && piece.picture && piece.picture->id == picture;
+                }))
+                items.push_back(card);
+    return items;
+}
+
+void BoardScene::keepShownLoops() {
+    const QList<QUuid> tiles = tiles_.keys();
+    QSet<QUuid> shown(tiles.begin(), tiles.end());
+    for (const auto* cards : {&cards_, &children_})
+        for (const CardItem* card : *cards)
+            for (const FacePiece& piece : card->face().pieces)
+                if (piece.kind == FacePiece::Kind::picture && piece.picture) shown.insert(piece.picture->id);
+    loops_->keepOnly(shown);
 }
 
 }  // namespace wendle

@@ -14,8 +14,9 @@ namespace wendle {
 
 class GifPlayer;
 
-// The loops of a board's picture tiles playing: one player a tile, its frames
-// the shared decoder's at the size the tile is drawn at. A tile plays while it
+// The loops of a board's picture tiles (and of its free cards) playing: one
+// player a picture, its frames the shared decoder's at the size the tile is
+// drawn at. A tile plays while it
 // is drawn; a frame that comes up while the tile is out of reach (no view
 // shows it, or it left the board) stops its player on that frame until the
 // tile is drawn again. While the zoom rests a tile's frames are cut to what
@@ -37,7 +38,7 @@ public:
     };
     static std::optional<Fit> fit(QSizeF device, double aspect);
     // `path`: the stored file of a media name. `inReach`: whether a view shows
-    // the tile of the picture. `redraw`: draws that tile again.
+    // the tile (or a card) of the picture. `redraw`: draws those again.
     LoopTiles(std::function<QString(const QString&)> path, std::function<bool(const QUuid&)> inReach,
               std::function<void(const QUuid&)> redraw, QObject* parent = nullptr);
     ~LoopTiles() override;

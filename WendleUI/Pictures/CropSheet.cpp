@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleMedia/PictureLook.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -179,14 +180,13 @@ void CropSheet::showChoice() {
 
 void CropSheet::confirm() {
     const PictureEdits edits = editing_.edits();
-    if (job_.isShotFrame()) {
-        model_.pictures().setShotFrameEdits(edits, job_);
-    } else {
-        // A photo dropped on the picture meanwhile keeps the id but not the
-        // picture the box was drawn on: the box is not put on it.
-        const std::optional<MediaItem> now = model_.pictures().picture(job_.picture, job_.boardID);
-        if (!item_ || !now || now->file == item_->file) model_.pictures().setEdits(edits, job_.picture, job_.boardID);
-    }
+    // A photo dropped on the picture or the shot's frame meanwhile (or an undo
+    // that put the one before back) is not the picture the box was drawn on:
+    // the box is not put on it, and the user hears that it was not.
+    const std::optional<MediaItem> now = pictureOf(model_, job_);
+    if (item_ && now && now->file != item_->file) model_.setProblem(WendleWords::cropNotKept());
+    else if (job_.isShotFrame()) model_.pictures().setShotFrameEdits(edits, job_);
+    else model_.pictures().setEdits(edits, job_.picture, job_.boardID);
     model_.pictures().setCropJob(std::nullopt);
     accept();
 }

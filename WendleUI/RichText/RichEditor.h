@@ -46,6 +46,8 @@ public:
 
 private:
     void edited();
+    // The words shown again in another ink, their undo history kept.
+    void reink(const RichInk& ink);
 
     std::optional<RichText> last_;
     bool loading_ = false;

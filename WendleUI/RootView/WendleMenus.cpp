@@ -54,7 +54,7 @@ const char* standardSlot(QKeySequence::StandardKey key) {
 WendleMenus::WendleMenus(WendleRootView& root, QMenuBar& bar, QObject* parent)
     : QObject(parent), root_(root), bar_(&bar) {
     build();
-    ModelFields::follow(root_.model(), this, {WendleModel::Field::screen}, [this] { follow(); });
+    ModelFields::follow(root_.model(), this, {WendleModel::Field::screen, WendleModel::Field::tab}, [this] { follow(); });
     // The board command follows the board in front: its screen and tab, its
     // away mark (a change of the boards), and what lies over it (the viewer,
     // the client preview, a sheet the model asked for, an opened document).
@@ -249,6 +249,8 @@ WendleMenus::ZoomTarget WendleMenus::zoomTarget() const {
     if (model.screen().kind != WendleModel::Screen::Kind::board) return ZoomTarget::none;
     const ClientPreview* preview = root_.clientPreview();
     if (preview && preview->zooms()) return ZoomTarget::preview;
+    // The Shot list tab hides the board: its zoom is not to change unseen.
+    if (model.tab() != WendleModel::BoardTab::board) return ZoomTarget::none;
     // The picture viewer, and the preview's shot-list pages, have no zoom of
     // their own: while one is up the board under it keeps its zoom.
     if (model.shots().viewer() || model.printing().clientPreview()) return ZoomTarget::none;

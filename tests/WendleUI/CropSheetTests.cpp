@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -226,7 +227,8 @@ TEST_F(CropSheetTest, EveryControlReadsWholeAndNoneOverlaps) {
 }
 
 // A photo dropped on the picture lands while the sheet shows the picture it
-// replaced: the box drawn on the old picture is not put on the new one.
+// replaced: the box drawn on the old picture is not put on the new one, and
+// the user is told the crop was not kept rather than left to think it was.
 TEST_F(CropSheetTest, ABoxDrawnOnAReplacedPictureIsNotPutOnItsSuccessor) {
     CropSheet& s = open(boardJob);
     const QString old = stored().file;
@@ -245,6 +247,36 @@ TEST_F(CropSheetTest, ABoxDrawnOnAReplacedPictureIsNotPutOnItsSuccessor) {
     settle();
     EXPECT_FALSE(stored().edits) << "the new photo is shown as it is";
     EXPECT_NEAR(stored().aspect, 0.5, 1e-9);
+    EXPECT_EQ(model->problem(), QStringLiteral("That picture changed while you were cropping it, so the crop wasn't kept."));
+    EXPECT_TRUE(waitFor([&] { return qobject_cast<QMessageBox*>(root->presenter().presented()) != nullptr; }));
+}
+
+// The same for a shot's frame: a frame put on the shot while the sheet showed
+// the one before keeps its own look, and the user hears the crop was not kept.
+TEST_F(CropSheetTest, ABoxDrawnOnAReplacedShotFrameIsNotPutOnTheNewFrame) {
+    const auto saved = [&](int w, int h) {
+        return Storage(dir.path() + QStringLiteral("/store"), dir.path()).saveMedia(png(w, h), "png");
+    };
+    CropSheet& s = open([&] {
+        Shot shot = Board::blankShot();
+        shot.id = id(950);
+        shot.frame = MediaItem(id(901), saved(400, 300), 4.0 / 3, std::nullopt, false);
+        model->shots().addShot(shot, 0, id(1));
+        CropJob job = boardJob();
+        job.picture = id(901);
+        job.shot = id(950);
+        return job;
+    });
+    const auto frame = [&] { return model->board(id(1))->shots().at(0).frame; };
+    model->shots().putShotFrame(id(950), MediaItem(id(902), saved(300, 600), 0.5, std::nullopt, false), id(1));
+    ASSERT_EQ(frame()->id, id(902));
+
+    QTest::mouseClick(s.turnRightButton(), Qt::LeftButton);
+    QTest::mouseClick(s.doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return qobject_cast<QMessageBox*>(root->presenter().presented()) != nullptr; }));
+    EXPECT_EQ(model->problem(), QStringLiteral("That picture changed while you were cropping it, so the crop wasn't kept."));
+    EXPECT_FALSE(frame()->edits) << "the new frame is shown as it is";
+    EXPECT_NEAR(frame()->aspect, 0.5, 1e-9);
 }
 
 // A picture whose file is gone: the busy area stays, the controls still work,

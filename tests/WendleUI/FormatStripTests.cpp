@@ -515,6 +515,57 @@ TEST_F(FormatStripTest, AnInkChosenWhileTypingInksTheWordsTypedNext) {
     EXPECT_EQ(card(10).text, QStringLiteral("first"));
 }
 
+// Typing in a note, Tab types a tab: Ctrl+Tab takes the keyboard out of the
+// words on to the add bar, the note still being written, and Tab there reaches
+// the strip's colour tools. A colour picked with the keys inks the words typed next, once
+// Tab has gone round to the note again; Ctrl+Shift+Tab leaves it the other way.
+TEST_F(FormatStripTest, CtrlTabTakesTheKeyboardFromANoteToTheStripsColours) {
+    using Run = RichText::Run;
+    ASSERT_NE(writeTheFirstNote(), nullptr);
+    QWindow* window = view->window()->windowHandle();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(window, key, mods);
+        settle();
+    };
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(view->addBar()->isAncestorOf(QApplication::focusWidget())) << "on to the add bar beside the board";
+    EXPECT_EQ(card(10).text, QStringLiteral("first")) << "no tab typed";
+    EXPECT_EQ(model->editing(), id(10));
+
+    PopTile* tile = strip().coloursTile();
+    ASSERT_NE(tile, nullptr);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != tile->tile(); ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tile->tile());
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tile->isOpen());
+    const QList<QAbstractButton*> swatches = tile->popup()->findChild<SwatchPicker*>()->findChildren<QAbstractButton*>();
+    ASSERT_GT(swatches.size(), 1);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), swatches[1]);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(tile->isOpen());
+    EXPECT_EQ(TextLooks::shared().colour, Palette::words()[0].key);
+
+    for (int i = 0; i < 60 && QApplication::focusWidget() != view->canvas(); ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), view->canvas());
+    for (const QChar c : QStringLiteral(" take")) QTest::keyClick(window, c.toLatin1());
+    settle();
+    ASSERT_TRUE(card(10).rich);
+    EXPECT_EQ(card(10).rich->paras.front().runs,
+              (std::vector<Run>{Run(QStringLiteral("first"), {}, {}, {}, {}, {}, {}),
+                                Run(QStringLiteral(" take"), {}, {}, {}, {}, Palette::words()[0].key, {})}));
+
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(before, view->canvas());
+    EXPECT_FALSE(strip().isAncestorOf(before)) << "the control before the board, not the strip after it";
+    EXPECT_EQ(card(10).text, QStringLiteral("first take"));
+}
+
 // Writing in a note puts the text section first, then a divider, then the
 // colours; picked notes keep the colours first. Both headers are small
 // capitals in the faint ink, the column title on at most two lines.

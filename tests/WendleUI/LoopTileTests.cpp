@@ -1,7 +1,7 @@
-// Loops on the board: a section's GIF tile plays through the shared frames on
-// a clock the test fires by hand, and stands still once no view shows it (its
-// window minimised too) and goes with its tile; while the zoom rests its
-// frames are cut to it and copied into it.
+// Loops on the board: a section's GIF tile, or a free card's, plays through
+// the shared frames on a clock the test fires by hand, and stands still once no
+// view shows it (its window minimised too) and goes with its tile; while the
+// zoom rests its frames are cut to it and copied into it.
 #include "PlanningFixture.h"
 #include "HandLoopClock.h"
 #include "TestGifs.h"
@@ -22,6 +22,22 @@ using namespace PlanningFixture;
 
 namespace {
 
+// Counts the events of one type that reach a widget while it lives.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count) : type_(type), count_(count) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 class LoopTileTest : public PlanningTest {
 protected:
     void TearDown() override { GifPlayer::setClockMaker(nullptr); }
@@ -40,6 +56,19 @@ protected:
         b.scenes.clear();
         return b;
     }
+    // The canvas showing the board at zoom 1 about (400, 300), and the player
+    // of loop 61 once its three frames are decoded and its clock armed.
+    GifPlayer* playingOn(BoardCanvas& canvas, const QUuid& board) {
+        canvas.showBoard(board);
+        model->setZoom(1);
+        model->setCamera({400, 300});
+        LoopTiles& loops = canvas.boardScene().loopTiles();
+        const bool ready = waitFor([&] {
+            canvas.viewport()->repaint();
+            return loops.player(id(61)) && loops.player(id(61))->count() == 3 && clock->fire;
+        });
+        return ready ? loops.player(id(61)) : nullptr;
+    }
     std::shared_ptr<HandLoopClockState> clock = std::make_shared<HandLoopClockState>();
 };
 
@@ -50,15 +79,10 @@ TEST_F(LoopTileTest, ALoopTileAdvancesOnTheClockAndStandsStillOutOfReach) {
     m.setScreen(WendleModel::Screen::board(b.id));
     BoardCanvas canvas(m);
     showAt(canvas, {1000, 700});
-    canvas.showBoard(b.id);
-    m.setZoom(1);
-    m.setCamera({400, 300});
+    GifPlayer* const playing = playingOn(canvas, b.id);
+    ASSERT_NE(playing, nullptr);
+    GifPlayer& player = *playing;
     LoopTiles& loops = canvas.boardScene().loopTiles();
-    ASSERT_TRUE(waitFor([&] {
-        canvas.viewport()->repaint();
-        return loops.player(id(61)) && loops.player(id(61))->count() == 3 && clock->fire;
-    }));
-    GifPlayer& player = *loops.player(id(61));
     EXPECT_EQ(player.index(), 0u);
     auto fire = clock->fire;
     fire();
@@ -187,4 +211,47 @@ TEST_F(LoopTileTest, ALoopStandsStillWhileThePictureViewerCoversTheBoard) {
     EXPECT_EQ(player.index(), 1u);
     clock->fire();
     EXPECT_EQ(player.index(), 2u);
+}
+
+// A loop on a free image card plays as a section's tile does: each frame
+// redraws the card, the loop goes on while the card is in sight, an edit
+// elsewhere on the board keeps its place in the loop, and it goes with the card.
+TEST_F(LoopTileTest, ALoopOnAFreeCardPlaysAsATileDoes) {
+    GifPlayer::setClockMaker([clock = clock] { return std::make_unique<HandLoopClock>(clock); });
+    Board b = loopBoard({32, 18});
+    const MediaItem loop = b.sections[0].items[0];
+    b.sections.clear();
+    b.free = {FreeCard(id(600), FreeKind::image, 200, 200, 320, {}, {}, {}, {}, loop),
+              FreeCard(id(601), FreeKind::note, 700, 200, 200, QStringLiteral("beside"))};
+    WendleModel& m = makeModel({b});
+    m.setScreen(WendleModel::Screen::board(b.id));
+    BoardCanvas canvas(m);
+    showAt(canvas, {1000, 700});
+    GifPlayer* const playing = playingOn(canvas, b.id);
+    ASSERT_NE(playing, nullptr);
+    GifPlayer& player = *playing;
+    LoopTiles& loops = canvas.boardScene().loopTiles();
+    const QPointer<GifPlayer> played(&player);
+    int paints = 0;
+    EventCounter counter(canvas.viewport(), QEvent::Paint, paints);
+    settle();
+    for (std::size_t frame : {1u, 2u, 0u}) {
+        SCOPED_TRACE(frame);
+        paints = 0;
+        const auto next = clock->fire;
+        ASSERT_TRUE(next);
+        next();
+        EXPECT_EQ(player.index(), frame);
+        EXPECT_TRUE(player.running());
+        EXPECT_TRUE(waitFor([&] { return paints > 0; })) << "the card is drawn with its new frame";
+    }
+
+    m.update(b.id, [](Board& changed) { changed.free[1].text = QStringLiteral("beside it"); });
+    settle();
+    ASSERT_TRUE(played) << "an edit elsewhere leaves the loop where it was";
+    EXPECT_EQ(loops.player(id(61)), &player);
+    EXPECT_EQ(player.index(), 0u);
+
+    m.update(b.id, [](Board& changed) { changed.free.erase(changed.free.begin()); });
+    EXPECT_TRUE(waitFor([&] { return !played; }));
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
+#include <set>
 #include <functional>
 #include <vector>
 
@@ -471,6 +472,48 @@ TEST_F(NoteWritingTest, AnEditAfterAMenuUndoIsNotTakenForTheWheelsStep) {
     EXPECT_EQ(stored().paras.front().runs,
               (std::vector<TextRun>{TextRun("shot", true, {}, {}, {}, QString("#00FF00"), {})}))
         << "still bold, in the second colour";
+}
+
+// The appearance switched while a note is written: the words take the ink of
+// the new appearance and the note's own undo history stays. Undo takes back
+// the typing and the deleting step by step, Redo puts them back, and whatever
+// comes back reads in the ink of now, not of when it was typed.
+TEST_F(NoteWritingTest, TheUndoHistoryOutlivesAnAppearanceSwitch) {
+    RichEditor& editor = write("note");
+    type(" one");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(note().text, QStringLiteral("ote one"));
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+
+    const RichInk dark = RichInk::forAppearance(true);
+    ASSERT_NE(editor.ink(), dark);
+    QPalette colours = canvas->palette();
+    colours.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1F));
+    canvas->setPalette(colours);
+    ASSERT_TRUE(waitFor([&] { return editor.ink() == dark; }));
+    ASSERT_EQ(editorNow(), &editor) << "the writing goes on in its editor";
+    const auto inks = [&] {
+        std::set<QRgb> found;
+        for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) found.insert(it.fragment().charFormat().foreground().color().rgba());
+        return found;
+    };
+    const std::set<QRgb> now{dark.ink.rgba()};
+    EXPECT_EQ(inks(), now);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("ote one"));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("ot")) << "the caret and its selection stay";
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("note one")) << "the deleted letter comes back";
+    EXPECT_EQ(inks(), now);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(note().text, QStringLiteral("note"));
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(note().text, QStringLiteral("note one"));
+    EXPECT_EQ(inks(), now);
+    EXPECT_EQ(model->editing(), id(10)) << "all of it in the note's own history";
 }
 
 // Typing goes out without coming back in; only a text that differs from the

@@ -111,6 +111,16 @@ protected:
         settle();
         return *editor;
     }
+    // The View menu's zoom items, each found disabled, chosen all the same.
+    void chooseTheDisabledZoomItems() {
+        for (const char* title : {"Zoom In", "Zoom Out", "Show Whole Board"}) {
+            SCOPED_TRACE(title);
+            QAction* zoomItem = item(QString::fromUtf8(title));
+            ASSERT_NE(zoomItem, nullptr);
+            EXPECT_FALSE(zoomItem->isEnabled());
+            zoomItem->trigger();
+        }
+    }
     void press(QKeyCombination keys) { QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers()); }
 
     std::unique_ptr<QMainWindow> window;
@@ -324,13 +334,7 @@ TEST_F(PlanningMenusTest, TheZoomKeysAndItemsLeaveTheBoardUnderThePictureViewerA
         press(combination);
         settle();
     }
-    for (const char* title : {"Zoom In", "Zoom Out", "Show Whole Board"}) {
-        SCOPED_TRACE(title);
-        QAction* zoomItem = item(QString::fromUtf8(title));
-        ASSERT_NE(zoomItem, nullptr);
-        EXPECT_FALSE(zoomItem->isEnabled());
-        zoomItem->trigger();
-    }
+    chooseTheDisabledZoomItems();
     settle();
     EXPECT_DOUBLE_EQ(model->zoom(), zoom);
     EXPECT_EQ(model->camera(), camera);
@@ -344,6 +348,32 @@ TEST_F(PlanningMenusTest, TheZoomKeysAndItemsLeaveTheBoardUnderThePictureViewerA
     press(keys[0]);
     settle();
     EXPECT_GT(model->zoom(), closed);
+}
+
+// The Shot list tab hides the board: the zoom keys and the View menu's zoom
+// items leave its zoom and camera as they were, and the items cannot be chosen
+// there; back on the Board tab they zoom again.
+TEST_F(PlanningMenusTest, TheZoomKeysAndItemsLeaveTheBoardBehindTheShotListAlone) {
+    menus->setActive(true);
+    openBoard();
+    const double zoom = model->zoom();
+    const Point camera = model->camera();
+    model->setTab(WendleModel::BoardTab::shots);
+    ASSERT_TRUE(waitFor([&] { return !boardView().canvas()->isVisible(); }));
+    chooseTheDisabledZoomItems();
+    for (const QKeySequence& keys : {QKeySequence("Ctrl+="), QKeySequence("Ctrl+-"), QKeySequence("Ctrl+0")}) {
+        QTest::keySequence(window.get(), keys);
+        settle();
+    }
+    EXPECT_DOUBLE_EQ(model->zoom(), zoom);
+    EXPECT_EQ(model->camera(), camera);
+
+    model->setTab(WendleModel::BoardTab::board);
+    ASSERT_TRUE(waitFor([&] { return boardView().canvas()->isVisible(); }));
+    EXPECT_TRUE(item(QStringLiteral("Zoom In"))->isEnabled());
+    const double back = model->zoom();
+    item(QStringLiteral("Zoom In"))->trigger();
+    EXPECT_GT(model->zoom(), back);
 }
 
 // The client preview has a zoom of its own: the zoom keys and the View menu's
