@@ -35,6 +35,16 @@ QScreen* originScreen() {
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
+// A rectangle of the screen's in the screen's own pixels, where X11 places
+// windows: Qt gives screens in device-independent pixels, keeping a screen's
+// corner where it is and scaling what lies beyond it by its pixel ratio (2 on
+// a screen scaled 2×, whose geometry Qt gives at half its pixels).
+QRectF inPixels(const QScreen& screen, const QRect& area) {
+    const double ratio = screen.devicePixelRatio();
+    const QPointF corner = screen.geometry().topLeft();
+    return QRectF(corner + (QPointF(area.topLeft()) - corner) * ratio, QSizeF(area.size()) * ratio);
+}
+
 // Opens one window (the items revealed, else the folder) and places the
 // window that came of it; true when placed.
 bool openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
@@ -63,8 +73,8 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
     QScreen* primary = originScreen();
     if (!screen || !primary) return {noScreen, {}};
     // The halves take the visible area with its origin at the bottom left of the primary screen.
-    const QRect visible = screen->availableGeometry();
-    const double primaryHeight = primary->geometry().height();
+    const QRectF visible = inPixels(*screen, screen->availableGeometry());
+    const double primaryHeight = inPixels(*primary, primary->geometry()).height();
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
     auto placer = std::make_shared<WindowPlacer>();

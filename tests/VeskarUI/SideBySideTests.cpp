@@ -38,6 +38,14 @@ std::optional<QString> arrange(const std::optional<OpenBoth::Window>& left, cons
     return std::nullopt;
 }
 
+// A rectangle of the screen's in its pixels: Qt keeps the screen's corner
+// where it is and scales what lies beyond it by the screen's pixel ratio.
+QRect pixelsOf(const QScreen& screen, const QRect& area) {
+    const double ratio = screen.devicePixelRatio();
+    const QPoint corner = screen.geometry().topLeft();
+    return QRect(corner + (area.topLeft() - corner) * ratio, area.size() * ratio);
+}
+
 // The window has been moved to start at `x` (the placing ends after the call).
 bool placedOn(TestX11::WindowMaker& maker, uint32_t window, int x) { return std::abs(maker.geometry(window).x - x) <= 1; }
 
@@ -119,8 +127,12 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     };
     ASSERT_TRUE(fake.start());
 
-    // The screen's visible area, split at its middle.
-    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    // The screen's visible area, split at its middle, in the screen's own
+    // pixels, where X11 places windows: Qt measures it in device-independent
+    // pixels, of which a screen scaled 2× has half as many (ctest entry
+    // side_by_side_on_x11_scaled).
+    const QScreen& primary = *QGuiApplication::primaryScreen();
+    const QRect visible = pixelsOf(primary, primary.availableGeometry());
     const int mid = visible.x() + visible.width() / 2;
     const QString screen = QGuiApplication::primaryScreen()->name();
 
