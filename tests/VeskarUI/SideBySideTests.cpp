@@ -190,7 +190,10 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
     // A bus call that timed out would open the windows again through the desktop's opener.
     // The program's own opener goes back afterwards: later tests open through it.
     std::atomic<int> reopened{0};
-    FileManager::setOpener([&](const QUrl&) { ++reopened; });
+    FileManager::setOpener([&](const QUrl&) {
+        ++reopened;
+        return true;
+    });
     const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> desktopOpenerBack(
         &reopened, [](std::atomic<int>*) { DesktopOpener::install(); });
     const QString screen = QGuiApplication::primaryScreen()->name();
@@ -212,4 +215,24 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
                                 {"ShowFolders", {sideBySideUri(work + "/Clients/Ann & Bo")}, ""},
                                 {"ShowFolders", {sideBySideUri(work + "/Clients")}, ""},
                             }));
+}
+
+// With no file manager on the bus and nothing else to open folders, no window
+// opens: the caller is told so, never that the windows opened normally.
+TEST_F(SideBySideTest, OnX11WithNoFileManagerTheCallerIsToldNothingOpened) {
+    ASSERT_NO_FATAL_FAILURE(startX11());
+    const std::unique_ptr<SideBySideTest, void (*)(SideBySideTest*)> desktopOpenerBack(
+        this, [](SideBySideTest*) { DesktopOpener::install(); });
+    FileManager::setOpener({});
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    const WindowArrangement arrangement =
+        SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen);
+    ASSERT_EQ(arrangement.refused, std::nullopt);
+    ASSERT_TRUE(arrangement.place);
+    EXPECT_EQ(arrangement.place(WorkContext()),
+              std::optional<QString>("No file manager answered, so the windows didn't open."));
+    // Nor when the desktop's opener refuses the folder (no program to open it with).
+    FileManager::setOpener([](const QUrl&) { return false; });
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen).place(WorkContext()),
+              std::optional<QString>("No file manager answered, so the windows didn't open."));
 }
