@@ -46,33 +46,33 @@ bool open(const QUrl& location) {
         std::lock_guard lock(openerLock);
         opener = currentOpener;
     }
-    if (!opener) return false;
-    (*opener)(location);
-    return true;
+    return opener && (*opener)(location);
 }
 
-void showFolders(const QList<QUrl>& folders) {
-    if (folders.isEmpty() || call("ShowFolders", folders)) return;
-    for (const QUrl& f : folders) open(f);
+bool showFolders(const QList<QUrl>& folders) {
+    if (folders.isEmpty() || call("ShowFolders", folders)) return true;
+    bool took = true;
+    for (const QUrl& f : folders) took = open(f) && took;
+    return took;
 }
 
-void showItems(const QList<QUrl>& items) {
-    if (items.isEmpty() || call("ShowItems", items)) return;
+bool showItems(const QList<QUrl>& items) {
+    if (items.isEmpty() || call("ShowItems", items)) return true;
     QList<QUrl> opened;
+    bool took = true;
     for (const QUrl& item : items) {
         const QUrl folder = parentFolder(item);
         if (!opened.contains(folder)) {
             opened << folder;
-            open(folder);
+            took = open(folder) && took;
         }
     }
+    return took;
 }
 
-void show(const QUrl& location) {
-    if (FileManagerOpen::action(location) == FileManagerOpen::Action::window)
-        showFolders({location});
-    else
-        showItems({location});
+bool show(const QUrl& location) {
+    if (FileManagerOpen::action(location) == FileManagerOpen::Action::window) return showFolders({location});
+    return showItems({location});
 }
 
 }  // namespace FileManager

@@ -13,19 +13,22 @@ inline constexpr const char* kService = "org.freedesktop.FileManager1";
 inline constexpr const char* kPath = "/org/freedesktop/FileManager1";
 inline constexpr const char* kInterface = "org.freedesktop.FileManager1";
 
+// Each says whether the file manager, or else the opener, took what it was
+// given: false when nothing will open.
 // Opens one window per folder.
-void showFolders(const QList<QUrl>& folders);
+bool showFolders(const QList<QUrl>& folders);
 // Opens the items' folder with the items selected.
-void showItems(const QList<QUrl>& items);
+bool showItems(const QList<QUrl>& items);
 // Opens a plain folder as a window and reveals anything else in its folder.
-void show(const QUrl& location);
+bool show(const QUrl& location);
 
 // The desktop's default handler for a location (a folder, a web page). The
 // program sets it once it has a desktop (veskar: QDesktopServices::openUrl); an
 // empty function leaves it unset. It may be called from any thread that opens.
-using Opener = std::function<void(const QUrl&)>;
+// It answers whether the desktop took the location.
+using Opener = std::function<bool(const QUrl&)>;
 void setOpener(Opener opener);
-// Hands the location to the opener; false when none is set.
+// Hands the location to the opener; false when none is set or it did not take it.
 bool open(const QUrl& location);
 
 }  // namespace FileManager

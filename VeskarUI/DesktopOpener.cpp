@@ -7,7 +7,7 @@
 namespace DesktopOpener {
 
 void install() {
-    FileManager::setOpener([](const QUrl& location) { QDesktopServices::openUrl(location); });
+    FileManager::setOpener([](const QUrl& location) { return QDesktopServices::openUrl(location); });
 }
 
 }  // namespace DesktopOpener

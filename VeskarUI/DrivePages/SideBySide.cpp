@@ -35,16 +35,26 @@ QScreen* originScreen() {
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
+// A rectangle of the screen's in the screen's own pixels, where X11 places
+// windows: Qt gives screens in device-independent pixels, keeping a screen's
+// corner where it is and scaling what lies beyond it by its pixel ratio (2 on
+// a screen scaled 2×, whose geometry Qt gives at half its pixels).
+QRectF inPixels(const QScreen& screen, const QRect& area) {
+    const double ratio = screen.devicePixelRatio();
+    const QPointF corner = screen.geometry().topLeft();
+    return QRectF(corner + (QPointF(area.topLeft()) - corner) * ratio, QSizeF(area.size()) * ratio);
+}
+
 // Opens one window (the items revealed, else the folder) and places the
-// window that came of it; true when placed.
-bool openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
-                  WindowPlacer& placer, const std::function<bool()>& stopped) {
+// window that came of it, unless nothing took it.
+void openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
+                  WindowPlacer& placer, const std::function<bool()>& stopped, Opened& done) {
     const WindowPlacer::Snapshot before = placer.snapshot();
-    if (items.isEmpty())
-        FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)});
-    else
-        FileManager::showItems(items);
-    return placer.placeNewWindow(before, bounds, std::chrono::milliseconds(3000), stopped);
+    const bool took = items.isEmpty() ? FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)})
+                                      : FileManager::showItems(items);
+    if (!took) return;
+    ++done.opened;
+    if (placer.placeNewWindow(before, bounds, std::chrono::milliseconds(3000), stopped)) ++done.placed;
 }
 
 }  // namespace
@@ -63,8 +73,8 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
     QScreen* primary = originScreen();
     if (!screen || !primary) return {noScreen, {}};
     // The halves take the visible area with its origin at the bottom left of the primary screen.
-    const QRect visible = screen->availableGeometry();
-    const double primaryHeight = primary->geometry().height();
+    const QRectF visible = inPixels(*screen, screen->availableGeometry());
+    const double primaryHeight = inPixels(*primary, primary->geometry()).height();
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
     auto placer = std::make_shared<WindowPlacer>();
@@ -83,21 +93,21 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
     return {std::nullopt,
             [left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer,
              wanted](const WorkContext& work) -> std::optional<QString> {
-                const int placed = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
-                if (placed == wanted || work.stopRequested()) return std::nullopt;
-                return notPlacedInTime();
+                const Opened done = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
+                if (done.placed == wanted || work.stopRequested()) return std::nullopt;
+                return done.opened == 0 ? notOpened : notPlacedInTime();
             }};
 }
 
-int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
-                const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped) {
-    int placed = 0;
+Opened openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+                   const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped) {
+    Opened done;
     if (left) {
         const QList<QUrl> items(left->select.begin(), left->select.end());
-        placed += openAndPlace(left->folder, items, halves.left, placer, stopped) ? 1 : 0;
+        openAndPlace(left->folder, items, halves.left, placer, stopped, done);
     }
-    if (right && !(stopped && stopped())) placed += openAndPlace(*right, {}, halves.right, placer, stopped) ? 1 : 0;
-    return placed;
+    if (right && !(stopped && stopped())) openAndPlace(*right, {}, halves.right, placer, stopped, done);
+    return done;
 }
 
 QString builtInScreen() {

@@ -21,6 +21,8 @@ inline const QString noScreen = QStringLiteral("Couldn't find a screen for the f
 QString couldNotArrange(const QString& reason);
 // The same, for windows that opened but did not appear in time to be placed.
 QString notPlacedInTime();
+// Neither the file manager nor the desktop took the windows: none opened.
+inline const QString notOpened = QStringLiteral("No file manager answered, so the windows didn't open.");
 
 // Sets the windows up for the halves of the named screen (empty: the screen of
 // the program's active window, else of its first window, else the primary
@@ -32,9 +34,13 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
                                             const std::optional<QUrl>& right, const QString& screen);
 
 // Opens the windows through the file manager, the left one first (its selection
-// revealed, else its folder), each placed on its half where `placer` can; the
-// number placed. Waits for each window (up to 3 s) unless `stopped` says so.
-int openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
+// revealed, else its folder), each placed on its half where `placer` can.
+// Waits for each window (up to 3 s) unless `stopped` says so, or nothing took it.
+struct Opened {
+    int opened = 0;  // the windows the file manager (or the desktop) took
+    int placed = 0;
+};
+Opened openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
                 const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped = {});
 
 // The name of the built-in display (an eDP, LVDS or DSI connector) when one is connected, else empty.

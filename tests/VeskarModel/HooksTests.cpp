@@ -79,7 +79,10 @@ TEST_F(Hooks, DefaultsWithNoShell) {
 
     // Web pages: only https with a host reaches the opener.
     std::vector<QUrl> opened;
-    FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
+    FileManager::setOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     for (const char* url : {"https://example.org/help", "http://example.org", "file:///etc/passwd", "https://",
                             "javascript:alert(1)"})
         h.desktop.openWebPage(QUrl(url));
@@ -126,7 +129,10 @@ TEST_F(Hooks, FileManagerCallsLeaveTheModelsThreadFree) {
     const std::unique_ptr<Latch, void (*)(Latch*)> opened(&answer, [](Latch* l) { l->open(); });
     AppModel& m = start();
     std::atomic<int> reopened{0};
-    FileManager::setOpener([&](const QUrl&) { ++reopened; });
+    FileManager::setOpener([&](const QUrl&) {
+        ++reopened;
+        return true;
+    });
     const QString folder = space.path() + "/Shoot", file = folder + "/A.MOV";
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(makeFile(file));

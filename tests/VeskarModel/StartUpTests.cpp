@@ -447,7 +447,10 @@ TEST_F(StartUp, ADamagedCatalogIsKeptAsideAndTheProgramStartsAfresh) {
 TEST_F(StartUp, TheAlertsSecondButtonRevealsTheFolder) {
     bool asked = false;
     std::vector<QUrl> opened;
-    FileManager::setOpener([&](const QUrl& url) { opened.push_back(url); });
+    FileManager::setOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
     AppModel::answerCatalogFailure([&](const AppModel::CatalogAlert& texts) {
         asked = texts.message.startsWith("Veskar couldn't open");
         return true;

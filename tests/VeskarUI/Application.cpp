@@ -12,9 +12,11 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "VeskarUITests";
     static char* argv[] = {name, nullptr};
-    // Views are drawn the same way on every machine: a fixed locale, scale 1,
-    // the Fusion style and the bundled font.
-    qputenv("QT_SCALE_FACTOR", "1");
+    // Views are drawn the same way on every machine: a fixed locale, scale 1
+    // (or the one a ctest entry asks for with VESKAR_TEST_SCALE), the Fusion
+    // style and the bundled font.
+    const QByteArray scale = qgetenv("VESKAR_TEST_SCALE");
+    qputenv("QT_SCALE_FACTOR", scale.isEmpty() ? QByteArray("1") : scale);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     static QApplication* app = new QApplication(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -35,7 +35,7 @@ const OpenBoth::Halves kHalves = OpenBoth::halves(QRectF(0, 70, 1440, 805), 900)
 int openUnplaced(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right) {
     ::unsetenv("DISPLAY");
     WindowPlacer placer;
-    return SideBySide::openWindows(left, right, kHalves, placer);
+    return SideBySide::openWindows(left, right, kHalves, placer).placed;
 }
 
 // A card CARD and a working drive WORK under a private volume root.

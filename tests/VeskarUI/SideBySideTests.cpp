@@ -38,6 +38,14 @@ std::optional<QString> arrange(const std::optional<OpenBoth::Window>& left, cons
     return std::nullopt;
 }
 
+// A rectangle of the screen's in its pixels: Qt keeps the screen's corner
+// where it is and scales what lies beyond it by the screen's pixel ratio.
+QRect pixelsOf(const QScreen& screen, const QRect& area) {
+    const double ratio = screen.devicePixelRatio();
+    const QPoint corner = screen.geometry().topLeft();
+    return QRect(corner + (area.topLeft() - corner) * ratio, area.size() * ratio);
+}
+
 // The window has been moved to start at `x` (the placing ends after the call).
 bool placedOn(TestX11::WindowMaker& maker, uint32_t window, int x) { return std::abs(maker.geometry(window).x - x) <= 1; }
 
@@ -119,8 +127,12 @@ TEST_F(SideBySideTest, OnX11TheWindowsOpenOnceAndLandOnTheTwoHalves) {
     };
     ASSERT_TRUE(fake.start());
 
-    // The screen's visible area, split at its middle.
-    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    // The screen's visible area, split at its middle, in the screen's own
+    // pixels, where X11 places windows: Qt measures it in device-independent
+    // pixels, of which a screen scaled 2× has half as many (ctest entry
+    // side_by_side_on_x11_scaled).
+    const QScreen& primary = *QGuiApplication::primaryScreen();
+    const QRect visible = pixelsOf(primary, primary.availableGeometry());
     const int mid = visible.x() + visible.width() / 2;
     const QString screen = QGuiApplication::primaryScreen()->name();
 
@@ -178,7 +190,10 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
     // A bus call that timed out would open the windows again through the desktop's opener.
     // The program's own opener goes back afterwards: later tests open through it.
     std::atomic<int> reopened{0};
-    FileManager::setOpener([&](const QUrl&) { ++reopened; });
+    FileManager::setOpener([&](const QUrl&) {
+        ++reopened;
+        return true;
+    });
     const std::unique_ptr<std::atomic<int>, void (*)(std::atomic<int>*)> desktopOpenerBack(
         &reopened, [](std::atomic<int>*) { DesktopOpener::install(); });
     const QString screen = QGuiApplication::primaryScreen()->name();
@@ -200,4 +215,24 @@ TEST_F(SideBySideTest, OnX11TheCallersThreadIsFreeWhileTheFileManagerAnswers) {
                                 {"ShowFolders", {sideBySideUri(work + "/Clients/Ann & Bo")}, ""},
                                 {"ShowFolders", {sideBySideUri(work + "/Clients")}, ""},
                             }));
+}
+
+// With no file manager on the bus and nothing else to open folders, no window
+// opens: the caller is told so, never that the windows opened normally.
+TEST_F(SideBySideTest, OnX11WithNoFileManagerTheCallerIsToldNothingOpened) {
+    ASSERT_NO_FATAL_FAILURE(startX11());
+    const std::unique_ptr<SideBySideTest, void (*)(SideBySideTest*)> desktopOpenerBack(
+        this, [](SideBySideTest*) { DesktopOpener::install(); });
+    FileManager::setOpener({});
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    const WindowArrangement arrangement =
+        SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen);
+    ASSERT_EQ(arrangement.refused, std::nullopt);
+    ASSERT_TRUE(arrangement.place);
+    EXPECT_EQ(arrangement.place(WorkContext()),
+              std::optional<QString>("No file manager answered, so the windows didn't open."));
+    // Nor when the desktop's opener refuses the folder (no program to open it with).
+    FileManager::setOpener([](const QUrl&) { return false; });
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen).place(WorkContext()),
+              std::optional<QString>("No file manager answered, so the windows didn't open."));
 }

@@ -39,7 +39,8 @@ TEST(WindowPlacement, TheTwoNewWindowsTakeTheTwoHalves) {
     WindowPlacer placer;
     EXPECT_EQ(SideBySide::openWindows(OpenBoth::Window{OpenBoth::directoryURL(volumes + "/CARD/DCIM"), {}},
                                       OpenBoth::directoryURL(volumes + "/WORK/Clients"),
-                                      OpenBoth::Halves{{0, 25, 720, 830}, {720, 25, 1440, 830}}, placer),
+                                      OpenBoth::Halves{{0, 25, 720, 830}, {720, 25, 1440, 830}}, placer)
+                  .placed,
               2);
     fake.stop();
     ASSERT_EQ(opened.size(), 2u);
