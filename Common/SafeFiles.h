@@ -3,6 +3,9 @@
 #include <QString>
 #include <string_view>
 
+#include <cerrno>
+#include <fcntl.h>
+
 // File steps shared by the copy engine and the planning store: naming a
 // finished file without ever replacing one, and making names and new folder
 // entries durable. Plain system calls, relative to folder descriptors.
@@ -83,6 +86,17 @@ struct Opened {
 // accepted, EINVAL for any other kind of file, else the system's own. The
 // descriptor is left blocking as usual.
 Opened openForReading(int dir, const char* name, ReadOpen how = {});
+
+// Runs `open` (an open taking its flags, giving a descriptor or -1 with
+// errno set) with O_NOATIME added to `flags`, so that reading moves no access
+// time on the drive; where the system refuses that (EPERM: another user's
+// file, to an unprivileged reader), with `flags` as they are.
+template <class Open>
+int openKeepingAccessTime(int flags, Open&& open) {
+    const int fd = open(flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+    return open(flags);
+}
 
 // Reads `fd` to its end, appending to `out`, retrying interruptions; 0 or the
 // error number.

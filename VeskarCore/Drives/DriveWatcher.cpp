@@ -27,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How often the folder's path is looked at while nothing is there to watch.
+constexpr double kLookForTopSeconds = 1.0;
+
 constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                    IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR |
                                    IN_EXCL_UNLINK;
@@ -71,6 +74,10 @@ struct DriveWatcher::State {
     bool limitReached = false;
     uint64_t signature = 0;
     Clock::time_point nextRescan{};
+    // The folder watched was removed or moved away: its path is looked at
+    // until a folder is there again, and that one is watched.
+    bool topLost = false;
+    Clock::time_point nextLookForTop{};
 
     std::mutex settlingMutex;
     std::vector<std::function<void()>> settling;  // afterSettling's callers, waiting
@@ -173,6 +180,14 @@ struct DriveWatcher::State {
                              << "through the whole folder every" << tuning.rescanSeconds << "seconds";
         for (const auto& [wd, rel] : watches) ::inotify_rm_watch(inotifyFd, wd);
         watches.clear();
+        watchTopLevels();
+        signature = treeSignature().value_or(signature);
+        nextRescan = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(tuning.rescanSeconds));
+    }
+
+    // The top folder and its immediate sub-folders, as far as the limit allows.
+    void watchTopLevels() {
         bool ok = false;
         const std::optional<ReadOnlyFile::Claim> walk = walking();
         if (watch(std::string(), ok) && ok && walk) {
@@ -180,9 +195,56 @@ struct DriveWatcher::State {
                 if (!watch(name, ok)) break;
             }
         }
-        signature = treeSignature().value_or(signature);
-        nextRescan = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(tuning.rescanSeconds));
+    }
+
+    // Watches the top folder and, unless only it is asked for, every folder
+    // below it; false when the top folder itself cannot be watched.
+    bool watchFromTop() {
+        if (limitReached) {
+            watchTopLevels();
+            return !watches.empty();
+        }
+        bool ok = false;
+        if (!watch(std::string(), ok)) {
+            fallBack();
+            return !watches.empty();
+        }
+        if (!ok) return false;
+        if (tuning.oneFolder) return true;
+        for (const std::string& name : subfolders(root)) {
+            if (!watchTree(name)) {
+                fallBack();
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool isTop(int wd) const {
+        const auto it = watches.find(wd);
+        return it != watches.end() && it->second.empty();
+    }
+
+    // The top folder went (removed, moved away, unmounted): the watches left
+    // follow folders no longer at the path, and go.
+    void lostTop() {
+        for (const auto& [wd, rel] : watches) ::inotify_rm_watch(inotifyFd, wd);
+        watches.clear();
+        topLost = true;
+        nextLookForTop = Clock::now();
+    }
+
+    // A folder at the path again is watched, and counts as a change: what it
+    // holds was never seen. Not while the volume is being let go.
+    bool lookForTop() {
+        const std::optional<ReadOnlyFile::Claim> walk = walking();
+        if (walk && !walk->leaving() && watchFromTop()) {
+            topLost = false;
+            return true;
+        }
+        nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(kLookForTopSeconds));
+        return false;
     }
 
     void folderAppeared(const std::string& rel) {
@@ -213,10 +275,16 @@ struct DriveWatcher::State {
                     continue;
                 }
                 if (ev->mask & IN_IGNORED) {
+                    const bool top = isTop(ev->wd);
                     watches.erase(ev->wd);
+                    if (top) lostTop();
                     continue;
                 }
                 changed = true;
+                if ((ev->mask & IN_MOVE_SELF) && isTop(ev->wd)) {
+                    lostTop();
+                    continue;
+                }
                 if ((ev->mask & IN_ISDIR) && (ev->mask & (IN_CREATE | IN_MOVED_TO)) && ev->len > 0) {
                     const auto parent = watches.find(ev->wd);
                     if (parent != watches.end()) folderAppeared(joined(parent->second, ev->name));
@@ -261,6 +329,7 @@ struct DriveWatcher::State {
         while (!s.stopping) {
             std::optional<Clock::time_point> wake = deadline;
             if (s.limitReached && (!wake || s.nextRescan < *wake)) wake = s.nextRescan;
+            if (s.topLost && (!wake || s.nextLookForTop < *wake)) wake = s.nextLookForTop;
             timespec timeout{};
             timespec* timeoutPtr = nullptr;
             if (wake) {
@@ -278,12 +347,15 @@ struct DriveWatcher::State {
                 break;
             }
 
-            if (ready > 0 && (fds[1].revents & POLLIN)) {
-                uint64_t woken = 0;  // afterSettling's wake-up
-                [[maybe_unused]] const ssize_t n = ::read(s.wakeFd, &woken, sizeof woken);
+            const bool woken = ready > 0 && (fds[1].revents & POLLIN);
+            if (woken) {
+                uint64_t count = 0;  // afterSettling's wake-up
+                [[maybe_unused]] const ssize_t n = ::read(s.wakeFd, &count, sizeof count);
             }
             bool changed = ready > 0 && (fds[0].revents & POLLIN) && s.drain();
             auto now = Clock::now();
+            // Looked for at once when a caller waits for the watcher to settle.
+            if (s.topLost && (woken || now >= s.nextLookForTop)) changed = s.lookForTop() || changed;
             if (s.limitReached && now >= s.nextRescan) {
                 const uint64_t signature = s.treeSignature().value_or(s.signature);
                 changed = changed || signature != s.signature;
@@ -336,21 +408,7 @@ std::unique_ptr<DriveWatcher> DriveWatcher::start(const QString& mountPoint, dou
     const std::optional<ReadOnlyFile::Claim> walk = state->walking();
     if (!walk) return nullptr;
     // The top folder must be watchable; everything below is watched as far as it can be.
-    bool ok = false;
-    if (!state->watch(std::string(), ok)) {
-        state->fallBack();
-        if (state->watches.empty()) return nullptr;
-    } else if (!ok) {
-        return nullptr;
-    } else if (!tuning.oneFolder) {
-        for (const std::string& name : subfolders(state->root)) {
-            if (!state->watchTree(name)) {
-                state->fallBack();
-                break;
-            }
-        }
-    }
-    if (walk->leaving()) return nullptr;
+    if (!state->watchFromTop() || walk->leaving()) return nullptr;
 
     try {
         state->thread = std::thread(&State::run, state);

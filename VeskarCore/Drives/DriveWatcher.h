@@ -13,6 +13,9 @@
 // delivered as one batch; with `immediate`, the first change after a quiet
 // period (no delivery in the last `latency` seconds) is delivered at once.
 // Queue overflow and the volume being unmounted are delivered like any batch.
+// The folder is watched by its path: when it is removed or moved away, the
+// path is looked at every second, and a folder made there again is watched
+// (telling a batch: what it holds was never seen).
 // When the system's limit on watches is reached, the watcher says so in the
 // log, keeps watching only the top folder and its immediate sub-folders, and
 // looks through the whole tree for changes every `Tuning::rescanSeconds`.

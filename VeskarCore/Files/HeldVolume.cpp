@@ -23,18 +23,23 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 // How many entries' facts are taken between two looks at the stop.
 constexpr qsizetype kStopEvery = 64;
 
+// Folders are read without moving their access times, where the system allows it.
 int openBeneath(int top, const char* rel) {
-    open_how how{};
-    how.flags = kFolderFlags;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
-    return static_cast<int>(::syscall(SYS_openat2, top, rel, &how, sizeof how));
+    return SafeFiles::openKeepingAccessTime(kFolderFlags, [top, rel](int flags) {
+        open_how how{};
+        how.flags = static_cast<uint64_t>(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+        return static_cast<int>(::syscall(SYS_openat2, top, rel, &how, sizeof how));
+    });
 }
 
 }  // namespace
 
 HeldVolume::HeldVolume(const QString& mountPoint, Opener opener)
     : mountPoint_(mountPoint), hold_(mountPoint), opener_(opener ? std::move(opener) : Opener(openBeneath)) {
-    top_ = SafeFiles::Fd(::open(QFile::encodeName(mountPoint).constData(), kFolderFlags));
+    const QByteArray top = QFile::encodeName(mountPoint);
+    top_ = SafeFiles::Fd(SafeFiles::openKeepingAccessTime(
+        kFolderFlags, [&top](int flags) { return ::open(top.constData(), flags); }));
     if (!top_.ok()) throw ReadOnlyFile::ReadError::cannotOpen(mountPoint, errno);
 }
 
@@ -68,7 +73,8 @@ SafeFiles::Fd HeldVolume::openStepwise(const QByteArray& rel) const {
             return {};
         }
         const int folder = here.ok() ? here.get() : top_.get();
-        SafeFiles::Fd next(::openat(folder, name.constData(), kFolderFlags | O_NOFOLLOW));
+        SafeFiles::Fd next(SafeFiles::openKeepingAccessTime(
+            kFolderFlags | O_NOFOLLOW, [folder, &name](int flags) { return ::openat(folder, name.constData(), flags); }));
         if (!next.ok()) {
             // A link refused as not a folder is told as openat2 tells it.
             const int error = errno;

@@ -245,6 +245,19 @@ QStringList namesOf(DIR* opened, const QString& path, QStringList* notText, cons
     return names;
 }
 
+// The entries of the folder open as `fd` (-1 with errno set: not opened),
+// which is closed when they cannot be read; `path` names it in errors.
+DIR* listingOf(int fd, const QString& path) {
+    if (fd < 0) throw ReadError::cannotOpen(path, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        throw ReadError::cannotOpen(path, error);
+    }
+    return dir;
+}
+
 }  // namespace
 
 int64_t nanosSince1970(int64_t seconds, int64_t nanos) {
@@ -270,9 +283,11 @@ QStringList list(const QString& path, QStringList* notText) {
     const QString key = keyOf(path);
     const bool leavingAtOpen = countListing(key);
     const auto counted = qScopeGuard([&key] { noteClosed(key); });
-    DIR* dir = opendir(encoded(path).constData());
-    if (!dir) throw ReadError::cannotOpen(path, errno);
-    return namesOf(dir, path, notText, key, leavingAtOpen);
+    // Opened as opendir opens a folder, without moving its access time where the system allows it.
+    const QByteArray name = encoded(path);
+    const int fd = SafeFiles::openKeepingAccessTime(O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC,
+                                                    [&name](int flags) { return ::open(name.constData(), flags); });
+    return namesOf(listingOf(fd, path), path, notText, key, leavingAtOpen);
 }
 
 QStringList list(int folder, const QString& path, QStringList* notText) {
@@ -281,14 +296,7 @@ QStringList list(int folder, const QString& path, QStringList* notText) {
     const QString key = keyOf(path);
     const bool leavingAtOpen = countListing(key);
     const auto counted = qScopeGuard([&key] { noteClosed(key); });
-    const int own = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) throw ReadError::cannotOpen(path, errno);
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        const int error = errno;
-        ::close(own);
-        throw ReadError::cannotOpen(path, error);
-    }
+    DIR* dir = listingOf(::fcntl(folder, F_DUPFD_CLOEXEC, 0), path);
     ::rewinddir(dir);
     return namesOf(dir, path, notText, key, leavingAtOpen);
 }
@@ -321,12 +329,20 @@ Reader::Reader(const QString& path, Cache cache) : path_(path), key_(keyOf(path)
     reserve(key_, path_);
     const QByteArray name = encoded(path_);
     // A FIFO, socket or device in a file's place is refused at once, never waited on.
+    // Nor does reading move the file's access time, where the system allows it.
+    const auto openWith = [&name](int flags) {
+        SafeFiles::Opened opened =
+            SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = flags | O_NOATIME});
+        if (opened.error == EPERM)
+            opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = flags});
+        return opened;
+    };
     SafeFiles::Opened opened;
     if (cache_ == Cache::fromDevice) {
-        opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = O_DIRECT});
+        opened = openWith(O_DIRECT);
         direct_ = opened.error == 0;
     }
-    if (!direct_) opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true});
+    if (!direct_) opened = openWith(0);
     if (opened.error != 0) {
         noteClosed(key_);
         throw ReadError::cannotOpen(path_, opened.error);

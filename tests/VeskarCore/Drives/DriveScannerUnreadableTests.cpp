@@ -63,6 +63,16 @@ std::string asNobody(const std::function<QString()>& work) {
     return got.toStdString();
 }
 
+// Closes the scan's catalog and gives its files to nobody; gives its path.
+QString catalogForNobody(Scanning& s) {
+    const QString catalogPath = s.catalog->path();
+    s.catalog.reset();
+    for (const QString& p : {s.dir.path(), catalogPath, catalogPath + "-wal", catalogPath + "-shm"}) {
+        [[maybe_unused]] const int ignored = ::chown(QFile::encodeName(p).constData(), 65534, 65534);
+    }
+    return catalogPath;
+}
+
 }  // namespace
 
 // The unreadable folders are real permissions, so this part runs as an
@@ -82,13 +92,9 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     const QString uuid = first.drive.uuid;
     const auto lockedBefore = s.catalog->filesUnder(uuid, "DCIM/LOCKED");
     ASSERT_EQ(lockedBefore.size(), 2u);
-    const QString catalogPath = s.catalog->path();
-    s.catalog.reset();
+    const QString catalogPath = catalogForNobody(s);
 
     ASSERT_EQ(::chmod(QFile::encodeName(mp + "/DCIM/LOCKED").constData(), 0), 0);
-    for (const QString& p : {s.dir.path(), catalogPath, catalogPath + "-wal", catalogPath + "-shm"}) {
-        [[maybe_unused]] const int ignored = ::chown(QFile::encodeName(p).constData(), 65534, 65534);
-    }
 
     // One scan as nobody: its counts, or the scan error's text.
     auto scanAsNobody = [&](DriveRole role) {
@@ -136,6 +142,35 @@ TEST(DriveScanner, UnreadableFoldersAsAnUnprivilegedUser) {
     EXPECT_EQ(folderRow->camera, "Unknown camera");
     EXPECT_EQ(catalog.filesUnder(uuid, "DCIM/LOCKED").size(), 2u);  // kept as they were
     for (const FileRecord& before : lockedBefore) EXPECT_EQ(*row(rows, before.path), before);
+}
+
+// Files and folders of another owner are read without the access-time
+// guard the system keeps to their owner: an unprivileged user's scan walks
+// and fingerprints a drive that root wrote, as it reads any readable drive.
+TEST(DriveScanner, AnotherOwnersDriveIsWalkedAndFingerprintedByAnUnprivilegedUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    ReachableCard reachable("FAKE_OWNED");
+    TestVolumes::Volume& drive = *reachable.volume;
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString mp = drive.mountPoint();
+    put(mp, "Projects/A/clip.mov", 50'000);
+    put(mp, "Projects/B/still.jpg", 20'000);
+
+    Scanning s;
+    const QString catalogPath = catalogForNobody(s);
+    const std::string seen = asNobody([&] {
+        Catalog catalog(catalogPath);
+        DriveScanner scanner(catalog);
+        DriveScanner::Options options = as(DriveRole::working);
+        options.fingerprintAll = true;
+        try {
+            const auto r = scanner.scan(mp, options);
+            return QString("added %1 skipped %2 hashed %3").arg(r.added).arg(r.skipped).arg(r.hashed);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    });
+    EXPECT_EQ(seen, "added 2 skipped 0 hashed 2");
 }
 
 // A folder that can be read but not searched (r--) lists its names, and each

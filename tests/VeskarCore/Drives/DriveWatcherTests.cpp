@@ -159,6 +159,48 @@ TEST(DriveWatcher, FilesInNewSubfoldersAreNoticed) {
     EXPECT_TRUE(batches.waitBeyond(before, 5s));
 }
 
+// The folder watched is a path: one removed, or moved aside, and made again
+// there (a Downloads folder emptied that way, a folder restored) is watched
+// again, and the one moved aside is not watched any more.
+TEST(DriveWatcher, AFolderMadeAgainAtItsPathIsWatchedAgain) {
+    for (const bool moved : {false, true}) {
+        for (const bool oneFolder : {false, true}) {
+            SCOPED_TRACE(std::string(moved ? "moved aside" : "removed") + (oneFolder ? ", one folder" : ", tree"));
+            QTemporaryDir dir;
+            const QString watched = dir.path() + "/Downloads";
+            ASSERT_TRUE(QDir().mkpath(watched + "/Sub"));
+            Batches batches;
+            DriveWatcher::Tuning tuning;
+            tuning.oneFolder = oneFolder;
+            auto watcher = DriveWatcher::start(watched, 0.1, true, batches.callback(), tuning);
+            ASSERT_NE(watcher, nullptr);
+
+            if (moved) ASSERT_TRUE(QDir().rename(watched, dir.path() + "/Old"));
+            else ASSERT_TRUE(QDir(watched).removeRecursively());
+            ASSERT_TRUE(batches.waitBeyond(0, 5s));
+            ASSERT_TRUE(QDir().mkpath(watched + "/Sub"));
+            ASSERT_TRUE(watcherSettled(*watcher));
+
+            int seen = batches.now();
+            write(watched + "/new.zip");
+            EXPECT_TRUE(batches.waitBeyond(seen, 5s)) << "a file in the folder made again";
+            if (!oneFolder) {
+                ASSERT_TRUE(watcherSettled(*watcher));
+                seen = batches.now();
+                write(watched + "/Sub/deeper.mov");
+                EXPECT_TRUE(batches.waitBeyond(seen, 5s)) << "a file in a folder below it";
+            }
+            if (moved) {
+                ASSERT_TRUE(watcherSettled(*watcher));
+                seen = batches.now();
+                write(dir.path() + "/Old/elsewhere.zip");
+                ASSERT_TRUE(watcherSettled(*watcher));
+                EXPECT_EQ(batches.now(), seen) << "the folder moved aside is not the one watched";
+            }
+        }
+    }
+}
+
 // Changes come faster than the watcher reads them (it is held in its
 // callback): the system's queue of events overflows and what comes after is
 // lost, a new folder's creation among it. The watcher watches the whole tree

@@ -2,6 +2,7 @@
 // by their paths, with a note, on a kernel that cannot.
 #include "VeskarCore/Files/HeldVolume.h"
 
+#include "Support/AccessTimes.h"
 #include "Support/LogCatcher.h"
 #include "Support/TestVolumes.h"
 
@@ -111,6 +112,26 @@ TEST(HeldVolume, WithoutTheKernelsOpeningBeneathFoldersAreStillNeverOpenedThroug
         }
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(log.count("veskar.files.walk", QtWarningMsg, "no openat2"), 1);
+    }
+}
+
+// A walk moves no access time of the folders it reads, with the kernel's
+// opening beneath or without it.
+TEST(HeldVolume, ReadingFoldersMovesNoAccessTime) {
+    for (const bool beneath : {true, false}) {
+        SCOPED_TRACE(beneath ? "openat2" : "one name at a time");
+        QTemporaryDir dir;
+        put(dir.path() + "/A/B/in.JPG");
+        for (const char* rel : {"", "/A", "/A/B"}) ASSERT_TRUE(AccessTimes::age(dir.path() + rel));
+        HeldVolume::Opener opener;
+        if (!beneath) opener = [](int, const char*) { errno = ENOSYS; return -1; };
+        LogCatcher log;
+        const HeldVolume volume(dir.path(), opener);
+        const WorkContext work;
+        const auto all = [](const QString&) { return true; };
+        for (const char* rel : {"", "A", "A/B"}) EXPECT_EQ(volume.read(rel, all, work).names.size(), 1) << rel;
+        for (const char* rel : {"", "/A", "/A/B"})
+            EXPECT_EQ(AccessTimes::of(dir.path() + rel), AccessTimes::longAgo) << rel;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
+#include "Support/AccessTimes.h"
 #include "Support/SpecialFiles.h"
 
 #include <QDir>
@@ -173,6 +174,24 @@ TEST(ReadOnlyFileReader, RefusesLinksAndReportsReadFailures) {
         EXPECT_EQ(e->kind(), ReadError::Kind::readFailed);
         EXPECT_EQ(e->description(), "read failed: Is a directory");
     }
+}
+
+// Reading a card writes nothing to it, not even the access times its file
+// system keeps in the entries of its files and folders.
+TEST(ReadOnlyFileReader, ReadingMovesNoAccessTime) {
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath("clip"), "abcdef");
+    ASSERT_TRUE(AccessTimes::age(file));
+    ASSERT_TRUE(AccessTimes::age(dir.path()));
+    for (const auto cache : {ReadOnlyFile::Cache::dropBehind, ReadOnlyFile::Cache::fromDevice}) {
+        ReadOnlyFile::Reader reader(file, cache);
+        ReadOnlyFile::AlignedBuffer buffer(4096);
+        EXPECT_EQ(reader.read(buffer.data(), 4096, 0), 6);
+    }
+    EXPECT_EQ(ReadOnlyFile::readSmall(file, 64), "abcdef");
+    EXPECT_EQ(ReadOnlyFile::list(dir.path()), QStringList({"clip"}));
+    EXPECT_EQ(AccessTimes::of(file), AccessTimes::longAgo);
+    EXPECT_EQ(AccessTimes::of(dir.path()), AccessTimes::longAgo);
 }
 
 TEST(ReadOnlyFileReader, FromDeviceReadsWhatWasJustWritten) {
