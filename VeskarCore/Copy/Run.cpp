@@ -377,7 +377,16 @@ private:
             if (ahead_) already = {ahead_->take(i), &*driveWriter_, tempsAhead_ ? tempsAhead_->take(i) : nullptr};
             std::optional<Written> written;
             try {
-                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
+                try {
+                    written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
+                } catch (const CopyError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    // A failure that is not the copy's own stops the run like any
+                    // other, with the files before it still finished and reported.
+                    throw CopyError(CopyError::Kind::other, QString::fromLocal8Bit(e.what()), std::nullopt,
+                                    {.path = item.destination(), .drive = plan_.target.name});
+                }
             } catch (const CopyError& error) {
                 if (auto failure = settle()) {
                     if (error.leftover) leftovers_ << *error.leftover;

@@ -547,6 +547,12 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     } catch (const std::bad_alloc&) {
         // No memory for the copy's buffers: this file is not copied, the run ends.
         throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
+    } catch (const CopyError& e) {
+        throw fail(e);
+    } catch (const std::exception& e) {
+        // Any other failure (a thread the system would not start, say) is this
+        // file's, said in the system's words; its hidden copy goes all the same.
+        throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
     }
     const auto& [end, handed, stopped] = streamed;
 

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -402,6 +404,45 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
     EXPECT_EQ(r.outcomes[1].result.error->kind, K::stopped);
     EXPECT_EQ(r.stopCause->kind, K::stopped);
     EXPECT_EQ(r.stopped, "You stopped the copy.");
+}
+
+// A failure that is not one of the copy's own (the system refusing a thread
+// for the stream, say) fails that file and stops the run like any other: the
+// run still returns its report, removes the file's hidden copy and lets go of
+// its names, one by one and with the file before it still being finished.
+TEST(VerifiedCopyStream, AFailureThatIsNotACopyErrorStopsTheRunWithItsReport) {
+    using Type = TestVolumes::Volume::Type;
+    for (const auto type : {Type::ext4, Type::exfat}) {
+        for (const bool batched : {false, true}) {
+            SCOPED_TRACE(std::string(type == Type::ext4 ? "ext4" : "exFAT") + (batched ? ", batched" : ", one by one"));
+            CopyBench b(type);
+            if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+            b.addFile("A.MP4", 2 * streamMiB, 1);
+            b.addFile("B.MP4", 12 * streamMiB, 2);
+            b.addFile("C.MP4", 1000, 3);
+            TestFaults f;
+            f.batched = batched;
+            f.onStep = [](VerifiedCopy::Seam::Step& step) {
+                if (step.point == Point::chunk && step.item == 1 && step.offset == 0)
+                    throw std::runtime_error("Resource temporarily unavailable");
+            };
+            std::optional<VerifiedCopy::Report> r;
+            EXPECT_NO_THROW(r = b.run(f));
+            if (!r) continue;
+            EXPECT_EQ(r->outcomes[0].result, VerifiedCopy::Result::copied());
+            EXPECT_EQ(r->outcomes[1].result, VerifiedCopy::Result::failed("Resource temporarily unavailable"));
+            EXPECT_EQ(r->outcomes[2].result.kind, VerifiedCopy::Result::Case::notStarted);
+            EXPECT_EQ(r->stopped, "The copy stopped: Resource temporarily unavailable");
+            EXPECT_TRUE(QFile::exists(b.target("A.MP4")));
+            EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+            EXPECT_EQ(b.temporaries(), QStringList());
+            EXPECT_TRUE(r->leftovers.isEmpty());
+            // Its names are free again for the next copy.
+            const QString key = VerifiedCopy::InFlight::key(b.drive + "/2025/Shoot/Cam/B.MP4");
+            EXPECT_TRUE(VerifiedCopy::InFlight::shared().claim(key));
+            VerifiedCopy::InFlight::shared().release({key});
+        }
+    }
 }
 
 // A copy never claims a stronger read-back than it did: straight from the
