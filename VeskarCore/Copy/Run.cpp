@@ -98,6 +98,16 @@ struct Batch {
 
 private:
     using Proof = std::optional<std::variant<Proven, CopyError>>;
+
+    // A failure of a member's finish that is not the copy's own (a thread the
+    // system would not start, say): the member fails with the system's words,
+    // and its copy, not proven, goes.
+    static CopyError otherFailure(const std::exception& e, Member& m, const Plan& plan) {
+        CopyError error(CopyError::Kind::other, QString::fromLocal8Bit(e.what()), std::nullopt,
+                        {.path = m.item.destination(), .drive = plan.target.name});
+        if (auto left = discard(m.written)) error.leftover = left;
+        return error;
+    }
     std::atomic<bool> durableMarked{false};
 
     // Once, from whichever comes first: the file durable, or the batch done with.
@@ -130,6 +140,9 @@ private:
                     proofs[k] = proveOne(m.written, m.item, plan, tuning, volumeSynced, durableNow);
                 } catch (const CopyError& e) {
                     proofs[k] = e;
+                    failed = true;
+                } catch (const std::exception& e) {
+                    proofs[k] = otherFailure(e, m, plan);
                     failed = true;
                 }
             }
@@ -192,6 +205,11 @@ private:
                 if (e.kind == CopyError::Kind::nameRefused && !m.folderUnsynced) continue;
                 stopped = true;
                 failed = true;
+            } catch (const std::exception& e) {
+                m.result = otherFailure(e, m, plan);
+                stopped = true;
+                failed = true;
+                continue;
             }
             if (m.folderUnsynced) {
                 stopped = true;

@@ -406,24 +406,40 @@ TEST(VerifiedCopyStream, AFailedItemKeepsItsKindInTheReport) {
     EXPECT_EQ(r.stopped, "You stopped the copy.");
 }
 
-// A failure that is not one of the copy's own (the system refusing a thread
-// for the stream, say) fails that file and stops the run like any other: the
-// run still returns its report, removes the file's hidden copy and lets go of
-// its names, one by one and with the file before it still being finished.
+// A failure that is not one of the copy's own (the system refusing a thread,
+// say) fails that file and stops the run like any other, wherever it comes:
+// while the file streams or is read ahead, while it is made durable and read
+// back, or at its naming. The run still returns its report, the files before
+// it stay copied, its hidden copy goes and its names are let go.
 TEST(VerifiedCopyStream, AFailureThatIsNotACopyErrorStopsTheRunWithItsReport) {
     using Type = TestVolumes::Volume::Type;
+    struct Case {
+        const char* where;
+        Point point;
+        bool batched;
+        int64_t size;  // of the file that fails: 12 MiB streams, 2 MiB is read ahead in batches
+    };
+    const Case cases[] = {
+        {"streaming, one by one", Point::chunk, false, 12 * streamMiB},
+        {"streaming, the file before it being finished", Point::chunk, true, 12 * streamMiB},
+        {"read ahead", Point::chunk, true, 2 * streamMiB},
+        {"made durable, one by one", Point::durable, false, 2 * streamMiB},
+        {"made durable, in a batch", Point::durable, true, 2 * streamMiB},
+        {"named, one by one", Point::verified, false, 2 * streamMiB},
+        {"named, in a batch", Point::verified, true, 2 * streamMiB},
+    };
     for (const auto type : {Type::ext4, Type::exfat}) {
-        for (const bool batched : {false, true}) {
-            SCOPED_TRACE(std::string(type == Type::ext4 ? "ext4" : "exFAT") + (batched ? ", batched" : ", one by one"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type == Type::ext4 ? "ext4, " : "exFAT, ") + c.where);
             CopyBench b(type);
             if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
-            b.addFile("A.MP4", 2 * streamMiB, 1);
-            b.addFile("B.MP4", 12 * streamMiB, 2);
+            b.addFile("A.MP4", 1000, 1);
+            b.addFile("B.MP4", c.size, 2);
             b.addFile("C.MP4", 1000, 3);
             TestFaults f;
-            f.batched = batched;
-            f.onStep = [](VerifiedCopy::Seam::Step& step) {
-                if (step.point == Point::chunk && step.item == 1 && step.offset == 0)
+            f.batched = c.batched;
+            f.onStep = [&c](VerifiedCopy::Seam::Step& step) {
+                if (step.point == c.point && step.item == 1 && step.offset == (c.point == Point::durable ? c.size : 0))
                     throw std::runtime_error("Resource temporarily unavailable");
             };
             std::optional<VerifiedCopy::Report> r;
