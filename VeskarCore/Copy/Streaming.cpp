@@ -79,13 +79,28 @@ public:
         // direct write leaves nothing in memory for the read-back to avoid.
         if (!serial && size_ >= tuning.directFrom) direct_ = setDirect(fd_, true);
         auto log = ReadOnlyFile::readLog();
-        for (int r = 0; r < readers_; ++r)
-            threads_.emplace_back([this, r, log] {
-                ReadOnlyFile::ReadLogBinding binding(log);
-                readLoop(r);
-            });
-        writer_ = std::jthread([this] { writeLoop(); });
-        if (piece_) syncer_ = std::jthread([this] { syncLoop(); });
+        try {
+            for (int r = 0; r < readers_; ++r) {
+                Seam::thread(item_);
+                threads_.emplace_back([this, r, log] {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    readLoop(r);
+                });
+            }
+            Seam::thread(item_);
+            writer_ = std::jthread([this] { writeLoop(); });
+            if (piece_) {
+                Seam::thread(item_);
+                syncer_ = std::jthread([this] { syncLoop(); });
+            }
+        } catch (...) {
+            // A thread the system would not start: the ones started wait for
+            // it no longer, and are gone before the failure goes on.
+            halt();
+            for (auto& t : threads_) t.join();
+            if (writer_.joinable()) writer_.join();
+            throw;
+        }
     }
 
     ~CardToDrive() override {
@@ -127,17 +142,7 @@ public:
         finished_ = true;
         End end;
         const bool allTaken = cur_ == chunks_ && !ended_;
-        if (!allTaken) {
-            {
-                std::lock_guard l(lock_);
-                halted_ = true;
-            }
-            syncCond_.notify_all();
-            for (int b = 0; b < count_; ++b) {
-                free_[b]->release(readers_);
-                handed_[b]->release();
-            }
-        }
+        if (!allTaken) halt();
         for (auto& t : threads_) t.join();
         threads_.clear();
         end.readError = readError_;
@@ -169,6 +174,19 @@ public:
     }
 
 private:
+    // Wakes every thread and has it leave.
+    void halt() {
+        {
+            std::lock_guard l(lock_);
+            halted_ = true;
+        }
+        syncCond_.notify_all();
+        for (int b = 0; b < count_; ++b) {
+            free_[b]->release(readers_);
+            handed_[b]->release();
+        }
+    }
+
     int64_t expected(int64_t k) const { return std::min<int64_t>(chunk_, size_ - k * chunk_); }
     bool halted() {
         std::lock_guard l(lock_);

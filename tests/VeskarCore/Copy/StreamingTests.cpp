@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <atomic>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -458,6 +459,38 @@ TEST(VerifiedCopyStream, AFailureThatIsNotACopyErrorStopsTheRunWithItsReport) {
             EXPECT_TRUE(VerifiedCopy::InFlight::shared().claim(key));
             VerifiedCopy::InFlight::shared().release({key});
         }
+    }
+}
+
+// A thread the system will not start (its limit of threads reached) fails
+// the file it was for, never hangs the copy on the threads started before it:
+// the stream's writer, or the second reader of a read-back.
+TEST(VerifiedCopyStream, AThreadTheSystemWillNotStartFailsTheFileWithoutAHang) {
+    using VerifiedCopy::Seam::Call;
+    struct Case {
+        const char* which;
+        int64_t size;
+        int start;  // the file's thread starts counted from 1: two readers, the writer, then the read-back's readers
+    };
+    const Case cases[] = {
+        {"the stream's writer, its readers ahead of it", 100 * streamMiB, 3},
+        {"the read-back's second reader, its first ahead of it", 40 * streamMiB, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        CopyBench b(TestVolumes::Volume::Type::ext4, 160, 160);
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 1000, 1);
+        b.addFile("B.MP4", c.size, 2);
+        TestFaults f;
+        std::atomic<int> starts{0};
+        f.onCall = [&](Call call, int item) { return call == Call::startThread && item == 1 && ++starts == c.start ? EAGAIN : 0; };
+        const VerifiedCopy::Report r = b.run(f);
+        EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
+        EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("Resource temporarily unavailable"));
+        EXPECT_EQ(r.stopped, "The copy stopped: Resource temporarily unavailable");
+        EXPECT_FALSE(QFile::exists(b.target("B.MP4")));
+        EXPECT_EQ(b.temporaries(), QStringList());
     }
 }
 
