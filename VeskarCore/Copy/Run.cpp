@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
 #include "VeskarCore/Copy/Private/DriveWriter.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/ReadAhead.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <system_error>
 #include <unistd.h>
 
 namespace VerifiedCopy {
@@ -151,11 +153,19 @@ private:
         {
             std::vector<std::jthread> helpers;
             auto log = ReadOnlyFile::readLog();
-            for (int t = 1; t < threads; ++t)
-                helpers.emplace_back([&proveNext, log] {
-                    ReadOnlyFile::ReadLogBinding binding(log);
-                    proveNext();
-                });
+            for (int t = 1; t < threads; ++t) {
+                try {
+                    Seam::thread(members.front().index);
+                    helpers.emplace_back([&proveNext, log] {
+                        ReadOnlyFile::ReadLogBinding binding(log);
+                        proveNext();
+                    });
+                } catch (const std::system_error& e) {
+                    // The files are proven on the threads there are.
+                    qCInfo(lcCopy) << "a helper proving copied files could not be started:" << e.what();
+                    break;
+                }
+            }
             proveNext();
         }
         return proofs;
@@ -471,19 +481,23 @@ private:
         }
         batch->before = finishing_.empty() ? nullptr : finishing_.back();
         finishing_.push_back(batch);
-        auto work = [batch, plan = plan_, tuning = tuning_]() mutable {
-            batch->finish(plan, tuning);
-            batch->finished.release();
-        };
-        if (tuning_.serial) {
-            work();
-        } else {
-            auto log = ReadOnlyFile::readLog();
-            batch->worker = std::jthread([work = std::move(work), log]() mutable {
-                ReadOnlyFile::ReadLogBinding binding(log);
-                work();
-            });
+        if (!tuning_.serial) {
+            try {
+                Seam::thread(batch->members.front().index);
+                auto log = ReadOnlyFile::readLog();
+                batch->worker = std::jthread([batch, plan = plan_, tuning = tuning_, log]() mutable {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    batch->finish(plan, tuning);
+                    batch->finished.release();
+                });
+                return std::nullopt;
+            } catch (const std::system_error& e) {
+                // No thread to be had: the batch is finished here, before the next file.
+                qCWarning(lcCopy) << "copied files are finished on the copying thread:" << e.what();
+            }
         }
+        batch->finish(plan_, tuning_);
+        batch->finished.release();
         return std::nullopt;
     }
 

@@ -494,6 +494,39 @@ TEST(VerifiedCopyStream, AThreadTheSystemWillNotStartFailsTheFileWithoutAHang) {
     }
 }
 
+// Files finished in a batch need no threads of their own: where the system
+// will not start the batch's thread, or a helper proving it, the files are
+// finished on the threads at hand, and the copy goes through.
+TEST(VerifiedCopyStream, ABatchIsFinishedOnTheThreadsTheSystemGives) {
+    using VerifiedCopy::Seam::Call;
+    struct Case {
+        const char* which;
+        int start;  // the batch's thread starts counted from 1: its own, then its helpers'
+    };
+    const Case cases[] = {{"the batch's own thread", 1}, {"a helper proving it", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        CopyBench b;
+        if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+        b.addFile("A.MP4", 1000, 1);
+        b.addFile("B.MP4", 2 * streamMiB, 2);
+        b.addFile("C.MP4", 1000, 3);
+        TestFaults f;
+        f.batched = true;
+        std::atomic<int> starts{0};
+        f.onCall = [&](Call call, int item) { return call == Call::startThread && item == 0 && ++starts == c.start ? EAGAIN : 0; };
+        std::optional<VerifiedCopy::Report> r;
+        EXPECT_NO_THROW(r = b.run(f));
+        if (!r) continue;
+        EXPECT_GE(starts.load(), c.start);
+        EXPECT_EQ(r->stopped, std::nullopt);
+        for (const VerifiedCopy::Outcome& o : r->outcomes) {
+            EXPECT_EQ(o.result, VerifiedCopy::Result::copied()) << o.item.name.toStdString();
+            EXPECT_EQ(CopyBench::sameBytes(b.card + "/" + o.item.source, b.target(o.item.name)), QString());
+        }
+    }
+}
+
 // A copy never claims a stronger read-back than it did: straight from the
 // device, after its pages were seen dropped from memory, or possibly from
 // memory, which the report and the summary then say.
