@@ -163,12 +163,21 @@ private:
         // before the next starts sees the card read file by file.
         if (!tuning_.serial && !tuning_.pace && tuning_.readAheadFiles > 0 &&
             !(Seam::active() && Seam::finishEachBeforeNext())) {
-            driveWriter_.emplace();
-            ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes,
-                           tuning_.readAheadThreads);
-            // Their temporary files are made ahead too, off the copying thread.
-            if (tuning_.tempFilesAhead)
-                tempsAhead_.emplace(plan_, [this](int index) { return ahead_->covers(index); }, tuning_.readAheadFiles);
+            try {
+                driveWriter_.emplace();
+                ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes,
+                               tuning_.readAheadThreads);
+                // Their temporary files are made ahead too, off the copying thread.
+                if (tuning_.tempFilesAhead)
+                    tempsAhead_.emplace(plan_, [this](int index) { return ahead_->covers(index); },
+                                        tuning_.readAheadFiles);
+            } catch (const std::system_error& e) {
+                // No threads to be had for it: every file is read in its turn.
+                qCWarning(lcCopy) << "small files are copied without reading ahead:" << e.what();
+                tempsAhead_.reset();
+                ahead_.reset();
+                driveWriter_.reset();
+            }
         }
 
         for (int i = 0; i < files; ++i) {

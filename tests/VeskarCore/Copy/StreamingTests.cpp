@@ -494,16 +494,25 @@ TEST(VerifiedCopyStream, AThreadTheSystemWillNotStartFailsTheFileWithoutAHang) {
     }
 }
 
-// Files finished in a batch need no threads of their own: where the system
-// will not start the batch's thread, or a helper proving it, the files are
-// finished on the threads at hand, and the copy goes through.
-TEST(VerifiedCopyStream, ABatchIsFinishedOnTheThreadsTheSystemGives) {
+// The threads a run starts beside the copying one are a help, not a need:
+// where the system will not start one (a batch's own, a helper proving it, a
+// writer or reader of small files read ahead, the maker of their temporary
+// files), the work is done on the threads at hand and the copy goes through.
+TEST(VerifiedCopyStream, ACopyGoesThroughOnTheThreadsTheSystemGives) {
     using VerifiedCopy::Seam::Call;
     struct Case {
         const char* which;
-        int start;  // the batch's thread starts counted from 1: its own, then its helpers'
+        int item;   // the item the thread is started for: the batch's first, or none (-1) for the run's own
+        int start;  // counted from 1; the batch's: its own, then its helpers'; the run's:
+                    // three writers, two readers, one maker
     };
-    const Case cases[] = {{"the batch's own thread", 1}, {"a helper proving it", 2}};
+    const Case cases[] = {
+        {"the batch's own thread", 0, 1},
+        {"a helper proving the batch", 0, 2},
+        {"the second writer of files read ahead", -1, 2},
+        {"the second reader ahead", -1, 5},
+        {"the maker of temporary files", -1, 6},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.which);
         CopyBench b;
@@ -514,7 +523,9 @@ TEST(VerifiedCopyStream, ABatchIsFinishedOnTheThreadsTheSystemGives) {
         TestFaults f;
         f.batched = true;
         std::atomic<int> starts{0};
-        f.onCall = [&](Call call, int item) { return call == Call::startThread && item == 0 && ++starts == c.start ? EAGAIN : 0; };
+        f.onCall = [&](Call call, int item) {
+            return call == Call::startThread && item == c.item && ++starts == c.start ? EAGAIN : 0;
+        };
         std::optional<VerifiedCopy::Report> r;
         EXPECT_NO_THROW(r = b.run(f));
         if (!r) continue;
