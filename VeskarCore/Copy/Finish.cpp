@@ -37,6 +37,7 @@ std::unique_ptr<ReadBack> ReadBack::start(int item, const Item& planned, const T
     r->plan_ = plan;
     auto log = ReadOnlyFile::readLog();
     ReadBack* self = r.get();
+    Seam::thread(item);
     r->thread_ = std::jthread([self, log] {
         ReadOnlyFile::ReadLogBinding binding(log);
         self->run();

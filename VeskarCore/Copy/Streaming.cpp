@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <condition_variable>
 #include <deque>
+#include <system_error>
 #include <vector>
 
 namespace VerifiedCopy {
@@ -94,8 +95,7 @@ public:
                 syncer_ = std::jthread([this] { syncLoop(); });
             }
         } catch (...) {
-            // A thread the system would not start: the ones started wait for
-            // it no longer, and are gone before the failure goes on.
+            // A thread the system would not start: the ones started wait no longer, and leave.
             halt();
             for (auto& t : threads_) t.join();
             if (writer_.joinable()) writer_.join();
@@ -553,6 +553,9 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
             w.check = ReadBack::start(index, item, *w.file, tuning.pace ? tuning.pace->drive : nullptr, plan);
         } catch (const ReadBackError& e) {
             throw fail(readBackFailure(e, item, plan));
+        } catch (const std::system_error& e) {
+            // Its thread would not start: said in the system's words, not taken for want of memory.
+            throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
         } catch (const std::exception&) {
             throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }
@@ -568,8 +571,7 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     } catch (const CopyError& e) {
         throw fail(e);
     } catch (const std::exception& e) {
-        // Any other failure (a thread the system would not start, say) is this
-        // file's, said in the system's words; its hidden copy goes all the same.
+        // Any other failure is this file's, in the system's words; its hidden copy goes all the same.
         throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
     }
     const auto& [end, handed, stopped] = streamed;

@@ -71,17 +71,21 @@ TEST(VerifiedCopyUnexpected, AFailureThatIsNotACopyErrorStopsTheRunWithItsReport
 
 // A thread the system will not start (its limit of threads reached) fails
 // the file it was for, never hangs the copy on the threads started before it:
-// the stream's writer, or the second reader of a read-back.
+// the stream's writer, or the second reader of a read-back; and it says so,
+// for the read-back that runs during the write too.
 TEST(VerifiedCopyUnexpected, AThreadTheSystemWillNotStartFailsTheFileWithoutAHang) {
     using VerifiedCopy::Seam::Call;
     struct Case {
         const char* which;
         int64_t size;
-        int start;  // the file's thread starts counted from 1: two readers, the writer, then the read-back's readers
+        int start;  // the file's thread starts counted from 1: the read-back during the write if
+                    // any, two readers, the writer, then the read-back's readers
+        std::optional<int64_t> piece;
     };
     const Case cases[] = {
-        {"the stream's writer, its readers ahead of it", 100 * mib, 3},
-        {"the read-back's second reader, its first ahead of it", 40 * mib, 5},
+        {"the stream's writer, its readers ahead of it", 100 * mib, 3, std::nullopt},
+        {"the read-back's second reader, its first ahead of it", 40 * mib, 5, std::nullopt},
+        {"the read-back during the write", 12 * mib, 1, 4 * mib},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.which);
@@ -92,7 +96,9 @@ TEST(VerifiedCopyUnexpected, AThreadTheSystemWillNotStartFailsTheFileWithoutAHan
         TestFaults f;
         std::atomic<int> starts{0};
         f.onCall = [&](Call call, int item) { return call == Call::startThread && item == 1 && ++starts == c.start ? EAGAIN : 0; };
-        const VerifiedCopy::Report r = b.run(f);
+        VerifiedCopy::Tuning tuning;
+        tuning.piece = c.piece;
+        const VerifiedCopy::Report r = b.run({}, tuning, &f);
         EXPECT_EQ(r.outcomes[0].result, VerifiedCopy::Result::copied());
         EXPECT_EQ(r.outcomes[1].result, VerifiedCopy::Result::failed("Resource temporarily unavailable"));
         EXPECT_EQ(r.stopped, "The copy stopped: Resource temporarily unavailable");
