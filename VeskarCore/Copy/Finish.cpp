@@ -37,6 +37,7 @@ std::unique_ptr<ReadBack> ReadBack::start(int item, const Item& planned, const T
     r->plan_ = plan;
     auto log = ReadOnlyFile::readLog();
     ReadBack* self = r.get();
+    Seam::thread(item);
     r->thread_ = std::jthread([self, log] {
         ReadOnlyFile::ReadLogBinding binding(log);
         self->run();
@@ -195,11 +196,25 @@ void fingerprintInRing(int item, DeviceReader& reader, const std::shared_ptr<Dev
     {
         std::vector<std::jthread> threads;
         auto log = ReadOnlyFile::readLog();
-        for (int r = 0; r < readers; ++r)
-            threads.emplace_back([&readLoop, r, log] {
-                ReadOnlyFile::ReadLogBinding binding(log);
-                readLoop(r);
-            });
+        // Wakes the readers and has them leave.
+        auto halt = [&] {
+            halted = true;
+            for (auto& slot : ring) slot->free.release(readers);
+        };
+        try {
+            for (int r = 0; r < readers; ++r) {
+                Seam::thread(item);
+                threads.emplace_back([&readLoop, r, log] {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    readLoop(r);
+                });
+            }
+        } catch (...) {
+            // A reader the system would not start: the one started waits for it no longer.
+            halt();
+            for (auto& t : threads) t.join();
+            throw;
+        }
         for (int64_t k = 0;; ++k) {
             Slot& slot = *ring[k % ringSize];
             slot.filled.acquire();
@@ -211,8 +226,7 @@ void fingerprintInRing(int item, DeviceReader& reader, const std::shared_ptr<Dev
             if (slot.length < tailChunk) break;
             slot.free.release();
         }
-        halted = true;
-        for (auto& slot : ring) slot->free.release(readers);
+        halt();
     }
     if (failure) throw *failure;
 }

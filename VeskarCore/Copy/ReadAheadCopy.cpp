@@ -22,29 +22,36 @@ Written copyReadAhead(int index, const Item& item, const Plan& plan, const ReadA
         if (auto left = discard(w)) error.leftover = left;
         return error;
     };
-    std::unique_ptr<Fingerprint::Stream> hash;
     try {
-        hash = std::make_unique<Fingerprint::Stream>();
-    } catch (const std::exception&) {
-        throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
+        std::unique_ptr<Fingerprint::Stream> hash;
+        try {
+            hash = std::make_unique<Fingerprint::Stream>();
+        } catch (const std::exception&) {
+            throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
+        }
+        std::byte* data = read.buffer->data();
+        hash->update(data, static_cast<size_t>(read.length));
+        Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = 0, .data = data, .length = read.length};
+        Seam::at(step);
+        if (!onChunk(read.length)) throw fail(CopyError(K::stopped, youStoppedText()));
+        w.cardHash = hash->finish();
+        if (read.length != item.size || read.grew || (item.hash && *item.hash != w.cardHash)) {
+            if (sourceGone(plan))
+                throw fail(CopyError(K::cardGone, cardUnpluggedText(), std::nullopt, {.drive = plan.sourceName()}));
+            const QString source = plan.sourceMount() + u'/' + item.source;
+            throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
+                                 std::nullopt, {.path = source, .drive = plan.sourceName()}));
+        }
+        // Written behind: the next file is fingerprinted meanwhile.
+        w.writing = ahead.writer->write(index, w.file->writer(), ahead.file, read.length);
+        w.readAhead = true;
+        return w;
+    } catch (const CopyError&) {
+        throw;  // its hidden copy already gone
+    } catch (const std::exception& e) {
+        // Any other failure is this file's, said in the system's words; its hidden copy goes all the same.
+        throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
     }
-    std::byte* data = read.buffer->data();
-    hash->update(data, static_cast<size_t>(read.length));
-    Seam::Step step{.point = Seam::Point::chunk, .item = index, .offset = 0, .data = data, .length = read.length};
-    Seam::at(step);
-    if (!onChunk(read.length)) throw fail(CopyError(K::stopped, youStoppedText()));
-    w.cardHash = hash->finish();
-    if (read.length != item.size || read.grew || (item.hash && *item.hash != w.cardHash)) {
-        if (sourceGone(plan))
-            throw fail(CopyError(K::cardGone, cardUnpluggedText(), std::nullopt, {.drive = plan.sourceName()}));
-        const QString source = plan.sourceMount() + u'/' + item.source;
-        throw fail(CopyError(K::cardChanged, QStringLiteral("%1 read differently from when it was checked.").arg(item.source),
-                             std::nullopt, {.path = source, .drive = plan.sourceName()}));
-    }
-    // Written behind: the next file is fingerprinted meanwhile.
-    w.writing = ahead.writer->write(index, w.file->writer(), ahead.file, read.length);
-    w.readAhead = true;
-    return w;
 }
 
 }  // namespace VerifiedCopy

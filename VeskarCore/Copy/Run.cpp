@@ -1,6 +1,8 @@
 #include "VeskarCore/Copy/CopyVolumes.h"
 #include "VeskarCore/Copy/Plans.h"
+#include "VeskarCore/Copy/Private/Batch.h"
 #include "VeskarCore/Copy/Private/DriveWriter.h"
+#include "VeskarCore/Copy/Private/Log.h"
 #include "VeskarCore/Copy/Private/ReadAhead.h"
 #include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/Steps.h"
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <system_error>
 #include <unistd.h>
 
 namespace VerifiedCopy {
@@ -38,168 +41,6 @@ void InFlight::release(const QStringList& keys) {
 }
 
 namespace {
-
-// Copied files finished together: made durable and read back on several
-// threads at once (their syncs and reads in flight together), then named one
-// by one in plan order. The first failure stops the naming: the files after it
-// are discarded and stay not started, as a file copied after a failed one
-// always was. A batch goes to a thread of its own as soon as it closes, and
-// the copying thread goes on with the next files. That thread makes the batch
-// durable and reads it back once the batch before it is durable and read back
-// (one batch's syncs and reads in flight at a time), while that one's naming
-// may still go on; its own naming waits for that one's. A batch of one file
-// (a large one) after another such batch waits only for that one to be
-// durable: its sync does not wait for the other's file, so the two read-backs
-// may be in flight together. When the batch before failed, the batch is
-// discarded: before its sync, or at its naming.
-struct Batch {
-    struct Member {
-        int index;
-        Written written;
-        Item item;
-        bool syncDir;
-        // The finish; none when the member was discarded after an earlier failure.
-        std::optional<std::variant<Finished, CopyError>> result;
-        std::optional<QString> leftover;  // of a discarded member
-        // The folder's sync after the member (its last file) failed: no file named there is proven.
-        std::optional<CopyError> folderUnsynced;
-    };
-    std::vector<Member> members;
-    int64_t bytes = 0;
-    std::atomic<bool> failed{false};
-    std::shared_ptr<Batch> before;      // still being finished when this one started; let go once it is
-    std::binary_semaphore durable{0};   // a batch of one file: it was made durable, or failed
-    std::binary_semaphore proven{0};    // every member made durable and read back, or failed
-    std::binary_semaphore finished{0};  // every member named, failed or discarded
-    std::jthread worker;
-
-    bool failedAlready() const { return failed.load(); }
-    bool single() const { return members.size() == 1; }
-
-    void finish(const Plan& plan, const Tuning& tuning) {
-        if (before) {
-            std::binary_semaphore& ready = single() && before->single() ? before->durable : before->proven;
-            ready.acquire();
-            ready.release();
-            if (before->failedAlready()) {
-                failed = true;
-                for (Member& m : members) m.leftover = discard(m.written);
-                before.reset();
-                markDurable();
-                proven.release();
-                return;
-            }
-        }
-        std::vector<Proof> proofs = prove(plan, tuning);
-        markDurable();
-        proven.release();
-        name(plan, proofs);
-    }
-
-private:
-    using Proof = std::optional<std::variant<Proven, CopyError>>;
-    std::atomic<bool> durableMarked{false};
-
-    // Once, from whichever comes first: the file durable, or the batch done with.
-    void markDurable() {
-        if (!durableMarked.exchange(true)) durable.release();
-    }
-
-    // Every member made durable and read back; a member that failed has its error.
-    std::vector<Proof> prove(const Plan& plan, const Tuning& tuning) {
-        const size_t n = members.size();
-        std::vector<Proof> proofs(n);
-        // The whole batch made durable by one sync of the volume where it can
-        // be; the first file's descriptor was opened before any of the batch
-        // was written, so the sync fails if any of their write-backs did. A
-        // batch of one file (a large one) keeps its own sync: the volume's
-        // would also wait for the next file, which is being written meanwhile.
-        // A file written behind is timed once its last write is done, or the
-        // write would move its time again.
-        for (Member& m : members)
-            if (m.written.writing) m.written.writing->written();
-        for (Member& m : members) setTime(m.written, m.item);
-        const bool volumeSynced = n > 1 && syncVolume(members.front().written.file->writer());
-        std::atomic<size_t> next{0};
-        // A batch of one file tells the batch after it once the file is durable.
-        const std::function<void()> durableNow = n == 1 ? std::function<void()>([this] { markDurable(); }) : nullptr;
-        auto proveNext = [&] {
-            for (size_t k = next++; k < n; k = next++) {
-                Member& m = members[k];
-                try {
-                    proofs[k] = proveOne(m.written, m.item, plan, tuning, volumeSynced, durableNow);
-                } catch (const CopyError& e) {
-                    proofs[k] = e;
-                    failed = true;
-                }
-            }
-        };
-        const int threads = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(std::max(1, tuning.batchThreads))));
-        {
-            std::vector<std::jthread> helpers;
-            auto log = ReadOnlyFile::readLog();
-            for (int t = 1; t < threads; ++t)
-                helpers.emplace_back([&proveNext, log] {
-                    ReadOnlyFile::ReadLogBinding binding(log);
-                    proveNext();
-                });
-            proveNext();
-        }
-        return proofs;
-    }
-
-    // Named in plan order: after the batch before, and only when it did not fail.
-    void name(const Plan& plan, std::vector<Proof>& proofs) {
-        const size_t n = members.size();
-        bool stopped = false;
-        if (before) {
-            before->finished.acquire();
-            before->finished.release();
-            stopped = before->failedAlready();
-            before.reset();
-            if (stopped) failed = true;
-        }
-        for (size_t k = 0; k < n; ++k) {
-            Member& m = members[k];
-            auto& proof = *proofs[k];
-            if (auto* error = std::get_if<CopyError>(&proof)) {
-                // Already discarded by its proof.
-                if (stopped) m.leftover = error->leftover;
-                else m.result = *error;
-                stopped = true;
-                continue;
-            }
-            if (stopped) {
-                m.leftover = discard(m.written);
-                continue;
-            }
-            try {
-                Finished done = nameOne(m.written, m.item, plan, std::get<Proven>(proof), m.syncDir, k == 0);
-                m.folderUnsynced = std::move(done.folderUnsynced);
-                m.result = std::move(done);
-            } catch (const CopyError& e) {
-                m.result = e;
-                if (e.kind == CopyError::Kind::nameRefused) {
-                    // Only this file fails; the files named before it in its folder are
-                    // synced as its name would have, through the folder its copy holds
-                    // open: the path may lead elsewhere by now, or nowhere.
-                    const QString folder = plan.target.mount + u'/' + m.item.folder;
-                    if (const int synced = m.syncDir ? m.written.file->syncFolder() : 0) {
-                        m.folderUnsynced = errorFromErrno(synced, plan);
-                        m.folderUnsynced->details.path = folder;
-                    }
-                }
-                if (e.kind == CopyError::Kind::nameRefused && !m.folderUnsynced) continue;
-                stopped = true;
-                failed = true;
-            }
-            if (m.folderUnsynced) {
-                stopped = true;
-                failed = true;
-            }
-        }
-    }
-};
 
 class Run {
 public:
@@ -322,12 +163,21 @@ private:
         // before the next starts sees the card read file by file.
         if (!tuning_.serial && !tuning_.pace && tuning_.readAheadFiles > 0 &&
             !(Seam::active() && Seam::finishEachBeforeNext())) {
-            driveWriter_.emplace();
-            ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes,
-                           tuning_.readAheadThreads);
-            // Their temporary files are made ahead too, off the copying thread.
-            if (tuning_.tempFilesAhead)
-                tempsAhead_.emplace(plan_, [this](int index) { return ahead_->covers(index); }, tuning_.readAheadFiles);
+            try {
+                driveWriter_.emplace();
+                ahead_.emplace(plan_, tuning_.directFrom, tuning_.readAheadFiles, tuning_.readAheadBytes,
+                               tuning_.readAheadThreads);
+                // Their temporary files are made ahead too, off the copying thread.
+                if (tuning_.tempFilesAhead)
+                    tempsAhead_.emplace(plan_, [this](int index) { return ahead_->covers(index); },
+                                        tuning_.readAheadFiles);
+            } catch (const std::system_error& e) {
+                // No threads to be had for it: every file is read in its turn.
+                qCWarning(lcCopy) << "small files are copied without reading ahead:" << e.what();
+                tempsAhead_.reset();
+                ahead_.reset();
+                driveWriter_.reset();
+            }
         }
 
         for (int i = 0; i < files; ++i) {
@@ -377,7 +227,16 @@ private:
             if (ahead_) already = {ahead_->take(i), &*driveWriter_, tempsAhead_ ? tempsAhead_->take(i) : nullptr};
             std::optional<Written> written;
             try {
-                written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
+                try {
+                    written = copyOne(i, item, plan_, rules_, tuning_, flush, piece, onChunk, already);
+                } catch (const CopyError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    // A failure that is not the copy's own stops the run like any
+                    // other, with the files before it still finished and reported.
+                    throw CopyError(CopyError::Kind::other, QString::fromLocal8Bit(e.what()), std::nullopt,
+                                    {.path = item.destination(), .drive = plan_.target.name});
+                }
             } catch (const CopyError& error) {
                 if (auto failure = settle()) {
                     if (error.leftover) leftovers_ << *error.leftover;
@@ -444,19 +303,23 @@ private:
         }
         batch->before = finishing_.empty() ? nullptr : finishing_.back();
         finishing_.push_back(batch);
-        auto work = [batch, plan = plan_, tuning = tuning_]() mutable {
-            batch->finish(plan, tuning);
-            batch->finished.release();
-        };
-        if (tuning_.serial) {
-            work();
-        } else {
-            auto log = ReadOnlyFile::readLog();
-            batch->worker = std::jthread([work = std::move(work), log]() mutable {
-                ReadOnlyFile::ReadLogBinding binding(log);
-                work();
-            });
+        if (!tuning_.serial) {
+            try {
+                Seam::thread(batch->members.front().index);
+                auto log = ReadOnlyFile::readLog();
+                batch->worker = std::jthread([batch, plan = plan_, tuning = tuning_, log]() mutable {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    batch->finish(plan, tuning);
+                    batch->finished.release();
+                });
+                return std::nullopt;
+            } catch (const std::system_error& e) {
+                // No thread to be had: the batch is finished here, before the next file.
+                qCWarning(lcCopy) << "copied files are finished on the copying thread:" << e.what();
+            }
         }
+        batch->finish(plan_, tuning_);
+        batch->finished.release();
         return std::nullopt;
     }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <condition_variable>
 #include <deque>
+#include <system_error>
 #include <vector>
 
 namespace VerifiedCopy {
@@ -79,13 +80,27 @@ public:
         // direct write leaves nothing in memory for the read-back to avoid.
         if (!serial && size_ >= tuning.directFrom) direct_ = setDirect(fd_, true);
         auto log = ReadOnlyFile::readLog();
-        for (int r = 0; r < readers_; ++r)
-            threads_.emplace_back([this, r, log] {
-                ReadOnlyFile::ReadLogBinding binding(log);
-                readLoop(r);
-            });
-        writer_ = std::jthread([this] { writeLoop(); });
-        if (piece_) syncer_ = std::jthread([this] { syncLoop(); });
+        try {
+            for (int r = 0; r < readers_; ++r) {
+                Seam::thread(item_);
+                threads_.emplace_back([this, r, log] {
+                    ReadOnlyFile::ReadLogBinding binding(log);
+                    readLoop(r);
+                });
+            }
+            Seam::thread(item_);
+            writer_ = std::jthread([this] { writeLoop(); });
+            if (piece_) {
+                Seam::thread(item_);
+                syncer_ = std::jthread([this] { syncLoop(); });
+            }
+        } catch (...) {
+            // A thread the system would not start: the ones started wait no longer, and leave.
+            halt();
+            for (auto& t : threads_) t.join();
+            if (writer_.joinable()) writer_.join();
+            throw;
+        }
     }
 
     ~CardToDrive() override {
@@ -127,17 +142,7 @@ public:
         finished_ = true;
         End end;
         const bool allTaken = cur_ == chunks_ && !ended_;
-        if (!allTaken) {
-            {
-                std::lock_guard l(lock_);
-                halted_ = true;
-            }
-            syncCond_.notify_all();
-            for (int b = 0; b < count_; ++b) {
-                free_[b]->release(readers_);
-                handed_[b]->release();
-            }
-        }
+        if (!allTaken) halt();
         for (auto& t : threads_) t.join();
         threads_.clear();
         end.readError = readError_;
@@ -169,6 +174,19 @@ public:
     }
 
 private:
+    // Wakes every thread and has it leave.
+    void halt() {
+        {
+            std::lock_guard l(lock_);
+            halted_ = true;
+        }
+        syncCond_.notify_all();
+        for (int b = 0; b < count_; ++b) {
+            free_[b]->release(readers_);
+            handed_[b]->release();
+        }
+    }
+
     int64_t expected(int64_t k) const { return std::min<int64_t>(chunk_, size_ - k * chunk_); }
     bool halted() {
         std::lock_guard l(lock_);
@@ -535,6 +553,9 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
             w.check = ReadBack::start(index, item, *w.file, tuning.pace ? tuning.pace->drive : nullptr, plan);
         } catch (const ReadBackError& e) {
             throw fail(readBackFailure(e, item, plan));
+        } catch (const std::system_error& e) {
+            // Its thread would not start: said in the system's words, not taken for want of memory.
+            throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
         } catch (const std::exception&) {
             throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
         }
@@ -547,6 +568,11 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
     } catch (const std::bad_alloc&) {
         // No memory for the copy's buffers: this file is not copied, the run ends.
         throw fail(CopyError(K::noMemory, QStringLiteral("out of memory")));
+    } catch (const CopyError& e) {
+        throw fail(e);
+    } catch (const std::exception& e) {
+        // Any other failure is this file's, in the system's words; its hidden copy goes all the same.
+        throw fail(CopyError(K::other, QString::fromLocal8Bit(e.what())));
     }
     const auto& [end, handed, stopped] = streamed;
 

@@ -57,16 +57,27 @@ int writeWhole(int item, int fd, const std::byte* data, int64_t length) {
 }  // namespace
 
 DriveWriter::DriveWriter() {
-    for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { loop(); });
+    try {
+        for (int t = 0; t < threads; ++t) {
+            Seam::thread(-1);
+            threads_.emplace_back([this] { loop(); });
+        }
+    } catch (...) {
+        stop();  // the threads started wait no longer
+        throw;
+    }
 }
 
-DriveWriter::~DriveWriter() {
+DriveWriter::~DriveWriter() { stop(); }
+
+void DriveWriter::stop() {
     {
         std::lock_guard l(lock_);
         stopping_ = true;
     }
     cond_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
 }
 
 std::shared_ptr<Writing> DriveWriter::write(int item, int fd, std::shared_ptr<AheadFile> file, int64_t length) {

@@ -36,6 +36,8 @@ public:
 
 private:
     void loop();
+    // Writes what was handed over, then ends the threads.
+    void stop();
 
     std::mutex lock_;
     std::condition_variable cond_;

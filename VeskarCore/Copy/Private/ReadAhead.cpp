@@ -53,21 +53,31 @@ ReadAhead::ReadAhead(const Plan& plan, int64_t directFrom, int files, int64_t by
     : plan_(plan), directFrom_(directFrom), files_(files), state_(std::make_shared<AheadState>()) {
     state_->limit = bytes;
     auto log = ReadOnlyFile::readLog();
-    for (int t = 0; t < std::max(1, threads); ++t)
-        threads_.emplace_back([this, log] {
-            ReadOnlyFile::ReadLogBinding binding(log);
-            loop();
-        });
+    try {
+        for (int t = 0; t < std::max(1, threads); ++t) {
+            Seam::thread(-1);
+            threads_.emplace_back([this, log] {
+                ReadOnlyFile::ReadLogBinding binding(log);
+                loop();
+            });
+        }
+    } catch (...) {
+        stop();  // the threads started wait no longer
+        throw;
+    }
 }
 
-ReadAhead::~ReadAhead() {
+ReadAhead::~ReadAhead() { stop(); }
+
+void ReadAhead::stop() {
     {
         std::lock_guard l(state_->lock);
         state_->stopped = true;
         state_->changed();
     }
     state_->cond.notify_all();
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
     // Let go outside the lock: each file gives its bytes back under it.
     std::map<int, std::shared_ptr<AheadFile>> left;
     {

@@ -70,6 +70,8 @@ public:
 private:
     void loop();
     void readOne(int index, AheadFile& file);
+    // Ends the threads and lets go of the files read and not taken.
+    void stop();
 
     const Plan plan_;
     const int64_t directFrom_;

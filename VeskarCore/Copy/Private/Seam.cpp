@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <system_error>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -50,6 +51,10 @@ int failure(Call call, int item) {
 
 void buffer(Call call, int item) {
     if (failure(call, item) != 0) throw std::bad_alloc();
+}
+
+void thread(int item) {
+    if (const int e = failure(Call::startThread, item)) throw std::system_error(e, std::generic_category());
 }
 
 int openat(Call call, int item, int dirfd, const char* path, int flags, mode_t mode) {

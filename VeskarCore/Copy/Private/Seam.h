@@ -42,6 +42,7 @@ enum class Call {
     syncFolder,    // fsync of a destination folder, making the names given in it durable
     copyBuffer,    // taking the memory to stream a file to the target (any error number: no memory)
     readBackBuffer,  // taking the memory to read a copy back (any error number: no memory)
+    startThread,   // starting one of the threads that stream a file or read it back
 };
 
 // The points between the steps of one file's copy.
@@ -102,6 +103,9 @@ int failure(Call call, int item);
 // Call::readBackBuffer): throws std::bad_alloc, as the allocation would, when
 // a test chose so.
 void buffer(Call call, int item);
+// Before a thread of item `item` is started (Call::startThread): throws
+// std::system_error with the chosen error number, as starting it would.
+void thread(int item);
 
 // The system calls. Each returns what the system call returns, with errno set
 // on failure, exactly as the call itself would.

@@ -1,6 +1,7 @@
 #include "VeskarCore/Copy/Private/TempFilesAhead.h"
 
 #include "VeskarCore/Copy/Private/Log.h"
+#include "VeskarCore/Copy/Private/Seam.h"
 #include "VeskarCore/Copy/Private/TempFile.h"
 
 #include <optional>
@@ -10,6 +11,7 @@ namespace VerifiedCopy {
 
 TempFilesAhead::TempFilesAhead(const Plan& plan, std::function<bool(int)> covers, int files)
     : plan_(plan), covers_(std::move(covers)), files_(files) {
+    Seam::thread(-1);
     thread_ = std::jthread([this] { loop(); });
 }
 
