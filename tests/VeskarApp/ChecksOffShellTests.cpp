@@ -113,7 +113,8 @@ TEST_F(ChecksOffShell, TheHeaderSwitchQuietsTheProgramAndTheNoticeWakesIt) {
     EXPECT_TRUE(d.hotKeys()->on());
     EXPECT_TRUE(runUntil([&] { return tray->visible; }));
     EXPECT_TRUE(runUntil([&] { return (m.plugged(card.uuid) && m.plugged(card.uuid)->mount()) || m.cards().values(&CardSession::check1).contains(card.uuid); }));
-    ASSERT_TRUE(finished(m.idle(), 20000));
+    // Waking reads every volume again: on a loaded machine that takes a while.
+    ASSERT_TRUE(finished(m.idle()));
 }
 
 }  // namespace

@@ -357,9 +357,12 @@ TEST_F(HandoffReceiveTest, AnEndedBringingLeavesNoFetchRunning) {
         // Pieces of bytes unlike each other, so no two share a name.
         package.files[0] = sendFile(Kind::picture, pictureName(1), "abcdefghijklmnopqrstuvw");
         sendPackage(package, "Spring");
-        // The first piece fails at once, the second is held (quitting: the
-        // first is held).
-        if (!quitting) standIn->putHandoffPiece(package.files[0].parts[0].toStdString(), "damaged");
+        // The first piece fails once the second is held (quitting: the first
+        // is held).
+        if (!quitting) {
+            standIn->putHandoffPiece(package.files[0].parts[0].toStdString(), "damaged");
+            standIn->answerOnceHeld("GET", "/api/handoffs/parts/" + package.files[0].parts[0].toStdString());
+        }
         standIn->hold("GET", "/api/handoffs/parts/" + package.files[0].parts[quitting ? 0 : 1].toStdString());
         const Tasks::Task bringing = model->handoff().bringHere(id(10));
         ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));

@@ -67,6 +67,7 @@ struct StandIn::Impl {
     std::condition_variable released;
     int held = 0;
     int mostHeld = 0;
+    std::optional<std::pair<std::string, std::string>> answeringOnceHeld;  // method, exact path
 
     // The request is recorded, its body copied and an upload's sum taken
     // before the lock: big uploads arriving together are checked side by side.
@@ -88,10 +89,14 @@ struct StandIn::Impl {
             if (it->times > 0 && --it->times == 0) rules.erase(it);
             return;
         }
+        // Answered only once another request is held (or the hold is let go).
+        if (answeringOnceHeld && answeringOnceHeld->first == req.method && answeringOnceHeld->second == path)
+            released.wait(lock, [&] { return held > 0 || !holding; });
         // A scripted answer goes at once; the service's own waits while held.
         if (holding && holding->first == req.method &&
             (holdingExactly ? req.path == holding->second : req.path.rfind(holding->second, 0) == 0)) {
             mostHeld = std::max(mostHeld, ++held);
+            released.notify_all();
             // Each release lets go of those held before it, even when a new hold follows at once.
             const int round = releases;
             released.wait(lock, [&] { return releases != round; });
@@ -281,6 +286,11 @@ void StandIn::hold(const std::string& method, const std::string& prefix, bool ex
     std::lock_guard lock(impl_->mutex);
     impl_->holding = std::make_pair(method, prefix);
     impl_->holdingExactly = exactly;
+}
+
+void StandIn::answerOnceHeld(const std::string& method, const std::string& path) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answeringOnceHeld = std::make_pair(method, path);
 }
 
 void StandIn::release() {

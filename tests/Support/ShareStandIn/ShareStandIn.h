@@ -78,6 +78,10 @@ public:
     void hold(const std::string& method, const std::string& prefix, bool exactly = false);
     void release();
     int held() const;
+    // Requests for method and exact path wait in their handler until another
+    // request is held (or the hold is let go), then are served: an answer that
+    // comes only once the request after it is under way.
+    void answerOnceHeld(const std::string& method, const std::string& path);
     int mostHeld() const;
 
     // The service's state.
