@@ -443,6 +443,7 @@ private:
     void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
     void dropLastCheck(const QString& card) override;
     void twinCard(const QString& id, bool shared) override;
+    void goneWhileLooked(const QStringList& mountPoints) override;
     bool forgetCopyTarget(const QString& drive) override;
     void checkCardsAgainstNewTargets() override;
     Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;

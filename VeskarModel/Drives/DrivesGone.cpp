@@ -330,7 +330,10 @@ void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) 
         .start();
 }
 
-void DrivesGone::unmounted(const QString& mountPoint) { vanished_.unmounted(mountPoint); }
+void DrivesGone::unmounted(const QString& mountPoint) {
+    vanished_.unmounted(mountPoint);
+    judging_.unmounted(mountPoint);
+}
 
 Tasks::Task DrivesGone::drivesGone() {
     // A refresh that sees drives gone cleans up after them as it lands; this
@@ -351,6 +354,11 @@ Tasks::Task DrivesGone::drivesGone() {
         })
         .await([cleaned](DrivesGoneSteps&) { return *cleaned; })
         .start();
+}
+
+Tasks::Task DrivesGone::cleanUpAgain(const QStringList& mountPoints) {
+    for (const QString& mountPoint : mountPoints) vanished_.unmounted(mountPoint);
+    return drivesGone();
 }
 
 void DrivesGone::drivesLanded(const std::map<QString, QString>& before) {
