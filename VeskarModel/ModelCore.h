@@ -429,6 +429,8 @@ private:
     void keepGateInStep() override;
     // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
     void drivesLanded(const std::map<QString, QString>& before) override;
+    int64_t drivesReadsAsked() const override { return refresh_.asked(); }
+    int64_t drivesReadLanded() const override { return refresh_.landed(); }
     // Where the drives count as mounted changed: every card's plan is made again and the backups move on.
     void replanForMounts();
     void backupsLeave(const QString& drive) override;
