@@ -429,6 +429,8 @@ private:
     void keepGateInStep() override;
     // What the refresh and the drives gone reach of the model (Drives/DriveRefreshHost.h, DrivesGoneHost.h).
     void drivesLanded(const std::map<QString, QString>& before) override;
+    int64_t drivesReadsAsked() const override { return refresh_.asked(); }
+    int64_t drivesReadLanded() const override { return refresh_.landed(); }
     // Where the drives count as mounted changed: every card's plan is made again and the backups move on.
     void replanForMounts();
     void backupsLeave(const QString& drive) override;
@@ -443,6 +445,7 @@ private:
     void readInTurn(const QString& drive, const QString& mountPoint, DriveRole role) override;
     void dropLastCheck(const QString& card) override;
     void twinCard(const QString& id, bool shared) override;
+    void goneWhileLooked(const QStringList& mountPoints) override;
     bool forgetCopyTarget(const QString& drive) override;
     void checkCardsAgainstNewTargets() override;
     Task volumeSeen(const QString& mountPoint, bool alreadyMounted) override;

@@ -44,6 +44,10 @@ void ModelCore::dropLastCheck(const QString& card) {
     if (cards_.drop(card, &CardSession::dropCheck1)) announce(Field::check1);
 }
 
+void ModelCore::goneWhileLooked(const QStringList& mountPoints) {
+    trackJob([this, mountPoints] { return gone_.cleanUpAgain(mountPoints); });
+}
+
 void ModelCore::twinCard(const QString& id, bool shared) {
     if (shared) {
         // Its read stops: what it found cannot be told apart from the other card's.

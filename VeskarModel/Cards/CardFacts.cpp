@@ -45,9 +45,11 @@ std::optional<FolderTemplate> layoutOf(const QString& drive, Catalog& catalog) {
     }
 }
 
+// The room a copy could take there: none on a volume mounted read-only.
 int64_t freeOn(const QString& mount) {
     try {
-        return ReadOnlyFile::volumeInfo(mount).free.value_or(0);
+        const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(mount);
+        return info.isReadOnly ? 0 : info.free.value_or(0);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("reading the free space of ") + mount);
         return 0;

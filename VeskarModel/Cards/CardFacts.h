@@ -38,7 +38,7 @@ struct CardFacts {
     struct Room {
         QString drive;
         QString mount;
-        int64_t free = 0;  // 0 when unknown: never room enough
+        int64_t free = 0;  // 0 when unknown or mounted read-only: never room enough
         std::optional<FolderTemplate> layout;  // none when it was unreadable
         bool operator==(const Room&) const = default;
     };

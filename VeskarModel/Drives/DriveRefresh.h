@@ -66,6 +66,9 @@ public:
     int64_t ask() { return ++reads_; }
     // Whether a read off this thread runs.
     bool reading() const { return reading_; }
+    // How many reads were counted so far, and the count of the one whose drives landed last.
+    int64_t asked() const { return reads_; }
+    int64_t landed() const { return landedAt_; }
 
 signals:
     void changed(DriveRefresh::Part part);

@@ -342,7 +342,10 @@ void DrivesGone::fingerprintAgain(const QString& id, const QString& mountPoint) 
         .start();
 }
 
-void DrivesGone::unmounted(const QString& mountPoint) { vanished_.unmounted(mountPoint); }
+void DrivesGone::unmounted(const QString& mountPoint) {
+    vanished_.unmounted(mountPoint);
+    judging_.unmounted(mountPoint);
+}
 
 Tasks::Task DrivesGone::drivesGone() {
     // A refresh that sees drives gone cleans up after them as it lands; this
@@ -351,12 +354,20 @@ Tasks::Task DrivesGone::drivesGone() {
     // and at checks whose targets changed.
     const auto ask = std::make_shared<GoneAsk>();
     for (const auto& [id, mount] : mounts()) ask->mounted << id;
+    ask->readsBefore = host_.drivesReadsAsked();
     asks_.push_back(ask);
     // Cleaned up in the landing of the read, right after it is published.
     const auto cleaned = std::make_shared<Tasks::Task>(Tasks::done());
     return Flow<DrivesGoneSteps>(this, host_.userPool(), QStringLiteral("cleaning up after the drives that went"))
         .await([this, ask, cleaned](DrivesGoneSteps&) {
             return host_.refreshThen([this, ask, cleaned] {
+                // No drives read since it was asked have landed (they could
+                // not be read): the drives of before say nothing of what
+                // went, and the first landing after it cleans up.
+                if (host_.drivesReadLanded() <= ask->readsBefore) {
+                    ask->owed = true;
+                    return;
+                }
                 std::erase(asks_, ask);
                 *cleaned = cleanUpSince(ask->mounted);
             });
@@ -365,18 +376,34 @@ Tasks::Task DrivesGone::drivesGone() {
         .start();
 }
 
+Tasks::Task DrivesGone::cleanUpAgain(const QStringList& mountPoints) {
+    for (const QString& mountPoint : mountPoints) vanished_.unmounted(mountPoint);
+    return drivesGone();
+}
+
 void DrivesGone::drivesLanded(const std::map<QString, QString>& before) {
     if (asks_.empty()) return;
     QStringList went;
     for (const auto& [id, mount] : before) {
         if (!mounts().contains(id)) went << id;
     }
-    if (went.isEmpty()) return;
-    // The clean-ups asked for leave these to this landing.
-    for (const std::shared_ptr<GoneAsk>& ask : asks_) {
-        for (const QString& id : went) ask->mounted.removeAll(id);
+    if (!went.isEmpty()) {
+        // The clean-ups asked for leave these to this landing.
+        for (const std::shared_ptr<GoneAsk>& ask : asks_) {
+            for (const QString& id : went) ask->mounted.removeAll(id);
+        }
+        cleanUpSince(went);
     }
-    cleanUpSince(went);
+    // Those whose own read failed clean up now, with drives read after they
+    // were asked, after the drives mounted when they were asked.
+    std::vector<std::shared_ptr<GoneAsk>> owed;
+    const int64_t landed = host_.drivesReadLanded();
+    std::erase_if(asks_, [&owed, landed](const std::shared_ptr<GoneAsk>& ask) {
+        const bool now = ask->owed && landed > ask->readsBefore;
+        if (now) owed.push_back(ask);
+        return now;
+    });
+    for (const std::shared_ptr<GoneAsk>& ask : owed) cleanUpSince(ask->mounted);
 }
 
 Tasks::Task DrivesGone::cleanUpSince(const QStringList& before) {

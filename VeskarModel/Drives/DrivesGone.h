@@ -77,6 +77,9 @@ public:
     // what the model held for drives that are no longer plugged in, once the
     // drives and mounts have been read again off this thread; the task ends then.
     Tasks::Task drivesGone();
+    // A look at volumes told unmounted landed after the clean-up: the same
+    // clean-up again, for what the look left at those mount points.
+    Tasks::Task cleanUpAgain(const QStringList& mountPoints);
     // New drives and mounts landed (`before`: where each drive was mounted
     // until then): while a clean-up is asked for, the drives no longer mounted
     // are cleaned up after in this same landing, whichever read saw them go first.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     virtual Tasks::Task refreshOffThread(std::function<void()> then = {}) = 0;
     virtual Tasks::Task refreshThen(std::function<void()> then) = 0;
     virtual void refreshSoon() = 0;
+    // How many reads of the drives were asked for so far, and the count of
+    // the one whose drives landed last (DriveRefresh::ask).
+    virtual int64_t drivesReadsAsked() const = 0;
+    virtual int64_t drivesReadLanded() const = 0;
     // Brings the background readers' gate in step with the drives' work.
     virtual void syncGate() = 0;
     virtual void drivePartChanged(const QString& drive, DrivePart part) = 0;

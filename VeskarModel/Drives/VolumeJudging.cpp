@@ -3,6 +3,7 @@
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarCore/Drives/PlugInNotes.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarModel/AppModelRecords.h"
 #include "VeskarModel/Drives/CardReason.h"
@@ -78,8 +79,10 @@ auto VolumeJudging::seen(const QString& path, bool alreadyMounted) -> Task {
         const WorkContext::Binding bound(settings);
         return VolumeSighting::look(path, *facts, *catalog, anyVolume);
     });
-    return landLook(QFuture<void>(read), [this, read, path, alreadyMounted] {
+    return landLook(QFuture<void>(read), [this, read, path, alreadyMounted, asked = unmountsTold_] {
         if (read.resultCount() > 0) sighted(path, alreadyMounted, read.result(), false);
+        // Read before an unmount whose clean-up came first: that is done again.
+        if (const QStringList gone = toldUnmountedSince(asked, {path}); !gone.isEmpty()) host_.goneWhileLooked(gone);
     });
 }
 
@@ -114,8 +117,10 @@ void VolumeJudging::seenInRoots(bool drivesFresh, const Task& after) {
             }
             return seen;
         });
-    landLook(QFuture<void>(read), [this, read, drivesFresh] {
+    landLook(QFuture<void>(read), [this, read, drivesFresh, asked = unmountsTold_] {
         if (read.resultCount() == 0) return;
+        QStringList paths;
+        for (const auto& [path, sighting] : read.result()) paths << path;
         for (const auto& [path, sighting] : read.result()) {
             // Checks switched off meanwhile look at every volume again when they come back on.
             // The drives and mounts read before count as fresh only for a
@@ -127,6 +132,7 @@ void VolumeJudging::seenInRoots(bool drivesFresh, const Task& after) {
                 sighted(path, true, *sighting,
                         drivesFresh && host_.mountOf(sighting->info.uuid) == sighting->info.mountPoint);
         }
+        if (const QStringList gone = toldUnmountedSince(asked, paths); !gone.isEmpty()) host_.goneWhileLooked(gone);
     });
 }
 
@@ -278,6 +284,19 @@ void VolumeJudging::noteTwin(const QString& id, const QString& name, const QStri
                 ModelRecords::OtherDrive{name, mounts.isEmpty() ? QString() : mounts.last(), line.note, line.detail});
     note(name, QStringLiteral("not checked"), drive ? PlugInNotes::twinDriveWhy() : PlugInNotes::twinWhy());
     if (isNew && !quiet) host_.popUpOrHold(twinKey(id));
+}
+
+void VolumeJudging::unmounted(const QString& mountPoint) {
+    lastUnmountTold_[ReadOnlyFile::standardizedPath(mountPoint)] = ++unmountsTold_;
+}
+
+QStringList VolumeJudging::toldUnmountedSince(int64_t asked, const QStringList& mountPoints) const {
+    QStringList told;
+    for (const QString& path : mountPoints) {
+        const auto at = lastUnmountTold_.find(ReadOnlyFile::standardizedPath(path));
+        if (at != lastUnmountTold_.end() && at->second > asked) told << path;
+    }
+    return told;
 }
 
 void VolumeJudging::recheckTwins() {

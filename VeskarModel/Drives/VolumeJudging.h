@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     void recheckTwins();
     // The last look asked for, until the next (what waits for the looks to land waits for it).
     const std::optional<Task>& lastLook() const { return lastLook_; }
+    // The system told that the volume at the mount point was unmounted: a look
+    // at it still on its way is cleaned up after again once it lands.
+    void unmounted(const QString& mountPoint);
 
 private:
     Task note(const QString& name, const QString& what, const std::optional<QString>& why);
@@ -73,10 +77,14 @@ private:
     // `drive`: the id is a working or backup drive's, not a card's.
     void noteTwin(const QString& id, const QString& name, const QStringList& mounts, bool quiet, bool drive);
     void twinsLanded(const std::map<QString, QStringList>& mountsOf);
+    // Of the mount points, those told unmounted since the notice counted `asked` (unmountsTold_ then).
+    QStringList toldUnmountedSince(int64_t asked, const QStringList& mountPoints) const;
 
     VolumeJudgingHost& host_;
     VolumeMarks& marks_;
     RoleQuestions& questions_;
     RoleKeeping& roles_;
     std::optional<Task> lastLook_;
+    int64_t unmountsTold_ = 0;                   // the unmount notices told so far
+    std::map<QString, int64_t> lastUnmountTold_;  // by standardized mount point, the count at its latest notice
 };

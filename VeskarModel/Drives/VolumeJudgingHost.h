@@ -7,6 +7,7 @@
 #include "VeskarModel/VolumeFacts.h"
 
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     virtual void twinCard(const QString& id, bool shared) = 0;
     // Brings the popover up about the key now, or holds it while the set-up window shows.
     virtual void popUpOrHold(const QString& key) = 0;
+    // Volumes told unmounted while their look was on its way: what the look
+    // left for them is cleaned up after again (it landed after the clean-up).
+    virtual void goneWhileLooked(const QStringList& mountPoints) = 0;
 
 protected:
     VolumeJudgingHost() = default;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -193,6 +194,13 @@ void ModelFixture::logVolumeFacts(const std::shared_ptr<Record>& record) {
             QMetaObject::invokeMethod(app, [record, call] { record->calls << call; }, Qt::QueuedConnection);
         return std::nullopt;
     });
+}
+
+void execOnCatalog(const QString& catalogPath, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(catalogPath.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role) {

@@ -290,6 +290,9 @@ struct MountedVolume {
 
 // Scans the volume mounted there into the catalog under the role; its record.
 DriveRecord catalogueVolume(Catalog& catalog, const QString& mountPoint, DriveRole role);
+// Runs the SQL on the catalog file through a connection of its own (tests
+// that make the model's reads fail by renaming a table, and mend it again).
+void execOnCatalog(const QString& catalogPath, const char* sql);
 // A catalog row for a drive that is not plugged in.
 DriveRecord catalogueDrive(Catalog& catalog, const QString& uuid, const QString& name, DriveRole role,
                            Date lastSeen = Date::fromReference(0));

@@ -3,8 +3,12 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/WorkingDrive.h"
 
+#include <QFile>
 #include <QSemaphore>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/mount.h>
 
 namespace {
 
@@ -202,6 +206,17 @@ TEST_F(CopyTargets, RoomElsewhereAtItsBoundary) {
         EXPECT_EQ(found ? std::optional(found->uuid) : std::nullopt, c.answer) << c.bytes;
     }
     EXPECT_FALSE(askCard(m.card("NO PLAN"), &CardSession::roomElsewhere));
+
+    // Mounted read-only, its room takes no copy: it is offered no more.
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(roomy.mountPoint()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                      nullptr),
+              0)
+        << std::strerror(errno);
+    ASSERT_TRUE(finished(m.openCard("CARD").readFacts()));
+    plan.bytes = free - 100000000;
+    m.openCard("CARD").setCopyPlan(plan);
+    const std::optional<DriveRecord> readOnly = askCard(m.card("CARD"), &CardSession::roomElsewhere);
+    EXPECT_FALSE(readOnly) << "offered " << readOnly->uuid.toStdString() << ", mounted read-only";
 }
 
 }  // namespace

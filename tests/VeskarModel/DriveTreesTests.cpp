@@ -5,7 +5,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -218,18 +217,12 @@ TEST_F(DriveTrees, TheWatchWakesThePassesAndTheyRestWhenCaughtUp) {
 // passes for an empty drive; opening the browser again builds it once more.
 TEST_F(DriveTrees, ACatalogThatCannotBeReadGivesAFailedTreeBuiltAgainWhenWanted) {
     AppModel& m = startWithDrives();
-    const auto exec = [this](const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(space.catalogPath().toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
-    exec("ALTER TABLE folders RENAME TO folders_away;");
+    execOnCatalog(space.catalogPath(), "ALTER TABLE folders RENAME TO folders_away;");
     ASSERT_TRUE(wantAndBuild(m, "A", false));
     EXPECT_TRUE(treeOf(m, "A")->failed);
     EXPECT_TRUE(treeOf(m, "A")->nodes.empty());
 
-    exec("ALTER TABLE folders_away RENAME TO folders;");
+    execOnCatalog(space.catalogPath(), "ALTER TABLE folders_away RENAME TO folders;");
     m.trees().unwant("A");
     m.trees().want("A", false);
     ASSERT_TRUE(runUntil([&] { return !m.trees().building("A") && !treeOf(m, "A")->failed; }));

@@ -101,6 +101,36 @@ TEST_F(DrivesGone, UnpluggingStampsForgetsAndAsksForTheBackupCheck) {
     check2.release();
 }
 
+// An unmount whose drives cannot be read again for a moment (the catalog
+// fails): the drive that went is cleaned up after once they can be: its
+// session goes and it is stamped as last seen.
+TEST_F(DrivesGone, AnUnmountWhoseDrivesCannotBeReadIsCleanedUpOnceTheyCan) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, work.mountPoint(), DriveRole::working).uuid;
+    }
+    Date clock = Date::fromReference(5000);
+    AppModel& m = start([&] { return clock; });
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(mountedAt(m, id));
+    execOnCatalog(space.catalogPath(), "ALTER TABLE drives RENAME TO drives_away;");
+    clock = clock.addingSeconds(60);
+    const QString point = work.mountPoint();
+    ASSERT_TRUE(work.volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(finished(m.drivesGone()));
+
+    execOnCatalog(space.catalogPath(), "ALTER TABLE drives_away RENAME TO drives;");
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(mountedAt(m, id));
+    EXPECT_FALSE(m.plugged(id)) << "its session outlived it";
+    ASSERT_TRUE(m.drive(id));
+    EXPECT_EQ(m.drive(id)->lastSeen, clock) << "not stamped as last seen";
+}
+
 // The last-seen stamp of a working drive that went is shown at once and
 // written off the GUI thread, here held behind another write: a refresh that
 // reads the catalog before the write keeps showing it, drives read after the

@@ -93,6 +93,7 @@ public:
     void dropLastCheck(const QString&) override {}
     void twinCard(const QString&, bool) override {}
     void popUpOrHold(const QString& key) override { popUps.push_back(key); }
+    void goneWhileLooked(const QStringList&) override {}
 
     // Keeping roles.
     Task refreshOffThread(std::function<void()> then = {}) override {

@@ -251,6 +251,43 @@ TEST_F(VolumeSeen, AVolumeUnmountedFromAFolderThatStaysLeavesItsLineAndQuestion)
     }
 }
 
+// A volume unmounted while its look is still on its way: the look lands after
+// the clean-up of the unmount, and leaves neither a line among the other drives
+// nor a role question for a drive that is no longer there.
+TEST_F(VolumeSeen, AVolumeGoneBeforeItsLookLandsLeavesNoQuestion) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    auto volume = mount("FAKE-BRIEF");
+    if (!volume->ok()) GTEST_SKIP() << volume->skipReason().toStdString();
+    const QString point = volume->mountPoint();
+    const ReadOnlyFile::VolumeInfo info = ReadOnlyFile::volumeInfo(point);
+    // The look reads the volume's facts, then waits until the test lets it go on.
+    const auto reading = std::make_shared<QSemaphore>();
+    const auto goOn = std::make_shared<QSemaphore>();
+    const struct LetGo {
+        std::shared_ptr<QSemaphore> held;
+        ~LetGo() { held->release(1000); }  // a test that stopped early must not hold its model's end
+    } letGo{goOn};
+    facts->answerVolumes([=](const QString& path) -> std::optional<ReadOnlyFile::VolumeInfo> {
+        if (path != point) return std::nullopt;
+        reading->release();
+        goOn->acquire();
+        return info;
+    });
+    m.volumeJudging().seen(point, false);
+    ASSERT_TRUE(reading->tryAcquire(1, 60000));
+    facts->answerVolumes({});
+
+    ASSERT_TRUE(volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(finished(m.drivesGone()));
+    goOn->release();
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_FALSE(m.roleQuestions().holds(info.uuid)) << "asked about after it was unmounted";
+    EXPECT_FALSE(pluggedValue(m.plugged(info.uuid), &DriveSession::other)) << "listed after it was unmounted";
+    release();
+}
+
 // At start-up the volumes already mounted are looked at off the GUI thread:
 // none is judged yet when the model has been made. Once the look lands a card
 // is checked; one that lands after checks were switched off meanwhile only
