@@ -19,6 +19,7 @@
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
 
 #include <QApplication>
@@ -291,6 +292,26 @@ TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
     item->control()->togglePlay();
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, track.center()));
     EXPECT_FALSE(item->control()->playing());
+}
+
+// The bar's times are shown whole however long the film: a two-hour
+// recording's length and a moment late in it fit beside the track rather
+// than being cut to their first digits.
+TEST_F(PlayingVideoTest, TheBarShowsLongTimesWhole) {
+    QGraphicsScene scene;
+    auto* item = alone(scene, longMovie(dir, "long.mp4", 2));
+    ASSERT_TRUE(item->control());
+    std::shared_ptr<VideoControl> control = VideoControl::make(item->shown().file, 7325);  // 122:05
+    VideoBarItem bar(nullptr, *control);
+    bar.setWidth(320);
+    control->seek(7000);  // 116:40
+    const QFontMetricsF metrics(planningFont(11, QFont::DemiBold));
+    const double gap = 8;
+    EXPECT_GE(bar.trackRect().left() - gap - (bar.playRect().right() + gap),
+              metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().time)));
+    EXPECT_GE(bar.soundRect().left() - gap - (bar.trackRect().right() + gap),
+              metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().length)));
+    EXPECT_GT(bar.trackRect().width(), 100);
 }
 
 // A drag that ends without its release, because the player was made again
