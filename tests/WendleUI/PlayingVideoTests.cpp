@@ -314,6 +314,27 @@ TEST_F(PlayingVideoTest, TheBarShowsLongTimesWhole) {
     EXPECT_GT(bar.trackRect().width(), 100);
 }
 
+// A card's label of a long name stays inside the card beside its sound
+// button, which it neither covers nor takes the click from; the length at
+// its end stays readable.
+TEST_F(PlayingVideoTest, ALongCardLabelStaysBesideTheSoundButton) {
+    QGraphicsScene scene;
+    auto* item = alone(scene, longMovie(dir, "label.mp4", 2));
+    PlayingVideoItem::Shown shown = item->shown();
+    shown.size = QSizeF(240, 135);
+    shown.label = QStringLiteral("Harbour interview with the lead actor at dawn, second camera, take 14.mov · 0:02");
+    item->show(shown);
+    const QRectF box = item->boundingRect();
+    const QRectF pill = item->pill()->mapRectToParent(item->pill()->boundingRect());
+    const QRectF sound = item->soundButton()->mapRectToParent(item->soundButton()->boundingRect());
+    EXPECT_TRUE(box.contains(pill)) << pill.left() << " " << pill.right();
+    EXPECT_GE(pill.left(), sound.right());
+    EXPECT_TRUE(item->pill()->shownText().endsWith(QStringLiteral("0:02"))) << item->pill()->shownText().toStdString();
+    EXPECT_TRUE(item->pill()->shownText().startsWith(QStringLiteral("Harbour")));
+    EXPECT_EQ(item->pill()->text(), *shown.label);
+    EXPECT_EQ(scene.items(sound.center()).value(0), item->soundButton());
+}
+
 // A drag that ends without its release, because the player was made again
 // for another file (the video's copy landed) or the press was lost, ends as a
 // release does: the video plays on as it did before the drag, and the
