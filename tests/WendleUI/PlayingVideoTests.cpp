@@ -16,10 +16,10 @@
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
-#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
 
 #include <QApplication>
