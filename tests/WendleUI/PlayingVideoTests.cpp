@@ -296,22 +296,28 @@ TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
 
 // The bar's times are shown whole however long the film: a two-hour
 // recording's length and a moment late in it fit beside the track rather
-// than being cut to their first digits.
+// than being cut to their first digits. A length no film has (a damaged
+// file's claim) leaves the track its room all the same.
 TEST_F(PlayingVideoTest, TheBarShowsLongTimesWhole) {
-    QGraphicsScene scene;
-    auto* item = alone(scene, longMovie(dir, "long.mp4", 2));
-    ASSERT_TRUE(item->control());
-    std::shared_ptr<VideoControl> control = VideoControl::make(item->shown().file, 7325);  // 122:05
-    VideoBarItem bar(nullptr, *control);
-    bar.setWidth(320);
-    control->seek(7000);  // 116:40
+    const struct {
+        double length, at;
+        bool whole;
+    } cases[] = {{7325, 7000, true}, {9e12, 7000, false}};  // 122:05 and 116:40
     const QFontMetricsF metrics(planningFont(11, QFont::DemiBold));
     const double gap = 8;
-    EXPECT_GE(bar.trackRect().left() - gap - (bar.playRect().right() + gap),
-              metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().time)));
-    EXPECT_GE(bar.soundRect().left() - gap - (bar.trackRect().right() + gap),
-              metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().length)));
-    EXPECT_GT(bar.trackRect().width(), 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::shared_ptr<VideoControl> control = VideoControl::make(dir.filePath("long.mp4"), c.length);
+        VideoBarItem bar(nullptr, *control);
+        bar.setWidth(320);
+        control->seek(c.at);
+        EXPECT_GT(bar.trackRect().width(), 100);
+        if (!c.whole) continue;
+        EXPECT_GE(bar.trackRect().left() - gap - (bar.playRect().right() + gap),
+                  metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().time)));
+        EXPECT_GE(bar.soundRect().left() - gap - (bar.trackRect().right() + gap),
+                  metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().length)));
+    }
 }
 
 // A card's label of a long name stays inside the card beside its sound
