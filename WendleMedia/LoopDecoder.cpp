@@ -4,6 +4,7 @@
 #include "WendleMedia/PlayerLog.h"
 #include "WendleMedia/SoundInput.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -87,6 +88,7 @@ private:
             return false;
         }
         const AVStream* v = source_->video();
+        turn_ = source_->turn();
         const AVRational tb = v->time_base;
         origin_ = v->start_time != AV_NOPTS_VALUE ? static_cast<double>(v->start_time) * av_q2d(tb) : 0.0;
         const AVRational rate = av_guess_frame_rate(source_->format(), source_->video(), nullptr);
@@ -316,6 +318,7 @@ private:
         return std::max(1, static_cast<int>(std::lround(frame->width * stretch)));
     }
 
+    // The size the decoded picture is scaled to, before it is turned upright.
     QSize drawnSize(const AVFrame* frame) {
         QSize size;
         {
@@ -323,6 +326,8 @@ private:
             size = shared_->target;
         }
         if (size.isEmpty()) size = QSize(shownWidth(frame), frame->height);
+        // (The size asked for is the upright picture's; the movie's own is the recorded one's.)
+        else if (sideways()) size.transpose();
         const int longest = std::max(size.width(), size.height());
         if (longest > LoopShared::kLongest) {
             const double shrink = double(LoopShared::kLongest) / longest;
@@ -331,6 +336,8 @@ private:
         }
         return size;
     }
+
+    bool sideways() const { return turn_ == 90 || turn_ == 270; }
 
     // A picture to queue, scaled to the size it is drawn at. At the end of a
     // pass the decoder's last pictures, scaled already, wait until the next
@@ -367,6 +374,8 @@ private:
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
         sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+        // Upright, as the track says it is shown.
+        if (turn_ != 0) image = image.transformed(QTransform().rotate(turn_));
         return image;
     }
 
@@ -458,6 +467,7 @@ private:
     SoundInput soundInput_;
     long generation_ = 0;
     double origin_ = 0;
+    int turn_ = 0;  // clockwise degrees that show the pictures upright
     double interval_ = 1.0 / 25;
     double passOffset_ = 0;
     double lastTime_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avstring.h>
+#include <libavutil/display.h>
 #include <libavutil/mem.h>
 }
 
@@ -147,6 +149,16 @@ double LoopSource::duration() const {
     if (video_ && video_->duration != AV_NOPTS_VALUE && video_->duration > 0)
         return static_cast<double>(video_->duration) * av_q2d(video_->time_base);
     return 0;
+}
+
+int LoopSource::turn() const {
+    const uint8_t* matrix = video_ ? av_stream_get_side_data(video_, AV_PKT_DATA_DISPLAYMATRIX, nullptr) : nullptr;
+    if (!matrix) return 0;
+    // The matrix says its turn counter-clockwise, in any degrees: taken to the nearest quarter.
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(counterClockwise)) return 0;
+    const long quarters = std::lround(-counterClockwise / 90.0) % 4;
+    return static_cast<int>((quarters + 4) % 4) * 90;
 }
 
 LoopSource::~LoopSource() {

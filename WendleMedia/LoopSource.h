@@ -38,6 +38,10 @@ public:
     AVStream* sound() const { return sound_; }
     // The container's own length in seconds; 0 when it does not say.
     double duration() const;
+    // How far the video's pictures are turned clockwise to be shown upright,
+    // as its track says (a phone held upright records them lying down): 0,
+    // 90, 180 or 270 degrees.
+    int turn() const;
 
     // Each read that follows must end within `limit` from now.
     void allow(std::chrono::milliseconds limit) { deadline_ = Clock::now() + limit; }

@@ -95,6 +95,9 @@ FrameTile::FrameTile(QImage picture, double aspect, int position, double time, Q
     auto* caption = new QHBoxLayout;
     caption->setSpacing(6);
     caption_ = new PlanningLabel(VideoSheetWords::sceneCaption(position, time), planningFont(11), Planning::inkSoft(), this);
+    // Seven portrait frames to a row leave the caption less room than its
+    // line: it goes onto two rather than pushing the row past the sheet.
+    caption_->setWordWrap(true);
     gif_ = new GifTag(this);
     caption->addWidget(caption_);
     caption->addStretch(1);

@@ -7,6 +7,7 @@
 #include "WendleUI/Video/VideoSheetWords.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
@@ -133,7 +134,14 @@ void VideoSheet::follow() {
     const bool framesOnly = job->place == VideoPlace::frames;
     title_->setText(framesOnly ? VideoSheetWords::framesTitle() : VideoSheetWords::title());
     places_->setVisible(!framesOnly);
-    file_->setText(VideoSheetWords::fileLine(QFileInfo(job->url).fileName(), length));
+    // A name too long for the line is cut in its middle, so the length and
+    // "only read, never changed" after it stay in view.
+    const QMargins margins = layout()->contentsMargins();
+    const QFontMetricsF metrics(file_->font());
+    const double room = kWidth - margins.left() - margins.right() -
+                        metrics.horizontalAdvance(VideoSheetWords::fileLine(QString(), length));
+    const QString name = metrics.elidedText(QFileInfo(job->url).fileName(), Qt::ElideMiddle, std::max(0.0, room));
+    file_->setText(VideoSheetWords::fileLine(name, length));
     failure_->setVisible(job->failed.has_value());
     failed_->setText(job->failed.value_or(QString()));
     failedNote_->setText(job->failedNote.value_or(QString()));

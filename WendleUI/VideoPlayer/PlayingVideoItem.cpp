@@ -183,7 +183,9 @@ void PlayingVideoItem::layOut() {
     const QSizeF size = shown_.size;
     play_->setPos(size.width() / 2 - kPlaySide / 2, size.height() / 2 - kPlaySide / 2);
     sound_->setPos(6, size.height() - 6 - sound_->size().height());
-    if (shown_.label) pill_->setText(*shown_.label);
+    // The pill keeps to the room beside the sound button, which shows with it.
+    const double soundRight = 6 + sound_->size().width();
+    if (shown_.label) pill_->setText(*shown_.label, size.width() - 6 - soundRight - 6);
     pill_->setPos(size.width() - 6 - pill_->size().width(), size.height() - 6 - pill_->size().height());
     if (bar_) {
         bar_->setWidth(size.width());

@@ -49,7 +49,18 @@ void VideoBarItem::setWidth(double width) {
 
 QRectF VideoBarItem::boundingRect() const { return QRectF(0, 0, width_, kHeight); }
 
-double VideoBarItem::timeTextWidth() const { return QFontMetricsF(videoBarFont()).horizontalAdvance(QStringLiteral("00:00")); }
+// Room for the longest time the bar shows, the length's (digits counted as
+// noughts), and never less than "00:00": a film of 100 minutes or more has
+// more digits. Past "0000:00" (a week of footage) the length is no film's,
+// and the track keeps its room.
+double VideoBarItem::timeTextWidth() const {
+    QString widest = VideoControl::minutesSecondsText(control_.clock().length);
+    for (QChar& c : widest)
+        if (c.isDigit()) c = QLatin1Char('0');
+    if (widest.size() > 7) widest = QStringLiteral("0000:00");
+    const QFontMetricsF metrics(videoBarFont());
+    return std::max(metrics.horizontalAdvance(QStringLiteral("00:00")), metrics.horizontalAdvance(widest));
+}
 
 QRectF VideoBarItem::playRect() const { return QRectF(kBarGap, (kHeight - kBarButton) / 2, kBarButton, kBarButton); }
 

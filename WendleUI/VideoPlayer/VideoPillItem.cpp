@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace wendle {
 
@@ -21,11 +22,14 @@ VideoPillItem::VideoPillItem(QGraphicsItem* parent) : QGraphicsItem(parent), siz
     setCacheMode(DeviceCoordinateCache);
 }
 
-void VideoPillItem::setText(const QString& text) {
-    if (text == text_) return;
+void VideoPillItem::setText(const QString& text, double widest) {
+    const QString shown =
+        QFontMetricsF(videoPillFont()).elidedText(text, Qt::ElideMiddle, std::max(0.0, widest - videoPillSize(QString()).width()));
+    if (text == text_ && shown == shown_) return;
     prepareGeometryChange();
     text_ = text;
-    size_ = videoPillSize(text_);
+    shown_ = shown;
+    size_ = videoPillSize(shown_);
     update();
 }
 
@@ -39,7 +43,7 @@ void VideoPillItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->drawRoundedRect(boundingRect(), 5, 5);
     painter->setPen(Qt::white);
     painter->setFont(videoPillFont());
-    painter->drawText(boundingRect(), Qt::AlignCenter, text_);
+    painter->drawText(boundingRect(), Qt::AlignCenter, shown_);
     painter->restore();
 }
 

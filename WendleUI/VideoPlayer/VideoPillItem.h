@@ -9,8 +9,12 @@ namespace wendle {
 class VideoPillItem final : public QGraphicsItem {
 public:
     explicit VideoPillItem(QGraphicsItem* parent);
-    void setText(const QString& text);
+    // `widest`: the most the pill may take across; a longer text is cut in
+    // its middle, so that both its ends (a name's start, a length) show.
+    void setText(const QString& text, double widest);
     const QString& text() const { return text_; }
+    // The text as drawn.
+    const QString& shownText() const { return shown_; }
     QSizeF size() const { return size_; }
 
     QRectF boundingRect() const override;
@@ -18,6 +22,7 @@ public:
 
 private:
     QString text_;
+    QString shown_;
     QSizeF size_;  // measured once for each text: the view asks for it at every picture
 };
 

@@ -143,6 +143,37 @@ TEST(LoopPlayer, WithNoSizeToDrawAtPicturesComeAtTheShapeTheyAreShown) {
     }
 }
 
+// A movie whose track says it is turned (as a phone held upright records)
+// plays upright: pictures come in the turned shape, at the size asked for
+// too, and turned the way its matrix says (a quarter turn counter-clockwise
+// here, as ffmpeg itself shows it: the recorded top on the left).
+TEST(LoopPlayer, ATurnedMoviePlaysUpright) {
+    QTemporaryDir dir;
+    const QString recorded = ffmpegMovie(dir, "recorded.mp4",
+                                         {"-f", "lavfi", "-i", "color=c=blue:s=64x48:r=25:d=1", "-vf",
+                                          "drawbox=x=0:y=0:w=64:h=24:color=red:t=fill", "-c:v", "libx264", "-pix_fmt",
+                                          "yuv420p"});
+    ASSERT_FALSE(recorded.isEmpty());
+    const QString turned = ffmpegMovie(dir, "turned.mp4", {"-i", recorded, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    ASSERT_FALSE(turned.isEmpty());
+    for (const QSize asked : {QSize(), QSize(90, 160)}) {
+        SCOPED_TRACE(asked.isEmpty() ? "at its own shape" : "at the size asked for");
+        HandClock clock;
+        LoopPlayer player(turned, handOptions(clock));
+        player.setFrameSize(asked);
+        player.open();
+        ASSERT_TRUE(player.waitForDue(20)) << "no picture of the movie";
+        const QImage picture = player.frame();
+        ASSERT_EQ(picture.size(), asked.isEmpty() ? QSize(48, 64) : asked);
+        const QColor left = picture.pixelColor(picture.width() / 4, picture.height() / 2);
+        const QColor right = picture.pixelColor(picture.width() * 3 / 4, picture.height() / 2);
+        EXPECT_GT(left.red(), 180) << "left " << left.name().toStdString();
+        EXPECT_LT(left.blue(), 80);
+        EXPECT_GT(right.blue(), 180) << "right " << right.name().toStdString();
+        EXPECT_LT(right.red(), 80);
+    }
+}
+
 // Pictures are made at most 1920 pixels on either side, in the shape asked
 // for: a tall, narrow video drawn big at a high zoom is not decoded into
 // pictures tens of thousands of pixels high, and a wide one is made 1920 wide as before.

@@ -205,6 +205,39 @@ TEST_F(FrameSheetTest, TheOfferSearchesWithProgressAndTheResultsFollowTheShape) 
     frames->open();
 }
 
+// A portrait video's seven frames to a row all lie within the sheet, their
+// captions whole beside their GIF buttons, even with two-digit scenes and
+// times past an hour.
+TEST_F(FrameSheetTest, PortraitFramesOfALongFilmFitTheirRows) {
+    ScriptedFrames::Report report = ScriptedFrames::report(std::vector<double>(30, 2.0), 9.0 / 16);
+    for (std::size_t i = 0; i < report.frames.size(); ++i) report.frames[i].time = 3600 + 125.0 * double(i);
+    frames->script("tall.mov", ScriptedFrames::facts(7400, 9.0 / 16, QColor(Qt::red)));
+    frames->scriptReport("tall.mov", report);
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    open(empty);
+    model->videos().startVideo(movie("tall.mov"), id(1), std::nullopt, std::nullopt);
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->findFramesButton()->isEnabled(); }));
+    QTest::mouseClick(shown->findFramesButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown->results()->isVisible(); }));
+    settle();
+    const FrameResults& results = *shown->results();
+    const QRect sheetArea = shown->rect();
+    for (FrameTile* tile : results.tiles()) {
+        const QRect at(tile->mapTo(shown, QPoint(0, 0)), tile->size());
+        EXPECT_LE(at.right(), sheetArea.right() - 22) << tile->captionLabel()->text().toStdString();
+        const QLabel& caption = *tile->captionLabel();
+        const QRect needs = QFontMetrics(caption.font()).boundingRect(QRect(0, 0, caption.width(), 1000),
+                                                                      Qt::TextWordWrap, caption.text());
+        EXPECT_LE(needs.width(), caption.width()) << caption.text().toStdString();
+        EXPECT_LE(needs.height(), caption.height()) << caption.text().toStdString();
+        EXPECT_LE(QRect(caption.mapTo(tile, QPoint(0, 0)), caption.size()).right(),
+                  tile->gifButton()->mapTo(tile, QPoint(0, 0)).x());
+    }
+}
+
 // A picked video card offers the same search beside its way off the board.
 TEST_F(FrameSheetTest, APickedVideoCardFindsItsFrames) {
     const Board b = videoCardBoard();

@@ -75,6 +75,28 @@ protected:
     std::unique_ptr<WendleRootView> root;
 };
 
+// A file of a long name has it cut in its middle in the header, which keeps
+// to the sheet's width: the length and "only read, never changed" stay in view.
+TEST_F(HeroVideoTest, ALongFileNameLeavesTheHeaderWhole) {
+    const QString name = QStringLiteral("A001_C003_0412AB_harbour_interview_with_the_lead_actor_at_dawn_second_camera_"
+                                        "take_14_graded_for_the_client_review_final_v3_really_final_approved.mov");
+    frames->script(name, ScriptedFrames::facts(83.9, 16.0 / 9, QColor(Qt::darkCyan)));
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    open({empty}, id(1));
+    model->videos().startVideo(movie(name), id(1), std::nullopt, std::nullopt);
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->addButton()->isEnabled(); }));
+    settle();
+    const QLabel& line = *shown->fileLabel();
+    EXPECT_EQ(shown->width(), VideoSheet::kWidth);
+    EXPECT_GE(line.width(), QFontMetrics(line.font()).horizontalAdvance(line.text())) << line.text().toStdString();
+    EXPECT_TRUE(line.text().startsWith(QStringLiteral("A001_C003_0412AB_harbour"))) << line.text().toStdString();
+    EXPECT_TRUE(line.text().endsWith(QStringLiteral("approved.mov · 1:23 · only read, never changed")))
+        << line.text().toStdString();
+}
+
 // From the drop to the board: the sheet shows the job, its place is chosen,
 // Add puts the movie on the board and closes the sheet; Escape adds nothing.
 TEST_F(HeroVideoTest, TheSheetShowsTheJobAndAddsTheVideo) {

@@ -16,6 +16,7 @@
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/RootView/WendleRootView.h"
+#include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
@@ -291,6 +292,53 @@ TEST_F(PlayingVideoTest, ScrubbingPausesSeeksAndPlaysAgain) {
     item->control()->togglePlay();
     QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at(canvas, *bar, track.center()));
     EXPECT_FALSE(item->control()->playing());
+}
+
+// The bar's times are shown whole however long the film: a two-hour
+// recording's length and a moment late in it fit beside the track rather
+// than being cut to their first digits. A length no film has (a damaged
+// file's claim) leaves the track its room all the same.
+TEST_F(PlayingVideoTest, TheBarShowsLongTimesWhole) {
+    const struct {
+        double length, at;
+        bool whole;
+    } cases[] = {{7325, 7000, true}, {9e12, 7000, false}};  // 122:05 and 116:40
+    const QFontMetricsF metrics(planningFont(11, QFont::DemiBold));
+    const double gap = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::shared_ptr<VideoControl> control = VideoControl::make(dir.filePath("long.mp4"), c.length);
+        VideoBarItem bar(nullptr, *control);
+        bar.setWidth(320);
+        control->seek(c.at);
+        EXPECT_GT(bar.trackRect().width(), 100);
+        if (!c.whole) continue;
+        EXPECT_GE(bar.trackRect().left() - gap - (bar.playRect().right() + gap),
+                  metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().time)));
+        EXPECT_GE(bar.soundRect().left() - gap - (bar.trackRect().right() + gap),
+                  metrics.horizontalAdvance(VideoControl::minutesSecondsText(control->clock().length)));
+    }
+}
+
+// A card's label of a long name stays inside the card beside its sound
+// button, which it neither covers nor takes the click from; the length at
+// its end stays readable.
+TEST_F(PlayingVideoTest, ALongCardLabelStaysBesideTheSoundButton) {
+    QGraphicsScene scene;
+    auto* item = alone(scene, longMovie(dir, "label.mp4", 2));
+    PlayingVideoItem::Shown shown = item->shown();
+    shown.size = QSizeF(240, 135);
+    shown.label = QStringLiteral("Harbour interview with the lead actor at dawn, second camera, take 14.mov · 0:02");
+    item->show(shown);
+    const QRectF box = item->boundingRect();
+    const QRectF pill = item->pill()->mapRectToParent(item->pill()->boundingRect());
+    const QRectF sound = item->soundButton()->mapRectToParent(item->soundButton()->boundingRect());
+    EXPECT_TRUE(box.contains(pill)) << pill.left() << " " << pill.right();
+    EXPECT_GE(pill.left(), sound.right());
+    EXPECT_TRUE(item->pill()->shownText().endsWith(QStringLiteral("0:02"))) << item->pill()->shownText().toStdString();
+    EXPECT_TRUE(item->pill()->shownText().startsWith(QStringLiteral("Harbour")));
+    EXPECT_EQ(item->pill()->text(), *shown.label);
+    EXPECT_EQ(scene.items(sound.center()).value(0), item->soundButton());
 }
 
 // A drag that ends without its release, because the player was made again
