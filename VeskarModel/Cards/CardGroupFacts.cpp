@@ -99,8 +99,14 @@ void CardGroupFacts::fillComputerFolders(Check1Result& result, Catalog& catalog)
     if (result.computerNames.isEmpty() || !result.copiedAndChecked()) return;
     const QStringList paths = result.onlyInComputerFolders(computerNames, targetIsComputer);
     if (paths.isEmpty()) return;
+    // Only a copy seen now lifts it: a backup drive that is not plugged in is
+    // the catalog's memory of a copy, and a card is safe to format only once
+    // its second copy is seen.
+    QStringList plugged;
+    for (const QString& uuid : backups)
+        if (backupMounts.contains(uuid)) plugged << uuid;
     try {
-        result.onlyOnComputer = !Check2::cardOnBackup(result.cardUUID, paths, catalog, backups, backupMounts);
+        result.onlyOnComputer = !Check2::cardOnBackup(result.cardUUID, paths, catalog, plugged, backupMounts);
     } catch (const std::exception&) {
         ModelFailure::passedOver(QStringLiteral("looking for the card ") + result.cardUUID +
                                  QStringLiteral(" on the backup drives"));

@@ -2,11 +2,14 @@
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
+#include "VeskarModel/Cards/CardGroupFacts.h"
 
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -236,6 +239,71 @@ TEST_F(BackupCheck, TheThrottleFollowsTheClock) {
     EXPECT_FALSE(m.backupCheck().again());
     ASSERT_TRUE(checkEnded(m));
     EXPECT_EQ(m.backupCheck().lastEnded(), now);
+}
+
+// A card copied only into a folder on this computer is safe to format once a
+// copy is seen on a backup drive too: one on a drive that is not plugged in is
+// the catalog's memory of it, never seen now, and the card stays only on this
+// computer. A copy seen on a plugged-in drive counts; one changed there does not.
+TEST(CardOnlyOnThisComputer, OnlyACopySeenOnABackupDriveMakesTheCardSafe) {
+    QTemporaryDir space;
+    ASSERT_TRUE(space.isValid());
+    const QString backupMount = space.path() + "/BACK";
+    ASSERT_TRUE(QDir().mkpath(backupMount + "/Clips"));
+    QFile copy(backupMount + "/Clips/A001.MOV");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    ASSERT_EQ(copy.write("0123456789"), 10);
+    copy.close();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy.fileName()).constData(), &st), 0);
+    const int64_t mtimeNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+
+    const struct {
+        bool pluggedIn;
+        int64_t catalogued;  // the copy's modification time as catalogued
+        bool onlyOnComputer;
+    } cases[] = {
+        {false, mtimeNs, true},
+        {true, mtimeNs, false},
+        {true, mtimeNs + 1'000'000'000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "plugged in " << c.pluggedIn << ", catalogued " << c.catalogued);
+        Catalog catalog(space.path() + "/catalog-" + QString::number(&c - cases) + ".sqlite");
+        DriveRecord here = catalogueDrive(catalog, "HERE", "FAKE Here", DriveRole::working);
+        here.fileSystem = ComputerFolders::fileSystem;
+        catalogueDrive(catalog, "CARD", "FAKE Card", DriveRole::card);
+        catalogueDrive(catalog, "BACK", "FAKE Back", DriveRole::backup);
+        for (const QString& drive : {QStringLiteral("CARD"), QStringLiteral("HERE"), QStringLiteral("BACK")}) {
+            FileRecord f;
+            f.drive = drive;
+            f.path = drive == "CARD" ? "DCIM/A001.MOV" : "Clips/A001.MOV";
+            f.size = 10;
+            f.mtimeNs = drive == "BACK" ? c.catalogued : mtimeNs;
+            f.counts = true;
+            f.hash = QStringLiteral("h1");
+            catalog.upsertFile(f);
+        }
+
+        CardGroupFacts facts;
+        facts.working = {here};
+        facts.backups = {"BACK"};
+        if (c.pluggedIn) facts.backupMounts["BACK"] = backupMount;
+        Check1Result result;
+        result.cardUUID = "CARD";
+        result.target = "FAKE Here";
+        result.targetUUID = "HERE";
+        result.targetPluggedIn = true;
+        Check1Result::File file;
+        file.path = "DCIM/A001.MOV";
+        file.size = 10;
+        file.status = Status::green;
+        result.files.push_back(file);
+
+        facts.fillComputerFolders(result, catalog);
+        EXPECT_EQ(result.onlyOnComputer, c.onlyOnComputer);
+        EXPECT_EQ(result.safeToFormat(), !c.onlyOnComputer);
+    }
 }
 
 }  // namespace
