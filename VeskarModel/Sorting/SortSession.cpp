@@ -90,6 +90,10 @@ SortSession::SortSession(SortHost& model) : model_(model), news_(new QTimer(this
 SortSession::~SortSession() { copyWork_.requestStop(); }
 
 void SortSession::publishState(std::optional<SortState> value) {
+    // The clash question is about the chosen project's Assets folder: it goes
+    // once another drive or project is chosen.
+    if (value && state_ && value->clashes && (value->drive != state_->drive || value->shoot != state_->shoot))
+        value->clashes.reset();
     state_ = std::move(value);
     model_.sortChanged(SortHost::SortPart::state);
 }

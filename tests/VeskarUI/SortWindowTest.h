@@ -50,6 +50,13 @@ protected:
         out.w = &open(*out.m);
     }
 
+    // A file already in the project's Assets folder (made when missing), as a sort's clash.
+    bool alreadyInAssets(const QString& shoot, const QString& name) {
+        QDir().mkpath(mountOf() + "/" + shoot + "/Assets");
+        QFile taken(mountOf() + "/" + shoot + "/Assets/" + name);
+        return taken.open(QIODevice::WriteOnly) && taken.write("already there") > 0;
+    }
+
     // Clicks a row of a list `atX` of the way across it (0.95: the empty space right of its texts).
     static void clickRow(SortRowList* list, int row, double atX = 0.5) {
         const QRect r = list->visualRect(list->model()->index(row, 0));

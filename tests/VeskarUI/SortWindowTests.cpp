@@ -499,11 +499,7 @@ TEST_F(SortWindowBinEmptiesItself, TheWarningTellsTheDesktopsDays) {
 TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     const QString shoot = project(day(2025, 6, 1), "Launch");
-    QDir().mkpath(mountOf() + "/" + shoot + "/Assets");
-    QFile taken(mountOf() + "/" + shoot + "/Assets/a.wav");
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.write("already there");
-    taken.close();
+    ASSERT_TRUE(alreadyInAssets(shoot, "a.wav"));
     const QString a = download("a.wav", "a");
     download("b.wav", "b");
     download("c.wav", "c");
@@ -544,6 +540,38 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     EXPECT_FALSE(view(w).done()->allGood());
     EXPECT_FALSE(view(w).done()->summaryLines().empty());
     EXPECT_TRUE(view(w).columns()->isEnabled());
+}
+
+// The clash question is about the chosen project's Assets folder: choosing
+// another project while it is asked takes it away, and Copy then copies into
+// the project chosen.
+TEST_F(SortWindowTest, AnotherProjectTakesTheClashQuestionAway) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    const QString shoot = project(day(2025, 6, 1), "Launch");
+    const QString other = project(day(2025, 3, 1), "Teaser");
+    ASSERT_TRUE(alreadyInAssets(shoot, "a.wav"));
+    const QString a = download("a.wav", "a");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    PutColumn& put = *view(w).put();
+    ASSERT_EQ(m.sorting().state()->shoot, shoot);
+    m.sorting().toggle(a);
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return m.sorting().state()->clashes.has_value(); }, 10000));
+    ASSERT_TRUE(shown(footer.clashRow()));
+
+    ASSERT_EQ(put.rows().rows().size(), 2u);
+    clickRow(put.list(), 1);
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->shoot, other);
+    EXPECT_EQ(m.sorting().state()->clashes, std::nullopt);
+    EXPECT_FALSE(shown(footer.clashRow())) << "the question about Launch's folder still stands";
+    ASSERT_TRUE(shown(footer.normalRow()));
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    EXPECT_TRUE(view(w).done()->allGood());
+    EXPECT_TRUE(QFileInfo::exists(mountOf() + "/" + other + "/Assets/a.wav"));
 }
 
 // A copy asked for while its drive's eject was refused (its follow-up not yet
