@@ -85,10 +85,12 @@ void SortSession::copy(bool skipClashes) {
     const Date now = model_.now();
     const SortDownloads::Source source = route->source;
     preparing_ = true;
+    const auto dropped = planDropped_ = std::make_shared<std::atomic<bool>>(false);
     copying_ = BackgroundJob::start<Prepared>(
         this, model_.checkPool(), QStringLiteral("planning the sort copy"),
         [=](const std::function<bool()>&) {
             Prepared out;
+            if (*dropped) return out;
             // Files are copied only from the folders a sort lists.
             QStringList allowed;
             for (const SortDownloads::Source s : SortDownloads::allSources)
@@ -106,16 +108,28 @@ void SortSession::copy(bool skipClashes) {
             out.binEmptiesAfter = Tidy::binEmptiesAfter();
             return out;
         },
-        [this, skipClashes, to = *to, source](Prepared prepared) {
+        [this, skipClashes, to = *to, source, dropped](Prepared prepared) {
+            if (*dropped) return;
             preparing_ = false;
             landPlan(skipClashes, to, source, prepared);
         });
+}
+
+void SortSession::dropPlanning() {
+    if (!preparing_) return;
+    if (waiting_ != 0) endTheWait();
+    if (planDropped_) *planDropped_ = true;
+    preparing_ = false;
+    model_.setMessage(
+        ModelMessage::notice(QStringLiteral("Nothing was copied: the sort window closed before the copy began.")));
 }
 
 void SortSession::landPlan(bool skipClashes, const SortTarget& target, SortDownloads::Source source,
                            const Prepared& prepared) {
     // Checks went off while the copy was being planned: nothing is copied.
     if (model_.asleep()) return;
+    // Another destination was chosen meanwhile: the copy goes there, asked again.
+    if (!state_ || state_->drive != target.drive.uuid || state_->shoot != target.shoot.path) return copy(false);
     if (!prepared.plan) {
         editState([&](SortState& s) { s.problem = prepared.problem.value_or(QStringLiteral("The copy couldn't be planned.")); });
         return;

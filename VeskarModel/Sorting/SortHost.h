@@ -77,6 +77,7 @@ public:
     // The sort's window state, its result or its copy's progress changed: the listeners look again.
     enum class SortPart { state, done, progress };
     virtual void sortChanged(SortPart part) = 0;
+    virtual void setMessage(ModelMessage message) = 0;
     virtual void tellFailure(const std::exception_ptr& error, const QString& doing, ModelMessage message) = 0;
     // Opens the file-manager windows side by side.
     virtual SideBySideWindows& sideBySide() = 0;

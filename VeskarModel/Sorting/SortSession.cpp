@@ -344,8 +344,9 @@ void SortSession::close() {
 }
 
 void SortSession::windowClosed() {
-    // A copy still waiting for an eject of its drive (nothing of it made yet) goes with the sort.
-    if (waiting_ != 0) endTheWait();
+    // A copy still being planned, or waiting for an eject of its drive,
+    // has made nothing yet: it goes with the sort, and the user is told.
+    dropPlanning();
     if (!progress_) publishDone(std::nullopt);
     ++loadGeneration_;  // a reload still running lands nowhere, nor ticks anything
     tickOnLanding_.reset();

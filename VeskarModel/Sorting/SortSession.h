@@ -11,8 +11,10 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -152,6 +154,8 @@ private:
     Tasks::Task finishCopy(const VerifiedCopy::Plan& plan, const VerifiedCopy::Report& report);
     // The copy waiting for an eject of its drive waits no longer: its progress goes.
     void endTheWait();
+    // The copy being planned, or waiting for an eject, is given up before it writes anything.
+    void dropPlanning();
 
     SortHost& model_;
     std::optional<VerifiedCopy::Progress> progress_;
@@ -162,6 +166,9 @@ private:
     std::optional<QSet<QString>> tickOnLanding_;  // the files the next landing load ticks; a failed one drops them
     std::optional<SortState> landed_;  // as the last load that landed left it: a failed one goes back to it
     bool preparing_ = false;  // a copy's Assets folder and plan are being made, or it waits for an eject
+    // Set once the window closes on the copy being planned: its planning makes
+    // nothing more, and its plan lands on nothing.
+    std::shared_ptr<std::atomic<bool>> planDropped_;
     int64_t waitIds_ = 0;  // numbers the copies that wait for an eject
     int64_t waiting_ = 0;  // the copy waiting for an eject of its drive to be over (its number); 0: none
     Tasks::Task loading_ = Tasks::done();  // the latest load's

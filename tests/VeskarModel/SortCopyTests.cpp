@@ -32,6 +32,26 @@ protected:
     QString workId, shoot;
 };
 
+// Every thread the sort's planning (and its listing) runs on held until letGo.
+class HeldPlanning {
+public:
+    explicit HeldPlanning(AppModel& m) : threads_(m.pool(AppModel::Pool::userInitiated).maxThreadCount()) {
+        for (int i = 0; i < threads_; ++i)
+            m.pool(AppModel::Pool::userInitiated).start([started = started_, release = release_] {
+                started->release();
+                release->acquire();
+            });
+    }
+    ~HeldPlanning() { letGo(); }
+    bool holding() { return started_->tryAcquire(threads_, 30000); }
+    void letGo() { release_->release(std::exchange(threads_, 0)); }
+
+private:
+    int threads_;
+    std::shared_ptr<QSemaphore> started_ = std::make_shared<QSemaphore>(0);
+    std::shared_ptr<QSemaphore> release_ = std::make_shared<QSemaphore>(0);
+};
+
 }  // namespace
 
 // ---- End to end ----
@@ -346,27 +366,67 @@ TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
     download("clip.wav", "RIFF clip");
     canSleep = true;
     AppModel& m = openWithAllTicked();
-    QThreadPool& planning = m.pool(AppModel::Pool::userInitiated);
-    const int threads = planning.maxThreadCount();
-    auto started = std::make_shared<QSemaphore>(0);
-    auto release = std::make_shared<QSemaphore>(0);
-    for (int i = 0; i < threads; ++i)
-        planning.start([started, release] {
-            started->release();
-            release->acquire();
-        });
-    ASSERT_TRUE(started->tryAcquire(threads, 30000));
+    HeldPlanning held(m);
+    ASSERT_TRUE(held.holding());
     m.sorting().copy(false);
     EXPECT_EQ(m.sorting().progress(), std::nullopt);
     m.checksOff().setChecks(false);
     ASSERT_TRUE(m.asleep());
-    release->release(threads);
+    held.letGo();
     ASSERT_TRUE(finished(m.sorting().copied(), 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.sorting().progress(), std::nullopt);
     EXPECT_EQ(m.sorting().done(), std::nullopt);
     EXPECT_FALSE(QFile::exists(assets("clip.wav")));
     EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "a copy that never ran counted as work";
+}
+
+// The window closed while its copy is still being planned (every thread its
+// planning runs on held): the copy is given up before anything is made on the
+// drive, and the message says nothing was copied.
+TEST_F(SortingToAProject, AWindowClosedWhileItsCopyIsPlannedCopiesNothing) {
+    download("clip.wav", "RIFF clip");
+    AppModel& m = openWithAllTicked();
+    HeldPlanning held(m);
+    ASSERT_TRUE(held.holding());
+    m.sorting().copy(false);
+    m.sorting().windowClosed();
+    held.letGo();
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    EXPECT_EQ(m.sorting().done(), std::nullopt);
+    EXPECT_FALSE(QDir(mountOf() + "/" + shoot + "/Assets").exists()) << "made on the drive after the window closed";
+    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "a copy given up counted as work";
+    EXPECT_EQ(m.messages().sentence(), "Nothing was copied: the sort window closed before the copy began.");
+
+    // The next window copies as before.
+    open(m);
+    m.sorting().selectAll();
+    copyAndWait(m);
+    ASSERT_TRUE(m.sorting().done());
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+}
+
+// Another project chosen while the copy is still being planned: the files go
+// into the project the window shows, not the one chosen when Copy was pressed.
+TEST_F(SortingToAProject, AProjectChosenWhileTheCopyIsPlannedGetsTheFiles) {
+    const QString other = project(day(2025, 3, 1), "Teaser");
+    download("clip.wav", "RIFF clip");
+    AppModel& m = openWithAllTicked();
+    {
+        HeldPlanning held(m);
+        ASSERT_TRUE(held.holding());
+        m.sorting().copy(false);
+        m.sorting().chooseShoot(other);
+        ASSERT_EQ(m.sorting().state()->shoot, other);
+    }
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    EXPECT_EQ(m.sorting().done()->shoot.path, other);
+    EXPECT_EQ(bytesOf(mountOf() + "/" + other + "/Assets/clip.wav"), "RIFF clip");
+    EXPECT_FALSE(QFile::exists(assets("clip.wav"))) << "copied into the project no longer chosen";
 }
 
 // ---- The Bin ----
