@@ -576,8 +576,12 @@ TEST_F(SortWindowTest, AnotherProjectTakesTheClashQuestionAway) {
 
 // A copy asked for while its drive's eject was refused (its follow-up not yet
 // come) waits for the eject to be over: the footer shows it as a copy not
-// under way yet, and its Stop withdraws it with nothing made on the drive.
-TEST_F(SortWindowTest, ACopyWaitingForAnEjectShowsAndStops) {
+// under way yet, and its Stop, or closing the window, withdraws it with
+// nothing made on the drive; a close says so, as nothing else would.
+class SortWindowEjectWait : public SortWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SortWindowEjectWait, ACopyWaitingForAnEjectShowsAndIsWithdrawn) {
+    const bool byClosing = GetParam();
     const QString workId = workingDrive("FAKE-WORK", copySpace);
     REQUIRE_VOLUME(*volumes.back());
     const QString shoot = project(day(2025, 6, 1), "Launch");
@@ -599,9 +603,16 @@ TEST_F(SortWindowTest, ACopyWaitingForAnEjectShowsAndStops) {
     EXPECT_FALSE(shown(footer.normalRow()));
     EXPECT_EQ(footer.progressLine()->text(), "Starting…");
     ASSERT_TRUE(shown(footer.stopButton()));
-    QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+    while (m.messages().sentence()) m.messages().put(std::nullopt);
+    if (byClosing)
+        w.close();
+    else
+        QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
     EXPECT_TRUE(shown(footer.normalRow()));
     EXPECT_FALSE(shown(footer.copyingRow()));
+    EXPECT_EQ(m.messages().sentence(),
+              byClosing ? std::optional<QString>("Nothing was copied: the sort window closed before the copy began.")
+                        : std::nullopt);
     m.gone().setFollowUp(0.1, {});
     ASSERT_TRUE(finished(m.volumeWillUnmount(mountOf())));
     ASSERT_TRUE(finished(m.gone().letGoOver(workId), 30000));
@@ -610,6 +621,11 @@ TEST_F(SortWindowTest, ACopyWaitingForAnEjectShowsAndStops) {
     EXPECT_FALSE(view(w).done()) << "copied after it was stopped";
     EXPECT_FALSE(QDir(mountOf() + "/" + shoot + "/Assets").exists()) << "written to the drive";
 }
+
+INSTANTIATE_TEST_SUITE_P(SortWindowTest, SortWindowEjectWait, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ByClosingTheWindow" : "ByStop");
+                         });
 
 // Closing the window, by the user or by the model, forgets the sort once.
 TEST_F(SortWindowTest, EveryCloseForgetsTheSortOnce) {
