@@ -122,6 +122,31 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     EXPECT_EQ(shown, 4);
 }
 
+// A Downloads folder removed and made again while the program runs is found
+// and watched again, whether the watch saw it gone first or only the new
+// folder in its place; what comes into it is offered as before.
+TEST_F(DownloadsWatchTest, AFolderRemovedAndMadeAgainIsWatchedAgain) {
+    AppModel& m = watching();
+    ASSERT_TRUE(QDir(downloads()).removeRecursively());
+    quiet(m);  // the folder seen gone
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    download("song.wav", "RIFF song");
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 10000))
+        << "a folder made again after it was seen gone is not watched";
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"song.wav"});
+    m.downloadsWatch().notNow();
+
+    // Removed and made again between two looks: the look finds another folder there.
+    ASSERT_TRUE(QDir(downloads()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    quiet(m);
+    download("take.wav", "RIFF take");
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 10000))
+        << "the folder in the old one's place is not watched";
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"take.wav"});
+    EXPECT_TRUE(m.downloadsWatch().watching());
+}
+
 // With the prompt switched off or no working drive, a download is marked as
 // known and never offered, then or later.
 TEST_F(DownloadsWatchTest, NothingIsOfferedWithThePromptOffOrNoDrive) {
