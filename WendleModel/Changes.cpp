@@ -306,12 +306,17 @@ void WendleModel::forgetHistory(const std::optional<QUuid>& project) {
 }
 
 // Once the copies, pastes and duplicates asked before have landed, so that
-// what was asked last is what it takes back.
+// what was asked last is what it takes back; on the history it was asked on:
+// a screen of another scope shown meanwhile has nothing taken back.
 void WendleModel::undo() {
-    clipboard_->afterWaiting([this] { undoOrRedo(true); });
+    clipboard_->afterWaiting([this, asked = currentScope()] {
+        if (currentScope() == asked) undoOrRedo(true);
+    });
 }
 void WendleModel::redo() {
-    clipboard_->afterWaiting([this] { undoOrRedo(false); });
+    clipboard_->afterWaiting([this, asked = currentScope()] {
+        if (currentScope() == asked) undoOrRedo(false);
+    });
 }
 
 void WendleModel::undoOrRedo(bool undo) {

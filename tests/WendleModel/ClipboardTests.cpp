@@ -12,6 +12,7 @@
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 
+#include <QTimer>
 #include <atomic>
 #include <functional>
 
@@ -179,6 +180,35 @@ TEST_F(ClipboardTest, CutAndEmptyPicks) {
     EXPECT_EQ(one().free.size(), 1u);
     model->setScreen(WendleModel::Screen::home());
     EXPECT_FALSE(model->clipboard().command(Command::paste, pasteboard));  // no board in front
+}
+
+// An Undo asked while a copy is still being made waits for it, then takes
+// back the step of the board it was asked on. Should the user have left for
+// another screen meanwhile, nothing is taken back there: the home screen's
+// step (a project made) stays, and so does the board's.
+TEST_F(ClipboardTest, AnUndoWaitingForACopyTakesNothingBackOnTheScreenLeftFor) {
+    const FreeCard picture = freshPictureCard("picture U");
+    Board b = board(1);
+    b.free = {picture};
+    start(b);
+    const QUuid made = model->createBoard("Made since", "", LayoutKind::blank);
+    model->setScreen(WendleModel::Screen::board(id(1)));
+    model->update(id(1), [](Board& changed) { changed.title = "Retitled"; });
+    model->setSelection(picture.id);
+
+    auto held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    model->undo();
+    EXPECT_EQ(one().title, QString("Retitled")) << "the undo waits for the copy";
+    model->setScreen(WendleModel::Screen::home());
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(waitFor([&] { return turned; }));
+    EXPECT_TRUE(model->board(made)) << "the project made on the home screen was undone";
+    EXPECT_EQ(one().title, QString("Retitled"));
+    EXPECT_EQ(model->screen(), WendleModel::Screen::home());
 }
 
 namespace {
