@@ -351,7 +351,8 @@ TEST_F(Shell, QuitWithoutACopyQuitsAtOnce) {
 }
 
 // During a copy the alert asks: "Keep copying" changes nothing; stopping asks
-// every copy to stop and quits once none runs, polled every 0.2 s.
+// every copy to stop, also one that starts during the wait, and quits once
+// none runs, polled every 0.2 s.
 TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
@@ -385,6 +386,16 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     const int looked = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // it looked twice: the copy still ran
     EXPECT_EQ(quits, 0);
+    // A copy that starts meanwhile (one asked for just before, its plan landing
+    // now, or one started from a window) is stopped at the next look, not left
+    // to run until the time limit cuts it off.
+    const WorkContext later;
+    m.openCard("FAKE-C2").setCopyWork(later);
+    m.openCard("FAKE-C2").setCopying({});
+    const int started = d.quitLooks();
+    ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= started + 1; }));
+    EXPECT_TRUE(later.stopRequested()) << "the copy that started during the wait runs on";
+    dropCardValue(m, "FAKE-C2", &CardSession::dropCopying);
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     const int dropped = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }));
