@@ -157,6 +157,10 @@ void AppDelegate::quitTick() {
         emit quitNow();
         return;
     }
+    // A copy that started since the stop (its plan landing only now, or one
+    // started from a window meanwhile) stops too: left to run, the time limit
+    // would cut it off.
+    model_->stopAllCopies();
     if (waited > options_.quitLimitSeconds) {
         quitPoll_->stop();
         // Boards that cannot be written are asked about first, as at the

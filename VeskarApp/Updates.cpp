@@ -53,7 +53,18 @@ void UpdaterDelegate::installOnQuit(std::function<bool()> install) {
             // failed install leaves is taken back.
             Tasks::afterDone(this, beforeQuietInstall(), [this, generation, install] {
                 if (generation != waitGeneration_) return;
-                if (!install()) quietInstallFailed();
+                // Work may have begun while the mark was written (a copy, a
+                // backup): the moment is looked at again; no longer quiet, the
+                // mark goes and the wait starts over.
+                isQuietMoment([self = QPointer<UpdaterDelegate>(this), generation, install](bool quiet) {
+                    if (!self || generation != self->waitGeneration_) return;
+                    if (!quiet) {
+                        self->quietInstallFailed();
+                        self->installOnQuit(install);
+                        return;
+                    }
+                    if (!install()) self->quietInstallFailed();
+                });
             });
         });
     });

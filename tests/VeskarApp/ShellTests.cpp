@@ -62,6 +62,21 @@ std::unique_ptr<Updates> withUpdater(QStringList& calls) {
                                      });
 }
 
+// The test mode on, without its install at once: the quiet wait applies.
+struct QuietInstallsInTestMode {
+    EnvironmentValue testMode{"VeskarTestMode", "true"};
+    EnvironmentValue atOnce{"VeskarTestInstallAtOnce", std::nullopt};
+};
+
+// The first quiet install's mark held on its way to disk (written, but the
+// install waits for `held`); `marks` counts the marks asked for.
+void holdFirstMark(UpdaterDelegate& u, HeldJob& held, int& marks) {
+    u.beforeQuietInstall = [&held, &marks, before = u.beforeQuietInstall] {
+        const Tasks::Task written = before();
+        return ++marks == 1 ? Tasks::Task(held.future()) : written;
+    };
+}
+
 bool visible(QWidget* w) { return w && w->isVisible(); }
 
 QAbstractButton* button(QMessageBox* box, const QString& text) {
@@ -351,7 +366,8 @@ TEST_F(Shell, QuitWithoutACopyQuitsAtOnce) {
 }
 
 // During a copy the alert asks: "Keep copying" changes nothing; stopping asks
-// every copy to stop and quits once none runs, polled every 0.2 s.
+// every copy to stop, also one that starts during the wait, and quits once
+// none runs, polled every 0.2 s.
 TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     introDone(true);
     AppDelegate& d = launch();
@@ -385,6 +401,16 @@ TEST_F(Shell, QuitDuringACopyAsksAndWaitsForTheCopyToStop) {
     const int looked = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= looked + 2; }));  // it looked twice: the copy still ran
     EXPECT_EQ(quits, 0);
+    // A copy that starts meanwhile (one asked for just before, its plan landing
+    // now, or one started from a window) is stopped at the next look, not left
+    // to run until the time limit cuts it off.
+    const WorkContext later;
+    m.openCard("FAKE-C2").setCopyWork(later);
+    m.openCard("FAKE-C2").setCopying({});
+    const int started = d.quitLooks();
+    ASSERT_TRUE(runUntil([&] { return d.quitLooks() >= started + 1; }));
+    EXPECT_TRUE(later.stopRequested()) << "the copy that started during the wait runs on";
+    dropCardValue(m, "FAKE-C2", &CardSession::dropCopying);
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     const int dropped = d.quitLooks();
     ASSERT_TRUE(runUntil([&] { return quits == 1; }));
@@ -538,8 +564,7 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
     EXPECT_TRUE(runUntil([&] { return relaunched == 1; }));
 
-    EnvironmentValue testMode("VeskarTestMode", "true");
-    EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
+    const QuietInstallsInTestMode testMode;
     int installs = 0;
     idle = 100;  // someone is at the computer
     u.installOnQuit([&] {
@@ -588,15 +613,11 @@ TEST_F(Shell, ANewerUpdateNoticeReplacesAnInstallWaitingForItsMark) {
     QStringList calls;
     AppDelegate& d = launchAtLogin(withUpdater(calls));
     UpdaterDelegate& u = d.updates().delegate;
-    EnvironmentValue testMode("VeskarTestMode", "true");
-    EnvironmentValue atOnce("VeskarTestInstallAtOnce", std::nullopt);
+    const QuietInstallsInTestMode testMode;
     idle = 3600;
-    // The first install's mark is held on its way to disk.
     HeldJob firstMark;
     int marks = 0;
-    u.beforeQuietInstall = [&, before = u.beforeQuietInstall] {
-        return ++marks == 1 ? Tasks::Task(firstMark.future()) : before();
-    };
+    holdFirstMark(u, firstMark, marks);
     int older = 0, newer = 0;
     u.installOnQuit([&] {
         ++older;
@@ -613,6 +634,40 @@ TEST_F(Shell, ANewerUpdateNoticeReplacesAnInstallWaitingForItsMark) {
     drained();
     EXPECT_EQ(older, 0) << "an install a newer notice replaced went in";
     EXPECT_EQ(newer, 1);
+}
+
+// A copy that starts once the quiet moment was found, while the mark is on its
+// way to disk, holds the install back: it goes in at the next quiet moment,
+// after the copy, and the mark is on disk for it.
+TEST_F(Shell, ACopyStartedWhileTheMarkIsWrittenHoldsTheInstallBack) {
+    QStringList calls;
+    AppDelegate& d = launchAtLogin(withUpdater(calls));
+    UpdaterDelegate& u = d.updates().delegate;
+    AppModel& m = d.model();
+    const QuietInstallsInTestMode testMode;
+    idle = 3600;
+    HeldJob firstMark;
+    int marks = 0;
+    holdFirstMark(u, firstMark, marks);
+    int installs = 0;
+    bool copyingAtInstall = false;
+    std::optional<QString> markAtInstall;
+    u.installOnQuit([&] {
+        ++installs;
+        copyingAtInstall = m.copyRunning();
+        markAtInstall = m.catalog().setting(AutoUpdate::relaunchSetting);
+        return true;
+    });
+    ASSERT_TRUE(runUntil([&] { return marks == 1; }));
+    m.openCard("FAKE-C1").setCopying({});
+    firstMark.release();
+    ASSERT_TRUE(finished(m.idle()));
+    drained();
+    EXPECT_EQ(installs, 0) << "the update installed while a copy ran";
+    dropCardValue(m, "FAKE-C1", &CardSession::dropCopying);
+    ASSERT_TRUE(runUntil([&] { return installs == 1; }));
+    EXPECT_FALSE(copyingAtInstall);
+    EXPECT_TRUE(markAtInstall.has_value()) << "the mark was not on disk before the install";
 }
 
 // A click on a card's notification selects the card and shows the main window.
