@@ -73,7 +73,9 @@ std::optional<QString> CameraBody::modelOf(const QString& name, const QString& f
     static const QRegularExpression re(QStringLiteral("<Device[^>]*modelName=\"([^\"]+)\""));
     const auto raw = firstGroup(*text, re);
     if (!raw) return std::nullopt;
-    return Metadata::friendlyName(raw);
+    const auto model = CardFiles::fact(*raw);
+    if (!model) return std::nullopt;
+    return Metadata::friendlyName(model);
 }
 
 std::optional<CameraBody::Span> CameraBody::recording(const QString& name, const QString& folder,
@@ -130,7 +132,7 @@ std::optional<QString> CameraBody::serialOf(const QString& name, const QString& 
                                             MediaKind kind) {
     if (const auto text = companion(name, folder, names)) {
         static const QRegularExpression re(QStringLiteral("<Device[^>]*serialNo=\"([^\"]*)\""));
-        if (const auto raw = firstGroup(*text, re)) return realSerial(raw);
+        if (const auto raw = firstGroup(*text, re)) return realSerial(CardFiles::fact(*raw));
     }
     if (kind != MediaKind::photo) return std::nullopt;
     const auto info = ReadOnlyFile::imageInfo(folder + u'/' + name);

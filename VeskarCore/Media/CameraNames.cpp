@@ -79,7 +79,11 @@ void setOverrides(const QHash<QString, QString>& overrides, Catalog& catalog) {
 std::optional<QString> modelOfFolder(const QString& folder, const QHash<QString, QString>& overrides) {
     const QString base = endsWithBodyLetter(folder) ? folder.left(folder.size() - 2) : folder;
     QHash<QString, QString> table = defaults();
-    for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it) table.insert(it.key(), it.value());
+    // Each override as shortName() gives folders its name: trimmed, and a blank one not at all.
+    for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it) {
+        const QString mine = Text::trimmed(it.value());
+        if (!mine.isEmpty()) table.insert(it.key(), mine);
+    }
     std::optional<QString> found;
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         if (!Text::sameIgnoringCase(it.value(), base)) continue;

@@ -3,6 +3,7 @@
 #include "Common/Log.h"
 #include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarCore/Media/MediaLog.h"
+#include "VeskarCore/Media/MediaReading.h"
 
 #include <QStringDecoder>
 
@@ -29,6 +30,11 @@ std::optional<QStringList> list(const QString& folder) {
 QString text(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8);
     return decode(bytes);
+}
+
+std::optional<QString> fact(const QString& value) {
+    if (value.size() > MediaReading::longestText) return std::nullopt;
+    return value;
 }
 
 }  // namespace CardFiles

@@ -14,5 +14,9 @@ std::optional<QByteArray> readSmall(const QString& path, int64_t limit);
 std::optional<QStringList> list(const QString& folder);
 // Bytes as UTF-8 text, invalid sequences replaced by U+FFFD.
 QString text(const QByteArray& bytes);
+// A camera's name, serial or system as a card's side file states it, when no
+// longer than any camera writes (the media reader's limit): a longer one is a
+// damaged file's run-on bytes, and is left out like a source that gave nothing.
+std::optional<QString> fact(const QString& value);
 
 }  // namespace CardFiles

@@ -79,7 +79,7 @@ Result describe(const QString& path, const QString& mountPoint, Date mtime, Medi
             const QString text = CardFiles::text(*bytes);
             static const QRegularExpression model(QStringLiteral("<Device[^>]*modelName=\"([^\"]+)\""));
             static const QRegularExpression created(QStringLiteral("<CreationDate[^>]*value=\"([^\"]+)\""));
-            if (const auto m = model.match(text); m.hasMatch()) camera = m.captured(1);
+            if (const auto m = model.match(text); m.hasMatch()) camera = CardFiles::fact(m.captured(1));
             if (const auto m = created.match(text); m.hasMatch()) capture = parseInternetDate(m.captured(1));
         }
     }

@@ -1,5 +1,7 @@
 #include "VeskarCore/Media/SonyMediaPro.h"
 
+#include "VeskarCore/Media/CardFiles.h"
+
 #include <QXmlStreamReader>
 
 namespace SonyMediaPro {
@@ -14,7 +16,7 @@ Index parse(const QByteArray& bytes) {
         const QXmlStreamAttributes attributes = xml.attributes();
         if (name == u"System") {
             if (attributes.hasAttribute(QStringLiteral("systemKind"))) {
-                index.systemKind = attributes.value(QStringLiteral("systemKind")).toString();
+                index.systemKind = CardFiles::fact(attributes.value(QStringLiteral("systemKind")).toString());
             } else {
                 index.systemKind.reset();
             }

@@ -98,6 +98,21 @@ TEST(CameraBodies, CompanionSerialModelAndSpan) {
     EXPECT_EQ(CameraBody::modelOf("C0001.MP4", folder, {"C0001.MP4"}), std::nullopt);
 }
 
+// A damaged companion's run-on model or serial is no camera's: neither is taken,
+// and a photo's own serial is not tried in place of the serial attribute.
+TEST(CameraBodies, DamagedCompanionValuesAreLeftOut) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString runOn(300, u'7');
+    ASSERT_TRUE(writeJpeg(folder + "/DSC00001.JPG", 600, 400, {{"Exif.Photo.BodySerialNumber", "3344"}}));
+    ASSERT_TRUE(MediaFixtures::writeFile(
+        folder + "/DSC00001M01.XML",
+        companionXml("<Device modelName=\"ILCE-" + runOn + "\" serialNo=\"" + runOn + "\"/>", "")));
+    const QStringList names{"DSC00001.JPG", "DSC00001M01.XML"};
+    EXPECT_EQ(CameraBody::modelOf("DSC00001.JPG", folder, names), std::nullopt);
+    EXPECT_EQ(CameraBody::serialOf("DSC00001.JPG", folder, names, MediaKind::photo), std::nullopt);
+}
+
 TEST(CameraBodies, RecordingSpans) {
     const QString created = R"(<CreationDate value="2024-05-01T12:00:00+09:00"/>)";
     const Date start = utc(2024, 5, 1, 3, 0, 0);

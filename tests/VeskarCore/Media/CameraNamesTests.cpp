@@ -75,6 +75,11 @@ TEST(CameraNames, ModelOfAFolderAndBodyLetters) {
     EXPECT_EQ(CameraNames::modelOfFolder("gopro B", mine), "HERO12 Black");
     EXPECT_EQ(CameraNames::modelOfFolder("Stills", mine), "Canon EOS R5");
     EXPECT_EQ(CameraNames::modelOfFolder("R5", mine), std::nullopt);  // the override replaced the built-in name
+    // A folder is known by the name it was given: an override as short() uses it,
+    // trimmed, and a blank override, which never names a folder, hides no built-in name.
+    const QHash<QString, QString> spaced{{"FX3", " Main "}, {"FX6", "  "}};
+    EXPECT_EQ(CameraNames::modelOfFolder(CameraNames::shortName("FX3", spaced) + " B", spaced), "FX3");
+    EXPECT_EQ(CameraNames::modelOfFolder(CameraNames::shortName("FX6", spaced), spaced), "FX6");
 
     for (const char* yes : {"FX3 B", "A B"}) EXPECT_EQ(CameraNames::letterSuffix(yes), "B") << yes;
     for (const char* no : {"FX3 b", "FX3B", "FX3 BB", "B", " B"}) {

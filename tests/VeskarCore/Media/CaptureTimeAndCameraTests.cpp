@@ -84,6 +84,16 @@ TEST(CaptureTimeAndCamera, CompanionDatesAndTheMovieFillingGaps) {
     }
 }
 
+// A damaged companion whose model runs on past any camera's name (its closing
+// quote lost, the bytes after it garbage) names no camera: the movie does.
+TEST(CaptureTimeAndCamera, ADamagedCompanionModelIsLeftOut) {
+    CaptureCard card;
+    ASSERT_TRUE(MediaFixtures::writeMovie(card.add("C0001.MP4"), 320, 240, 5, {{"model", "ILME-FX3"}}));
+    const QString runOn = "ILCE-7M4" + QString(400, QChar(0xFFFD));
+    ASSERT_TRUE(MediaFixtures::writeFile(card.add("C0001M01.XML"), companion(runOn, "2024-05-01T10:20:30Z")));
+    EXPECT_EQ(card.describe("C0001.MP4", MediaKind::video), (Metadata::Result{captureUtc(2024, 5, 1, 10, 20, 30), "FX3"}));
+}
+
 TEST(CaptureTimeAndCamera, SonySystemNamesFilesUnderItsRoot) {
     CaptureCard card;
     card.sonySystems.insert("XDROOT", "PXW-Z190");

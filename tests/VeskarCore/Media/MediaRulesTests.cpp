@@ -317,6 +317,9 @@ TEST(SonyCardLayout, CatalogueParsing) {
     idx = SonyMediaPro::parse(cut + "<Mate");
     EXPECT_EQ(idx.materials, QStringList{"Clip/C0001.MP4"});
     EXPECT_EQ(idx.systemKind, "XAVC S");
+    // A system named at more length than any camera's is damage, and names none.
+    idx = SonyMediaPro::parse("<System systemKind=\"XAVC " + QByteArray(300, 'S') + "\"/>");
+    EXPECT_EQ(idx.systemKind, std::nullopt);
     EXPECT_EQ(SonyMediaPro::parse("not xml at all"), SonyMediaPro::Index{});
     // A fault part-way keeps what came before it.
     idx = SonyMediaPro::parse(R"(<A><Material uri="one"/><B></C><Material uri="two"/></A>)");
