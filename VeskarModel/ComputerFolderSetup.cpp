@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Checks/Mounts.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/MessageWords.h"
 
 #include <algorithm>
 
@@ -34,7 +35,15 @@ void ModelCore::computerFolderMade(const QString& given) {
 
 void ModelCore::computerFolderListed(const QString& id) {
     const std::optional<DriveRecord> record = drive(id);
-    if (!record) return;
+    if (!record) {
+        // Made, but the drives as read again do not hold it (the catalog
+        // failed meanwhile): the form stays and says so. The folder is listed,
+        // so a later read of the drives takes it up.
+        const std::optional<ComputerFolders::Root> root = ComputerFolders::rootId(id);
+        computerForm_->setComputerError(MessageWords::notReadBack(root ? root->name() : id));
+        if (introFlow_->intro()) introFlow_->computerFolderNotTakenUp();
+        return;
+    }
     if (const auto mount = mounts().find(id); mount != mounts().end()) roleKeeping_.startNow(*record, mount->second);
     recheckCards();
     setSelection(id);

@@ -20,4 +20,9 @@ QString notMade(const QString& detail) {
     return detail.isEmpty() ? QStringLiteral("Not created: something went wrong.") : detail;
 }
 
+QString notReadBack(const QString& name) {
+    return QStringLiteral("Veskar couldn't read \u201C") + name +
+           QStringLiteral("\u201D back from its catalog, so its folders can't be set up yet. Set them up later in Settings.");
+}
+
 }  // namespace MessageWords

@@ -23,6 +23,10 @@ QString notCheckedAfterCopy(const QString& name, const QString& detail);
 // system's error.
 QString notMade(const QString& detail);
 
+// A folder on this computer made or taken up whose drive the catalog did not
+// give back: its folder set-up cannot open until the drives are read again.
+QString notReadBack(const QString& name);
+
 // The notice when folders are asked for on a working drive that isn't plugged in.
 QString plugInWorkingFirst();
 

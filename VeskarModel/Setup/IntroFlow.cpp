@@ -318,6 +318,11 @@ void IntroFlow::computerFolderTakenUp(const QString& id) {
     setIntro(std::nullopt);
 }
 
+void IntroFlow::computerFolderNotTakenUp() {
+    onThread();
+    complete(false);
+}
+
 void IntroFlow::introNotNow() {
     onThread();
     setChosen(std::nullopt);

@@ -74,6 +74,9 @@ public:
     void finishIntro();
     // A folder on this computer was taken up and its folder set-up opened: the intro ends there.
     void computerFolderTakenUp(const QString& id);
+    // One was made but could not be taken up: the intro counts as done, and
+    // its page stays, saying why, to go on from.
+    void computerFolderNotTakenUp();
 
 signals:
     void changed(IntroFlow::Part part);

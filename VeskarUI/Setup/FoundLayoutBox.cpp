@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SmallButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,26 +23,22 @@ FoundLayoutBox::FoundLayoutBox(const QString& lead, const QString& count,
                                const std::vector<FolderTemplate::Chip>& chips, QWidget* parent)
     : RoundBox(12, [](const QPalette& p) { return blue(p, 0.05); }, [](const QPalette& p) { return blue(p, 0.4); },
                parent),
-      text_(lead + u' ' + count) {
+      lead_(lead), count_(count), text_(lead + u' ' + count) {
     setObjectName(QStringLiteral("foundLayout"));
-    // Both parts are escaped: the drive's name is shown as it is spelled.
-    auto* says = new QLabel(this);
-    says->setObjectName(QStringLiteral("foundText"));
-    says->setTextFormat(Qt::RichText);
-    says->setWordWrap(true);
-    says->setFont(Look::font(12.5));
-    const QColor secondary = Look::ink(palette(), Look::secondary);
-    says->setText(QStringLiteral("<span style=\"font-size:13.5px; font-weight:600;\">%1</span> "
-                                 "<span style=\"color:%2;\">%3</span>")
-                      .arg(lead.toHtmlEscaped(), secondary.name(QColor::HexArgb), count.toHtmlEscaped()));
-    says->setAccessibleName(text_);
-    says->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    says_ = new QLabel(this);
+    says_->setObjectName(QStringLiteral("foundText"));
+    says_->setTextFormat(Qt::RichText);
+    says_->setWordWrap(true);
+    says_->setFont(Look::font(12.5));
+    showSays();
+    says_->setAccessibleName(text_);
+    says_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     use_ = new SmallButton(QStringLiteral("Use this"), true, this);
     use_->setObjectName(QStringLiteral("useThis"));
     connect(use_, &QAbstractButton::clicked, this, &FoundLayoutBox::useThis);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(says, 1);
+    top->addWidget(says_, 1);
     top->addSpacing(4);
     top->addWidget(use_, 0, Qt::AlignVCenter);
     ChipRow::Chips pairs;
@@ -54,3 +51,18 @@ FoundLayoutBox::FoundLayoutBox(const QString& lead, const QString& count,
 }
 
 QString FoundLayoutBox::text() const { return text_; }
+
+// The count in the secondary ink of the appearance in force: the colour is
+// written into the label's text, so it is written again when the palette changes.
+void FoundLayoutBox::showSays() {
+    // Both parts are escaped: the drive's name is shown as it is spelled.
+    const QColor secondary = Look::ink(palette(), Look::secondary);
+    says_->setText(QStringLiteral("<span style=\"font-size:13.5px; font-weight:600;\">%1</span> "
+                                  "<span style=\"color:%2;\">%3</span>")
+                       .arg(lead_.toHtmlEscaped(), secondary.name(QColor::HexArgb), count_.toHtmlEscaped()));
+}
+
+void FoundLayoutBox::changeEvent(QEvent* event) {
+    RoundBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showSays();
+}

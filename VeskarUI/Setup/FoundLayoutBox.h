@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class SmallButton;
 
 // The layout Veskar learned from a drive's folder names: what it found and
@@ -21,7 +22,14 @@ public:
 signals:
     void useThis();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showSays();
+
+    QString lead_, count_;
     QString text_;
+    QLabel* says_;
     SmallButton* use_;
 };

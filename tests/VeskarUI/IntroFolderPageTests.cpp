@@ -144,6 +144,56 @@ TEST_F(FolderPage, CreatingAndFailing) {
     EXPECT_TRUE(w.wizard());
 }
 
+// A folder made while the catalog does not give its drive back (a read of the
+// drives that failed): the form stays, in the intro and outside it, saying so,
+// never a blank window; the intro counts as done and its Back still goes on.
+class NotReadBack : public FolderPage, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotReadBack, AFolderWhoseDriveIsNotReadBackSaysSoAndTheFormStays) {
+    const bool inIntro = GetParam();
+    AppModel& m = started();
+    // In the test home, its Pictures empty (the home outlives a test).
+    ComputerFolders::setHome(AppStorage::testHome());
+    const QString pictures = AppStorage::testHome() + "/Pictures";
+    QDir(pictures).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    SetupWindow w(m);
+    ComputerFolderStep* folder = nullptr;
+    if (inIntro) {
+        m.catalog().setSetting("intro.done", QString("no"));
+        folder = openInIntro(m, w);
+    } else {
+        m.computerFolders().startComputerFolderSetup();
+        settle();
+        folder = w.view->findChild<ComputerFolderStep*>();
+    }
+    ASSERT_TRUE(folder);
+    m.catalog().exec(QStringLiteral(
+        "CREATE TRIGGER unkept AFTER INSERT ON drives BEGIN DELETE FROM drives WHERE uuid = NEW.uuid; END"));
+    ASSERT_TRUE(runUntil([&] { return folder->create()->isEnabled(); }))  // once the names there are read
+        << s(m.computerFolders().computerNameProblem());
+    click(folder->create());
+    ASSERT_TRUE(finished(m.idle()));  // made, and the drives read again, off the GUI thread
+    settle();
+    ASSERT_TRUE(QDir(pictures + "/Footage").exists()) << s(m.computerFolders().computerError());
+    EXPECT_EQ(w.view->content(), inIntro ? SetupWindowView::Content::intro : SetupWindowView::Content::computerFolder);
+    folder = w.view->findChild<ComputerFolderStep*>();
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->isVisible());
+    EXPECT_EQ(folder->errorLine()->text(),
+              "Veskar couldn't read \u201CFootage\u201D back from its catalog, so its folders can't be set up yet. "
+              "Set them up later in Settings.");
+    EXPECT_FALSE(m.setup().folderSetup());
+    EXPECT_EQ(m.catalog().setting("intro.done"), inIntro ? std::optional<QString>("yes") : std::nullopt);
+    if (inIntro) {
+        click(folder->leave());
+        settle();
+        EXPECT_TRUE(page<DriveStep>(w)) << "Back goes on to the drive page";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheIntroAndOutside, NotReadBack, ::testing::Bool());
+
 // Outside the intro: no dots, "Cancel", which Escape presses.
 // The place cards' badge is drawn in the system blue, not in the card's
 // button text colour.

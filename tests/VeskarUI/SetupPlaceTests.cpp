@@ -11,6 +11,7 @@
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/SmallButton.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Setup/FolderPicker.h"
 #include "VeskarUI/Setup/FoundLayoutBox.h"
 #include "VeskarUI/Setup/PickerRow.h"
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 namespace {
@@ -256,6 +258,31 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
     page = w.page<PlacePage>();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->findChild<QWidget*>("scanBlock"));
+}
+
+// The found layout's count is drawn in the secondary ink of the appearance in
+// force, also after the desktop turns dark and back while the box shows.
+TEST_F(PlacePageTest, TheFoundLayoutsCountFollowsTheAppearance) {
+    const QPalette light(QColor(236, 236, 236));
+    const QPalette dark = [] {
+        QPalette p(QColor(40, 40, 40));
+        p.setColor(QPalette::WindowText, Qt::white);
+        return p;
+    }();
+    QWidget holder;
+    holder.setPalette(light);
+    auto* column = new QVBoxLayout(&holder);
+    auto* box = new FoundLayoutBox("Veskar found how you organise FAKE-WORK.", "3 of your 4 projects follow this.",
+                                   {}, &holder);
+    column->addWidget(box);
+    holder.show();
+    auto* says = box->findChild<QLabel*>("foundText");
+    ASSERT_TRUE(says);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        const QString ink = Look::ink(*palette, Look::secondary).name(QColor::HexArgb);
+        EXPECT_TRUE(says->text().contains(ink)) << s(says->text()) << " wants " << s(ink);
+    }
 }
 
 TEST_F(PlacePageTest, TheSameLayoutLinkTakesTheOtherDrivesLayout) {
