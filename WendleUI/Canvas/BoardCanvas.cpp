@@ -223,10 +223,6 @@ void BoardCanvas::letGoOfOtherDrags() {
         showBoxLive(false);
         boxDrag_.reset();
     }
-    if (lineEnd_) {
-        if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::nullopt);
-        lineEnd_.reset();
-    }
     tilePress_.reset();
     pressAt_.reset();
     if (marquee_) {
