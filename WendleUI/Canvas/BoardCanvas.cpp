@@ -224,11 +224,6 @@ void BoardCanvas::letGoOfOtherDrags() {
         boxDrag_.reset();
     }
     tilePress_.reset();
-    pressAt_.reset();
-    if (marquee_) {
-        marquee_.reset();
-        scene_->setMarquee(std::nullopt, model_.zoom());
-    }
     drawing_.reset();
     viewport()->update();
 }

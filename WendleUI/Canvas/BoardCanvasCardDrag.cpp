@@ -146,7 +146,7 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
 }
 
 void BoardCanvas::letGoOfCardDrag() {
-    if (!cardDrag_ && !groupFrom_ && !sizing_ && !lineEnd_) return;
+    if (!cardDrag_ && !groupFrom_ && !sizing_ && !lineEnd_ && !pressAt_) return;
     if (cardDrag_) {
         const CardDrag drag = *cardDrag_;
         cardDrag_.reset();
@@ -166,6 +166,11 @@ void BoardCanvas::letGoOfCardDrag() {
     if (lineEnd_) {
         if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::nullopt);
         lineEnd_.reset();
+    }
+    pressAt_.reset();
+    if (marquee_) {
+        marquee_.reset();
+        scene_->setMarquee(std::nullopt, model_.zoom());
     }
     updateCursor();
 }

@@ -18,9 +18,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -192,5 +194,34 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheRubberBandAndOfLineMode) {
         EXPECT_FALSE(model->lines().lineMode());
         mouse(QEvent::MouseButtonRelease, from + QPoint(0, 90));
         EXPECT_EQ(*model->boardHandle(id(1)), before) << "no line drawn";
+    }
+}
+
+// A rubber band cut short while the canvas stays shown (Escape, the window
+// leaving) is let go of too: the pointer moved on without its button
+// stretches no band, and a click on the empty board picks nothing.
+TEST_F(CanvasHiddenMidDragTest, ARubberBandCutShortPicksNothing) {
+    const auto escape = [&] { QTest::keyClick(&canvas(), Qt::Key_Escape); };
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&canvas(), &away);
+    };
+    for (const auto& [name, cut] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"Escape", escape}, {"window left", deactivate}}) {
+        SCOPED_TRACE(name);
+        open();
+        const QPoint from = at({1250, 450});
+        mouse(QEvent::MouseButtonPress, from);
+        for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from - QPoint(15, 15) * step);
+        cut();
+        QWidget* port = canvas().viewport();
+        const QPoint over = at({1550, 50});
+        QMouseEvent move(QEvent::MouseMove, QPointF(over), port->mapToGlobal(QPointF(over)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(port, &move);
+        settle();
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseButtonRelease, from);
+        EXPECT_EQ(model->selection(), std::nullopt);
+        EXPECT_TRUE(model->marked().empty());
     }
 }
