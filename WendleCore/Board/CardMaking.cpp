@@ -218,6 +218,10 @@ void add(Board& board, const QUuid& id, Point from, Point to, const CardHeights&
 void moveEnd(Board& board, const QUuid& id, bool start, Point to, const CardHeights& heights) {
     Line* line = board.lines.firstWhere([&](const Line& l) { return l.id == id; });
     if (!line) return;
+    // Dropped on the other end, the line would be left with no length to
+    // click, or hidden under the card it starts on: it stays as it was.
+    const Point other = start ? Point{line->x2, line->y2} : Point{line->x1, line->y1};
+    if (std::hypot(to.x - other.x, to.y - other.y) <= kShortest) return;
     const std::optional<QUuid> card = cardUnder(board, to, start ? line->to : line->from, heights);
     if (start) {
         line->from = card;

@@ -75,7 +75,8 @@ namespace LineSteps {
 inline constexpr double kShortest = 12;
 
 void add(Board& board, const QUuid& id, Point from, Point to, const CardHeights& heights);
-// Moves the start (or the end) of the line to the point, attached anew.
+// Moves the start (or the end) of the line to the point, attached anew;
+// nothing when the point lies kShortest or closer to the other end.
 void moveEnd(Board& board, const QUuid& line, bool start, Point to, const CardHeights& heights);
 
 }  // namespace LineSteps

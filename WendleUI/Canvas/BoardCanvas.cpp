@@ -223,16 +223,7 @@ void BoardCanvas::letGoOfOtherDrags() {
         showBoxLive(false);
         boxDrag_.reset();
     }
-    if (lineEnd_) {
-        if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::nullopt);
-        lineEnd_.reset();
-    }
     tilePress_.reset();
-    pressAt_.reset();
-    if (marquee_) {
-        marquee_.reset();
-        scene_->setMarquee(std::nullopt, model_.zoom());
-    }
     drawing_.reset();
     viewport()->update();
 }

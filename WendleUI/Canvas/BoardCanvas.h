@@ -192,13 +192,14 @@ private:
     bool dragCard(QMouseEvent* event);
     bool releaseCard(QMouseEvent* event);
     void endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifiers);
-    // A move, a group's move or a sizing of cards that will see no release
-    // (the window left, another window took it, Escape): nothing is written
-    // and everything is drawn back in place.
+    // A move, a group's move or a sizing of cards, a line end's drag or the
+    // rubber band, that will see no release (the window left, another window
+    // took it, Escape): nothing is written or picked and everything is drawn
+    // back in place.
     void letGoOfCardDrag();
-    // Likewise, once the canvas is hidden: a section's, a box's or a line
-    // end's drag, a press on a picture not yet lifted out of its tile, the
-    // rubber band and the line being drawn.
+    // Likewise, once the canvas is hidden: a section's or a box's drag, a
+    // press on a picture not yet lifted out of its tile and the line being
+    // drawn.
     void letGoOfOtherDrags();
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);

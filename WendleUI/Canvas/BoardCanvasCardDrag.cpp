@@ -14,6 +14,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragLift.h"
 #include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/LineItem.h"
 
 #include <QMouseEvent>
 
@@ -145,7 +146,7 @@ void BoardCanvas::endCardMove(const CardDrag& drag, Qt::KeyboardModifiers modifi
 }
 
 void BoardCanvas::letGoOfCardDrag() {
-    if (!cardDrag_ && !groupFrom_ && !sizing_) return;
+    if (!cardDrag_ && !groupFrom_ && !sizing_ && !lineEnd_ && !pressAt_) return;
     if (cardDrag_) {
         const CardDrag drag = *cardDrag_;
         cardDrag_.reset();
@@ -161,6 +162,15 @@ void BoardCanvas::letGoOfCardDrag() {
         if (CardItem* item = scene_->cardItem(sizing_->card())) item->setLiveSize(std::nullopt);
         sizing_.reset();
         scene_->dragState().setResize(std::nullopt);
+    }
+    if (lineEnd_) {
+        if (LineItem* item = scene_->lineItem(lineEnd_->line)) item->setEndDrag(std::nullopt);
+        lineEnd_.reset();
+    }
+    pressAt_.reset();
+    if (marquee_) {
+        marquee_.reset();
+        scene_->setMarquee(std::nullopt, model_.zoom());
     }
     updateCursor();
 }

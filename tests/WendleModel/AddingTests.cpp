@@ -257,6 +257,25 @@ TEST_F(AddingTest, LinesAttachToTheCardsUnderTheirEnds) {
     EXPECT_FALSE(one().lines[0].dashed);
 }
 
+// An end dropped on the other end (12 points or closer, as a drawn line
+// must be longer) would leave a line with no length to click, or one hidden
+// under the card it starts on: the line stays as it was, and no step is made.
+TEST_F(AddingTest, AnEndDroppedOnTheOtherEndLeavesTheLineAsItWas) {
+    Board b = board(1);
+    b.free = {FreeCard(id(610), FreeKind::note, 0, 0)};
+    b.lines = {Line(id(700), std::nullopt, std::nullopt, 1000, 1000, 1300, 1000),
+               Line(id(701), id(610), std::nullopt, 100, 50, 600, 50)};
+    start(b);
+    const std::vector<Line> before(one().lines.begin(), one().lines.end());
+    model->lines().moveLineEnd(id(700), false, {1000, 1000}, {}, id(1));
+    model->lines().moveLineEnd(id(700), true, {1300, 1012}, {}, id(1));
+    model->lines().moveLineEnd(id(701), false, {104, 55}, {}, id(1));  // onto its own card, by its start
+    EXPECT_EQ(std::vector<Line>(one().lines.begin(), one().lines.end()), before);
+    EXPECT_FALSE(model->canUndo());
+    model->lines().moveLineEnd(id(700), false, {1012.01, 1000}, {}, id(1));
+    EXPECT_EQ(one().lines[0].x2, 1012.01);
+}
+
 // A line just drawn is the whole pick: the cards marked before line mode let
 // go, so Delete right after takes the line alone.
 TEST_F(AddingTest, ALineJustDrawnIsTheWholePick) {

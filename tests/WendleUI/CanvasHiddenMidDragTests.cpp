@@ -18,9 +18,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -149,7 +151,8 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheDragAndTheNextDragElsewhereFinishes
 }
 
 // Hidden while a rubber band is stretched, or while a line is being drawn in
-// line mode, the canvas lets go of both: back on the board the pointer moved
+// line mode, the canvas lets go of both (of the band also when Escape or the
+// window leaving cuts it short): back on the board the pointer moved
 // without its button stretches no band, a click on the empty board picks
 // nothing, the release draws no line and line mode is off.
 TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheRubberBandAndOfLineMode) {
@@ -162,13 +165,20 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheRubberBandAndOfLineMode) {
         ASSERT_TRUE(canvas().isVisible());
     };
     const QPointF empty(1250, 450);
-    {
-        SCOPED_TRACE("rubber band");
+    // Hidden, or cut short while shown (Escape, the window leaving).
+    const auto escape = [&] { QTest::keyClick(&canvas(), Qt::Key_Escape); };
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&canvas(), &away);
+    };
+    for (const auto& [name, cut] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"rubber band hidden", hideAndBack}, {"rubber band, Escape", escape}, {"rubber band, window left", deactivate}}) {
+        SCOPED_TRACE(name);
         open();
         const QPoint from = at(empty);
         mouse(QEvent::MouseButtonPress, from);
         for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from - QPoint(15, 15) * step);
-        ASSERT_NO_FATAL_FAILURE(hideAndBack());
+        ASSERT_NO_FATAL_FAILURE(cut());
         // Over the line with no button held, then a click where the band began.
         QWidget* port = canvas().viewport();
         const QPoint over = at({1550, 50});

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -230,4 +231,39 @@ TEST_F(LineTest, DeleteRemovesTheLineAndTheMarkedThingsOnlyWhenItIsMarked) {
     EXPECT_FALSE(card(id(3)));
     EXPECT_FALSE(line(32).id == id(32));
     EXPECT_TRUE(card(id(1)));
+}
+
+// An end drag that ends without its release (Escape, the window left, the
+// release heard elsewhere) moves nothing, and the next click on the empty
+// board does not take the end there either.
+TEST_F(LineTest, AnEndDragCutShortMovesNothing) {
+    const auto escape = [&] { QTest::keyClick(canvas.get(), Qt::Key_Escape); };
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(canvas.get(), &away);
+    };
+    const auto nothing = [] {};
+    for (const auto& [name, cut] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"Escape", escape}, {"window left", deactivate}, {"release elsewhere", nothing}}) {
+        SCOPED_TRACE(name);
+        open({dragNote(1, 100, 100)}, {}, {Line(id(32), std::nullopt, std::nullopt, 900, 600, 1100, 700)});
+        model->setSelection(id(32));
+        settle();
+        const std::size_t steps = undoSteps(*model, 1);
+        hold(Point{1100, 700}, 60, 200);
+        ASSERT_EQ(ends(32).second, QPointF(1160, 900)) << "the end follows the pointer";
+        cut();
+        for (const Point at : {Point{1200, 300}, Point{1250, 320}}) {
+            const QPointF p = canvas->viewportPoint(at);
+            QMouseEvent move(QEvent::MouseMove, p, canvas->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(canvas->viewport(), &move);
+        }
+        last = {1300, 200};
+        send(QEvent::MouseButtonPress, last, {});
+        let();
+        EXPECT_EQ(undoSteps(*model, 1), steps);
+        EXPECT_DOUBLE_EQ(line(32).x2, 1100);
+        EXPECT_DOUBLE_EQ(line(32).y2, 700);
+        EXPECT_EQ(ends(32).second, QPointF(1100, 700));
+    }
 }
