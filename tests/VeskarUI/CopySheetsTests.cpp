@@ -13,6 +13,8 @@
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
@@ -164,6 +166,43 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_FALSE(m.copyOutcomes().result());
+}
+
+// Return or Escape held down answers the sheet it was pressed on, once: the
+// next result that comes up in its place is not dismissed, unread, by the
+// same key repeating.
+TEST_F(CopySheets, AKeyHeldDownDismissesOnlyTheSheetItWasPressedOn) {
+    AppModel& m = start();
+    m.setSelection(std::nullopt);
+    MainView view(m);
+    view.resize(900, 600);
+    view.show();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        CopyOutcomes::CopyResult first{"CARD-A", plan, {}}, second{"CARD-B", plan, {}};
+        first.report.stopped = QString("The card was unplugged.");
+        second.report.stopped = QString("The working drive was unplugged.");
+        m.copyOutcomes().setResult(first);
+        m.copyOutcomes().setResult(second);
+        ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
+        QTest::keyPress(view.presented(), key);
+        ASSERT_TRUE(runUntil([&] {
+            auto* d = qobject_cast<SheetDialog*>(view.presented());
+            return d && labels(*d->content(), "summaryLine").value(0) == "The working drive was unplugged.";
+        })) << "the press answered the first, and the second came up";
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(view.presented(), &repeat);
+        }
+        ASSERT_TRUE(m.copyOutcomes().result()) << "the key repeating dismissed the next result";
+        EXPECT_EQ(m.copyOutcomes().result()->card, "CARD-B");
+        QTest::keyRelease(view.presented(), key);
+        QTest::keyClick(view.presented(), key);
+        EXPECT_FALSE(m.copyOutcomes().result()) << "a fresh press dismisses it";
+        ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    }
 }
 
 // The heading says what became of the copy: stopped, finished with files left
