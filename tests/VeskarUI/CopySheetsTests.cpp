@@ -36,7 +36,17 @@ QStringList labels(QWidget& w, const char* name) {
     return out;
 }
 
-class CopySheets : public ShootDrives {};
+class CopySheets : public ShootDrives {
+protected:
+    // The main window's view, nothing selected, shown: where the sheets come up.
+    static std::unique_ptr<MainView> shownView(AppModel& m) {
+        m.setSelection(std::nullopt);
+        auto view = std::make_unique<MainView>(m);
+        view->resize(900, 600);
+        view->show();
+        return view;
+    }
+};
 
 TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
     AppModel& m = start();
@@ -115,10 +125,8 @@ TEST_F(CopySheets, AClashSheetReplacedInPlaceRetitlesItsWindow) {
 
 TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     AppModel& m = start();
-    m.setSelection(std::nullopt);
-    MainView view(m);
-    view.resize(900, 600);
-    view.show();
+    const std::unique_ptr<MainView> shown = shownView(m);
+    MainView& view = *shown;
 
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
@@ -173,10 +181,8 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
 // same key repeating.
 TEST_F(CopySheets, AKeyHeldDownDismissesOnlyTheSheetItWasPressedOn) {
     AppModel& m = start();
-    m.setSelection(std::nullopt);
-    MainView view(m);
-    view.resize(900, 600);
-    view.show();
+    const std::unique_ptr<MainView> shown = shownView(m);
+    MainView& view = *shown;
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
