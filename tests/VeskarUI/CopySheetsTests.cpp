@@ -3,6 +3,7 @@
 // Escape and Return, results shown one after the other; and on real volumes a
 // clashing file left untouched while the others copy.
 #include "ShootFixture.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -89,6 +90,26 @@ TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
         EXPECT_EQ(copy->text(), c.button);
         EXPECT_EQ(copy->isEnabled(), c.enabled);
     }
+}
+
+// The longest names a user gives: a clash line stays within its box, read
+// whole or cut with "…" and given whole as its tip.
+TEST_F(CopySheets, ALongClashLineIsCutWithinItsBox) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    const QString name = "HARBOUR_FESTIVAL_EVENING_RECEPTION_SECOND_ANGLE_FROM_THE_LIGHTHOUSE_0001.MOV";
+    plan.clashes = {item(name, "Clients/Northern Lights/2024-05-03 Harbour Festival Evening Reception/Video/FX3 Lighthouse")};
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
+    CopyClashSheet sheet(m);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.grab();  // drawn, as on the screen
+    EXPECT_EQ(ShootFixture::runOff(sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
+    auto* line = sheet.findChild<QLabel*>("clashLine");
+    EXPECT_TRUE(line->text().startsWith(name));
+    EXPECT_TRUE(line->toolTip().contains(name)) << "the cut line is read whole from its tip";
 }
 
 TEST_F(CopySheets, EscapeCancelsTheClashAndReturnOnlyPressesAnEnabledCopy) {
