@@ -74,7 +74,9 @@ void CopyClashSheet::copyOthers() {
 }
 
 void CopyClashSheet::openBoth() {
-    model_.copyOutcomes().setClashes(std::nullopt);
+    // Going to look at both sides is no answer to copy: a copy of the others
+    // asked from the sheet while its plan is made goes with the question.
+    cancelAsk(model_);
     if (!ask_) return;
     if (CardSession* session = model_.card(ask_->card)) session->openBoth(std::nullopt);
 }

@@ -387,6 +387,13 @@ TEST_F(ClashingCard, ClosingTheSheetWhileTheOthersArePlannedCopiesNothing) {
     ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) { dialog.close(); }));
 }
 
+// So for "Open both in the file manager": the user goes to look at both sides instead.
+TEST_F(ClashingCard, OpeningBothWhileTheOthersArePlannedCopiesNothing) {
+    ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) {
+        QTest::mouseClick(dialog.content()->findChild<QAbstractButton*>("openBoth"), Qt::LeftButton);
+    }));
+}
+
 // The card pulled while its clash question is open: the question goes with
 // it, since nothing can be copied from a card that is not there (its copy
 // button would do nothing).
