@@ -5,6 +5,7 @@
 
 #include "Common/Tasks.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
@@ -57,7 +58,7 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     auto* pickerLine = new QHBoxLayout(pickerRow_);
     pickerLine->setContentsMargins(0, 0, 0, 0);
     pickerLine->addWidget(plainLabel(ShootTexts::projectPicker, Look::font(11), 1.0, pickerRow_));
-    picker_ = new QComboBox(pickerRow_);
+    picker_ = new ElidingComboBox(pickerRow_);
     picker_->setObjectName(QStringLiteral("projectPicker"));
     picker_->setAccessibleName(ShootTexts::projectPicker);
     pickerLine->addWidget(picker_);

@@ -1,6 +1,7 @@
 #include "VeskarUI/ShootSheets/CameraRow.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SmallButton.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
@@ -30,9 +31,12 @@ CameraRow::CameraRow(const AddToShoot::Assignment& a, bool photo, const AddToSho
     icon->setFixedWidth(14);
     icon->setPixmap(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
     top->addWidget(icon);
-    top->addWidget(plainLabel(a.body.label(), Look::font(11, QFont::Medium), 1.0, this));
+    // A body's or folder's name longer than the row ends in "…" and is read whole from its tip.
+    LineLimitedLabel* body = limitedLabel(1, Look::font(11, QFont::Medium), 1.0, this);
+    body->setText(a.body.label());
+    top->addWidget(body);
     top->addWidget(plainLabel(ShootTexts::arrow, Look::font(11), Look::secondary, this));
-    auto* pick = new QComboBox(this);
+    auto* pick = new ElidingComboBox(this);
     pick->setObjectName(QStringLiteral("cameraFolder"));
     pick->setAccessibleName(a.body.label());
     const QStringList& existing = photo ? plan.existingPhotoCameras : plan.existingCameras;

@@ -56,8 +56,10 @@ void CopyClashSheet::refresh() {
     }
     for (const VerifiedCopy::Item& clash : plan.clashes) {
         const bool cutShort = plan.unfinished.contains(clash.destination());
-        QLabel* line = plainLabel(ShootTexts::clashLine(clash.name, clash.folder, cutShort), Look::font(11), 1.0, this);
-        line->setWordWrap(cutShort);
+        // A name or folder longer than the box wraps, and past its lines ends
+        // in "…" and is read whole from its tip.
+        QLabel* line = limitedLabel(cutShort ? 6 : 2, Look::font(11), 1.0, this);
+        line->setText(ShootTexts::clashLine(clash.name, clash.folder, cutShort));
         line->setObjectName(QStringLiteral("clashLine"));
         lines_->addWidget(line);
     }
@@ -72,7 +74,9 @@ void CopyClashSheet::copyOthers() {
 }
 
 void CopyClashSheet::openBoth() {
-    model_.copyOutcomes().setClashes(std::nullopt);
+    // Going to look at both sides is no answer to copy: a copy of the others
+    // asked from the sheet while its plan is made goes with the question.
+    cancelAsk(model_);
     if (!ask_) return;
     if (CardSession* session = model_.card(ask_->card)) session->openBoth(std::nullopt);
 }

@@ -20,8 +20,9 @@ public:
     void copyOthers();
     void openBoth();
     void cancel();
-    // The user said no to the question, wherever it shows: it goes, and so does
-    // the copy of the others asked from it while its plan is still being made.
+    // The user said no to the question, wherever it shows (or went to look at
+    // both sides instead): it goes, and so does the copy of the others asked
+    // from it while its plan is still being made.
     static void cancelAsk(AppModel& model);
 
 private:

@@ -78,7 +78,10 @@ QWidget* FolderTree::row(const QString& base, const Line& line) {
     QFont nameFont = font();
     nameFont.setItalic(line.placeholder);
     nameFont.setWeight(hasFiles(line) || line.bold ? QFont::DemiBold : QFont::Normal);
-    QLabel* name = plainLabel(line.name.value_or(ShootTexts::lastPiece(line.path)), nameFont, 1.0, host);
+    // A name longer than the box ends in "…" and is read whole from its tip:
+    // whether the folder is new and the files that go to it stay in sight.
+    QLabel* name = limitedLabel(1, nameFont, 1.0, host);
+    name->setText(line.name.value_or(ShootTexts::lastPiece(line.path)));
     name->setObjectName(QStringLiteral("treeName"));
     const Tone tone = nameTone(line);
     name->setProperty("tone", int(tone));

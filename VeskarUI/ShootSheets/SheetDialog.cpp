@@ -18,6 +18,13 @@ SheetDialog::SheetDialog(QWidget* content, const QString& title, QWidget* parent
 }
 
 void SheetDialog::keyPressEvent(QKeyEvent* event) {
+    const bool answers = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape;
+    // A key held down answers the sheet once: its repeats would answer the
+    // sheet that comes up in its place before the user has read it.
+    if (answers && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

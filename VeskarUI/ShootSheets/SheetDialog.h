@@ -4,7 +4,7 @@
 // The window a shoot sheet's content is shown in, modal to the main window.
 // Return presses the content's enabled main button, or the button the user
 // moved the keyboard's focus to, and Escape its Cancel (or, without one,
-// dismisses the sheet).
+// dismisses the sheet), once for a key held down.
 class SheetDialog : public QDialog {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // destination, Create making exactly them, by keys alone too, and the sheet
 // waiting while the popover holds a form.
 #include "ShootFixture.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarCore/Folders/FolderTemplate.h"
 #include "VeskarCore/Shoots/AddToShootMissing.h"
@@ -10,6 +11,7 @@
 #include "VeskarModel/Messages.h"
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/AddFoldersSheet.h"
 #include "VeskarUI/ShootSheets/FolderTree.h"
@@ -139,6 +141,31 @@ TEST_F(AddFoldersSheets, TreeListsExistingFoldersBetweenTopFirst) {
     seen.clear();
     for (const FolderTree::Line& l : AddFoldersSheet::treeLines(pending)) seen << l.path;
     EXPECT_EQ(seen, QStringList{"/P"});
+}
+
+// The longest folder names a user gives: each tree line keeps within the box,
+// its name cut with "…" and read whole from its tip, so that whether a folder
+// is new and how many files go to it still show.
+TEST_F(AddFoldersSheets, LongFolderNamesAreCutWithinTheBox) {
+    AppModel& m = start();
+    AppModel::AddFolders pending;
+    pending.card = cardId;
+    pending.files = 3;
+    const QString last = "FX3_Second_Angle_From_The_Lighthouse_Balcony_Camera_Operator_Two";
+    pending.missing.shoot = "/Clients/Northern_Lights/2024-05-03_Harbour_Festival_Evening_Reception_And_Fireworks";
+    pending.missing.destination = pending.missing.shoot + "/Video/" + last;
+    pending.missing.create = {pending.missing.shoot + "/Video", pending.missing.destination};
+    AddFoldersSheet sheet(m, pending);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.grab();  // drawn, as on the screen
+    EXPECT_EQ(runOff(sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
+    QLabel* name = nullptr;
+    for (QLabel* l : sheet.findChildren<QLabel*>("treeName"))
+        if (l->text() == last) name = l;
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->toolTip(), Look::plainTip(last));
 }
 
 TEST_F(AddFoldersSheets, WaitsWhileThePopoverHoldsAForm) {

@@ -5,6 +5,7 @@
 // and back, progress that never re-plans; Add making exactly the folders it
 // previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
+#include "Screenshots/LayoutCheck.h"
 #include "HeldMediaRead.h"
 #include "StalledDrive.h"
 
@@ -515,6 +516,54 @@ TEST_F(AddToSheets, ACameraRowsCountIconAndReasonLine) {
         QTest::mouseClick(row.findChild<QAbstractButton*>("sameCamera"), Qt::LeftButton);
         QTest::mouseClick(row.findChild<QAbstractButton*>("differentCamera"), Qt::LeftButton);
         EXPECT_EQ(chosen, (std::vector<std::pair<QString, QString>>{{"k", "A"}, {"k", "Cam"}}));
+    }
+}
+
+// The longest names a user gives, for a camera, its folder and the day's
+// projects: every one stays within the sheet's width, read whole or cut with
+// "…" and given whole as its tip.
+TEST_F(AddToSheets, LongNamesAreCutWithinTheSheet) {
+    start();
+    AppModel& m = model();
+    const QString client = "Northern Lights Wedding And Events Photography Collective";
+    const QString name = "2024-05-03 Harbour Festival Evening Reception And Fireworks Over The Bay";
+    m.openCard(cardId).setSameDayShoots({{client, name, "Clients/" + client + "/" + name}, party});
+    AddToShootSheet sheet(m, cardId, media());
+    sheet.show();
+
+    AddToShoot::Assignment a;
+    a.body = {"Sony ILME-FX3 Full-Frame Cinema Line Camera Body Of The Second Shooter", "1234567890"};
+    a.folder = "A Camera Folder With A Very Long Name Given By The Second Shooter";
+    a.isNew = true;
+    a.reason = "first camera in this project";
+    a.key = "k";
+    a.files << "F1";
+    QWidget host;
+    host.setFixedWidth(sheet.width() - 36);  // the sheet's width within its padding
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new CameraRow(a, false, AddToShoot::Plan{}, std::nullopt, {}, [](const QString&, const QString&) {}, &host));
+    host.show();
+    QCoreApplication::processEvents();
+    for (QWidget* top : {static_cast<QWidget*>(&sheet), &host}) {
+        top->grab();  // drawn, as on the screen
+        EXPECT_EQ(runOff(*top), QStringList());
+        EXPECT_EQ(LayoutCheck::problems(*top), QStringList());
+    }
+    const struct {
+        QComboBox* picker;
+        QString whole;
+    } pickers[] = {{sheet.findChild<QComboBox*>("projectPicker"), client + " \u203A " + name},
+                   {host.findChild<QComboBox*>("cameraFolder"), a.folder + " (new folder)"}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.whole.toStdString());
+        EXPECT_EQ(p.picker->currentText(), p.whole);
+        EXPECT_LT(p.picker->width(), p.picker->fontMetrics().horizontalAdvance(p.whole)) << "the choice is longer than its menu";
+        EXPECT_EQ(p.picker->toolTip(), Look::plainTip(p.whole)) << "the cut choice is read whole from its tip";
+    }
+    for (QLabel* l : host.findChildren<QLabel*>()) {
+        if (l->text() != a.body.label()) continue;
+        EXPECT_EQ(l->toolTip(), Look::plainTip(a.body.label())) << "the cut body is read whole from its tip";
     }
 }
 

@@ -3,6 +3,7 @@
 // Escape and Return, results shown one after the other; and on real volumes a
 // clashing file left untouched while the others copy.
 #include "ShootFixture.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -13,6 +14,8 @@
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
@@ -34,7 +37,17 @@ QStringList labels(QWidget& w, const char* name) {
     return out;
 }
 
-class CopySheets : public ShootDrives {};
+class CopySheets : public ShootDrives {
+protected:
+    // The main window's view, nothing selected, shown: where the sheets come up.
+    static std::unique_ptr<MainView> shownView(AppModel& m) {
+        m.setSelection(std::nullopt);
+        auto view = std::make_unique<MainView>(m);
+        view->resize(900, 600);
+        view->show();
+        return view;
+    }
+};
 
 TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
     AppModel& m = start();
@@ -79,6 +92,26 @@ TEST_F(CopySheets, ClashSheetCountsListsAndEnablesTheCopy) {
     }
 }
 
+// The longest names a user gives: a clash line stays within its box, read
+// whole or cut with "…" and given whole as its tip.
+TEST_F(CopySheets, ALongClashLineIsCutWithinItsBox) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    const QString name = "HARBOUR_FESTIVAL_EVENING_RECEPTION_SECOND_ANGLE_FROM_THE_LIGHTHOUSE_0001.MOV";
+    plan.clashes = {item(name, "Clients/Northern Lights/2024-05-03 Harbour Festival Evening Reception/Video/FX3 Lighthouse")};
+    m.copyOutcomes().setClashes(CopyOutcomes::CopyAsk{"CARD-1", plan});
+    CopyClashSheet sheet(m);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.grab();  // drawn, as on the screen
+    EXPECT_EQ(ShootFixture::runOff(sheet), QStringList());
+    EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
+    auto* line = sheet.findChild<QLabel*>("clashLine");
+    EXPECT_TRUE(line->text().startsWith(name));
+    EXPECT_TRUE(line->toolTip().contains(name)) << "the cut line is read whole from its tip";
+}
+
 TEST_F(CopySheets, EscapeCancelsTheClashAndReturnOnlyPressesAnEnabledCopy) {
     AppModel& m = start();
     VerifiedCopy::Plan plan;
@@ -113,10 +146,8 @@ TEST_F(CopySheets, AClashSheetReplacedInPlaceRetitlesItsWindow) {
 
 TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     AppModel& m = start();
-    m.setSelection(std::nullopt);
-    MainView view(m);
-    view.resize(900, 600);
-    view.show();
+    const std::unique_ptr<MainView> shown = shownView(m);
+    MainView& view = *shown;
 
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
@@ -164,6 +195,41 @@ TEST_F(CopySheets, ResultSheetsShowTheirLinesOneAfterTheOther) {
     QTest::keyClick(view.presented(), Qt::Key_Escape);
     ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
     EXPECT_FALSE(m.copyOutcomes().result());
+}
+
+// Return or Escape held down answers the sheet it was pressed on, once: the
+// next result that comes up in its place is not dismissed, unread, by the
+// same key repeating.
+TEST_F(CopySheets, AKeyHeldDownDismissesOnlyTheSheetItWasPressedOn) {
+    AppModel& m = start();
+    const std::unique_ptr<MainView> shown = shownView(m);
+    MainView& view = *shown;
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        CopyOutcomes::CopyResult first{"CARD-A", plan, {}}, second{"CARD-B", plan, {}};
+        first.report.stopped = QString("The card was unplugged.");
+        second.report.stopped = QString("The working drive was unplugged.");
+        m.copyOutcomes().setResult(first);
+        m.copyOutcomes().setResult(second);
+        ASSERT_TRUE(runUntil([&] { return view.presentedName() == "copyResult"; }));
+        QTest::keyPress(view.presented(), key);
+        ASSERT_TRUE(runUntil([&] {
+            auto* d = qobject_cast<SheetDialog*>(view.presented());
+            return d && labels(*d->content(), "summaryLine").value(0) == "The working drive was unplugged.";
+        })) << "the press answered the first, and the second came up";
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(view.presented(), &repeat);
+        }
+        ASSERT_TRUE(m.copyOutcomes().result()) << "the key repeating dismissed the next result";
+        EXPECT_EQ(m.copyOutcomes().result()->card, "CARD-B");
+        QTest::keyRelease(view.presented(), key);
+        QTest::keyClick(view.presented(), key);
+        EXPECT_FALSE(m.copyOutcomes().result()) << "a fresh press dismisses it";
+        ASSERT_TRUE(runUntil([&] { return !view.presented(); }));
+    }
 }
 
 // The heading says what became of the copy: stopped, finished with files left
@@ -319,6 +385,13 @@ TEST_F(ClashingCard, CancelWhileTheOthersArePlannedCopiesNothing) {
 
 TEST_F(ClashingCard, ClosingTheSheetWhileTheOthersArePlannedCopiesNothing) {
     ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) { dialog.close(); }));
+}
+
+// So for "Open both in the file manager": the user goes to look at both sides instead.
+TEST_F(ClashingCard, OpeningBothWhileTheOthersArePlannedCopiesNothing) {
+    ASSERT_NO_FATAL_FAILURE(expectNothingCopiedAfter([](SheetDialog& dialog) {
+        QTest::mouseClick(dialog.content()->findChild<QAbstractButton*>("openBoth"), Qt::LeftButton);
+    }));
 }
 
 // The card pulled while its clash question is open: the question goes with

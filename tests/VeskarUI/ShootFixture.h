@@ -57,6 +57,19 @@ inline bool tabTo(const QWidget* target, int most = 16) {
     return QApplication::focusWidget() == target;
 }
 
+// The widgets shown in `top` that run past the right edge of the widget they
+// sit in, and so are cut there whatever they draw, each by its object name.
+inline QStringList runOff(const QWidget& top) {
+    QStringList out;
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        const QWidget* in = w->parentWidget();
+        if (w->isWindow() || !in || !w->isVisibleTo(&top)) continue;
+        if (w->geometry().right() > in->rect().right())
+            out << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
+    }
+    return out;
+}
+
 }  // namespace ShootFixture
 
 class ShootDrives : public Cards {
