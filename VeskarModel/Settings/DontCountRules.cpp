@@ -39,6 +39,9 @@ QStringList DontCountRules::ignoredExtensions() const { return host_.keptSetting
 void DontCountRules::change(const QString& given, bool ignore) {
     // Kept as the catalog stores it: without a leading dot, upper-cased.
     const QString ext = (given.startsWith(u'.') ? given.mid(1) : given).toUpper();
+    // Asked for a rule already kept (or taking one away that is not), a write
+    // the catalog refuses leaves it as it was.
+    const bool keptBefore = host_.keptSettings().ignored.contains(ext);
     host_.changeKeptSettings([&](KeptSettings& k) { keepRule(k, ext, ignore); });
     const DontCountWrite write;
     const Tasks::Task written = host_.writeSettingsLater([ext, ignore, failure = write.failure](Catalog& catalog) {
@@ -54,10 +57,10 @@ void DontCountRules::change(const QString& given, bool ignore) {
     const QString doing = QStringLiteral("keeping the file type ") + ext + QStringLiteral(" that doesn't count");
     Flow<DontCountWrite>(this, writes_, doing, write)
         .await([written](DontCountWrite&) { return written; },
-               [this, ext, ignore, doing](DontCountWrite& w, const Tasks::Task&) {
-                   // A rule that could not be stored is not kept either.
+               [this, ext, keptBefore, doing](DontCountWrite& w, const Tasks::Task&) {
+                   // A change that could not be stored is not kept either.
                    if (!*w.failure) return;
-                   host_.changeKeptSettings([&](KeptSettings& k) { keepRule(k, ext, !ignore); });
+                   host_.changeKeptSettings([&](KeptSettings& k) { keepRule(k, ext, keptBefore); });
                    host_.tellFailure(*w.failure, doing, ModelMessage::failed(*w.failure, QString()));
                })
         .start();

@@ -160,6 +160,17 @@ bool ShootForms::startMaking(const std::pair<QString, QString>& making) {
     return makingFolders_.insert(making).second;
 }
 
+void ShootForms::noteUnderWay(const std::pair<QString, QString>& making, std::optional<QString> destination,
+                              const Task& ends) {
+    // Only while the work still holds it (it may have ended already).
+    if (makingFolders_.contains(making)) underWay_[making] = UnderWay{std::move(destination), ends};
+}
+
+void ShootForms::endMaking(const std::pair<QString, QString>& making) {
+    makingFolders_.erase(making);
+    underWay_.erase(making);
+}
+
 ShootForms::Task ShootForms::createShoot(const NewShoot::Request& request, const NewShoot::Plan& plan,
                                          const std::optional<QString>& card, const std::optional<CardMedia>& media) {
     onThread();
@@ -201,7 +212,8 @@ ShootForms::Task ShootForms::createShoot(const NewShoot::Request& request, const
                         host_.cardChanged(*card, CardPart::waitingShoot);
                     rememberDestinations(card, s.places.files);
                 })
-            .start([this, making](Making&, const FlowResult&) { makingFolders_.erase(making); });
+            .start([this, making](Making&, const FlowResult&) { endMaking(making); });
+    noteUnderWay(making, std::nullopt, made);
     return host_.trackJob([made] { return made; });
 }
 
@@ -243,7 +255,8 @@ ShootForms::Task ShootForms::addToShoot(const AddToShoot::Plan& plan, const Card
                     closeShootForms();
                     rememberDestinations(card, plan.destinations);
                 })
-            .start([this, making](std::exception_ptr&, const FlowResult&) { makingFolders_.erase(making); });
+            .start([this, making](std::exception_ptr&, const FlowResult&) { endMaking(making); });
+    noteUnderWay(making, std::nullopt, added);
     return host_.trackJob([added] { return added; });
 }
 
@@ -253,16 +266,36 @@ ShootForms::Task ShootForms::confirmAddFolders() {
     const AddFolders request = *addFolders_;
     setAddFolders(std::nullopt);
     host_.closePopoverForm(ModelRecords::PopoverForm::Kind::addFolders);
+    return makeMissing(request);
+}
+
+ShootForms::Task ShootForms::makeMissing(const AddFolders& request) {
+    if (host_.asleep()) return Tasks::done();  // switched off while it waited
     const std::optional<DriveRecord> working = host_.target(request.card);
     const std::optional<QString> mount = working ? host_.mountOf(working->uuid) : std::nullopt;
     if (!mount) {
         host_.setMessage(ModelMessage::notice(MessageWords::plugInWorkingFirst()));
         return Tasks::done();
     }
-    // Offered again and confirmed while the same project's folders are being
-    // made: the work under way makes them.
     const std::pair<QString, QString> making{working->uuid, request.missing.shoot};
-    if (!startMaking(making)) return Tasks::done();
+    if (!startMaking(making)) {
+        // Offered again and confirmed while the same project's folders are
+        // being made: the work under way makes them. Other folders of that
+        // project are made once it is over (the drive and the target asked again then).
+        const auto underWay = underWay_.find(making);
+        if (underWay == underWay_.end() || underWay->second.destination == request.missing.destination)
+            return Tasks::done();
+        struct Waiting {};
+        const Task before = underWay->second.ends;
+        const QString doing =
+            QStringLiteral("waiting to make the folders the card ") + request.card + QStringLiteral(" goes to");
+        return host_.trackJob([this, before, request, doing] {
+            return Flow<Waiting>(this, host_.userPool(), doing)
+                .await([before](Waiting&) { return before; })
+                .await([this, request](Waiting&) { return makeMissing(request); })
+                .start();
+        });
+    }
     Catalog* catalog = &host_.catalog();
     const QString doing = QStringLiteral("making the folders the card ") + request.card + QStringLiteral(" goes to");
     const Task made =
@@ -284,7 +317,8 @@ ShootForms::Task ShootForms::confirmAddFolders() {
                     host_.readQuietly(drive.uuid, at);
                     host_.cardSessions().open(card).refreshCopyPlan();
                 })
-            .start([this, making](std::exception_ptr&, const FlowResult&) { makingFolders_.erase(making); });
+            .start([this, making](std::exception_ptr&, const FlowResult&) { endMaking(making); });
+    noteUnderWay(making, request.missing.destination, made);
     return host_.trackJob([made] { return made; });
 }
 

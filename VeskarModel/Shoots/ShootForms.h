@@ -21,7 +21,9 @@ class ShootFormsHost;
 // offers first, and the work that makes a project's folders and then
 // remembers where the card's files go (the drive and the catalog off the GUI
 // thread, the forms closed once it landed). A project's folders are made once
-// at a time: asked again while they are being made, nothing more is done. It
+// at a time: asked again while they are being made, nothing more is done, but
+// another destination of that project agreed to meanwhile is made once that
+// work is over. It
 // reaches the program only through ShootFormsHost and tells its listeners
 // through `changed`; work still running lands nowhere once it is gone.
 class ShootForms final : public QObject {
@@ -88,6 +90,13 @@ signals:
 private:
     // Takes a (drive, project) whose folders are to be made: false while they already are.
     bool startMaking(const std::pair<QString, QString>& making);
+    // Notes the end of the work that took a (drive, project), and the
+    // destination it makes when it is an add-folders offer's.
+    void noteUnderWay(const std::pair<QString, QString>& making, std::optional<QString> destination, const Task& ends);
+    void endMaking(const std::pair<QString, QString>& making);
+    // Makes the folders of an offer the user agreed to: once the work under
+    // way on the same project is over, unless that work makes these very folders.
+    Task makeMissing(const AddFolders& request);
     void onThread() const;
 
     ShootFormsHost& host_;
@@ -97,5 +106,10 @@ private:
     std::optional<AddToShoot::Shoot> preferredShoot_;
     // (drive, project) whose folders are being made or added to off this thread.
     std::set<std::pair<QString, QString>> makingFolders_;
+    struct UnderWay {
+        std::optional<QString> destination;
+        Task ends;
+    };
+    std::map<std::pair<QString, QString>, UnderWay> underWay_;
     std::function<void(const QString& shoot)> makeHold_;
 };

@@ -92,3 +92,25 @@ TEST(DontCountRulesAlone, ARuleIsKeptAtOnceTheCardsReadAfterItsWriteAndOneNotSto
     EXPECT_EQ(host.recounts, 2);
     EXPECT_EQ(host.settingsChanges, 3) << "added, taken away, put back";
 }
+
+// Asked again for a kind of file that already doesn't count (the card's page
+// shows its files until the card is read again), a write the catalog refuses
+// leaves the rule as it was: still listed, so it can be taken back, as the
+// catalog still holds it.
+TEST(DontCountRulesAlone, ARuleAskedForAgainAndNotStoredStaysListed) {
+    StandInDontCountHost host;
+    host.writes().setMaxThreadCount(1);
+    host.go.open();
+    DontCountRules rules(host, host.writes());
+    rules.dontCount("LRV");
+    ASSERT_TRUE(finished(host.chained.back()));
+    ASSERT_TRUE(host.catalog().ignoreRules().contains("LRV"));
+
+    host.catalog().exec(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON ignore_rules "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    rules.dontCount("lrv");
+    ASSERT_TRUE(finished(host.chained.back()));
+    ASSERT_TRUE(runUntil([&] { return !host.told.isEmpty(); }));
+    EXPECT_TRUE(host.catalog().ignoreRules().contains("LRV"));
+    EXPECT_EQ(rules.ignoredExtensions(), QStringList{"LRV"}) << "the rule the catalog holds went from the list";
+}

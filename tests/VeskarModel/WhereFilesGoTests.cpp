@@ -116,6 +116,37 @@ TEST_F(WhereFilesGo, ConfirmAddFoldersMakesThemOrSaysWhyNot) {
     EXPECT_FALSE(QFileInfo::exists(root() + "/" + fx3));
 }
 
+
+// Another destination of the same project confirmed while the first one's
+// folders are still being made is made once that work is over: the offer
+// closing is never the only answer. The same destination confirmed again is
+// made once.
+TEST_F(WhereFilesGo, AddFoldersConfirmedWhileTheProjectsFoldersAreMadeAreMadeToo) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    const QString fx3 = whereLaunch + "/Video/FX3", fx6 = whereLaunch + "/Video/FX6";
+    const Check1Result::Group fx3Group = whereGroup("FX3", "2024-05-02", {"F.MP4"}, Status::red, fx3);
+    const Check1Result::Group fx6Group = whereGroup("FX6", "2024-05-02", {"S.MP4"}, Status::red, fx6);
+    setCheck(m, "C1", checkOf({fx3Group, fx6Group}));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    const auto confirm = [&](const Check1Result::Group& group) {
+        m.shootForms().setAddFolders(askCard(m.card("C1"), &CardSession::missingDestination, group));
+        EXPECT_TRUE(m.shootForms().addFolders().has_value());
+        return m.shootForms().confirmAddFolders();
+    };
+
+    // Each is confirmed before the work of the one before has landed.
+    const AppModel::Task first = confirm(fx3Group);
+    const AppModel::Task again = confirm(fx3Group);
+    const AppModel::Task other = confirm(fx6Group);
+    EXPECT_FALSE(m.shootForms().addFolders().has_value());
+    ASSERT_TRUE(finished(first) && finished(again) && finished(other));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_TRUE(QFileInfo(root() + "/" + fx3).isDir());
+    EXPECT_TRUE(QFileInfo(root() + "/" + fx6).isDir()) << "the second destination was dropped";
+    EXPECT_FALSE(m.messages().sentence().has_value()) << m.messages().sentence().value_or("").toStdString();
+    EXPECT_FALSE(m.shootForms().makingFolders());
+}
 // Without a saved layout, the year's base folders of the default layout must be
 // real folders on the drive; a link does not count.
 TEST_F(WhereFilesGo, NeedsFolderSetupWithoutTheYearsBaseFolder) {
