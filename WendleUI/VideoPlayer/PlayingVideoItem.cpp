@@ -152,12 +152,23 @@ void PlayingVideoItem::open() {
         follow();
         update();
     });
-    control_->start();
-    // Each picture is taken as it comes due, told by the player.
-    if (LoopPlayer* player = control_->player()) connect(player, &LoopPlayer::pictureDue, this, &PlayingVideoItem::tick);
+    // Unseen, it opens nothing until a view shows it.
+    if (seen()) startPlayer();
     followReach();
     layOut();
     follow();
+}
+
+void PlayingVideoItem::startPlayer() {
+    control_->start();
+    LoopPlayer* player = control_->player();
+    if (!player || player == picturesFrom_) return;
+    // Each picture is taken as it comes due, told by the player; a new player
+    // is told the size pictures are drawn at by the next paint.
+    picturesFrom_ = player;
+    connect(player, &LoopPlayer::pictureDue, this, &PlayingVideoItem::tick);
+    frameSize_ = QSize();
+    update();
 }
 
 void PlayingVideoItem::retry() {
@@ -223,10 +234,20 @@ bool PlayingVideoItem::seen() const {
 }
 
 void PlayingVideoItem::followSeen() {
-    LoopPlayer* player = control_ ? control_->player() : nullptr;
-    if (!player) return;
-    if (!seen()) player->pause();
-    else if (!(far_ && control_->muted())) control_->start();
+    if (!control_) return;
+    LoopPlayer* player = control_->player();
+    if (!seen()) {
+        // Unseen, no file stays open (a card holding one could not be ejected).
+        // A missing file's player stays: its read may stick on a stalled mount,
+        // and it is tried again only once that read has ended.
+        if (face() == Face::missing) {
+            if (player) player->pause();
+        } else {
+            control_->letGo();
+        }
+    } else if (!(far_ && control_->muted())) {
+        startPlayer();
+    }
 }
 
 void PlayingVideoItem::tick() {
@@ -252,7 +273,7 @@ void PlayingVideoItem::followReach() {
         // Far away: a silent video stops decoding; one with its sound on goes on.
         if (control_->muted() && control_->player()) control_->player()->pause();
     } else {
-        control_->start();
+        startPlayer();
     }
 }
 

@@ -493,23 +493,64 @@ TEST_F(PlayingVideoTest, VideosOfABoardOffTheScreenStopDecoding) {
     tile->control()->setMuted(false);
     ASSERT_FALSE(tile->control()->muted());
     card->control()->togglePlay();
-    LoopPlayer& player = *tile->control()->player();
 
     model->setScreen(WendleModel::Screen::home());
     settle();
     ASSERT_FALSE(canvas.isVisible());
-    EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(card->control()->player()->isPlaying());
+    const auto decoding = [](const PlayingVideoItem& item) {
+        return item.control()->player() && item.control()->player()->isPlaying();
+    };
+    EXPECT_FALSE(decoding(*tile));
+    EXPECT_FALSE(decoding(*card));
     EXPECT_TRUE(tile->control()->playing());
     EXPECT_FALSE(tile->control()->muted());
 
     model->setScreen(WendleModel::Screen::board(b.id));
     settle();
     ASSERT_TRUE(canvas.isVisible());
-    EXPECT_TRUE(player.isPlaying());
-    EXPECT_FALSE(card->control()->player()->isPlaying());
+    EXPECT_TRUE(decoding(*tile));
+    EXPECT_FALSE(decoding(*card));
     EXPECT_FALSE(card->control()->playing());
     tile->control()->setMuted(true);
+}
+
+// A board that is not showing holds none of its videos' files open (a card
+// or drive holding one could not be ejected); shown again, each video opens
+// again where it stood and plays on.
+TEST_F(PlayingVideoTest, AHiddenBoardHoldsNoVideoFileOpen) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "held.mp4", 2), 2);
+    const Board b = videoBoard(hero);
+    BoardCanvas& canvas = open(b);
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    ASSERT_TRUE(tile && tile->control());
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile); }));
+    const QString file = QFileInfo(tile->control()->file()).canonicalFilePath();
+    const auto held = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            n += fd.symLinkTarget() == file;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return held() > 0; }));
+    tile->control()->seek(1.25);
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->position() > 1.2; }));
+
+    model->setScreen(WendleModel::Screen::home());
+    settle();
+    ASSERT_FALSE(canvas.isVisible());
+    const double at = tile->control()->clock().time;
+    EXPECT_TRUE(waitFor([&] { return held() == 0; }));
+    EXPECT_TRUE(tile->control()->playing());
+
+    model->setScreen(WendleModel::Screen::board(b.id));
+    settle();
+    ASSERT_TRUE(canvas.isVisible());
+    ASSERT_TRUE(tile->control()->player());
+    EXPECT_NEAR(tile->control()->player()->position(), at, 0.2);
+    EXPECT_GT(at, 1.2);
+    EXPECT_TRUE(waitFor([&] { return held() > 0; }));
+    const long shown = tile->control()->player()->stats().framesShown;
+    EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
 }
 
 // Something that is there under the video's name but cannot be read (a FIFO,
