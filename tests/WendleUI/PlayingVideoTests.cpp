@@ -553,6 +553,49 @@ TEST_F(PlayingVideoTest, AHiddenBoardHoldsNoVideoFileOpen) {
     EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
 }
 
+// The missing-video notice keeps inside its margins on the smallest video card
+// as on a large one, light or dark, with its title (the only pure white in it) shown.
+TEST_F(PlayingVideoTest, TheMissingNoticeFitsTheSmallestCard) {
+    QGraphicsScene scene;
+    PlayingVideoItem* item = alone(scene, dir.filePath("nowhere.mp4"));
+    ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
+    const QPalette was = QApplication::palette();
+    QPalette dark = was;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    for (const bool darkMode : {false, true}) {
+        QApplication::setPalette(darkMode ? dark : was);
+        for (const QSize size : {QSize(140, 79), QSize(320, 180)}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2%3").arg(size.width()).arg(size.height()).arg(darkMode ? ", dark" : "").toStdString());
+            PlayingVideoItem::Shown shown = item->shown();
+            shown.size = size;
+            item->show(shown);
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QPainter p(&image);
+            scene.render(&p, QRectF(QPointF(0, 0), size), item->sceneBoundingRect());
+            p.end();
+            bool inkInMargin = false;
+            int titleRows = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                bool white = false;
+                for (int x = 0; x < size.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const bool margin = x < 12 || y < 12 || x >= size.width() - 12 || y >= size.height() - 12;
+                    if (margin && std::max({c.red(), c.green(), c.blue()}) > 30) inkInMargin = true;
+                    if (std::min({c.red(), c.green(), c.blue()}) >= 235) white = true;
+                }
+                titleRows += white;
+            }
+            EXPECT_FALSE(inkInMargin);
+            EXPECT_GE(titleRows, 6);
+        }
+    }
+    QApplication::setPalette(was);
+}
+
 // Something that is there under the video's name but cannot be read (a FIFO,
 // a folder) is a video that can't be played, not one that can't be found, and
 // is not tried again; the FIFO is never held open, so nothing waits on it.
