@@ -66,6 +66,13 @@ void VideoControl::start() {
     if (!muted_) setMuted(false);
 }
 
+void VideoControl::letGo() {
+    if (!player_) return;
+    const double at = player_->position();
+    if (std::isfinite(at)) clock_.time = clock_.length > 0 ? std::fmod(at, clock_.length) : at;
+    player_.reset();
+}
+
 void VideoControl::togglePlay() {
     playing_ = !playing_;
     if (player_) {

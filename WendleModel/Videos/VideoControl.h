@@ -46,6 +46,9 @@ public:
 
     // Opens the player on first use, and plays while `playing`.
     void start();
+    // Lets the player go, and with it the file, keeping where it stood and the
+    // user's wishes: start() opens it again there.
+    void letGo();
     // Flips `playing`, then plays or pauses the player; nothing seeks.
     void togglePlay();
     // Sound on or off; sound that cannot be opened leaves it muted.

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/Pictures/PictureSharpness.h"
 #include "WendleModel/Videos/VideoControl.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/VideoPlayer/VideoBarItem.h"
 #include "WendleUI/VideoPlayer/VideoButtonItem.h"
@@ -59,6 +60,26 @@ void drawVideoPicture(QPainter& p, const QRectF& box, const QImage& image) {
         }
     }
     drawAspectFilled(p, box, image);
+}
+
+// The height `count` lines of `font` take, one under the other.
+double linesHeight(const QFont& font, qsizetype count) {
+    const QFontMetricsF metrics(font);
+    return count > 0 ? metrics.height() + static_cast<double>(count - 1) * metrics.lineSpacing() : 0;
+}
+
+struct Wrapped {
+    QStringList lines;
+    bool cut = false;  // some of the text is left out
+};
+
+// The lines `text` wraps to at `width`, as many as fit in `height`; the last
+// one kept ends in "…" when more of the text is left out.
+Wrapped wrappedLines(const QString& text, const QFont& font, double width, double height) {
+    const QFontMetricsF metrics(font);
+    if (width <= 0 || height < metrics.height()) return {{}, !text.isEmpty()};
+    const int most = static_cast<int>(std::floor((height - metrics.height()) / metrics.lineSpacing())) + 1;
+    return {FittedText::lines(text, font, width, most), FittedText::lines(text, font, width, 0).size() > most};
 }
 
 }  // namespace
@@ -152,12 +173,23 @@ void PlayingVideoItem::open() {
         follow();
         update();
     });
-    control_->start();
-    // Each picture is taken as it comes due, told by the player.
-    if (LoopPlayer* player = control_->player()) connect(player, &LoopPlayer::pictureDue, this, &PlayingVideoItem::tick);
+    // Unseen, it opens nothing until a view shows it.
+    if (seen()) startPlayer();
     followReach();
     layOut();
     follow();
+}
+
+void PlayingVideoItem::startPlayer() {
+    control_->start();
+    LoopPlayer* player = control_->player();
+    if (!player || player == picturesFrom_) return;
+    // Each picture is taken as it comes due, told by the player; a new player
+    // is told the size pictures are drawn at by the next paint.
+    picturesFrom_ = player;
+    connect(player, &LoopPlayer::pictureDue, this, &PlayingVideoItem::tick);
+    frameSize_ = QSize();
+    update();
 }
 
 void PlayingVideoItem::retry() {
@@ -223,10 +255,20 @@ bool PlayingVideoItem::seen() const {
 }
 
 void PlayingVideoItem::followSeen() {
-    LoopPlayer* player = control_ ? control_->player() : nullptr;
-    if (!player) return;
-    if (!seen()) player->pause();
-    else if (!(far_ && control_->muted())) control_->start();
+    if (!control_) return;
+    LoopPlayer* player = control_->player();
+    if (!seen()) {
+        // Unseen, no file stays open (a card holding one could not be ejected).
+        // A missing file's player stays: its read may stick on a stalled mount,
+        // and it is tried again only once that read has ended.
+        if (face() == Face::missing) {
+            if (player) player->pause();
+        } else {
+            control_->letGo();
+        }
+    } else if (!(far_ && control_->muted())) {
+        startPlayer();
+    }
 }
 
 void PlayingVideoItem::tick() {
@@ -252,7 +294,7 @@ void PlayingVideoItem::followReach() {
         // Far away: a silent video stops decoding; one with its sound on goes on.
         if (control_->muted() && control_->player()) control_->player()->pause();
     } else {
-        control_->start();
+        startPlayer();
     }
 }
 
@@ -332,31 +374,46 @@ void PlayingVideoItem::paintNotice(QPainter& p, const QString& title, const QStr
     const QRectF box = boundingRect();
     p.fillRect(box, QColor(0, 0, 0, 217));
     const QRectF inner = box.adjusted(12, 12, -12, -12);
+    if (inner.isEmpty()) return;
     const QFont titleFont = planningFont(12, QFont::DemiBold);
     const QFont lineFont = planningFont(11);
-    const QRectF titleNeeds = QFontMetricsF(titleFont).boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, title);
-    const QRectF lineNeeds = QFontMetricsF(lineFont).boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, line);
+    // The title first; the advice takes the room left, cut with "…" where it
+    // runs out; the film symbol only when all of it fits beside them.
+    const QStringList titleLines = wrappedLines(title, titleFont, inner.width(), inner.height()).lines;
+    const double titleHeight = linesHeight(titleFont, titleLines.size());
+    const double room = inner.height() - titleHeight - 6;
+    const Wrapped advice = wrappedLines(line, lineFont, inner.width(), room);
+    const QStringList& lineLines = advice.lines;
+    const double lineHeight = linesHeight(lineFont, lineLines.size());
     const double symbol = 22;
-    const double total = symbol + 6 + titleNeeds.height() + 6 + lineNeeds.height();
-    double y = box.center().y() - total / 2;
-    // The film symbol: a frame with its sprocket edges.
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 255, 255, 179), 1.6));
-    p.setBrush(Qt::NoBrush);
-    const QRectF film(box.center().x() - symbol / 2, y, symbol, symbol);
-    p.drawRoundedRect(film.adjusted(1, 1, -1, -1), 2, 2);
-    p.drawLine(QPointF(film.left() + 6, film.top() + 1), QPointF(film.left() + 6, film.bottom() - 1));
-    p.drawLine(QPointF(film.right() - 6, film.top() + 1), QPointF(film.right() - 6, film.bottom() - 1));
-    p.restore();
-    y += symbol + 6;
-    p.setPen(Qt::white);
-    p.setFont(titleFont);
-    p.drawText(QRectF(inner.left(), y, inner.width(), titleNeeds.height()), Qt::AlignHCenter | Qt::TextWordWrap, title);
-    y += titleNeeds.height() + 6;
-    p.setPen(QColor(255, 255, 255, 191));
-    p.setFont(lineFont);
-    p.drawText(QRectF(inner.left(), y, inner.width(), lineNeeds.height()), Qt::AlignHCenter | Qt::TextWordWrap, line);
+    double total = titleHeight + (lineLines.isEmpty() ? 0 : 6 + lineHeight);
+    const bool withSymbol = !advice.cut && total + symbol + 6 <= inner.height();
+    if (withSymbol) total += symbol + 6;
+    double y = std::max(inner.top(), box.center().y() - total / 2);
+    if (withSymbol) {
+        // The film symbol: a frame with its sprocket edges.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 179), 1.6));
+        p.setBrush(Qt::NoBrush);
+        const QRectF film(box.center().x() - symbol / 2, y, symbol, symbol);
+        p.drawRoundedRect(film.adjusted(1, 1, -1, -1), 2, 2);
+        p.drawLine(QPointF(film.left() + 6, film.top() + 1), QPointF(film.left() + 6, film.bottom() - 1));
+        p.drawLine(QPointF(film.right() - 6, film.top() + 1), QPointF(film.right() - 6, film.bottom() - 1));
+        p.restore();
+        y += symbol + 6;
+    }
+    const auto drawLines = [&](double top, const QFont& font, const QStringList& lines, const QColor& colour) {
+        const QFontMetricsF metrics(font);
+        p.setPen(colour);
+        p.setFont(font);
+        for (const QString& text : lines) {
+            p.drawText(QRectF(inner.left(), top, inner.width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+            top += metrics.lineSpacing();
+        }
+    };
+    drawLines(y, titleFont, titleLines, Qt::white);
+    drawLines(y + titleHeight + 6, lineFont, lineLines, QColor(255, 255, 255, 191));
 }
 
 }  // namespace wendle

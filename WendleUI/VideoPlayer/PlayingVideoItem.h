@@ -1,6 +1,9 @@
 #pragma once
+#include "WendleMedia/LoopPlayer.h"
+
 #include <QGraphicsObject>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -23,7 +26,7 @@ class VideoPillItem;
 // with the pointer away, and the scrub bar while the pointer is over it, it is
 // paused or the bar is dragged. A muted video rests (its player paused, its
 // `playing` kept) while it lies outside the canvas's reach, and every video
-// rests while no view shows its board. A file the player
+// lets its player and file go while no view shows its board. A file the player
 // cannot find or reach shows the missing-video notice and is tried again every
 // five seconds while shown; one it cannot play (a folder or a FIFO in its
 // place among them) says so. Printing, it draws black with the video's still
@@ -81,6 +84,8 @@ public:
 
 private:
     void open();
+    // Starts the control, opening its player again if it was let go.
+    void startPlayer();
     // A missing file is opened again, unless the last try still sticks in a read.
     bool tryAgain();
     void follow();
@@ -109,6 +114,7 @@ private:
     VideoBarItem* bar_ = nullptr;
     bool taking_ = false;  // pictures are taken as the player says they are due
     QTimer retry_;
+    QPointer<LoopPlayer> picturesFrom_;  // the player whose pictures are taken
 };
 
 }  // namespace wendle

@@ -431,7 +431,7 @@ TEST_F(ClientPreviewTest, TheViewStaysWhereItWasScrolledWhenTheBoardChanges) {
 }
 
 // The preview's own players decode only while its board page is in front:
-// with the shot list chosen they pause, and they play again back on the board.
+// with the shot list chosen they stop, and they play again back on the board.
 TEST_F(ClientPreviewTest, ThePreviewsVideosPauseWhileTheShotListIsShown) {
     Board b = pictureBoard(1, {QStringLiteral("Ferry docks")});
     b.showShotList = true;
@@ -448,8 +448,8 @@ TEST_F(ClientPreviewTest, ThePreviewsVideosPauseWhileTheShotListIsShown) {
     QTest::mouseClick(shown.shotListChoice(), Qt::LeftButton);
     settle();
     ASSERT_FALSE(shown.canvas()->isVisible());
-    ASSERT_TRUE(player());
-    EXPECT_FALSE(player()->isPlaying());
+    // Unseen, the player is let go or at least paused.
+    EXPECT_FALSE(player() && player()->isPlaying());
     QTest::mouseClick(shown.boardChoice(), Qt::LeftButton);
     settle();
     ASSERT_TRUE(player());

@@ -493,23 +493,107 @@ TEST_F(PlayingVideoTest, VideosOfABoardOffTheScreenStopDecoding) {
     tile->control()->setMuted(false);
     ASSERT_FALSE(tile->control()->muted());
     card->control()->togglePlay();
-    LoopPlayer& player = *tile->control()->player();
 
     model->setScreen(WendleModel::Screen::home());
     settle();
     ASSERT_FALSE(canvas.isVisible());
-    EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(card->control()->player()->isPlaying());
+    const auto decoding = [](const PlayingVideoItem& item) {
+        return item.control()->player() && item.control()->player()->isPlaying();
+    };
+    EXPECT_FALSE(decoding(*tile));
+    EXPECT_FALSE(decoding(*card));
     EXPECT_TRUE(tile->control()->playing());
     EXPECT_FALSE(tile->control()->muted());
 
     model->setScreen(WendleModel::Screen::board(b.id));
     settle();
     ASSERT_TRUE(canvas.isVisible());
-    EXPECT_TRUE(player.isPlaying());
-    EXPECT_FALSE(card->control()->player()->isPlaying());
+    EXPECT_TRUE(decoding(*tile));
+    EXPECT_FALSE(decoding(*card));
     EXPECT_FALSE(card->control()->playing());
     tile->control()->setMuted(true);
+}
+
+// A board that is not showing holds none of its videos' files open (a card
+// or drive holding one could not be ejected); shown again, each video opens
+// again where it stood and plays on.
+TEST_F(PlayingVideoTest, AHiddenBoardHoldsNoVideoFileOpen) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "held.mp4", 2), 2);
+    const Board b = videoBoard(hero);
+    BoardCanvas& canvas = open(b);
+    PlayingVideoItem* tile = heroItem(canvas, hero);
+    ASSERT_TRUE(tile && tile->control());
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile); }));
+    const QString file = QFileInfo(tile->control()->file()).canonicalFilePath();
+    const auto held = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            n += fd.symLinkTarget() == file;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return held() > 0; }));
+    tile->control()->seek(1.25);
+    ASSERT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->position() > 1.2; }));
+
+    model->setScreen(WendleModel::Screen::home());
+    settle();
+    ASSERT_FALSE(canvas.isVisible());
+    const double at = tile->control()->clock().time;
+    EXPECT_TRUE(waitFor([&] { return held() == 0; }));
+    EXPECT_TRUE(tile->control()->playing());
+
+    model->setScreen(WendleModel::Screen::board(b.id));
+    settle();
+    ASSERT_TRUE(canvas.isVisible());
+    ASSERT_TRUE(tile->control()->player());
+    EXPECT_NEAR(tile->control()->player()->position(), at, 0.2);
+    EXPECT_GT(at, 1.2);
+    EXPECT_TRUE(waitFor([&] { return held() > 0; }));
+    const long shown = tile->control()->player()->stats().framesShown;
+    EXPECT_TRUE(waitFor([&] { return playsOn(*tile) && tile->control()->player()->stats().framesShown > shown; }));
+}
+
+// The missing-video notice keeps inside its margins on the smallest video card
+// as on a large one, light or dark, with its title (the only pure white in it) shown.
+TEST_F(PlayingVideoTest, TheMissingNoticeFitsTheSmallestCard) {
+    QGraphicsScene scene;
+    PlayingVideoItem* item = alone(scene, dir.filePath("nowhere.mp4"));
+    ASSERT_TRUE(waitFor([&] { return item->face() == PlayingVideoItem::Face::missing; }));
+    const QPalette was = QApplication::palette();
+    QPalette dark = was;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    for (const bool darkMode : {false, true}) {
+        QApplication::setPalette(darkMode ? dark : was);
+        for (const QSize size : {QSize(140, 79), QSize(320, 180)}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2%3").arg(size.width()).arg(size.height()).arg(darkMode ? ", dark" : "").toStdString());
+            PlayingVideoItem::Shown shown = item->shown();
+            shown.size = size;
+            item->show(shown);
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QPainter p(&image);
+            scene.render(&p, QRectF(QPointF(0, 0), size), item->sceneBoundingRect());
+            p.end();
+            bool inkInMargin = false;
+            int titleRows = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                bool white = false;
+                for (int x = 0; x < size.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const bool margin = x < 12 || y < 12 || x >= size.width() - 12 || y >= size.height() - 12;
+                    if (margin && std::max({c.red(), c.green(), c.blue()}) > 30) inkInMargin = true;
+                    if (std::min({c.red(), c.green(), c.blue()}) >= 235) white = true;
+                }
+                titleRows += white;
+            }
+            EXPECT_FALSE(inkInMargin);
+            EXPECT_GE(titleRows, 6);
+        }
+    }
+    QApplication::setPalette(was);
 }
 
 // Something that is there under the video's name but cannot be read (a FIFO,
