@@ -1,6 +1,7 @@
 #include "VeskarCore/Media/SonyMediaPro.h"
 
 #include "VeskarCore/Media/CardFiles.h"
+#include "VeskarCore/Media/MediaLog.h"
 
 #include <QXmlStreamReader>
 
@@ -10,8 +11,18 @@ Index parse(const QByteArray& bytes) {
     Index index;
     QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(false);
+    int depth = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) --depth;
+        if (token != QXmlStreamReader::StartElement) continue;
+        // The reader keeps every open element, so a file of nothing but nested
+        // elements costs memory by the depth: refused as damaged.
+        if (++depth > deepestNesting) {
+            qCWarning(mediaLog) << "a card catalogue nested deeper than" << deepestNesting
+                                << "elements is damaged; it is passed over";
+            return Index{};
+        }
         const QStringView name = xml.qualifiedName();
         const QXmlStreamAttributes attributes = xml.attributes();
         if (name == u"System") {

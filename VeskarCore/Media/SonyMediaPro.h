@@ -15,8 +15,13 @@ struct Index {
     bool operator==(const Index&) const = default;
 };
 
+// Deeper than any camera nests its catalogue (they nest a handful of levels).
+inline constexpr int deepestNesting = 256;
+
 // Never fails: XML that breaks off or goes wrong part-way gives the entries read
-// before the fault. Paths are relative to the root, without a leading "./".
+// before the fault; one nested deeper than deepestNesting is damage and gives
+// nothing, like a catalogue that cannot be read. Paths are relative to the
+// root, without a leading "./".
 Index parse(const QByteArray& bytes);
 
 }  // namespace SonyMediaPro

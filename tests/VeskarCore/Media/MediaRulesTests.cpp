@@ -326,6 +326,25 @@ TEST(SonyCardLayout, CatalogueParsing) {
     EXPECT_EQ(idx.materials, QStringList{"one"});
 }
 
+// A catalogue nested far deeper than any camera writes is damage, refused
+// whole like one that cannot be read (the reader's memory grows with the
+// depth); nesting well past a real card's is still read.
+TEST(SonyCardLayout, CatalogueNestedTooDeepIsRefused) {
+    auto nested = [](int depth) {
+        QByteArray xml = R"(<MediaProfile><System systemKind="XAVC S"/><Material uri="./Clip/C0001.MP4"/>)";
+        for (int i = 0; i < depth; ++i) xml += "<a>";
+        xml += R"(<Material uri="./Clip/C0002.MP4"/>)";
+        for (int i = 0; i < depth; ++i) xml += "</a>";
+        return xml + "</MediaProfile>";
+    };
+    const SonyMediaPro::Index deepButReal = SonyMediaPro::parse(nested(60));
+    EXPECT_EQ(deepButReal.materials, (QStringList{"Clip/C0001.MP4", "Clip/C0002.MP4"}));
+    EXPECT_EQ(deepButReal.systemKind, "XAVC S");
+    EXPECT_EQ(SonyMediaPro::parse(nested(20'000)), SonyMediaPro::Index{});
+    // Cut off while still deep: refused all the same.
+    EXPECT_EQ(SonyMediaPro::parse(nested(20'000).left(30'000)), SonyMediaPro::Index{});
+}
+
 TEST(SonyCardLayout, ClipCompanions) {
     const auto pairs = MediaRules::clipXML({
         "CLIP/C0001.MP4", "CLIP/C0001M01.XML", "CLIP/C0001.XML",       // M01 wins
