@@ -7,8 +7,31 @@
 
 namespace SonyMediaPro {
 
+namespace {
+
+// Whether some start tag may hold more than mostAttributes attributes. No '<'
+// can stand inside a tag, so the '=' signs between one '<' and the next bound
+// the attributes of any tag begun there.
+bool crowdedTag(const QByteArray& bytes) {
+    int signs = 0;
+    for (const char c : bytes) {
+        if (c == '<') signs = 0;
+        else if (c == '=' && ++signs > mostAttributes) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Index parse(const QByteArray& bytes) {
     Index index;
+    // The reader checks each attribute of a tag against all before it, so a
+    // tag of a million attributes would hold it for many minutes.
+    if (crowdedTag(bytes)) {
+        qCWarning(mediaLog) << "a card catalogue with an element of more than" << mostAttributes
+                            << "attributes is damaged; it is passed over";
+        return index;
+    }
     QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(false);
     int depth = 0;

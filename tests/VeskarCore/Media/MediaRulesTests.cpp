@@ -345,6 +345,19 @@ TEST(SonyCardLayout, CatalogueNestedTooDeepIsRefused) {
     EXPECT_EQ(SonyMediaPro::parse(nested(20'000).left(30'000)), SonyMediaPro::Index{});
 }
 
+// An element with more attributes than any camera writes is damage too: the
+// reader checks each attribute against all before it, so a catalogue of one
+// element with a million of them would hold the scan for many minutes.
+TEST(SonyCardLayout, CatalogueWithACrowdedElementIsRefused) {
+    auto crowded = [](int attributes) {
+        QByteArray xml = R"(<MediaProfile><System systemKind="XAVC S"/><Material uri="./Clip/C0001.MP4")";
+        for (int i = 0; i < attributes; ++i) xml += " x" + QByteArray::number(i) + "=\"\"";
+        return xml + "/></MediaProfile>";
+    };
+    EXPECT_EQ(SonyMediaPro::parse(crowded(40)).materials, QStringList{"Clip/C0001.MP4"});
+    EXPECT_EQ(SonyMediaPro::parse(crowded(20'000)), SonyMediaPro::Index{});
+}
+
 TEST(SonyCardLayout, ClipCompanions) {
     const auto pairs = MediaRules::clipXML({
         "CLIP/C0001.MP4", "CLIP/C0001M01.XML", "CLIP/C0001.XML",       // M01 wins
