@@ -9,10 +9,12 @@ namespace SonyMediaPro {
 
 namespace {
 
-// Whether some start tag may hold more than mostAttributes attributes. No '<'
-// can stand inside a tag, so the '=' signs between one '<' and the next bound
-// the attributes of any tag begun there.
+// Whether some start tag may hold more than mostAttributes attributes, or the
+// file declares attributes of its own (no camera does; the reader checks those
+// against each other too). No '<' can stand inside a tag, so the '=' signs
+// between one '<' and the next bound the attributes of any tag begun there.
 bool crowdedTag(const QByteArray& bytes) {
+    if (bytes.contains("<!ATTLIST")) return true;
     int signs = 0;
     for (const char c : bytes) {
         if (c == '<') signs = 0;
@@ -26,10 +28,11 @@ bool crowdedTag(const QByteArray& bytes) {
 Index parse(const QByteArray& bytes) {
     Index index;
     // The reader checks each attribute of a tag against all before it, so a
-    // tag of a million attributes would hold it for many minutes.
+    // tag (or a declaration) of a million attributes would hold it for many
+    // minutes.
     if (crowdedTag(bytes)) {
         qCWarning(mediaLog) << "a card catalogue with an element of more than" << mostAttributes
-                            << "attributes is damaged; it is passed over";
+                            << "attributes, or that declares attributes, is damaged; it is passed over";
         return index;
     }
     QXmlStreamReader xml(bytes);

@@ -356,6 +356,15 @@ TEST(SonyCardLayout, CatalogueWithACrowdedElementIsRefused) {
     };
     EXPECT_EQ(SonyMediaPro::parse(crowded(40)).materials, QStringList{"Clip/C0001.MP4"});
     EXPECT_EQ(SonyMediaPro::parse(crowded(20'000)), SonyMediaPro::Index{});
+
+    // Declared attributes are checked against each other the same way, and no
+    // camera declares any; a document type without them is still read.
+    QByteArray declared = "<!DOCTYPE MediaProfile [<!ATTLIST Material";
+    for (int i = 0; i < 20'000; ++i) declared += " x" + QByteArray::number(i) + " CDATA #IMPLIED";
+    declared += R"(>]><MediaProfile><Material uri="./Clip/C0001.MP4"/></MediaProfile>)";
+    EXPECT_EQ(SonyMediaPro::parse(declared), SonyMediaPro::Index{});
+    EXPECT_EQ(SonyMediaPro::parse(R"(<!DOCTYPE MediaProfile><MediaProfile><Material uri="a"/></MediaProfile>)").materials,
+              QStringList{"a"});
 }
 
 TEST(SonyCardLayout, ClipCompanions) {
