@@ -13,7 +13,11 @@ namespace {
 // file declares attributes of its own (no camera does; the reader checks those
 // against each other too). No '<' can stand inside a tag, so the '=' signs
 // between one '<' and the next bound the attributes of any tag begun there.
+// Cameras write UTF-8, and the look below is at its bytes: a file written in
+// 16- or 32-bit units (a byte-order mark, or zero bytes in the first four)
+// counts as crowded too.
 bool crowdedTag(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || bytes.left(4).contains('\0')) return true;
     if (bytes.contains("<!ATTLIST")) return true;
     int signs = 0;
     for (const char c : bytes) {

@@ -365,6 +365,15 @@ TEST(SonyCardLayout, CatalogueWithACrowdedElementIsRefused) {
     EXPECT_EQ(SonyMediaPro::parse(declared), SonyMediaPro::Index{});
     EXPECT_EQ(SonyMediaPro::parse(R"(<!DOCTYPE MediaProfile><MediaProfile><Material uri="a"/></MediaProfile>)").materials,
               QStringList{"a"});
+
+    // Cameras write UTF-8; one written wide is refused, where a crowded tag
+    // passed unnoticed as 16-bit units.
+    QString wide = QStringLiteral("<MediaProfile><Material uri=\"a\"");
+    for (int i = 0; i < 20'000; ++i) wide += QStringLiteral(" \u4E3C%1=\"\"").arg(i);
+    wide += QStringLiteral("/></MediaProfile>");
+    const QByteArray utf16 =
+        "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    EXPECT_EQ(SonyMediaPro::parse(utf16), SonyMediaPro::Index{});
 }
 
 TEST(SonyCardLayout, ClipCompanions) {
