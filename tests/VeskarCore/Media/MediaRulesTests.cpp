@@ -326,6 +326,56 @@ TEST(SonyCardLayout, CatalogueParsing) {
     EXPECT_EQ(idx.materials, QStringList{"one"});
 }
 
+// A catalogue nested far deeper than any camera writes is damage, refused
+// whole like one that cannot be read (the reader's memory grows with the
+// depth); nesting well past a real card's is still read.
+TEST(SonyCardLayout, CatalogueNestedTooDeepIsRefused) {
+    auto nested = [](int depth) {
+        QByteArray xml = R"(<MediaProfile><System systemKind="XAVC S"/><Material uri="./Clip/C0001.MP4"/>)";
+        for (int i = 0; i < depth; ++i) xml += "<a>";
+        xml += R"(<Material uri="./Clip/C0002.MP4"/>)";
+        for (int i = 0; i < depth; ++i) xml += "</a>";
+        return xml + "</MediaProfile>";
+    };
+    const SonyMediaPro::Index deepButReal = SonyMediaPro::parse(nested(60));
+    EXPECT_EQ(deepButReal.materials, (QStringList{"Clip/C0001.MP4", "Clip/C0002.MP4"}));
+    EXPECT_EQ(deepButReal.systemKind, "XAVC S");
+    EXPECT_EQ(SonyMediaPro::parse(nested(20'000)), SonyMediaPro::Index{});
+    // Cut off while still deep: refused all the same.
+    EXPECT_EQ(SonyMediaPro::parse(nested(20'000).left(30'000)), SonyMediaPro::Index{});
+}
+
+// An element with more attributes than any camera writes is damage too: the
+// reader checks each attribute against all before it, so a catalogue of one
+// element with a million of them would hold the scan for many minutes.
+TEST(SonyCardLayout, CatalogueWithACrowdedElementIsRefused) {
+    auto crowded = [](int attributes) {
+        QByteArray xml = R"(<MediaProfile><System systemKind="XAVC S"/><Material uri="./Clip/C0001.MP4")";
+        for (int i = 0; i < attributes; ++i) xml += " x" + QByteArray::number(i) + "=\"\"";
+        return xml + "/></MediaProfile>";
+    };
+    EXPECT_EQ(SonyMediaPro::parse(crowded(40)).materials, QStringList{"Clip/C0001.MP4"});
+    EXPECT_EQ(SonyMediaPro::parse(crowded(20'000)), SonyMediaPro::Index{});
+
+    // Declared attributes are checked against each other the same way, and no
+    // camera declares any; a document type without them is still read.
+    QByteArray declared = "<!DOCTYPE MediaProfile [<!ATTLIST Material";
+    for (int i = 0; i < 20'000; ++i) declared += " x" + QByteArray::number(i) + " CDATA #IMPLIED";
+    declared += R"(>]><MediaProfile><Material uri="./Clip/C0001.MP4"/></MediaProfile>)";
+    EXPECT_EQ(SonyMediaPro::parse(declared), SonyMediaPro::Index{});
+    EXPECT_EQ(SonyMediaPro::parse(R"(<!DOCTYPE MediaProfile><MediaProfile><Material uri="a"/></MediaProfile>)").materials,
+              QStringList{"a"});
+
+    // Cameras write UTF-8; one written wide is refused, where a crowded tag
+    // passed unnoticed as 16-bit units.
+    QString wide = QStringLiteral("<MediaProfile><Material uri=\"a\"");
+    for (int i = 0; i < 20'000; ++i) wide += QStringLiteral(" \u4E3C%1=\"\"").arg(i);
+    wide += QStringLiteral("/></MediaProfile>");
+    const QByteArray utf16 =
+        "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    EXPECT_EQ(SonyMediaPro::parse(utf16), SonyMediaPro::Index{});
+}
+
 TEST(SonyCardLayout, ClipCompanions) {
     const auto pairs = MediaRules::clipXML({
         "CLIP/C0001.MP4", "CLIP/C0001M01.XML", "CLIP/C0001.XML",       // M01 wins
