@@ -16,8 +16,17 @@ InkFollower::InkFollower(QWidget* widget, Colour colour) : QObject(widget), widg
 
 bool InkFollower::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget_ && !applying_ &&
-        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange))
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)) {
+        // A colour the widget's owner set after this one is the owner's to keep.
+        const QPalette& pal = widget_->palette();
+        if (pal.isBrushSet(pal.currentColorGroup(), QPalette::WindowText) &&
+            pal.color(QPalette::WindowText) != applied_) {
+            widget_->removeEventFilter(this);
+            deleteLater();
+            return false;
+        }
         apply();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -27,6 +36,7 @@ bool InkFollower::eventFilter(QObject* watched, QEvent* event) {
 void InkFollower::apply() {
     const QWidget* parent = widget_->parentWidget();
     const QColor colour = colour_(parent ? parent->palette() : QApplication::palette(widget_));
+    applied_ = colour;
     QPalette pal = widget_->palette();
     if (pal.color(QPalette::WindowText) == colour && pal.isBrushSet(pal.currentColorGroup(), QPalette::WindowText))
         return;

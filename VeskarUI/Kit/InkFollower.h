@@ -9,7 +9,8 @@ class QWidget;
 
 // Keeps a widget's text colour drawn from the palette around it: the colour is
 // taken again whenever that palette changes (the desktop turning dark while the
-// widget shows), where a colour set once would keep the old appearance.
+// widget shows), where a colour set once would keep the old appearance. A
+// colour the widget is given later by other code ends the following.
 class InkFollower : public QObject {
 public:
     using Colour = std::function<QColor(const QPalette&)>;
@@ -26,5 +27,6 @@ private:
 
     QWidget* widget_;
     Colour colour_;
+    QColor applied_;
     bool applying_ = false;
 };

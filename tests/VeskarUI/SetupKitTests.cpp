@@ -5,12 +5,14 @@
 #include "VeskarUI/StdText.h"
 
 #include "VeskarUI/Kit/AddButton.h"
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/CapsuleMenu.h"
 #include "VeskarUI/Kit/ChipRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
 #include "VeskarUI/Kit/Hint.h"
 #include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/Pieces.h"
@@ -89,6 +91,10 @@ TEST_F(SetupKit, TextsFollowTheAppearance) {
     column->addWidget(new ChoiceCard("A new folder", QString("Veskar makes it when you save."), std::nullopt, &holder));
     column->addWidget(new SetupNote(SetupNote::Tone::blue, "Blue note", &holder));
     column->addWidget(new SetupNote(SetupNote::Tone::grey, "Grey note", &holder));
+    column->addWidget(plainLabel("Plain and faint", Look::font(12), Look::tertiary, &holder));
+    LineLimitedLabel* limited = limitedLabel(2, Look::font(12), Look::secondary, &holder);
+    limited->setText("Two lines at most");
+    column->addWidget(limited);
     holder.show();
     const struct {
         const char* text;
@@ -100,6 +106,8 @@ TEST_F(SetupKit, TextsFollowTheAppearance) {
         {"Veskar makes it when you save.", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
         {"Blue note", [](const QPalette& p) { return Look::accentBlue(p); }},
         {"Grey note", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
+        {"Plain and faint", [](const QPalette& p) { return Look::ink(p, Look::tertiary); }},
+        {"Two lines at most", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
     };
     for (const QPalette* palette : {&light, &dark, &light}) {
         holder.setPalette(*palette);
