@@ -41,8 +41,8 @@ QHBoxLayout* accessRow(const QString& title, const QString& explanation, QWidget
                        QLabel** said = nullptr) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(inkLabel(title, Look::font(13.5, QFont::Medium), Look::ink(parent->palette()), parent));
-    QLabel* line = inkLabel(explanation, Look::font(12), Look::ink(parent->palette(), Look::secondary), parent);
+    texts->addWidget(inkLabel(title, Look::font(13.5, QFont::Medium), 1.0, parent));
+    QLabel* line = inkLabel(explanation, Look::font(12), Look::secondary, parent);
     texts->addWidget(line);
     if (said) *said = line;
     auto* row = new QHBoxLayout;
@@ -97,7 +97,7 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
     connect(&model_.globalKeys(), &GlobalKeys::changed, this, &AccessStep::showSortLine);
     showSortLine();
     column->addWidget(panel);
-    noServer_ = inkLabel(IntroTexts::noNotificationServer, Look::font(12), Look::ink(palette(), Look::secondary), this);
+    noServer_ = inkLabel(IntroTexts::noNotificationServer, Look::font(12), Look::secondary, this);
     noServer_->setObjectName(QStringLiteral("noNotificationServer"));
     noServer_->setWordWrap(true);
     column->addWidget(noServer_);
@@ -108,7 +108,7 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
     lockMark->setPixmap(Look::tinted(QStringLiteral("lock"), Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
     lockRow->addWidget(lockMark, 0, Qt::AlignTop);
     lock_ = inkLabel(IntroTexts::lockLine(IntroExtras::online.has_value()), Look::font(12.5),
-                     Look::ink(palette(), Look::secondary), this);
+                     Look::secondary, this);
     lock_->setObjectName(QStringLiteral("lockLine"));
     lockRow->addWidget(lock_, 1);
     column->addLayout(lockRow);

@@ -49,7 +49,6 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
                        QWidget* parent)
     : IntroPage(parent) {
     setObjectName(QStringLiteral("allSetView"));
-    const QPalette& pal = palette();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -73,11 +72,11 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
     const bool hasTray = trayAvailable();
     QLabel* trayTitle = inkLabel(hasTray ? QStringLiteral("Veskar lives in your ") + PlatformWords::systemTray
                                          : QStringLiteral("Veskar opens by itself"),
-                                 Look::font(13.5, QFont::DemiBold), Look::ink(pal), tray);
+                                 Look::font(13.5, QFont::DemiBold), 1.0, tray);
     QLabel* trayLine = inkLabel(hasTray ? QStringLiteral("Click its icon any time. It opens by itself when a card goes in.")
                                         : QStringLiteral("There's no ") + PlatformWords::systemTray +
                                               QStringLiteral(" here, so Veskar opens its window when a card goes in."),
-                                Look::font(12), Look::ink(pal, Look::secondary), tray);
+                                Look::font(12), Look::secondary, tray);
     tray->rows()->addLayout(panelRow(trayTitle, trayLine, hasTray ? new MenuBarSnippet(MenuBarState::plain(), tray) : nullptr));
     tray_ = tray;
     column->addWidget(tray);
@@ -86,8 +85,8 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         auto* panel = new Panel(this);
         panel->setObjectName(QStringLiteral("drivePanel"));
         QLabel* title = inkLabel(QStringLiteral("New projects on ") + DriveList::shownName(*drive), Look::font(13.5, QFont::DemiBold),
-                                 Look::ink(pal), panel);
-        layout_ = inkLabel(QString(), Look::font(12.5), Look::ink(pal, Look::secondary), panel);
+                                 1.0, panel);
+        layout_ = inkLabel(QString(), Look::font(12.5), Look::secondary, panel);
         layout_->setObjectName(QStringLiteral("layoutWords"));
         // The layout as the model read it off the GUI thread, read again now.
         const auto showLayout = [this, &model, uuid = drive->uuid] {
@@ -110,12 +109,12 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
         backupHint_ = inkLabel(QStringLiteral("Got a backup drive too? Plug it in any time and choose Backup drive when "
                                               "Veskar asks. Veskar shows which projects are on it, only ever adds "
                                               "checked copies to it and never changes or removes what is there."),
-                               Look::font(12), Look::ink(pal, Look::secondary), this);
+                               Look::font(12), Look::secondary, this);
         backupHint_->setObjectName(QStringLiteral("backupHint"));
         column->addWidget(backupHint_);
     }
     column->addWidget(inkLabel(QStringLiteral("Everything here can be changed later in Settings."), Look::font(12),
-                               Look::ink(pal, Look::secondary), this));
+                               Look::secondary, this));
     column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;

@@ -47,8 +47,8 @@ PickRow* makePlaceCard(const QString& title, const QString& badge, const QString
     titleRow->addWidget(plainLabel(title, Look::font(13.5, QFont::DemiBold), 1.0, card));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    texts->addWidget(inkLabel(badge, Look::font(11, QFont::DemiBold), Look::systemBlue(pal), card));
-    texts->addWidget(inkLabel(detail, Look::font(12), Look::ink(pal, Look::secondary), card));
+    texts->addWidget(inkLabel(badge, Look::font(11, QFont::DemiBold), Look::systemBlue, card));
+    texts->addWidget(inkLabel(detail, Look::font(12), Look::secondary, card));
     texts->addStretch(1);
     card->body()->addLayout(texts, 1);
     return card;
@@ -59,7 +59,6 @@ PickRow* makePlaceCard(const QString& title, const QString& badge, const QString
 ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget* parent)
     : IntroPage(parent), model_(model) {
     setObjectName(QStringLiteral("computerFolderStep"));
-    const QPalette& pal = palette();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -118,7 +117,7 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
     bar_->setRange(0, 1000);
     panel->rows()->addWidget(bar_);
     panel->rows()->addWidget(
-        inkLabel(IntroTexts::spaceNote(ComputerFolders::reserve()), Look::font(12), Look::ink(pal, Look::secondary), panel));
+        inkLabel(IntroTexts::spaceNote(ComputerFolders::reserve()), Look::font(12), Look::secondary, panel));
     panel->rows()->addStretch(1);
     column->addWidget(panel);
     showSpace();

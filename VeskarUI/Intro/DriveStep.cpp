@@ -44,7 +44,7 @@ QLabel* fillRow(QHBoxLayout* row, QWidget* owner, const QString& symbol, bool fa
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(name, Look::font(14, QFont::DemiBold), 1.0, owner));
-    QLabel* second = inkLabel(detail, Look::font(12), Look::ink(pal, Look::secondary), owner);
+    QLabel* second = inkLabel(detail, Look::font(12), Look::secondary, owner);
     texts->addWidget(second);
     row->addLayout(texts, 1);
     return second;
@@ -84,7 +84,7 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
     infoMark->setPixmap(Look::tinted(QStringLiteral("info.circle"), Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
     info->addWidget(infoMark, 0, Qt::AlignTop);
     info->addWidget(inkLabel(QStringLiteral("More drives can be added later in Settings."), Look::font(12),
-                             Look::ink(palette(), Look::secondary), this),
+                             Look::secondary, this),
                     1);
     column->addLayout(info);
     column->addStretch(1);

@@ -29,9 +29,9 @@ IntroTile* demoCard(QWidget* top, const QString& title, const QString& caption, 
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(top, 0, Qt::AlignCenter);
     card->column()->addWidget(topRow);
-    card->column()->addWidget(centred(inkLabel(title, Look::font(13, QFont::DemiBold), Look::ink(card->palette()), card)));
+    card->column()->addWidget(centred(inkLabel(title, Look::font(13, QFont::DemiBold), 1.0, card)));
     card->column()->addWidget(
-        centred(inkLabel(caption, Look::font(11.5), Look::ink(card->palette(), Look::secondary), card)));
+        centred(inkLabel(caption, Look::font(11.5), Look::secondary, card)));
     card->column()->addStretch(1);
     return card;
 }
@@ -46,9 +46,9 @@ WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
     column->setSpacing(14);
     column->addStretch(1);
     column->addWidget(new VeskarMark(76, this), 0, Qt::AlignHCenter);
-    column->addWidget(centred(inkLabel(QStringLiteral("Welcome to Veskar"), Look::font(32, QFont::Bold), Look::ink(pal), this)));
+    column->addWidget(centred(inkLabel(QStringLiteral("Welcome to Veskar"), Look::font(32, QFont::Bold), 1.0, this)));
     QLabel* pitch = centred(inkLabel(QStringLiteral("Know every card is safely on your drive before you format it."),
-                                     Look::font(15), Look::ink(pal, Look::secondary), this));
+                                     Look::font(15), Look::secondary, this));
     // 400 wide, growing in height rather than being cut: centred by stretches,
     // since an aligned item gets no height for its width.
     pitch->setFixedWidth(400);
@@ -84,7 +84,7 @@ WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
         box->column()->addWidget(news_);
         column->addWidget(box);
     }
-    QLabel* time = inkLabel(QStringLiteral("Setup takes about a minute."), Look::font(12), Look::ink(pal, Look::secondary), this);
+    QLabel* time = inkLabel(QStringLiteral("Setup takes about a minute."), Look::font(12), Look::secondary, this);
     column->addWidget(centred(time));
     column->addStretch(1);
     buttons_ = new IntroButtons(model, 1, QStringLiteral("Get started"), this);

@@ -2,6 +2,7 @@
 
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarUI/Kit/FlowRow.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -57,15 +58,22 @@ QFrame* divider(QWidget* parent, double opacity) {
     return l;
 }
 
+namespace {
+
+// The palette's text colour at an opacity, taken again when the appearance changes.
+void followInk(QWidget* label, double opacity) {
+    InkFollower::follow(label, [opacity](const QPalette& palette) { return Look::ink(palette, opacity); });
+}
+
+}  // namespace
+
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(font);
     if (opacity < 1.0) {
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
-        label->setPalette(pal);
+        followInk(label, opacity);
         // Inside a button a label would draw in the button's text colour.
         label->setForegroundRole(QPalette::WindowText);
     }
@@ -110,9 +118,7 @@ QString Placeholder::text() const {
 LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent) {
     auto* label = new LineLimitedLabel(lines, parent);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
-    label->setPalette(pal);
+    followInk(label, opacity);
     return label;
 }
 

@@ -20,7 +20,7 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
     setFocusPolicy(Qt::StrongFocus);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    QLabel* name = inkLabel(title, Look::font(14, QFont::DemiBold), Look::ink(palette()), this);
+    QLabel* name = inkLabel(title, Look::font(14, QFont::DemiBold), 1.0, this);
     name->setWordWrap(false);
     heading->addWidget(name);
     badge_ = new TintBadge(badge.value_or(QString()), Look::statusGreen(), Look::font(10.5, QFont::DemiBold), this);
@@ -32,7 +32,7 @@ ChoiceCard::ChoiceCard(const QString& title, const std::optional<QString>& detai
     column->setSpacing(3);
     column->addLayout(heading);
     if (detail) {
-        detail_ = inkLabel(*detail, Look::font(12.5), Look::ink(palette(), Look::secondary), this);
+        detail_ = inkLabel(*detail, Look::font(12.5), Look::secondary, this);
         detail_->setObjectName(QStringLiteral("cardDetail"));
         column->addWidget(detail_);
     }

@@ -12,7 +12,7 @@ SafetyLine::SafetyLine(const QString& symbol, const QString& text, QWidget* pare
     icon->setPixmap(Look::tinted(symbol, Look::systemBlue(palette()), 13, devicePixelRatioF()));
     icon->setFixedWidth(16);
     icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* words = inkLabel(text, Look::font(12.5), Look::ink(palette()), this);
+    QLabel* words = inkLabel(text, Look::font(12.5), 1.0, this);
     words->setObjectName(QStringLiteral("safetyText"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

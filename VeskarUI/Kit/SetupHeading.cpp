@@ -13,9 +13,9 @@ SetupHeading::SetupHeading(const QString& title, const std::optional<QString>& s
                            QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("setupHeading"));
-    title_ = inkLabel(title, Look::font(sizes.title, QFont::Bold), Look::ink(palette()), this);
+    title_ = inkLabel(title, Look::font(sizes.title, QFont::Bold), 1.0, this);
     title_->setObjectName(QStringLiteral("headingTitle"));
-    subtitle_ = inkLabel(subtitle.value_or(QString()), Look::font(sizes.subtitle), Look::ink(palette(), Look::secondary),
+    subtitle_ = inkLabel(subtitle.value_or(QString()), Look::font(sizes.subtitle), Look::secondary,
                          this);
     subtitle_->setObjectName(QStringLiteral("headingSubtitle"));
     subtitle_->setVisible(subtitle.has_value());

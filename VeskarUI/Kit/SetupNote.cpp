@@ -25,7 +25,7 @@ SetupNote::SetupNote(Tone tone, const QString& text, QWidget* parent) : QWidget(
     auto* icon = new QLabel(this);
     icon->setPixmap(Look::tinted(symbol(tone), colour, 12, devicePixelRatioF()));
     icon->setContentsMargins(0, 1, 0, 0);
-    text_ = inkLabel(text, Look::font(12.5), colour, this);
+    text_ = inkLabel(text, Look::font(12.5), [tone](const QPalette& palette) { return ink(tone, palette); }, this);
     text_->setObjectName(QStringLiteral("setupNoteText"));
     extra_ = new QVBoxLayout;
     extra_->setContentsMargins(0, 0, 0, 0);

@@ -32,18 +32,18 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     auto* driveRow = new QHBoxLayout;
     driveRow->setSpacing(6);
     driveRow->addWidget(topSymbol(QStringLiteral("externaldrive.fill"), Look::ink(palette(), Look::secondary), where));
-    drive_ = inkLabel(QString(), Look::font(12.5), Look::ink(palette()), where);
+    drive_ = inkLabel(QString(), Look::font(12.5), 1.0, where);
     drive_->setObjectName(QStringLiteral("driveName"));
     driveRow->addWidget(drive_, 1);
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(6);
     folderRow->addSpacing(18);
     folderRow->addWidget(topSymbol(QStringLiteral("folder.fill"), Look::systemBlue(palette()), where));
-    folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), Look::ink(palette()), where);
+    folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), 1.0, where);
     folder_->setObjectName(QStringLiteral("folderName"));
     folder_->setWordWrap(false);
     folderRow->addWidget(folder_);
-    folderRow->addWidget(inkLabel(QStringLiteral("new \u00B7 empty"), Look::font(11), Look::accentBlue(palette()), where), 1);
+    folderRow->addWidget(inkLabel(QStringLiteral("new \u00B7 empty"), Look::font(11), Look::accentBlue, where), 1);
     where->rows()->addLayout(driveRow);
     where->rows()->addLayout(folderRow);
 
@@ -56,7 +56,7 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     error_ = new SetupError(this);
     // While the drive is unplugged there is nowhere to make the folder: Create
     // waits, and this line says why.
-    plugIn_ = inkLabel(QString(), Look::font(12), Look::ink(palette(), Look::secondary), this);
+    plugIn_ = inkLabel(QString(), Look::font(12), Look::secondary, this);
     plugIn_->setObjectName(QStringLiteral("plugInLine"));
     plugIn_->hide();
 

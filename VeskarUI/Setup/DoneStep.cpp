@@ -24,9 +24,9 @@ DoneStep::DoneStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_
         if (panel->rows()->count() > 0) panel->rows()->addWidget(divider(panel, 0.12 * 0.6));
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        QLabel* key = inkLabel(label, Look::font(12.5), Look::ink(palette(), Look::secondary), panel);
+        QLabel* key = inkLabel(label, Look::font(12.5), Look::secondary, panel);
         key->setFixedWidth(90);
-        QLabel* value = inkLabel(QString(), Look::font(12.5), Look::ink(palette()), panel);
+        QLabel* value = inkLabel(QString(), Look::font(12.5), 1.0, panel);
         value->setObjectName(QLatin1String(name));
         row->addWidget(key, 0, Qt::AlignTop);
         row->addWidget(value, 1, Qt::AlignTop);

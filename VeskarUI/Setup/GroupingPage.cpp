@@ -79,7 +79,7 @@ QWidget* GroupingPage::wordBox(QWidget* parent) {
     box->setObjectName(QStringLiteral("clientWordBox"));
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    QLabel* ask = inkLabel(QStringLiteral("What do you call them?"), Look::font(13, QFont::Medium), Look::ink(palette()), box);
+    QLabel* ask = inkLabel(QStringLiteral("What do you call them?"), Look::font(13, QFont::Medium), 1.0, box);
     ask->setWordWrap(false);
     ask->setContentsMargins(0, 0, 6, 0);
     row->addWidget(ask);
@@ -110,7 +110,7 @@ QWidget* GroupingPage::wordBox(QWidget* parent) {
     });
     row->addWidget(other_);
     row->addStretch(1);
-    wordLine_ = inkLabel(QString(), Look::font(12), Look::ink(palette(), Look::secondary), box);
+    wordLine_ = inkLabel(QString(), Look::font(12), Look::secondary, box);
     wordLine_->setObjectName(QStringLiteral("clientWordLine"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(14, 14, 14, 14);

@@ -26,7 +26,7 @@ InsidePage::InsidePage(AppModel& model, QWidget* parent) : SetupPage(parent), mo
     QWidget* inner = column_->parentWidget();
 
     list_ = new FolderListBox(inner);
-    empty_ = inkLabel(WizardTexts::noInsideFolders(), Look::font(12.5), Look::ink(palette(), Look::secondary), list_);
+    empty_ = inkLabel(WizardTexts::noInsideFolders(), Look::font(12.5), Look::secondary, list_);
     empty_->setObjectName(QStringLiteral("noInsideFolders"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setContentsMargins(14, 14, 14, 14);

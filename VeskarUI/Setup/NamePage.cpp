@@ -101,7 +101,7 @@ QWidget* NamePage::choices(QWidget* parent) {
     name_ = new QCheckBox(QStringLiteral("Project name"), panel);
     name_->setObjectName(QStringLiteral("nameBox"));
     row = choiceRow(rows, name_);
-    row->addWidget(inkLabel(QStringLiteral("You type it in New project."), Look::font(12), Look::ink(palette(), Look::secondary), panel));
+    row->addWidget(inkLabel(QStringLiteral("You type it in New project."), Look::font(12), Look::secondary, panel));
     row->addStretch(1);
     connect(name_, &QCheckBox::clicked, this, [this](bool on) { change([on](FolderTemplate& t) { t.shootName = on; }); });
 

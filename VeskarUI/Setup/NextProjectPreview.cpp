@@ -20,7 +20,6 @@
 NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidget* parent)
     : QWidget(parent), model_(model), card_(card) {
     setObjectName(QStringLiteral("nextProjectPreview"));
-    const QColor secondary = Look::ink(palette(), Look::secondary);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -31,12 +30,12 @@ NextProjectPreview::NextProjectPreview(AppModel& model, PreviewCard& card, QWidg
     heading_ = plainLabel(QString(), Look::font(13, QFont::DemiBold), 1.0, this);
     heading_->setObjectName(QStringLiteral("previewHeading"));
     header->addWidget(heading_);
-    header->addWidget(inkLabel(WizardTexts::previewSubtitle(), Look::font(11.5), secondary, this));
+    header->addWidget(inkLabel(WizardTexts::previewSubtitle(), Look::font(11.5), Look::secondary, this));
     auto* legend = new QHBoxLayout;
     legend->setContentsMargins(0, 4, 0, 0);
     legend->setSpacing(6);
     legend->addWidget(new Slot(WizardTexts::previewSlotSample(), 10.5, this));
-    legend->addWidget(inkLabel(WizardTexts::previewSlotMeaning(), Look::font(11), secondary, this), 1);
+    legend->addWidget(inkLabel(WizardTexts::previewSlotMeaning(), Look::font(11), Look::secondary, this), 1);
     header->addLayout(legend);
     column->addLayout(header);
 

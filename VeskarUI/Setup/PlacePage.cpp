@@ -135,7 +135,7 @@ void PlacePage::presentScan(const AppModel::FolderSetup& f) {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(new Spinner(16, scan_));
-        row->addWidget(inkLabel(WizardTexts::scanningText(f), Look::font(12.5), Look::ink(palette(), Look::secondary),
+        row->addWidget(inkLabel(WizardTexts::scanningText(f), Look::font(12.5), Look::secondary,
                                 scan_),
                        1);
         break;
@@ -176,7 +176,7 @@ void PlacePage::presentSameLayout() {
     row->setContentsMargins(0, 2, 0, 0);
     row->setSpacing(4);
     QLabel* lead = inkLabel(WizardTexts::sameLayoutLead(same->drive), Look::font(12.5),
-                            Look::ink(palette(), Look::secondary), same_);
+                            Look::secondary, same_);
     lead->setWordWrap(false);
     auto* link = new LinkButton(same->summary, 12.5, same_);
     link->setObjectName(QStringLiteral("sameLayoutLink"));

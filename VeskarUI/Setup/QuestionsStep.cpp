@@ -36,7 +36,7 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
     auto* lock = new QLabel(this);
     lock->setPixmap(Look::tinted(QStringLiteral("lock.fill"), Look::ink(palette(), Look::secondary), 10,
                                  devicePixelRatioF()));
-    safety_ = inkLabel(QString(), Look::font(11.5), Look::ink(palette(), Look::secondary), this);
+    safety_ = inkLabel(QString(), Look::font(11.5), Look::secondary, this);
     safety_->setObjectName(QStringLiteral("safetyText"));
     auto* promise = new QHBoxLayout;
     promise->setSpacing(6);

@@ -19,7 +19,7 @@ namespace {
 // A 584 × 680 frame holding one secondary line.
 SetupFrame* lineFrame(const QString& title, const QString& line, QWidget* parent) {
     auto* frame = new SetupFrame(title, SetupWindowView::smallSize, parent);
-    QLabel* text = inkLabel(line, Look::font(13), Look::ink(frame->palette(), Look::secondary), frame);
+    QLabel* text = inkLabel(line, Look::font(13), Look::secondary, frame);
     text->setObjectName(QStringLiteral("frameLine"));
     frame->content()->addWidget(text);
     frame->content()->addStretch(1);

@@ -12,11 +12,11 @@
 SummaryCard::SummaryCard(const ReviewCards::Card& card, QWidget* parent) : QWidget(parent), card_(card) {
     setObjectName(QStringLiteral("summaryCard"));
     const bool bold = card.page == ReviewCards::Page::name;
-    label_ = inkLabel(card.label, Look::font(12.5), Look::ink(palette(), Look::secondary), this);
+    label_ = inkLabel(card.label, Look::font(12.5), Look::secondary, this);
     label_->setFixedWidth(110);
-    value_ = inkLabel(card.value, Look::font(13.5, bold ? QFont::DemiBold : QFont::Normal), Look::ink(palette()), this);
+    value_ = inkLabel(card.value, Look::font(13.5, bold ? QFont::DemiBold : QFont::Normal), 1.0, this);
     value_->setObjectName(QStringLiteral("cardValue"));
-    detail_ = inkLabel(card.detail.value_or(QString()), Look::font(12), Look::ink(palette(), Look::secondary), this);
+    detail_ = inkLabel(card.detail.value_or(QString()), Look::font(12), Look::secondary, this);
     detail_->setObjectName(QStringLiteral("cardDetail"));
     detail_->setVisible(card.detail.has_value());
     change_ = new LinkButton(QStringLiteral("Change"), 12.5, this);

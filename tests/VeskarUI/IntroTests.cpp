@@ -4,6 +4,7 @@
 // the end.
 #include "IntroPages.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Settings/SettingsView.h"
 
 namespace intro_view_tests {
@@ -162,6 +163,35 @@ TEST_F(IntroPages, WelcomeNewsMarkAndReturn) {
     EXPECT_TRUE(empty);
     VeskarMark::maker = nullptr;
     VeskarMark::forget();
+}
+
+// The welcome page's texts follow the appearance: after the desktop turns dark
+// while the page shows, none stays in the light window's ink.
+TEST_F(IntroPages, WelcomeTextsFollowTheAppearance) {
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    AppModel& m = started();
+    m.introFlow().startIntro(false);
+    SetupWindow w(m);
+    ASSERT_TRUE(page<WelcomeStep>(w));
+    const std::pair<const char*, double> cases[] = {
+        {"Welcome to Veskar", 1.0},
+        {"Know every card is safely on your drive before you format it.", Look::secondary},
+        {"Setup takes about a minute.", Look::secondary},
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        w.window.setPalette(*palette);
+        for (const auto& [text, opacity] : cases) {
+            QLabel* label = nullptr;
+            for (QLabel* l : page<WelcomeStep>(w)->findChildren<QLabel*>()) {
+                if (l->text() == text) label = l;
+            }
+            ASSERT_TRUE(label) << text;
+            EXPECT_EQ(s(label->palette().color(label->foregroundRole()).name(QColor::HexArgb)),
+                      s(Look::ink(*palette, opacity).name(QColor::HexArgb)))
+                << text << (palette == &dark ? " in dark" : " in light");
+        }
+    }
 }
 
 // With the keyboard moved onto "Back" (by Tab), Return presses "Back", not

@@ -5,18 +5,21 @@
 #include "VeskarUI/StdText.h"
 
 #include "VeskarUI/Kit/AddButton.h"
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/BuilderRow.h"
 #include "VeskarUI/Kit/CapsuleMenu.h"
 #include "VeskarUI/Kit/ChipRow.h"
 #include "VeskarUI/Kit/ChoiceCard.h"
 #include "VeskarUI/Kit/Hint.h"
 #include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupError.h"
 #include "VeskarUI/Kit/SetupFlowRow.h"
+#include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/Kit/SetupNote.h"
 #include "VeskarUI/Kit/Slot.h"
 #include "VeskarUI/Kit/NamePiece.h"
@@ -28,6 +31,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -72,6 +77,52 @@ TEST_F(SetupKit, ButtonLooksAndBlueNotesMatchTheChangedChipColours) {
     EXPECT_FALSE(error->text());
 }
 
+
+// The set-up pages' texts are drawn in the palette of the appearance in force,
+// also after the desktop turns dark and back while they show: a colour fixed
+// when the page was made would leave black or grey text on a dark window.
+TEST_F(SetupKit, TextsFollowTheAppearance) {
+    const QPalette light(QColor(236, 236, 236));
+    const QPalette dark = darkPalette();
+    QWidget holder;
+    holder.setPalette(light);
+    auto* column = new QVBoxLayout(&holder);
+    column->addWidget(new SetupHeading("Where do projects go?", QString("Pick a folder on the drive."), &holder));
+    column->addWidget(new ChoiceCard("A new folder", QString("Veskar makes it when you save."), std::nullopt, &holder));
+    column->addWidget(new SetupNote(SetupNote::Tone::blue, "Blue note", &holder));
+    column->addWidget(new SetupNote(SetupNote::Tone::grey, "Grey note", &holder));
+    column->addWidget(plainLabel("Plain and faint", Look::font(12), Look::tertiary, &holder));
+    LineLimitedLabel* limited = limitedLabel(2, Look::font(12), Look::secondary, &holder);
+    limited->setText("Two lines at most");
+    column->addWidget(limited);
+    holder.show();
+    const struct {
+        const char* text;
+        std::function<QColor(const QPalette&)> colour;
+    } cases[] = {
+        {"Where do projects go?", [](const QPalette& p) { return Look::ink(p); }},
+        {"Pick a folder on the drive.", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
+        {"A new folder", [](const QPalette& p) { return Look::ink(p); }},
+        {"Veskar makes it when you save.", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
+        {"Blue note", [](const QPalette& p) { return Look::accentBlue(p); }},
+        {"Grey note", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
+        {"Plain and faint", [](const QPalette& p) { return Look::ink(p, Look::tertiary); }},
+        {"Two lines at most", [](const QPalette& p) { return Look::ink(p, Look::secondary); }},
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        for (const auto& c : cases) {
+            QLabel* label = nullptr;
+            for (QLabel* l : holder.findChildren<QLabel*>()) {
+                if (l->text() == c.text) label = l;
+            }
+            ASSERT_TRUE(label) << c.text;
+            EXPECT_EQ(s(label->palette().color(label->foregroundRole()).name(QColor::HexArgb)),
+                      s(c.colour(*palette).name(QColor::HexArgb)))
+                << c.text << (palette == &dark ? " in dark" : " in light");
+        }
+    }
+}
 
 // A child of a fixed size.
 QWidget* box(QWidget* parent, int w, int h) {

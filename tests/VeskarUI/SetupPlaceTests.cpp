@@ -263,12 +263,8 @@ TEST_F(PlacePageTest, TheScanBlockInEachStateAndUseThisReachesReview) {
 // The found layout's count is drawn in the secondary ink of the appearance in
 // force, also after the desktop turns dark and back while the box shows.
 TEST_F(PlacePageTest, TheFoundLayoutsCountFollowsTheAppearance) {
-    const QPalette light(QColor(236, 236, 236));
-    const QPalette dark = [] {
-        QPalette p(QColor(40, 40, 40));
-        p.setColor(QPalette::WindowText, Qt::white);
-        return p;
-    }();
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
     QWidget holder;
     holder.setPalette(light);
     auto* column = new QVBoxLayout(&holder);

@@ -9,8 +9,17 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
+
+// The window colours of a light and a dark desktop, to switch a shown view between.
+inline QPalette lightAppearance() { return QPalette(QColor(236, 236, 236)); }
+inline QPalette darkAppearance() {
+    QPalette p(QColor(40, 40, 40));
+    p.setColor(QPalette::WindowText, Qt::white);
+    return p;
+}
 
 inline Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 
