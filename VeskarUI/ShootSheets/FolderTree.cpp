@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,6 +53,16 @@ void FolderTree::setLines(const QString& base, const std::vector<Line>& lines) {
     lines_ = lines;
     emptyLayout(column_);
     for (const Line& l : lines) column_->addWidget(row(base, l));
+}
+
+void FolderTree::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The rows' colours are taken from the palette as they are made: the
+    // desktop turning dark or light draws them again in its own.
+    if (event->type() == QEvent::PaletteChange && drawn_) {
+        drawn_ = false;
+        setLines(base_, lines_);
+    }
 }
 
 QWidget* FolderTree::row(const QString& base, const Line& line) {

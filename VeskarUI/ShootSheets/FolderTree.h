@@ -34,6 +34,9 @@ public:
     static bool hasFiles(const Line& line) { return line.files && *line.files >= 1; }
     static Tone nameTone(const Line& line);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* row(const QString& base, const Line& line);
     QVBoxLayout* column_;

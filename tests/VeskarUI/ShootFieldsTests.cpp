@@ -7,6 +7,7 @@
 #include "VeskarUI/ShootSheets/FolderTree.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,39 @@ TEST_F(ShootPieces, TreeDrawsEachLineWithItsIndentNameStatusAndCount) {
     tree.setLines(base, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tree.findChildren<QWidget*>("treeLine", Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+// The desktop turning dark while the tree shows (nothing else changes, so the
+// tree is not drawn again for new lines): its names, statuses and counts take
+// the dark palette's colours, not the light ones they were first drawn in.
+TEST_F(ShootPieces, TreeTakesTheColoursOfADesktopTurningDark) {
+    const auto scheme = [](bool dark) {
+        QPalette p(dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+        p.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+        p.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
+        return p;
+    };
+    QWidget holder;
+    holder.setPalette(scheme(false));
+    auto* tree = new FolderTree(&holder);
+    tree->setLines("/w", {{"/w/Acme", std::nullopt, true, false, false, std::nullopt},
+                          {"/w/Acme/Party", std::nullopt, false, false, true, std::nullopt},
+                          {"/w/Acme/Party/Video", std::nullopt, false, false, false, 3}});
+    holder.show();
+    const QPalette dark = scheme(true);
+    holder.setPalette(dark);
+    const auto ink = [&](const char* name, int row) {
+        const QList<QWidget*> rows = tree->findChildren<QWidget*>("treeLine", Qt::FindDirectChildrenOnly);
+        const QLabel* label = rows.value(row) ? rows[row]->findChild<QLabel*>(name) : nullptr;
+        return label ? label->palette().color(QPalette::WindowText).name(QColor::HexArgb).toStdString() : "none";
+    };
+    const auto want = [](const QColor& c) { return c.name(QColor::HexArgb).toStdString(); };
+    EXPECT_EQ(ink("treeName", 0), want(Look::ink(dark, Look::secondary)));
+    EXPECT_EQ(ink("treeStatus", 0), want(Look::ink(dark, Look::tertiary)));
+    EXPECT_EQ(ink("treeName", 1), want(Look::ink(dark))) << "a new folder's name, dark on dark";
+    EXPECT_EQ(ink("treeStatus", 1), want(Look::systemBlue(dark)));
+    EXPECT_EQ(ink("treeName", 2), want(Look::systemBlue(dark)));
+    EXPECT_EQ(ink("treeCount", 2), want(Look::systemBlue(dark)));
 }
 
 // ---- Client field ----
