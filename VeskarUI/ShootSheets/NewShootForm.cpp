@@ -364,5 +364,5 @@ void NewShootSheet::refreshTail() {
         keepButton_->setEnabled(keepable());
     }
     // Only a plan of what the form shows now may be created.
-    createButton_->setEnabled(p && p->key == planKey() && p->plan.canCreate() && !draft_.clientMissing(t));
+    createButton_->setEnabled(!creating_ && p && p->key == planKey() && p->plan.canCreate() && !draft_.clientMissing(t));
 }

@@ -342,15 +342,24 @@ void NewShootSheet::runPlan() {
 // ---- Actions ----
 
 void NewShootSheet::create() {
+    // One project at a time: pressed again while it is being made (the form
+    // still open, its names perhaps changed meanwhile), nothing more is made.
+    if (creating_) return;
     const Planned* p = shownPlan();
     if (!p || !(p->key == planKey())) return;
     const Planned planned = *p;
+    creating_ = true;
+    refreshTail();
     const Tasks::Task made = model_.shootForms().createShoot(planned.request, planned.plan, card_, draft_.media);
     // Refused, the form stays open: the drive changed since the preview, so
-    // what it shows is planned again from the drive as it is now.
+    // what it shows is planned again from the drive as it is now, and only
+    // that plan may be created.
     Tasks::afterDone(this, made, [this] {
+        creating_ = false;
+        planned_.reset();
         planKey_.reset();
         runTasks();
+        refresh();
     });
 }
 

@@ -4,6 +4,7 @@
 // a kept request restored; the camera clock's warning; creating exactly the
 // previewed folders.
 #include "ShootFixture.h"
+#include "HeldStep.h"
 #include "Screenshots/LayoutCheck.h"
 
 #include "VeskarModel/Messages.h"
@@ -285,6 +286,45 @@ TEST_F(NewShootSheets, ABurstOfTypingPlansOnceAndAStalePlanIsNeverCreated) {
     ASSERT_TRUE(current(*sheet));
     EXPECT_EQ(sheet->plansAsked(), asked + 1) << "the burst of typing planned once";
     EXPECT_TRUE(sheet->shownPlan()->plan.shootFolder.endsWith("2024-05-03 Wedding"));
+}
+
+// Create pressed again while the project is being made (the drive slow to
+// answer): once as it was, and once more after the name was changed while
+// waiting. One project is made, the one pressed for first; no second project
+// from the name typed meanwhile.
+TEST_F(NewShootSheets, CreatePressedAgainWhileTheProjectIsMadeMakesNoSecondProject) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    AppModel& m = model();
+    m.openCard(cardId).showNewShoot();
+    auto* sheet = new NewShootSheet(m, cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(runUntil([&] { return sheet->clientsLoaded(); }, 20000));
+    ASSERT_TRUE(current(*sheet));
+    std::function<void(const QString&)> seam;
+    const std::shared_ptr<HeldStep> making = HeldStep::atFirst(seam);
+    m.shootForms().setMakeHold(seam);
+    const QStringList before = foldersUnder(work.mountPoint());
+
+    auto* create = sheet->findChild<KitButton*>("mainButton");
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(making->reached.tryAcquire(1, 30000)) << "the project was never being made";
+    QTest::mouseClick(create, Qt::LeftButton);
+    auto* project = sheet->findChild<ProjectField*>();
+    project->edit()->selectAll();
+    QTest::keyClicks(project->edit(), "Gala");
+    ASSERT_TRUE(runUntil([&] { return sheet->shownPlan() && sheet->shownPlan()->request.shootName == "Gala"; }, 20000));
+    QTest::mouseClick(create, Qt::LeftButton);
+    sheet->create();
+    making->goOn.release();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+
+    const QStringList made = madeSince(before, work.mountPoint());
+    ASSERT_FALSE(made.isEmpty());
+    for (const QString& f : made) EXPECT_TRUE(f.startsWith("/Clients/Acme/2024-05-03 Party")) << f.toStdString();
+    EXPECT_FALSE(m.shootForms().newShootFor()) << "the made project closed the forms";
 }
 
 TEST_F(NewShootSheets, AnOlderPlanLandingLateNeverShows) {
