@@ -114,6 +114,7 @@ void NewShootSheet::buildNames(QVBoxLayout* column) {
     });
     connect(dateEdit_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (d == NewShootDraft::localDay(draft_.date)) return;
+        dateChosen_ = true;
         draft_.date = Date::fromQDateTime(withDay(draft_.date, d));
         changed();
     });

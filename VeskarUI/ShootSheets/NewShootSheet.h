@@ -125,6 +125,8 @@ private:
     // The card's media could not be read: nothing can be made from it.
     bool mediaUnread_ = false;
     bool factsAsked_ = false;
+    // The user picked a date: the card's day, landing later, does not replace it.
+    bool dateChosen_ = false;
     // A project asked of the model is being made.
     bool creating_ = false;
     std::optional<QString> factsFor_;

@@ -239,7 +239,8 @@ void NewShootSheet::restoreAndDate() {
         if (draft_.media) draft_.names = draft_.media->newShootFolders(overrides_);
         else if (initialMedia_) draft_.names = initialMedia_->newShootFolders(overrides_);
     }
-    if (draft_.media) {
+    // A date the user picked while the card was being read stays theirs.
+    if (draft_.media && !dateChosen_) {
         const QDate day = QLocale::c().toDate(draft_.media->day, QStringLiteral("yyyy-MM-dd"));
         if (day.isValid()) {
             const Date cardDate = Date::fromQDateTime(day.startOfDay());

@@ -15,6 +15,7 @@
 #include "VeskarUI/ShootSheets/ProjectField.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -109,7 +110,9 @@ TEST_F(NewProjectWaitsForMedia, WhileTheCardIsFirstReadCreateWaitsForItsMedia) {
     expectCreatesFromTheCard(3);
 }
 
-// The sheet's own read of the card's media held at its first file.
+// The sheet's own read of the card's media held at its first file. A date
+// picked meanwhile is the user's: the card's day, landing after it, does not
+// replace it unseen.
 TEST_F(NewProjectWaitsForMedia, WhileTheMediaReadIsHeldCreateWaits) {
     REQUIRE_VOLUME(*card);
     REQUIRE_VOLUME(*work);
@@ -120,8 +123,13 @@ TEST_F(NewProjectWaitsForMedia, WhileTheMediaReadIsHeldCreateWaits) {
     ASSERT_TRUE(opened(m));
     ASSERT_TRUE(held.reached()) << "the sheet's read never reached the card's first file";
     expectWaiting();
+    auto* date = sheet->findChild<QDateEdit*>("date");
+    const QDate picked(2020, 2, 2);
+    date->setDate(picked);  // as a pick from its calendar
     held.release();
     expectCreatesFromTheCard(3);
+    EXPECT_EQ(date->date(), picked);
+    EXPECT_EQ(NewShootDraft::localDay(sheet->shownPlan()->request.date), picked);
 }
 
 // Opened while the card is read again (a clip shot since): its read has
