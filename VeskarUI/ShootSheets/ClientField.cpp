@@ -38,7 +38,7 @@ std::vector<ClientField::Option> ClientField::options(const QString& text,
     std::vector<Option> out;
     bool same = false;
     for (const NewShoot::ClientEntry& e : found) {
-        if (e.name.compare(typed, Qt::CaseInsensitive) == 0) same = true;
+        if (Text::sameIgnoringCase(e.name, typed)) same = true;
         if (out.size() < limit) out.push_back({Option::Kind::client, e, {}});
     }
     if (!same) out.push_back({Option::Kind::new_, {}, typed});

@@ -16,7 +16,7 @@ NewShoot::Request NewShootDraft::request(NewShoot::DateStyle style, bool offline
     if (offline && clients) {
         const QString typed = Text::trimmed(client);
         for (const NewShoot::ClientEntry& e : NewShoot::matches(client, *clients)) {
-            if (e.name.compare(typed, Qt::CaseInsensitive) == 0) {
+            if (Text::sameIgnoringCase(e.name, typed)) {
                 clientText = e.name;
                 break;
             }

@@ -152,7 +152,7 @@ QString NewShootSheet::clientHint() const {
     if (typed.isEmpty()) return ShootTexts::typeToFind;
     if (offline()) {
         for (const NewShoot::ClientEntry& e : allClients_.value_or(std::vector<NewShoot::ClientEntry>{}))
-            if (e.name.compare(typed, Qt::CaseInsensitive) == 0) return ShootTexts::usesExisting(typed);
+            if (Text::sameIgnoringCase(e.name, typed)) return ShootTexts::usesExisting(typed);
         return ShootTexts::newClient(typed);
     }
     if (const Planned* p = shownPlan()) return p->plan.client.hint();

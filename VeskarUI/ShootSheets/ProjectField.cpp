@@ -35,7 +35,7 @@ std::vector<ProjectField::Option> ProjectField::options(const QString& text,
     std::vector<Option> out;
     bool same = false;
     for (const NewShoot::ProjectEntry& e : found) {
-        if (e.name.compare(typed, Qt::CaseInsensitive) == 0) same = true;
+        if (Text::sameIgnoringCase(e.name, typed)) same = true;
         if (out.size() < limit) out.push_back({Option::Kind::project, e, {}});
     }
     if (!typed.isEmpty() && !same && !projects.empty()) out.push_back({Option::Kind::new_, {}, typed});

@@ -610,6 +610,28 @@ TEST(NewShootPreviewCounts, EachFileIsCountedWhereTheCopyFilesIt) {
     }
 }
 
+// Offline, a typed client is sent as the remembered client folder spells it,
+// whatever the letter case or the Unicode form it was typed in (decomposed, as
+// pasted from a Mac's file name).
+TEST(NewShootOfflineClient, ATypedClientIsSentAsTheRememberedFolderSpellsIt) {
+    const std::vector<NewShoot::ClientEntry> remembered{{"Caf\u00e9 Noir", {"2025"}}};
+    const struct {
+        const char* what;
+        QString typed, sent;
+    } cases[] = {
+        {"another letter case", "caf\u00e9 noir ", "Caf\u00e9 Noir"},
+        {"decomposed", "Cafe\u0301 Noir", "Caf\u00e9 Noir"},
+        {"no such client", "Cafe Noir", "Cafe Noir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewShootDraft draft;
+        draft.client = c.typed;
+        draft.shootName = "Gala";
+        EXPECT_EQ(draft.request(NewShoot::DateStyle::ddmmyy, true, remembered, {}).client, c.sent);
+    }
+}
+
 // The heading over the listed projects names the years they are of: by their
 // year folder, else by their day.
 TEST(NewShootProjectsHeading, NamesTheYearsOfTheProjectsListed) {

@@ -21,6 +21,12 @@ protected:
     void SetUp() override { ensureApplication(); }
 };
 
+// Each character typed as a key press that carries it, letters outside ASCII
+// (a combining accent, say) as a keyboard's input sends them.
+void typeInto(QLineEdit* edit, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList rowTexts(const SuggestField& field) {
     QStringList out;
     if (!field.menu()->isVisible()) return out;
@@ -149,6 +155,8 @@ TEST_F(ShootPieces, ClientSuggestionsRankLimitAndOfferANewName) {
          {"Ada", "Bea", "Cal", "Dan", "Eva", "Fay", "+New client: a"}},
         {"no clients: the trimmed name", {}, "Zed ", {"+New client: Zed"}},
         {"only spaces: nothing", {"Acme"}, "   ", {}},
+        {"typed decomposed (as pasted from a Mac's file name): the same client, no new row", {"Caf\u00e9"},
+         "Cafe\u0301", {"Caf\u00e9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +164,7 @@ TEST_F(ShootPieces, ClientSuggestionsRankLimitAndOfferANewName) {
         field.setClients(clients(c.clients));
         field.show();
         field.edit()->setFocus();
-        QTest::keyClicks(field.edit(), c.typed);
+        typeInto(field.edit(), c.typed);
         EXPECT_EQ(rowTexts(field), c.rows);
         EXPECT_EQ(field.isOpen(), true) << "typing opens the menu, even one with nothing to show";
     }
@@ -233,6 +241,7 @@ TEST_F(ShootPieces, ProjectSuggestionsKeepTheCallersOrder) {
         {"caller's order, an equal name: no new row", {"Wedding", "wed"}, "Wed", {"Wedding", "wed"}},
         {"a new name", {"Wedding"}, "Party", {"+New project: Party"}},
         {"no projects: never a menu", {}, "Party", {}},
+        {"typed decomposed: the same project, no new row", {"Caf\u00e9"}, "Cafe\u0301", {"Caf\u00e9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,7 +249,7 @@ TEST_F(ShootPieces, ProjectSuggestionsKeepTheCallersOrder) {
         field.setProjects(projects(c.projects), "Acme, 2025");
         field.show();
         field.edit()->setFocus();
-        QTest::keyClicks(field.edit(), c.typed);
+        typeInto(field.edit(), c.typed);
         EXPECT_EQ(rowTexts(field), c.rows);
     }
 }
