@@ -2,12 +2,14 @@
 
 #include "VeskarUI/Kit/Look.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 constexpr int pad = 4;
+constexpr int iconSize = 11;
 }
 
 SuggestionMenu::SuggestionMenu(QWidget* parent) : QWidget(parent) {
@@ -30,6 +32,25 @@ int SuggestionMenu::top() const { return pad + (heading_.isEmpty() ? 0 : heading
 
 QPoint SuggestionMenu::rowCentre(int index) const {
     return QPoint(width() / 2, top() + index * rowHeight + rowHeight / 2);
+}
+
+SuggestionMenu::Place SuggestionMenu::place(int index) const {
+    const Row& r = rows_[size_t(index)];
+    const QRect row(pad, top() + index * rowHeight, width() - 2 * pad, rowHeight);
+    const int left = row.left() + 6 + iconSize + 6;
+    int right = row.right() - 6;
+    Place out;
+    if (!r.trailing.isEmpty()) {
+        // The years of a long-lived client take at most half the room: the name stays readable beside them.
+        const QFontMetrics side(Look::font(10));
+        out.shownTrailing = side.elidedText(r.trailing, Qt::ElideRight, std::max(0, (right - left) / 2));
+        const int w = side.horizontalAdvance(out.shownTrailing);
+        out.trailing = QRect(right - w, row.top(), w, row.height());
+        right -= w + 6;
+    }
+    out.text = QRect(left, row.top(), std::max(0, right - left), row.height());
+    out.shownText = QFontMetrics(Look::font(12)).elidedText(r.text, Qt::ElideRight, out.text.width());
+    return out;
 }
 
 QSize SuggestionMenu::sizeHint() const { return QSize(200, top() + int(rows_.size()) * rowHeight + pad); }
@@ -60,24 +81,19 @@ void SuggestionMenu::paintEvent(QPaintEvent*) {
         }
         const QColor ink = lit ? QColor(Qt::white) : Look::ink(pal);
         const QColor symbolInk = lit ? QColor(Qt::white) : r.existing ? blue : ink;
-        const int icon = 11;
-        p.drawPixmap(row.left() + 6, row.center().y() - icon / 2,
+        p.drawPixmap(row.left() + 6, row.center().y() - iconSize / 2,
                      Look::tinted(r.existing ? QStringLiteral("folder.fill") : QStringLiteral("plus.circle"), symbolInk,
-                                  icon, devicePixelRatioF()));
-        int right = row.right() - 6;
-        if (!r.trailing.isEmpty()) {
+                                  iconSize, devicePixelRatioF()));
+        const Place at = place(i);
+        if (!at.shownTrailing.isEmpty()) {
             p.setFont(Look::font(10));
             QColor side = lit ? QColor(255, 255, 255, 204) : Look::ink(pal, Look::secondary);
             p.setPen(side);
-            const int w = p.fontMetrics().horizontalAdvance(r.trailing);
-            p.drawText(QRect(right - w, row.top(), w, row.height()), Qt::AlignVCenter, r.trailing);
-            right -= w + 6;
+            p.drawText(at.trailing, Qt::AlignVCenter, at.shownTrailing);
         }
         p.setFont(Look::font(12));
         p.setPen(ink);
-        const QRect textRect(row.left() + 6 + icon + 6, row.top(), right - (row.left() + 6 + icon + 6), row.height());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(r.text, Qt::ElideRight, textRect.width()));
+        p.drawText(at.text, Qt::AlignVCenter | Qt::AlignLeft, at.shownText);
     }
 }
 

@@ -25,6 +25,13 @@ public:
     int highlight() const { return highlight_; }
     // The middle of a row, in this widget's coordinates.
     QPoint rowCentre(int index) const;
+    // Where a row's name and its years or day are drawn, and as what: each
+    // cut with "…" to its room.
+    struct Place {
+        QRect text, trailing;
+        QString shownText, shownTrailing;
+    };
+    Place place(int index) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/Look.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -218,6 +219,28 @@ TEST_F(ShootPieces, AClickOnARowPicksItAndAShrunkListIgnoresAStaleHighlight) {
     QTest::mouseClick(field.menu(), Qt::LeftButton, {}, field.menu()->rowCentre(0));
     EXPECT_EQ(field.text(), "Acme");
     EXPECT_FALSE(field.menu()->isVisible());
+}
+
+// A client whose folders go back many years, in a field as wide as the
+// sheet's client column: its name stays readable beside its years, which are
+// cut with "…" rather than running over the name and off the row's left.
+TEST_F(ShootPieces, AClientOfManyYearsKeepsItsNameReadableInTheMenu) {
+    ClientField field("Client name", false);
+    QStringList years;
+    for (int y = 2024; y >= 2011; --y) years << QString::number(y);
+    field.setClients({{"Northwind Productions", years}});
+    field.setFixedWidth(244);
+    field.show();
+    field.edit()->setFocus();
+    QTest::keyClicks(field.edit(), "north");
+    ASSERT_TRUE(field.menu()->isVisible());
+    field.layout()->activate();
+    const SuggestionMenu::Place at = field.menu()->place(0);
+    EXPECT_TRUE(at.shownText.startsWith("North")) << at.shownText.toStdString();
+    EXPECT_TRUE(at.shownTrailing.startsWith("2024, 2023")) << at.shownTrailing.toStdString();
+    EXPECT_GT(at.trailing.left(), at.text.right()) << "the years run over the name";
+    EXPECT_GE(at.text.left(), 0);
+    EXPECT_LE(at.trailing.right(), field.menu()->width());
 }
 
 // ---- Project field ----
