@@ -344,6 +344,16 @@ void NewShootSheet::refreshCameras() {
     }
 }
 
+void NewShootSheet::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The camera rows' symbols are tinted as they are made: the desktop
+    // turning dark or light tints them again (the rows and the keyboard's focus stay).
+    if (event->type() != QEvent::PaletteChange || !cameras_) return;
+    const QColor grey = Look::ink(palette(), Look::secondary);
+    for (QLabel* icon : cameras_->findChildren<QLabel*>(QStringLiteral("cameraIcon")))
+        icon->setPixmap(Look::tinted(icon->property("symbol").toString(), grey, 12, devicePixelRatioF()));
+}
+
 void NewShootSheet::refreshTail() {
     QStringList problems;
     for (const NewShoot::PlanProblem& p : shownProblems())

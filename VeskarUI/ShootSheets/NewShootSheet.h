@@ -70,6 +70,9 @@ public:
     void pickProject(const NewShoot::ProjectEntry& project);
     void useCardDate();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // Construction of the form's sections (NewShootForm.cpp).
     void buildHeader(QVBoxLayout* column);

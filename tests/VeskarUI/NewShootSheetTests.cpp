@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -572,6 +573,42 @@ TEST_F(NewShootSheets, AProjectRunningOnFromDecemberIsListedUnderItsOwnYear) {
     EXPECT_EQ(project->menu()->rows()[1].text, "2024-12-31 Gala");
     EXPECT_EQ(project->menu()->heading(), "Acme, 2025, 2024");
     EXPECT_EQ(LayoutCheck::problems(*sheet), QStringList());
+}
+
+// The desktop turning dark while the sheet shows: the symbols of its camera
+// rows take the dark palette's grey, not the light one's they were first
+// drawn in (dark on dark).
+TEST_F(NewShootSheets, CameraSymbolsTakeTheColoursOfADesktopTurningDark) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    const auto scheme = [](bool dark) {
+        QPalette p(dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+        p.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+        return p;
+    };
+    dialog.setPalette(scheme(false));
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    // The colour a symbol is drawn in: that of its most opaque pixel.
+    const auto inkOf = [](const QLabel* icon) {
+        const QImage image = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QColor most(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() > most.alpha()) most = c;
+        return most;
+    };
+    const QList<QLabel*> icons = sheet->findChildren<QLabel*>("cameraIcon");
+    ASSERT_EQ(icons.size(), 2);
+    ASSERT_LT(inkOf(icons[0]).lightness(), 128) << "drawn light first";
+    dialog.setPalette(scheme(true));
+    for (const QLabel* icon : icons) {
+        SCOPED_TRACE(icon->property("symbol").toString().toStdString());
+        EXPECT_GT(inkOf(icon).lightness(), 128) << "a dark symbol on the dark sheet";
+    }
 }
 
 // The preview counts each of the card's files in the folder the copy files it
