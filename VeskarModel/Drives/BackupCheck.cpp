@@ -115,7 +115,9 @@ void BackupCheck::refreshLanded() {
 
 void BackupCheck::requestIfDue() {
     if (running_) return;
-    if (host_.now().secondsSince(lastAt_) > std::max(30.0, 10 * took_)) request();
+    // A last check later than now (the clock was set back) is as old as can be.
+    const double since = host_.now().secondsSince(lastAt_);
+    if (since > std::max(30.0, 10 * took_) || since < 0) request();
 }
 
 void BackupCheck::start(const QStringList& working, Date requested) {

@@ -229,7 +229,9 @@ void DriveSession::settle(const QString& mountPoint) {
 void DriveSession::settleProgressed(int64_t done, int64_t total) {
     if (!settleJob_) return;
     const Date now = services_.now();
-    if (!settling_ || done >= total || !settleShownAt_ || now.secondsSince(*settleShownAt_) >= 2) {
+    // One shown later than now (the clock was set back) is as old as can be.
+    const double since = settleShownAt_ ? now.secondsSince(*settleShownAt_) : 0;
+    if (!settling_ || done >= total || !settleShownAt_ || since >= 2 || since < 0) {
         settleShownAt_ = now;
         settling_ = KnowProgress{done, total};
         tell(DrivePart::settling);

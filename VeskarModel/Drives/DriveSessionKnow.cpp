@@ -31,9 +31,13 @@ constexpr double knowPublishEvery = 2;
 
 const QSet<MediaKind> knowFootage{MediaKind::video, MediaKind::photo, MediaKind::audio};
 
-// Keeps the samples of the last two minutes and adds this report.
+// Keeps the samples of the last two minutes and adds this report; those
+// later than now (the clock was set back) go too.
 void addKnowSample(std::vector<ModelRecords::Sample>& samples, Date now, int64_t done) {
-    std::erase_if(samples, [&](const ModelRecords::Sample& s) { return now.secondsSince(s.at) >= knowSampleWindow; });
+    std::erase_if(samples, [&](const ModelRecords::Sample& s) {
+        const double age = now.secondsSince(s.at);
+        return age >= knowSampleWindow || age < 0;
+    });
     samples.push_back({now, done});
 }
 
@@ -53,7 +57,9 @@ bool noteKnowProgress(std::optional<DriveSession::Samples>& samples, std::option
                       std::optional<DriveScanner::KnowProgress>& published, Date now, int64_t done, int64_t total) {
     if (!samples) samples.emplace();
     addKnowSample(*samples, now, done);
-    const bool due = !published || done >= total || !shownAt || now.secondsSince(*shownAt) >= knowPublishEvery;
+    // One shown later than now (the clock was set back) is as old as can be.
+    const bool due = !published || done >= total || !shownAt || now.secondsSince(*shownAt) >= knowPublishEvery ||
+                     now.secondsSince(*shownAt) < 0;
     if (!due) return false;
     shownAt = now;
     published = DriveScanner::KnowProgress{done, total};

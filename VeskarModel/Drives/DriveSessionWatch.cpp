@@ -100,7 +100,10 @@ void DriveSession::rescanSoon() {
     }
     watchPending_ = true;
     const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : services_.watchMinInterval();
-    const double delay = std::max(0.0, services_.watchMinInterval() - since);
+    // A clock set back puts the last read in the future: the wait is never
+    // longer than the least interval.
+    const double least = services_.watchMinInterval();
+    const double delay = std::max(0.0, std::min(least - since, least));
     QTimer::singleShot(qRound(delay * 1000), this, [this] {
         watchPending_ = false;
         readAfterChange();

@@ -300,6 +300,7 @@ void readRoleLayout(RoleChange& r, Catalog& catalog) {
 
 auto RoleKeeping::setRole(const DriveRecord& given, DriveRole role) -> Task {
     if (given.role == role) return Tasks::done();
+    answerQuestion(given.uuid);
     RoleChange change;
     change.drive = given;  // may be an entry of the drives, which a refresh replaces
     change.role = role;
@@ -375,6 +376,7 @@ void RoleKeeping::roleSet(const DriveRecord& d, DriveRole role, const std::optio
 
 void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
     const DriveRecord d = given;  // may be an entry of the drives, which a refresh replaces
+    answerQuestion(d.uuid);
     if (role != DriveRole::card) {
         setRole(d, role);
         return;
@@ -419,6 +421,11 @@ void RoleKeeping::changeRole(const DriveRecord& given, DriveRole role) {
             })
             .start();
     });
+}
+
+void RoleKeeping::answerQuestion(const QString& id) {
+    // A role given from the drive's row answers the role question about it.
+    if (questions_.holds(id)) questions_.answered(id);
 }
 
 void RoleKeeping::notKept(const QString& id, const QString& name, const std::exception_ptr& error,

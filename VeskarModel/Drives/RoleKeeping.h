@@ -69,6 +69,8 @@ private:
     // and the drive goes on in the role it kept.
     void notKept(const QString& id, const QString& name, const std::exception_ptr& error, const QString& doing);
     DriveSession* find(const QString& id) const;
+    // The role question about the drive, if one asks or waits, is answered.
+    void answerQuestion(const QString& id);
 
     RoleKeepingHost& host_;
     DriveSessions& sessions_;

@@ -215,15 +215,17 @@ TEST_F(BackupCheck, ACheckAskedAfterARefreshWaitsForTheDrivesOfNow) {
 }
 
 // Progress asks for a check only when none runs and the last ended more than
-// max(30 s, ten times its duration) ago, by the model's clock.
+// max(30 s, ten times its duration) ago, by the model's clock; a clock set
+// back (the last check ended "later" than now) holds none back until it
+// catches up again.
 TEST_F(BackupCheck, TheThrottleFollowsTheClock) {
-    Date now = Date::fromReference(1000);
+    Date now = Date::fromReference(100000);
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(checkEnded(m));
     const struct {
         double took, after;
         bool runs;
-    } cases[] = {{0, 29, false}, {0, 31, true}, {5, 49, false}, {5, 51, true}};
+    } cases[] = {{0, 29, false}, {0, 31, true}, {5, 49, false}, {5, 51, true}, {0, -86400, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "took " << c.took << " s, asked " << c.after << " s later");
         m.backupCheck().standInLastRun(now, c.took);

@@ -606,9 +606,10 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
 }
 
 // Settle progress: the first report and the final one always, others at most
-// every 2 s; the backup check asked again only when it is due.
+// every 2 s; the backup check asked again only when it is due. A clock set
+// back a day does not freeze it until the clock catches up again.
 TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
-    Date now = Date::fromReference(1000);
+    Date now = Date::fromReference(100000);
     AppModel& m = start([&] { return now; });
     ASSERT_TRUE(finished(m.backupsSettled()));
     HeldJob settling;
@@ -617,7 +618,8 @@ TEST_F(BackupDrives, SettleProgressIsThrottledOnTheModelClock) {
         double at;
         int64_t done;
         bool shown;
-    } reports[] = {{0, 10, true}, {1, 20, false}, {1.5, 100, true}, {3.4, 40, false}, {3.6, 50, true}};
+    } reports[] = {{0, 10, true},  {1, 20, false},       {1.5, 100, true},     {3.4, 40, false},
+                   {3.6, 50, true}, {-86400, 60, true}, {-86399, 70, false}, {-86397, 80, true}};
     const double start = now.sinceReference;
     for (const auto& r : reports) {
         SCOPED_TRACE(r.at);

@@ -226,6 +226,35 @@ TEST_F(DriveWatching, ADriveBackAtAnotherMountPointIsWatchedThere) {
     ASSERT_TRUE(finished(m.idle(), 30000));
 }
 
+// The computer's clock set back (by hand, or by a time server after a night
+// on battery) puts the last read of a watched drive in the future: the next
+// change is still read within the least interval, not once the clock has
+// caught up again, and the changes after it are read too.
+TEST_F(DriveWatching, AClockSetBackDelaysNoReadPastTheLeastInterval) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WATCH");
+    REQUIRE_VOLUME(work);
+    {
+        Catalog catalog(space.catalogPath());
+        catalogueVolume(catalog, work.mountPoint(), DriveRole::working);
+    }
+    auto shift = std::make_shared<std::atomic<double>>(0);
+    beforeStart = [](AppModel::Setup& setup) { setup.watchMinInterval = 1; };
+    AppModel& m = start([shift] { return Date::now().addingSeconds(shift->load()); });
+    ASSERT_TRUE(runUntil([&] { return pluggedSays(m, work.uuid, &DriveSession::watched); }));
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    // The drive was read at start-up; the clock goes back a day.
+    pluggedSession(m, work.uuid).markRead(m.now());
+    shift->store(-86400);
+
+    for (const QString& name : {QStringLiteral("CLIP1.MOV"), QStringLiteral("CLIP2.MOV")}) {
+        SCOPED_TRACE(name.toStdString());
+        write(work.mountPoint() + "/Footage/" + name, bytes(5000, 7));
+        EXPECT_TRUE(runUntil([&] { return m.catalog().file(work.uuid, "Footage/" + name).has_value(); }, 30000))
+            << "the change waits for the clock to catch up with the last read";
+    }
+    ASSERT_TRUE(finished(m.idle(), 30000));
+}
+
 }  // namespace
 
 namespace {

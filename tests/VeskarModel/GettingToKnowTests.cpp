@@ -452,4 +452,38 @@ TEST_F(GettingToKnow, StateLinesAndTimeLeft) {
     job.release();
 }
 
+// The computer's clock set back a day while a drive is got to know: its
+// progress goes on being shown (not frozen until the clock catches up with
+// the last one shown), and the time left is estimated afresh from the
+// samples taken since.
+TEST_F(GettingToKnow, AClockSetBackKeepsTheProgressShown) {
+    Date now = Date::fromReference(100000);
+    AppModel& m = start([&] { return now; });
+    catalogueDrive(m.catalog(), "W", "FAKE Work", DriveRole::working);
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    HeldJob job;
+    m.openDrive("W").holdJob(DriveSession::Job::knowing, job.future());
+    const double t0 = now.sinceReference;
+    StandInDrives::knowProgress(m, "W", 100, 1000);
+    now = Date::fromReference(t0 + 10);
+    StandInDrives::knowProgress(m, "W", 200, 1000);
+
+    const double back = t0 - 86400;
+    const struct {
+        double at;
+        int64_t done, shown;
+        bool left;
+    } reports[] = {{0, 300, 300, false}, {1, 310, 300, false}, {3, 330, 330, false}, {20, 500, 500, true}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.at);
+        now = Date::fromReference(back + r.at);
+        StandInDrives::knowProgress(m, "W", r.done, 1000);
+        const auto shown = pluggedValue(m.plugged("W"), &DriveSession::gettingToKnow);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->doneBytes, r.shown);
+        EXPECT_EQ(pluggedSays(m, "W", &DriveSession::knowTimeLeft).has_value(), r.left);
+    }
+    job.release();
+}
+
 }  // namespace

@@ -92,6 +92,46 @@ TEST_F(Roles, AWorkingDriveThatLooksLikeACardIsAskedNotDemoted) {
     EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"));
 }
 
+// A working drive that looks like a card is asked about; the user gives it a
+// role from its row in the sidebar instead. That answers the question: left
+// showing, it would ask about a drive already answered, and its "keep as a
+// working drive" would then do nothing, the drive staying the card it was made.
+TEST_F(Roles, ARoleGivenFromTheSidebarAnswersTheQuestionAboutTheDrive) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const QString id = catalogued(work, DriveRole::working);
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    ASSERT_TRUE(QDir().mkpath(work.mountPoint() + "/DCIM"));
+
+    const struct {
+        const char* name;
+        std::function<void(const DriveRecord&)> give;
+        DriveRole role;
+    } cases[] = {
+        {"made a card", [&](const DriveRecord& d) { m.roleKeeping().changeRole(d, DriveRole::card); }, DriveRole::card},
+        {"set to Ignore", [&](const DriveRecord& d) { m.roleKeeping().setRole(d, DriveRole::ignore); }, DriveRole::ignore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Catalog catalog(space.catalogPath());
+            catalog.setRole(id, DriveRole::working);
+        }
+        ASSERT_TRUE(finished(m.refreshOffThread()));
+        m.volumeJudging().seen(work.mountPoint(), false);
+        ASSERT_TRUE(finished(m.idle()));
+        ASSERT_TRUE(m.roleQuestions().asked());
+        ASSERT_EQ(m.roleQuestions().asked()->id, id);
+
+        c.give(*m.drive(id));
+        ASSERT_TRUE(finished(m.idle()));
+        EXPECT_EQ(m.catalog().drive(id)->role, c.role);
+        EXPECT_FALSE(m.roleQuestions().holds(id)) << "still asked about a drive the user gave a role";
+    }
+}
+
 // A card answered as a working drive: its card rows, its card check and card
 // answer go, its record is written in the new role and its folder set-up
 // opens, all with the catalog and the volume read off the GUI thread.
