@@ -99,8 +99,10 @@ void DriveSession::rescanSoon() {
         return;
     }
     watchPending_ = true;
-    const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : services_.watchMinInterval();
-    const double delay = std::max(0.0, services_.watchMinInterval() - since);
+    const double interval = services_.watchMinInterval();
+    const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : interval;
+    // A clock set back since the last read waits the interval, not the time it went back as well.
+    const double delay = std::min(std::max(0.0, interval - since), std::max(0.0, interval));
     QTimer::singleShot(qRound(delay * 1000), this, [this] {
         watchPending_ = false;
         readAfterChange();

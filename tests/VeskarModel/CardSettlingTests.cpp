@@ -400,6 +400,9 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         {5.0, false},
         {0.2, true},  // waits the 0.8 s left
         {1.0, false},
+        // The clock set back an hour since the last read: it waits the
+        // interval, not the hour as well.
+        {-3600.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.since);
