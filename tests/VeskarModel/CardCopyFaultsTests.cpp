@@ -550,7 +550,7 @@ protected:
             workVolumes.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), roomy));
     }
 
-    // Call it under ASSERT_NO_FATAL_FAILURE.
+    // Call it under ASSERT_NO_FATAL_FAILURE, then return when IsSkipped().
     void plan() {
         for (const auto& v : cardVolumes) REQUIRE_VOLUME(*v);
         for (const auto& v : workVolumes) REQUIRE_VOLUME(*v);
@@ -603,6 +603,7 @@ protected:
 // time, and both cards end "Safe to format" with their own clips on their drive.
 TEST_F(TwoCardsTwoDrives, CopySideBySide) {
     ASSERT_NO_FATAL_FAILURE(plan());
+    if (IsSkipped()) return;  // a volume could not be mounted here
     AppModel& m = model();
     copyPace = 0.05;
     m.card(cards[0])->copy(false);
@@ -623,6 +624,7 @@ TEST_F(TwoCardsTwoDrives, CopySideBySide) {
 // copies to one drive wait for each other.
 TEST_F(TwoCardsTwoDrives, ACopyNeverWaitsForThePlanOfACopyToAnotherDrive) {
     ASSERT_NO_FATAL_FAILURE(plan());
+    if (IsSkipped()) return;  // a volume could not be mounted here
     AppModel& m = model();
     const std::shared_ptr<HeldStep> held = holdFirstPlan();
     m.card(cards[0])->copy(false);
