@@ -52,8 +52,11 @@ bool ProgressThrottle::shouldReport(int64_t file, int64_t done, int64_t total) {
     std::lock_guard guard(lock_);
     const Date now = clock_();
     if (file == file_ && done < total) {
-        // Not "less than the interval": a clock that went wrong (NaN) also holds the report back.
-        if (!(now.secondsSince(last_) >= interval)) return false;
+        const double since = now.secondsSince(last_);
+        // Not "less than the interval": a clock that went wrong (NaN) also holds
+        // the report back. One set back counts afresh from this report, rather
+        // than holding the file's progress until it has caught up again.
+        if (!(since >= interval) && !(since < 0)) return false;
     }
     last_ = now;
     file_ = file;

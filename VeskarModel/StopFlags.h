@@ -64,7 +64,8 @@ private:
 // Thins the progress reports of one run on the thread that reports them: the
 // first report, the first of each new file and every report with all bytes
 // done pass; within one file at most one report passes in 0.1 seconds,
-// measured from the last report passed on. Each run makes its own.
+// measured from the last report passed on (a clock set back since then
+// lets the report pass and counts from it). Each run makes its own.
 class ProgressThrottle {
 public:
     using Clock = std::function<Date()>;

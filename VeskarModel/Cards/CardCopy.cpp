@@ -183,16 +183,16 @@ void CardCopy::copy(bool skipClashes) {
     // this thread first. Else (the card changed since its plan was made, the
     // drive filled up, a name was taken or freed) the plan is made
     // again off this thread. The copy is accepted once that lands, if nothing
-    // it was made from changed meanwhile, and after the copies asked for before it.
+    // it was made from changed meanwhile, and after the copies to its drive asked for before it.
     m->cardSessions().open(card).setCopyPlanning(true);
-    const std::optional<Task> before = m->copyTurns().lastAsk();
+    const std::optional<Task> before = m->copyTurns().lastAsk(inputs->working);
     // The drive's twin key is noted now, before the plan is looked at or made
     // from what is on the drive: a clone plugged in from here on, even one
     // gone again before the copy starts, means none of the copy counts.
     auto twins = std::make_shared<const TwinWatch>(m->stopFlags(), QStringList{inputs->working});
     // A stop while the plan is made withdraws the copy (stopCopy moves the generation on).
     const std::optional<int64_t> generation = session_.copyGeneration();
-    m->copyTurns().asked(m->trackJob([m, card, skipClashes, inputs = *inputs, before, twins, generation,
+    m->copyTurns().asked(inputs->working, m->trackJob([m, card, skipClashes, inputs = *inputs, before, twins, generation,
                               held = session_.heldPlan(*inputs)]() -> Task {
         struct Planned {
             std::optional<VerifiedCopy::Plan> plan;

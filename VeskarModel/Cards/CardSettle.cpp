@@ -50,6 +50,11 @@ constexpr double settleRecheckEvery = 2;
 
 bool settlePathExists(const QString& path) { return ReadOnlyFile::info(path).has_value(); }
 
+// Whether a wait of `every` seconds is over `since` seconds after it began. A
+// clock set back since (negative) ends it too: the settle's progress and the
+// card's status never stand still until the clock has caught up again.
+bool settleWaitOver(double since, double every) { return since > every || since < 0; }
+
 // The targets' ids, sorted, with "~" after one that is not plugged in.
 QStringList settleTargetKey(const std::vector<Check1::Target>& targets) {
     QStringList key;
@@ -338,10 +343,10 @@ bool settleCounted(CardServices* services, const std::shared_ptr<SettleRun>& run
     const bool last = run->index + 1 == run->paths.size();
     const Date at = m.now();
     ++run->index;
-    if (!last && at.sinceReference - run->lastReport.sinceReference <= settleReportEvery) return false;
+    if (!last && !settleWaitOver(at.sinceReference - run->lastReport.sinceReference, settleReportEvery)) return false;
     run->lastReport = at;
     const double sinceRecheck = at.sinceReference - run->lastRecheck.sinceReference;
-    const bool recheck = last || sinceRecheck > settleRecheckEvery;
+    const bool recheck = last || settleWaitOver(sinceRecheck, settleRecheckEvery);
     if (recheck) run->lastRecheck = at;
     const auto g = m.cardSessions().value(run->card, &CardSession::verifyGeneration);
     if (!g || *g != run->generation) return false;

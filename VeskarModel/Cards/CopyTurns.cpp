@@ -35,3 +35,14 @@ void CopyTurns::started(const QString& drive) { open_(drive).copyStarted(); }
 void CopyTurns::ended(const QString& drive) {
     if (DriveSession* session = find(drive)) session->copyEnded();
 }
+
+auto CopyTurns::lastAsk(const QString& drive) const -> std::optional<Task> {
+    const auto at = asks_.find(drive);
+    if (at == asks_.end()) return std::nullopt;
+    return at->second;
+}
+
+void CopyTurns::asked(const QString& drive, const Task& ask) {
+    std::erase_if(asks_, [](const auto& entry) { return entry.second.isFinished(); });
+    asks_.insert_or_assign(drive, ask);
+}

@@ -7,13 +7,15 @@
 #include <QThreadPool>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 // The cards' copies in their turns: each copy to a drive waits for the copy to
-// that drive before it (the turn is kept in the drive's session), and copies
-// are accepted in the order they were asked for (the latest ask, until it is
-// accepted or refused). It also counts the copies (a card's or a sort's)
-// writing to each drive, so the last to end reads the drive again.
+// that drive before it (the turn is kept in the drive's session), and the
+// copies to a drive are accepted in the order they were asked for (the latest
+// ask to it, until it is accepted or refused); a copy to another drive waits
+// for none of them. It also counts the copies (a card's or a sort's) writing
+// to each drive, so the last to end reads the drive again.
 //
 // Everything here is called on the GUI thread.
 class CopyTurns {
@@ -33,9 +35,10 @@ public:
     // A copy starts writing to the drive; ended says it stopped.
     void started(const QString& drive);
     void ended(const QString& drive);
-    // The latest copy asked for, until it is accepted or refused (the next waits for it), and a new ask.
-    std::optional<Task> lastAsk() const { return ask_; }
-    void asked(const Task& ask) { ask_ = ask; }
+    // The latest copy to the drive asked for, until it is accepted or refused
+    // (the next to the drive waits for it), and a new ask.
+    std::optional<Task> lastAsk(const QString& drive) const;
+    void asked(const QString& drive, const Task& ask);
 
 private:
     DriveSession* find(const QString& drive) const;
@@ -44,6 +47,6 @@ private:
     QThreadPool& pool_;
     DriveSessions& drives_;
     std::function<DriveSession&(const QString&)> open_;
-    std::optional<Task> ask_;
+    std::map<QString, Task> asks_;  // by drive, those not yet accepted or refused
     int64_t taken_ = 0;  // numbers each turn, so an earlier copy's end leaves a later turn alone
 };

@@ -99,11 +99,10 @@ void DriveSession::rescanSoon() {
         return;
     }
     watchPending_ = true;
-    const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : services_.watchMinInterval();
-    // A clock set back puts the last read in the future: the wait is never
-    // longer than the least interval.
-    const double least = services_.watchMinInterval();
-    const double delay = std::max(0.0, std::min(least - since, least));
+    const double interval = services_.watchMinInterval();
+    const double since = lastWatchScan_ ? services_.now().secondsSince(*lastWatchScan_) : interval;
+    // A clock set back since the last read waits the interval, not the time it went back as well.
+    const double delay = std::min(std::max(0.0, interval - since), std::max(0.0, interval));
     QTimer::singleShot(qRound(delay * 1000), this, [this] {
         watchPending_ = false;
         readAfterChange();

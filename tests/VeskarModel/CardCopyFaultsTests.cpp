@@ -539,43 +539,72 @@ INSTANTIATE_TEST_SUITE_P(CardFaults, CardWrittenMidCopy,
                                            CardWrittenTo{"ANewClipAppears", "CLIP4.MOV"}),
                          [](const ::testing::TestParamInfo<CardWrittenTo>& info) { return std::string(info.param.what); });
 
-// Two cards onto two working drives at once: both copies write at the same
-// time, and both cards end "Safe to format" with their own clips on their drive.
-TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
-    MountedVolume cardA(space.volumeRoot(), "FAKE-CARD-A");
-    MountedVolume cardB(space.volumeRoot(), "FAKE-CARD-B");
-    MountedVolume workA(space.volumeRoot(), "FAKE-WORK-A", {}, roomy);
-    MountedVolume workB(space.volumeRoot(), "FAKE-WORK-B", {}, roomy);
-    for (MountedVolume* v : {&cardA, &cardB, &workA, &workB}) REQUIRE_VOLUME(*v);
-    QString cards[2], works[2], dests[2];
-    MountedVolume* cardVolumes[2] = {&cardA, &cardB};
-    MountedVolume* workVolumes[2] = {&workA, &workB};
-    {
-        Catalog c(space.catalogPath());
-        for (int i = 0; i < 2; ++i) {
-            fillCard(cardVolumes[i]->mountPoint(), clipSize);
-            // Each card's clips are its own.
-            write(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(clipSize, 100 + i));
-            cards[i] = catalogueVolume(c, cardVolumes[i]->mountPoint(), DriveRole::card).uuid;
-            c.setSetting(RoleKeeping::cardAnswerKey(cards[i]), "1");
-            works[i] = catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working).uuid;
-            dests[i] = project(c, works[i], workVolumes[i]->mountPoint(), "Launch");
-            catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working);
-        }
-    }
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle(), 30000));
-    for (int i = 0; i < 2; ++i) {
-        m.copyTargets().choose(works[i], cards[i]);
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
-        rememberFolder(m, cards[i], works[i], dests[i]);
-        m.openCard(cards[i]).recheck();
-        ASSERT_TRUE(finished(m.idle(), 30000));
-        ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cards[i]));
-        EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cards[i]).target.uuid, works[i]);
+// Two cards, each with its own clips, beside two working drives with a
+// project each; the model started and each card's copy planned to its own drive.
+class TwoCardsTwoDrives : public CardFaults {
+protected:
+    void SetUp() override {
+        CardFaults::SetUp();
+        for (const char* name : {"FAKE-CARD-A", "FAKE-CARD-B"}) cardVolumes.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name));
+        for (const char* name : {"FAKE-WORK-A", "FAKE-WORK-B"})
+            workVolumes.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), roomy));
     }
 
+    // Call it under ASSERT_NO_FATAL_FAILURE, then return when IsSkipped().
+    void plan() {
+        for (const auto& v : cardVolumes) REQUIRE_VOLUME(*v);
+        for (const auto& v : workVolumes) REQUIRE_VOLUME(*v);
+        {
+            Catalog c(space.catalogPath());
+            for (int i = 0; i < 2; ++i) {
+                fillCard(cardVolumes[i]->mountPoint(), clipSize);
+                // Each card's clips are its own.
+                write(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/CLIP1.MOV", bytes(clipSize, 100 + i));
+                cards[i] = catalogueVolume(c, cardVolumes[i]->mountPoint(), DriveRole::card).uuid;
+                c.setSetting(RoleKeeping::cardAnswerKey(cards[i]), "1");
+                works[i] = catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working).uuid;
+                dests[i] = project(c, works[i], workVolumes[i]->mountPoint(), "Launch");
+                catalogueVolume(c, workVolumes[i]->mountPoint(), DriveRole::working);
+            }
+        }
+        AppModel& m = start();
+        ASSERT_TRUE(finished(m.idle(), 30000));
+        for (int i = 0; i < 2; ++i) {
+            m.copyTargets().choose(works[i], cards[i]);
+            ASSERT_TRUE(finished(m.idle(), 30000));
+            ASSERT_TRUE(m.cards().values(&CardSession::check1).contains(cards[i]));
+            rememberFolder(m, cards[i], works[i], dests[i]);
+            m.openCard(cards[i]).recheck();
+            ASSERT_TRUE(finished(m.idle(), 30000));
+            ASSERT_TRUE(m.cards().values(&CardSession::copyPlan).contains(cards[i]));
+            EXPECT_EQ(m.cards().values(&CardSession::copyPlan).at(cards[i]).target.uuid, works[i]);
+        }
+    }
+
+    // Both cards "Safe to format", each with its own clips whole on its drive.
+    void expectBothCopied() {
+        AppModel& m = model();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[i]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
+            const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
+            EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
+            for (int n = 1; n <= 3; ++n) {
+                const QString name = QStringLiteral("CLIP%1.MOV").arg(n);
+                EXPECT_EQ(read(folder + u'/' + name), read(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/" + name));
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<MountedVolume>> cardVolumes, workVolumes;
+    QString cards[2], works[2], dests[2];
+};
+
+// Two cards onto two working drives at once: both copies write at the same
+// time, and both cards end "Safe to format" with their own clips on their drive.
+TEST_F(TwoCardsTwoDrives, CopySideBySide) {
+    ASSERT_NO_FATAL_FAILURE(plan());
+    if (IsSkipped()) return;  // a volume could not be mounted here
+    AppModel& m = model();
     copyPace = 0.05;
     m.card(cards[0])->copy(false);
     m.card(cards[1])->copy(false);
@@ -587,15 +616,27 @@ TEST_F(CardFaults, TwoCardsCopyToTwoDrivesSideBySide) {
     }, 30000)) << "both write at once";
     ASSERT_TRUE(copyEnds());
     EXPECT_FALSE(m.copyOutcomes().result());
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Summary::cardHeadline(askCard(m.card(cards[i]), &CardSession::verdict).value(), m.cards().values(&CardSession::check1).at(cards[i])), QString("Safe to format"));
-        const QString folder = workVolumes[i]->mountPoint() + u'/' + dests[i];
-        EXPECT_EQ(filesUnder(folder), (QStringList{"CLIP1.MOV", "CLIP2.MOV", "CLIP3.MOV"}));
-        for (int n = 1; n <= 3; ++n) {
-            const QString name = QStringLiteral("CLIP%1.MOV").arg(n);
-            EXPECT_EQ(read(folder + u'/' + name), read(cardVolumes[i]->mountPoint() + "/DCIM/100TEST/" + name));
-        }
-    }
+    expectBothCopied();
+}
+
+// A copy asked for while the plan of a copy to another drive is still being
+// made (that drive slow to list its folders, say) starts at once: only the
+// copies to one drive wait for each other.
+TEST_F(TwoCardsTwoDrives, ACopyNeverWaitsForThePlanOfACopyToAnotherDrive) {
+    ASSERT_NO_FATAL_FAILURE(plan());
+    if (IsSkipped()) return;  // a volume could not be mounted here
+    AppModel& m = model();
+    const std::shared_ptr<HeldStep> held = holdFirstPlan();
+    m.card(cards[0])->copy(false);
+    ASSERT_TRUE(runUntil([&] { return held->times > 0; }, 30000)) << "the first copy was never planned";
+    m.card(cards[1])->copy(false);
+    EXPECT_TRUE(runUntil([&] { return m.cards().values(&CardSession::copying).contains(cards[1]); }, 10000))
+        << "the copy to the other drive waits for the first copy's plan";
+    EXPECT_FALSE(m.cards().values(&CardSession::copying).contains(cards[0])) << "its plan is still being made";
+    held->goOn.release();
+    ASSERT_TRUE(copyEnds());
+    EXPECT_FALSE(m.copyOutcomes().result());
+    expectBothCopied();
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TEST_F(CardSettling, ProgressAndRechecksFollowTheModelClock) {
         {0.6, {"r0", "r1", "r2", "r3", "r4", "r5", "c", "r6", "r7", "r8", "r9", "c", "r10", "c", "end", "c"}},
         {2.5, {"r0", "r1", "r2", "c", "r3", "c", "r4", "c", "r5", "c", "r6", "c", "r7", "c", "r8", "c", "r9", "c",
                "r10", "c", "end", "c"}},
+        // The clock set back (an hour at each report here): the waits count
+        // afresh from then, so the progress and the card's status never stand
+        // still until the clock has caught up.
+        {-3600, {"r0", "r1", "r2", "c", "r3", "c", "r4", "c", "r5", "c", "r6", "c", "r7", "c", "r8", "c", "r9", "c",
+                 "r10", "c", "end", "c"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -395,6 +400,9 @@ TEST_F(CardSettling, DriveReadsAreSpacedOnTheModelClock) {
         {5.0, false},
         {0.2, true},  // waits the 0.8 s left
         {1.0, false},
+        // The clock set back an hour since the last read: it waits the
+        // interval, not the hour as well.
+        {-3600.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.since);

@@ -54,14 +54,21 @@ TEST(ProgressThrottle, PassesTheFirstReportNewFilesFinishedFilesAndOnePerTenthOf
     for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(passed(runs[i]), expected(runs[i])) << "run " << i;
 }
 
-TEST(ProgressThrottle, AClockThatGoesWrongHoldsReportsBack) {
+// A clock that goes wrong (NaN) holds the reports back. One set back (by the
+// user, or a time server's correction) counts afresh from the report that saw
+// it: a long file's progress never waits for the clock to catch up again.
+TEST(ProgressThrottle, AClockThatGoesWrongHoldsReportsBackAndOneSetBackCountsAfresh) {
     double now = 0;
     ProgressThrottle throttle([&] { return Date::fromReference(now); });
     EXPECT_TRUE(throttle.shouldReport(1, 0, 10));
     now = std::nan("");
     EXPECT_FALSE(throttle.shouldReport(1, 1, 10));
-    now = -5;  // earlier than the last report passed
-    EXPECT_FALSE(throttle.shouldReport(1, 2, 10));
+    now = -3600;  // an hour earlier than the last report passed
+    EXPECT_TRUE(throttle.shouldReport(1, 2, 10));
+    now = -3599.95;
+    EXPECT_FALSE(throttle.shouldReport(1, 3, 10)) << "within a tenth of a second of the report that saw the clock go back";
+    now = -3599.85;
+    EXPECT_TRUE(throttle.shouldReport(1, 4, 10));
 }
 
 TEST(StopFlags, AKeyPutInOnOneThreadStopsTheJobLookingOnAnother) {
