@@ -192,6 +192,7 @@ bool BoardCanvas::writePicked() {
 
 void BoardCanvas::escape() {
     letGoOfCardDrag();
+    letGoOfOtherDrags();
     model_.setEditing(std::nullopt);
     model_.setSelection(std::nullopt);
     model_.setMarked({});
@@ -199,8 +200,6 @@ void BoardCanvas::escape() {
     model_.setActiveBox(std::nullopt);
     model_.setPickedSection(std::nullopt);
     model_.setPickedShot(std::nullopt);
-    drawing_.reset();
-    viewport()->update();
 }
 
 }  // namespace wendle
