@@ -242,7 +242,8 @@ TEST_F(CanvasHiddenMidDragTest, ASectionOrBoxDragCutShortWritesNothing) {
             QMouseEvent move(QEvent::MouseMove, QPointF(over), port->mapToGlobal(QPointF(over)), Qt::NoButton, Qt::NoButton, {});
             QApplication::sendEvent(port, &move);
             settle();
-            EXPECT_EQ(drawn(), still);
+            // A box let go of settles back from its lifted look.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == still; }, 2000)) << ::testing::PrintToString(drawn());
             mouse(QEvent::MouseButtonPress, over);
             mouse(QEvent::MouseButtonRelease, over);
             EXPECT_EQ(*model->boardHandle(id(1)), before);
