@@ -22,6 +22,8 @@ void WendleModel::setScreen(Screen value) {
     if (screen_ == before) return;
     // What was picked on the board left is no pick on the page shown now,
     // and a line half begun there is not drawn on the next board.
+    setSelection(std::nullopt);
+    setEditing(std::nullopt);
     dropVanishedPicks();
     lines_->setLineMode(false);
     if (screen_.kind == Screen::Kind::board) videos_->copyVideosIn(std::vector<QUuid>{screen_.id});

@@ -100,10 +100,16 @@ void PresetRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!available_) p.setOpacity(0.45);
-    if ((over_ || hasFocus()) && available_) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(shape, ToolColours::paleBlue().in(this));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    if ((over_ || hasFocus()) && available_) p.fillPath(shape, ToolColours::paleBlue().in(this));
+    // A dimmed row is never lit: the keyboard on it is shown by a ring.
+    if (hasFocus() && !available_) {
+        p.save();
+        p.setOpacity(1);
+        p.setPen(QPen(Planning::systemBlue(palette()), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+        p.restore();
     }
     paintThumb(p, QRectF(4, 6, kThumbWidth, kThumbHeight));
     const double left = 4 + kThumbWidth + 12;

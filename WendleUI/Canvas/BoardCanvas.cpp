@@ -214,6 +214,7 @@ void BoardCanvas::hideEvent(QHideEvent* event) {
 }
 
 void BoardCanvas::letGoOfOtherDrags() {
+    if (!sectionDrag_ && !boxDrag_ && !tilePress_ && !drawing_) return;
     if (sectionDrag_) {
         const QUuid section = sectionDrag_->section();
         sectionDrag_.reset();
@@ -243,7 +244,10 @@ bool BoardCanvas::event(QEvent* event) {
         updateCursor();
     }
     // Nor will the mouse button's release come here.
-    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked) letGoOfCardDrag();
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked) {
+        letGoOfCardDrag();
+        letGoOfOtherDrags();
+    }
     if (event->type() == QEvent::NativeGesture) {
         pinch(static_cast<QNativeGestureEvent*>(event));
         return true;

@@ -197,9 +197,8 @@ private:
     // took it, Escape): nothing is written or picked and everything is drawn
     // back in place.
     void letGoOfCardDrag();
-    // Likewise, once the canvas is hidden: a section's or a box's drag, a
-    // press on a picture not yet lifted out of its tile and the line being
-    // drawn.
+    // Likewise a section's or a box's drag, a press on a picture not yet
+    // lifted out of its tile and the line being drawn.
     void letGoOfOtherDrags();
     // The dragged card, or the marked cards and lines, drawn moved by the offset; none: back in place.
     void liftCards(const CardDrag& drag, std::optional<Point> offset);

@@ -165,7 +165,7 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
     // nor does a press on a picture lift it once the pointer moves on.
     if (!(event->buttons() & Qt::LeftButton)) {
         letGoOfCardDrag();
-        tilePress_.reset();
+        letGoOfOtherDrags();
     }
     if (dragBox(event) || dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {

@@ -102,6 +102,15 @@ bool BoardCanvas::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    // Escape lets go of a drag on the board also when the words being written
+    // take it (to end the writing).
+    if (key->key() == Qt::Key_Escape && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window()) {
+            letGoOfCardDrag();
+            letGoOfOtherDrags();
+        }
+    }
     // Escape from a control the keyboard reached in a section, also from a
     // cell being typed in: back to the section, picked.
     if (key->key() == Qt::Key_Escape && watched == this && !QApplication::activeModalWidget() &&
@@ -192,6 +201,7 @@ bool BoardCanvas::writePicked() {
 
 void BoardCanvas::escape() {
     letGoOfCardDrag();
+    letGoOfOtherDrags();
     model_.setEditing(std::nullopt);
     model_.setSelection(std::nullopt);
     model_.setMarked({});
@@ -199,8 +209,6 @@ void BoardCanvas::escape() {
     model_.setActiveBox(std::nullopt);
     model_.setPickedSection(std::nullopt);
     model_.setPickedShot(std::nullopt);
-    drawing_.reset();
-    viewport()->update();
 }
 
 }  // namespace wendle

@@ -153,9 +153,10 @@ TEST_F(FocusTest, UndoLetsGoOfPicksTheBoardNoLongerHolds) {
     }
 }
 
-// Marks, a section, a box and a shot picked on one board are no pick on the
-// next page: Shift-click on another board marks that board's card alone, so
-// its menu offers no lining up of cards that are not there.
+// Marks, a card (picked or written in), a section, a box and a shot picked on
+// one board are no pick on the next page: Shift-click on another board marks
+// that board's card alone, so its menu offers no lining up of cards that are
+// not there.
 TEST_F(FocusTest, AnotherPageLetsGoOfWhatWasPickedOnTheBoardBefore) {
     Board a = board(1), b = board(2);
     a.free = {FreeCard(id(20), FreeKind::note, 100, 100), FreeCard(id(21), FreeKind::note, 400, 100)};
@@ -168,6 +169,12 @@ TEST_F(FocusTest, AnotherPageLetsGoOfWhatWasPickedOnTheBoardBefore) {
         {"a section", [](WendleModel& m) { m.setPickedSection(id(50)); }},
         {"a box", [](WendleModel& m) { m.setActiveBox(ActiveBox{id(50), QStringLiteral("brief"), true}); }},
         {"a shot", [](WendleModel& m) { m.setPickedShot(id(30)); }},
+        {"a card", [](WendleModel& m) { m.setSelection(id(20)); }},
+        {"a card being written in",
+         [](WendleModel& m) {
+             m.setSelection(id(20));
+             m.setEditing(id(20));
+         }},
     };
     for (const auto& [what, pick] : picks) {
         SCOPED_TRACE(what);

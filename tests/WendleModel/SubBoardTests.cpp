@@ -107,7 +107,8 @@ TEST_F(SubBoardTest, ASecondOpeningOnlyShowsTheBoard) {
     model->subBoards().openSubBoard(id(601), id(1));
     EXPECT_EQ(model->boards().size(), 3u);
     EXPECT_EQ(model->screen(), Screen::board(made));
-    EXPECT_EQ(model->selection(), id(601));  // navigation alone leaves the pick as it was
+    // The card picked on the board left is no pick on the board shown.
+    EXPECT_EQ(model->selection(), std::nullopt);
     EXPECT_EQ(undoSteps(*model, model->currentScope()), steps);
 }
 

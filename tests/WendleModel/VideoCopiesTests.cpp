@@ -107,15 +107,13 @@ TEST_F(VideoCopiesTest, ABoardOpenedWhileItsVideoIsCopiedStartsNoSecondCopy) {
         {Screen::board(id(2)), true},  // back from settings
         {Screen::board(id(1)), true},
     };
-    model->setSelection(id(20));
     for (const auto& step : steps) {
         model->setScreen(step.page);
         EXPECT_EQ(!model->videos().videosBeingCopied().empty(), step.claims);
         ASSERT_TRUE(copiesEnded());
     }
     EXPECT_EQ(inVideos().size(), 2u) << "copies that count are kept, never made again";
-    // The page rule leaves focus and tab alone.
-    EXPECT_EQ(model->selection(), id(20));
+    // The page rule leaves the tab alone.
     EXPECT_EQ(model->tab(), WendleModel::BoardTab::board);
 }
 

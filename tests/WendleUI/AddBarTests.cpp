@@ -48,6 +48,12 @@ protected:
         settle();
     }
     AddBar& bar() const { return *view->addBar(); }
+    // The presets panel, opened by a click on its button.
+    PresetsPanel& clickPresets() {
+        QTest::mouseClick(bar().presetsButton(), Qt::LeftButton);
+        settle();
+        return *bar().presetsPanel();
+    }
     const Board& shown() const { return *model->boardHandle(id(1)); }
     // Drops a tool payload on the canvas at a viewport point.
     void drop(const QString& text, QPoint at) {
@@ -215,6 +221,24 @@ TEST_F(AddBarTest, ThePresetsPanelDimsWhatTheBoardHoldsOnce) {
     EXPECT_EQ(shown().sections.size(), 2u);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(bar().presetsButton()->isChecked());
+}
+
+// The keyboard on a row shows where it is, also on a dimmed one that the
+// arrows walk past: lit only under the pointer, it was drawn as when the
+// keyboard was elsewhere.
+TEST_F(AddBarTest, APresetRowShowsTheKeyboardOnItDimmedOrNot) {
+    open({BoardSection(QUuid::createUuid(), SectionKind::shots, QStringLiteral("Shot list"))});
+    PresetsPanel& panel = clickPresets();
+    ASSERT_TRUE(panel.isVisible());
+    for (PresetRow* row : panel.rows()) {
+        SCOPED_TRACE(row->accessibleName().toStdString());
+        panel.setFocus(Qt::OtherFocusReason);
+        ASSERT_FALSE(row->hasFocus());
+        const QImage away = row->grab().toImage();
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->hasFocus());
+        EXPECT_NE(row->grab().toImage(), away) << (row->available() ? "available" : "dimmed");
+    }
 }
 
 // A click on Presets while its panel shows closes the panel, and the next

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace wendle;
@@ -202,5 +203,52 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheRubberBandAndOfLineMode) {
         EXPECT_FALSE(model->lines().lineMode());
         mouse(QEvent::MouseButtonRelease, from + QPoint(0, 90));
         EXPECT_EQ(*model->boardHandle(id(1)), before) << "no line drawn";
+    }
+}
+
+// A section or box drag cut short while the canvas stays shown (Escape, the
+// window leaving, the release heard by another window) is let go of as a
+// card's is: nothing is written, the section and box are drawn where the board
+// holds them, and the pointer moved on and a click on the empty board move
+// nothing.
+TEST_F(CanvasHiddenMidDragTest, ASectionOrBoxDragCutShortWritesNothing) {
+    const auto escape = [&] { QTest::keyClick(&canvas(), Qt::Key_Escape); };
+    const auto deactivate = [&] {
+        QEvent away(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&canvas(), &away);
+    };
+    const auto elsewhere = [] {};
+    const std::vector<std::pair<const char*, std::function<QPointF(BoardScene&)>>> grips = {
+        {"section moved by its strip", [](BoardScene&) { return QPointF(140, 110); }},
+        {"section sized by its corner", [](BoardScene&) { return QPointF(700, 500); }},
+        {"box moved by its body",
+         [](BoardScene& s) { return s.writing().place(id(82), kHiddenGoal)->sceneFrame().topLeft() + QPointF(60, 18); }},
+    };
+    for (const auto& [cutName, cut] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"Escape", escape}, {"window left", deactivate}, {"release elsewhere", elsewhere}}) {
+        for (const auto& [gripName, grip] : grips) {
+            SCOPED_TRACE(std::string(gripName) + ", " + cutName);
+            open();
+            const Board before = *model->boardHandle(id(1));
+            const std::size_t steps = undoSteps(*model, 1);
+            const Drawn still = drawn();
+            const QPoint from = at(grip(scene()));
+            mouse(QEvent::MouseButtonPress, from);
+            for (const int step : {1, 2, 3}) mouse(QEvent::MouseMove, from + QPoint(40, 30) * step);
+            ASSERT_NE(drawn(), still) << "the drag is under way";
+            cut();
+            QWidget* port = canvas().viewport();
+            const QPoint over = at({1000, 300});
+            QMouseEvent move(QEvent::MouseMove, QPointF(over), port->mapToGlobal(QPointF(over)), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(port, &move);
+            settle();
+            // A box let go of settles back from its lifted look.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == still; }, 2000)) << ::testing::PrintToString(drawn());
+            mouse(QEvent::MouseButtonPress, over);
+            mouse(QEvent::MouseButtonRelease, over);
+            EXPECT_EQ(*model->boardHandle(id(1)), before);
+            EXPECT_EQ(undoSteps(*model, 1), steps);
+            EXPECT_EQ(drawn(), still);
+        }
     }
 }

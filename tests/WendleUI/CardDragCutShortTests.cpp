@@ -8,6 +8,7 @@
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/LineItem.h"
+#include "WendleUI/Canvas/NoteEditing.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -102,4 +103,28 @@ TEST_F(FreeCardTest, ACanvasHiddenMidDragLetsGoOfIt) {
         EXPECT_DOUBLE_EQ(card(2)->width, 220);
         EXPECT_FALSE(card(2)->height);
     }
+}
+
+// Escape while the card dragged is being written in: the words being written
+// take the key and end the writing, and the drag is let go of all the same;
+// before, the card went on following the pointer and the release dropped it.
+TEST_F(CardDragTest, EscapeLetsGoOfTheDragOfACardBeingWrittenIn) {
+    open({dragNote(1, 100, 100), dragNote(2, 600, 500)});
+    model->setSelection(id(2));
+    model->setEditing(id(2));
+    settle();
+    ASSERT_TRUE(canvas->boardScene().notes().editor());
+    const std::size_t steps = undoSteps(*model, 1);
+    // By the card's edge, outside the words.
+    hold({604, 503}, 200, 120);
+    ASSERT_EQ(canvas->cardDrawnAt(id(2)), QPointF(800, 620));
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(model->editing(), std::nullopt);
+    EXPECT_EQ(canvas->cardDrawnAt(id(2)), QPointF(600, 500));
+    let();
+    EXPECT_EQ(undoSteps(*model, 1), steps);
+    EXPECT_DOUBLE_EQ(card(id(2))->x, 600);
+    EXPECT_DOUBLE_EQ(card(id(2))->y, 500);
+    EXPECT_TRUE(canvas->boardScene().dragState().empty());
 }
