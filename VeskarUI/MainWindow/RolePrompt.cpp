@@ -48,11 +48,12 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     title->setText((card ? QStringLiteral("New card? ") : QStringLiteral("New drive: ")) + pending.name);
     title->setObjectName(QStringLiteral("roleTitle"));
     texts->addWidget(title);
-    QLabel* detail = plainLabel(pending.detail(), Look::font(12), Look::secondary, this);
+    // The lines under the title go on to further lines rather than running off the sheet's fixed width.
+    QLabel* detail = wrapping(plainLabel(pending.detail(), Look::font(12), Look::secondary, this));
     detail->setObjectName(QStringLiteral("roleDetail"));
     texts->addWidget(detail);
     if (pending.cardHint) {
-        QLabel* hint = plainLabel(*pending.cardHint, Look::font(12), Look::secondary, this);
+        QLabel* hint = wrapping(plainLabel(*pending.cardHint, Look::font(12), Look::secondary, this));
         hint->setObjectName(QStringLiteral("roleHint"));
         texts->addWidget(hint);
     }
@@ -62,7 +63,7 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     question->setObjectName(QStringLiteral("roleQuestion"));
     texts->addWidget(question);
     if (pending.model && !compact) {
-        QLabel* hardware = plainLabel(*pending.model, Look::font(11), Look::tertiary, this);
+        QLabel* hardware = wrapping(plainLabel(*pending.model, Look::font(11), Look::tertiary, this));
         hardware->setObjectName(QStringLiteral("roleModel"));
         texts->addWidget(hardware);
     }
