@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 // Where a card's files go: the pieces a card's header shows in its button row
@@ -138,12 +139,16 @@ public:
     TargetQuestion(AppModel& model, const QString& card, QWidget* parent = nullptr);
 
 private:
+    // One row per working drive plugged in now, following those drives while the question shows.
+    void showDrives();
     // Each drive's second line again, once the card's facts have been read again.
     void refreshLines();
 
     AppModel& model_;
     QString card_;
     std::vector<DriveRecord> drives_;
+    QLabel* explain_;
+    QVBoxLayout* choices_;
 };
 
 // One drive's row in the target question.

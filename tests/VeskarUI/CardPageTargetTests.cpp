@@ -272,6 +272,26 @@ TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     EXPECT_EQ(m.target(QString("C1"))->uuid, "W3");
 }
 
+// A working drive unplugged while the question shows leaves it (no answer
+// picks a drive that went) and the count follows; one plugged in joins it.
+TEST_F(CardPageTest, TheQuestionFollowsTheWorkingDrivesPluggedIn) {
+    AppModel& m = startWith(3);
+    plug("C1");
+    for (const char* id : {"W1", "W2", "W3"}) plug(id);
+    check(halfCopied());
+    TargetQuestion question(m, "C1");
+    ASSERT_NE(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    unplug("W3");
+    QApplication::processEvents();
+    EXPECT_EQ(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    EXPECT_NE(question.findChild<TargetChoice*>("choice:W2"), nullptr);
+    EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("Both ")) << question.findChild<QLabel*>("questionText")->text().toStdString();
+    plug("W3");
+    QApplication::processEvents();
+    EXPECT_NE(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("All 3 "));
+}
+
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     AppModel& m = startWith();
     plug("W1");
