@@ -276,6 +276,39 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     EXPECT_EQ(mountedCount(m), 5u);
 }
 
+// The list is drawn again whenever a card's row changes (a card plugged in, a
+// check's percentage): the keyboard stays on the row it was on, and the list
+// where the user scrolled it, rather than both going back to the start.
+TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereItWasScrolled) {
+    std::vector<std::tuple<QString, QString, DriveRole>> drives{{"W1", "FAKE Work", DriveRole::working}};
+    for (int i = 1; i <= 6; ++i) drives.emplace_back(QString("C%1").arg(i), QString("FAKE Card %1").arg(i), DriveRole::card);
+    AppModel& m = startWith(drives);
+    plug("W1");
+    for (int i = 1; i <= 5; ++i) plug(QString("C%1").arg(i));
+    CardsBlock block(m, "W1");
+    block.resize(600, 300);
+    block.show();
+    block.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&block));
+    ASSERT_NE(block.scrollArea(), nullptr);
+    const auto rows = [&] { return block.scrollArea()->widget()->findChildren<CardRowButton*>(); };
+    ASSERT_EQ(rows().size(), 5);
+    CardRowButton* fifth = rows()[4];
+    ASSERT_TRUE(fifth->accessibleName().startsWith("FAKE Card 5: ")) << s(fifth->accessibleName());
+    fifth->setFocus(Qt::TabFocusReason);
+    block.scrollArea()->ensureWidgetVisible(fifth);
+    const int scrolled = block.scrollArea()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    plug("C6");
+    ASSERT_TRUE(runUntil([&] { return rows().size() == 6; }));
+    QCoreApplication::processEvents();
+    auto* focused = qobject_cast<CardRowButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->accessibleName().startsWith("FAKE Card 5: ")) << s(focused->accessibleName());
+    EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
+}
+
 // A card whose name is longer than the page is wide: its row gives way (the
 // name ends in "…"), so the page fits the smallest window, not pushing it wider.
 TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWindow) {
