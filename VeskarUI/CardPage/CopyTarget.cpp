@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/MenuKeys.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QDate>
@@ -388,10 +389,10 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto* icon = new QLabel(this);
+    // The symbols follow the appearance, as the texts do.
+    auto* icon = new SymbolLabel(symbol, [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 13, this);
     icon->setFixedWidth(18);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
     icon->setObjectName(QStringLiteral("symbol:") + symbol);
     row->addWidget(icon);
     auto* names = new QVBoxLayout;
@@ -401,10 +402,7 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     second->setObjectName(QStringLiteral("choiceLine"));
     names->addWidget(second);
     row->addLayout(names, 1);
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(
-        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 11, devicePixelRatioF()));
-    row->addWidget(chevron);
+    row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 11, this));
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -13,6 +13,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <algorithm>
@@ -166,10 +167,10 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(10);
-    auto* icon = new QLabel(this);
+    // The symbols follow the appearance, as the texts do.
+    auto* icon = new SymbolLabel(QStringLiteral("sdcard"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 16, this);
     icon->setFixedWidth(22);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
     row->addWidget(icon);
     // A long name or list of cameras ends in "…" rather than widening the
     // page past the window: the row's tip names the card whole, and its state
@@ -205,10 +206,7 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
         state->addWidget(detail);
     }
     row->addLayout(state);
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(
-        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 10, devicePixelRatioF()));
-    row->addWidget(chevron);
+    row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 10, this));
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

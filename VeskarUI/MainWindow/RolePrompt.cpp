@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QHBoxLayout>
@@ -32,12 +33,11 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    auto* icon = new QLabel(this);
-    const int iconPx = compact ? 18 : 22;
+    // The symbol follows the appearance, as the texts do.
+    auto* icon = new SymbolLabel(card ? QStringLiteral("sdcard") : QStringLiteral("externaldrive"),
+                                 [](const QPalette& p) { return Look::ink(p, Look::secondary); }, compact ? 18 : 22, this);
     icon->setObjectName(QStringLiteral("roleIcon"));
-    icon->setProperty("symbol", card ? QStringLiteral("sdcard") : QStringLiteral("externaldrive"));
-    icon->setPixmap(Look::tinted(icon->property("symbol").toString(), Look::ink(palette(), Look::secondary), iconPx,
-                                 devicePixelRatioF()));
+    icon->setProperty("symbol", icon->symbol());
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

@@ -5,7 +5,9 @@
 #include "DrivePagesTest.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
 
 #include <QVBoxLayout>
 
@@ -307,6 +309,51 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(focused->accessibleName().startsWith("FAKE Card 5: ")) << s(focused->accessibleName());
     EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
+}
+
+// The symbols of a card's row, of a drive's row in the which-drive question
+// and of the role question are drawn in the appearance in force, also after
+// the desktop turns dark and back while they show: a symbol tinted once when
+// the row was made stays dark grey on the dark window.
+TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
+    AppModel& m = startWith({});
+    QPalette light(QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QWidget holder;
+    holder.setPalette(light);
+    auto* column = new QVBoxLayout(&holder);
+    column->addWidget(new CardRowButton(CardOnPage{"C1", "FAKE Card", "FAKE Card", std::nullopt, {}}, &holder));
+    column->addWidget(new TargetChoice("externaldrive", "FAKE Work", "", &holder));
+    AppModel::PendingDrive pending;
+    pending.id = "N1";
+    pending.name = "FAKE New";
+    pending.looksLikeCard = true;
+    column->addWidget(new RolePrompt(m, pending, false, &holder));
+    holder.show();
+    // The ink of a symbol: its most opaque pixel's colour.
+    const auto ink = [](const QPixmap& symbol) {
+        const QImage image = symbol.toImage().convertToFormat(QImage::Format_ARGB32);
+        QColor most(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+        return most;
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        QCoreApplication::processEvents();
+        int symbols = 0;
+        for (QLabel* l : holder.findChildren<QLabel*>()) {
+            if (l->pixmap().isNull()) continue;
+            ++symbols;
+            const QColor drawn = ink(l->pixmap());
+            EXPECT_EQ(drawn.lightness() > 127, palette == &dark)
+                << s(l->parentWidget()->objectName()) << " " << s(drawn.name()) << (palette == &dark ? " in dark" : " in light");
+        }
+        EXPECT_EQ(symbols, 5) << "the card row's card and chevron, the drive row's drive and chevron, the role's card";
+    }
 }
 
 // A card whose name is longer than the page is wide: its row gives way (the
