@@ -311,16 +311,19 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
     EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
 }
 
-// The symbols of a card's row, of a drive's row in the which-drive question
-// and of the role question are drawn in the appearance in force, also after
+// The symbols of a card's row, of a drive's row in the which-drive question,
+// of the role question and of a path's crumbs (the card page's target line)
+// are drawn in the appearance in force, also after
 // the desktop turns dark and back while they show: a symbol tinted once when
 // the row was made stays dark grey on the dark window.
 TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
     AppModel& m = startWith({});
     QPalette light(QColor(236, 236, 236));
     light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(0, 64, 160));
     QPalette dark(QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(100, 180, 255));
     QWidget holder;
     holder.setPalette(light);
     auto* column = new QVBoxLayout(&holder);
@@ -331,6 +334,7 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
     pending.name = "FAKE New";
     pending.looksLikeCard = true;
     column->addWidget(new RolePrompt(m, pending, false, &holder));
+    column->addWidget(new PathBar(QString("Copy to"), "FAKE Work", QString("Clients/Acme"), "", "Open", [](const QString&) {}, &holder));
     holder.show();
     // The ink of a symbol: its most opaque pixel's colour.
     const auto ink = [](const QPixmap& symbol) {
@@ -352,7 +356,20 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
             EXPECT_EQ(drawn.lightness() > 127, palette == &dark)
                 << s(l->parentWidget()->objectName()) << " " << s(drawn.name()) << (palette == &dark ? " in dark" : " in light");
         }
-        EXPECT_EQ(symbols, 5) << "the card row's card and chevron, the drive row's drive and chevron, the role's card";
+        EXPECT_EQ(symbols, 7) << "the card row's card and chevron, the drive row's drive and chevron, the role's card, the path's two chevrons";
+        // A crumb draws its symbol itself: the pixel of its symbol's square farthest from the window's colour.
+        const QList<QAbstractButton*> crumbs = holder.findChildren<QAbstractButton*>("crumb");
+        ASSERT_EQ(crumbs.size(), 3);
+        for (QAbstractButton* crumb : crumbs) {
+            const QImage drawn = crumb->grab(QRect(0, 0, 10, crumb->height())).toImage();
+            const int window = palette->color(QPalette::Window).lightness();
+            int farthest = window;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (std::abs(drawn.pixelColor(x, y).lightness() - window) > std::abs(farthest - window))
+                        farthest = drawn.pixelColor(x, y).lightness();
+            EXPECT_EQ(farthest > 127, palette == &dark) << s(crumb->text()) << (palette == &dark ? " in dark" : " in light");
+        }
     }
 }
 
