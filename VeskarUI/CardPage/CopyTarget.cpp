@@ -264,7 +264,8 @@ QString questionText(int drives) {
 }
 
 QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive) {
-    // No record of the last project each drive was used for is kept yet: the layout describes the drive.
+    // The project the drive was last used for, as the sort last read it; else its layout describes it.
+    if (const std::optional<QString> last = model.sorting().lastUsed(drive.uuid)) return QStringLiteral("Last used for ") + *last;
     const std::optional<FolderTemplate> layout = askCard(model.card(card), &CardSession::pluggedLayout, drive.uuid);
     return layout ? layout->summary() : QString();
 }
@@ -447,7 +448,7 @@ TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* pa
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         // A drive unplugged or plugged in while the question shows: no answer names a drive that went.
         if (f == AppModel::Field::mounts || f == AppModel::Field::drives) showDrives();
-        if (f == AppModel::Field::cardFacts || f == AppModel::Field::mounts) refreshLines();
+        if (f == AppModel::Field::cardFacts || f == AppModel::Field::mounts || f == AppModel::Field::sort) refreshLines();
     });
 }
 

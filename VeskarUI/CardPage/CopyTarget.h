@@ -94,8 +94,9 @@ QString menuDayText(const QString& key);
 
 // The explanation of the target question: "Both …" or "All 3 …".
 QString questionText(int drives);
-// The second line of a drive in the target question: the folder layout the
-// model read for the card; empty until that read has landed.
+// The second line of a drive in the target question: "Last used for " and the
+// project the sort last read for the drive, else the folder layout the model
+// read for the card; empty until one of them has landed.
 QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive);
 // The reason under the picker, first letter upper-cased; none without one.
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card);

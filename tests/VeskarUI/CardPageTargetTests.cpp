@@ -292,6 +292,29 @@ TEST_F(CardPageTest, TheQuestionFollowsTheWorkingDrivesPluggedIn) {
     EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("All 3 "));
 }
 
+// A drive with a project worked on lately reads "Last used for " and that
+// project's client, once the sort has read it (also when that lands while the
+// question shows); a drive without one keeps its layout's summary.
+TEST_F(CardPageTest, TheQuestionNamesWhatADriveWasLastUsedFor) {
+    AppModel& m = startWith(2);
+    ShootHistory::touch("Clients/Acme/2024-05-03 Launch", m.catalog(), "W1", m.now());
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    TargetQuestion question(m, "C1");
+    const auto line = [&](const char* drive) {
+        return question.findChild<TargetChoice*>(QString("choice:") + drive)->findChild<QLabel*>("choiceLine")->text();
+    };
+    EXPECT_EQ(line("W1"), FolderTemplate::forDrive("W1", m.catalog()).summary()) << "nothing read yet";
+    m.openSort();
+    ASSERT_TRUE(runUntil([&] { return m.sorting().lastUsed("W1").has_value(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(line("W1"), "Last used for " + *m.sorting().lastUsed("W1"));
+    EXPECT_EQ(line("W2"), FolderTemplate::forDrive("W2", m.catalog()).summary());
+}
+
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     AppModel& m = startWith();
     plug("W1");
