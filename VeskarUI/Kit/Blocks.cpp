@@ -455,9 +455,10 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     QHBoxLayout* row = this->row();
 
     auto* back = new QToolButton(this);
+    back_ = back;
     back->setObjectName(QStringLiteral("folderBack"));
     back->setAutoRaise(true);
-    back->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 12, devicePixelRatioF())));
+    tintBack();
     back->setFixedSize(24, 22);
     back->setEnabled(!parts.isEmpty());
     back->setAccessibleName(QStringLiteral("Back"));
@@ -498,6 +499,15 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
         if (last) setCurrent(crumb);
     }
     row->addStretch(0);
+}
+
+void FolderBar::changeEvent(QEvent* event) {
+    CrumbBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) tintBack();
+}
+
+void FolderBar::tintBack() {
+    back_->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 12, devicePixelRatioF())));
 }
 
 FileName::FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent) : QWidget(parent) {

@@ -312,8 +312,8 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
 }
 
 // The symbols of a card's row, of a drive's row in the which-drive question,
-// of the role question and of a path's crumbs (the card page's target line)
-// are drawn in the appearance in force, also after
+// of the role question and of a path's and a folder's bars (the card page's
+// target line, the drive browser) are drawn in the appearance in force, also after
 // the desktop turns dark and back while they show: a symbol tinted once when
 // the row was made stays dark grey on the dark window.
 TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
@@ -334,6 +334,7 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
     pending.name = "FAKE New";
     pending.looksLikeCard = true;
     column->addWidget(new RolePrompt(m, pending, false, &holder));
+    column->addWidget(new FolderBar("FAKE Work", "Clients/Acme", [] {}, [](const QString&) {}, &holder));
     column->addWidget(new PathBar(QString("Copy to"), "FAKE Work", QString("Clients/Acme"), "", "Open", [](const QString&) {}, &holder));
     holder.show();
     // The ink of a symbol: its most opaque pixel's colour.
@@ -356,10 +357,14 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
             EXPECT_EQ(drawn.lightness() > 127, palette == &dark)
                 << s(l->parentWidget()->objectName()) << " " << s(drawn.name()) << (palette == &dark ? " in dark" : " in light");
         }
-        EXPECT_EQ(symbols, 7) << "the card row's card and chevron, the drive row's drive and chevron, the role's card, the path's two chevrons";
+        EXPECT_EQ(symbols, 9) << "the card row's card and chevron, the drive row's drive and chevron, the role's card, the bars' chevrons";
+        auto* back = holder.findChild<QToolButton*>("folderBack");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(ink(back->icon().pixmap(QSize(12, 12))).lightness() > 127, palette == &dark)
+            << "the folder bar's back button" << (palette == &dark ? " in dark" : " in light");
         // A crumb draws its symbol itself: the pixel of its symbol's square farthest from the window's colour.
         const QList<QAbstractButton*> crumbs = holder.findChildren<QAbstractButton*>("crumb");
-        ASSERT_EQ(crumbs.size(), 3);
+        ASSERT_EQ(crumbs.size(), 6);
         for (QAbstractButton* crumb : crumbs) {
             const QImage drawn = crumb->grab(QRect(0, 0, 10, crumb->height())).toImage();
             const int window = palette->color(QPalette::Window).lightness();
