@@ -432,8 +432,11 @@ void CardHeaderView::present(AppModel& model, const DriveRecord& card, const Car
     header_->setContent(next.content);
     setProperty("state", CardHeader::stateName(next.state));
     FlowRow* row = header_->buttons();
-    const std::vector<CardTargets::Piece> before = std::move(shown_.pieces);
+    std::vector<CardTargets::Piece> before = std::move(shown_.pieces);
     shown_ = next;
+    // Pieces made for another card (a menu holds its card) are all made anew.
+    if (card.uuid != card_) before.clear();
+    card_ = card.uuid;
     // A piece that looks the same at its place keeps its widget (and the focus); others are replaced.
     for (size_t i = next.pieces.size(); i < widgets_.size(); ++i) {
         if (widgets_[i]) {

@@ -50,6 +50,7 @@ private:
     QWidget* makePiece(AppModel& model, const DriveRecord& card, const CardTargets::Piece& piece, size_t index);
     void applyPiece(QWidget* widget, const CardTargets::Piece& piece);
     StatusHeader* header_;
+    QString card_;  // the card the pieces were made for
     CardHeader::Header shown_;
     std::vector<QPointer<QWidget>> widgets_;
     QShortcut* enter_;

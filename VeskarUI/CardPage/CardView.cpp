@@ -178,7 +178,8 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     notesSlot_->setContentsMargins(0, 0, 0, 0);
     notesSlot_->setSpacing(0);
     column->addWidget(notesHost);
-    column->addWidget(new CardSecondCopy(model_, drive_.uuid, checked_));
+    secondCopy_ = new CardSecondCopy(model_, drive_.uuid, checked_);
+    column->addWidget(secondCopy_);
     column->addWidget(divider(checked_));
     table_ = new CardFileTable(model_, drive_, checked_);
     column->addWidget(table_, 1);
@@ -192,7 +193,8 @@ CardView::CardView(AppModel& model, const DriveRecord& drive, QWidget* parent)
     lineSlot_->setContentsMargins(0, 0, 0, 0);
     lineSlot_->setSpacing(0);
     column->addWidget(lineHost);
-    column->addWidget(new CardBackupTick(model_, drive_.uuid, checked_));
+    backupTick_ = new CardBackupTick(model_, drive_.uuid, checked_);
+    column->addWidget(backupTick_);
     column->addWidget(divider(checked_, 0.06));
     statusBar_ = new StatusBar(QString(), checked_);
     statusBar_->setObjectName(QStringLiteral("cardStatusBar"));
@@ -266,8 +268,24 @@ void CardView::refreshHeader() {
 }
 
 void CardView::setCard(const DriveRecord& drive) {
-    if (drive.uuid != drive_.uuid) recount_ = true;
+    const bool otherCard = drive.uuid != drive_.uuid;
+    if (otherCard) recount_ = true;
     drive_ = drive;
+    if (otherCard) {
+        // The backup pieces speak of one card: the new card's take their places.
+        const auto replace = [this](QWidget* old, QWidget* made) {
+            delete checked_->layout()->replaceWidget(old, made);
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        };
+        auto* secondCopy = new CardSecondCopy(model_, drive_.uuid, checked_);
+        replace(secondCopy_, secondCopy);
+        secondCopy_ = secondCopy;
+        auto* backupTick = new CardBackupTick(model_, drive_.uuid, checked_);
+        replace(backupTick_, backupTick);
+        backupTick_ = backupTick;
+    }
     listenToCard();
     table_->setCard(drive);
     refresh();

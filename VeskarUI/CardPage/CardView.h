@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class CardBackupTick;
+class CardSecondCopy;
 class QStackedLayout;
 class QVBoxLayout;
 class StatusBar;
@@ -109,6 +111,8 @@ private:
     std::optional<CardPage::Notes> notesShown_;
     CardFileTable* table_;
     QVBoxLayout* lineSlot_;
+    CardSecondCopy* secondCopy_;
+    CardBackupTick* backupTick_;
     std::optional<std::optional<CardPage::TargetLine>> lineShown_;
     StatusBar* statusBar_;
     bool recount_ = true;

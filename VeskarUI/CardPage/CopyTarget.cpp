@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/MenuKeys.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QDate>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 namespace CardTargets {
 
@@ -261,7 +264,8 @@ QString questionText(int drives) {
 }
 
 QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive) {
-    // No record of the last project each drive was used for is kept yet: the layout describes the drive.
+    // The project the drive was last used for, as the sort last read it; else its layout describes it.
+    if (const std::optional<QString> last = model.sorting().lastUsed(drive.uuid)) return QStringLiteral("Last used for ") + *last;
     const std::optional<FolderTemplate> layout = askCard(model.card(card), &CardSession::pluggedLayout, drive.uuid);
     return layout ? layout->summary() : QString();
 }
@@ -386,10 +390,10 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto* icon = new QLabel(this);
+    // The symbols follow the appearance, as the texts do.
+    auto* icon = new SymbolLabel(symbol, [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 13, this);
     icon->setFixedWidth(18);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
     icon->setObjectName(QStringLiteral("symbol:") + symbol);
     row->addWidget(icon);
     auto* names = new QVBoxLayout;
@@ -399,10 +403,7 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     second->setObjectName(QStringLiteral("choiceLine"));
     names->addWidget(second);
     row->addLayout(names, 1);
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(
-        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 11, devicePixelRatioF()));
-    row->addWidget(chevron);
+    row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 11, this));
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -428,32 +429,72 @@ void TargetChoice::paintEvent(QPaintEvent*) {
 }
 
 TargetQuestion::TargetQuestion(AppModel& model, const QString& card, QWidget* parent)
-    : QWidget(parent), model_(model), card_(card), drives_(model.driveList().connectedWorking()) {
+    : QWidget(parent), model_(model), card_(card) {
     setObjectName(QStringLiteral("targetQuestion"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("Which drive is this project for?"), Look::font(12, QFont::DemiBold),
                                  1.0, this));
-    const std::vector<DriveRecord>& drives = drives_;
-    QLabel* explain = plainLabel(CardTargets::questionText(static_cast<int>(drives.size())), Look::font(11),
-                                 Look::secondary, this);
-    explain->setObjectName(QStringLiteral("questionText"));
-    explain->setWordWrap(true);
-    column->addWidget(explain);
-    AppModel* m = &model;
-    for (const DriveRecord& d : drives) {
+    explain_ = plainLabel(QString(), Look::font(11), Look::secondary, this);
+    explain_->setObjectName(QStringLiteral("questionText"));
+    explain_->setWordWrap(true);
+    column->addWidget(explain_);
+    choices_ = new QVBoxLayout;
+    choices_->setContentsMargins(0, 0, 0, 0);
+    choices_->setSpacing(6);
+    column->addLayout(choices_);
+    showDrives();
+    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
+        // A drive unplugged or plugged in while the question shows: no answer names a drive that went.
+        if (f == AppModel::Field::mounts || f == AppModel::Field::drives) showDrives();
+        if (f == AppModel::Field::cardFacts || f == AppModel::Field::mounts || f == AppModel::Field::sort) refreshLines();
+    });
+}
+
+void TargetQuestion::showDrives() {
+    std::vector<DriveRecord> drives = model_.driveList().connectedWorking();
+    const auto same = [](const DriveRecord& x, const DriveRecord& y) {
+        return x.uuid == y.uuid && x.name == y.name && x.role == y.role && x.isComputerFolder() == y.isComputerFolder();
+    };
+    if (!choices_->isEmpty() && std::equal(drives.begin(), drives.end(), drives_.begin(), drives_.end(), same)) return;
+    // A drive that stays keeps its row, and the keyboard on it; a drive that went takes its row with it.
+    std::map<QString, TargetChoice*> kept;
+    while (QLayoutItem* item = choices_->takeAt(0)) {
+        if (auto* choice = qobject_cast<TargetChoice*>(item->widget())) {
+            const QString uuid = choice->objectName().mid(QStringLiteral("choice:").size());
+            const auto before = std::find_if(drives_.begin(), drives_.end(), [&](const DriveRecord& d) { return d.uuid == uuid; });
+            const auto now = std::find_if(drives.begin(), drives.end(), [&](const DriveRecord& d) { return d.uuid == uuid; });
+            if (before != drives_.end() && now != drives.end() && same(*before, *now)) {
+                kept[uuid] = choice;
+            } else {
+                // Off the question at once; deleted once the event that led here is over.
+                choice->hide();
+                choice->setParent(nullptr);
+                choice->deleteLater();
+            }
+        }
+        delete item;
+    }
+    drives_ = std::move(drives);
+    explain_->setText(CardTargets::questionText(static_cast<int>(drives_.size())));
+    AppModel* m = &model_;
+    for (const DriveRecord& d : drives_) {
+        if (const auto found = kept.find(d.uuid); found != kept.end()) {
+            choices_->addWidget(found->second);
+            continue;
+        }
         const QString symbol = d.isComputerFolder()            ? QStringLiteral("laptopcomputer")
                                : d.role == DriveRole::card ? QStringLiteral("sdcard")
                                                            : QStringLiteral("externaldrive");
-        auto* choice = new TargetChoice(symbol, DriveList::shownNameOpening(d), CardTargets::questionLine(model, card, d), this);
+        auto* choice = new TargetChoice(symbol, DriveList::shownNameOpening(d), CardTargets::questionLine(model_, card_, d), this);
         choice->setObjectName(QStringLiteral("choice:") + d.uuid);
-        connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card] { m->copyTargets().choose(uuid, card); });
-        column->addWidget(choice);
+        connect(choice, &QAbstractButton::clicked, this, [m, uuid = d.uuid, card = card_] { m->copyTargets().choose(uuid, card); });
+        choices_->addWidget(choice);
     }
-    connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
-        if (f == AppModel::Field::cardFacts || f == AppModel::Field::mounts) refreshLines();
-    });
+    // Tab goes down the rows in the order shown, a row made later included.
+    for (int i = 1; i < choices_->count(); ++i)
+        QWidget::setTabOrder(choices_->itemAt(i - 1)->widget(), choices_->itemAt(i)->widget());
 }
 
 void TargetQuestion::refreshLines() {

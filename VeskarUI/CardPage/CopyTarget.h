@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 // Where a card's files go: the pieces a card's header shows in its button row
@@ -93,8 +94,9 @@ QString menuDayText(const QString& key);
 
 // The explanation of the target question: "Both …" or "All 3 …".
 QString questionText(int drives);
-// The second line of a drive in the target question: the folder layout the
-// model read for the card; empty until that read has landed.
+// The second line of a drive in the target question: "Last used for " and the
+// project the sort last read for the drive, else the folder layout the model
+// read for the card; empty until one of them has landed.
 QString questionLine(AppModel& model, const QString& card, const DriveRecord& drive);
 // The reason under the picker, first letter upper-cased; none without one.
 std::optional<QString> pickerReason(AppModel& model, const std::optional<QString>& card);
@@ -138,12 +140,16 @@ public:
     TargetQuestion(AppModel& model, const QString& card, QWidget* parent = nullptr);
 
 private:
+    // One row per working drive plugged in now, following those drives while the question shows.
+    void showDrives();
     // Each drive's second line again, once the card's facts have been read again.
     void refreshLines();
 
     AppModel& model_;
     QString card_;
     std::vector<DriveRecord> drives_;
+    QLabel* explain_;
+    QVBoxLayout* choices_;
 };
 
 // One drive's row in the target question.

@@ -13,9 +13,11 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -155,7 +157,7 @@ void install(AppModel& model) {
 
 // ---- Cards block ----
 
-CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent) {
+CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstractButton(parent), card_(card.id) {
     setObjectName(QStringLiteral("cardRow"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(card.nameOpening + QStringLiteral(": ") + card.row.title);
@@ -165,10 +167,10 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(10);
-    auto* icon = new QLabel(this);
+    // The symbols follow the appearance, as the texts do.
+    auto* icon = new SymbolLabel(QStringLiteral("sdcard"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 16, this);
     icon->setFixedWidth(22);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
     row->addWidget(icon);
     // A long name or list of cameras ends in "…" rather than widening the
     // page past the window: the row's tip names the card whole, and its state
@@ -204,10 +206,7 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
         state->addWidget(detail);
     }
     row->addLayout(state);
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(
-        Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 10, devicePixelRatioF()));
-    row->addWidget(chevron);
+    row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 10, this));
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -250,51 +249,74 @@ void CardsBlock::refresh() {
     std::vector<CardOnPage> cards = drive ? model_.summary().cardsOnPage(*drive) : std::vector<CardOnPage>{};
     if (shown_ == cards) return;
     shown_ = cards;
-    // The scroll area takes its section with it.
-    delete scroll_;
-    scroll_ = nullptr;
-    delete section_.data();
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("cardsSection"));
-    auto* rows = new QVBoxLayout(section);
+    // The row the keyboard is on, by its card: the row made for that card takes it.
+    QString focused;
+    if (auto* row = qobject_cast<CardRowButton*>(QApplication::focusWidget()); row && isAncestorOf(row)) focused = row->card();
+    // The heading and the scroll area stay while the list keeps its kind, so
+    // the list stays where it was scrolled; only the rows are made again.
+    const bool scrolls = cards.size() >= 4;
+    if (!section_ || scrolls != (scroll_ != nullptr)) {
+        // The scroll area takes its section with it.
+        delete scroll_;
+        scroll_ = nullptr;
+        delete section_.data();
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("cardsSection"));
+        auto* column = new QVBoxLayout(section);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* heading = plainLabel(QStringLiteral("Cards"), Look::font(11, QFont::DemiBold), Look::secondary, section);
+        heading->setContentsMargins(20, 12, 20, 6);
+        column->addWidget(heading);
+        section_ = section;
+        if (scrolls) {
+            scroll_ = new QScrollArea(this);
+            scroll_->setObjectName(QStringLiteral("cardsScroll"));
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidgetResizable(true);
+            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll_->setFixedHeight(200);
+            scroll_->setWidget(section);
+            column_->addWidget(scroll_);
+        } else {
+            section->setParent(this);
+            column_->addWidget(section);
+        }
+    }
+    if (rows_) {
+        // Off the list at once; deleted once the event that led here (perhaps a click on a row) is over.
+        rows_->hide();
+        rows_->setParent(nullptr);
+        rows_->deleteLater();
+    }
+    auto* host = new QWidget(section_);
+    auto* rows = new QVBoxLayout(host);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    auto* heading = plainLabel(QStringLiteral("Cards"), Look::font(11, QFont::DemiBold), Look::secondary, section);
-    heading->setContentsMargins(20, 12, 20, 6);
-    rows->addWidget(heading);
     if (cards.empty()) {
-        auto* none = plainLabel(QStringLiteral("No cards plugged in"), Look::font(12), Look::tertiary, section);
+        auto* none = plainLabel(QStringLiteral("No cards plugged in"), Look::font(12), Look::tertiary, host);
         none->setObjectName(QStringLiteral("noCards"));
         none->setContentsMargins(20, 0, 20, 12);
         rows->addWidget(none);
     }
+    CardRowButton* refocus = nullptr;
     for (size_t i = 0; i < cards.size(); ++i) {
-        auto* row = new CardRowButton(cards[i], section);
+        auto* row = new CardRowButton(cards[i], host);
         connect(row, &QAbstractButton::clicked, this, [this, id = cards[i].id] { model_.setSelection(id); });
         rows->addWidget(row);
+        if (!focused.isEmpty() && cards[i].id == focused) refocus = row;
         if (i + 1 < cards.size()) {
             auto* inset = new QHBoxLayout;
             inset->setContentsMargins(52, 0, 0, 0);
-            inset->addWidget(divider(section));
+            inset->addWidget(divider(host));
             rows->addLayout(inset);
         }
     }
     if (!cards.empty()) rows->addSpacing(6);
-    section_ = section;
-    if (cards.size() >= 4) {
-        scroll_ = new QScrollArea(this);
-        scroll_->setObjectName(QStringLiteral("cardsScroll"));
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setFixedHeight(200);
-        scroll_->setWidget(section);
-        column_->addWidget(scroll_);
-    } else {
-        section->setParent(this);
-        column_->addWidget(section);
-    }
+    rows_ = host;
+    section_->layout()->addWidget(host);
+    if (refocus) refocus->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- The pages ----

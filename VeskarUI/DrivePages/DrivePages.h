@@ -51,6 +51,8 @@ class CardRowButton : public QAbstractButton {
     Q_OBJECT
 public:
     CardRowButton(const CardOnPage& card, QWidget* parent = nullptr);
+    // The card's id.
+    const QString& card() const { return card_; }
     QSize sizeHint() const override;
 
 protected:
@@ -59,6 +61,7 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
+    QString card_;
     bool hover_ = false;
 };
 
@@ -76,6 +79,7 @@ private:
     std::optional<std::vector<CardOnPage>> shown_;
     QVBoxLayout* column_;
     QPointer<QWidget> section_;
+    QPointer<QWidget> rows_;  // the rows under the heading
     QScrollArea* scroll_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QAbstractButton>
@@ -337,12 +338,14 @@ QString driveSymbol(const QString& driveName) {
 
 namespace {
 
-// One crumb: a symbol and a name cut in the middle; a button when it opens something.
+// One crumb: a symbol and a name cut in the middle; a button when it opens
+// something. The symbol's colour is taken from the palette as it is drawn, so
+// it follows the appearance as the name does.
 class Crumb : public QAbstractButton {
 public:
-    Crumb(const QString& symbol, const QColor& tint, const QString& name, int symbolPx, const QFont& font,
+    Crumb(const QString& symbol, SymbolLabel::Colour tint, const QString& name, int symbolPx, const QFont& font,
           double opacity, bool clickable, QWidget* parent)
-        : QAbstractButton(parent), symbol_(symbol), tint_(tint), opacity_(opacity), symbolPx_(symbolPx) {
+        : QAbstractButton(parent), symbol_(symbol), tint_(std::move(tint)), opacity_(opacity), symbolPx_(symbolPx) {
         setText(name);
         setFont(font);
         setAccessibleName(name);
@@ -367,7 +370,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const int y = (height() - symbolPx_) / 2;
-        p.drawPixmap(0, y, Look::tinted(symbol_, tint_, symbolPx_, devicePixelRatioF()));
+        p.drawPixmap(0, y, Look::tinted(symbol_, tint_(palette()), symbolPx_, devicePixelRatioF()));
         p.setFont(font());
         p.setPen(Look::ink(palette(), opacity_));
         const QRect textBox = rect().adjusted(symbolPx_ + 4, 0, 0, 0);
@@ -382,16 +385,17 @@ protected:
 
 private:
     QString symbol_;
-    QColor tint_;
+    SymbolLabel::Colour tint_;
     double opacity_;
     int symbolPx_;
 };
 
+QColor driveTint(const QPalette& palette) { return Look::ink(palette, Look::secondary); }
+QColor folderTint(const QPalette& palette) { return Look::systemBlue(palette); }
+
 QLabel* chevron(int px, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Look::ink(parent->palette(), Look::tertiary), px,
-                              parent->devicePixelRatioF()));
-    return l;
+    return new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, px,
+                           parent);
 }
 
 QStringList components(const QString& path) {
@@ -413,7 +417,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
     if (path) {
         const QStringList parts = components(*path);
         const QFont regular = Look::font(11), bold = Look::font(11, QFont::DemiBold);
-        auto* driveCrumb = new Crumb(driveSymbol(drive), Look::ink(palette(), Look::secondary), drive, 10,
+        auto* driveCrumb = new Crumb(driveSymbol(drive), driveTint, drive, 10,
                                      parts.isEmpty() ? bold : regular, 1.0, true, this);
         driveCrumb->setToolTip(Look::plainTip(help));
         connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
@@ -422,7 +426,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
         for (qsizetype i = 0; i < parts.size(); ++i) {
             row->addWidget(chevron(7, this));
             const bool last = i == parts.size() - 1;
-            auto* crumb = new Crumb(QStringLiteral("folder.fill"), Look::systemBlue(palette()), parts[i], 10,
+            auto* crumb = new Crumb(QStringLiteral("folder.fill"), folderTint, parts[i], 10,
                                     last ? bold : regular, 1.0, true, this);
             crumb->setToolTip(Look::plainTip(help));
             const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
@@ -451,9 +455,10 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     QHBoxLayout* row = this->row();
 
     auto* back = new QToolButton(this);
+    back_ = back;
     back->setObjectName(QStringLiteral("folderBack"));
     back->setAutoRaise(true);
-    back->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 12, devicePixelRatioF())));
+    tintBack();
     back->setFixedSize(24, 22);
     back->setEnabled(!parts.isEmpty());
     back->setAccessibleName(QStringLiteral("Back"));
@@ -471,7 +476,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     });
 
     const QFont regular = Look::font(12), bold = Look::font(12, QFont::DemiBold);
-    auto* driveCrumb = new Crumb(driveSymbol(drive), Look::ink(palette(), Look::secondary), drive, 11,
+    auto* driveCrumb = new Crumb(driveSymbol(drive), driveTint, drive, 11,
                                  parts.isEmpty() ? bold : regular, parts.isEmpty() ? 1.0 : Look::secondary,
                                  !parts.isEmpty(), this);
     if (!parts.isEmpty()) {
@@ -483,7 +488,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
     for (qsizetype i = 0; i < parts.size(); ++i) {
         row->addWidget(chevron(9, this));
         const bool last = i == parts.size() - 1;
-        auto* crumb = new Crumb(QStringLiteral("folder.fill"), Look::systemBlue(palette()), parts[i], 11,
+        auto* crumb = new Crumb(QStringLiteral("folder.fill"), folderTint, parts[i], 11,
                                 last ? bold : regular, last ? 1.0 : Look::secondary, !last, this);
         if (!last) {
             crumb->setToolTip(Look::plainTip(QStringLiteral("Open ") + parts[i]));
@@ -494,6 +499,15 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
         if (last) setCurrent(crumb);
     }
     row->addStretch(0);
+}
+
+void FolderBar::changeEvent(QEvent* event) {
+    CrumbBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) tintBack();
+}
+
+void FolderBar::tintBack() {
+    back_->setIcon(QIcon(Look::tinted(QStringLiteral("chevron.left"), Look::ink(palette()), 12, devicePixelRatioF())));
 }
 
 FileName::FileName(const QString& symbol, const QColor& tint, const QString& name, QWidget* parent) : QWidget(parent) {

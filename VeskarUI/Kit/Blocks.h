@@ -16,6 +16,7 @@ class FlowRow;
 class QGridLayout;
 class QHBoxLayout;
 class QLayout;
+class QToolButton;
 class QVBoxLayout;
 
 // The shared blocks the offload area's pages are built from. Every text that
@@ -158,6 +159,14 @@ class FolderBar : public CrumbBar {
 public:
     FolderBar(const QString& drive, const QString& folder, std::function<void()> up,
               std::function<void(const QString&)> open, QWidget* parent = nullptr);
+
+protected:
+    // The back button's chevron is tinted again when the palette changes.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void tintBack();
+    QToolButton* back_;
 };
 
 // The name cell of file lists: a tinted symbol in a 16 px column and the name on one line.

@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
 #include <QHBoxLayout>
@@ -32,12 +33,11 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
 
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    auto* icon = new QLabel(this);
-    const int iconPx = compact ? 18 : 22;
+    // The symbol follows the appearance, as the texts do.
+    auto* icon = new SymbolLabel(card ? QStringLiteral("sdcard") : QStringLiteral("externaldrive"),
+                                 [](const QPalette& p) { return Look::ink(p, Look::secondary); }, compact ? 18 : 22, this);
     icon->setObjectName(QStringLiteral("roleIcon"));
-    icon->setProperty("symbol", card ? QStringLiteral("sdcard") : QStringLiteral("externaldrive"));
-    icon->setPixmap(Look::tinted(icon->property("symbol").toString(), Look::ink(palette(), Look::secondary), iconPx,
-                                 devicePixelRatioF()));
+    icon->setProperty("symbol", icon->symbol());
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -48,11 +48,12 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     title->setText((card ? QStringLiteral("New card? ") : QStringLiteral("New drive: ")) + pending.name);
     title->setObjectName(QStringLiteral("roleTitle"));
     texts->addWidget(title);
-    QLabel* detail = plainLabel(pending.detail(), Look::font(12), Look::secondary, this);
+    // The lines under the title go on to further lines rather than running off the sheet's fixed width.
+    QLabel* detail = wrapping(plainLabel(pending.detail(), Look::font(12), Look::secondary, this));
     detail->setObjectName(QStringLiteral("roleDetail"));
     texts->addWidget(detail);
     if (pending.cardHint) {
-        QLabel* hint = plainLabel(*pending.cardHint, Look::font(12), Look::secondary, this);
+        QLabel* hint = wrapping(plainLabel(*pending.cardHint, Look::font(12), Look::secondary, this));
         hint->setObjectName(QStringLiteral("roleHint"));
         texts->addWidget(hint);
     }
@@ -62,7 +63,7 @@ RolePrompt::RolePrompt(AppModel& model, const AppModel::PendingDrive& pending, b
     question->setObjectName(QStringLiteral("roleQuestion"));
     texts->addWidget(question);
     if (pending.model && !compact) {
-        QLabel* hardware = plainLabel(*pending.model, Look::font(11), Look::tertiary, this);
+        QLabel* hardware = wrapping(plainLabel(*pending.model, Look::font(11), Look::tertiary, this));
         hardware->setObjectName(QStringLiteral("roleModel"));
         texts->addWidget(hardware);
     }

@@ -131,6 +131,41 @@ TEST_F(CardFileTableTest, OpenGroupsAndTheSelectionOutlastProgressAndNewChecks) 
     EXPECT_EQ(t->selectionModel()->selectedRows(0), QModelIndexList{indexOf(table, "DCIM/100/IMG_0002.jpg")});
 }
 
+// A card of many clips, read down to the middle: a new check of the same rows
+// (a clip found copied) leaves the table where the user scrolled it.
+TEST_F(CardFileTableTest, ANewCheckLeavesTheTableWhereItWasScrolled) {
+    using namespace CardFileTableCheck;
+    AppModel& m = startWithCard();
+    Check1Result r = smallCheck();
+    r.files.clear();
+    QStringList paths;
+    for (int i = 1; i <= 300; ++i) {
+        const QString path = QString("PRIVATE/C%1.MP4").arg(i, 4, 10, QChar('0'));
+        r.files.push_back(file(path, "Cam A", "2024-05-03", MediaKind::video, Status::red, 1000, at(3, 9, 0)));
+        paths << path;
+    }
+    r.groups = {group("Cam A", "2024-05-03", MediaKind::video, Status::red, paths, 300)};
+    check("C1", r);
+    CardFileTable table(m, record("C1"));
+    show(table);
+    QTreeView* t = table.table();
+    t->expand(indexOf(table, "group|Cam A|2024-05-03|video"));
+    t->scrollTo(indexOf(table, paths[150]), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const int scrolled = t->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    r.files[0].status = Status::green;
+    r.files[0].matches = {tableLaunch + "/" + paths[0]};
+    r.groups[0].red = 299;
+    const int built = table.rebuilds();
+    check("C1", r);
+    ASSERT_GT(table.rebuilds(), built);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(t->indexAt(QPoint(1, 1)), indexOf(table, paths[150]));
+}
+
 TEST_F(CardFileTableTest, CellsAndTooltipsAreThePlainTextOfTheCard) {
     AppModel& m = startWithCard();
     Check1Result r = smallCheck();

@@ -194,22 +194,11 @@ TEST_F(CardPageTest, CheckingShowsItsProgressBeforeTheCardDetail) {
 // The second page is made before its card has a session, and listens to the
 // one made for it.
 TEST_F(CardPageTest, OneCardsCopyProgressRedrawsOnlyThatCardsPage) {
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "C2", "FAKE Card 2", DriveRole::card, Date::fromReference(700000100));
-    }
-    AppModel& m = startWith();
-    plug("W1");
-    plug("C1");
-    plug("C2");
-    check(halfCopied());
+    AppModel& m = startWithTwoCards();
     CardView one(m, card());
     CardView two(m, *m.drive(QString("C2")));
     ASSERT_EQ(m.card("C2"), nullptr);
-    Check1Result second = halfCopied();
-    second.card = "FAKE Card 2";
-    second.cardUUID = "C2";
-    ASSERT_TRUE(finished(m.openCard("C2").previewCheck(second)));
+    ASSERT_TRUE(finished(m.openCard("C2").previewCheck(secondCardsCheck())));
     const auto bar = [](const CardView& page) {
         const auto* progress = page.findChild<QProgressBar*>("progress");
         return progress ? progress->value() : -1;

@@ -272,6 +272,49 @@ TEST_F(CardPageTest, QuestionCountsTheDrivesAndEachAnswerPicksOne) {
     EXPECT_EQ(m.target(QString("C1"))->uuid, "W3");
 }
 
+// A working drive unplugged while the question shows leaves it (no answer
+// picks a drive that went) and the count follows; one plugged in joins it.
+TEST_F(CardPageTest, TheQuestionFollowsTheWorkingDrivesPluggedIn) {
+    AppModel& m = startWith(3);
+    plug("C1");
+    for (const char* id : {"W1", "W2", "W3"}) plug(id);
+    check(halfCopied());
+    TargetQuestion question(m, "C1");
+    ASSERT_NE(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    unplug("W3");
+    QApplication::processEvents();
+    EXPECT_EQ(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    EXPECT_NE(question.findChild<TargetChoice*>("choice:W2"), nullptr);
+    EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("Both ")) << question.findChild<QLabel*>("questionText")->text().toStdString();
+    plug("W3");
+    QApplication::processEvents();
+    EXPECT_NE(question.findChild<TargetChoice*>("choice:W3"), nullptr);
+    EXPECT_TRUE(question.findChild<QLabel*>("questionText")->text().startsWith("All 3 "));
+}
+
+// A drive with a project worked on lately reads "Last used for " and that
+// project's client, once the sort has read it (also when that lands while the
+// question shows); a drive without one keeps its layout's summary.
+TEST_F(CardPageTest, TheQuestionNamesWhatADriveWasLastUsedFor) {
+    AppModel& m = startWith(2);
+    ShootHistory::touch("Clients/Acme/2024-05-03 Launch", m.catalog(), "W1", m.now());
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts()));
+    TargetQuestion question(m, "C1");
+    const auto line = [&](const char* drive) {
+        return question.findChild<TargetChoice*>(QString("choice:") + drive)->findChild<QLabel*>("choiceLine")->text();
+    };
+    EXPECT_EQ(line("W1"), FolderTemplate::forDrive("W1", m.catalog()).summary()) << "nothing read yet";
+    m.openSort();
+    ASSERT_TRUE(runUntil([&] { return m.sorting().lastUsed("W1").has_value(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(line("W1"), "Last used for " + *m.sorting().lastUsed("W1"));
+    EXPECT_EQ(line("W2"), FolderTemplate::forDrive("W2", m.catalog()).summary());
+}
+
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     AppModel& m = startWith();
     plug("W1");

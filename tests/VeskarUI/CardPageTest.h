@@ -131,6 +131,26 @@ protected:
         }
         return m;
     }
+    // The cards C1 and C2 plugged in beside W1, C1 checked half copied.
+    AppModel& startWithTwoCards() {
+        {
+            Catalog c(space.catalogPath());
+            catalogueDrive(c, "C2", "FAKE Card 2", DriveRole::card, Date::fromReference(700000100));
+        }
+        AppModel& m = startWith();
+        plug("W1");
+        plug("C1");
+        plug("C2");
+        check(halfCopied());
+        return m;
+    }
+    // C2's check, as half copied as C1's.
+    static Check1Result secondCardsCheck() {
+        Check1Result second = halfCopied();
+        second.card = "FAKE Card 2";
+        second.cardUUID = "C2";
+        return second;
+    }
     QString mountOf(const QString& id) const { return mounts.path() + "/" + id; }
     void plug(const QString& id) {
         QDir().mkpath(mountOf(id));

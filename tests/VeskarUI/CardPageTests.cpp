@@ -2,6 +2,7 @@
 // any result, the status bar, the notes under the header, the target line and
 // the main window showing the page.
 #include "CardPageTest.h"
+#include "VeskarUI/Backups/CardBackupTick.h"
 
 namespace {
 
@@ -165,6 +166,37 @@ TEST_F(CardPageTest, MainWindowShowsTheCardPageForACard) {
     auto* page = qobject_cast<CardView*>(view.page());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->drive().uuid, "C1");
+}
+
+// The page shown for another card speaks of that card throughout: the
+// header's "Another folder" menu and the back-up tick act on the card shown,
+// not on the one the page was made for.
+TEST_F(CardPageTest, AnotherCardInThePageIsTheOneItsMenuAndTickActOn) {
+    AppModel& m = startWithTwoCards();
+    ASSERT_TRUE(finished(m.openCard("C2").previewCheck(secondCardsCheck())));
+    for (const char* id : {"C1", "C2"}) m.openCard(id).setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
+    cardSays(m, "C2", CardPart::sameDayShoots);
+
+    CardView page(m, card());
+    ASSERT_NE(page.findChild<OtherFolderMenu*>(), nullptr);
+    page.setCard(*m.drive(QString("C2")));
+    QApplication::processEvents();
+    auto* menu = page.findChild<OtherFolderMenu*>();
+    ASSERT_NE(menu, nullptr);
+    emit menu->menu()->aboutToShow();
+    QAction* newProject = nullptr;
+    for (QAction* a : menu->menu()->actions()) {
+        if (a->text() == "New project…") newProject = a;
+    }
+    ASSERT_NE(newProject, nullptr);
+    newProject->trigger();
+    EXPECT_EQ(m.shootForms().newShootFor(), std::optional<QString>("C2"));
+
+    auto* tick = page.findChild<CardBackupTick*>();
+    ASSERT_NE(tick, nullptr);
+    tick->box()->setChecked(true);
+    EXPECT_TRUE(m.backupRunner().ticked("C2"));
+    EXPECT_FALSE(m.backupRunner().ticked("C1"));
 }
 
 }  // namespace

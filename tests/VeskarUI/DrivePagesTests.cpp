@@ -5,7 +5,9 @@
 #include "DrivePagesTest.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/MainWindow/RolePrompt.h"
 
 #include <QVBoxLayout>
 
@@ -274,6 +276,106 @@ TEST_F(DrivePagesTest, CardsBlockListsPluggedCardsScrollsFromFourAndAClickOnlySe
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(m.selection(), QString("C2"));
     EXPECT_EQ(mountedCount(m), 5u);
+}
+
+// The list is drawn again whenever a card's row changes (a card plugged in, a
+// check's percentage): the keyboard stays on the row it was on, and the list
+// where the user scrolled it, rather than both going back to the start.
+TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereItWasScrolled) {
+    std::vector<std::tuple<QString, QString, DriveRole>> drives{{"W1", "FAKE Work", DriveRole::working}};
+    for (int i = 1; i <= 6; ++i) drives.emplace_back(QString("C%1").arg(i), QString("FAKE Card %1").arg(i), DriveRole::card);
+    AppModel& m = startWith(drives);
+    plug("W1");
+    for (int i = 1; i <= 5; ++i) plug(QString("C%1").arg(i));
+    CardsBlock block(m, "W1");
+    block.resize(600, 300);
+    block.show();
+    block.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&block));
+    ASSERT_NE(block.scrollArea(), nullptr);
+    const auto rows = [&] { return block.scrollArea()->widget()->findChildren<CardRowButton*>(); };
+    ASSERT_EQ(rows().size(), 5);
+    CardRowButton* fifth = rows()[4];
+    ASSERT_TRUE(fifth->accessibleName().startsWith("FAKE Card 5: ")) << s(fifth->accessibleName());
+    fifth->setFocus(Qt::TabFocusReason);
+    block.scrollArea()->ensureWidgetVisible(fifth);
+    const int scrolled = block.scrollArea()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    plug("C6");
+    ASSERT_TRUE(runUntil([&] { return rows().size() == 6; }));
+    QCoreApplication::processEvents();
+    auto* focused = qobject_cast<CardRowButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->accessibleName().startsWith("FAKE Card 5: ")) << s(focused->accessibleName());
+    EXPECT_EQ(block.scrollArea()->verticalScrollBar()->value(), scrolled);
+}
+
+// The symbols of a card's row, of a drive's row in the which-drive question,
+// of the role question and of a path's and a folder's bars (the card page's
+// target line, the drive browser) are drawn in the appearance in force, also after
+// the desktop turns dark and back while they show: a symbol tinted once when
+// the row was made stays dark grey on the dark window.
+TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
+    AppModel& m = startWith({});
+    QPalette light(QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(0, 64, 160));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(100, 180, 255));
+    QWidget holder;
+    holder.setPalette(light);
+    auto* column = new QVBoxLayout(&holder);
+    column->addWidget(new CardRowButton(CardOnPage{"C1", "FAKE Card", "FAKE Card", std::nullopt, {}}, &holder));
+    column->addWidget(new TargetChoice("externaldrive", "FAKE Work", "", &holder));
+    AppModel::PendingDrive pending;
+    pending.id = "N1";
+    pending.name = "FAKE New";
+    pending.looksLikeCard = true;
+    column->addWidget(new RolePrompt(m, pending, false, &holder));
+    column->addWidget(new FolderBar("FAKE Work", "Clients/Acme", [] {}, [](const QString&) {}, &holder));
+    column->addWidget(new PathBar(QString("Copy to"), "FAKE Work", QString("Clients/Acme"), "", "Open", [](const QString&) {}, &holder));
+    holder.show();
+    // The ink of a symbol: its most opaque pixel's colour.
+    const auto ink = [](const QPixmap& symbol) {
+        const QImage image = symbol.toImage().convertToFormat(QImage::Format_ARGB32);
+        QColor most(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+        return most;
+    };
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        QCoreApplication::processEvents();
+        int symbols = 0;
+        for (QLabel* l : holder.findChildren<QLabel*>()) {
+            if (l->pixmap().isNull()) continue;
+            ++symbols;
+            const QColor drawn = ink(l->pixmap());
+            EXPECT_EQ(drawn.lightness() > 127, palette == &dark)
+                << s(l->parentWidget()->objectName()) << " " << s(drawn.name()) << (palette == &dark ? " in dark" : " in light");
+        }
+        EXPECT_EQ(symbols, 9) << "the card row's card and chevron, the drive row's drive and chevron, the role's card, the bars' chevrons";
+        auto* back = holder.findChild<QToolButton*>("folderBack");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(ink(back->icon().pixmap(QSize(12, 12))).lightness() > 127, palette == &dark)
+            << "the folder bar's back button" << (palette == &dark ? " in dark" : " in light");
+        // A crumb draws its symbol itself: the pixel of its symbol's square farthest from the window's colour.
+        const QList<QAbstractButton*> crumbs = holder.findChildren<QAbstractButton*>("crumb");
+        ASSERT_EQ(crumbs.size(), 6);
+        for (QAbstractButton* crumb : crumbs) {
+            const QImage drawn = crumb->grab(QRect(0, 0, 10, crumb->height())).toImage();
+            const int window = palette->color(QPalette::Window).lightness();
+            int farthest = window;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (std::abs(drawn.pixelColor(x, y).lightness() - window) > std::abs(farthest - window))
+                        farthest = drawn.pixelColor(x, y).lightness();
+            EXPECT_EQ(farthest > 127, palette == &dark) << s(crumb->text()) << (palette == &dark ? " in dark" : " in light");
+        }
+    }
 }
 
 // A card whose name is longer than the page is wide: its row gives way (the

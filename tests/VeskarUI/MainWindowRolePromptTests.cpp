@@ -200,6 +200,20 @@ TEST_F(Window, RolePromptAnswersNeverOverlap) {
     }
 }
 
+// The role question shown as the popover holds it (compact, 340 px wide) or as its sheet.
+std::unique_ptr<QWidget> shownPrompt(AppModel& m, const AppModel::PendingDrive& p, bool compact) {
+    std::unique_ptr<QWidget> host;
+    if (compact) {
+        host = std::make_unique<RolePrompt>(m, p, true);
+        host->resize(340, host->heightForWidth(340));
+    } else {
+        host = std::make_unique<RolePromptSheet>(m, p, nullptr);
+    }
+    host->show();
+    QApplication::processEvents();
+    return host;
+}
+
 // A drive named with one long word (a volume label without spaces) is named
 // whole in the role question, in the sheet and in the compact form: the title
 // is never squeezed below the width its text needs, which would cut the name
@@ -209,20 +223,34 @@ TEST_F(Window, ALongNameWithoutSpacesIsNamedWholeInTheRoleQuestion) {
     const auto p = pending("N1", "FAKE_HARBOUR_WEDDINGS_2026_SECOND_SHOOTER_ARCHIVE_B", DriveRole::working, false);
     for (const bool compact : {true, false}) {
         SCOPED_TRACE(compact ? "compact" : "sheet");
-        std::unique_ptr<QWidget> host;
-        if (compact) {
-            host = std::make_unique<RolePrompt>(m, p, true);
-            host->resize(340, host->heightForWidth(340));
-        } else {
-            host = std::make_unique<RolePromptSheet>(m, p, nullptr);
-        }
-        host->show();
-        QApplication::processEvents();
+        const std::unique_ptr<QWidget> host = shownPrompt(m, p, compact);
         auto* title = host->findChild<QLabel*>("roleTitle");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), "New drive: FAKE_HARBOUR_WEDDINGS_2026_SECOND_SHOOTER_ARCHIVE_B");
         EXPECT_LE(title->minimumSizeHint().width(), title->width());
         EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        EXPECT_EQ(LayoutCheck::problems(*host), QStringList());
+    }
+}
+
+// The lines under the title (why the drive looks like a card, what it is, its
+// hardware model) are told whole at the sheet's fixed width and the popover's,
+// going on to further lines rather than running off the edge mid-word.
+TEST_F(Window, TheRoleQuestionsLinesAreToldWholeAtItsWidth) {
+    AppModel& m = startWith({});
+    auto p = pending("N1", "FAKE Untitled", DriveRole::card, true);
+    p.capacity = 128'000'000'000;
+    p.cardHint = "It's 128 GB, formatted like a card, with nothing on it yet.";
+    p.model = "FAKE Generic STORAGE DEVICE USB3 Multi-Card Reader Rev 1.00 Slot SD/MMC";
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "sheet");
+        const std::unique_ptr<QWidget> host = shownPrompt(m, p, compact);
+        if (compact) {
+            EXPECT_EQ(host->width(), 340);
+        }
+        auto* hint = host->findChild<QLabel*>("roleHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text(), *p.cardHint);
         EXPECT_EQ(LayoutCheck::problems(*host), QStringList());
     }
 }
