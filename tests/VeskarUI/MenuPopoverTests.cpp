@@ -682,6 +682,49 @@ TEST_F(MenuPopover, LongNamesOfTheOtherDrivesReadApart) {
     }
 }
 
+// More drives and volumes plugged in than the screen is tall: the popover
+// stays on the screen and its column scrolls, so the last volume and the
+// footer's "Close" can still be reached; with few, the column scrolls not
+// and keeps its width.
+TEST_F(MenuPopover, ManyDrivesScrollInsideTheScreen) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    TrayPopover popover(m);
+    const QRect screen = popover.screen()->availableGeometry();
+    popover.open(screen.topLeft(), screen, false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+
+    const int volumes = screen.height() / 20 + 10;
+    for (int i = 0; i < volumes; ++i) {
+        const QString n = QString::number(i).rightJustified(3, u'0');
+        StandInDrives::otherDrives(m)["V" + n] = {"Volume " + n, "/m/v" + n, "Not a card",
+                                                  QString("Holds nothing Veskar looks after")};
+    }
+    m.standInChanged(AppModel::Field::otherDrives);
+    QLabel* last = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        last = popover.findChild<QLabel*>("other:V" + QString::number(volumes - 1).rightJustified(3, u'0'));
+        return last != nullptr;
+    }));
+    settle();
+    EXPECT_LE(popover.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(popover.frameGeometry()));
+    for (QWidget* w : {static_cast<QWidget*>(last), popover.findChild<QWidget*>("close")}) {
+        ASSERT_NE(w, nullptr);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = w; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(scroll, nullptr) << w->objectName().toStdString() << " lies in a frame that scrolls";
+        scroll->ensureWidgetVisible(w);
+        settle();
+        EXPECT_TRUE(popover.rect().contains(QRect(w->mapTo(&popover, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString() << " shows in the popover once scrolled to";
+        EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size())));
+    }
+}
+
 // A form that grows after it opened (its plan landed, problem lines came)
 // in a popover rising from a bottom panel: the window follows it upwards,
 // its bottom edge stays on the panel and the form's main button stays on the
