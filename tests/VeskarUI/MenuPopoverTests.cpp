@@ -11,6 +11,7 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -40,6 +41,7 @@
 #include <QScreen>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -680,6 +682,55 @@ TEST_F(MenuPopover, LongNamesOfTheOtherDrivesReadApart) {
         EXPECT_TRUE(list->rect().contains(QRect(slot->mapTo(list, QPoint(0, 0)), slot->size())))
             << id.toStdString() << " shows inside the list";
     }
+}
+
+// A waiting project whose names the user typed without spaces: the sentence
+// breaks inside them rather than running past the popover's edge cut mid-letter.
+TEST_F(MenuPopover, AWaitingProjectsUnbrokenNamesWrapInsideTheColumn) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.fromMemory = Date::fromReference(700000000);
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    setWaitingShoot(m, "C1",
+                    AppModel::WaitingShoot{"Harbourside_Hospitality_and_Events_Group",
+                                           "2026-12-28_Harbour_Wedding_Reception_and_Evening_Party", {}, "2026-12-28", {}, false});
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    PopoverActions* actions = popover.view()->card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::waitingProject);
+    QLabel* sentence = nullptr;
+    for (QLabel* l : actions->findChildren<QLabel*>()) {
+        if (l->text().startsWith("New project ")) sentence = l;
+    }
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    EXPECT_TRUE(actions->rect().contains(QRect(sentence->mapTo(actions, QPoint(0, 0)), sentence->size())));
+    // Every line as the label draws it fits the label's width.
+    const int width = sentence->contentsRect().width();
+    QStringList drawn;
+    if (auto* limited = qobject_cast<LineLimitedLabel*>(sentence)) {
+        drawn = limited->shownLines(width);
+    } else {
+        // A plain label breaks its lines at spaces only.
+        QTextLayout layout(sentence->text(), sentence->font());
+        QTextOption option;
+        option.setWrapMode(sentence->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            drawn << sentence->text().mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.join(QString()).remove(u' '), sentence->text().remove(u' ')) << "the whole sentence is drawn";
+    const QFontMetrics metrics(sentence->font());
+    for (const QString& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
 }
 
 // More drives and volumes plugged in than the screen is tall: the popover
