@@ -57,6 +57,32 @@ Check1Result::File popoverFile(const QString& path, Status status) {
 
 bool visible(QWidget* w) { return w && w->isVisibleTo(w->window()); }
 
+// The lines of a wrapping label as it draws them each fit its width, and
+// together they are its whole text.
+void expectLinesFit(QLabel* label) {
+    const int width = label->contentsRect().width();
+    QStringList drawn;
+    if (auto* limited = qobject_cast<LineLimitedLabel*>(label)) {
+        drawn = limited->shownLines(width);
+    } else {
+        // A plain label breaks its lines at spaces only.
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            drawn << label->text().mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.join(QString()).remove(u' '), label->text().remove(u' ')) << "the whole text is drawn";
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
+}
+
 class MenuPopover : public ModelFixture {
 protected:
     void SetUp() override { ensureApplication(); }
@@ -709,28 +735,31 @@ TEST_F(MenuPopover, AWaitingProjectsUnbrokenNamesWrapInsideTheColumn) {
     ASSERT_NE(sentence, nullptr);
     EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
     EXPECT_TRUE(actions->rect().contains(QRect(sentence->mapTo(actions, QPoint(0, 0)), sentence->size())));
-    // Every line as the label draws it fits the label's width.
-    const int width = sentence->contentsRect().width();
-    QStringList drawn;
-    if (auto* limited = qobject_cast<LineLimitedLabel*>(sentence)) {
-        drawn = limited->shownLines(width);
-    } else {
-        // A plain label breaks its lines at spaces only.
-        QTextLayout layout(sentence->text(), sentence->font());
-        QTextOption option;
-        option.setWrapMode(sentence->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            drawn << sentence->text().mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
+    expectLinesFit(sentence);
+}
+
+// A message naming a file whose name has no spaces to break at: it wraps
+// inside its row, where it ran past the row's edge cut mid-letter.
+TEST_F(MenuPopover, AMessageWithALongNameWrapsInsideItsRow) {
+    AppModel& m = start();
+    m.messages().put(ModelMessage::notice(
+        "Couldn't copy Harbour_Wedding_Reception_Evening_Party_Camera_A.MP4: the drive is full."));
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    auto* message = popover.findChild<PopoverMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->width(), PopoverMessage::rowWidth);
+    QLabel* text = nullptr;
+    for (QLabel* l : message->findChildren<QLabel*>()) {
+        if (l->text() == message->text()) text = l;
     }
-    ASSERT_FALSE(drawn.isEmpty());
-    EXPECT_EQ(drawn.join(QString()).remove(u' '), sentence->text().remove(u' ')) << "the whole sentence is drawn";
-    const QFontMetrics metrics(sentence->font());
-    for (const QString& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
+    ASSERT_NE(text, nullptr);
+    auto* ok = message->findChild<QWidget*>("messageOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(text->geometry().right(), ok->geometry().left()) << "the text stands clear of OK";
+    expectLinesFit(text);
 }
 
 // More drives and volumes plugged in than the screen is tall: the popover
