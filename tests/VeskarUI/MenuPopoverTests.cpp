@@ -738,6 +738,25 @@ TEST_F(MenuPopover, AWaitingProjectsUnbrokenNamesWrapInsideTheColumn) {
     expectLinesFit(sentence);
 }
 
+// A card safe on a working drive whose name has no spaces: the card's status
+// line breaks inside the name rather than running past the popover's edge.
+TEST_F(MenuPopover, TheStatusLineBreaksAnUnbrokenDriveName) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.target = "Harbour_Wedding_Offload_Archive_2026_Second_Copy";
+    setCheck(m, "C1", r);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    auto* line = popover.findChild<QLabel*>("statusLine");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->text().contains(r.target)) << s(line->text());
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    expectLinesFit(line);
+}
+
 // A message naming a file whose name has no spaces to break at: it wraps
 // inside its row, where it ran past the row's edge cut mid-letter.
 TEST_F(MenuPopover, AMessageWithALongNameWrapsInsideItsRow) {
