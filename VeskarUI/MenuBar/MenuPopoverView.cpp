@@ -75,7 +75,12 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     foot->addStretch(1);
     foot->addWidget(closeButton);
     main->addLayout(foot);
-    stack->addWidget(column_);
+    // Many drives plugged in make the column taller than the screen: it scrolls there.
+    auto* columnScroll = new PopoverFormScroll(column_, this, PopoverFormScroll::BarRoom::whileScrolling);
+    columnScroll->setObjectName(QStringLiteral("popoverColumnScroll"));
+    columnScroll->setFocusPolicy(Qt::NoFocus);
+    columnScroll_ = columnScroll;
+    stack->addWidget(columnScroll_);
 
     AppModel* m = &model_;
     connect(open, &QAbstractButton::clicked, this, [this, m] {
@@ -134,7 +139,7 @@ void MenuPopoverView::showForm() {
     case PopoverColumn::addTo: form_ = new AddToShootSheet(model_, card, std::nullopt, this); break;
     case PopoverColumn::addFolders: form_ = new AddFoldersSheet(model_, *layout_.addFolders, this); break;
     }
-    column_->setVisible(layout_.column == PopoverColumn::main);
+    columnScroll_->setVisible(layout_.column == PopoverColumn::main);
     if (form_) {
         formScroll_ = new PopoverFormScroll(form_, this);
         formSlot_->addWidget(formScroll_);

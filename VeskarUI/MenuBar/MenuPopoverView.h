@@ -59,6 +59,8 @@ private:
     QVBoxLayout* messageSlot_;
     QVBoxLayout* formSlot_;
     QWidget* column_;
+    // The frame the column scrolls in when it is taller than the screen (it owns the column).
+    QWidget* columnScroll_;
     QVBoxLayout* roleSlot_;
     QString roleShown_;
     QFrame* roleDivider_;

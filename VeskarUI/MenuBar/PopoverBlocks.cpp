@@ -11,6 +11,7 @@
 #include "VeskarUI/Backups/CardSecondCopy.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -23,9 +24,14 @@
 
 namespace {
 
+// As many lines as a block's text takes: in effect no limit.
+constexpr int blockLines = 1000;
+
+// A text on as many lines as it takes; a name typed without spaces breaks
+// where its line ends rather than running past the popover's edge.
 QLabel* blockWrapping(const QString& text, const QFont& font, double opacity, QWidget* parent) {
-    QLabel* l = plainLabel(text, font, opacity, parent);
-    l->setWordWrap(true);
+    QLabel* l = limitedLabel(blockLines, font, opacity, parent);
+    l->setText(text);
     return l;
 }
 

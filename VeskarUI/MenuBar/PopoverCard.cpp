@@ -14,6 +14,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+// As many lines as the status line takes: in effect no limit.
+constexpr int statusLines = 1000;
+}  // namespace
+
 PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("popoverCard"));
@@ -43,9 +48,10 @@ PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* 
     name_->setObjectName(QStringLiteral("cardName"));
     title->addWidget(name_, 1);
     texts->addLayout(title);
-    line_ = plainLabel(QString(), Look::digitsFont(12), Look::secondary, this);
+    // On as many lines as it takes: a drive or folder name without spaces
+    // breaks where the line ends, rather than running past the popover's edge.
+    line_ = limitedLabel(statusLines, Look::digitsFont(12), Look::secondary, this);
     line_->setObjectName(QStringLiteral("statusLine"));
-    line_->setWordWrap(true);
     texts->addWidget(line_);
     head->addLayout(texts, 1);
     column->addLayout(head);

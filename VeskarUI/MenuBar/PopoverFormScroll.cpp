@@ -10,7 +10,7 @@ namespace {
 constexpr int popoverFormScreenRoom = 24;
 }  // namespace
 
-PopoverFormScroll::PopoverFormScroll(QWidget* form, QWidget* parent) : QScrollArea(parent) {
+PopoverFormScroll::PopoverFormScroll(QWidget* form, QWidget* parent, BarRoom room) : QScrollArea(parent), room_(room) {
     setObjectName(QStringLiteral("popoverFormScroll"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -31,14 +31,17 @@ QSize PopoverFormScroll::sizeHint() const {
     if (!widget()) return {};
     const QSize form = widget()->sizeHint();
     // Never narrower than the form can be: the frame scrolls up and down only.
-    const int width = std::max({form.width(), widget()->minimumSizeHint().width(), widget()->minimumWidth()});
+    // A column of a fixed width keeps it, whatever its parts would wish for.
+    const int width = std::min(std::max({form.width(), widget()->minimumSizeHint().width(), widget()->minimumWidth()}),
+                               widget()->maximumWidth());
     const int wanted = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : form.height();
     // The scroll area never lays the form out shorter than its least height,
     // which for lines that wrap may be more than their height at this width.
     const int height = std::max({wanted, widget()->minimumSizeHint().height(), widget()->minimumHeight()});
     // The bar's room is kept beside the form whether it shows or not: a form
     // whose lines wrap anew may come to need it, and it never covers the form.
-    return {width + verticalScrollBar()->sizeHint().width(), std::min(height, tallest())};
+    const bool bar = room_ == BarRoom::always || height > tallest();
+    return {width + (bar ? verticalScrollBar()->sizeHint().width() : 0), std::min(height, tallest())};
 }
 
 bool PopoverFormScroll::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "VeskarUI/MenuBar/PopoverMessage.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 
 namespace {
 const QColor messageOrange(255, 149, 0);
+// As many lines as a message takes: in effect no limit.
+constexpr int messageLines = 1000;
 }
 
 PopoverMessage::PopoverMessage(const QString& text, std::function<void()> dismiss, QWidget* parent)
@@ -21,8 +24,10 @@ PopoverMessage::PopoverMessage(const QString& text, std::function<void()> dismis
     auto* symbol = new QLabel(this);
     symbol->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), messageOrange, 12, devicePixelRatioF()));
     row->addWidget(symbol, 0, Qt::AlignTop);
-    text_ = plainLabel(text, Look::font(11), 1, this);
-    text_->setWordWrap(true);
+    // On as many lines as it takes: a name without spaces breaks where the
+    // line ends, rather than running past the row's edge.
+    text_ = limitedLabel(messageLines, Look::font(11), 1, this);
+    text_->setText(text);
     row->addWidget(text_, 1, Qt::AlignTop);
     auto* ok = new KitButton(KitButton::Kind::secondary, QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("messageOK"));

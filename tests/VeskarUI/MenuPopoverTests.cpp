@@ -11,6 +11,7 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
@@ -40,6 +41,7 @@
 #include <QScreen>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -54,6 +56,32 @@ Check1Result::File popoverFile(const QString& path, Status status) {
 }
 
 bool visible(QWidget* w) { return w && w->isVisibleTo(w->window()); }
+
+// The lines of a wrapping label as it draws them each fit its width, and
+// together they are its whole text.
+void expectLinesFit(QLabel* label) {
+    const int width = label->contentsRect().width();
+    QStringList drawn;
+    if (auto* limited = qobject_cast<LineLimitedLabel*>(label)) {
+        drawn = limited->shownLines(width);
+    } else {
+        // A plain label breaks its lines at spaces only.
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            drawn << label->text().mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.join(QString()).remove(u' '), label->text().remove(u' ')) << "the whole text is drawn";
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
+}
 
 class MenuPopover : public ModelFixture {
 protected:
@@ -679,6 +707,120 @@ TEST_F(MenuPopover, LongNamesOfTheOtherDrivesReadApart) {
         ASSERT_NE(slot, nullptr) << id.toStdString();
         EXPECT_TRUE(list->rect().contains(QRect(slot->mapTo(list, QPoint(0, 0)), slot->size())))
             << id.toStdString() << " shows inside the list";
+    }
+}
+
+// A waiting project whose names the user typed without spaces: the sentence
+// breaks inside them rather than running past the popover's edge cut mid-letter.
+TEST_F(MenuPopover, AWaitingProjectsUnbrokenNamesWrapInsideTheColumn) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.fromMemory = Date::fromReference(700000000);
+    r.files = {popoverFile("A.MOV", Status::red)};
+    setCheck(m, "C1", r);
+    setWaitingShoot(m, "C1",
+                    AppModel::WaitingShoot{"Harbourside_Hospitality_and_Events_Group",
+                                           "2026-12-28_Harbour_Wedding_Reception_and_Evening_Party", {}, "2026-12-28", {}, false});
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    PopoverActions* actions = popover.view()->card()->actions();
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::waitingProject);
+    QLabel* sentence = nullptr;
+    for (QLabel* l : actions->findChildren<QLabel*>()) {
+        if (l->text().startsWith("New project ")) sentence = l;
+    }
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    EXPECT_TRUE(actions->rect().contains(QRect(sentence->mapTo(actions, QPoint(0, 0)), sentence->size())));
+    expectLinesFit(sentence);
+}
+
+// A card safe on a working drive whose name has no spaces: the card's status
+// line breaks inside the name rather than running past the popover's edge.
+TEST_F(MenuPopover, TheStatusLineBreaksAnUnbrokenDriveName) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    Check1Result r = safeResult();
+    r.target = "Harbour_Wedding_Offload_Archive_2026_Second_Copy";
+    setCheck(m, "C1", r);
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    auto* line = popover.findChild<QLabel*>("statusLine");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->text().contains(r.target)) << s(line->text());
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+    expectLinesFit(line);
+}
+
+// A message naming a file whose name has no spaces to break at: it wraps
+// inside its row, where it ran past the row's edge cut mid-letter.
+TEST_F(MenuPopover, AMessageWithALongNameWrapsInsideItsRow) {
+    AppModel& m = start();
+    m.messages().put(ModelMessage::notice(
+        "Couldn't copy Harbour_Wedding_Reception_Evening_Party_Camera_A.MP4: the drive is full."));
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    auto* message = popover.findChild<PopoverMessage*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->width(), PopoverMessage::rowWidth);
+    QLabel* text = nullptr;
+    for (QLabel* l : message->findChildren<QLabel*>()) {
+        if (l->text() == message->text()) text = l;
+    }
+    ASSERT_NE(text, nullptr);
+    auto* ok = message->findChild<QWidget*>("messageOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_LE(text->geometry().right(), ok->geometry().left()) << "the text stands clear of OK";
+    expectLinesFit(text);
+}
+
+// More drives and volumes plugged in than the screen is tall: the popover
+// stays on the screen and its column scrolls, so the last volume and the
+// footer's "Close" can still be reached; with few, the column scrolls not
+// and keeps its width.
+TEST_F(MenuPopover, ManyDrivesScrollInsideTheScreen) {
+    AppModel& m = start();
+    plugCard(m, "C1", "Card A");
+    setCheck(m, "C1", safeResult());
+    TrayPopover popover(m);
+    const QRect screen = popover.screen()->availableGeometry();
+    popover.open(screen.topLeft(), screen, false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    settle();
+    EXPECT_EQ(popover.view()->width(), MenuPopoverView::columnWidth);
+
+    const int volumes = screen.height() / 20 + 10;
+    for (int i = 0; i < volumes; ++i) {
+        const QString n = QString::number(i).rightJustified(3, u'0');
+        StandInDrives::otherDrives(m)["V" + n] = {"Volume " + n, "/m/v" + n, "Not a card",
+                                                  QString("Holds nothing Veskar looks after")};
+    }
+    m.standInChanged(AppModel::Field::otherDrives);
+    QLabel* last = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        last = popover.findChild<QLabel*>("other:V" + QString::number(volumes - 1).rightJustified(3, u'0'));
+        return last != nullptr;
+    }));
+    settle();
+    EXPECT_LE(popover.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(popover.frameGeometry()));
+    for (QWidget* w : {static_cast<QWidget*>(last), popover.findChild<QWidget*>("close")}) {
+        ASSERT_NE(w, nullptr);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = w; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(scroll, nullptr) << w->objectName().toStdString() << " lies in a frame that scrolls";
+        scroll->ensureWidgetVisible(w);
+        settle();
+        EXPECT_TRUE(popover.rect().contains(QRect(w->mapTo(&popover, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString() << " shows in the popover once scrolled to";
+        EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size())));
     }
 }
 
