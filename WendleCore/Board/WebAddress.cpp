@@ -110,8 +110,12 @@ bool endsInWord(const QString& host) {
 }
 
 // Text without whitespace read as an http or https address with a host.
+// Characters not allowed as written in a path or query ("|", "{", "^") are
+// taken encoded, as a browser sends them and as text typed without a scheme
+// is read.
 std::optional<QUrl> webLink(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) url = QUrl(text, QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;

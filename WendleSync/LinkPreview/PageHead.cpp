@@ -4,6 +4,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -328,11 +329,20 @@ QString PageHead::decodeEntities(const QString& text) {
 
 QString PageHead::cut(const QString& text, int most) {
     if (text.size() <= most) return text;
+    const qsizetype room = qsizetype(most) * kUnitsPerCharacter;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
     int count = 0;
-    for (qsizetype at = graphemes.toNextBoundary(); at != -1; at = graphemes.toNextBoundary())
-        if (++count == most) return text.left(at);
-    return text;
+    for (qsizetype at = graphemes.toNextBoundary(); at != -1 && at <= room; at = graphemes.toNextBoundary()) {
+        kept = at;
+        if (++count == most) break;
+    }
+    if (kept == 0 && !text.isEmpty()) {
+        // One character longer than the room: its first code points.
+        kept = std::min(room, text.size());
+        if (kept < text.size() && text[kept].isLowSurrogate()) --kept;
+    }
+    return text.left(kept);
 }
 
 // Control characters (a NUL from "&#0;", escape sequences, C1 codes) have no place in a one-line text a card

@@ -17,6 +17,11 @@ public:
     static constexpr int kTitleLength = 200;
     static constexpr int kDescriptionLength = 400;
     static constexpr int kSiteLength = 80;
+    // The most UTF-16 units a character of a cut text may take on average. A
+    // reader's character is unbounded (a letter may carry any number of
+    // marks, emoji may be joined without end): a hostile title of 200 such
+    // would hold the whole page and take the card seconds to lay out.
+    static constexpr int kUnitsPerCharacter = 10;
     // The farthest a tag's ">" may lie from its "<".
     static constexpr qsizetype kTagWindow = 4096;
 
@@ -36,7 +41,9 @@ public:
     // References decoded, then cleaned as cleanText does.
     static QString cleanValue(const QString& text);
     // At most `most` characters as a reader counts them (an emoji, a letter
-    // with its marks: one).
+    // with its marks: one), and at most kUnitsPerCharacter times `most` UTF-16
+    // units: cut after a whole character, or, when the first one alone is
+    // longer, after a whole code point.
     static QString cut(const QString& text, int most);
 };
 

@@ -37,6 +37,12 @@ TEST(WebAddress, ReadsOnlyWebAddressesFromTypedText) {
         {"", nullptr},
         {"   \n", nullptr},
         {"example.com.", "https://example.com."},
+        // Characters a browser takes in a path or query and sends encoded,
+        // with a scheme as without one.
+        {"https://fonts.example.com/css?family=Roboto|Open+Sans", "https://fonts.example.com/css?family=Roboto%7COpen+Sans"},
+        {"fonts.example.com/css?family=Roboto|Open+Sans", "https://fonts.example.com/css?family=Roboto%7COpen+Sans"},
+        {"http://example.com/{id}/a^b", "http://example.com/%7Bid%7D/a%5Eb"},
+        {"https://exa|mple.com/", nullptr},
     };
     for (const AddressCase& c : cases) {
         const std::optional<QUrl> read = WebAddress::from(QString::fromUtf8(c.typed));
@@ -143,6 +149,9 @@ TEST(WebAddress, CardsTakeTheirAddressFromTheDetailElseTheTitle) {
     EXPECT_EQ(WebAddress::displayHost(QUrl(QStringLiteral("mailto:someone@example.com"))), QString());
     EXPECT_EQ(WebAddress::looksLikeWebLink(QStringLiteral("https://www.example.com/x")), QStringLiteral("example.com"));
     EXPECT_FALSE(WebAddress::looksLikeWebLink(QStringLiteral("www.example.com")));
+    // A pasted link with a "|" in its query is a link all the same.
+    EXPECT_EQ(WebAddress::looksLikeWebLink(QStringLiteral("https://fonts.example.com/css?family=A|B")),
+              QStringLiteral("fonts.example.com"));
 }
 
 // An address by number shows its number as its host: a card holding one is

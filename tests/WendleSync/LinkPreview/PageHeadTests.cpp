@@ -188,3 +188,34 @@ TEST(PageHead, tagsCrowdedWithAttributesReadAsPlainOnesDo) {
     ASSERT_TRUE(found.imageURL);
     EXPECT_EQ(found.imageURL->toString(), QStringLiteral("https://example.com/first.jpg"));
 }
+
+// Letters loaded with thousands of marks (or a run of joined emoji) count as
+// few characters but cost a card's layout a second or more to draw: a hostile
+// title is held to a few units a character, cut between letters.
+TEST(PageHead, aTitleOfLettersLoadedWithMarksStaysShort) {
+    const QString loaded = QStringLiteral("a") + QString(500, QChar(0x0301));
+    const QString joined = QStringLiteral("\U0001F468\u200D").repeated(20000) + QStringLiteral("\U0001F468");
+    const auto titled = [](const QString& title) { return readHead(QStringLiteral("<title>") + title + QStringLiteral("</title>")); };
+    const struct {
+        const char* what;
+        QString title;
+    } cases[] = {
+        {"letters with many marks", loaded.repeated(200)},
+        {"one letter with a hundred thousand marks", QStringLiteral("a") + QString(100000, QChar(0x0301))},
+        {"one emoji sequence joined twenty thousand times", joined},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Found found = titled(c.title);
+        ASSERT_TRUE(found.title);
+        EXPECT_FALSE(found.title->isEmpty());
+        EXPECT_LE(found.title->size(), PageHead::kUnitsPerCharacter * PageHead::kTitleLength);
+        EXPECT_TRUE(c.title.startsWith(*found.title));
+        // Never half a character: no surrogate pair split.
+        EXPECT_FALSE(found.title->back().isHighSurrogate());
+    }
+    // Whole letters with their marks, as many as the room takes.
+    const Found marked = titled(loaded.repeated(200));
+    ASSERT_TRUE(marked.title);
+    EXPECT_EQ(marked.title->size(), PageHead::kUnitsPerCharacter * PageHead::kTitleLength / loaded.size() * loaded.size());
+}
