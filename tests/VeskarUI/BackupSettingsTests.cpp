@@ -361,3 +361,32 @@ TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
 }
 
 }  // namespace
+
+// The folder browser's path bar follows the appearance: after the desktop
+// turns dark while it shows (and back), each crumb is in the ink of the
+// palette around it, the folder it is in in full and the others secondary;
+// none stays in the ink of the appearance it was drawn in.
+TEST_F(BackupSettingsPage, TheBrowserPathBarFollowsTheAppearance) {
+    AppModel& m = start();
+    QWidget window;
+    auto* browser = new BackupFolderBrowser(m, "B1", "Backups/2024", &window);
+    window.resize(440, 240);
+    browser->resize(400, 200);
+    window.show();
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    for (const QPalette* p : {&light, &dark, &light}) {
+        window.setPalette(*p);
+        QStringList shown;
+        for (QToolButton* crumb : browser->findChildren<QToolButton*>("crumb")) {
+            if (!crumb->isVisible()) continue;
+            const double opacity = crumb->accessibleName() == "2024" ? 1.0 : Look::secondary;
+            EXPECT_EQ(crumb->palette().color(QPalette::ButtonText).name(QColor::HexArgb).toStdString(),
+                      Look::ink(*p, opacity).name(QColor::HexArgb).toStdString())
+                << crumb->accessibleName().toStdString() << (p == &dark ? " in dark" : " in light");
+            shown << crumb->accessibleName();
+        }
+        EXPECT_EQ(shown, (QStringList{"the backup drive", "Backups", "2024"}));
+    }
+}
