@@ -603,6 +603,25 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
 }
 
+// Return pressed twice in quick succession (both presses reach the sheet
+// before the window takes it down), or the button clicked twice: the backup
+// is queued once.
+TEST_F(BackUpSheets, TheBackupIsQueuedOnceHoweverOftenItIsAskedFor) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    m.backupRunner().togglePause();
+    BackUpSheet& s = openForKeys(m, false);
+    ASSERT_FALSE(HasFailure());
+    auto* main = named<KitButton>(s, "mainButton");
+    ASSERT_TRUE(main && main->isEnabled());
+    main->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main, Qt::Key_Return);
+    QTest::keyClick(main, Qt::Key_Return);
+    click(main);
+    EXPECT_EQ(m.backupRunner().jobs().size(), 1u);
+    EXPECT_FALSE(main->isEnabled()) << "a sheet that queued its backup offers it no more";
+}
+
 // With the keyboard moved onto Cancel (by Tab), Return cancels: nothing is
 // queued, where the main button would have backed up.
 TEST_F(BackUpSheets, ReturnPressesTheButtonTabbedTo) {
