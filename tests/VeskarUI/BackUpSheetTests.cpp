@@ -219,6 +219,32 @@ TEST_F(BackUpSheets, TheAmountLineWrapsALongDriveName) {
     EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
 }
 
+// A project with a long name under a client with a long name: its row keeps
+// to the list's width, the name and the path line cut with "…" (whole in
+// their tips), and its figures stay in sight at the row's end.
+TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
+    const QString client = "2025/Client work/Acme Corporation Worldwide Holdings and Partners International";
+    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall";
+    writeSettled(work->mountPoint() + "/" + project + "/Video/L001.MOV", bytes(50000, 50));
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    QCheckBox* row = tick(s, project.section('/', -1));
+    ASSERT_TRUE(row);
+    QLabel* figure = row->parentWidget()->findChild<QLabel*>("figure");
+    ASSERT_TRUE(figure && figure->isVisible());
+    EXPECT_EQ(figure->text(), "1 file · 50 kB");
+    QWidget* list = named(s, "projectList");
+    ASSERT_TRUE(list);
+    const QRect inList(figure->mapTo(list, QPoint(0, 0)), figure->size());
+    EXPECT_TRUE(list->rect().contains(inList)) << "the figures at x " << inList.left() << " to " << inList.right()
+                                               << " in a list " << list->width() << " wide";
+}
+
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     placeInside("Backups/Acme");
     AppModel& m = checked();
