@@ -90,6 +90,14 @@ protected:
         return m.catalog().setting(key).value_or("(none)");
     }
     QString where() const { return "backup.where." + vaultId; }
+    // The sheet shown with its plan, once its layout has settled at the page's
+    // width with nothing cut or overlapping.
+    void expectLaidOut(BackUpSheet& s, int width) {
+        ASSERT_TRUE(planShown(s));
+        runUntil([&] { return dialog->width() == width && LayoutCheck::problems(*dialog).isEmpty(); });
+        EXPECT_EQ(dialog->width(), width);
+        EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    }
 
     std::unique_ptr<SheetDialog> dialog;
 };
@@ -196,10 +204,7 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
     placeInside(deep);
     AppModel& m = checked();
     BackUpSheet& s = open(m, true);
-    ASSERT_TRUE(planShown(s));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), BackUpSheet::whereWidth);
-    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    expectLaidOut(s, BackUpSheet::whereWidth);
 }
 
 // A backup drive with a long name: the plan page's first status line, which
@@ -229,10 +234,8 @@ TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     placeInside("Backups");
     AppModel& m = checked();
     BackUpSheet& s = open(m, false);
-    ASSERT_TRUE(planShown(s));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
-    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    expectLaidOut(s, BackUpSheet::planWidth);
+    ASSERT_FALSE(HasFailure());
     QCheckBox* row = tick(s, project.section('/', -1));
     ASSERT_TRUE(row);
     QLabel* figure = row->parentWidget()->findChild<QLabel*>("figure");
