@@ -390,3 +390,48 @@ TEST_F(BackupSettingsPage, TheBrowserPathBarFollowsTheAppearance) {
         EXPECT_EQ(shown, (QStringList{"the backup drive", "Backups", "2024"}));
     }
 }
+
+// The drive symbols of the grid follow the appearance too: after the desktop
+// turns dark while the page shows (and back), each is drawn in the secondary
+// ink of the palette around it, never left in that of the appearance before.
+TEST_F(BackupSettingsPage, TheDriveSymbolsFollowTheAppearance) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+    }
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    QWidget window;
+    auto* page = new BackupSettings(m, &window);
+    page->resize(600, 300);
+    window.show();
+    ASSERT_TRUE(page->onBox("B1"));
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    // The ink of each drive symbol on show.
+    auto inks = [&] {
+        QStringList out;
+        for (QLabel* l : page->findChild<QWidget*>("backupDrivesGrid")->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->pixmap().isNull()) continue;
+            const QImage drawn = l->pixmap().toImage();
+            QColor ink;
+            for (int y = 0; y < drawn.height() && !ink.isValid(); ++y) {
+                for (int x = 0; x < drawn.width() && !ink.isValid(); ++x) {
+                    if (drawn.pixelColor(x, y).alpha() > 0) ink = drawn.pixelColor(x, y);
+                }
+            }
+            ink.setAlpha(255);
+            out << ink.name();
+        }
+        return out;
+    };
+    for (const QPalette* p : {&light, &dark, &light}) {
+        window.setPalette(*p);
+        QColor want = Look::ink(*p, Look::secondary);
+        want.setAlpha(255);
+        runUntil([&] { return inks() == QStringList{want.name()}; }, 5000);
+        EXPECT_EQ(inks(), QStringList{want.name()}) << (p == &dark ? "in dark" : "in light");
+    }
+}
