@@ -102,7 +102,8 @@ bool folderExists(const QString& folder, const QString& mount) {
     for (const QString& part : folder.split(u'/')) {
         path += u'/' + part;
         const auto step = ReadOnlyFile::info(path);
-        if (!step || step->kind != ReadOnlyFile::Info::Kind::directory) return false;
+        // A volume mounted there is another drive, not a folder of this one.
+        if (!step || step->kind != ReadOnlyFile::Info::Kind::directory || step->mountRoot) return false;
     }
     return true;
 }
@@ -243,7 +244,7 @@ QStringList subfolders(const QString& base, const QString& mount) {
         for (const QString& name : ReadOnlyFile::list(path)) {
             if (name.startsWith(u'.')) continue;
             const auto facts = ReadOnlyFile::info(path + u'/' + name);
-            if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory) continue;
+            if (!facts || facts->kind != ReadOnlyFile::Info::Kind::directory || facts->mountRoot) continue;
             if (base.isEmpty() && VolumeClassifier::matchesCameraLayout(name)) continue;
             names << name;
         }

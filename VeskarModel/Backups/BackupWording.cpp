@@ -1,6 +1,7 @@
 #include "VeskarModel/Backups/BackupRunner.h"
 
 #include "Common/StatusWords.h"
+#include "Common/Text.h"
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Cards/CardSession.h"
@@ -22,7 +23,8 @@ QString BackupRunner::driveNameOpening(const QString& uuid) const {
 QString BackupRunner::foldersText(const std::vector<QString>& folders) {
     const QString* longest = nullptr;
     for (const QString& folder : folders) {
-        if (!longest || folder.size() > longest->size()) longest = &folder;
+        // Counted in letters, as the back-up sheet names the same folders.
+        if (!longest || Text::characterCount(folder) > Text::characterCount(*longest)) longest = &folder;
     }
     if (!longest) return {};
     return longest->split(u'/', Qt::SkipEmptyParts).join(QStringLiteral(" › "));

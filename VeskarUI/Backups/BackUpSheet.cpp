@@ -125,7 +125,7 @@ QString BackUpSheet::identity() const {
 }
 
 bool BackUpSheet::canBackUp() const {
-    if (ticked_.isEmpty() || !preview_ || model_.asleep()) return false;
+    if (queued_ || ticked_.isEmpty() || !preview_ || model_.asleep()) return false;
     if (!preview_->copy.problems.empty()) return false;
     return !preview_->copy.items.empty() || !preview_->unsure.isEmpty();
 }
@@ -222,8 +222,12 @@ void BackUpSheet::backUp() {
     BackupRunner::Job job{.id = QUuid::createUuid(), .working = ask_.working, .backup = ask_.backup,
                           .folders = folders, .paths = {}, .label = label, .card = std::nullopt,
                           .keepBoth = keepBoth_, .aboveOK = aboveOK_ || workedOutHere()};
-    // The sheet closes only when the runner took the job.
-    if (BackupAsks::of(model_).start(job)) BackupAsks::of(model_).setBackupAsk(std::nullopt);
+    // The sheet closes only when the runner took the job. The window takes it
+    // down on its next turn: a second press that comes first queues nothing.
+    if (!BackupAsks::of(model_).start(job)) return;
+    queued_ = true;
+    backUpButton_->setEnabled(false);
+    BackupAsks::of(model_).setBackupAsk(std::nullopt);
 }
 
 void BackUpSheet::cancel() { BackupAsks::of(model_).setBackupAsk(std::nullopt); }

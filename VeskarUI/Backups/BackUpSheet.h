@@ -111,6 +111,7 @@ private:
     std::optional<QString> workingOut_;
     std::optional<QString> failure_;  // why the latest plan could not be worked out, said in its place
     bool aboveOK_ = false;
+    bool queued_ = false;  // the runner took this sheet's backup: it is not offered again
 
     std::optional<QString> runFor_;
     int64_t generation_ = 0;

@@ -8,6 +8,7 @@
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Backups/RadioRow.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -20,6 +21,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +101,35 @@ void chainTabs(QWidget* page) {
     tabStops(page->layout(), stops);
     for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
+
+// A project's tick box: its name whole while the row has room for it, else
+// cut with "…" (whole in its tip), so the row's figures stay in sight.
+class NameTick : public QCheckBox {
+public:
+    NameTick(const QString& name, QWidget* parent) : QCheckBox(Texts::titleText(name), parent) {
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+        setProperty("givesWay", true);  // as the kit's buttons that end their title in "…"
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = QCheckBox::minimumSizeHint();
+        s.setWidth(std::min(s.width(), style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8 * fontMetrics().averageCharWidth()));
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton o;
+        initStyleOption(&o);
+        const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &o, this).width();
+        o.text = fontMetrics().elidedText(text(), Qt::ElideRight, room, Qt::TextShowMnemonic);
+        p.drawControl(QStyle::CE_CheckBox, o);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QCheckBox::resizeEvent(event);
+        setToolTip(width() < sizeHint().width() ? Look::plainTip(text()) : QString());
+    }
+};
 
 QHBoxLayout* indented(QWidget* w) {
     auto* row = new QHBoxLayout;
@@ -395,7 +427,7 @@ void BackUpSheet::refreshRows() {
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(6);
-            auto* tick = new QCheckBox(Texts::titleText(p.name), row);
+            auto* tick = new NameTick(p.name, row);
             tick->setObjectName(QStringLiteral("tick"));
             tick->setAccessibleName(p.name);
             tick->setFont(Look::font(12));
@@ -410,7 +442,9 @@ void BackUpSheet::refreshRows() {
                 changed();
             });
             h->addWidget(tick);
-            QLabel* parent = plainLabel(W::parentLine(p.path), Look::font(11), Look::secondary, row);
+            // On one line, cut with "…" (whole in its tip) where the row is short of room.
+            LineLimitedLabel* parent = limitedLabel(1, Look::font(11), Look::secondary, row);
+            parent->setText(W::parentLine(p.path));
             h->addWidget(parent);
             h->addStretch(1);
             auto* spinner = new Spinner(10, row);

@@ -28,9 +28,11 @@ namespace {
 
 QStringList pieces(const QString& folder) { return folder.split(u'/', Qt::SkipEmptyParts); }
 
-void ink(QWidget* w, double opacity) {
+// The ink is taken from the palette around the bar (`around`): while a new
+// appearance spreads down, the widget's own may still be the old one.
+void ink(QWidget* w, const QPalette& around, double opacity) {
     QPalette pal = w->palette();
-    const QColor c = Look::ink(pal, opacity);
+    const QColor c = Look::ink(around, opacity);
     pal.setColor(QPalette::ButtonText, c);
     pal.setColor(QPalette::WindowText, c);
     w->setPalette(pal);
@@ -215,7 +217,7 @@ void BackupFolderBrowser::rebuildBar() {
     auto crumb = [&](const QString& name, const QString& target, bool primary) {
         auto* b = new Crumb(name, font, bar_);
         b->setObjectName(QStringLiteral("crumb"));
-        ink(b, primary ? 1.0 : Look::secondary);
+        ink(b, palette(), primary ? 1.0 : Look::secondary);
         connect(b, &QToolButton::clicked, this, [this, target] { go(target); });
         barRow_->addWidget(b);
     };
@@ -238,6 +240,18 @@ void BackupFolderBrowser::rebuildBar() {
 void BackupFolderBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitCrumbs();
+}
+
+void BackupFolderBrowser::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    // The desktop's appearance changed while the browser shows: the crumbs'
+    // inks and the symbols are taken again from the palette around them, the
+    // list keeping the folder the keyboard was on.
+    rebuildBar();
+    const int row = list_->currentRow();
+    showSubs();
+    if (row >= 0 && row < list_->count()) list_->setCurrentRow(row);
 }
 
 void BackupFolderBrowser::fitCrumbs() {

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,6 +146,15 @@ void BackupSettings::refresh() {
         }
         picker->setCurrentIndex(std::max(0, picker->findData(whereValue(choices.place(d.uuid)))));
     }
+}
+
+void BackupSettings::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The desktop's appearance changed while the page shows: the grid's drive
+    // symbols are drawn again in the ink of the new palette.
+    if (event->type() != QEvent::PaletteChange || !shownRows_) return;
+    buildGrid(*shownRows_);
+    refresh();
 }
 
 void BackupSettings::buildGrid(const std::vector<Row>& rows) {

@@ -38,6 +38,9 @@ public:
     QComboBox* wherePicker(const QString& drive) const;
     BackupFolderSheet* folderSheet() const { return sheet_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Row {
         QString drive;

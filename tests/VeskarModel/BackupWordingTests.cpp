@@ -232,6 +232,12 @@ TEST_F(BackupWording, ACardReadsBackedUpOnlyWhereEveryFileItsCheckListsWasBacked
 TEST(BackupFoldersText, TheLongestFolderInParts) {
     EXPECT_EQ(BackupRunner::foldersText({}), "");
     EXPECT_EQ(BackupRunner::foldersText({"2025", "2025/Client work", "2026/Other x"}), "2025 › Client work");
+    // Counted in letters as the user reads them, as the back-up sheet counts
+    // them: a name written with a combining accent (as drives from other
+    // systems keep them) is no longer for it, nor is one in emoji.
+    const QString zoe = QStringLiteral("2025/Zoe\u0308");  // "Zoë": 8 letters, 9 units
+    EXPECT_EQ(BackupRunner::foldersText({zoe, "2025/Zoey"}), "2025 › Zoey");
+    EXPECT_EQ(BackupRunner::foldersText({QStringLiteral("A/\U0001F3A5"), "A/bc"}), "A › bc");
 }
 
 // A card copy queues one job per plugged-in target drive, with the copied files,

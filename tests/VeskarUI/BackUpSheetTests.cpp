@@ -90,6 +90,14 @@ protected:
         return m.catalog().setting(key).value_or("(none)");
     }
     QString where() const { return "backup.where." + vaultId; }
+    // The sheet shown with its plan, once its layout has settled at the page's
+    // width with nothing cut or overlapping.
+    void expectLaidOut(BackUpSheet& s, int width) {
+        ASSERT_TRUE(planShown(s));
+        runUntil([&] { return dialog->width() == width && LayoutCheck::problems(*dialog).isEmpty(); });
+        EXPECT_EQ(dialog->width(), width);
+        EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    }
 
     std::unique_ptr<SheetDialog> dialog;
 };
@@ -196,10 +204,7 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
     placeInside(deep);
     AppModel& m = checked();
     BackUpSheet& s = open(m, true);
-    ASSERT_TRUE(planShown(s));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), BackUpSheet::whereWidth);
-    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    expectLaidOut(s, BackUpSheet::whereWidth);
 }
 
 // A backup drive with a long name: the plan page's first status line, which
@@ -217,6 +222,30 @@ TEST_F(BackUpSheets, TheAmountLineWrapsALongDriveName) {
     EXPECT_TRUE(text(s, "amountLine").endsWith(" free on " + name)) << text(s, "amountLine").toStdString();
     EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
     EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
+// A project with a long name under a client with a long name: its row keeps
+// to the list's width, the name and the path line cut with "…" (whole in
+// their tips), and its figures stay in sight at the row's end.
+TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
+    const QString client = "2025/Client work/Acme Corporation Worldwide Holdings and Partners International";
+    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall";
+    writeSettled(work->mountPoint() + "/" + project + "/Video/L001.MOV", bytes(50000, 50));
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, false);
+    expectLaidOut(s, BackUpSheet::planWidth);
+    ASSERT_FALSE(HasFailure());
+    QCheckBox* row = tick(s, project.section('/', -1));
+    ASSERT_TRUE(row);
+    QLabel* figure = row->parentWidget()->findChild<QLabel*>("figure");
+    ASSERT_TRUE(figure && figure->isVisible());
+    EXPECT_EQ(figure->text(), "1 file · 50 kB");
+    QWidget* list = named(s, "projectList");
+    ASSERT_TRUE(list);
+    const QRect inList(figure->mapTo(list, QPoint(0, 0)), figure->size());
+    EXPECT_TRUE(list->rect().contains(inList)) << "the figures at x " << inList.left() << " to " << inList.right()
+                                               << " in a list " << list->width() << " wide";
 }
 
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
@@ -601,6 +630,25 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_EQ(QApplication::focusWidget(), tick(s, "31.05.25 Wedding")) << "the rows in reading order";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
+}
+
+// Return pressed twice in quick succession (both presses reach the sheet
+// before the window takes it down), or the button clicked twice: the backup
+// is queued once.
+TEST_F(BackUpSheets, TheBackupIsQueuedOnceHoweverOftenItIsAskedFor) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    m.backupRunner().togglePause();
+    BackUpSheet& s = openForKeys(m, false);
+    ASSERT_FALSE(HasFailure());
+    auto* main = named<KitButton>(s, "mainButton");
+    ASSERT_TRUE(main && main->isEnabled());
+    main->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main, Qt::Key_Return);
+    QTest::keyClick(main, Qt::Key_Return);
+    click(main);
+    EXPECT_EQ(m.backupRunner().jobs().size(), 1u);
+    EXPECT_FALSE(main->isEnabled()) << "a sheet that queued its backup offers it no more";
 }
 
 // With the keyboard moved onto Cancel (by Tab), Return cancels: nothing is

@@ -361,3 +361,77 @@ TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
 }
 
 }  // namespace
+
+// The folder browser's path bar follows the appearance: after the desktop
+// turns dark while it shows (and back), each crumb is in the ink of the
+// palette around it, the folder it is in in full and the others secondary;
+// none stays in the ink of the appearance it was drawn in.
+TEST_F(BackupSettingsPage, TheBrowserPathBarFollowsTheAppearance) {
+    AppModel& m = start();
+    QWidget window;
+    auto* browser = new BackupFolderBrowser(m, "B1", "Backups/2024", &window);
+    window.resize(440, 240);
+    browser->resize(400, 200);
+    window.show();
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    for (const QPalette* p : {&light, &dark, &light}) {
+        window.setPalette(*p);
+        QStringList shown;
+        for (QToolButton* crumb : browser->findChildren<QToolButton*>("crumb")) {
+            if (!crumb->isVisible()) continue;
+            const double opacity = crumb->accessibleName() == "2024" ? 1.0 : Look::secondary;
+            EXPECT_EQ(crumb->palette().color(QPalette::ButtonText).name(QColor::HexArgb).toStdString(),
+                      Look::ink(*p, opacity).name(QColor::HexArgb).toStdString())
+                << crumb->accessibleName().toStdString() << (p == &dark ? " in dark" : " in light");
+            shown << crumb->accessibleName();
+        }
+        EXPECT_EQ(shown, (QStringList{"the backup drive", "Backups", "2024"}));
+    }
+}
+
+// The drive symbols of the grid follow the appearance too: after the desktop
+// turns dark while the page shows (and back), each is drawn in the secondary
+// ink of the palette around it, never left in that of the appearance before.
+TEST_F(BackupSettingsPage, TheDriveSymbolsFollowTheAppearance) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
+    }
+    AppModel& m = start();
+    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+    m.standInChanged(AppModel::Field::drives);
+    QWidget window;
+    auto* page = new BackupSettings(m, &window);
+    page->resize(600, 300);
+    window.show();
+    ASSERT_TRUE(page->onBox("B1"));
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    // The ink of each drive symbol on show.
+    auto inks = [&] {
+        QStringList out;
+        for (QLabel* l : page->findChild<QWidget*>("backupDrivesGrid")->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->pixmap().isNull()) continue;
+            const QImage drawn = l->pixmap().toImage();
+            QColor ink;
+            for (int y = 0; y < drawn.height() && !ink.isValid(); ++y) {
+                for (int x = 0; x < drawn.width() && !ink.isValid(); ++x) {
+                    if (drawn.pixelColor(x, y).alpha() > 0) ink = drawn.pixelColor(x, y);
+                }
+            }
+            ink.setAlpha(255);
+            out << ink.name();
+        }
+        return out;
+    };
+    for (const QPalette* p : {&light, &dark, &light}) {
+        window.setPalette(*p);
+        QColor want = Look::ink(*p, Look::secondary);
+        want.setAlpha(255);
+        runUntil([&] { return inks() == QStringList{want.name()}; }, 5000);
+        EXPECT_EQ(inks(), QStringList{want.name()}) << (p == &dark ? "in dark" : "in light");
+    }
+}

@@ -1,6 +1,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarCore/Copy/Destinations.h"
+#include "Support/TestVolumes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,4 +67,23 @@ TEST(CopyDestinations, SubfoldersOfferedForBackups) {
     EXPECT_EQ(BackupTo::subfolders("", m), (QStringList{"A", "b", "Backups"}));
     EXPECT_EQ(BackupTo::subfolders("Backups", m), QStringList{"inner"});
     EXPECT_EQ(BackupTo::subfolders("link", m), QStringList());
+}
+
+// Another volume mounted inside the backup drive is not the backup drive: it
+// is not offered, cannot be walked into, and does not count as a folder there,
+// so a backup chosen to go in it never lands on a drive the user did not pick.
+TEST(CopyDestinations, AVolumeMountedInsideTheBackupDriveIsNoFolderOfIt) {
+    QTemporaryDir dir;
+    const QString m = dir.path();
+    QDir().mkpath(m + "/Backups");
+    TestVolumes::Volume::Options at;
+    at.at = m + "/Other";
+    TestVolumes::Volume inner(TestVolumes::Volume::Type::tmpfs, at);
+    if (!inner.ok()) GTEST_SKIP() << inner.skipReason().toStdString();
+    QDir().mkpath(inner.mountPoint() + "/Deeper");
+    EXPECT_EQ(BackupTo::subfolders("", m), QStringList{"Backups"});
+    EXPECT_EQ(BackupTo::subfolders("Other", m), QStringList());
+    EXPECT_FALSE(BackupTo::folderExists("Other", m));
+    EXPECT_FALSE(BackupTo::folderExists("Other/Deeper", m));
+    EXPECT_TRUE(BackupTo::folderExists("Backups", m));
 }
