@@ -57,7 +57,9 @@ QString BackupPreview::keyFor(const Ask& ask) const { return key(ask, model_.cat
 
 std::optional<BackupTo::Plan> BackupPreview::ready(const QString& key) const {
     if (!done_ || done_->key != key) return std::nullopt;
-    if (model_.now().secondsSince(done_->at) >= keepSeconds) return std::nullopt;
+    // One made later than now (the clock was set back) is as old as can be.
+    const double age = model_.now().secondsSince(done_->at);
+    if (age >= keepSeconds || age < 0) return std::nullopt;
     return done_->plan;
 }
 

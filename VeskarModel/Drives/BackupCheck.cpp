@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <map>
 #include <memory>
@@ -84,7 +85,7 @@ void BackupCheck::request() {
     for (const DriveRecord& d : drives_.all()) {
         if (d.role == DriveRole::working) working << d.uuid;
     }
-    start(working, host_.now());
+    start(working);
 }
 
 void BackupCheck::requestAfterRefresh() {
@@ -120,17 +121,21 @@ void BackupCheck::requestIfDue() {
     if (since > std::max(30.0, 10 * took_) || since < 0) request();
 }
 
-void BackupCheck::start(const QStringList& working, Date requested) {
+void BackupCheck::start(const QStringList& working) {
     // One flow: the check off the GUI thread, then its results kept with each
     // working drive here. A check that fails as a whole is logged once with
     // its kind (by the flow) and lands as one that checked no drive.
     struct Run {
         QStringList working;
         std::map<QString, Check2Result> previous;
-        Date requested;
+        // How long a check took is measured on a steady clock: one set
+        // forward during it would make it seem to take hours, and the checks
+        // that progress asks for would wait ten times as long.
+        std::chrono::steady_clock::time_point requested;
         bool landed = false;
     };
-    const auto land = [this, clearedAt = cleared_](const std::vector<BackupCheckOutput>& out, Date asked) {
+    const auto land = [this, clearedAt = cleared_](const std::vector<BackupCheckOutput>& out,
+                                              std::chrono::steady_clock::time_point asked) {
         bool changedAny = false;
         QSet<QString> checked;
         // Results cleared since it started stay cleared.
@@ -148,7 +153,7 @@ void BackupCheck::start(const QStringList& working, Date requested) {
         changedAny |= known_.dropAll(&KnownDrive::backupMarks, checked);
         if (changedAny) host_.backupResultsChanged();
         lastAt_ = host_.now();
-        took_ = lastAt_.secondsSince(asked);
+        took_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         running_.reset();
         host_.refreshOnlyOnComputer();
         if (again_ && refreshesAwaited_ > 0) {
@@ -162,7 +167,7 @@ void BackupCheck::start(const QStringList& working, Date requested) {
     };
     Catalog* catalog = &host_.catalog();
     running_ = Flow<Run>(this, host_.readPool(), QStringLiteral("checking the backups"),
-                         Run{working, known_.values(&KnownDrive::check2).snapshot(), requested})
+                         Run{working, known_.values(&KnownDrive::check2).snapshot(), std::chrono::steady_clock::now()})
                    .step([catalog](Run& run, const WorkContext&) {
                              return checkEveryWorkingDrive(*catalog, run.working, run.previous);
                          },

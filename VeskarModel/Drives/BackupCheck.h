@@ -59,7 +59,7 @@ public:
     void standInMarks(const QString& drive, std::optional<BackupMarks> marks);
 
 private:
-    void start(const QStringList& working, Date requested);
+    void start(const QStringList& working);
     // Holds the wait for the drives to be read again as the running check.
     void holdForRefresh();
     // A refresh asked for by requestAfterRefresh landed.

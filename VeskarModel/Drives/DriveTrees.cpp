@@ -160,13 +160,15 @@ void DriveTrees::pass() {
         const std::optional<Key> from = upkeep.builtFrom;
         if (known.tree && from && *from != key && !upkeep.building) {
             const double since = services_.now().secondsSince(upkeep.builtAt.value_or(Date::fromReference(-63113904000.0)));
+            // A build later than now (the clock was set back) is as old as can be.
+            const bool setBack = since < 0;
             if (key.alsoOn != from->alsoOn) {
                 build(drive);  // wanted with the other wish while it was built
             } else if (key.listing == from->listing) {
-                if (since > 60) build(drive);
+                if (since > 60 || setBack) build(drive);
             } else {
                 const bool stoodStill = upkeep.lastKey && upkeep.lastKey->listing == key.listing;
-                if (stoodStill || since > 3) build(drive);
+                if (stoodStill || since > 3 || setBack) build(drive);
             }
         }
         known_.open(drive).treeUpkeep.lastKey = key;

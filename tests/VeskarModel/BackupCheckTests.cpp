@@ -243,6 +243,27 @@ TEST_F(BackupCheck, TheThrottleFollowsTheClock) {
     EXPECT_EQ(m.backupCheck().lastEnded(), now);
 }
 
+// A clock set forward a day while a check ran does not make that check seem
+// to have taken a day: the next progress report a minute later still asks
+// for one, where it waited ten days.
+TEST_F(BackupCheck, AClockSetForwardDuringACheckDoesNotStopTheNextOnes) {
+    Date now = Date::fromReference(100000);
+    AppModel& m = start([&] { return now; });
+    ASSERT_TRUE(checkEnded(m));
+    {
+        PoolHold held(m.pool(AppModel::Pool::utility));
+        m.backupCheck().request();
+        ASSERT_TRUE(m.backupCheck().running());
+        now = now.addingSeconds(86400);
+    }
+    ASSERT_TRUE(checkEnded(m));
+    ASSERT_EQ(m.backupCheck().lastEnded(), now);
+    now = now.addingSeconds(61);
+    m.backupCheck().requestIfDue();
+    EXPECT_TRUE(m.backupCheck().running());
+    ASSERT_TRUE(checkEnded(m));
+}
+
 // A card copied only into a folder on this computer is safe to format once a
 // copy is seen on a backup drive too: one on a drive that is not plugged in is
 // the catalog's memory of it, never seen now, and the card stays only on this

@@ -66,6 +66,10 @@ TEST_F(BackupPreviews, AskersShareOneComputationAndThePlanIsKeptForTwoMinutes) {
     EXPECT_FALSE(p.ready(key));
     wait(p.plan(ask({wedding})));
     EXPECT_EQ(started(p), 1);
+    // A clock set back since: the plan, made "later" than now, is not handed
+    // out again until the clock catches up; it is worked out anew.
+    clock = clock.addingSeconds(-3600);
+    EXPECT_FALSE(p.ready(key));
 }
 
 // The key: the order of folders and projects does not count; the other

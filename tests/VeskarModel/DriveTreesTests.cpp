@@ -181,6 +181,20 @@ TEST_F(DriveTrees, OtherDrivesChangesWaitAMinuteAndNeedAlsoOn) {
     EXPECT_FALSE(pass(m, "A", 600));
 }
 
+// A clock set back since the last build holds neither rule up until the
+// clock catches up again: the next pass rebuilds, as for a build long ago.
+TEST_F(DriveTrees, AClockSetBackHoldsNoRebuildBack) {
+    AppModel& m = startWithDrives();
+    ASSERT_TRUE(wantAndBuild(m, "A", false));
+    ASSERT_TRUE(wantAndBuild(m, "B", true));
+    addFile(m, "C", "z/2.MOV");
+    EXPECT_TRUE(pass(m, "B", -3600));  // another drive's change
+    EXPECT_FALSE(pass(m, "B", 30));    // counted from that build
+    addFile(m, "A", "x/2.MOV");
+    EXPECT_TRUE(pass(m, "A", -3600));  // its own change, still moving
+    EXPECT_EQ(treeOf(m, "A")->key.listing, m.catalog().listingChanges("A"));
+}
+
 // The trees follow the catalog's watch, not a poll: caught up, no pass runs;
 // a write on another thread reaches the model as a typed change of its drive,
 // wakes the passes, and the tree is rebuilt once the drive's changes stood
