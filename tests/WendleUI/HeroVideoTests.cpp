@@ -216,7 +216,7 @@ TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
     EXPECT_EQ(HeroBoxWords::badge(one->shown().index), "Hero 01");
     EXPECT_EQ(HeroBoxWords::badge(two->shown().index), "Hero 02");
     EXPECT_EQ(HeroBoxWords::length(two->shown().video->duration), "2:05");
-    EXPECT_EQ(one->toolTip(), "Click to pick it. Delete takes it off the board (Ctrl+Z brings it back).");
+    EXPECT_EQ(one->toolTip(), "Click to pick it. Delete takes it off the board (Ctrl+Z brings it back); Space plays or pauses it.");
     ASSERT_TRUE(waitFor([&] { return one->shown().poster && two->shown().poster; }));
     EXPECT_EQ(one->shown().poster->pixelColor(2, 2), QColor(Qt::red));
     EXPECT_EQ(two->shown().poster->pixelColor(2, 2), QColor(Qt::green));
