@@ -167,6 +167,11 @@ void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
         letGoOfCardDrag();
         letGoOfOtherDrags();
     }
+    // Nor does a panning drag, whichever button it was.
+    if (panStart_ && !(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
+        panStart_.reset();
+        updateCursor();
+    }
     if (dragBox(event) || dragTile(event) || dragSection(event) || dragCard(event) || dragLineEnd(event)) return;
     if (panStart_) {
         const QPointF moved = event->position() - panFrom_;

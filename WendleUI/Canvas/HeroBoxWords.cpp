@@ -21,7 +21,7 @@ QString dropLine() { return QStringLiteral("Straight from the file manager, or c
 QString dropTip() { return QStringLiteral("Click to choose a video (it's only read, never changed)"); }
 
 QString tileTip() {
-    return QStringLiteral("Click to pick it. Delete takes it off the board (%1 brings it back).")
+    return QStringLiteral("Click to pick it. Delete takes it off the board (%1 brings it back); Space plays or pauses it.")
         .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
 }
 

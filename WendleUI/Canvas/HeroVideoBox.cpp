@@ -9,6 +9,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace wendle {
 
@@ -20,6 +21,11 @@ constexpr double kRemoveSide = 24;
 QColor heroScrim() { return QColor(0, 0, 0, 128); }
 QFont heroStripFont() { return planningFont(11, QFont::Medium); }
 constexpr double kStripSymbol = 13;
+constexpr double kDropSymbol = 26;
+constexpr double kDropSpacing = 6;
+constexpr int kDropTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+QFont dropTitleFont() { return planningFont(15, QFont::DemiBold); }
+QFont dropLineFont() { return planningFont(12); }
 
 }  // namespace
 
@@ -209,6 +215,30 @@ void HeroVideoBox::paintTile(QPainter& p) {
     }
 }
 
+HeroVideoBox::DropLayout HeroVideoBox::dropLayout(QSizeF size, bool cover) {
+    // The words wrap at the box's width less 8 each side; a box too low for
+    // them all leaves out the symbol, then the line, never cutting words.
+    const double width = std::max(0.0, size.width() - 16);
+    const auto wrapped = [width](const QFont& font, const QString& text) {
+        return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), kDropTextFlags, text).height();
+    };
+    const double titleHeight = wrapped(dropTitleFont(), HeroBoxWords::dropTitle(cover));
+    const double lineHeight = wrapped(dropLineFont(), HeroBoxWords::dropLine());
+    bool symbol = true, line = true;
+    const auto total = [&] { return (symbol ? kDropSymbol + kDropSpacing : 0) + titleHeight + (line ? kDropSpacing + lineHeight : 0); };
+    if (total() > size.height()) symbol = false;
+    if (total() > size.height()) line = false;
+    double y = std::max(0.0, (size.height() - total()) / 2);
+    DropLayout layout;
+    if (symbol) {
+        layout.symbol = QRectF(size.width() / 2 - kDropSymbol / 2, y, kDropSymbol, kDropSymbol);
+        y += kDropSymbol + kDropSpacing;
+    }
+    layout.title = QRectF(8, y, width, titleHeight);
+    if (line) layout.line = QRectF(8, y + titleHeight + kDropSpacing, width, lineHeight);
+    return layout;
+}
+
 void HeroVideoBox::paintDropArea(QPainter& p) {
     const QRectF box = boundingRect();
     const QColor blue = CanvasLook::pick();
@@ -222,22 +252,17 @@ void HeroVideoBox::paintDropArea(QPainter& p) {
     p.drawRect(box.adjusted(0.75, 0.75, -0.75, -0.75));
 
     const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QFont title = planningFont(15, QFont::DemiBold);
-    const QFont line = planningFont(12);
-    const double titleHeight = QFontMetricsF(title).height();
-    const double lineHeight = QFontMetricsF(line).height() * 2;
-    const double total = 26 + 6 + titleHeight + 6 + lineHeight;
-    double y = box.center().y() - total / 2;
-    p.drawPixmap(QPointF(box.center().x() - 13, y), Look::tinted(QStringLiteral("film"), blue, 26, scale));
-    y += 26 + 6;
+    const DropLayout layout = dropLayout(box.size(), shown_.cover);
+    if (layout.symbol)
+        p.drawPixmap(layout.symbol->topLeft(), Look::tinted(QStringLiteral("film"), blue, int(layout.symbol->width()), scale));
     p.setPen(shown_.look.ink());
-    p.setFont(title);
-    p.drawText(QRectF(box.left() + 8, y, box.width() - 16, titleHeight), Qt::AlignCenter, HeroBoxWords::dropTitle(shown_.cover));
-    y += titleHeight + 6;
-    p.setPen(shown_.look.secondary());
-    p.setFont(line);
-    p.drawText(QRectF(box.left() + 8, y, box.width() - 16, lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               HeroBoxWords::dropLine());
+    p.setFont(dropTitleFont());
+    p.drawText(layout.title, kDropTextFlags, HeroBoxWords::dropTitle(shown_.cover));
+    if (layout.line) {
+        p.setPen(shown_.look.secondary());
+        p.setFont(dropLineFont());
+        p.drawText(*layout.line, kDropTextFlags, HeroBoxWords::dropLine());
+    }
 }
 
 }  // namespace wendle

@@ -40,6 +40,14 @@ public:
     const Shown& shown() const { return shown_; }
     // Nothing: the drop area (or read-only, no box at all).
     bool isTile() const { return shown_.video.has_value(); }
+    // Where the drop area draws its film symbol (none: left out), its title and
+    // its line, in a box of this size.
+    struct DropLayout {
+        std::optional<QRectF> symbol;
+        QRectF title;
+        std::optional<QRectF> line;
+    };
+    static DropLayout dropLayout(QSizeF box, bool cover);
     // The remove button of a tile's strip, in the box's coordinates; empty without one.
     QRectF removeRect() const;
     // The strip's "Find frames" button, left of the remove button; empty without one.

@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <algorithm>
 
 namespace wendle {
 
@@ -198,12 +199,15 @@ void SectionItem::paintStrip(QPainter& p) const {
     painter->setPen(look_.ink());
     painter->setFont(planningFont(17, QFont::Bold, -0.4));
     const QFontMetricsF titleMetrics(painter->font());
-    const QString title = titleMetrics.elidedText(section_.title, Qt::ElideRight, width);
+    const QFont countFont = planningFont(12);
+    // The count keeps its room after the title, within the section's width.
+    const double countRoom = section_.items.empty() ? 0 : QFontMetricsF(countFont).horizontalAdvance(count()) + 8;
+    const QString title = titleMetrics.elidedText(section_.title, Qt::ElideRight, std::max(0.0, width - countRoom));
     const double baseline = kStripRow - 4 - titleMetrics.descent();
     painter->drawText(QPointF(0, baseline), title);
     if (!section_.items.empty()) {
         painter->setPen(look_.dimInk());
-        painter->setFont(planningFont(12));
+        painter->setFont(countFont);
         painter->drawText(QPointF(titleMetrics.horizontalAdvance(title) + 8, baseline), count());
     }
     painter->fillRect(QRectF(0, kStripRow - 2, stripWidth(), 2), look_.ink());

@@ -99,6 +99,29 @@ TEST_F(CanvasTest, ASpaceHoldEndsWhenTheWindowLosesTheKeyboard) {
     EXPECT_FALSE(c.viewport()->testAttribute(Qt::WA_SetCursor));
 }
 
+// A panning drag whose release the canvas never hears (a dialog blocked the
+// window as the button went up): the pointer moving on with no button held
+// leaves the board where the drag left it, and the hand lets go.
+TEST_F(CanvasTest, APanWhoseReleaseWentElsewhereEndsWhenThePointerMovesFree) {
+    BoardCanvas& c = open(blankBoard());
+    for (const Qt::MouseButton button : {Qt::MiddleButton, Qt::LeftButton}) {
+        SCOPED_TRACE(button == Qt::MiddleButton ? "middle drag" : "Space and a drag");
+        model->setZoom(2);
+        model->setCamera({500, 500});
+        if (button == Qt::LeftButton) QTest::keyPress(&c, Qt::Key_Space);
+        mouse(QEvent::MouseButtonPress, {100, 100}, button, button);
+        mouse(QEvent::MouseMove, {160, 40}, Qt::NoButton, button);
+        ASSERT_NEAR(model->camera().x, 470, 1e-9);
+        QEvent blocked(QEvent::WindowBlocked);
+        QApplication::sendEvent(&c, &blocked);
+        for (const QPointF at : {QPointF(400, 300), QPointF(700, 500)}) mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        EXPECT_NEAR(model->camera().x, 470, 1e-9);
+        EXPECT_NEAR(model->camera().y, 530, 1e-9);
+        EXPECT_NE(c.viewport()->cursor().shape(), Qt::ClosedHandCursor);
+        if (button == Qt::LeftButton) QTest::keyRelease(&c, Qt::Key_Space);
+    }
+}
+
 TEST_F(CanvasTest, ScrollingReachesWhatTheBoardGrewTo) {
     open(blankBoard());
     model->setZoom(1);

@@ -14,6 +14,7 @@
 #include "WendleUI/Video/VideoSheet.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -215,7 +216,7 @@ TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
     EXPECT_EQ(HeroBoxWords::badge(one->shown().index), "Hero 01");
     EXPECT_EQ(HeroBoxWords::badge(two->shown().index), "Hero 02");
     EXPECT_EQ(HeroBoxWords::length(two->shown().video->duration), "2:05");
-    EXPECT_EQ(one->toolTip(), "Click to pick it. Delete takes it off the board (Ctrl+Z brings it back).");
+    EXPECT_EQ(one->toolTip(), "Click to pick it. Delete takes it off the board (Ctrl+Z brings it back); Space plays or pauses it.");
     ASSERT_TRUE(waitFor([&] { return one->shown().poster && two->shown().poster; }));
     EXPECT_EQ(one->shown().poster->pixelColor(2, 2), QColor(Qt::red));
     EXPECT_EQ(two->shown().poster->pixelColor(2, 2), QColor(Qt::green));
@@ -300,6 +301,42 @@ TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {
     EXPECT_FALSE(dropped->shown().lit);
     EXPECT_EQ(HeroBoxWords::dropTitle(false), "Drop your hero video");
     EXPECT_EQ(HeroBoxWords::dropTitle(true), "Drop a cover video or image");
+}
+
+// The drop area's words are whole at every size a box can have: the
+// default box of a hero section, one of a section at its narrowest, and a box
+// sized down to the least it keeps. Each text wraps inside the box at words,
+// none is cut off below, and nothing overlaps; what cannot fit is left out,
+// the symbol first, and the default box shows all three.
+TEST(HeroDropArea, ItsWordsAreWholeAtEverySizeABoxCanHave) {
+    const QFont titleFont = planningFont(15, QFont::DemiBold);
+    const QFont lineFont = planningFont(12);
+    const auto holds = [](const QFont& font, const QString& text, const QRectF& place) {
+        const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, place.width(), 1e6),
+                                                               Qt::AlignHCenter | Qt::TextWordWrap, text);
+        return needed.width() <= place.width() + 0.01 && needed.height() <= place.height() + 0.01;
+    };
+    for (const QSizeF size : {QSizeF(560, 315), QSizeF(240, 135), QSizeF(140, 80)})
+        for (const bool cover : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2%3").arg(size.width()).arg(size.height()).arg(cover ? ", cover" : "").toStdString());
+            const HeroVideoBox::DropLayout layout = HeroVideoBox::dropLayout(size, cover);
+            const QRectF box(QPointF(0, 0), size);
+            EXPECT_TRUE(box.contains(layout.title));
+            EXPECT_TRUE(holds(titleFont, HeroBoxWords::dropTitle(cover), layout.title));
+            if (layout.line) {
+                EXPECT_TRUE(box.contains(*layout.line));
+                EXPECT_TRUE(holds(lineFont, HeroBoxWords::dropLine(), *layout.line));
+                EXPECT_GE(layout.line->top(), layout.title.bottom());
+            }
+            if (layout.symbol) {
+                EXPECT_TRUE(box.contains(*layout.symbol));
+                EXPECT_LE(layout.symbol->bottom(), layout.title.top());
+                EXPECT_TRUE(layout.line) << "the symbol stays while the line goes";
+            }
+            if (size.width() >= 560) {
+                EXPECT_TRUE(layout.symbol && layout.line);
+            }
+        }
 }
 
 }  // namespace

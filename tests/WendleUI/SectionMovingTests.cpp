@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 using namespace wendle;
@@ -191,6 +193,32 @@ TEST(SectionBody, EachKindShowsItsWordsEditableAndReadOnly) {
     }
     SectionItem item(section(SectionKind::moodboard, three), Rect(0, 0, 400, 300), 0, CanvasLook{});
     EXPECT_EQ(item.count(), QStringLiteral("3"));
+}
+
+// A picture section's strip keeps its title and picture count within the
+// section's width: a title too long for it gives way to the count, which
+// would otherwise be drawn past the section's edge, over the next one.
+TEST(SectionBody, TheStripsWordsStayWithinTheSectionsWidth) {
+    std::vector<MediaItem> twelve;
+    for (int i = 0; i < 12; ++i) twelve.push_back(MediaItem(id(91 + i), QStringLiteral("p.jpg"), 1.5, std::nullopt, false));
+    for (const QString& title : {QStringLiteral("Refs"),
+                                 QStringLiteral("References for the autumn campaign shoot in the Highlands")}) {
+        SCOPED_TRACE(title.toStdString());
+        const BoardSection section(id(90), SectionKind::references, title, twelve, {});
+        SectionItem item(section, Rect(0, 0, 240, 400), 0, CanvasLook{});
+        constexpr int kLeft = 20, kTop = 20;
+        QImage image(240 + 80, kTop + int(SectionItem::kStripRow), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.translate(kLeft, kTop);
+            item.paint(&p, nullptr, nullptr);
+        }
+        int beyond = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = kLeft + 240 + 1; x < image.width(); ++x) beyond += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_EQ(beyond, 0);
+    }
 }
 
 TEST_F(SectionMovingTest, BoxesDraggedOutOfASectionStayPutWhenItMoves) {
