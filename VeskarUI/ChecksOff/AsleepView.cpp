@@ -5,6 +5,7 @@
 #include "VeskarModel/ChecksOff.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/MainWindow/MainView.h"
 
 #include <QLabel>
@@ -25,10 +26,9 @@ AsleepView::AsleepView(AppModel& model, QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(30, 30, 30, 30);
     column->setSpacing(10);
     column->addStretch(1);
-    auto* moon = new QLabel(this);
+    auto* moon = new SymbolLabel(QStringLiteral("moon.zzz"),
+                                 [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 30, this);
     moon->setObjectName(QStringLiteral("moon"));
-    moon->setPixmap(Look::tinted(QStringLiteral("moon.zzz"), Look::ink(palette(), Look::secondary), 30,
-                                 devicePixelRatioF()));
     column->addWidget(moon, 0, Qt::AlignHCenter);
     column->addSpacing(4);
     QLabel* heading = plainLabel(title, Look::font(17, QFont::DemiBold), 1.0, this);

@@ -8,6 +8,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/SetupHeading.h"
 #include "VeskarUI/Kit/ToggleSwitch.h"
 
@@ -104,8 +105,8 @@ AccessStep::AccessStep(AppModel& model, QWidget* parent) : IntroPage(parent), mo
 
     auto* lockRow = new QHBoxLayout;
     lockRow->setSpacing(6);
-    auto* lockMark = new QLabel(this);
-    lockMark->setPixmap(Look::tinted(QStringLiteral("lock"), Look::ink(palette(), Look::secondary), 13, devicePixelRatioF()));
+    auto* lockMark = new SymbolLabel(QStringLiteral("lock"),
+                                     [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 13, this);
     lockRow->addWidget(lockMark, 0, Qt::AlignTop);
     lock_ = inkLabel(IntroTexts::lockLine(IntroExtras::online.has_value()), Look::font(12.5),
                      Look::secondary, this);

@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/Panel.h"
 #include "VeskarUI/Kit/PickRow.h"
@@ -36,13 +37,11 @@ PickRow* makePlaceCard(const QString& title, const QString& badge, const QString
     auto* card = new PickRow(PickRow::Mark::leading, 9, parent);
     card->setAccessibleName(title);
     card->body()->setContentsMargins(10 + 16 + 10, 10, 10, 10);
-    const QPalette& pal = card->palette();
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(5);
-    auto* folder = new QLabel(card);
-    folder->setPixmap(Look::tinted(QStringLiteral("folder.fill"), Look::systemBlue(pal), 13, card->devicePixelRatioF()));
+    auto* folder = new SymbolLabel(QStringLiteral("folder.fill"), [](const QPalette& p) { return Look::systemBlue(p); }, 13, card);
     titleRow->addWidget(folder);
     titleRow->addWidget(plainLabel(title, Look::font(13.5, QFont::DemiBold), 1.0, card));
     titleRow->addStretch(1);
@@ -193,6 +192,13 @@ void ComputerFolderStep::showSpace() {
 bool ComputerFolderStep::eventFilter(QObject* watched, QEvent* event) {
     if (watched == name_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) showName();
     return IntroPage::eventFilter(watched, event);
+}
+
+// The line under the name and the field's edge are drawn in the palette's
+// colours: the desktop turning dark or light draws them again.
+void ComputerFolderStep::changeEvent(QEvent* event) {
+    IntroPage::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && create_) showName();
 }
 
 void ComputerFolderStep::showName() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showName();
@@ -48,5 +49,5 @@ private:
     QProgressBar* bar_;
     LinkButton* choose_;
     SetupError* error_;
-    SetupButton *leave_, *create_;
+    SetupButton *leave_ = nullptr, *create_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/PickRow.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupHeading.h"
@@ -28,9 +29,8 @@ namespace {
 
 using IntroDrive = AppModel::IntroDrive;
 
-QLabel* symbolLabel(const QString& symbol, const QColor& colour, QWidget* parent) {
-    auto* mark = new QLabel(parent);
-    mark->setPixmap(Look::tinted(symbol, colour, 16, parent->devicePixelRatioF()));
+QLabel* symbolLabel(const QString& symbol, double opacity, QWidget* parent) {
+    auto* mark = new SymbolLabel(symbol, [opacity](const QPalette& p) { return Look::ink(p, opacity); }, 16, parent);
     mark->setFixedWidth(22);
     mark->setAlignment(Qt::AlignCenter);
     return mark;
@@ -39,8 +39,7 @@ QLabel* symbolLabel(const QString& symbol, const QColor& colour, QWidget* parent
 // A symbol and two lines, the way every row of the list is laid out.
 QLabel* fillRow(QHBoxLayout* row, QWidget* owner, const QString& symbol, bool faint, const QString& name,
                 const QString& detail) {
-    const QPalette& pal = owner->palette();
-    row->addWidget(symbolLabel(symbol, Look::ink(pal, faint ? Look::secondary : 1.0), owner));
+    row->addWidget(symbolLabel(symbol, faint ? Look::secondary : 1.0, owner));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(name, Look::font(14, QFont::DemiBold), 1.0, owner));
@@ -80,8 +79,8 @@ DriveStep::DriveStep(AppModel& model, QWidget* parent) : IntroPage(parent), mode
 
     auto* info = new QHBoxLayout;
     info->setSpacing(6);
-    auto* infoMark = new QLabel(this);
-    infoMark->setPixmap(Look::tinted(QStringLiteral("info.circle"), Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
+    auto* infoMark = new SymbolLabel(QStringLiteral("info.circle"),
+                                     [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 12, this);
     info->addWidget(infoMark, 0, Qt::AlignTop);
     info->addWidget(inkLabel(QStringLiteral("More drives can be added later in Settings."), Look::font(12),
                              Look::secondary, this),

@@ -7,6 +7,7 @@
 #include "VeskarUI/Intro/VeskarMark.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,6 @@ IntroTile* demoCard(QWidget* top, const QString& title, const QString& caption, 
 
 WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
     setObjectName(QStringLiteral("welcomeStep"));
-    const QPalette& pal = palette();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -59,8 +59,7 @@ WelcomeStep::WelcomeStep(AppModel& model, QWidget* parent) : IntroPage(parent) {
     pitchRow->addStretch(1);
     column->addLayout(pitchRow);
 
-    auto* sdcard = new QLabel;
-    sdcard->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(pal), 22, devicePixelRatioF()));
+    auto* sdcard = new SymbolLabel(QStringLiteral("sdcard"), [](const QPalette& p) { return Look::ink(p); }, 22, this);
     auto* demo = new QHBoxLayout;
     demo->setContentsMargins(0, 4, 0, 0);
     demo->setSpacing(8);

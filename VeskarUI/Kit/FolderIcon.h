@@ -7,4 +7,13 @@ class FolderIcon : public QLabel {
     Q_OBJECT
 public:
     explicit FolderIcon(bool changes, QWidget* parent = nullptr);
+
+protected:
+    // Drawn again in the new palette when the desktop turns dark or light.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void draw();
+
+    bool changes_;
 };

@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,9 +22,7 @@ QColor withAlpha(QColor c, double alpha) {
 
 SetupNote::SetupNote(Tone tone, const QString& text, QWidget* parent) : QWidget(parent), tone_(tone) {
     setObjectName(QStringLiteral("setupNote"));
-    const QColor colour = ink(tone, palette());
-    auto* icon = new QLabel(this);
-    icon->setPixmap(Look::tinted(symbol(tone), colour, 12, devicePixelRatioF()));
+    auto* icon = new SymbolLabel(symbol(tone), [tone](const QPalette& palette) { return ink(tone, palette); }, 12, this);
     icon->setContentsMargins(0, 1, 0, 0);
     text_ = inkLabel(text, Look::font(12.5), [tone](const QPalette& palette) { return ink(tone, palette); }, this);
     text_->setObjectName(QStringLiteral("setupNoteText"));

@@ -3,6 +3,7 @@
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Panel.h"
 #include "VeskarUI/Kit/SafetyLine.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-QLabel* topSymbol(const QString& name, const QColor& colour, QWidget* parent) {
-    auto* icon = new QLabel(parent);
-    icon->setPixmap(Look::tinted(name, colour, 11, parent->devicePixelRatioF()));
-    return icon;
+QLabel* topSymbol(const QString& name, SymbolLabel::Colour colour, QWidget* parent) {
+    return new SymbolLabel(name, std::move(colour), 11, parent);
 }
 
 }  // namespace
@@ -31,14 +30,15 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     auto* where = new Panel(this);
     auto* driveRow = new QHBoxLayout;
     driveRow->setSpacing(6);
-    driveRow->addWidget(topSymbol(QStringLiteral("externaldrive.fill"), Look::ink(palette(), Look::secondary), where));
+    driveRow->addWidget(topSymbol(QStringLiteral("externaldrive.fill"),
+                                        [](const QPalette& p) { return Look::ink(p, Look::secondary); }, where));
     drive_ = inkLabel(QString(), Look::font(12.5), 1.0, where);
     drive_->setObjectName(QStringLiteral("driveName"));
     driveRow->addWidget(drive_, 1);
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(6);
     folderRow->addSpacing(18);
-    folderRow->addWidget(topSymbol(QStringLiteral("folder.fill"), Look::systemBlue(palette()), where));
+    folderRow->addWidget(topSymbol(QStringLiteral("folder.fill"), [](const QPalette& p) { return Look::systemBlue(p); }, where));
     folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), 1.0, where);
     folder_->setObjectName(QStringLiteral("folderName"));
     folder_->setWordWrap(false);

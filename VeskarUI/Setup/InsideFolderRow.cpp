@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/CapsuleMenu.h"
 #include "VeskarUI/Kit/FolderIcon.h"
 #include "VeskarUI/Kit/IconButton.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/NameField.h"
 #include "VeskarUI/Kit/Slot.h"
@@ -73,9 +74,7 @@ void InsideFolderRow::buildCameraLine(const FolderTemplate::Folder& folder) {
     cameras_->setObjectName(QStringLiteral("cameraSwitch"));
     cameras_->setAccessibleName(cameras_->text());
     cameras_->setFont(Look::font(12));
-    QPalette secondary = cameras_->palette();
-    secondary.setColor(QPalette::WindowText, Look::ink(palette(), Look::secondary));
-    cameras_->setPalette(secondary);
+    InkFollower::follow(cameras_, [](const QPalette& p) { return Look::ink(p, Look::secondary); });
     cameras_->setChecked(on);
     connect(cameras_, &QCheckBox::toggled, this, [this, path](bool checked) {
         editDraft(model_, [&](const FolderTemplate& d) { return InsideEdits::setCameraFolders(d, checked, path); });

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/NamePiece.h"
 #include "VeskarUI/Kit/Pieces.h"
 #include "VeskarUI/Kit/Question.h"
@@ -58,8 +59,8 @@ NamePage::NamePage(AppModel& model, QWidget* parent) : SetupPage(parent), model_
     previewRow_ = new QHBoxLayout(preview_);
     previewRow_->setContentsMargins(14, 12, 14, 12);
     previewRow_->setSpacing(10);
-    auto* icon = new QLabel(preview_);
-    icon->setPixmap(Look::tinted(QStringLiteral("folder.fill"), Look::systemBlue(palette()), 22, devicePixelRatioF()));
+    auto* icon = new SymbolLabel(QStringLiteral("folder.fill"), [](const QPalette& p) { return Look::systemBlue(p); }, 22,
+                                 preview_);
     previewRow_->addWidget(icon);
     previewRow_->addStretch(1);
     column_->addWidget(preview_);

@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Setup/WizardTexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,6 +56,13 @@ void PickerRow::setRinged(bool ringed) {
     if (ringed == ringed_) return;
     ringed_ = ringed;
     update();
+}
+
+// The row's symbols and texts are coloured from its palette: the desktop
+// turning dark or light colours them again.
+void PickerRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && count_) colour();
 }
 
 void PickerRow::colour() {

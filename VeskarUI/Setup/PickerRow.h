@@ -32,6 +32,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void colour();
@@ -39,6 +40,6 @@ private:
     SetupFolders::Entry entry_;
     bool picked_ = false;
     bool ringed_ = false;
-    QLabel *icon_, *name_, *count_;
+    QLabel *icon_ = nullptr, *name_ = nullptr, *count_ = nullptr;
     QToolButton* chevron_ = nullptr;
 };

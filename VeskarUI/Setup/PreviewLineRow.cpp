@@ -1,8 +1,10 @@
 #include "VeskarUI/Setup/PreviewLineRow.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Pieces.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,10 +21,11 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
     if (line.depth > 0) row->addSpacing(line.depth * 14);
     const QString symbol = line.disk ? (computer ? QStringLiteral("laptopcomputer") : QStringLiteral("externaldrive"))
                                      : QStringLiteral("folder.fill");
-    const QColor tint = line.disk || !line.made ? Look::ink(palette(), Look::secondary * 0.6) : Look::systemBlue(palette());
-    auto* icon = new QLabel(this);
+    const bool faint = line.disk || !line.made;
+    auto* icon = new SymbolLabel(
+        symbol, [faint](const QPalette& p) { return faint ? Look::ink(p, Look::secondary * 0.6) : Look::systemBlue(p); },
+        12, this);
     icon->setObjectName(QStringLiteral("previewSymbol"));
-    icon->setPixmap(Look::tinted(symbol, tint, 12, devicePixelRatioF()));
     row->addWidget(icon);
     const QFont::Weight weight = line.page == PreviewLines::Page::name ? QFont::DemiBold : QFont::Normal;
     if (line.pieces) {
@@ -39,9 +42,7 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
     meta->setObjectName(QStringLiteral("previewNote"));
     meta->setTextFormat(Qt::PlainText);
     meta->setFont(Look::font(10.5, blue ? QFont::DemiBold : QFont::Normal));
-    QPalette ink = meta->palette();
-    ink.setColor(QPalette::WindowText, blue ? Look::accentBlue(palette()) : Look::ink(palette(), Look::secondary));
-    meta->setPalette(ink);
+    InkFollower::follow(meta, [blue](const QPalette& p) { return blue ? Look::accentBlue(p) : Look::ink(p, Look::secondary); });
     row->addWidget(meta);
     setAccessibleName(line.meta.isEmpty() ? line.name : line.name + QStringLiteral(", ") + line.meta);
 }

@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Setup/InsidePage.h"
 #include "VeskarUI/Setup/NextProjectPreview.h"
@@ -33,9 +34,8 @@ QuestionsStep::QuestionsStep(AppModel& model, QWidget* parent) : SetupPage(paren
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(10);
-    auto* lock = new QLabel(this);
-    lock->setPixmap(Look::tinted(QStringLiteral("lock.fill"), Look::ink(palette(), Look::secondary), 10,
-                                 devicePixelRatioF()));
+    auto* lock = new SymbolLabel(QStringLiteral("lock.fill"),
+                                 [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 10, this);
     safety_ = inkLabel(QString(), Look::font(11.5), Look::secondary, this);
     safety_->setObjectName(QStringLiteral("safetyText"));
     auto* promise = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "VeskarUI/Sorting/SortResultWording.h"
 #include "VeskarUI/Sorting/SortSymbols.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -168,8 +169,10 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const bool binned = SortResultWording::inBin(done.binned, name);
-    QLabel* icon = doneSymbolLabel(binned ? QStringLiteral("trash") : QStringLiteral("checkmark"),
-                               Look::ink(palette(), Look::secondary), 12, line);
+    const QString symbol = binned ? QStringLiteral("trash") : QStringLiteral("checkmark");
+    QLabel* icon = doneSymbolLabel(symbol, Look::ink(palette(), Look::secondary), 12, line);
+    icon->setObjectName(QStringLiteral("fileSymbol"));
+    icon->setProperty("symbol", symbol);
     icon->setFixedWidth(14);
     row->addWidget(icon, 0, Qt::AlignTop);
     // The name breaks inside a long word too, on at most two lines: a long
@@ -192,6 +195,16 @@ QWidget* SortDoneView::fileLine(const QString& name, const SortDone& done) {
 }
 
 void SortDoneView::pressDefault() { done_->click(); }
+
+void SortDoneView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The files' symbols are tinted as their lines are made: the desktop
+    // turning dark or light tints them again.
+    if (event->type() != QEvent::PaletteChange) return;
+    const QColor grey = Look::ink(palette(), Look::secondary);
+    for (QLabel* icon : findChildren<QLabel*>(QStringLiteral("fileSymbol")))
+        icon->setPixmap(SortSymbols::draw(icon->property("symbol").toString(), grey, 12, devicePixelRatioF()));
+}
 
 void SortDoneView::paintEvent(QPaintEvent*) {
     QPainter p(this);

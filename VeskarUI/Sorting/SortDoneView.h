@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The parts, top to bottom: the panel with the outcome and the place, the

@@ -3,6 +3,7 @@
 #include "VeskarUI/Intro/VeskarMark.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/ButtonKeys.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
@@ -66,9 +67,7 @@ UpdateNotesView::UpdateNotesView(const QString& version, const std::vector<Updat
     QFont tracked = updated->font();
     tracked.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     updated->setFont(tracked);
-    QPalette blue = updated->palette();
-    blue.setColor(QPalette::WindowText, Look::accentBlue(blue));
-    updated->setPalette(blue);
+    InkFollower::follow(updated, [](const QPalette& p) { return Look::accentBlue(p); });
     words->addWidget(updated);
     QLabel* title = plainLabel(fixes ? UpdateNotes::fixes().title : QStringLiteral("What's new"),
                                Look::font(22, QFont::Bold), 1.0, this);

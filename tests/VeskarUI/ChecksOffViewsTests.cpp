@@ -1,6 +1,7 @@
 // The checks-off notice and the header's switch over a real model: the
 // switch's state, tip and refusals as a table, and the notice in the main
 // window switching checks on again.
+#include "Appearance.h"
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "FocusRing.h"
@@ -112,6 +113,25 @@ TEST_F(ChecksOffViews, TheNoticeReplacesThePageAndSwitchesOn) {
     EXPECT_FALSE(m.asleep());
     EXPECT_EQ(qobject_cast<AsleepView*>(view.page()), nullptr);
     EXPECT_EQ(header->toolTip(), Look::plainTip(ChecksSwitchButton::onTip));
+}
+
+// The notice's moon is drawn in the secondary ink of the appearance in force,
+// also after the desktop turns dark and back while the notice shows.
+TEST_F(ChecksOffViews, TheMoonFollowsTheAppearance) {
+    AppModel& m = start();
+    QWidget holder;
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    holder.setPalette(light);
+    auto* notice = new AsleepView(m, &holder);
+    holder.show();
+    const QLabel* moon = notice->findChild<QLabel*>("moon");
+    ASSERT_NE(moon, nullptr);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        EXPECT_EQ(symbolInk(moon).rgb(), palette->color(QPalette::WindowText).rgb())
+            << (palette == &dark ? "in dark" : "in light");
+    }
 }
 
 }  // namespace

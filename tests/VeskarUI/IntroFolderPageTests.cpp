@@ -74,6 +74,25 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     EXPECT_EQ(m.introFlow().intro(), TourStep::drive);
 }
 
+// The words before the path under the name are drawn in the secondary ink of
+// the appearance in force, also after the desktop turns dark and back while
+// the page shows (a grey fixed when the line was written is dark on dark).
+TEST_F(FolderPage, TheLineUnderTheNameFollowsTheAppearance) {
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    AppModel& m = started();
+    SetupWindow w(m);
+    ComputerFolderStep* folder = openInIntro(m, w);
+    ASSERT_TRUE(folder);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        w.window.setPalette(*palette);
+        const QColor grey = Look::ink(*palette, Look::secondary);
+        const QString css = QString("color:rgba(%1, %2, %3, %4)").arg(grey.red()).arg(grey.green()).arg(grey.blue()).arg(grey.alphaF());
+        EXPECT_TRUE(folder->underLine()->text().contains(css))
+            << s(folder->underLine()->text()) << (palette == &dark ? " in dark" : " in light");
+    }
+}
+
 // The room on this computer is read off the GUI thread: the drive page's
 // computer option and the folder page show it once the read has landed.
 TEST_F(FolderPage, TheRoomOnThisComputerShowsOnceRead) {

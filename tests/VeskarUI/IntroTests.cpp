@@ -5,6 +5,8 @@
 #include "IntroPages.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/Look.h"
+
+#include <functional>
 #include "VeskarUI/Settings/SettingsView.h"
 
 namespace intro_view_tests {
@@ -191,6 +193,49 @@ TEST_F(IntroPages, WelcomeTextsFollowTheAppearance) {
                       s(Look::ink(*palette, opacity).name(QColor::HexArgb)))
                 << text << (palette == &dark ? " in dark" : " in light");
         }
+    }
+}
+
+// The symbols of the welcome, access and drive pages are drawn in the
+// palette of the appearance in force (its ink, or its highlight for folders),
+// also after the desktop turns dark and back while the page shows: a symbol
+// tinted once stays black on a dark window.
+TEST_F(IntroPages, SymbolsFollowTheAppearance) {
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    AppModel& m = started();
+    m.introFlow().startIntro(false);
+    SetupWindow w(m);
+    const auto symbolsOn = [](QWidget* page) {
+        QList<QLabel*> out;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) out << l;
+        return out;
+    };
+    const std::pair<const char*, std::function<QWidget*()>> pages[] = {
+        {"welcome", [&] { return page<WelcomeStep>(w); }},
+        {"access", [&] { return page<AccessStep>(w); }},
+        {"drive", [&] { return page<DriveStep>(w); }},
+    };
+    for (const auto& [name, shown] : pages) {
+        SCOPED_TRACE(name);
+        QWidget* step = shown();
+        ASSERT_TRUE(step);
+        settle();
+        ASSERT_FALSE(symbolsOn(step).isEmpty());
+        for (const QPalette* palette : {&light, &dark, &light}) {
+            w.window.setPalette(*palette);
+            const QRgb ink = palette->color(QPalette::WindowText).rgb();
+            const QRgb blue = Look::systemBlue(*palette).rgb();
+            for (QLabel* symbol : symbolsOn(step)) {
+                const QRgb drawn = symbolInk(symbol).rgb();
+                if (drawn == Look::statusGreen().rgb()) continue;  // the green of "Allowed" is the same in both
+                EXPECT_TRUE(drawn == ink || drawn == blue)
+                    << s(QColor(drawn).name()) << (palette == &dark ? " in dark" : " in light");
+            }
+        }
+        m.introFlow().introNext();
+        settle();
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <cstdlib>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -475,6 +476,41 @@ TEST_F(PlacePageTest, PickerByKeyboardAndTheYearToggle) {
     EXPECT_EQ(setup().place, Place::existing({"Clients"}));
     EXPECT_TRUE(year->isHidden()) << "no year folder on the path";
     EXPECT_EQ(picked(p), QStringList{"Clients"});
+}
+
+// The picker's rows draw their folder symbols and their names and counts in
+// the palette of the appearance in force (its ink or its highlight), also
+// after the desktop turns dark and back while the list shows.
+TEST_F(PlacePageTest, PickerRowsFollowTheAppearance) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    AppModel& m = openOn(work);
+    m.setup().setupPlace(Place::existing({}));
+    SetupWindow w(m);
+    auto* page = w.page<PlacePage>();
+    ASSERT_TRUE(page);
+    FolderPicker* p = page->picker();
+    ASSERT_TRUE(listed());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(p->rows().empty());
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        w.window.setPalette(*palette);
+        const QRgb ink = palette->color(QPalette::WindowText).rgb();
+        for (PickerRow* r : p->rows()) {
+            ASSERT_FALSE(r->picked());
+            for (QLabel* l : r->findChildren<QLabel*>()) {
+                const QColor drawn = l->pixmap().isNull() ? l->palette().color(QPalette::WindowText) : symbolInk(l);
+                const QColor blue = Look::systemBlue(l->palette());
+                const bool blued = std::abs(drawn.red() - blue.red()) + std::abs(drawn.green() - blue.green()) +
+                                       std::abs(drawn.blue() - blue.blue()) <= 3;
+                EXPECT_TRUE(drawn.rgb() == ink || blued)
+                    << s(r->entry().name) << " " << s(l->text()) << " " << s(drawn.name())
+                    << (palette == &dark ? " in dark" : " in light");
+            }
+        }
+    }
 }
 
 TEST_F(PlacePageTest, PickerOfAnUnpluggedDrive) {

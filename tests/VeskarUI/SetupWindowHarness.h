@@ -1,6 +1,7 @@
 #pragma once
 // Clicks, keys and the fixed day for tests that click and type at the folder
 // set-up's pages.
+#include "Appearance.h"
 #include "Application.h"
 #include "Harness.h"
 
@@ -12,14 +13,6 @@
 #include <QPalette>
 #include <QTest>
 #include <QVBoxLayout>
-
-// The window colours of a light and a dark desktop, to switch a shown view between.
-inline QPalette lightAppearance() { return QPalette(QColor(236, 236, 236)); }
-inline QPalette darkAppearance() {
-    QPalette p(QColor(40, 40, 40));
-    p.setColor(QPalette::WindowText, Qt::white);
-    return p;
-}
 
 inline Date june2026() { return Date::fromQDateTime(QDateTime(QDate(2026, 6, 1), QTime(12, 0))); }
 

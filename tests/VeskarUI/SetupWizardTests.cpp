@@ -8,6 +8,7 @@
 
 #include "VeskarUI/Kit/ButtonKeys.h"
 #include "VeskarUI/Kit/LinkButton.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/Kit/SetupError.h"
 #include "VeskarUI/Kit/SetupFrame.h"
@@ -29,10 +30,13 @@
 #include "VeskarUI/Setup/StepsBar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -262,6 +266,49 @@ TEST_F(SetupWizard, ReviewShowsProblemsBeforeTheSaveErrorAndUndoes) {
 
 // A working drive on a real volume whose saved layout keeps projects in
 // "Clients", which is not on the drive.
+// The questions' symbols (the lock, the name page's folder, the preview's
+// drive and folders) are drawn in the palette of the appearance in force (its
+// ink, or its highlight for folders made), and the camera switch's words in its
+// grey, also after the desktop turns dark and back while a page shows.
+TEST_F(SetupWizard, SymbolsFollowTheAppearance) {
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    AppModel& m = startWithDrive();
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::top());
+    SetupWindow w(m);
+    for (Page page : {Page::place, Page::grouping, Page::name, Page::inside, Page::review}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        m.setup().setupGo(page);
+        QCoreApplication::processEvents();
+        QuestionsStep* q = w.questions();
+        ASSERT_TRUE(q);
+        for (const QPalette* palette : {&light, &dark, &light}) {
+            w.window.setPalette(*palette);
+            const char* appearance = palette == &dark ? " in dark" : " in light";
+            const QRgb ink = palette->color(QPalette::WindowText).rgb();
+            int symbols = 0;
+            for (QLabel* symbol : q->findChildren<QLabel*>()) {
+                if (symbol->pixmap().isNull()) continue;
+                ++symbols;
+                const QRgb blue = Look::systemBlue(symbol->palette()).rgb();
+                const QRgb drawn = symbolInk(symbol).rgb();
+                if (qobject_cast<SetupError*>(symbol->parentWidget())) continue;  // a problem's red is the same in both
+                EXPECT_TRUE(drawn == ink || drawn == blue)
+                    << s(QColor(drawn).name()) << appearance << " in a " << symbol->parentWidget()->metaObject()->className();
+            }
+            EXPECT_GT(symbols, 0);
+            // The preview's notes in its grey or the accent blue, the camera switch in its grey.
+            for (QLabel* note : q->findChildren<QLabel*>("previewNote")) {
+                const QColor drawn = note->palette().color(QPalette::WindowText);
+                EXPECT_TRUE(drawn.rgb() == ink || drawn == Look::accentBlue(*palette)) << s(drawn.name()) << appearance;
+            }
+            for (QCheckBox* cameras : q->findChildren<QCheckBox*>("cameraSwitch"))
+                EXPECT_EQ(cameras->palette().color(QPalette::WindowText).rgb(), ink) << appearance;
+        }
+    }
+}
+
 class TopFolder : public SetupWizard {
 protected:
     DriveRecord workingDrive(MountedVolume& v) {
@@ -280,6 +327,39 @@ protected:
     }
     FolderTemplate saved;
 };
+
+// The question's drive and folder symbols are drawn in the palette of the
+// appearance in force, also after the desktop turns dark and back.
+TEST_F(TopFolder, TheSymbolsFollowTheAppearance) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    EXPECT_TRUE(openSetup(m, d, true));
+    SetupWindow w(m);
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        w.window.setPalette(*palette);
+        int symbols = 0;
+        for (QLabel* symbol : ask->findChildren<QLabel*>()) {
+            if (symbol->pixmap().isNull() || qobject_cast<SetupError*>(symbol->parentWidget())) continue;
+            ++symbols;
+            // The folder in the highlight, the drive on the ink's side of grey.
+            const QColor drawn = symbolInk(symbol);
+            const bool inked = (drawn.lightness() > 128) == (palette == &dark);
+            const QColor blue = Look::systemBlue(symbol->palette());
+            const bool blued = std::abs(drawn.red() - blue.red()) + std::abs(drawn.green() - blue.green()) +
+                                   std::abs(drawn.blue() - blue.blue()) <= 3;
+            EXPECT_TRUE(blued || inked)
+                << s(drawn.name()) << (palette == &dark ? " in dark" : " in light");
+        }
+        EXPECT_GE(symbols, 2) << "the drive and the folder";
+    }
+}
 
 TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");

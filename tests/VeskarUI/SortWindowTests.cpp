@@ -3,6 +3,7 @@
 // columns, the footer and its keys, the copy, its result and the move of the
 // originals to the Bin, and a download going from the Downloads watch to a
 // project's Assets folder.
+#include "Appearance.h"
 #include "Application.h"
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
@@ -645,4 +646,39 @@ TEST_F(SortWindowTest, EveryCloseForgetsTheSortOnce) {
     QTest::mouseClick(view(w).footer()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(published, 1);
+}
+
+// The copied files' symbols on the result (a tick, a bin for an original
+// moved there) are drawn in the secondary ink of the appearance in force, also
+// after the desktop turns dark and back while the result shows: tinted once,
+// they stayed black on the dark window.
+TEST_F(SortWindowTest, TheResultsFileSymbolsFollowTheAppearance) {
+    AppModel& m = startSorting();
+    SortDone record;
+    record.drive = "FAKE-WORK";
+    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
+    record.plan.target.name = "FAKE-WORK";
+    for (const QString& name : {QString("song.wav"), QString("cover.png")}) {
+        VerifiedCopy::Outcome o;
+        o.item.name = name;
+        o.item.folder = "Launch/Assets";
+        o.result = VerifiedCopy::Result::copied();
+        record.report.outcomes.push_back(o);
+    }
+    record.binned = std::vector<Tidy::Outcome>{{"song.wav", Tidy::Result::binned()},
+                                               {"cover.png", Tidy::Result::kept("Changed since the copy.")}};
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    QWidget window;
+    window.setPalette(light);
+    auto* done = new SortDoneView(m, record, &window);
+    window.show();
+    const QList<QLabel*> symbols = done->findChildren<QLabel*>("fileSymbol");
+    ASSERT_EQ(symbols.size(), 2);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        window.setPalette(*palette);
+        for (const QLabel* symbol : symbols)
+            EXPECT_EQ(symbolInk(symbol).rgb(), palette->color(QPalette::WindowText).rgb())
+                << symbol->property("symbol").toString().toStdString() << (palette == &dark ? " in dark" : " in light");
+    }
 }

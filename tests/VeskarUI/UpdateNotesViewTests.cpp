@@ -1,7 +1,9 @@
 // The update notes' content over lists of notes: its size, title, body and
 // "Got it", as the shell's notes window shows it.
+#include "Appearance.h"
 #include "Application.h"
 
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/UpdateNotes/UpdateNotesView.h"
 
@@ -63,6 +65,26 @@ TEST(UpdateNotesView, ALongDetailWrapsAtAFixedHeight) {
     EXPECT_LT(detail->width(), 420);
     EXPECT_GT(detail->height(), QFontMetrics(detail->font()).height() * 2);
     EXPECT_EQ(view.height(), 460);
+}
+
+// "UPDATED TO" is drawn in the accent blue of the appearance in force, also
+// after the desktop turns dark and back while the notes show: the light
+// window's deep blue is hard to read on a dark one.
+TEST(UpdateNotesView, TheVersionLineFollowsTheAppearance) {
+    ensureApplication();
+    QWidget holder;
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    holder.setPalette(light);
+    auto* view = new UpdateNotesView("2.1", {UpdateNotes::fixes()}, [] {}, &holder);
+    holder.show();
+    const QLabel* updated = view->findChild<QLabel*>("updatedTo");
+    ASSERT_NE(updated, nullptr);
+    for (const QPalette* palette : {&light, &dark, &light}) {
+        holder.setPalette(*palette);
+        EXPECT_EQ(updated->palette().color(updated->foregroundRole()).name(), Look::accentBlue(*palette).name())
+            << (palette == &dark ? "in dark" : "in light");
+    }
 }
 
 }  // namespace
