@@ -8,6 +8,7 @@
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -147,9 +148,7 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     const auto oneLine = [this](const QFont& font, double ink, const QString& name) {
         auto* label = new LineLimitedLabel(1, this);
         label->setFont(font);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Look::ink(pal, ink));
-        label->setPalette(pal);
+        InkFollower::follow(label, [ink](const QPalette& p) { return Look::ink(p, ink); });
         label->setObjectName(name);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         return label;
