@@ -102,6 +102,7 @@ QToolButton* headerButton(const QString& name, const QString& symbol, const QStr
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setAutoRaise(true);
+    b->setProperty("symbol", symbol);
     b->setIcon(Look::icon(symbol));
     b->setIconSize(QSize(14, 14));
     b->setFont(Look::font(12));
@@ -201,6 +202,12 @@ QString HeaderBar::sortTip() const {
 bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sort_ && event->type() == QEvent::ToolTip) sort_->setToolTip(Look::plainTip(sortTip()));
     return QWidget::eventFilter(watched, event);
+}
+
+void HeaderBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (QToolButton* b : {back_, forward_, sort_, settings_}) b->setIcon(Look::icon(b->property("symbol").toString()));
 }
 
 void HeaderBar::apply() {

@@ -5,6 +5,7 @@
 #include "Appearance.h"
 
 #include <QHelpEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QToolTip>
 #include <memory>
@@ -335,6 +336,29 @@ TEST_F(Window, PiecesFollowTheAppearance) {
             EXPECT_EQ(w->palette().color(QPalette::WindowText).lightness() > 127, dark) << s(w->objectName());
         }
         EXPECT_EQ(Appearance::symbolInk(tube->pixmap()).lightness() > 127, dark) << "the test-mode symbol";
+    }
+}
+
+// The desktop's appearance turning dark and back while the window shows: the
+// header's buttons draw their symbols in the new appearance's ink, where
+// symbols drawn once in the light one stayed black on the dark header.
+TEST_F(Window, HeaderSymbolsFollowTheDesktopsAppearance) {
+    AppModel& m = startWith({});
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QApplication::setPalette(Appearance::scheme(false));
+    HeaderBar header(m);
+    header.show();
+    for (const bool dark : {false, true, false}) {
+        QApplication::setPalette(Appearance::scheme(dark));
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // A window hears of the application's new palette through its event queue.
+        const auto drawnIn = [&](const char* name) {
+            auto* button = header.findChild<QToolButton*>(name);
+            return button && (Appearance::symbolInk(button->icon().pixmap(QSize(14, 14))).lightness() > 127) == dark;
+        };
+        runUntil([&] { return drawnIn("settings"); }, 5000);
+        for (const char* name : {"back", "forward", "sortDownloads", "settings"}) EXPECT_TRUE(drawnIn(name)) << name;
     }
 }
 
