@@ -1,6 +1,7 @@
 #include "VeskarUI/Kit/Banner.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,15 +93,16 @@ Banner::Banner(Tone tone, const QString& title, const QString& detail, QWidget* 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(9);
-    auto* icon = new QLabel(this);
     const char* symbol = tone == Tone::red     ? "exclamationmark.circle.fill"
                          : tone == Tone::green ? "checkmark.circle.fill"
                                                : "minus.circle.fill";
-    const QColor disc = tone == Tone::red     ? Look::statusRed()
-                        : tone == Tone::green ? Look::statusGreen()
-                                              : Look::ink(palette(), Look::secondary);
-    icon->setPixmap(Look::tinted(QString::fromLatin1(symbol), disc, 16, devicePixelRatioF()));
-    row->addWidget(icon);
+    // The grey disc follows the appearance, as the band and its texts do.
+    const auto disc = [tone](const QPalette& p) {
+        return tone == Tone::red     ? Look::statusRed()
+               : tone == Tone::green ? Look::statusGreen()
+                                     : Look::ink(p, Look::secondary);
+    };
+    row->addWidget(new SymbolLabel(QString::fromLatin1(symbol), disc, 16, this));
     setText(title, detail);
     row->addWidget(text_, 1);
     row->addSpacing(8);

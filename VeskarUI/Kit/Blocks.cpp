@@ -48,17 +48,6 @@ QWidget* fixedWidthBody(QWidget* sheet, int width) {
     return body;
 }
 
-QFrame* divider(QWidget* parent, double opacity) {
-    auto* l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Plain);
-    l->setObjectName(QStringLiteral("divider"));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Look::ink(pal, opacity));
-    l->setPalette(pal);
-    return l;
-}
-
 namespace {
 
 // The palette's text colour at an opacity, taken again when the appearance changes.
@@ -67,6 +56,15 @@ void followInk(QWidget* label, double opacity) {
 }
 
 }  // namespace
+
+QFrame* divider(QWidget* parent, double opacity) {
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Plain);
+    l->setObjectName(QStringLiteral("divider"));
+    followInk(l, opacity);
+    return l;
+}
 
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -528,9 +526,7 @@ StatusBar::StatusBar(const QString& text, QWidget* parent) : LineLimitedLabel(1,
     setObjectName(QStringLiteral("statusBar"));
     setText(text);
     setFont(Look::font(11));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Look::ink(pal, Look::secondary));
-    setPalette(pal);
+    followInk(this, Look::secondary);
     setAlignment(Qt::AlignCenter);
     setFixedHeight(22);
 }

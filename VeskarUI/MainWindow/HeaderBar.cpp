@@ -8,6 +8,7 @@
 #include "VeskarCore/Media/Metadata.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 
@@ -101,6 +102,7 @@ QToolButton* headerButton(const QString& name, const QString& symbol, const QStr
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setAutoRaise(true);
+    b->setProperty("symbol", symbol);
     b->setIcon(Look::icon(symbol));
     b->setIconSize(QSize(14, 14));
     b->setFont(Look::font(12));
@@ -147,9 +149,7 @@ HeaderBar::HeaderBar(AppModel& model, QWidget* parent)
     const auto oneLine = [this](const QFont& font, double ink, const QString& name) {
         auto* label = new LineLimitedLabel(1, this);
         label->setFont(font);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Look::ink(pal, ink));
-        label->setPalette(pal);
+        InkFollower::follow(label, [ink](const QPalette& p) { return Look::ink(p, ink); });
         label->setObjectName(name);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         return label;
@@ -202,6 +202,12 @@ QString HeaderBar::sortTip() const {
 bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sort_ && event->type() == QEvent::ToolTip) sort_->setToolTip(Look::plainTip(sortTip()));
     return QWidget::eventFilter(watched, event);
+}
+
+void HeaderBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (QToolButton* b : {back_, forward_, sort_, settings_}) b->setIcon(Look::icon(b->property("symbol").toString()));
 }
 
 void HeaderBar::apply() {

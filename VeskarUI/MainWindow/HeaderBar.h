@@ -39,6 +39,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The buttons' symbols are drawn again in the appearance in force.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The sort button's tip: its key only while the program holds it.

@@ -7,6 +7,7 @@
 #include "VeskarModel/Popover.h"
 #include "VeskarUI/Backups/BackupResultAlert.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/HeaderBar.h"
@@ -105,9 +106,7 @@ QFrame* line(QFrame::Shape shape, QWidget* parent) {
     l->setFrameShape(shape);
     l->setFrameShadow(QFrame::Plain);
     l->setObjectName(QStringLiteral("divider"));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Look::ink(pal, 0.12));
-    l->setPalette(pal);
+    InkFollower::follow(l, [](const QPalette& p) { return Look::ink(p, 0.12); });
     return l;
 }
 
@@ -150,13 +149,25 @@ void MainView::addSheet(SheetRow row) {
     rows.insert(at, std::move(row));
 }
 
+void MainView::useBaseAsWindow() {
+    QPalette pal = palette();
+    if (pal.isBrushSet(pal.currentColorGroup(), QPalette::Window) && pal.color(QPalette::Window) == pal.color(QPalette::Base))
+        return;
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+}
+
+void MainView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The set background would keep the base colour of the appearance it was taken in.
+    if (event->type() == QEvent::PaletteChange) useBaseAsWindow();
+}
+
 MainView::MainView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), sidebar_(new Sidebar(model, this)), header_(new HeaderBar(model, this)) {
     setObjectName(QStringLiteral("mainView"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    setPalette(pal);
+    useBaseAsWindow();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

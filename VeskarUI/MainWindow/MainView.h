@@ -67,8 +67,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The background is the palette's base colour, taken again when the palette changes.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void useBaseAsWindow();
     // Another area of the window is in front of this view.
     bool behindAnotherArea() const;
     void applyPage();

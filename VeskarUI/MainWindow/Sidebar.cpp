@@ -5,7 +5,9 @@
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupRing.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Shapes.h"
 
 #include <QLabel>
@@ -60,14 +62,12 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent)
     testNote_->setText(QStringLiteral("Test mode: FAKE drives"));
     testNote_->setFont(Look::font(11));
     testNote_->setAccessibleName(testNote_->text());
-    QPalette pal = testNote_->palette();
-    pal.setColor(QPalette::WindowText, Look::ink(pal, Look::secondary));
-    testNote_->setPalette(pal);
+    const auto grey = [](const QPalette& p) { return Look::ink(p, Look::secondary); };
+    InkFollower::follow(testNote_, grey);
     auto* noteRow = new QHBoxLayout;
     noteRow->setContentsMargins(14, 10, 14, 10);
     noteRow->setSpacing(5);
-    auto* tube = new QLabel(this);
-    tube->setPixmap(Look::tinted(QStringLiteral("testtube.2"), Look::ink(pal, Look::secondary), 12, devicePixelRatioF()));
+    auto* tube = new SymbolLabel(QStringLiteral("testtube.2"), grey, 12, this);
     tube->setObjectName(QStringLiteral("testModeIcon"));
     noteRow->addWidget(tube);
     noteRow->addWidget(testNote_, 1);

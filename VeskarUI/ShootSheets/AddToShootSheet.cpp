@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/CardMediaAsk.h"
@@ -73,7 +74,7 @@ AddToShootSheet::AddToShootSheet(AppModel& model, const QString& card, const std
     column->addWidget(rowsHost);
     dayNote_ = SheetParts::body(QString(), this);
     dayNote_->setObjectName(QStringLiteral("dayNote"));
-    SheetParts::colour(dayNote_, Look::systemBlue(palette()));
+    SheetParts::blue(dayNote_);
     column->addWidget(dayNote_);
 
     auto* folders = new QVBoxLayout;
@@ -279,16 +280,15 @@ void AddToShootSheet::refreshRows() {
         const bool made = current_->create.contains(folder);
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        auto* icon = new QLabel(this);
+        auto* icon = new SymbolLabel(QStringLiteral("photo"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 12, this);
         icon->setFixedWidth(14);
-        icon->setPixmap(Look::tinted(QStringLiteral("photo"), Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
         line->addWidget(icon);
         QLabel* where = plainLabel(AddToShootLines::photoLine(*current_, folder), Look::font(11, QFont::Medium), 1.0, this);
         where->setObjectName(QStringLiteral("photoLine"));
         line->addWidget(where);
         QLabel* note = plainLabel(AddToShootLines::photoNote(*current_, folder, made), Look::font(10), Look::secondary, this);
         note->setObjectName(QStringLiteral("photoNote"));
-        if (made) SheetParts::colour(note, Look::systemBlue(palette()));
+        if (made) SheetParts::blue(note);
         line->addWidget(note);
         line->addStretch(1);
         rows_->addLayout(line);

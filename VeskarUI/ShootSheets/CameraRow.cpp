@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SmallButton.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/ShootSheets/AddToShootLines.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
@@ -25,11 +26,10 @@ CameraRow::CameraRow(const AddToShoot::Assignment& a, bool photo, const AddToSho
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
     const QString symbol = photo ? QStringLiteral("photo") : a.body.isDrone() ? QStringLiteral("airplane") : QStringLiteral("video");
-    auto* icon = new QLabel(this);
+    auto* icon = new SymbolLabel(symbol, [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 12, this);
     icon->setObjectName(QStringLiteral("cameraIcon"));
     icon->setProperty("symbol", symbol);
     icon->setFixedWidth(14);
-    icon->setPixmap(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 12, devicePixelRatioF()));
     top->addWidget(icon);
     // A body's or folder's name longer than the row ends in "…" and is read whole from its tip.
     LineLimitedLabel* body = limitedLabel(1, Look::font(11, QFont::Medium), 1.0, this);
@@ -75,7 +75,7 @@ CameraRow::CameraRow(const AddToShoot::Assignment& a, bool photo, const AddToSho
     } else {
         QLabel* reason = SheetParts::note(ShootTexts::reasonLine(a.reason, a.isNew, a.folder), 10, this);
         reason->setObjectName(QStringLiteral("reason"));
-        if (a.isNew) SheetParts::colour(reason, Look::systemBlue(palette()));
+        if (a.isNew) SheetParts::blue(reason);
         below->addWidget(reason);
     }
     column->addLayout(below);

@@ -5,6 +5,7 @@
 #include "VeskarUI/ShootSheets/SheetParts.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -42,13 +43,24 @@ CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(par
     refresh();
 }
 
+void CopyResultSheet::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && result_) tint();
+}
+
+// A stopped copy in red, another in the ink of the palette in force.
+void CopyResultSheet::tint() {
+    const QColor tone = result_->report.stopped ? Look::statusRed() : Look::ink(palette());
+    icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
+    SheetParts::colour(heading_, tone);
+}
+
 void CopyResultSheet::refresh() {
     // A closing sheet keeps what it showed; the next result for the same card replaces it in place.
     if (!model_.copyOutcomes().result() || model_.copyOutcomes().result() == result_) return;
     result_ = model_.copyOutcomes().result();
     const bool stopped = result_->report.stopped.has_value();
-    const QColor tone = stopped ? Look::statusRed() : Look::ink(palette());
-    icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
+    tint();
     const bool leftOut = result_->leftOut();
     heading_->setText(stopped ? ShootTexts::copyStopped : leftOut ? ShootTexts::copyLeftOut : ShootTexts::copyToKnow);
     stillRed_->setVisible(leftOut);
@@ -58,7 +70,6 @@ void CopyResultSheet::refresh() {
         sheet->setAccessibleName(heading_->text());
     }
     heading_->setProperty("stopped", stopped);
-    SheetParts::colour(heading_, tone);
     while (QLayoutItem* item = lines_->takeAt(0)) {
         delete item->widget();  // plain labels: gone at once, so a replaced result never shows old lines
         delete item;

@@ -21,8 +21,13 @@ public:
     void ok();
     void openBoth();
 
+protected:
+    // The symbol and the heading are tinted again when the palette changes.
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void tint();
     AppModel& model_;
     std::optional<CopyOutcomes::CopyResult> result_;
     QLabel* icon_;

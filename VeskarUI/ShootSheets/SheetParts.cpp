@@ -1,6 +1,7 @@
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/ShootSheets/ShootTexts.h"
 
@@ -52,6 +53,8 @@ void colour(QLabel* label, const QColor& c) {
     pal.setColor(QPalette::WindowText, c);
     label->setPalette(pal);
 }
+
+void blue(QLabel* label) { InkFollower::follow(label, [](const QPalette& p) { return Look::systemBlue(p); }); }
 
 QWidget* problemRow(const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);

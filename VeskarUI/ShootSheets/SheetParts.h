@@ -36,5 +36,7 @@ bool pressCancel(QWidget* content);
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing);
 // Sets a label's text colour.
 void colour(QLabel* label, const QColor& c);
+// Sets a label's text in the palette's blue, taken again when the appearance changes.
+void blue(QLabel* label);
 
 }  // namespace SheetParts

@@ -5,6 +5,7 @@
 // and back, progress that never re-plans; Add making exactly the folders it
 // previewed, by clicks and by keys alone.
 #include "ShootFixture.h"
+#include "Appearance.h"
 #include "Screenshots/LayoutCheck.h"
 #include "HeldMediaRead.h"
 #include "StalledDrive.h"
@@ -516,6 +517,38 @@ TEST_F(AddToSheets, ACameraRowsCountIconAndReasonLine) {
         QTest::mouseClick(row.findChild<QAbstractButton*>("sameCamera"), Qt::LeftButton);
         QTest::mouseClick(row.findChild<QAbstractButton*>("differentCamera"), Qt::LeftButton);
         EXPECT_EQ(chosen, (std::vector<std::pair<QString, QString>>{{"k", "A"}, {"k", "Cam"}}));
+    }
+}
+
+// The desktop turning dark and back while the sheet shows: a camera row's
+// symbol and its blue "Creates" line, and the sheet's blue day note, take the
+// appearance in force, where colours set once when they were made kept the
+// light sheet's (a dark grey symbol and a dark blue line on a dark sheet).
+TEST_F(AddToSheets, SymbolsAndBlueLinesFollowTheAppearance) {
+    start();
+    QWidget holder;
+    holder.setPalette(Appearance::scheme(false));
+    auto* column = new QVBoxLayout(&holder);
+    AddToShoot::Assignment a;
+    a.body = {"Drone", "1"};
+    a.folder = "Cam";
+    a.isNew = true;
+    a.reason = "first camera in this project";
+    a.key = "k";
+    const AddToShoot::Plan plan;
+    auto* row = new CameraRow(a, false, plan, std::nullopt, {}, [](const QString&, const QString&) {}, &holder);
+    column->addWidget(row);
+    auto* sheet = new AddToShootSheet(model(), cardId, media(), &holder);
+    column->addWidget(sheet);
+    holder.show();
+    for (const bool dark : {false, true, false}) {
+        holder.setPalette(Appearance::scheme(dark));
+        SCOPED_TRACE(dark ? "dark" : "light");
+        EXPECT_EQ(Appearance::symbolInk(row->findChild<QLabel*>("cameraIcon")->pixmap()).lightness() > 127, dark) << "the camera's symbol";
+        for (const QLabel* blue : {row->findChild<QLabel*>("reason"), sheet->findChild<QLabel*>("dayNote")}) {
+            ASSERT_NE(blue, nullptr);
+            EXPECT_EQ(blue->palette().color(QPalette::WindowText), Look::systemBlue(Appearance::scheme(dark))) << blue->objectName().toStdString();
+        }
     }
 }
 

@@ -25,3 +25,19 @@ inline QColor symbolInk(const QPixmap& symbol) {
     return most;
 }
 inline QColor symbolInk(const QLabel* label) { return symbolInk(label->pixmap()); }
+
+namespace Appearance {
+
+// Light or dark with base and highlight colours of their own, for views
+// drawn on the base colour or in the highlight blue.
+inline QPalette scheme(bool dark) {
+    QPalette p(dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : Qt::white);
+    p.setColor(QPalette::Highlight, dark ? QColor(100, 180, 255) : QColor(0, 64, 160));
+    return p;
+}
+
+using ::symbolInk;
+
+}  // namespace Appearance

@@ -3,10 +3,12 @@
 // Escape and Return, results shown one after the other; and on real volumes a
 // clashing file left untouched while the others copy.
 #include "ShootFixture.h"
+#include "Appearance.h"
 #include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/ShootSheets/CopyClashSheet.h"
 #include "VeskarUI/ShootSheets/CopyResultSheet.h"
@@ -274,6 +276,50 @@ TEST_F(CopySheets, TheResultHeadingSaysWhetherFilesWereLeftOut) {
         EXPECT_EQ(dialog.windowTitle(), c.heading);
         EXPECT_EQ(sheet->findChild<QLabel*>("stillRed")->isVisible(), c.stillRed);
         EXPECT_TRUE(labels(*sheet, "summaryLine").contains(c.line)) << labels(*sheet, "summaryLine").join('\n').toStdString();
+        m.copyOutcomes().setResult(std::nullopt);
+    }
+}
+
+// The desktop turning dark and back while a result shows: the heading and the
+// symbol of a copy that finished take the appearance's ink, where the ink of
+// the light sheet they were drawn in stayed black on the dark sheet; a stopped
+// copy's stay red.
+TEST_F(CopySheets, TheResultHeadingAndSymbolFollowTheAppearance) {
+    AppModel& m = start();
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", "V")};
+    plan.target.name = "FAKE-WORK";
+    const VerifiedCopy::Outcome copied{plan.items[0], VerifiedCopy::Result::copied(), std::nullopt,
+                                       VerifiedCopy::ReadBackWay::maybeFromMemory};
+    const VerifiedCopy::Outcome notStarted{plan.items[0], VerifiedCopy::Result::notStarted(), std::nullopt, std::nullopt};
+    const struct {
+        const char* what;
+        VerifiedCopy::Report report;
+        bool stopped;
+    } cases[] = {{"finished", {{copied}}, false}, {"stopped", {{notStarted}, QString("The card was unplugged.")}, true}};
+    for (const auto& c : cases) {
+        m.copyOutcomes().setResult(CopyOutcomes::CopyResult{"CARD-1", plan, c.report});
+        auto* sheet = new CopyResultSheet(m);
+        SheetDialog dialog(sheet, sheet->title(), nullptr);
+        dialog.setPalette(Appearance::scheme(false));
+        dialog.show();
+        auto* heading = sheet->findChild<QLabel*>("heading");
+        QLabel* symbol = nullptr;
+        for (QLabel* l : sheet->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) symbol = l;
+        ASSERT_TRUE(heading && symbol);
+        for (const bool dark : {false, true, false}) {
+            dialog.setPalette(Appearance::scheme(dark));
+            SCOPED_TRACE(std::string(c.what) + (dark ? " in dark" : " in light"));
+            const QColor headingInk = heading->palette().color(QPalette::WindowText), symbolInk = Appearance::symbolInk(symbol->pixmap());
+            if (c.stopped) {
+                EXPECT_EQ(headingInk, Look::statusRed());
+                EXPECT_GT(symbolInk.red(), symbolInk.green() + 80) << "red";
+            } else {
+                EXPECT_EQ(headingInk.lightness() > 127, dark);
+                EXPECT_EQ(symbolInk.lightness() > 127, dark);
+            }
+        }
         m.copyOutcomes().setResult(std::nullopt);
     }
 }

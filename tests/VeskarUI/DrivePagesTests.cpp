@@ -6,6 +6,7 @@
 #include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/CardPage/CopyTarget.h"
+#include "VeskarUI/Kit/Banner.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 
@@ -315,7 +316,8 @@ TEST_F(DrivePagesTest, ARedrawnCardListKeepsTheKeyboardOnItsRowAndTheListWhereIt
 // of the role question and of a path's and a folder's bars (the card page's
 // target line, the drive browser) are drawn in the appearance in force, also after
 // the desktop turns dark and back while they show: a symbol tinted once when
-// the row was made stays dark grey on the dark window.
+// the row was made stays dark grey on the dark window. So does the grey disc
+// of the banner of a drive not plugged in, the dividers and the status line.
 TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
     AppModel& m = startWith({});
     QPalette light(QColor(236, 236, 236));
@@ -336,6 +338,12 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
     column->addWidget(new RolePrompt(m, pending, false, &holder));
     column->addWidget(new FolderBar("FAKE Work", "Clients/Acme", [] {}, [](const QString&) {}, &holder));
     column->addWidget(new PathBar(QString("Copy to"), "FAKE Work", QString("Clients/Acme"), "", "Open", [](const QString&) {}, &holder));
+    auto* unplugged = new Banner(Banner::Tone::grey, "Not plugged in.", "", &holder);
+    column->addWidget(unplugged);
+    QFrame* line = divider(&holder);
+    column->addWidget(line);
+    auto* status = new StatusBar("3 folders", &holder);
+    column->addWidget(status);
     holder.show();
     // The ink of a symbol: its most opaque pixel's colour.
     const auto ink = [](const QPixmap& symbol) {
@@ -351,7 +359,7 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
         QCoreApplication::processEvents();
         int symbols = 0;
         for (QLabel* l : holder.findChildren<QLabel*>()) {
-            if (l->pixmap().isNull()) continue;
+            if (l->pixmap().isNull() || l->parentWidget() == unplugged) continue;
             ++symbols;
             const QColor drawn = ink(l->pixmap());
             EXPECT_EQ(drawn.lightness() > 127, palette == &dark)
@@ -374,6 +382,19 @@ TEST_F(DrivePagesTest, SymbolsFollowTheAppearance) {
                     if (std::abs(drawn.pixelColor(x, y).lightness() - window) > std::abs(farthest - window))
                         farthest = drawn.pixelColor(x, y).lightness();
             EXPECT_EQ(farthest > 127, palette == &dark) << s(crumb->text()) << (palette == &dark ? " in dark" : " in light");
+        }
+        // The "Not plugged in." banner's grey disc, read above its white mark.
+        QLabel* disc = unplugged->findChild<QLabel*>();
+        ASSERT_NE(disc, nullptr);
+        const QImage discImage = disc->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor top = discImage.pixelColor(discImage.width() / 2, discImage.height() / 5);
+        EXPECT_GT(top.alpha(), 0) << "the point is on the disc";
+        EXPECT_EQ(top.lightness() > 127, palette == &dark)
+            << "the banner's disc " << s(top.name()) << (palette == &dark ? " in dark" : " in light");
+        // The page's dividers and the browser's status line.
+        for (QWidget* w : std::initializer_list<QWidget*>{line, status}) {
+            EXPECT_EQ(w->palette().color(QPalette::WindowText).lightness() > 127, palette == &dark)
+                << s(w->objectName()) << (palette == &dark ? " in dark" : " in light");
         }
     }
 }

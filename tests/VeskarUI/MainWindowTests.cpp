@@ -2,8 +2,11 @@
 // presenter of messages and questions, and the header bar, clicked and typed
 // at for real (offscreen, fixed locale, scale 1).
 #include "MainWindowTest.h"
+#include "Appearance.h"
 
 #include <QHelpEvent>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QToolTip>
 #include <memory>
 
@@ -300,6 +303,63 @@ TEST_F(Window, MarkedUpDriveNameShownLiterally) {
     RolePrompt compact(m, p, true);
     EXPECT_EQ(compact.findChild<QLabel*>("roleModel"), nullptr);
     EXPECT_NE(compact.findChild<QLabel*>("roleHint"), nullptr);
+}
+
+// The desktop turning dark and back while the window shows: the main view's
+// background, the header's title and subtitle, the dividers and the sidebar's
+// test-mode note and its symbol take the appearance in force, where colours
+// set once when they were made kept the light window's (black text and a
+// light background on a window turned dark).
+TEST_F(Window, PiecesFollowTheAppearance) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working, true}});
+    m.setSelection(QString("W1"));
+    QWidget holder;
+    holder.setPalette(Appearance::scheme(false));
+    auto* column = new QVBoxLayout(&holder);
+    auto* view = new MainView(m, &holder);
+    column->addWidget(view);
+    holder.resize(900, 600);
+    holder.show();
+    const QList<QWidget*> dividers = view->findChildren<QWidget*>("divider");
+    ASSERT_FALSE(dividers.isEmpty());
+    auto* tube = view->findChild<QLabel*>("testModeIcon");
+    ASSERT_NE(tube, nullptr);
+    for (const bool dark : {false, true, false}) {
+        holder.setPalette(Appearance::scheme(dark));
+        SCOPED_TRACE(dark ? "dark" : "light");
+        EXPECT_EQ(view->palette().color(QPalette::Window).lightness() > 127, !dark) << "the view's background";
+        std::vector<QWidget*> texts{view->findChild<QWidget*>("headerTitle"), view->findChild<QWidget*>("headerSubtitle"),
+                                    view->findChild<QWidget*>("testModeNote")};
+        texts.insert(texts.end(), dividers.begin(), dividers.end());
+        for (QWidget* w : texts) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->palette().color(QPalette::WindowText).lightness() > 127, dark) << s(w->objectName());
+        }
+        EXPECT_EQ(Appearance::symbolInk(tube->pixmap()).lightness() > 127, dark) << "the test-mode symbol";
+    }
+}
+
+// The desktop's appearance turning dark and back while the window shows: the
+// header's buttons draw their symbols in the new appearance's ink, where
+// symbols drawn once in the light one stayed black on the dark header.
+TEST_F(Window, HeaderSymbolsFollowTheDesktopsAppearance) {
+    AppModel& m = startWith({});
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QApplication::setPalette(Appearance::scheme(false));
+    HeaderBar header(m);
+    header.show();
+    for (const bool dark : {false, true, false}) {
+        QApplication::setPalette(Appearance::scheme(dark));
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // A window hears of the application's new palette through its event queue.
+        const auto drawnIn = [&](const char* name) {
+            auto* button = header.findChild<QToolButton*>(name);
+            return button && (Appearance::symbolInk(button->icon().pixmap(QSize(14, 14))).lightness() > 127) == dark;
+        };
+        runUntil([&] { return drawnIn("settings"); }, 5000);
+        for (const char* name : {"back", "forward", "sortDownloads", "settings"}) EXPECT_TRUE(drawnIn(name)) << name;
+    }
 }
 
 }  // namespace
