@@ -81,6 +81,19 @@ QStringList BackUpSheet::offeredPaths() const {
     return out;
 }
 
+QStringList BackUpSheet::tickedPaths() const {
+    QStringList out;
+    for (const QString& path : offeredPaths()) {
+        if (ticked_.contains(path)) out << path;
+    }
+    return out;
+}
+
+QSet<QString> BackUpSheet::ticked() const {
+    const QStringList paths = tickedPaths();
+    return QSet<QString>(paths.begin(), paths.end());
+}
+
 QStringList BackUpSheet::missing() const {
     const std::optional<BackupTo::Plan>& plan = askingWhere_ ? wherePreview_ : preview_;
     return plan ? plan->missingAbove : QStringList{};
@@ -102,9 +115,7 @@ BackupPreview::Ask BackUpSheet::previewAsk() const {
         a.folders = offeredPaths();
     } else {
         a.place = model_.backupChoicesKeeping().choices().place(ask_.backup).value_or(BackupTo::Place::sameFolders());
-        for (const QString& path : offeredPaths()) {
-            if (ticked_.contains(path)) a.folders << path;
-        }
+        a.folders = tickedPaths();
     }
     a.keepBoth = keepBoth_;
     if (const Check2Result* c = check()) {
@@ -114,7 +125,7 @@ BackupPreview::Ask BackUpSheet::previewAsk() const {
 }
 
 QString BackUpSheet::identity() const {
-    QStringList ticks(ticked_.begin(), ticked_.end());
+    QStringList ticks = tickedPaths();
     ticks.sort();
     auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     // The five choices, and the preview key: a change in either drive's
@@ -125,7 +136,7 @@ QString BackUpSheet::identity() const {
 }
 
 bool BackUpSheet::canBackUp() const {
-    if (queued_ || ticked_.isEmpty() || !preview_ || model_.asleep()) return false;
+    if (queued_ || tickedPaths().isEmpty() || !preview_ || model_.asleep()) return false;
     if (!preview_->copy.problems.empty()) return false;
     return !preview_->copy.items.empty() || !preview_->unsure.isEmpty();
 }

@@ -48,7 +48,10 @@ public:
     bool askingWhere() const { return askingWhere_; }
     bool sameFolders() const { return sameFolders_; }
     const QString& browse() const { return browse_; }
-    const QSet<QString>& ticked() const { return ticked_; }
+    // The ticked projects among those listed: a ticked one that has left the
+    // list (backed up meanwhile, or being checked again) is neither counted
+    // nor queued, and is ticked again should it come back.
+    QSet<QString> ticked() const;
     bool keepBoth() const { return keepBoth_; }
     const std::optional<BackupTo::Plan>& preview() const { return preview_; }
     const std::optional<BackupTo::Plan>& wherePreview() const { return wherePreview_; }
@@ -72,6 +75,7 @@ private:
     std::vector<Check2Result::Project> offered() const;
     std::vector<Check2Result::Project> stillChecking() const;
     QStringList offeredPaths() const;
+    QStringList tickedPaths() const;
     QStringList missing() const;
     BackupPreview::Ask previewAsk() const;
     QString identity() const;

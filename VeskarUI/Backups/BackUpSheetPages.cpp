@@ -397,8 +397,9 @@ void BackUpSheet::refreshPlan() {
     if (problem) putText(problem_, *problem);
     showIf(problem_, problem.has_value());
 
-    const bool stillWorking = !preview_ && !failure_ && !ticked_.isEmpty();
-    backUpButton_->setText(Texts::titleText(W::backUpTitle(stillWorking, ticked_.size())));
+    const qsizetype ticks = tickedPaths().size();
+    const bool stillWorking = !preview_ && !failure_ && ticks > 0;
+    backUpButton_->setText(Texts::titleText(W::backUpTitle(stillWorking, ticks)));
     backUpButton_->setEnabled(canBackUp());
     backUpButton_->updateGeometry();
     refreshStatus();

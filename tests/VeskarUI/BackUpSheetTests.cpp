@@ -369,6 +369,59 @@ TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
     EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
 }
 
+// A ticked project leaves the list while the sheet is open: backed up
+// meanwhile (the backup lands and the check that follows finds it there), or
+// being checked again. The ticks counted, and what is queued, are of the
+// projects listed; one that comes back keeps the tick the user left it with.
+TEST_F(BackUpSheets, OnlyTheListedProjectsAreTickedCountedAndQueued) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    ASSERT_EQ(s.ticked(), (QSet<QString>{wedding, launch, portrait}));
+    KitButton* main = named<KitButton>(s, "mainButton");
+
+    m.backupRunner().start(BackupJob{.id = QUuid::createUuid(), .working = workId, .backup = vaultId,
+                                     .folders = {wedding}, .label = "31.05.25 Wedding", .aboveOK = true},
+                           false);
+    ASSERT_TRUE(runUntil([&] { return !tick(s, "31.05.25 Wedding"); }, 60000)) << "the wedding is backed up";
+    ASSERT_TRUE(finished(m.backupsSettled(), 30000));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(s.ticked(), (QSet<QString>{launch, portrait}));
+    EXPECT_EQ(main->text(), "Back up 2 projects");
+
+    // The launch goes back to being checked, then is listed again.
+    const Check2Result before = *check2Of(m, workId);
+    const auto launchChecked = [&](bool again) {
+        Check2Result result = before;
+        for (Check2Result::Project& p : result.projects) {
+            if (again && p.path == launch) p.notConfirmed = p.notBackedUp;
+        }
+        StandInDrives::check2(m)[workId] = result;
+        m.standInChanged(AppModel::Field::check2);
+        return runUntil([&] { return (tick(s, "01.06.25 Launch") == nullptr) == again; });
+    };
+    ASSERT_TRUE(launchChecked(true));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(s.ticked(), (QSet<QString>{portrait}));
+    EXPECT_EQ(main->text(), "Back up 1 project");
+    ASSERT_TRUE(launchChecked(false));
+    EXPECT_TRUE(tick(s, "01.06.25 Launch")->isChecked());
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(main->text(), "Back up 2 projects");
+
+    // Only the portrait left: the one project is named, and only it is queued.
+    ASSERT_TRUE(launchChecked(true));
+    ASSERT_TRUE(planShown(s));
+    m.backupRunner().togglePause();
+    click(main);
+    ASSERT_EQ(m.backupRunner().jobs().size(), 1u);
+    EXPECT_EQ(m.backupRunner().jobs().front().folders, (std::vector<QString>{portrait}));
+    EXPECT_EQ(m.backupRunner().jobs().front().label, "02.06.25 Portrait");
+    m.backupRunner().stop(std::nullopt, false);
+}
+
 // The notes: projects still being checked, and a plan's problem in red that
 // stops the backup.
 TEST_F(BackUpSheets, NotesAndProblems) {
