@@ -161,13 +161,8 @@ std::vector<DriveRecord> targets(Catalog& catalog) {
 
 QStringList files(const QString& under, const QString& working, Catalog& catalog) {
     QStringList out;
-    try {
-        for (const FileRecord& f : under.isEmpty() ? catalog.files(working) : catalog.filesUnder(working, under))
-            if (f.counts) out << f.path;
-    } catch (const std::exception& e) {
-        VerifiedCopy::passedOver("listing the files of", working, e);
-        return {};
-    }
+    for (const FileRecord& f : under.isEmpty() ? catalog.files(working) : catalog.filesUnder(working, under))
+        if (f.counts) out << f.path;
     return out;
 }
 

@@ -77,6 +77,8 @@ QStringList subfolders(const QString& base, const QString& mount);
 std::vector<DriveRecord> targets(Catalog& catalog);
 
 // The counted files of the working drive under the folder ("" for all), in path order.
+// Throws the catalog's error when they cannot be read: an unreadable catalogue
+// is not a drive with nothing to back up.
 QStringList files(const QString& under, const QString& working, Catalog& catalog);
 
 }  // namespace BackupTo

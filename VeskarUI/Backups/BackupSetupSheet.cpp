@@ -10,6 +10,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 
 #include <QCloseEvent>
@@ -108,9 +109,8 @@ QWidget* driveRow(const BackupSetupSheet::Row& r, QWidget* parent) {
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(10, 7, 10, 7);
     row->setSpacing(8);
-    auto* icon = new QLabel(w);
-    icon->setPixmap(Look::tinted(QStringLiteral("externaldrive"), Look::ink(w->palette(), Look::secondary), 14,
-                                 w->devicePixelRatioF()));
+    auto* icon = new SymbolLabel(
+        QStringLiteral("externaldrive"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 14, w);
     icon->setFixedWidth(16);
     row->addWidget(icon);
     // Beside its status a long name has little room: it wraps onto a second
@@ -171,9 +171,8 @@ BackupSetupSheet::BackupSetupSheet(AppModel& model, QWidget* parent)
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(Look::tinted(QStringLiteral("externaldrive.badge.checkmark"), Look::systemBlue(palette()), 24,
-                                 devicePixelRatioF()));
+    auto* icon = new SymbolLabel(QStringLiteral("externaldrive.badge.checkmark"),
+                                 [](const QPalette& p) { return Look::systemBlue(p); }, 24, this);
     heading->addWidget(icon, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);

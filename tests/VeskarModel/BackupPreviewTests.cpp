@@ -4,6 +4,7 @@
 #include "VeskarModel/Backups/BackupAsks.h"
 #include "VeskarModel/Backups/BackupPreview.h"
 #include "VeskarModel/Backups/BackupSheetWords.h"
+#include "VeskarModel/ModelFailure.h"
 
 // The backup preview over real volumes and the model's real catalog, with a
 // clock the tests move; and the sheet's words worked out from plain values.
@@ -131,6 +132,26 @@ TEST_F(BackupPreviews, AnAskerThatLeftStillLeavesThePlanAndLateProgressLeavesNot
     EXPECT_TRUE(p.progress().empty());
     wait(p.plan(ask({wedding, portrait})));
     EXPECT_EQ(started(p), 1);
+}
+
+// A working drive's catalogue that cannot be read gives no plan of nothing to
+// back up: every asker gets the catalogue's error, nothing is kept, and the
+// next ask works it out again.
+TEST_F(BackupPreviews, ACatalogueThatCannotBeReadFailsThePlan) {
+    AppModel& m = ready();
+    BackupPreview& p = BackupAsks::of(m).preview();
+    const QString key = BackupPreview::key(ask({wedding}), m.catalog());
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files RENAME TO files_away;");
+    const QFuture<BackupTo::Plan> failed = p.plan(ask({wedding}));
+    ASSERT_TRUE(runUntil([&] { return failed.isFinished(); }, 30000));
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files_away RENAME TO files;");
+    EXPECT_EQ(failed.resultCount(), 0) << "a plan of "
+                                       << (failed.resultCount() > 0 ? failed.result().copy.items.size() : 0)
+                                       << " files was handed out";
+    EXPECT_EQ(ModelFailure::of(ModelFailure::carried(QFuture<void>(failed))), FailureKind::catalog);
+    EXPECT_FALSE(p.ready(key));
+    EXPECT_FALSE(p.isWorking(key));
+    EXPECT_EQ(wait(p.plan(ask({wedding}))).copy.items.size(), 3u) << "worked out again once it reads";
 }
 
 // The time estimate: rounding, the one-minute floor, hours, the hard drive.

@@ -300,6 +300,23 @@ INSTANTIATE_TEST_SUITE_P(BackupRunning, BackupStepFails, ::testing::Values(Faili
                              return std::string(info.param == FailingStep::plan ? "InItsPlan" : "InItsRun");
                          });
 
+// A working drive whose catalogue cannot be read has not nothing to back up:
+// the job is told as one that didn't start and leaves the queue, and nothing
+// of it reaches the backup drive or counts as backed up.
+TEST_F(BackupRunning, AJobWhoseCatalogueCannotBeReadIsToldAsNotStarted) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files RENAME TO files_away;");
+    r.start(weddingJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files_away RENAME TO files;");
+    ASSERT_TRUE(r.result()) << "the unreadable catalogue was taken for nothing to back up";
+    EXPECT_EQ(*r.result(), QStringList{"Backing 31.05.25 Wedding to FAKE-VAULT didn't start."});
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
+    EXPECT_FALSE(saved(m));
+}
+
 // A plan that fails because a drive stopped answering under its mount (pulled
 // without an eject) is told, as any step failing so is, and keeps its job for
 // the drive's return.

@@ -9,12 +9,14 @@
 #include "VeskarUI/Backups/BackupSetupSheetRow.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/KitSwitch.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "Screenshots/LayoutCheck.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -167,6 +169,67 @@ TEST_F(BackupSetup, ALongDriveNameFitsBesideItsStatus) {
     ASSERT_EQ(shownRows(sheet).size(), 1);
     EXPECT_EQ(sheet.width(), BackupSetupSheet::sheetWidth);
     EXPECT_EQ(LayoutCheck::problems(sheet), QStringList());
+}
+
+// The symbols follow the appearance: after the desktop turns dark while the
+// sheet shows (and back), the drive row's symbol is in the secondary ink of
+// the palette around it and the heading's in its blue, never left in the
+// colours of the appearance before.
+TEST_F(BackupSetup, TheSymbolsFollowTheAppearance) {
+    const QPalette before = QApplication::palette();
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    light.setColor(QPalette::Highlight, QColor(0, 122, 255));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    QApplication::setPalette(light);
+    AppModel& m = start();
+    MainView view(m);
+    BackupSetupSheet* opened = open(view);
+    ASSERT_NE(opened, nullptr);
+    BackupSetupSheet& sheet = *opened;
+    DriveRecord d;
+    d.uuid = "B";
+    d.name = "FAKE Vault";
+    d.role = DriveRole::backup;
+    d.filesTotal = 10;
+    d.filesHashed = 10;
+    StandInDrives::records(m) = {d};
+    m.standInChanged(AppModel::Field::drives);
+    ASSERT_TRUE(runUntil([&] { return shownRows(sheet).size() == 1; }));
+    // The ink of the symbol, opaque: its most opaque pixel (edges are blended).
+    const auto ink = [](const QLabel* l) {
+        const QImage drawn = l->pixmap().toImage();
+        QColor best(0, 0, 0, 0);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.alpha() > best.alpha()) best = c;
+            }
+        }
+        best.setAlpha(255);
+        return best.name();
+    };
+    const auto inks = [&] {
+        QStringList out;
+        for (const QLabel* l : sheet.findChildren<QLabel*>()) {
+            if (l->isVisible() && !l->pixmap().isNull()) out << ink(l);
+        }
+        out.sort();
+        return out;
+    };
+    const auto opaque = [](QColor c) {
+        c.setAlpha(255);
+        return c.name();
+    };
+    for (const QPalette* p : {&light, &dark, &light}) {
+        QApplication::setPalette(*p);
+        QStringList want{opaque(Look::systemBlue(*p)), opaque(Look::ink(*p, Look::secondary))};
+        want.sort();
+        runUntil([&] { return inks() == want; }, 5000);
+        EXPECT_EQ(inks(), want) << (p == &dark ? "in dark" : "in light");
+    }
+    QApplication::setPalette(before);
 }
 
 // The switch shows and sets the backup checks; Tab reaches it and Space flips it.
