@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/WrappingColumn.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
@@ -53,9 +54,7 @@ MenuPopoverView::MenuPopoverView(AppModel& model, std::function<void()> close, Q
     auto* noCardRow = new QHBoxLayout(noCard_);
     noCardRow->setContentsMargins(14, 14, 14, 14);
     noCardRow->setSpacing(10);
-    auto* symbol = new QLabel(noCard_);
-    symbol->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 20, devicePixelRatioF()));
-    noCardRow->addWidget(symbol);
+    noCardRow->addWidget(new SymbolLabel(QStringLiteral("sdcard"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 20, noCard_));
     noCardRow->addWidget(plainLabel(PopoverPresenter::noCardText, Look::font(13), Look::secondary, noCard_), 1);
     main->addWidget(noCard_);
     drivesDivider_ = divider(column_);

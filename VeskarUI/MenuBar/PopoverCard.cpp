@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
 #include "VeskarUI/MenuBar/Ring.h"
 #include "VeskarUI/Orb/OrbRenderer.h"
@@ -39,9 +40,7 @@ PopoverCard::PopoverCard(AppModel& model, std::function<void()> close, QWidget* 
     texts->setSpacing(3);
     auto* title = new QHBoxLayout;
     title->setSpacing(5);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(Look::tinted(QStringLiteral("sdcard"), Look::ink(palette(), Look::secondary), 11, devicePixelRatioF()));
-    title->addWidget(symbol);
+    title->addWidget(new SymbolLabel(QStringLiteral("sdcard"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 11, this));
     // A card's name as long as its owner made it: cut with "…" and read whole from its tip.
     name_ = new LineLimitedLabel(1, this);
     name_->setFont(Look::font(13, QFont::DemiBold));

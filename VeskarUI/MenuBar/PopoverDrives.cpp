@@ -5,6 +5,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Notes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,8 @@
 namespace {
 
 QLabel* symbolLabel(const QString& symbol, QWidget* parent) {
-    auto* l = new QLabel(parent);
+    auto* l = new SymbolLabel(symbol, [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 11, parent);
     l->setFixedWidth(14);
-    l->setPixmap(Look::tinted(symbol, Look::ink(parent->palette(), Look::secondary), 11, parent->devicePixelRatioF()));
     return l;
 }
 

@@ -1040,4 +1040,72 @@ TEST_F(MenuPopover, TheRingsArcColourSpinnerAndLabel) {
     EXPECT_TRUE(near(strokeAt(ring.grab().toImage(), 45), green));
 }
 
+// The popover lives as long as the program: its symbols (the no-card row's
+// card, the card header's card, the drives and volumes plugged in beside it)
+// follow the desktop turning dark and back while it lives, drawn in the ink of
+// the palette in force, where a symbol tinted once when made kept the old one.
+TEST_F(MenuPopover, ItsSymbolsFollowTheAppearance) {
+    struct Case {
+        const char* shows;
+        std::function<void(AppModel&)> plug;
+        const char* holder;
+        int symbols;
+    };
+    const std::vector<Case> cases = {
+        {"no card plugged in", [](AppModel&) {}, "noCard", 1},
+        {"a card's header", [&](AppModel& m) { plugCard(m, "C1", "Card A"); }, "popoverCard", 1},
+        {"a drive and a volume beside the card",
+         [&](AppModel& m) {
+             plugCard(m, "C1", "Card A");
+             StandInDrives::records(m).push_back(catalogueDrive(m.catalog(), "W1", "Work", DriveRole::working));
+             StandInDrives::mounts(m)["W1"] = space.volumeRoot() + "/W1";
+             m.standInChanged(AppModel::Field::mounts);
+             StandInDrives::otherDrives(m)["V1"] = {"Stick", "/m/stick", "Not a card", std::nullopt};
+             m.standInChanged(AppModel::Field::otherDrives);
+         },
+         "alsoPluggedIn", 2},
+    };
+    QPalette light(QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    // Whether each symbol of the holder is drawn light (its most opaque pixel).
+    const auto drawnLight = [](QWidget* holder) {
+        std::vector<bool> out;
+        for (QLabel* l : holder->findChildren<QLabel*>()) {
+            if (l->pixmap().isNull()) continue;
+            const QImage image = l->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            QColor most(Qt::transparent);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > most.alpha()) most = image.pixelColor(x, y);
+            out.push_back(most.lightness() > 127);
+        }
+        return out;
+    };
+    struct Restore {
+        QPalette before = QApplication::palette();
+        ~Restore() { QApplication::setPalette(before); }
+    } restore;
+    QApplication::setPalette(light);
+    AppModel& m = start();
+    TrayPopover popover(m);
+    popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    // One popover through the cases in turn, as the program keeps it.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        c.plug(m);
+        QWidget* holder = nullptr;
+        runUntil([&] { return visible(holder = popover.findChild<QWidget*>(c.holder)); }, 5000);
+        ASSERT_TRUE(visible(holder));
+        for (const QPalette* p : {&dark, &light}) {
+            QApplication::setPalette(*p);
+            const std::vector<bool> want(c.symbols, p == &dark);
+            runUntil([&] { return drawnLight(holder) == want; }, 5000);
+            EXPECT_EQ(drawnLight(holder), want) << (p == &dark ? "in dark" : "back in light");
+        }
+    }
+}
+
 }  // namespace
