@@ -56,12 +56,14 @@ void BoardLinks::fetchPreview(const QUuid& cardID, const QUuid& boardID) {
     emit changed();
     // The fetcher of this moment: one set later serves later fetches.
     const QFuture<Outcome> fetched = fetcher_(*address);
-    Tasks::whenFinished<Outcome>(this, fetched, [this, cardID, boardID, address = *address](const QFuture<Outcome>& f) {
-        landed(cardID, boardID, address, f);
-    });
+    Tasks::whenFinished<Outcome>(this, fetched,
+                                 [this, cardID, boardID, address = *address, title = card->title](const QFuture<Outcome>& f) {
+                                     landed(cardID, boardID, address, title, f);
+                                 });
 }
 
-void BoardLinks::landed(const QUuid& card, const QUuid& board, const QUrl& address, const QFuture<Outcome>& fetched) {
+void BoardLinks::landed(const QUuid& card, const QUuid& board, const QUrl& address, const QString& titleAsked,
+                        const QFuture<Outcome>& fetched) {
     Outcome outcome;
     outcome.kind = Outcome::Kind::failed;
     if (fetched.isValid() && fetched.resultCount() > 0) outcome = fetched.result();
@@ -70,22 +72,22 @@ void BoardLinks::landed(const QUuid& card, const QUuid& board, const QUrl& addre
             qCInfo(lcModel) << "no answer for the preview of" << address.host() << "- tried again at the next start";
             unanswered_.insert({card, WebAddress::absolute(address)});
             return endFetch(card);
-        case Outcome::Kind::nothing: return store(card, board, StoredPreview(card, address, std::nullopt, std::nullopt));
+        case Outcome::Kind::nothing: return store(card, board, StoredPreview(card, address, titleAsked, std::nullopt, std::nullopt));
         case Outcome::Kind::found: break;
     }
     LinkPreview::Found preview = outcome.preview;
-    if (!preview.image) return store(card, board, StoredPreview(card, address, preview, std::nullopt));
+    if (!preview.image) return store(card, board, StoredPreview(card, address, titleAsked, preview, std::nullopt));
     const QByteArray bytes = *preview.image;
     preview.image.reset();
     using Taken = PhotoIntake::Taken;
     photoLandings_.land<Taken>(this, PhotoIntake::importPhotos({PhotoIntake::Input{{}, bytes}}, host_.storage()),
-                               [this, card, board, address, preview](const QFuture<Taken>& f) {
+                               [this, card, board, address, titleAsked, preview](const QFuture<Taken>& f) {
                                    const PhotoIntake::Landed taken = PhotoIntake::landed(f);
                                    if (taken.storeFailure)
                                        qCWarning(lcModel) << "a preview picture could not be stored:" << *taken.storeFailure;
                                    std::optional<MediaItem> picture;
                                    if (!taken.items.empty()) picture = taken.items.front();
-                                   store(card, board, StoredPreview(card, address, preview, picture));
+                                   store(card, board, StoredPreview(card, address, titleAsked, preview, picture));
                                });
 }
 

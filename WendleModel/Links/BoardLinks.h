@@ -58,7 +58,8 @@ signals:
     void changed();
 
 private:
-    void landed(const QUuid& card, const QUuid& board, const QUrl& address, const QFuture<Outcome>& fetched);
+    void landed(const QUuid& card, const QUuid& board, const QUrl& address, const QString& titleAsked,
+                const QFuture<Outcome>& fetched);
     void store(const QUuid& card, const QUuid& board, StoredPreview preview);
     void endFetch(const QUuid& card);
 

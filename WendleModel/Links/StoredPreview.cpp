@@ -4,9 +4,13 @@
 
 namespace wendle {
 
-StoredPreview::StoredPreview(QUuid card, QUrl address, std::optional<LinkPreview::Found> preview,
+StoredPreview::StoredPreview(QUuid card, QUrl address, QString titleAsked, std::optional<LinkPreview::Found> preview,
                              std::optional<MediaItem> picture)
-    : card_(card), address_(std::move(address)), preview_(std::move(preview)), picture_(std::move(picture)) {}
+    : card_(card),
+      address_(std::move(address)),
+      titleAsked_(std::move(titleAsked)),
+      preview_(std::move(preview)),
+      picture_(std::move(picture)) {}
 
 void StoredPreview::apply(Board& board) {
     for (FreeCard& card : board.free)
@@ -18,6 +22,8 @@ void StoredPreview::apply(Board& board) {
 
 void StoredPreview::applyTo(FreeCard& card) {
     const bool again = card.fetched.has_value();
+    // Typed in (or emptied) while the page was fetched: the field being typed in keeps it.
+    const bool typed = card.title != titleAsked_;
     const QString host = WebAddress::displayHost(address_);
     const QString absolute = WebAddress::absolute(address_);
     if (!WebAddress::from(card.detail)) {
@@ -27,7 +33,8 @@ void StoredPreview::applyTo(FreeCard& card) {
     }
     card.fetched = absolute;
     if (preview_) {
-        if (preview_->title && (card.title.isEmpty() || card.title == host || again)) card.title = *preview_->title;
+        if (preview_->title && !typed && (card.title.isEmpty() || card.title == host || again))
+            card.title = *preview_->title;
         if (preview_->description) {
             if (card.text.isEmpty() || again) card.text = *preview_->description;
         } else if (again) {
@@ -42,7 +49,7 @@ void StoredPreview::applyTo(FreeCard& card) {
             card.media.reset();
         }
     }
-    if (card.title.isEmpty()) card.title = host;
+    if (card.title.isEmpty() && !typed) card.title = host;
 }
 
 std::optional<QString> StoredPreview::unusedPicture() const {

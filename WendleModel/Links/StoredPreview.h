@@ -14,12 +14,14 @@ namespace wendle {
 // the first preview fills only what the user left empty (a title equal to the
 // host counts as empty, as pasting makes it) and takes the page's picture;
 // a preview of an address fetched before replaces title, description and
-// picture. Applied to the board and to every undo copy of it, it notes which
+// picture. A title the user changed while the page was fetched is theirs and
+// stays as they left it. Applied to the board and to every undo copy of it, it notes which
 // picture files it let go and whether the new picture was used.
 class StoredPreview {
 public:
-    // `preview` none: the page was read and gave nothing to show.
-    StoredPreview(QUuid card, QUrl address, std::optional<LinkPreview::Found> preview,
+    // `preview` none: the page was read and gave nothing to show. `titleAsked`
+    // is the card's title when the fetch began.
+    StoredPreview(QUuid card, QUrl address, QString titleAsked, std::optional<LinkPreview::Found> preview,
                   std::optional<MediaItem> picture);
 
     // Nothing for a board without the card or whose card's address is no
@@ -36,6 +38,7 @@ private:
 
     QUuid card_;
     QUrl address_;
+    QString titleAsked_;
     std::optional<LinkPreview::Found> preview_;
     std::optional<MediaItem> picture_;
     bool used_ = false;

@@ -10,6 +10,7 @@
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/FaceBuilder.h"
+#include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/LinkCardBody.h"
 
 #include <QApplication>
@@ -261,6 +262,65 @@ TEST_F(LinkCardTest, PreviewsAreAskedForAsCardsShowAndTypingEnds) {
     model->setSelection(id(1));
     settle();
     EXPECT_EQ(asked.size(), 2);
+}
+
+// A preview asked for before the user began typing in the card (shown at start,
+// or after its address was changed) lands while they type its title: what they
+// typed, or the title they emptied, stays in the field and on the card, the
+// caret where it was, and the rest of the preview lands all the same.
+TEST_F(LinkCardTest, APreviewLandingWhileTheTitleIsTypedKeepsWhatWasTyped) {
+    const struct {
+        const char* name;
+        bool fetchedBefore;
+        QString typed;
+    } cases[] = {{"first fetch, a title typed", false, QStringLiteral("Harbour recce")},
+                 {"first fetch, the title emptied", false, QString()},
+                 {"address changed, a title typed", true, QStringLiteral("Harbour recce")},
+                 {"address changed, the title emptied", true, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        waiting.clear();
+        FreeCard card = linkCard(1, 100, QStringLiteral("example.com"), QStringLiteral("https://example.com/a"));
+        if (c.fetchedBefore) {
+            card.title = QStringLiteral("The old page");
+            card.text = QStringLiteral("What the old page said");
+            card.fetched = QStringLiteral("https://example.org/old");
+        }
+        open({card});
+        ASSERT_EQ(asked.size(), 1);
+        canvas().setFocus();
+        model->setSelection(id(1));
+        model->setEditing(id(1));
+        settle();
+        ASSERT_FALSE(canvas().boardScene().editors().empty());
+        const FieldEditor& title = *canvas().boardScene().editors().front();
+        ASSERT_EQ(title.field(), QStringLiteral("title"));
+        QTest::keyClick(&canvas(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&canvas(), Qt::Key_Backspace);
+        QTest::keyClicks(&canvas(), c.typed);
+        settle();
+        ASSERT_EQ(model->boardHandle(id(1))->free.front().title, c.typed);
+
+        Outcome found;
+        found.kind = Outcome::Kind::found;
+        found.preview.title = QStringLiteral("Shoot plan");
+        found.preview.description = QStringLiteral("Where we go first");
+        answer(0, found);
+        ASSERT_TRUE(waitFor([&] { return model->links().fetchingPreview().empty(); }));
+        settle();
+        const FreeCard& landed = model->boardHandle(id(1))->free.front();
+        EXPECT_EQ(landed.fetched, QStringLiteral("https://example.com/a"));
+        EXPECT_EQ(landed.text, QStringLiteral("Where we go first"));
+        EXPECT_EQ(landed.title, c.typed);
+        EXPECT_EQ(title.toPlainText(), c.typed);
+        EXPECT_EQ(title.textCursor().position(), c.typed.size());
+        QTest::keyClicks(&canvas(), QStringLiteral(" day"));
+        settle();
+        EXPECT_EQ(model->boardHandle(id(1))->free.front().title, c.typed + QStringLiteral(" day"));
+        model->setEditing(std::nullopt);
+        settle();
+    }
 }
 
 // On a board away on another computer the link still opens from the keyboard:
