@@ -446,6 +446,7 @@ void BackUpSheet::refreshRows() {
             // On one line, cut with "…" (whole in its tip) where the row is short of room.
             LineLimitedLabel* parent = limitedLabel(1, Look::font(11), Look::secondary, row);
             parent->setText(W::parentLine(p.path));
+            parent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // level with the name and the figures
             h->addWidget(parent);
             h->addStretch(1);
             auto* spinner = new Spinner(10, row);
