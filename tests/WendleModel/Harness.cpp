@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <algorithm>
 
 using namespace wendle;
@@ -64,6 +65,10 @@ Board board(int n, std::optional<int> parent) {
 void ModelTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     QDir().mkdir(folder());
+    // The program's settings (this computer's id, the share service's host)
+    // are this test's own: test programs running side by side share a home.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, dir.path() + QStringLiteral("/settings"));
 }
 
 std::shared_ptr<Storage> ModelTest::openStore() const { return std::make_shared<Storage>(folder(), dir.path()); }

@@ -139,7 +139,8 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheDragAndTheNextDragElsewhereFinishes
         ASSERT_FALSE(canvas().isVisible());
         model->setTab(WendleModel::BoardTab::board);
         settle();
-        EXPECT_EQ(drawn(), still);
+        // A box let go of settles back from its lifted look.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == still; }, 5000)) << ::testing::PrintToString(drawn());
         const QPoint empty = at({1000, 300});
         mouse(QEvent::MouseButtonPress, empty);
         mouse(QEvent::MouseMove, empty + QPoint(60, 40));
@@ -147,7 +148,7 @@ TEST_F(CanvasHiddenMidDragTest, ItLetsGoOfTheDragAndTheNextDragElsewhereFinishes
         EXPECT_EQ(*model->boardHandle(id(1)), before);
         EXPECT_EQ(undoSteps(*model, 1), steps);
         EXPECT_EQ(dragsRun, 0);
-        EXPECT_EQ(drawn(), still);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == still; }, 5000)) << ::testing::PrintToString(drawn());
     }
 }
 
