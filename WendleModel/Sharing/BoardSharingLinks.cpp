@@ -74,15 +74,18 @@ void BoardSharing::setShareOptions(const ShareOptions& options, const QUuid& boa
         if (changed.share) changed.share->options = options;
     });
     const FeatureHost::BoardHandle b = host_.boardHandle(board);
-    if (!b || !b->share || !b->share->isOn() || !b->share->published || !reach_.shareServer) return;
+    if (!b || !b->share || !b->share->isOn() || !reach_.shareServer) return;
     const ShareServer server = reach_.shareServer();
     if (!server.online()) return optionsNotSent(board, b->share->link->id);
     QPointer<BoardSharing> self(this);
     chained(clientKey(board), [self, board, server]() -> Tasks::Task {
         if (!self) return Tasks::done();
-        // The options as they are when the call's turn comes.
+        // The options as they are when the call's turn comes. A first page
+        // still going read the link before they changed: once it is up
+        // (published by then), they follow it; not yet published, the first
+        // send takes them.
         const FeatureHost::BoardHandle now = self->host_.boardHandle(board);
-        if (!now || !now->share || !now->share->isOn()) return Tasks::done();
+        if (!now || !now->share || !now->share->isOn() || !now->share->published) return Tasks::done();
         if (keepsUnreadPassword(self->host_, board)) {
             qCWarning(lcModel) << "Share options: not sent - the link's password cannot be read on this computer;"
                                   " they go once a password is typed again";

@@ -399,6 +399,25 @@ TEST_F(ShareSendTest, OptionsThatDidNotReachTheServiceGoWithTheNextPush) {
     }
 }
 
+// Options changed while the first page of a link is being put went after the
+// link had been read for that put: once the page is up they follow it, so the
+// client's link never stays without the password the panel shows.
+TEST_F(ShareSendTest, OptionsChangedWhileTheFirstPageGoesFollowItOnceItIsUp) {
+    const std::string page = "/api/boards/" + sendIdText(1);
+    standIn->hold("PUT", page);
+    const Tasks::Task first = model->sharing().shareNow(id(1), {}, false);
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    ASSERT_FALSE(shown().share->published.has_value());
+    model->sharing().setShareOptions(ShareOptions(true, true, false, QStringLiteral("typed-while-it-went")), id(1));
+    standIn->release();
+    ASSERT_EQ(finish(first), std::nullopt);
+    ASSERT_TRUE(shown().share->published.has_value());
+    ASSERT_TRUE(waitFor([&] {
+        const auto links = sent("PUT", "/api/links/" + sendIdText(500));
+        return !links.empty() && nlohmann::json::parse(links.back().body)["password"] == "typed-while-it-went";
+    }));
+}
+
 // A pasted picture is on the board at once and written to the store after: a
 // send meanwhile takes it from the bytes being written, so the client's page
 // shows it, and no later push is needed (none would come: the board is as sent).
