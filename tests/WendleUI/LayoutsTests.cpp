@@ -334,6 +334,29 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     EXPECT_FALSE(view.openMenu());
 }
 
+// A name of one long word (an address pasted as the name) is asked about
+// whole: the question breaks it where it must rather than running off the box.
+TEST_F(LayoutsTest, ALongWordInTheDeleteQuestionIsShownWhole) {
+    const QString name = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
+    WendleModel& m = modelWith({savedLayout(1, name, {})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+    QWidget* card = view.savedGrid()->cards()[0];
+    QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
+    QApplication::sendEvent(card, &event);
+    ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
+    view.openMenu()->actions()[0]->trigger();
+    view.openMenu()->close();
+    ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+    QMessageBox* box = view.question();
+    settle();
+    EXPECT_TRUE(asksWhole(*box, QStringLiteral("Delete the layout \u201C") + name + QStringLiteral("\u201D?")));
+    box->reject();
+    ASSERT_TRUE(waitFor([&] { return !view.question(); }));
+    EXPECT_EQ(m.layouts().all().size(), 1u);
+}
+
 TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
     WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
     LayoutsView view(m);
