@@ -4,6 +4,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,6 +53,16 @@ QString SaveLayoutPrompt::savedName(const QString& typed) {
     while (end > start && blank(typed[end - 1])) --end;
     const QString name = typed.mid(start, end - start);
     return name.isEmpty() ? LayoutWords::myLayout() : name;
+}
+
+void SaveLayoutPrompt::keyPressEvent(QKeyEvent* event) {
+    // Return still held from the menu item that opened the prompt repeats
+    // into it: only a fresh press saves.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SaveLayoutPrompt::save() {

@@ -509,4 +509,27 @@ TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
     EXPECT_FALSE(prompt.isVisible());
 }
 
+// "Save as a layout…" is chosen from its menu with Return: the key still held
+// repeats into the prompt that opens, and saves nothing until pressed again.
+TEST_F(LayoutsTest, AHeldReturnFromTheMenuSavesNothingUntilPressedAgain) {
+    WendleModel& m = modelWith({});
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        SaveLayoutPrompt prompt(m, id(1), SaveLayoutPrompt::startName("Old"));
+        showAt(prompt, prompt.sizeHint());
+        prompt.nameField()->setFocus();
+        const std::size_t before = m.layouts().all().size();
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+            QApplication::sendEvent(prompt.nameField(), &repeat);
+        }
+        EXPECT_EQ(m.layouts().all().size(), before) << key;
+        EXPECT_TRUE(prompt.isVisible()) << key;
+        QTest::keyRelease(prompt.nameField(), key, modifiers);
+        QTest::keyClick(prompt.nameField(), key, modifiers);
+        ASSERT_EQ(m.layouts().all().size(), before + 1) << key;
+        EXPECT_EQ(m.layouts().all().back().name, "Old");
+        EXPECT_FALSE(prompt.isVisible());
+    }
+}
+
 }  // namespace
