@@ -1,5 +1,6 @@
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 
+#include "Common/Text.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -46,12 +47,8 @@ SaveLayoutPrompt::SaveLayoutPrompt(WendleModel& model, const QUuid& board, const
 QString SaveLayoutPrompt::startName(const QString& title) { return title.isEmpty() ? LayoutWords::myLayout() : title; }
 
 QString SaveLayoutPrompt::savedName(const QString& typed) {
-    // Spaces and tabs only: a line break stays part of the name.
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0, end = typed.size();
-    while (start < end && blank(typed[start])) ++start;
-    while (end > start && blank(typed[end - 1])) --end;
-    const QString name = typed.mid(start, end - start);
+    // Spaces (of any script) and tabs only: a line break stays part of the name.
+    const QString name = Text::trimmed(typed);
     return name.isEmpty() ? LayoutWords::myLayout() : name;
 }
 

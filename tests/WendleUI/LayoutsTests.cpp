@@ -483,6 +483,9 @@ TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
         {"", "My layout"},
         {" \tShoot  day\t ", "Shoot  day"},
         {"Two\nlines\n", "Two\nlines\n"},
+        // The spaces a keyboard of another script types, or a pasted name holds.
+        {"\u3000\u3000", "My layout"},
+        {"\u00A0Shoot day\u2009", "Shoot day"},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveLayoutPrompt::savedName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.saved)) << c.typed;
     EXPECT_EQ(SaveLayoutPrompt::startName(QString()), "My layout");
