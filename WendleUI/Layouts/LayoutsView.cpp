@@ -4,6 +4,7 @@
 #include "WendleUI/Layouts/CardGrid.h"
 #include "WendleUI/Layouts/LayoutCard.h"
 #include "WendleUI/Layouts/LayoutWords.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QMenu>
@@ -17,6 +18,9 @@ namespace wendle {
 namespace {
 constexpr double kMinimumCard = 260;
 constexpr int kViewGap = 14;
+// The widest a word of the delete question may be: the box's line is at
+// least this wide on any screen it fits.
+constexpr double kWidestQuestionWord = 300;
 }  // namespace
 
 LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {
@@ -139,7 +143,7 @@ void LayoutsView::askDelete(const SavedLayout& layout) {
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(LayoutWords::deleteLayout());
-    box->setText(LayoutWords::deleteTitle(layout.name));
+    box->setText(FittedText::wordsBroken(LayoutWords::deleteTitle(layout.name), box->font(), kWidestQuestionWord));
     box->setInformativeText(LayoutWords::deleteMessage());
     QPushButton* remove = box->addButton(LayoutWords::deleteLayout(), QMessageBox::DestructiveRole);
     box->setDefaultButton(box->addButton(LayoutWords::cancel(), QMessageBox::RejectRole));

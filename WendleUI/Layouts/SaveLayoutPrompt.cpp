@@ -1,9 +1,11 @@
 #include "WendleUI/Layouts/SaveLayoutPrompt.h"
 
+#include "Common/Text.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,13 +47,19 @@ SaveLayoutPrompt::SaveLayoutPrompt(WendleModel& model, const QUuid& board, const
 QString SaveLayoutPrompt::startName(const QString& title) { return title.isEmpty() ? LayoutWords::myLayout() : title; }
 
 QString SaveLayoutPrompt::savedName(const QString& typed) {
-    // Spaces and tabs only: a line break stays part of the name.
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0, end = typed.size();
-    while (start < end && blank(typed[start])) ++start;
-    while (end > start && blank(typed[end - 1])) --end;
-    const QString name = typed.mid(start, end - start);
+    // Spaces (of any script) and tabs only: a line break stays part of the name.
+    const QString name = Text::trimmed(typed);
     return name.isEmpty() ? LayoutWords::myLayout() : name;
+}
+
+void SaveLayoutPrompt::keyPressEvent(QKeyEvent* event) {
+    // Return still held from the menu item that opened the prompt repeats
+    // into it: only a fresh press saves.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SaveLayoutPrompt::save() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -24,6 +25,9 @@ public:
     QLineEdit* nameField() const { return name_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void save();

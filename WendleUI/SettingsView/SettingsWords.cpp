@@ -1,6 +1,7 @@
 #include "WendleUI/SettingsView/SettingsWords.h"
 
 #include "Common/PlatformWords.h"
+#include "Common/Text.h"
 #include "WendleModel/FileKinds.h"
 
 #include <QStringList>
@@ -74,11 +75,7 @@ QString writingServerNotKept() {
 }
 
 QString voiceSummary(const QString& samples, bool learnFromBoards) {
-    const auto blank = [](const QString& line) {
-        for (const QChar c : line)
-            if (c != u' ' && c != u'\t') return false;
-        return true;
-    };
+    const auto blank = [](const QString& line) { return Text::trimmed(line).isEmpty(); };
     int count = 0;
     bool inSample = false;
     for (const QString& line : samples.split(u'\n')) {

@@ -59,4 +59,11 @@ QStringList FittedText::lines(const QString& text, const QFont& font, double wid
     return lines;
 }
 
+QString FittedText::wordsBroken(const QString& text, const QFont& font, double widest) {
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        if (QFontMetricsF(font).horizontalAdvance(word) > widest) word = lines(word, font, widest, 0).join(u'\n');
+    return words.join(u' ');
+}
+
 }  // namespace wendle

@@ -25,6 +25,10 @@ struct FittedText {
     // inside a word too long for a line; at its line breaks too. The last line
     // is cut with "…" when more text follows. No limit for `most` below 1.
     static QStringList lines(const QString& text, const QFont& font, double width, int most);
+    // The text with each word wider than `widest` (a pasted address) broken
+    // across lines where it must, for a box that breaks lines between words
+    // alone and would cut such a word off.
+    static QString wordsBroken(const QString& text, const QFont& font, double widest);
 };
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "WendleUI/Small/StudioMark.h"
 
+#include "Common/Text.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -100,15 +101,12 @@ StudioBadge StudioBadge::of(const StudioSettings& settings, bool logoLoaded) {
         badge.kind = Kind::logo;
         return badge;
     }
-    const QString& name = settings.studioName;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i] == u' ' || name[i] == u'\t') continue;
-        // The whole character, both halves of a surrogate pair.
-        const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
-        badge.kind = Kind::letter;
-        badge.letter = name.mid(i, length).toUpper();
-        return badge;
-    }
+    // The first whole character after any spaces and tabs: a letter with its
+    // accent, a flag of two symbols, a character beyond the first plane.
+    const QString first = Text::firstCharacters(Text::trimmed(settings.studioName), 1);
+    if (first.isEmpty()) return badge;
+    badge.kind = Kind::letter;
+    badge.letter = first.toUpper();
     return badge;
 }
 

@@ -334,6 +334,29 @@ TEST_F(LayoutsTest, TheLayoutsScreenStartsProjectsAndDeletesSavedLayoutsAfterAsk
     EXPECT_FALSE(view.openMenu());
 }
 
+// A name of one long word (an address pasted as the name) is asked about
+// whole: the question breaks it where it must rather than running off the box.
+TEST_F(LayoutsTest, ALongWordInTheDeleteQuestionIsShownWhole) {
+    const QString name = QStringLiteral("https://example.com/") + QString(240, QChar(u'w'));
+    WendleModel& m = modelWith({savedLayout(1, name, {})});
+    LayoutsView view(m);
+    showAt(view, {900, 680});
+    ASSERT_EQ(view.savedGrid()->cards().size(), 1u);
+    QWidget* card = view.savedGrid()->cards()[0];
+    QContextMenuEvent event(QContextMenuEvent::Mouse, card->rect().center(), card->mapToGlobal(card->rect().center()));
+    QApplication::sendEvent(card, &event);
+    ASSERT_TRUE(waitFor([&] { return view.openMenu() && view.openMenu()->isVisible(); }));
+    view.openMenu()->actions()[0]->trigger();
+    view.openMenu()->close();
+    ASSERT_TRUE(waitFor([&] { return view.question() && view.question()->isVisible(); }));
+    QMessageBox* box = view.question();
+    settle();
+    EXPECT_TRUE(asksWhole(*box, QStringLiteral("Delete the layout \u201C") + name + QStringLiteral("\u201D?")));
+    box->reject();
+    ASSERT_TRUE(waitFor([&] { return !view.question(); }));
+    EXPECT_EQ(m.layouts().all().size(), 1u);
+}
+
 TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
     WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
     LayoutsView view(m);
@@ -460,6 +483,9 @@ TEST(SaveLayoutPrompt, NamesAreTrimmedOfSpacesAndTabsOnly) {
         {"", "My layout"},
         {" \tShoot  day\t ", "Shoot  day"},
         {"Two\nlines\n", "Two\nlines\n"},
+        // The spaces a keyboard of another script types, or a pasted name holds.
+        {"\u3000\u3000", "My layout"},
+        {"\u00A0Shoot day\u2009", "Shoot day"},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveLayoutPrompt::savedName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.saved)) << c.typed;
     EXPECT_EQ(SaveLayoutPrompt::startName(QString()), "My layout");
@@ -484,6 +510,29 @@ TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
     ASSERT_EQ(m.layouts().all().size(), 1u);
     EXPECT_EQ(m.layouts().all()[0].name, "Launch look");
     EXPECT_FALSE(prompt.isVisible());
+}
+
+// "Save as a layout…" is chosen from its menu with Return: the key still held
+// repeats into the prompt that opens, and saves nothing until pressed again.
+TEST_F(LayoutsTest, AHeldReturnFromTheMenuSavesNothingUntilPressedAgain) {
+    WendleModel& m = modelWith({});
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        SaveLayoutPrompt prompt(m, id(1), SaveLayoutPrompt::startName("Old"));
+        showAt(prompt, prompt.sizeHint());
+        prompt.nameField()->setFocus();
+        const std::size_t before = m.layouts().all().size();
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"), true);
+            QApplication::sendEvent(prompt.nameField(), &repeat);
+        }
+        EXPECT_EQ(m.layouts().all().size(), before) << key;
+        EXPECT_TRUE(prompt.isVisible()) << key;
+        QTest::keyRelease(prompt.nameField(), key, modifiers);
+        QTest::keyClick(prompt.nameField(), key, modifiers);
+        ASSERT_EQ(m.layouts().all().size(), before + 1) << key;
+        EXPECT_EQ(m.layouts().all().back().name, "Old");
+        EXPECT_FALSE(prompt.isVisible());
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -102,6 +103,19 @@ Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words
     QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, keys);
     QApplication::sendEvent(&target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+::testing::AssertionResult asksWhole(const QWidget& box, const QString& question) {
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        if (QString(label->text()).remove(u'\n') != question) continue;
+        if (label->sizeHint().width() > label->width())
+            return ::testing::AssertionFailure() << "the question is cut at the box's edge: it needs "
+                                                 << label->sizeHint().width() << " of " << label->width();
+        if (box.frameGeometry().width() > box.screen()->availableGeometry().width())
+            return ::testing::AssertionFailure() << "the box is wider than the screen: " << box.frameGeometry().width();
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no label says the question";
 }
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {

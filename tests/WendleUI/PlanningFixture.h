@@ -64,6 +64,10 @@ std::vector<LongTitle> longTitlesBothWays();
 // read it as markup lay the picture out, words shown as typed stay one line.
 QString markupNamingAPicture(const QString& folder);
 
+// The open box asks `question` whole: the label that says it, its line
+// breaks aside, is as wide as it needs, and the box fits the screen.
+::testing::AssertionResult asksWhole(const QWidget& box, const QString& question);
+
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);
 

@@ -112,14 +112,7 @@ TEST_F(ProjectCardTest, ALongWordInTheDeleteQuestionIsShownWhole) {
     alert->open();
     ASSERT_TRUE(waitFor([&] { return alert->isVisible(); }));
     settle();
-    QString shown;
-    QLabel* question = nullptr;
-    for (QLabel* label : alert->findChildren<QLabel*>())
-        if (label->text().startsWith(QStringLiteral("Delete"))) question = label;
-    ASSERT_NE(question, nullptr);
-    EXPECT_LE(question->sizeHint().width(), question->width()) << "the question is cut at the alert's edge";
-    EXPECT_LE(alert->frameGeometry().width(), alert->screen()->availableGeometry().width());
-    EXPECT_EQ(QString(question->text()).remove(u'\n'), QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?"));
+    EXPECT_TRUE(asksWhole(*alert, QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?")));
     alert->reject();
 }
 

@@ -87,6 +87,9 @@ TEST(SettingsWords, TheVoiceSummaryCountsRunsOfWrittenLines) {
         {"We shoot early.\nNothing staged.", true, "Learns from 1 sample"},
         {"\n\nFirst\n\nSecond\n\n", false, "Learns from 2 samples"},
         {"One\n \t\nTwo\n\n\nThree", true, "Learns from 3 samples"},
+        // The spaces of another script's keyboard, or of a pasted page, make a line blank too.
+        {"\u3000\n\u00A0 ", false, "Not set up"},
+        {"One\n\u3000\u3000\nTwo", true, "Learns from 2 samples"},
     };
     for (const Case& c : cases) EXPECT_EQ(SettingsWords::voiceSummary(c.samples, c.learn), c.summary) << c.samples;
 }

@@ -107,7 +107,12 @@ TEST(StudioMark, SizesAndBadges) {
                            Badge{"", StudioBadge::Kind::symbol, ""},
                            // A character beyond the first plane is taken whole, upper-cased whole.
                            Badge{"  \U0001F3AC Kin", StudioBadge::Kind::letter, "\U0001F3AC"},
-                           Badge{"\U00010428an", StudioBadge::Kind::letter, "\U00010400"}}) {
+                           Badge{"\U00010428an", StudioBadge::Kind::letter, "\U00010400"},
+                           // The spaces of other keyboards, and a letter with its accent typed after it.
+                           Badge{"\u3000\u00A0", StudioBadge::Kind::symbol, ""},
+                           Badge{"\u3000north", StudioBadge::Kind::letter, "N"},
+                           Badge{"e\u0301clair", StudioBadge::Kind::letter, "E\u0301"},
+                           Badge{"\U0001F1EB\U0001F1F7 Films", StudioBadge::Kind::letter, "\U0001F1EB\U0001F1F7"}}) {
         settings.studioName = b.name;
         const StudioBadge badge = StudioBadge::of(settings, false);
         EXPECT_EQ(badge.kind, b.kind) << b.name.toStdString();
