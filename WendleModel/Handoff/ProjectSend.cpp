@@ -11,6 +11,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/HandoffKey.h"
+#include "WendleSync/HandoffListing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +110,37 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
     // would then give that computer this one's version in place of its own.
     if (handoff_.waiting(run->project)) {
         host_.setProblem(HandoffWords::returnWaiting());
+        return end(run);
+    }
+    askForReturn(run);
+}
+
+void ProjectSend::askForReturn(const RunPtr& run) {
+    const QFuture<bool> asked = QtConcurrent::run(
+        &ShareWork::servicePool(),
+        [server = run->server, project = run->project, macID = reach_.macID ? reach_.macID() : QString()] {
+            try {
+                for (const HandoffListing& listing : server.handoffs())
+                    if (listing.board == project && listing.from != macID) return true;
+            } catch (...) {
+                // Not told: the send goes on, and its own calls meet what kept the service from answering.
+                qCInfo(lcModel).noquote() << "Sending a project: the service's listing was not read -"
+                                          << HandoffFailure::logged(std::current_exception());
+            }
+            return false;
+        });
+    Tasks::whenFinished<bool>(this, asked, [this, run](const QFuture<bool>& f) { returnAsked(run, f); });
+}
+
+void ProjectSend::returnAsked(const RunPtr& run, const QFuture<bool>& asked) {
+    if (!current(run)) return;
+    // The project may have gone, or started moving, while the service was asked.
+    const FeatureHost::BoardHandle projectBoard = host_.boardHandle(run->project);
+    if (!projectBoard || projectBoard->away || handoff_.handoffProgress().count(run->project)) return end(run);
+    if (asked.result()) {
+        host_.setProblem(HandoffWords::returnWaiting());
+        // Offered here to be brought in, as the sentence asks.
+        handoff_.checkOtherMac();
         return end(run);
     }
     start(run);

@@ -138,6 +138,10 @@ private:
 
     // The checks that need the key (ProjectSend.cpp).
     void lockFetched(const RunPtr& run, const QFuture<std::optional<HandoffLock>>& fetched);
+    // The service asked whether the other computer's return of the project
+    // waits there: the list of what waits here may be older than it.
+    void askForReturn(const RunPtr& run);
+    void returnAsked(const RunPtr& run, const QFuture<bool>& asked);
     void start(const RunPtr& run);
     // The boards of the project, in the order of the boards here.
     std::vector<FeatureHost::BoardHandle> projectBoards(const QUuid& project) const;
