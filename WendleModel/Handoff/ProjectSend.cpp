@@ -11,6 +11,7 @@
 #include "WendleModel/WendleLog.h"
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/HandoffKey.h"
+#include "WendleSync/HandoffListing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,7 +112,48 @@ void ProjectSend::lockFetched(const RunPtr& run, const QFuture<std::optional<Han
         host_.setProblem(HandoffWords::returnWaiting());
         return end(run);
     }
+    askForReturn(run);
+}
+
+void ProjectSend::askForReturn(const RunPtr& run) {
+    const QFuture<bool> asked =
+        QtConcurrent::run(&ShareWork::servicePool(), [server = run->server, project = run->project,
+                                                      macID = reach_.macID ? reach_.macID() : QString()] {
+            return returnWaitsOn(server, project, macID);
+        });
+    Tasks::whenFinished<bool>(this, asked, [this, run](const QFuture<bool>& f) { returnAsked(run, f); });
+}
+
+bool ProjectSend::returnWaitsOn(const ShareServer& server, const QUuid& project, const QString& macID) {
+    try {
+        for (const HandoffListing& listing : server.handoffs())
+            if (listing.board == project && listing.from != macID) return true;
+    } catch (...) {
+        // Not told: the send goes on, and its own calls meet what kept the service from answering.
+        qCInfo(lcModel).noquote() << "Sending a project: the service's listing was not read -"
+                                  << HandoffFailure::logged(std::current_exception());
+    }
+    return false;
+}
+
+void ProjectSend::returnAsked(const RunPtr& run, const QFuture<bool>& asked) {
+    if (!current(run)) return;
+    // The project may have gone, or started moving, while the service was asked.
+    const FeatureHost::BoardHandle projectBoard = host_.boardHandle(run->project);
+    if (!projectBoard || projectBoard->away || handoff_.handoffProgress().count(run->project)) return end(run);
+    if (asked.result()) return refuseOverReturn(run);
     start(run);
+}
+
+void ProjectSend::refuseOverReturn(const RunPtr& run) {
+    if (run->marked) {
+        handoff_.setAway(run->project, std::nullopt);
+        handoff_.setHandoffProgress(run->project, std::nullopt);
+    }
+    host_.setProblem(HandoffWords::returnWaiting());
+    // Offered here to be brought in, as the sentence asks.
+    handoff_.checkOtherMac();
+    end(run);
 }
 
 std::vector<FeatureHost::BoardHandle> ProjectSend::projectBoards(const QUuid& project) const {
@@ -272,22 +314,27 @@ void ProjectSend::listingMade(const RunPtr& run, const QFuture<Listing>& made) {
 
 void ProjectSend::putListing(const RunPtr& run, Listing listing) {
     run->listingSent = true;
-    const QFuture<void> put = QtConcurrent::run(
+    const QFuture<bool> put = QtConcurrent::run(
         &ShareWork::servicePool(), [server = run->server, project = run->project,
                                     from = reach_.macID ? reach_.macID() : QString(), listing = std::move(listing),
                                     parts = run->hashes] {
+            // A return the other computer sent while this send went is not listed over.
+            if (returnWaitsOn(server, project, from)) return false;
             server.putHandoff(project, from, listing.label, listing.box, parts, listing.bytes);
+            return true;
         });
-    Tasks::whenFinished<void>(this, put, [this, run](const QFuture<void>& f) { listed(run, f); });
+    Tasks::whenFinished<bool>(this, put, [this, run](const QFuture<bool>& f) { listed(run, f); });
 }
 
-void ProjectSend::listed(const RunPtr& run, const QFuture<void>& put) {
+void ProjectSend::listed(const RunPtr& run, const QFuture<bool>& put) {
     if (!current(run)) return;
+    bool listedThere = false;
     try {
-        QFuture<void>(put).waitForFinished();
+        listedThere = put.result();
     } catch (...) {
         return fail(run, ShareWork::caught());
     }
+    if (!listedThere) return refuseOverReturn(run);
     // The project now lives on the other computer: no step here may bring
     // back, or take away, what was sent.
     if (reach_.forgetHistory) {

@@ -138,6 +138,16 @@ private:
 
     // The checks that need the key (ProjectSend.cpp).
     void lockFetched(const RunPtr& run, const QFuture<std::optional<HandoffLock>>& fetched);
+    // The service asked whether the other computer's return of the project
+    // waits there: the list of what waits here may be older than it.
+    void askForReturn(const RunPtr& run);
+    void returnAsked(const RunPtr& run, const QFuture<bool>& asked);
+    // Whether the service lists a move of the project from another computer;
+    // false too when it cannot be asked. Blocks: off the GUI thread.
+    static bool returnWaitsOn(const ShareServer& server, const QUuid& project, const QString& macID);
+    // The move refused as one over the waiting return: the project editable
+    // here again if it was marked, the reason said, the return looked for.
+    void refuseOverReturn(const RunPtr& run);
     void start(const RunPtr& run);
     // The boards of the project, in the order of the boards here.
     std::vector<FeatureHost::BoardHandle> projectBoards(const QUuid& project) const;
@@ -153,7 +163,8 @@ private:
     void listingMade(const RunPtr& run, const QFuture<Listing>& made);
     // Once the file holds the project as away.
     void putListing(const RunPtr& run, Listing listing);
-    void listed(const RunPtr& run, const QFuture<void>& put);
+    // `put`: false when the listing was not put, a return waiting there.
+    void listed(const RunPtr& run, const QFuture<bool>& put);
     // The send failed: the mark cleared, the reason said, the entry gone.
     void fail(const RunPtr& run, std::exception_ptr error);
     void end(const RunPtr& run);

@@ -72,6 +72,28 @@ protected:
     static void beOtherComputer() {
         QSettings().setValue(QStringLiteral("wendleMacID"), QStringLiteral("0123456789abcdef0123456789abcdef"));
     }
+    // A project (1, with its sub-board 2) moved from here to the other
+    // computer, which took it in, and then taken back here: both computers
+    // hold it, editable. The other computer's model.
+    WendleModel& takenBackHere() {
+        beThisComputer();
+        WendleModel& here = makeSendingModel({board(1), board(2, 1)});
+        EXPECT_TRUE(ended(send(2)));
+        WendleModel& there = makeOtherComputer();
+        EXPECT_TRUE(ended(there.handoff().bringHere(id(1))));
+        EXPECT_TRUE(ended(here.handoff().takeBack(id(1))));
+        return there;
+    }
+    // A project moved from here to the other computer, taken back here
+    // meanwhile, changed there ("Changed there" on its sub-board) and sent
+    // back: its return waits on the service, and the project is editable here.
+    WendleModel& changedThereAndSentBack() {
+        WendleModel& there = takenBackHere();
+        there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
+        EXPECT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
+        EXPECT_EQ(there.problem(), std::nullopt);
+        return there;
+    }
     // Both computers gone, and a service that holds nothing: a case of its own.
     void startOver() {
         other.reset();
@@ -222,16 +244,9 @@ TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereCo
 // computer, taking back what it sent, would then get this computer's version
 // in place of its own, and its changes would be gone everywhere.
 TEST_F(HandoffRoundTrip, AProjectWhoseReturnWaitsHereIsNotMovedOverIt) {
-    beThisComputer();
-    WendleModel& here = makeSendingModel({board(1), board(2, 1)});
-    ASSERT_TRUE(ended(send(2)));
-    WendleModel& there = makeOtherComputer();
-    ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
-    ASSERT_TRUE(ended(here.handoff().takeBack(id(1))));
+    WendleModel& there = changedThereAndSentBack();
+    WendleModel& here = *model;
     ASSERT_FALSE(here.isAway(id(1)));
-    there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
-    ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
-    ASSERT_EQ(there.problem(), std::nullopt);
 
     ASSERT_TRUE(ended(here.handoff().checkOtherMac()));
     ASSERT_EQ(here.handoff().waitingBoards().size(), 1u);
@@ -245,6 +260,56 @@ TEST_F(HandoffRoundTrip, AProjectWhoseReturnWaitsHereIsNotMovedOverIt) {
     ASSERT_TRUE(there.board(id(2)));
     EXPECT_EQ(there.board(id(2))->title, QStringLiteral("Changed there")) << "the other computer keeps its changes";
     EXPECT_FALSE(there.isAway(id(2)));
+}
+
+// The list of what waits here is only as fresh as its last look at the
+// service: a return sent since, not yet in it, is not replaced either, and
+// the refused move offers it to be brought here.
+TEST_F(HandoffRoundTrip, AReturnSentSinceTheLastLookIsNotMovedOverEither) {
+    WendleModel& there = changedThereAndSentBack();
+    WendleModel& here = *model;
+    ASSERT_TRUE(here.handoff().waitingBoards().empty()) << "this computer has not looked since";
+
+    const std::size_t puts = sent("PUT", listedPath(1)).size();
+    ASSERT_TRUE(ended(here.handoff().sendToOtherMac(id(2))));
+    EXPECT_EQ(sent("PUT", listedPath(1)).size(), puts) << "the waiting return is not replaced";
+    EXPECT_FALSE(here.isAway(id(1)));
+    EXPECT_EQ(here.problem(), HandoffWords::returnWaiting());
+    EXPECT_TRUE(waitFor([&] { return here.handoff().waiting(id(1)).has_value(); })) << "offered to be brought here";
+
+    ASSERT_TRUE(ended(there.handoff().takeBack(id(2))));
+    ASSERT_TRUE(there.board(id(2)));
+    EXPECT_EQ(there.board(id(2))->title, QStringLiteral("Changed there")) << "the other computer keeps its changes";
+}
+
+// A return sent while this computer's move of the project is under way (its
+// new picture uploading) is not listed over at the move's end: the project
+// is editable here again and the return is offered to be brought here.
+TEST_F(HandoffRoundTrip, AReturnSentWhileTheMoveUploadsIsNotListedOver) {
+    WendleModel& there = takenBackHere();
+    WendleModel& here = *model;
+    Board withPicture = *here.board(id(2));
+    putPicture(withPicture, distinct(64, 7));
+    here.update(id(2), [&](Board& b) { b = withPicture; });
+
+    standIn->hold("PUT", "/api/handoffs/parts/");
+    const Tasks::Task moving = here.handoff().sendToOtherMac(id(2));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() >= 1; }));
+    there.update(id(2), [](Board& b) { b.title = QStringLiteral("Changed there"); });
+    ASSERT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
+    ASSERT_EQ(there.problem(), std::nullopt);
+    const std::size_t puts = sent("PUT", listedPath(1)).size();
+    standIn->release();
+    ASSERT_TRUE(ended(moving));
+
+    EXPECT_EQ(sent("PUT", listedPath(1)).size(), puts) << "the return is not replaced";
+    EXPECT_FALSE(here.isAway(id(1)));
+    EXPECT_TRUE(here.handoff().handoffProgress().empty());
+    EXPECT_EQ(here.problem(), HandoffWords::returnWaiting());
+    EXPECT_TRUE(waitFor([&] { return here.handoff().waiting(id(1)).has_value(); })) << "offered to be brought here";
+    ASSERT_TRUE(ended(there.handoff().takeBack(id(2))));
+    ASSERT_TRUE(there.board(id(2)));
+    EXPECT_EQ(there.board(id(2))->title, QStringLiteral("Changed there")) << "the other computer keeps its changes";
 }
 
 // The boards file here records the project as away before its listing can

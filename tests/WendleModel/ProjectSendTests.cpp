@@ -162,7 +162,10 @@ TEST_F(ProjectSendFlow, AFifoInAVideosPlaceFailsAtOnceNamingIt) {
     EXPECT_TRUE(model->problem()->contains(QStringLiteral("pipe.mov")));
     EXPECT_FALSE(model->isAway(id(1)));
     EXPECT_TRUE(handoff().handoffProgress().empty());
-    EXPECT_TRUE(standIn->requests().empty());  // it failed while describing: nothing asked, nothing sent
+    // It failed while describing: the service was only asked whether a return
+    // of the project waits there; nothing of it was asked after, nothing sent.
+    ASSERT_EQ(standIn->requests().size(), 1u);
+    EXPECT_EQ(sent("GET", "/api/handoffs").size(), 1u);
 }
 
 // The listing's sealed package may take 8,000,000 Base64 characters; Base64
