@@ -256,13 +256,28 @@ TEST_F(SearchPanelTest, TabGoesRoundThePanelAndPicksNothingOnTheBoard) {
     QTest::keyClick(shown.rows()[1], Qt::Key_Return);
     settle();
     EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    // The row the keyboard reaches is scrolled into sight, coming into the
+    // list from the field or the close button too.
+    const auto inSight = [&](const QWidget* row) {
+        const QWidget* port = shown.list()->viewport();
+        return QRect(QPoint(0, 0), port->size()).contains(QRect(row->mapTo(port, QPoint(0, 0)), row->size()));
+    };
     // Shift+Tab from the field goes round to the last row.
     shown.focusField();
     EXPECT_EQ(QApplication::focusWidget(), shown.field());
     QTest::keyClick(shown.field(), Qt::Key_Tab, Qt::ShiftModifier);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), shown.rows().back());
+    EXPECT_TRUE(inSight(shown.rows().back()));
     EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    // Tab from the close button to the first row, the list scrolled to its end.
+    shown.closeButton()->setFocus(Qt::TabFocusReason);
+    shown.list()->verticalScrollBar()->setValue(shown.list()->verticalScrollBar()->maximum());
+    ASSERT_FALSE(inSight(shown.rows().front()));
+    QTest::keyClick(shown.closeButton(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), shown.rows().front());
+    EXPECT_TRUE(inSight(shown.rows().front()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(closed());
 }
