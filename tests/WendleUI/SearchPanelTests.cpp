@@ -305,6 +305,18 @@ TEST(SearchRow, TextWrapsOntoTwoLinesAtMost) {
     EXPECT_GT(two.heightForWidth(SearchPanel::kWidth), one.heightForWidth(SearchPanel::kWidth));
 }
 
+// A break of any kind in a hit's text (a line separator pasted into a note,
+// a paragraph separator, a carriage return) shows as a space, as a line feed
+// does: drawn inside a row's line, a break would put words over the next.
+TEST(SearchRow, EveryKindOfLineBreakShowsAsASpace) {
+    for (const QChar gap : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'), QChar(0x85), QChar(QChar::LineSeparator),
+                            QChar(QChar::ParagraphSeparator)}) {
+        SearchRow row(QStringLiteral("Note"), QStringLiteral("call sheet%1crew list%1more").arg(gap));
+        EXPECT_EQ(row.shownLines(SearchPanel::kWidth), QStringList{QStringLiteral("call sheet crew list more")})
+            << "break U+" << QString::number(gap.unicode(), 16).toStdString();
+    }
+}
+
 // Showing the panel starts reading the words in the board's pictures; they
 // reach the open panel when the run ends, and a second opening reads nothing again.
 TEST_F(SearchPanelTest, WordsInPicturesAreReadWhenThePanelShows) {
