@@ -47,8 +47,10 @@ bool isReturn(const QKeyEvent* event) {
 bool ownKey(const QKeyEvent* event) {
     // Ctrl with a letter is the text's own (Ctrl+B, Ctrl+A...); with Shift too it
     // is a Format command's (strikethrough, highlight, lists), taken by its shortcut.
+    // Find is the window's (searching the board), which the text has none of.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+    const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z &&
+                            !event->matches(QKeySequence::Find);
     return ctrlLetter || event->key() == Qt::Key_Escape || isReturn(event) || event->matches(QKeySequence::Paste) ||
            event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
 }

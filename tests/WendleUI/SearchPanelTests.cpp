@@ -4,6 +4,7 @@
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/Search/SearchPanel.h"
 #include "WendleUI/Search/SearchRow.h"
 
@@ -131,6 +132,22 @@ TEST_F(SearchPanelTest, CtrlFShowsThePanelOverTheCanvasAndEscapeOrCloseTakesItAw
     settle();
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->field()->text(), "");
+}
+
+// Ctrl+F while a note is being written opens the panel too, its field taking
+// the keyboard; the note keeps what was written in it.
+TEST_F(SearchPanelTest, CtrlFWhileWritingInANoteOpensThePanel) {
+    open({harbourBoard()});
+    model->setEditing(id(99));
+    settle();
+    QGraphicsScene* scene = view->canvas()->scene();
+    ASSERT_TRUE(waitFor([&] { return dynamic_cast<RichTextView*>(scene->focusItem()) && view->canvas()->hasFocus(); }));
+    QTest::keyClick(view->canvas(), Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model->search().searching());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), panel()->field());
+    EXPECT_EQ(model->boardHandle(id(1))->free.back().text, QStringLiteral("Lens list"));
 }
 
 TEST_F(SearchPanelTest, FortyOfFiftySevenHitsScrollAndReturnGoesToTheFirst) {
