@@ -695,6 +695,37 @@ TEST_F(SpellingTest, ASuggestionKeepsTheLooksOfTheWordItReplaces) {
     }
 }
 
+// In a note being written, the keys that ask for a menu (the Menu key,
+// Shift+F10) with the caret in a marked word offer its suggestions, as a
+// secondary click on it does.
+TEST_F(SpellingTest, TheMenuKeysOfferSuggestionsInANote) {
+    QGraphicsScene scene(0, 0, 600, 300);
+    auto* note = new RichTextView;
+    scene.addItem(note);
+    Page page;
+    auto* view = page.add<QGraphicsView>(&scene);
+    showAt(page, {640, 340});
+    SpellingWatcher watcher(&page, *checker);
+    RichDocument::write(*note->document(), RichText::fromPlain(QStringLiteral("Meet at teh pier")), note->ink());
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_NO_FATAL_FAILURE(focus(*view));
+        note->setFocus();
+        QTextCursor caret = note->textCursor();
+        caret.setPosition(9);
+        note->setTextCursor(caret);
+        settle();
+        ASSERT_EQ(marked(*note->document()), QStringList{"teh"});
+        QTest::keyClick(view, key.key(), key.keyboardModifiers());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "a menu opens";
+        ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); })) << texts(*menu).join(u',').toStdString();
+        pick(*menu, QStringLiteral("the"));
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("Meet at the pier"));
+        note->document()->undo();
+    }
+}
+
 TEST_F(SpellingTest, StoppingTakesEveryMarkAndMenuAway) {
     QGraphicsScene scene(0, 0, 400, 100);
     auto* note = scene.addText(QStringLiteral("teh note"));
