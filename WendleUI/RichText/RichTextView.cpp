@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -47,8 +48,10 @@ bool isReturn(const QKeyEvent* event) {
 bool ownKey(const QKeyEvent* event) {
     // Ctrl with a letter is the text's own (Ctrl+B, Ctrl+A...); with Shift too it
     // is a Format command's (strikethrough, highlight, lists), taken by its shortcut.
+    // Find is the window's (searching the board), which the text has none of.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+    const bool ctrlLetter = mods == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z &&
+                            !event->matches(QKeySequence::Find);
     return ctrlLetter || event->key() == Qt::Key_Escape || isReturn(event) || event->matches(QKeySequence::Paste) ||
            event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
 }
@@ -91,7 +94,7 @@ void RichTextView::focusInEvent(QFocusEvent* event) {
 void RichTextView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (isMenuKey(event)) {
-        openMenuAtCaret();
+        askMenuOfTheView();
         return;
     }
     // What is typed right after a stand-in for a stored character is typed as itself.
@@ -264,12 +267,33 @@ void RichTextView::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
     }
 }
 
-bool RichTextView::openMenuAtCaret() {
+QGraphicsView* RichTextView::typingView() const {
     QGraphicsScene* canvas = scene();
     const QList<QGraphicsView*> views = canvas ? canvas->views() : QList<QGraphicsView*>();
     const auto typing = std::find_if(views.begin(), views.end(), [](const QGraphicsView* v) { return v->hasFocus(); });
-    if (!hasFocus() || typing == views.end()) return false;
-    QGraphicsView& view = **typing;
+    return hasFocus() && typing != views.end() ? *typing : nullptr;
+}
+
+void RichTextView::askMenuOfTheView() {
+    // Asked of the view the words are written in, below the caret, as the
+    // window system asks for a menu from the keyboard: what watches the view
+    // (the spelling's suggestions for the word at the caret) sees it first,
+    // and the view's own answer opens the words' menu here.
+    QGraphicsView* view = typingView();
+    if (!view) return;
+    const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QPoint below = view->mapFromScene(mapToScene(caret.bottomLeft()));
+    QContextMenuEvent ask(QContextMenuEvent::Keyboard, view->viewport()->mapTo(view, below),
+                          view->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(view, &ask);
+    if (!QApplication::activePopupWidget()) openMenuAtCaret();
+}
+
+bool RichTextView::openMenuAtCaret() {
+    QGraphicsView* typing = typingView();
+    if (!typing) return false;
+    QGraphicsView& view = *typing;
+    QGraphicsScene* canvas = scene();
     const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     QGraphicsSceneContextMenuEvent ask(QEvent::GraphicsSceneContextMenu);
     ask.setPos(caret.bottomLeft());

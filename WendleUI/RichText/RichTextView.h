@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QGraphicsView;
+
 namespace wendle {
 
 // The editing surface of rich text on the canvas, in place at any zoom. Beside
@@ -72,6 +74,10 @@ private:
     // Words written by a key or an input method (`edit`), which would come in
     // the looks `coming`.
     void writeIn(const std::function<void()>& edit, const QTextCharFormat& coming);
+    // The view being typed in that shows these words, when they have the keyboard.
+    QGraphicsView* typingView() const;
+    // The Menu key's menu, asked of that view as the window system asks it.
+    void askMenuOfTheView();
     // A key's own work, once the view has it.
     void takeKey(QKeyEvent* event);
     void insertNewline();

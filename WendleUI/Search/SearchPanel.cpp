@@ -10,6 +10,7 @@
 #include "WendleUI/Small/FocusWithin.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,7 +159,13 @@ void SearchPanel::showEvent(QShowEvent* event) {
     model_.search().readPictureWords(board_);
 }
 
-bool SearchPanel::focusNextPrevChild(bool next) { return FocusWithin::step(*this, next); }
+bool SearchPanel::focusNextPrevChild(bool next) {
+    if (!FocusWithin::step(*this, next)) return false;
+    // A row reached from the field or the close button comes into sight, as
+    // one reached from another row does (the list scrolls to that itself).
+    if (QWidget* now = QApplication::focusWidget(); now && rowsHolder_->isAncestorOf(now)) list_->ensureWidgetVisible(now);
+    return true;
+}
 
 void SearchPanel::follow() {
     const bool asked = Text::characterCount(counted(field_->text())) >= kShortestQuery;

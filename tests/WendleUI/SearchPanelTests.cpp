@@ -4,6 +4,7 @@
 #include "WendleModel/Pictures/PictureWordReader.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/RichText/RichTextView.h"
 #include "WendleUI/Search/SearchPanel.h"
 #include "WendleUI/Search/SearchRow.h"
 
@@ -133,6 +134,22 @@ TEST_F(SearchPanelTest, CtrlFShowsThePanelOverTheCanvasAndEscapeOrCloseTakesItAw
     EXPECT_EQ(panel()->field()->text(), "");
 }
 
+// Ctrl+F while a note is being written opens the panel too, its field taking
+// the keyboard; the note keeps what was written in it.
+TEST_F(SearchPanelTest, CtrlFWhileWritingInANoteOpensThePanel) {
+    open({harbourBoard()});
+    model->setEditing(id(99));
+    settle();
+    QGraphicsScene* scene = view->canvas()->scene();
+    ASSERT_TRUE(waitFor([&] { return dynamic_cast<RichTextView*>(scene->focusItem()) && view->canvas()->hasFocus(); }));
+    QTest::keyClick(view->canvas(), Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model->search().searching());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), panel()->field());
+    EXPECT_EQ(model->boardHandle(id(1))->free.back().text, QStringLiteral("Lens list"));
+}
+
 TEST_F(SearchPanelTest, FortyOfFiftySevenHitsScrollAndReturnGoesToTheFirst) {
     open({harbourBoard()});
     model->setZoom(0.3);
@@ -256,13 +273,28 @@ TEST_F(SearchPanelTest, TabGoesRoundThePanelAndPicksNothingOnTheBoard) {
     QTest::keyClick(shown.rows()[1], Qt::Key_Return);
     settle();
     EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    // The row the keyboard reaches is scrolled into sight, coming into the
+    // list from the field or the close button too.
+    const auto inSight = [&](const QWidget* row) {
+        const QWidget* port = shown.list()->viewport();
+        return QRect(QPoint(0, 0), port->size()).contains(QRect(row->mapTo(port, QPoint(0, 0)), row->size()));
+    };
     // Shift+Tab from the field goes round to the last row.
     shown.focusField();
     EXPECT_EQ(QApplication::focusWidget(), shown.field());
     QTest::keyClick(shown.field(), Qt::Key_Tab, Qt::ShiftModifier);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), shown.rows().back());
+    EXPECT_TRUE(inSight(shown.rows().back()));
     EXPECT_EQ(model->selection(), std::optional<QUuid>(id(102)));
+    // Tab from the close button to the first row, the list scrolled to its end.
+    shown.closeButton()->setFocus(Qt::TabFocusReason);
+    shown.list()->verticalScrollBar()->setValue(shown.list()->verticalScrollBar()->maximum());
+    ASSERT_FALSE(inSight(shown.rows().front()));
+    QTest::keyClick(shown.closeButton(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), shown.rows().front());
+    EXPECT_TRUE(inSight(shown.rows().front()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(closed());
 }
@@ -288,6 +320,18 @@ TEST(SearchRow, TextWrapsOntoTwoLinesAtMost) {
     }
     SearchRow one(QStringLiteral("Note"), cases[0].text), two(QStringLiteral("Note"), words);
     EXPECT_GT(two.heightForWidth(SearchPanel::kWidth), one.heightForWidth(SearchPanel::kWidth));
+}
+
+// A break of any kind in a hit's text (a line separator pasted into a note,
+// a paragraph separator, a carriage return) shows as a space, as a line feed
+// does: drawn inside a row's line, a break would put words over the next.
+TEST(SearchRow, EveryKindOfLineBreakShowsAsASpace) {
+    for (const QChar gap : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'), QChar(0x85), QChar(QChar::LineSeparator),
+                            QChar(QChar::ParagraphSeparator)}) {
+        SearchRow row(QStringLiteral("Note"), QStringLiteral("call sheet%1crew list%1more").arg(gap));
+        EXPECT_EQ(row.shownLines(SearchPanel::kWidth), QStringList{QStringLiteral("call sheet crew list more")})
+            << "break U+" << QString::number(gap.unicode(), 16).toStdString();
+    }
 }
 
 // Showing the panel starts reading the words in the board's pictures; they

@@ -84,6 +84,15 @@ public:
     }
 };
 
+// A note's text view, alone in a view on a page.
+struct NoteOnAPage {
+    NoteOnAPage() { scene.addItem(note); }
+    QGraphicsScene scene{0, 0, 600, 300};
+    RichTextView* note = new RichTextView;
+    Page page;
+    QGraphicsView* view = page.add<QGraphicsView>(&scene);
+};
+
 // A highlighter of the editor's own, which marks nothing.
 class OwnHighlighter : public QSyntaxHighlighter {
 public:
@@ -666,13 +675,11 @@ TEST_F(SpellingTest, ASuggestionKeepsTheLooksOfTheWordItReplaces) {
          {Run(QStringLiteral("the"), true, true, true, {}, QStringLiteral("rust"), QStringLiteral("yellow"))}},
         {"a bold first letter", {boldT, inTeal("eh")}, {boldT, inTeal("he")}},
     };
-    QGraphicsScene scene(0, 0, 600, 300);
-    auto* note = new RichTextView;
-    scene.addItem(note);
-    Page page;
-    auto* view = page.add<QGraphicsView>(&scene);
-    showAt(page, {640, 340});
-    SpellingWatcher watcher(&page, *checker);
+    NoteOnAPage shown;
+    showAt(shown.page, {640, 340});
+    SpellingWatcher watcher(&shown.page, *checker);
+    RichTextView* note = shown.note;
+    QGraphicsView* view = shown.view;
     focus(*view);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -692,6 +699,35 @@ TEST_F(SpellingTest, ASuggestionKeepsTheLooksOfTheWordItReplaces) {
         EXPECT_EQ(RichDocument::read(*note->document()), text(c.replaced));
         note->document()->undo();
         EXPECT_EQ(RichDocument::read(*note->document()), text(c.word));
+    }
+}
+
+// In a note being written, the keys that ask for a menu (the Menu key,
+// Shift+F10) with the caret in a marked word offer its suggestions, as a
+// secondary click on it does.
+TEST_F(SpellingTest, TheMenuKeysOfferSuggestionsInANote) {
+    NoteOnAPage shown;
+    showAt(shown.page, {640, 340});
+    SpellingWatcher watcher(&shown.page, *checker);
+    RichTextView* note = shown.note;
+    QGraphicsView* view = shown.view;
+    RichDocument::write(*note->document(), RichText::fromPlain(QStringLiteral("Meet at teh pier")), note->ink());
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_NO_FATAL_FAILURE(focus(*view));
+        note->setFocus();
+        QTextCursor caret = note->textCursor();
+        caret.setPosition(9);
+        note->setTextCursor(caret);
+        settle();
+        ASSERT_EQ(marked(*note->document()), QStringList{"teh"});
+        QTest::keyClick(view, key.key(), key.keyboardModifiers());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "a menu opens";
+        ASSERT_TRUE(waitFor([menu] { return texts(*menu).contains(QStringLiteral("the")); })) << texts(*menu).join(u',').toStdString();
+        pick(*menu, QStringLiteral("the"));
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("Meet at the pier"));
+        note->document()->undo();
     }
 }
 
