@@ -1,5 +1,6 @@
 #include "WendleUI/Search/SearchRow.h"
 
+#include "Common/Text.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Search/SearchWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -19,16 +20,6 @@ constexpr int kWidth = 380;
 
 QFont kindFont() { return planningFont(10.5, QFont::DemiBold); }
 
-// The text as the row's lines show it: every break (a line feed, a carriage
-// return, a line or paragraph separator) and every other control character
-// a space, so that no line the row draws runs onto the next.
-QString flattened(QString text) {
-    for (QChar& c : text) {
-        const QChar::Category kind = c.category();
-        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph) c = u' ';
-    }
-    return text;
-}
 QFont textFont() { return planningFont(12.5); }
 
 }  // namespace
@@ -55,7 +46,8 @@ SearchRow::SearchRow(const QString& kind, const QString& text, QWidget* parent)
 
 QStringList SearchRow::shownLines(int width) const {
     const double room = std::max(1, width - 2 * kSide);
-    const QString flat = flattened(text_);
+    // Every break and control character a space, so no line runs onto the next.
+    const QString flat = Text::oneLine(text_);
     QTextLayout layout(flat, textFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -109,7 +101,7 @@ void SearchRow::paintEvent(QPaintEvent*) {
     p.setFont(kindLook);
     p.setPen(Planning::inkSoft().in(this));
     p.drawText(QRectF(kSide, kAbove, room, kindHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(kindLook).elidedText(flattened(kind_), Qt::ElideRight, room));
+               QFontMetricsF(kindLook).elidedText(Text::oneLine(kind_), Qt::ElideRight, room));
     p.setFont(textLook);
     p.setPen(Planning::ink().in(this));
     double top = kAbove + kindHeight + kBetween;
