@@ -317,6 +317,24 @@ TEST_F(BackupRunning, AJobWhoseCatalogueCannotBeReadIsToldAsNotStarted) {
     EXPECT_FALSE(saved(m));
 }
 
+// A card's follow-on backup names its files one by one: rows of them that
+// cannot be read are no files to pass over. The job is told as one that
+// didn't start (it ended untold, the card simply not backed up), and the
+// card reads backed up on nothing.
+TEST_F(BackupRunning, ACardJobWhoseRowsCannotBeReadIsToldAsNotStarted) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files RENAME TO files_away;");
+    r.start(wholeCardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files_away RENAME TO files;");
+    ASSERT_TRUE(r.result()) << "the card's backup ended with nothing told";
+    EXPECT_EQ(*r.result(), QStringList{"Backing FAKE-CARD to FAKE-VAULT didn't start."});
+    EXPECT_FALSE(r.cardState("CARD-1"));
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
+}
+
 // A plan that fails because a drive stopped answering under its mount (pulled
 // without an eject) is told, as any step failing so is, and keeps its job for
 // the drive's return.
