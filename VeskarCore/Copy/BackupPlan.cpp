@@ -173,14 +173,10 @@ struct PathJudge {
     void judge(const QString& path) {
         if (seen.contains(path)) return;
         seen.insert(path);
-        std::optional<FileRecord> found;
-        try {
-            found = catalog.file(working, path);
-        } catch (const std::exception& e) {
-            VerifiedCopy::passedOver("reading the row of", path, e);
-            result.unknown << path;
-            return;
-        }
+        // A row that cannot be read is the catalog's failure, thrown to the
+        // plan's caller: passed over as unknown, a card's files left out
+        // would end its backup with nothing copied and nothing told.
+        const std::optional<FileRecord> found = catalog.file(working, path);
         if (!found) {
             result.unknown << path;
             return;

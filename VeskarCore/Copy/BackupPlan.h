@@ -70,7 +70,9 @@ QString datedName(const QString& name, Date now);
 // `place` absent: the backup drive's stored place, else the same folders.
 // Without a scanner nothing is fingerprinted. `projects` are the working-drive
 // folders whose files are followed to where they already sit on the backup
-// drive. Never fails: trouble becomes a problem sentence or a list entry.
+// drive. Trouble with the drives becomes a problem sentence or a list entry;
+// a row of a given path that cannot be read throws the catalog's error (an
+// unreadable catalogue is not a list of files unknown to it).
 // `work`: progress counts the paths judged, naming each; a stop request ends
 // the judging at the next path and throws WorkContext::Stopped (fingerprints
 // stored so far stay). `expected`: paths whose bytes must be those of a known

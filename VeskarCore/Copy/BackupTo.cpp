@@ -83,6 +83,10 @@ void setPlace(const QString& uuid, const std::optional<Place>& p, Catalog& catal
     write(catalog, whereKey + uuid, value);
 }
 
+DriveSettings driveSettings(const QString& uuid, Catalog& catalog) {
+    return {catalog.setting(toKey + uuid) == QStringLiteral("on"), placeFrom(catalog.setting(whereKey + uuid))};
+}
+
 bool afterCard(Catalog& catalog) { return read(catalog, afterCardKey) == QStringLiteral("on"); }
 void setAfterCard(bool on, Catalog& catalog) {
     write(catalog, afterCardKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);

@@ -40,6 +40,13 @@ bool isOn(const QString& uuid, Catalog& catalog);
 void setOn(const QString& uuid, bool on, Catalog& catalog);
 std::optional<Place> place(const QString& uuid, Catalog& catalog);
 void setPlace(const QString& uuid, const std::optional<Place>& place, Catalog& catalog);
+// One backup drive's two settings as stored: whether backups to it are on
+// and where they go. Throws the catalog's error when they cannot be read.
+struct DriveSettings {
+    bool on = false;
+    std::optional<Place> place;
+};
+DriveSettings driveSettings(const QString& uuid, Catalog& catalog);
 bool afterCard(Catalog& catalog);
 void setAfterCard(bool on, Catalog& catalog);
 bool keepsAwake(Catalog& catalog);

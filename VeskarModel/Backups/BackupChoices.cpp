@@ -31,12 +31,22 @@ BackupChoices BackupChoices::read(Catalog& catalog) {
         ModelFailure::passedOver(QStringLiteral("reading the drives for their backup settings"));
         return choices;
     }
-    choices.drives = readDrives(catalog, ids);
+    choices.drives = readDrives(catalog, ids, choices.unread);
     return choices;
 }
 
-std::map<QString, BackupChoices::Drive> BackupChoices::readDrives(Catalog& catalog, const QStringList& drives) {
+std::map<QString, BackupChoices::Drive> BackupChoices::readDrives(Catalog& catalog, const QStringList& drives,
+                                                                  std::set<QString>& unread) {
     std::map<QString, Drive> out;
-    for (const QString& id : drives) out[id] = Drive{BackupTo::isOn(id, catalog), BackupTo::place(id, catalog)};
+    for (const QString& id : drives) {
+        try {
+            const BackupTo::DriveSettings stored = BackupTo::driveSettings(id, catalog);
+            out[id] = Drive{stored.on, stored.place};
+        } catch (const std::exception&) {
+            // Not taken for backups switched off: the drive stays unknown.
+            ModelFailure::passedOver(QStringLiteral("reading the backup settings of the drive ") + id);
+            unread.insert(id);
+        }
+    }
     return out;
 }

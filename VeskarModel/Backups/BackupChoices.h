@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 
 class Catalog;
 
@@ -26,6 +27,9 @@ struct BackupChoices {
     bool afterCard = false;  // "backup.afterCard"
     bool keepsAwake = true;  // "backup.awake" is not "off"
     std::map<QString, Drive> drives;  // by drive id, for every backup drive read so far
+    // The backup drives whose choices could not be read (logged with the
+    // failure's kind): not known, so read again with the drives.
+    std::set<QString> unread;
 
     bool operator==(const BackupChoices&) const = default;
 
@@ -39,6 +43,7 @@ struct BackupChoices {
     // Reads the two switches and the choices of every catalogued backup drive;
     // runs on any thread. A setting that cannot be read counts as not stored (logged).
     static BackupChoices read(Catalog& catalog);
-    // Reads the choices of the given drives only.
-    static std::map<QString, Drive> readDrives(Catalog& catalog, const QStringList& drives);
+    // Reads the choices of the given drives only; those that cannot be read
+    // are left out and named in `unread`.
+    static std::map<QString, Drive> readDrives(Catalog& catalog, const QStringList& drives, std::set<QString>& unread);
 };

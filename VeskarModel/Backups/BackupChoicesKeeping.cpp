@@ -10,11 +10,16 @@
 #include <QThread>
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
 // The choices of the drives not read yet, as the read off the GUI thread found them.
 struct BackupChoicesNewRead {};
+struct DrivesRead {
+    std::map<QString, BackupChoices::Drive> drives;
+    std::set<QString> unread;
+};
 }  // namespace
 
 BackupChoicesKeeping::BackupChoicesKeeping(const DriveList& drives, const std::unique_ptr<Catalog>& catalog,
@@ -32,6 +37,19 @@ std::vector<DriveRecord> BackupChoicesKeeping::targets() const {
     std::vector<DriveRecord> out;
     for (const DriveRecord& d : drives_.all()) {
         if (d.role == DriveRole::backup && choices_.isOn(d.uuid) && choices_.place(d.uuid)) out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<DriveRecord> BackupChoicesKeeping::unreadDrives() const {
+    onThread();
+    const CatalogThreadGuard::Forbid noCatalog;
+    std::vector<DriveRecord> out;
+    for (const DriveRecord& d : drives_.all()) {
+        if (d.role != DriveRole::backup || !choices_.unread.contains(d.uuid)) continue;
+        // Set by the user meanwhile to take backups: a target already.
+        if (choices_.isOn(d.uuid) && choices_.place(d.uuid)) continue;
+        out.push_back(d);
     }
     return out;
 }
@@ -91,11 +109,16 @@ auto BackupChoicesKeeping::readNewDrives() -> Task {
     // On the queue of the setting writes, so it reads what was written before it.
     return Flow<BackupChoicesNewRead>(this, writes_.pool(), QStringLiteral("reading the backup settings of new drives"))
         .step([catalog, unread](BackupChoicesNewRead&, const WorkContext&) {
-                  return BackupChoices::readDrives(*catalog, unread);
+                  DrivesRead read;
+                  read.drives = BackupChoices::readDrives(*catalog, unread, read.unread);
+                  return read;
               },
-              [this](BackupChoicesNewRead&, std::map<QString, BackupChoices::Drive> read) {
+              [this](BackupChoicesNewRead&, DrivesRead read) {
+                  // One that failed again stays unread, and is read again with the drives.
+                  choices_.unread.insert(read.unread.begin(), read.unread.end());
                   bool learnt = false;
-                  for (auto& [id, drive] : read) {
+                  for (auto& [id, drive] : read.drives) {
+                      choices_.unread.erase(id);
                       // A drive the user set before its read landed keeps what
                       // was set, and takes the rest from what was stored.
                       if (const auto set = setBeforeRead_.find(id); set != setBeforeRead_.end()) {

@@ -42,6 +42,10 @@ public:
     const BackupChoices& choices() const;
     // The backup drives with backups on and a place chosen, plugged in or not, in name order.
     std::vector<DriveRecord> targets() const;
+    // The backup drives, plugged in or not, whose choices could not be read
+    // (and that the user has not made targets since): whether backups go to
+    // them is not known. In name order.
+    std::vector<DriveRecord> unreadDrives() const;
 
     // Each change is kept at once and told; the setting is written off this thread.
     void setAfterCard(bool on);

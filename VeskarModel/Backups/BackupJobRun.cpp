@@ -140,11 +140,6 @@ bool stoppedByADriveGone(const VerifiedCopy::Report& report) {
 // before it goes on without them: a minute of settling.
 constexpr int settleLooks = 20;
 
-QString startFailure(const BackupJob& job, const QString& backupName) {
-    return QStringLiteral("Backing ") + job.label + QStringLiteral(" to ") + backupName +
-           QStringLiteral(" didn't start.");
-}
-
 // The latest progress of a backup's copy, kept by its work context for the gate.
 struct LatestCopyProgress {
     std::mutex lock;
@@ -269,6 +264,10 @@ struct JobRun {
 
 }  // namespace
 
+QString BackupRunner::startFailure(const QString& label, const QString& backupName) {
+    return QStringLiteral("Backing ") + label + QStringLiteral(" to ") + backupName + QStringLiteral(" didn't start.");
+}
+
 void BackupRunner::runJob(const Job& job, Then then) {
     if (!model_) return then(Outcome::stays);
     progress_[job.backup] = Progress{.job = job.id, .label = job.label, .waiting = gettingReady};
@@ -299,7 +298,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
                       // the drive's other jobs. A stop ends it untold; a drive that
                       // stopped answering keeps the job for its return.
                       if (run.failed && model_ && !gate_->stopped(s.job.backup)) {
-                          const QString failed = startFailure(s.job, driveName(s.job.backup));
+                          const QString failed = startFailure(s.job.label, driveName(s.job.backup));
                           s.outcome = notStarted(s.job, QStringList{failed}, run.drivesAnswer);
                       }
                       return FlowNext::end;
@@ -329,7 +328,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
                   s.outcome = Outcome::stays;
                   if (!model_) return FlowNext::end;
                   if (run.refusal) {
-                      const QString failed = startFailure(s.job, s.plan->copy.target.name);
+                      const QString failed = startFailure(s.job.label, s.plan->copy.target.name);
                       s.outcome = notStarted(s.job, QStringList{failed, *run.refusal}, run.drivesAnswer);
                       return FlowNext::end;
                   }
@@ -345,7 +344,7 @@ void BackupRunner::runJob(const Job& job, Then then) {
             // leaves the queue: kept, it would fail again and again ahead of
             // the drive's other jobs.
             const QString backupName = s.plan ? s.plan->copy.target.name : driveName(s.job.backup);
-            then(notStarted(s.job, QStringList{startFailure(s.job, backupName)}, true));
+            then(notStarted(s.job, QStringList{startFailure(s.job.label, backupName)}, true));
         });
 }
 
@@ -362,7 +361,7 @@ std::optional<BackupRunner::Outcome> BackupRunner::planned(const Job& job, const
                                                            bool drivesAnswer) {
     if (!model_) return Outcome::stays;
     if (!plan.copy.problems.empty())
-        return notStarted(job, QStringList{startFailure(job, plan.copy.target.name)} + plan.copy.problemTexts(),
+        return notStarted(job, QStringList{startFailure(job.label, plan.copy.target.name)} + plan.copy.problemTexts(),
                           drivesAnswer);
     if (!plan.missingAbove.isEmpty() && !job.aboveOK) {
         needsFolders_[job.id] = std::vector<QString>(plan.missingAbove.begin(), plan.missingAbove.end());

@@ -149,6 +149,14 @@ void BackupRunner::cardCopied(const QString& card, const Check1Result& check, co
                   .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
                   .wholeCard = copies.whole, .fingerprints = copies.fingerprints});
     }
+    // A plugged-in backup drive whose choices could not be read (logged with
+    // the failure's kind) may be one the card's files go to: its backup is
+    // told as not started rather than left out untold. Its choices are read
+    // again with the drives.
+    for (const DriveRecord& backup : model_->backupChoicesKeeping().unreadDrives()) {
+        if (!model_ || model_->asleep()) return;
+        if (mounted(backup.uuid)) tell(QStringList{startFailure(plan.sourceName(), driveName(backup.uuid))});
+    }
 }
 
 Tasks::Task BackupRunner::backupDriveRead(const QString& backup) {

@@ -223,6 +223,8 @@ private:
     // Queues a job (and saves); the window comes up when it is marked shown.
     void queue(Job job);
     void tell(QStringList lines);
+    // The first line told of a backup that didn't start (BackupJobRun.cpp).
+    static QString startFailure(const QString& label, const QString& backupName);
     bool eligible(const Job& job, const QString& backup) const;
     bool mounted(const QString& drive) const;
     int64_t queuedFor(const QString& backup) const;

@@ -3,6 +3,7 @@
 #include "VeskarUI/Backups/BackupWindowPieces.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <QHBoxLayout>
@@ -31,8 +32,6 @@ BackupProgressRowView::BackupProgressRowView(std::function<void()> pause, std::f
     pause_->setObjectName(QStringLiteral("pause"));
     stop_ = BackupWindowPieces::roundButton(this);
     stop_->setObjectName(QStringLiteral("stop"));
-    stop_->setIcon(QIcon(Look::tinted(QStringLiteral("xmark.circle.fill"), Look::ink(palette(), Look::secondary), 15,
-                                      devicePixelRatioF())));
     stop_->setToolTip(QStringLiteral("Stop"));
     stop_->setAccessibleName(QStringLiteral("Stop backing up"));
     connect(pause_, &QToolButton::clicked, this, [pause = std::move(pause)] { pause(); });
@@ -45,6 +44,7 @@ BackupProgressRowView::BackupProgressRowView(std::function<void()> pause, std::f
     amount_ = BackupWindowPieces::label(11, false, true, this);
     amount_->setObjectName(QStringLiteral("amount"));
     column->addWidget(amount_);
+    drawSymbols();
 }
 
 void BackupProgressRowView::showRow(const BackupProgressRow& row, bool paused) {
@@ -65,12 +65,26 @@ void BackupProgressRowView::showRow(const BackupProgressRow& row, bool paused) {
     amount_->setText(row.more ? row.amount + QStringLiteral(" · ") + *row.more : row.amount);
     if (pausedShown_ != paused) {
         pausedShown_ = paused;
-        const QString symbol = paused ? QStringLiteral("play.circle.fill") : QStringLiteral("pause.circle.fill");
-        pause_->setIcon(QIcon(Look::tinted(symbol, Look::ink(palette(), Look::secondary), 15, devicePixelRatioF())));
+        drawSymbols();
         const QString word = paused ? QStringLiteral("Resume") : QStringLiteral("Pause");
         pause_->setToolTip(word);
         pause_->setAccessibleName(word);
     }
+}
+
+void BackupProgressRowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) drawSymbols();
+}
+
+// In the secondary ink of the palette now: drawn again when it changes (the
+// desktop turning dark while the window shows).
+void BackupProgressRowView::drawSymbols() {
+    const QColor ink = Look::ink(palette(), Look::secondary);
+    stop_->setIcon(QIcon(Look::tinted(QStringLiteral("xmark.circle.fill"), ink, 15, devicePixelRatioF())));
+    const QString symbol =
+        pausedShown_.value_or(false) ? QStringLiteral("play.circle.fill") : QStringLiteral("pause.circle.fill");
+    pause_->setIcon(QIcon(Look::tinted(symbol, ink, 15, devicePixelRatioF())));
 }
 
 void BackupProgressRowView::setDivider(bool on) { divider_->setVisible(on); }

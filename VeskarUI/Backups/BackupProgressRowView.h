@@ -31,8 +31,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The pause (or resume) and stop symbols, in the palette's secondary ink.
+    void drawSymbols();
     void elideDetail();
     // The title on its one line, its end cut with "…" (whole in its tip) when the drive's name is long.
     void elideTitle();

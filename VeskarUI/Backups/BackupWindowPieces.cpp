@@ -1,6 +1,8 @@
 #include "VeskarUI/Backups/BackupWindowPieces.h"
 
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,9 +21,7 @@ QFrame* divider(QWidget* parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, Look::ink(p, 0.12));
-    line->setPalette(p);
+    InkFollower::follow(line, [](const QPalette& p) { return Look::ink(p, 0.12); });
     layout->addWidget(line);
     return holder;
 }
@@ -35,11 +35,10 @@ QVBoxLayout* rowColumn(QWidget* row, QFrame*& divider, int spacing) {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(16, 12, 16, 12);
     line->setSpacing(12);
-    auto* symbol = new QLabel(row);
+    auto* symbol = new SymbolLabel(
+        QStringLiteral("externaldrive.fill"), [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 26, row);
     symbol->setFixedWidth(34);
     symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    symbol->setPixmap(Look::tinted(QStringLiteral("externaldrive.fill"), Look::ink(row->palette(), Look::secondary), 26,
-                                   row->devicePixelRatioF()));
     line->addWidget(symbol, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(spacing);
@@ -52,11 +51,7 @@ QLabel* label(int points, bool semibold, bool secondary, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Look::digitsFont(points, semibold ? QFont::DemiBold : QFont::Normal));
-    if (secondary) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Look::ink(p, Look::secondary));
-        l->setPalette(p);
-    }
+    if (secondary) InkFollower::follow(l, [](const QPalette& p) { return Look::ink(p, Look::secondary); });
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }

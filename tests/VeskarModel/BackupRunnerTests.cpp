@@ -317,6 +317,54 @@ TEST_F(BackupRunning, AJobWhoseCatalogueCannotBeReadIsToldAsNotStarted) {
     EXPECT_FALSE(saved(m));
 }
 
+// A card's follow-on backup names its files one by one: rows of them that
+// cannot be read are no files to pass over. The job is told as one that
+// didn't start (it ended untold, the card simply not backed up), and the
+// card reads backed up on nothing.
+TEST_F(BackupRunning, ACardJobWhoseRowsCannotBeReadIsToldAsNotStarted) {
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files RENAME TO files_away;");
+    r.start(wholeCardJob(), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    execOnCatalog(space.catalogPath(), "ALTER TABLE files_away RENAME TO files;");
+    ASSERT_TRUE(r.result()) << "the card's backup ended with nothing told";
+    EXPECT_EQ(*r.result(), QStringList{"Backing FAKE-CARD to FAKE-VAULT didn't start."});
+    EXPECT_FALSE(r.cardState("CARD-1"));
+    EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/" + weddingThere));
+}
+
+// A backup drive whose settings cannot be read is not a drive with backups
+// off: a card copied meanwhile is told its backup to it didn't start (where it
+// queued nothing, untold), and the drive's settings are read again with the
+// drives, so a card copied once they read is backed up to it.
+TEST_F(BackupRunning, ABackupDriveWhoseSettingsCannotBeReadIsToldAndReadAgain) {
+    execOnCatalog(space.catalogPath(), "ALTER TABLE settings RENAME TO settings_away;");
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    const std::map<int, VerifiedCopy::Result> copied{{1, VerifiedCopy::Result::copied()},
+                                                     {2, VerifiedCopy::Result::copied()},
+                                                     {3, VerifiedCopy::Result::copied()},
+                                                     {4, VerifiedCopy::Result::copied()}};
+    cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {}), copied);
+    EXPECT_TRUE(r.jobs().empty());
+    ASSERT_TRUE(r.result()) << "the card's backup was dropped untold";
+    EXPECT_EQ(*r.result(), QStringList{"Backing CARD-1 to FAKE-VAULT didn't start."});
+
+    execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;");
+    ASSERT_TRUE(finished(m.refreshOffThread()));
+    ASSERT_TRUE(finished(m.idle()));
+    r.setResult(std::nullopt);
+    cardCopyEnds(r, "CARD-2", cardCheck("CARD-2", {}), copied);
+    ASSERT_EQ(r.jobs().size(), 1u) << "the drive's settings were never read again";
+    EXPECT_EQ(r.jobs()[0].backup, vaultId);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId); }, 30000));
+    EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    expectWeddingBackedUp(vault->mountPoint());
+}
+
 // A plan that fails because a drive stopped answering under its mount (pulled
 // without an eject) is told, as any step failing so is, and keeps its job for
 // the drive's return.

@@ -18,6 +18,7 @@
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -246,6 +247,76 @@ TEST_F(BackupWindowTest, TheWindowFollowsTheRunner) {
     EXPECT_EQ(BackupWindow::existing(m), w) << "reused";
     w->close();
     EXPECT_FALSE(r.window().shown);
+}
+
+// The window follows the appearance: after the desktop turns dark while it
+// shows (and back), its secondary words, drive symbols, divider and round
+// buttons take the inks of the palette around them, never left in those of
+// the appearance before (near-black on the dark window).
+TEST_F(BackupWindowTest, TheWindowFollowsTheAppearance) {
+    // The application's palette is put back however the test ends.
+    struct PaletteBack {
+        const QPalette before = QApplication::palette();
+        ~PaletteBack() { QApplication::setPalette(before); }
+    } back;
+    QPalette light(QColor(236, 236, 236));
+    QPalette dark(QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(light);
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    const BackupJob waiting = job("B2", "Launch");
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7"), waiting};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 5, .bytesTotal = 10};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025"};
+    BackupProgressView view(r);
+    view.show();
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    BackupProgressRowView* row = view.progressRows()[0];
+    BackupWaitingRow* wait = view.waitingRows()[0];
+
+    // A symbol drawn as it is drawn in that ink.
+    const auto drawnIn = [](const QString& symbol, const QColor& ink, int px) {
+        return Look::tinted(symbol, ink, px).toImage();
+    };
+    const auto textInk = [](const QWidget* w) { return w->palette().color(QPalette::WindowText).name(QColor::HexArgb); };
+    const auto labelWith = [](QWidget* in, const QString& text) {
+        for (QLabel* l : in->findChildren<QLabel*>()) {
+            if (l->text() == text) return l;
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    for (const QPalette* p : {&light, &dark, &light}) {
+        QApplication::setPalette(*p);
+        const char* where = p == &dark ? "in dark" : "in light";
+        const QColor symbolInk = Look::ink(*p, Look::secondary);
+        const QString secondary = Look::ink(*p, Look::secondary).name(QColor::HexArgb);
+        ASSERT_TRUE(runUntil([&] { return textInk(row->findChild<QLabel*>("amount")) == secondary; }, 5000))
+            << where << ": the amount stays " << textInk(row->findChild<QLabel*>("amount")).toStdString();
+        EXPECT_EQ(textInk(row->findChild<QLabel*>("detail")), secondary) << where;
+        EXPECT_EQ(textInk(view.emptyLine()), secondary) << where;
+        QLabel* sentence = labelWith(wait, wait->sentence());
+        ASSERT_NE(sentence, nullptr);
+        EXPECT_EQ(textInk(sentence), secondary) << where;
+        const QFrame* line = wait->findChild<QFrame*>("divider")->findChild<QFrame*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(textInk(line), Look::ink(*p, 0.12).name(QColor::HexArgb)) << where << ": the divider";
+        for (QWidget* shown : std::initializer_list<QWidget*>{row, wait}) {
+            int symbols = 0;
+            for (const QLabel* l : shown->findChildren<QLabel*>()) {
+                if (l->pixmap().isNull()) continue;
+                ++symbols;
+                EXPECT_TRUE(l->pixmap().toImage() == drawnIn("externaldrive.fill", symbolInk, 26))
+                    << where << ": the drive symbol";
+            }
+            EXPECT_EQ(symbols, 1);
+        }
+        EXPECT_TRUE(row->pauseButton()->icon().pixmap(15).toImage() == drawnIn("pause.circle.fill", symbolInk, 15))
+            << where << ": pause";
+        EXPECT_TRUE(row->stopButton()->icon().pixmap(15).toImage() == drawnIn("xmark.circle.fill", symbolInk, 15))
+            << where << ": stop";
+    }
 }
 
 // A result shows as an alert ahead of the sheets, its lines as plain text;
