@@ -196,9 +196,10 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
 
 // The symbols of the main page (the drive rows' icons and chevrons, the
 // start-up warning's triangle) are drawn in the ink of the appearance in
-// force, also after the desktop turns dark and back while the window shows:
-// nothing on the page changes then, so nothing makes the page again.
-TEST_F(Settings, SymbolsFollowTheAppearance) {
+// force, and the key caps' edges in a faint ink of it, also after the desktop
+// turns dark and back while the window shows: nothing on the page changes
+// then, so nothing makes the page again.
+TEST_F(Settings, SymbolsAndKeyCapsFollowTheAppearance) {
     EnvironmentValue scope("VeskarDriveScope", QString("allowlist"));
     catalogue({});
     Catalog(space.catalogPath()).setSetting("intro.done", "yes");
@@ -236,6 +237,18 @@ TEST_F(Settings, SymbolsFollowTheAppearance) {
         for (QLabel* symbol : symbols())
             EXPECT_EQ(mostInk(symbol), ink) << symbol->parentWidget()->objectName().toStdString()
                                             << (palette == &dark ? " in dark" : " in light");
+        // A cap's top edge: lighter than the window in dark, darker in light.
+        const QList<QLabel*> caps = view->findChildren<QLabel*>("keyCap");
+        ASSERT_EQ(caps.size(), 2);
+        for (QLabel* cap : caps) {
+            const int edge = qGray(cap->grab().toImage().pixel(cap->width() / 2, 0));
+            const int window = qGray(palette->color(QPalette::Window).rgb());
+            if (palette == &dark) {
+                EXPECT_GT(edge, window) << s(cap->text()) << " in dark";
+            } else {
+                EXPECT_LT(edge, window) << s(cap->text()) << " in light";
+            }
+        }
     }
 }
 
