@@ -8,6 +8,7 @@
 #include "VeskarUI/Intro/StepDots.h"
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/PickRow.h"
@@ -42,7 +43,14 @@ QLabel* fillRow(QHBoxLayout* row, QWidget* owner, const QString& symbol, bool fa
     row->addWidget(symbolLabel(symbol, faint ? Look::secondary : 1.0, owner));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(name, Look::font(14, QFont::DemiBold), 1.0, owner));
+    // A name wider than the row (a long label or mount point's name) takes a
+    // second line and is then cut, whole in its tip, so the row and its mark
+    // stay inside the list (a button's own policy keeps it as wide as its text).
+    owner->setSizePolicy(QSizePolicy::Preferred, owner->sizePolicy().verticalPolicy());
+    auto* title = new LineLimitedLabel(2, owner);
+    title->setFont(Look::font(14, QFont::DemiBold));
+    title->setText(name);
+    texts->addWidget(title);
     QLabel* second = inkLabel(detail, Look::font(12), Look::secondary, owner);
     texts->addWidget(second);
     row->addLayout(texts, 1);

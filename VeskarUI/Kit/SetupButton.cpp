@@ -33,7 +33,19 @@ auto SetupButton::colours(bool primary, bool enabled, bool pressed, const QPalet
 
 QSize SetupButton::sizeHint() const {
     const QFontMetrics m(font());
-    return QSize(m.size(Qt::TextShowMnemonic, text()).width() + 2 * (primary_ ? 20 : 18), 44);
+    return QSize(m.size(Qt::TextShowMnemonic, text()).width() + 2 * padding(), 44);
+}
+
+int SetupButton::padding() const { return primary_ ? 20 : 18; }
+
+QString SetupButton::drawnText() const {
+    // A title wider than the button (one naming a long drive name) is cut at its end.
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * padding(), Qt::TextShowMnemonic);
+}
+
+QString SetupButton::shownText() const {
+    QString shown = drawnText();
+    return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void SetupButton::paintEvent(QPaintEvent*) {
@@ -49,7 +61,7 @@ void SetupButton::paintEvent(QPaintEvent*) {
     p.setPen(c.text);
     p.setFont(font());
     // Read as a button title: "&&" is one ampersand.
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, drawnText());
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPainterPath ring;
         ring.addRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);

@@ -25,6 +25,10 @@ public:
     };
     static Colours colours(bool primary, bool enabled, bool pressed, const QPalette& palette);
 
+    // The label as drawn at the button's width (cut with "…" when narrower
+    // than its text), "&&" read as one "&".
+    QString shownText() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,6 +36,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    int padding() const;
+    QString drawnText() const;
+
     bool primary_;
     bool default_ = false;
     bool cancel_ = false;

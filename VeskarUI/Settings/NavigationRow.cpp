@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,8 +23,7 @@ NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString
     row->setContentsMargins(inset, inset, inset, inset);
     row->setSpacing(10);
     if (symbol) {
-        auto* icon = new QLabel(this);
-        icon->setPixmap(Look::tinted(*symbol, Look::ink(palette(), Look::secondary), 16, devicePixelRatioF()));
+        auto* icon = new SymbolLabel(*symbol, [](const QPalette& p) { return Look::ink(p, Look::secondary); }, 16, this);
         icon->setFixedWidth(18);
         icon->setAlignment(Qt::AlignCenter);
         row->addWidget(icon);
@@ -43,10 +43,8 @@ NavigationRow::NavigationRow(const std::optional<QString>& symbol, const QString
     }
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    auto* chevron = new QLabel(this);
-    chevron->setPixmap(Look::tinted(QStringLiteral("chevron.right"), Look::ink(palette(), Look::tertiary), 11,
-                                    devicePixelRatioF()));
-    row->addWidget(chevron);
+    row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"),
+                                   [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 11, this));
 }
 
 QString NavigationRow::title() const { return title_->text(); }

@@ -7,6 +7,7 @@
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Settings/NavigationRow.h"
 #include "VeskarUI/Settings/SettingsRows.h"
 #include "VeskarUI/Settings/SettingsSection.h"
@@ -69,10 +70,8 @@ void SettingsView::addLoginWarning(QVBoxLayout* page) {
     auto* title = new QWidget(section);
     auto* line = new QHBoxLayout(title);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(title);
-    icon->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), Look::ink(palette(), 1.0), 14,
-                                 devicePixelRatioF()));
-    line->addWidget(icon);
+    line->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
+                                    [](const QPalette& p) { return Look::ink(p, 1.0); }, 14, title));
     line->addWidget(plainLabel(SettingsTexts::loginWarningTitle, Look::font(13), 1.0, title), 1);
     section->add(title);
     section->add(SettingsRows::note(SettingsTexts::loginWarningNote, section));

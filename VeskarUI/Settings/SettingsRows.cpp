@@ -9,8 +9,36 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A key combination on a key cap, drawn in the ink of the palette in force, so
+// it stays seen when the desktop turns dark while the page shows.
+class KeyCap : public QLabel {
+public:
+    explicit KeyCap(const QString& keys) {
+        setTextFormat(Qt::PlainText);
+        setText(keys);
+        setFont(Look::font(12));
+        setContentsMargins(7, 2, 7, 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Look::ink(palette(), 0.12), 1.0));
+        p.setBrush(Look::ink(palette(), 0.06));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+}  // namespace
 
 namespace SettingsRows {
 
@@ -42,14 +70,8 @@ QWidget* valueRow(const QString& label, const QString& value, QWidget* parent) {
 }
 
 QWidget* shortcutRow(const QString& title, const QString& keys, const QString& help, QWidget* parent) {
-    QLabel* cap = plainLabel(keys, Look::font(12), 1.0, nullptr);
+    auto* cap = new KeyCap(keys);
     cap->setObjectName(QStringLiteral("keyCap"));
-    const QColor ink = Look::ink(cap->palette(), 1.0);
-    cap->setStyleSheet(QStringLiteral("QLabel#keyCap { padding: 2px 7px; border-radius: 5px; "
-                                      "background: rgba(%1,%2,%3,15); border: 1px solid rgba(%1,%2,%3,31); }")
-                           .arg(ink.red())
-                           .arg(ink.green())
-                           .arg(ink.blue()));
     QWidget* row = endRow(plainLabel(title, Look::font(13), 1.0, nullptr), cap, parent);
     row->setToolTip(Look::plainTip(help));
     return row;

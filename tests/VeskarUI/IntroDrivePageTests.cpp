@@ -186,5 +186,38 @@ TEST_F(DrivePage, ADriveAndACardFitWithoutAScrollBar) {
     EXPECT_EQ(w.window.size(), QSize(584, 680));
 }
 
+// A drive whose name is far longer than the page is wide (a btrfs label, or
+// a mount point's name, may be): its row and the forward button stay inside the page, the row
+// with its radio mark, and the button says "Use " and as much of the name as
+// it can, ending in "…"; the window keeps its size.
+TEST_F(DrivePage, ALongDriveNameStaysInsideThePage) {
+    const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(4).trimmed();
+    MountedVolume drive(space.volumeRoot(), name, {}, 16, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(drive);
+    AppModel& m = started();
+    ASSERT_TRUE(finished(m.idle()));
+    SetupWindow w(m);
+    DriveStep* drives = openDrivePage(m, w);
+    ASSERT_TRUE(drives);
+    ASSERT_EQ(drives->rows().size(), 1u);
+    ASSERT_EQ(m.introFlow().introPick(), drive.uuid);
+    settle();
+    EXPECT_EQ(w.window.size(), QSize(584, 680));
+    const auto inside = [](QWidget* outer, QWidget* w) {
+        return outer->rect().contains(QRect(w->mapTo(outer, QPoint(0, 0)), w->size()));
+    };
+    PickRow* row = drives->rows()[0].second;
+    EXPECT_TRUE(inside(drives->list()->viewport(), row)) << "the row is cut off";
+    SetupButton* use = drives->forward();
+    EXPECT_TRUE(inside(drives, use)) << "the button is cut off";
+    EXPECT_TRUE(inside(drives, drives->back())) << "Back is cut off";
+    const QString shown = use->shownText();
+    EXPECT_TRUE(shown.startsWith("Use FAKE-Client")) << s(shown);
+    EXPECT_TRUE(shown.endsWith(u'\u2026')) << s(shown);
+    EXPECT_LE(QFontMetrics(use->font()).horizontalAdvance(shown), use->width()) << s(shown);
+    click(use);
+    EXPECT_EQ(m.introFlow().introChosen(), drive.uuid);
+}
+
 }  // namespace
 }  // namespace intro_view_tests

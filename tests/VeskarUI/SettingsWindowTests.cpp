@@ -3,6 +3,11 @@
 // off the catalog on the GUI thread, clicked for real (offscreen).
 #include "Settings.h"
 
+#include "Appearance.h"
+
+#include <algorithm>
+#include <map>
+
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 
 #include <QListWidget>
@@ -187,6 +192,64 @@ TEST_F(Settings, DriveRowsAndTheBackupsButtonFollowTheCatalog) {
     EXPECT_NE(find<BackupSettings>({}), nullptr);
     click(find<QToolButton>("backToSettings"));
     EXPECT_EQ(view->shownPage(), SettingsPage::main());
+}
+
+// The symbols of the main page (the drive rows' icons and chevrons, the
+// start-up warning's triangle) are drawn in the ink of the appearance in
+// force, and the key caps' edges in a faint ink of it, also after the desktop
+// turns dark and back while the window shows: nothing on the page changes
+// then, so nothing makes the page again.
+TEST_F(Settings, SymbolsAndKeyCapsFollowTheAppearance) {
+    EnvironmentValue scope("VeskarDriveScope", QString("allowlist"));
+    catalogue({});
+    Catalog(space.catalogPath()).setSetting("intro.done", "yes");
+    AppModel& m = start();
+    m.hooks().loginAndUpdates.openAtLogin = [] { return false; };
+    open(m);
+    ASSERT_TRUE(runUntil([&] { return find<QWidget>("startingUp") != nullptr; }));
+    const auto symbols = [&] {
+        QList<QLabel*> out;
+        for (QLabel* l : view->findChildren<QLabel*>())
+            if (!l->pixmap().isNull() && l->isVisibleTo(view.get())) out << l;
+        return out;
+    };
+    // The folder's row with its icon and chevron, the help row's chevron, the triangle.
+    ASSERT_GE(symbols().size(), 4);
+    // The colour most of a symbol's most opaque pixels have (the triangle's mark stays white).
+    const auto mostInk = [](const QLabel* symbol) {
+        const QImage image = symbol->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) opaque = std::max(opaque, qAlpha(image.pixel(x, y)));
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QRgb c = image.pixel(x, y); qAlpha(c) == opaque) ++counts[qRgb(qRed(c), qGreen(c), qBlue(c))];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most == counts.end() ? QString("(none)") : QColor(most->first).name();
+    };
+    const QPalette light = lightAppearance();
+    const QPalette dark = darkAppearance();
+    for (const QPalette* palette : {&dark, &light}) {
+        view->setPalette(*palette);
+        const QString ink = palette->color(QPalette::WindowText).name();
+        for (QLabel* symbol : symbols())
+            EXPECT_EQ(mostInk(symbol), ink) << symbol->parentWidget()->objectName().toStdString()
+                                            << (palette == &dark ? " in dark" : " in light");
+        // A cap's top edge: lighter than the window in dark, darker in light.
+        const QList<QLabel*> caps = view->findChildren<QLabel*>("keyCap");
+        ASSERT_EQ(caps.size(), 2);
+        for (QLabel* cap : caps) {
+            const int edge = qGray(cap->grab().toImage().pixel(cap->width() / 2, 0));
+            const int window = qGray(palette->color(QPalette::Window).rgb());
+            if (palette == &dark) {
+                EXPECT_GT(edge, window) << s(cap->text()) << " in dark";
+            } else {
+                EXPECT_LT(edge, window) << s(cap->text()) << " in light";
+            }
+        }
+    }
 }
 
 // The folder sheet open over the backups page while the model changes under
