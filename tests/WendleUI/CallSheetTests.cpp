@@ -670,3 +670,22 @@ TEST_F(CallSheetTest, ALinkWiderThanItsCellWrapsInsideIt) {
     EXPECT_EQ(inkIn(drawn, QRectF(words.right() + 1, words.top(), location.rect.right() - words.right() - 3, 3 * line)), 0);
     EXPECT_GT(inkIn(drawn, QRectF(words.left(), words.top() + 2 * line, words.width(), line)), 0);
 }
+
+// The menu key on a picked row opens that row's menu at its label, as a
+// secondary click there does: its delete and the rows to bring back, not the
+// board's own menu.
+TEST_F(CallSheetTest, TheMenuKeyOpensThePickedRowsMenu) {
+    open(logisticsSection({}, std::vector<QString>{QStringLiteral("tone")}));
+    clickAt(onLabel("kit"));
+    ASSERT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (QStringList{QStringLiteral("Delete Kit Row\u2026"), QStringLiteral("Bring back a row")}));
+    const QRect label = canvas->mapFromScene(sheet()->mapRectToScene(row("kit").labelRect())).boundingRect();
+    EXPECT_TRUE(label.contains(canvas->viewport()->mapFromGlobal(menu->pos()))) << "at the row's label";
+    action(*menu, QStringLiteral("Delete Kit Row\u2026"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
+}
