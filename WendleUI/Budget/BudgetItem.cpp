@@ -69,11 +69,13 @@ void BudgetItem::show(const BoardSection& section, const std::optional<BudgetSha
     BudgetLook look = given;
     Budget budget = section.budget.value_or(Budget::startingOf(section.id));
     const bool dark = Palette::isDarkFill(sheetFill(section));
-    // The sheet in its fill, drawn in the dark look when the fill is dark.
+    // The sheet in its fill, drawn in the look of the fill (light words on a
+    // dark one, dark on a light one, the window dark or not); without one, in
+    // the window's.
     std::optional<QColor> sheet;
     if (const auto swatch = Palette::fill(sheetFill(section)))
         if (const auto rgb = Palette::rgb(swatch->hex)) sheet = QColor::fromRgbF(float(rgb->r), float(rgb->g), float(rgb->b));
-    if (dark) look = BudgetLook::forAppearance(true);
+    if (sheet) look = BudgetLook::forAppearance(dark);
     const bool same = budget == budget_ && share == share_ && readOnly == readOnly_ && look == look_ &&
                       width == width_ && budgets == budgets_ && section.id == section_ && board == board_ &&
                       dark == darkSheet_ && sheet == sheet_ && shownOnce_;

@@ -41,6 +41,7 @@ void paintSpacedWords(QPainter& p, const QString& text, const QFont& font, const
     double y = box.top();
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
+        layout.setTextOption(CallSheetLayout::wordsOption(paragraph));
         layout.beginLayout();
         int count = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -3,6 +3,7 @@
 #include "WendleCore/Board/Palette.h"
 #include "WendleCore/Production/ShootDays.h"
 #include "WendleCore/Layout/FillRows.h"
+#include "WendleUI/Small/LongWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/WeekdayWarning.h"
 
@@ -118,11 +119,18 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
     return cells;
 }
 
+QTextOption wordsOption(const QString& paragraph) {
+    QTextOption option;
+    option.setWrapMode(longWordsWrapMode(paragraph));
+    return option;
+}
+
 double textHeight(const QString& text, const QFont& font, double width, double spacing) {
     const QFontMetricsF metrics(font);
     int lines = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font);
+        layout.setTextOption(wordsOption(paragraph));
         layout.beginLayout();
         int count = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

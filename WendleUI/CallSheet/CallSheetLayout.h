@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QTextOption>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,9 @@ std::vector<const CallSheetRow*> shownRows(const Facts& facts);
 QString value(const Facts& facts, const QString& key);
 // The day lines of a "days" text laid out in columns at least 130 wide.
 std::vector<DayCell> dayCells(const QString& text, double width, const Facts& facts);
+// How a paragraph of a row's words wraps: as in the row's editor, a word
+// wider than the cell (a pasted link) broken where it meets the cell's edge.
+QTextOption wordsOption(const QString& paragraph);
 // Height of text wrapped to a width, with the extra line spacing.
 double textHeight(const QString& text, const QFont& font, double width, double spacing = lineSpacing);
 // The rows placed in a sheet of this size: each its natural height and a share of the rest.

@@ -1,13 +1,16 @@
 // The free cards under the pointer and the keyboard: the tool pill, the
 // buttons on the faces, clicks and double-clicks, and the card's menu (also
 // on the Menu key and Shift+F10 for the picked card, line or picture, else the
-// marked ones, else a picked section's strip menu, else the board's own).
+// marked ones, else a picked section's strip menu, else a picked call-sheet
+// row's, else the board's own).
 // A card inside a column answers like any other; a press on it that moves
 // drags it out of the column.
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
+#include "WendleUI/CallSheet/CallSheetItem.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/CardMenu.h"
 #include "WendleUI/Canvas/CardPill.h"
@@ -124,6 +127,17 @@ bool BoardCanvas::takeMenuKey(QKeyEvent* event) {
             menu->popup(viewport()->mapToGlobal(mapFromScene(strip)));
             return true;
         }
+    // A picked call-sheet row: its menu at its label, as a secondary click there opens it.
+    if (const std::optional<ActiveBox>& box = model_.activeBox(); box && !box->typing)
+        if (CallSheetItem* sheet = scene_->callSheets().sheet(box->section))
+            if (const CallSheetLayout::PlacedRow* row = sheet->row(box->key)) {
+                QMenu* menu = scene_->callSheets().menu(box->section, box->key, this);
+                if (!menu) return false;
+                const QPointF label = sheet->mapToScene(row->labelRect().topLeft() + QPointF(12, 12));
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(viewport()->mapToGlobal(mapFromScene(label)));
+                return true;
+            }
     // Nothing picked: the board's own menu, where the pointer last rested
     // when that is in sight, else in the middle of the canvas, where the
     // cards it adds then come too.

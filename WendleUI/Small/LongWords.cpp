@@ -48,6 +48,10 @@ void wrapAnywhere(QTextDocument& document, bool anywhere) {
 
 }  // namespace
 
+QTextOption::WrapMode longWordsWrapMode(const QString& text) {
+    return holdsLongWord(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 void wrapLongWordsAnywhere(QTextDocument& document) {
     wrapAnywhere(document, holdsLongWord(document, 0, document.characterCount()));
     // Told of a change before the layout follows it. A change can only bring

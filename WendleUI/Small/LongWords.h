@@ -1,5 +1,7 @@
 #pragma once
+#include <QTextOption>
 
+class QString;
 class QTextDocument;
 
 namespace wendle {
@@ -14,5 +16,8 @@ namespace wendle {
 // words may break at a line's end too. Once none is left, it wraps at word
 // boundaries again.
 void wrapLongWordsAnywhere(QTextDocument& document);
+// The same for plain text laid out line by line (a QTextLayout's option):
+// anywhere while it holds such a word, else at word boundaries or anywhere.
+QTextOption::WrapMode longWordsWrapMode(const QString& text);
 
 }  // namespace wendle

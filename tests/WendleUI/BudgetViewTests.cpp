@@ -900,3 +900,32 @@ TEST_F(BudgetViewTest, ABudgetNeverStoredStaysAsTallAsItsBlockWhenMadeShortByIts
     settle();
     EXPECT_DOUBLE_EQ(canvas->boardScene().sectionItem(id(91))->frame().height(), before.h());
 }
+
+// A sheet in a fill of its own is written in the look of that fill, whatever
+// the window's: words light on a dark fill, dark on a light one (the window
+// dark or not), as the call sheet and the cards write theirs.
+TEST(BudgetItemLook, TheWordsFollowTheSheetsFillBeforeTheWindow) {
+    const struct {
+        const char* what;
+        std::optional<QString> fill;
+        bool darkWindow, darkWords;
+    } cases[] = {
+        {"no fill, light window", std::nullopt, false, false},
+        {"no fill, dark window", std::nullopt, true, true},
+        {"dark fill, light window", QStringLiteral("#1C1C1E"), false, true},
+        {"light fill, dark window", QStringLiteral("#FFF5D6"), true, false},
+        {"light fill, light window", QStringLiteral("#FFF5D6"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QGraphicsScene scene;
+        auto* item = new BudgetItem(nullptr);
+        scene.addItem(item);
+        BoardSection section(QUuid::createUuid(), SectionKind::budget, QStringLiteral("Budget"));
+        section.budget = Budget::starting();
+        if (c.fill) section.fills = TextMap{{QStringLiteral("sheet"), *c.fill}};
+        item->show(section, std::nullopt, false, BudgetLook::forAppearance(c.darkWindow), 700, nullptr,
+                   QUuid::createUuid());
+        EXPECT_EQ(item->look(), BudgetLook::forAppearance(c.darkWords));
+    }
+}

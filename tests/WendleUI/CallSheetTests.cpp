@@ -119,6 +119,28 @@ protected:
         return file.readAll();
     }
     QString text(const QString& key) const { return stored().text.count(key) ? stored().text.at(key) : QString(); }
+    // A narrow, short sheet whose one written row holds `written`.
+    void openNarrow(const QString& key, const QString& written) {
+        BoardSection section = logisticsSection(TextMap{{key, written}});
+        section.width = 360;
+        section.height = 200;
+        open(section);
+    }
+    // The sheet as it paints itself on white.
+    QImage drawnSheet() const {
+        QImage drawn(sheet()->boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QPainter p(&drawn);
+        QStyleOptionGraphicsItem option;
+        sheet()->paint(&p, &option, nullptr);
+        return drawn;
+    }
+    static int inkIn(const QImage& drawn, const QRectF& area) {
+        int inked = 0;
+        for (int y = int(area.top()); y < int(area.bottom()); ++y)
+            for (int x = int(area.left()); x < int(area.right()); ++x) inked += qGray(drawn.pixel(x, y)) < 200;
+        return inked;
+    }
 
     std::unique_ptr<BoardCanvas> canvas;
 };
@@ -615,10 +637,7 @@ TEST_F(CallSheetTest, ABoardAwayShowsEveryRowOfAShortCallSheet) {
 // being cut short: every word of it shows, and the row holds it.
 TEST_F(CallSheetTest, ALongDayLineWrapsInsideItsCell) {
     const QString day = QStringLiteral("21 Nov \u00B7 call 5:10 am \u00B7 unit base at the harbour warehouse car park, gate B");
-    BoardSection section = logisticsSection(TextMap{{QStringLiteral("days"), day}});
-    section.width = 360;
-    section.height = 200;
-    open(section);
+    openNarrow(QStringLiteral("days"), day);
     const CallSheetLayout::PlacedRow& days = row("days");
     const QRectF words = days.wordsRect();
     const auto cells = CallSheetLayout::dayCells(days.value, words.width(), sheet()->shown().facts);
@@ -630,17 +649,43 @@ TEST_F(CallSheetTest, ALongDayLineWrapsInsideItsCell) {
     EXPECT_GE(cell.height(), title + 1 + 2 * detail);
     EXPECT_LE(cell.bottom(), days.rect.bottom() + 0.01);
     for (const auto& r : sheet()->rows()) EXPECT_LE(r.rect.bottom(), sheet()->boundingRect().bottom() + 0.01) << r.row->key.toStdString();
+    // The detail's second line is drawn.
+    EXPECT_GT(inkIn(drawnSheet(), QRectF(cell.left(), cell.top() + title + 1 + detail, cell.width(), detail)), 0);
+}
 
-    QImage drawn(sheet()->boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::white);
-    {
-        QPainter p(&drawn);
-        QStyleOptionGraphicsItem option;
-        sheet()->paint(&p, &option, nullptr);
-    }
-    int inked = 0;  // the detail's second line
-    const QRectF second(cell.left(), cell.top() + title + 1 + detail, cell.width(), detail);
-    for (int y = int(second.top()); y < int(second.bottom()); ++y)
-        for (int x = int(second.left()); x < int(second.right()); ++x) inked += qGray(drawn.pixel(x, y)) < 200;
-    EXPECT_GT(inked, 0);
+// A link pasted as a location has no place to break: it wraps inside the
+// value cell as it did in the editor, the row growing to hold it, instead of
+// running past the cell and being cut at the card's edge.
+TEST_F(CallSheetTest, ALinkWiderThanItsCellWrapsInsideIt) {
+    const QString link = QStringLiteral("https://maps.example.com/place/Harbour+Warehouse+Gate+B/@-33.8688197,151.2092955,17z");
+    openNarrow(QStringLiteral("location"), link);
+    const CallSheetLayout::PlacedRow& location = row("location");
+    const QRectF words = location.wordsRect();
+    const double line = QFontMetricsF(CallSheetLayout::valueFont()).height();
+    ASSERT_GT(QFontMetricsF(CallSheetLayout::valueFont()).horizontalAdvance(link), 2 * words.width());
+    EXPECT_GE(CallSheetLayout::textHeight(link, CallSheetLayout::valueFont(), words.width()), 3 * line);
+    EXPECT_GE(location.rect.height(), 2 * CallSheetLayout::valueInset + 3 * line);
+    // Nothing right of the words' column, and the link's third line drawn.
+    const QImage drawn = drawnSheet();
+    EXPECT_EQ(inkIn(drawn, QRectF(words.right() + 1, words.top(), location.rect.right() - words.right() - 3, 3 * line)), 0);
+    EXPECT_GT(inkIn(drawn, QRectF(words.left(), words.top() + 2 * line, words.width(), line)), 0);
+}
+
+// The menu key on a picked row opens that row's menu at its label, as a
+// secondary click there does: its delete and the rows to bring back, not the
+// board's own menu.
+TEST_F(CallSheetTest, TheMenuKeyOpensThePickedRowsMenu) {
+    open(logisticsSection({}, std::vector<QString>{QStringLiteral("tone")}));
+    clickAt(onLabel("kit"));
+    ASSERT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    QTest::keyClick(canvas.get(), Qt::Key_Menu);
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(titles(*menu), (QStringList{QStringLiteral("Delete Kit Row\u2026"), QStringLiteral("Bring back a row")}));
+    const QRect label = canvas->mapFromScene(sheet()->mapRectToScene(row("kit").labelRect())).boundingRect();
+    EXPECT_TRUE(label.contains(canvas->viewport()->mapFromGlobal(menu->pos()))) << "at the row's label";
+    action(*menu, QStringLiteral("Delete Kit Row\u2026"))->trigger();
+    closeMenu(menu);
+    EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
 }
