@@ -1,6 +1,7 @@
 #include "WendleCore/Share/SharePageCards.h"
 
 #include "WendleCore/Board/WebAddress.h"
+#include "WendleCore/Layout/ColumnSlots.h"
 #include "WendleCore/Production/TalentText.h"
 #include "WendleCore/Share/SharePageSections.h"
 
@@ -27,9 +28,8 @@ const Shot* linkedShot(const FreeCard& card, const std::vector<Shot>& shots) {
     return found == shots.end() ? nullptr : &*found;
 }
 
-ShareElement cardElement(const FreeCard& card, double z, const CardHeights& heights, const StudioSettings& settings,
+ShareElement cardElement(const FreeCard& card, const Rect& frame, double z, const StudioSettings& settings,
                          const std::vector<Shot>& shots, SharePageWriter& page) {
-    const Rect frame = FreeLayout::frame(card, heights);
     ShareElement e(ShareElement::Kind::card, frame.minX(), frame.minY(), frame.w(), frame.h(), z, cardText(card.title),
                    std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                    QString::fromLatin1(JsonKit::nameOf(freeKindNames, card.kind).data()), std::nullopt, std::nullopt);
@@ -99,7 +99,18 @@ void add(SharePageWriter& page, const Board& sheet, const CardHeights& heights, 
     std::stable_sort(drawn.begin(), drawn.end(),
                      [&](const Drawn& a, const Drawn& b) { return order(a.z) < order(b.z); });
     const std::vector<Shot> shots = sheet.shots();
-    for (const Drawn& d : drawn) page.add(cardElement(*d.card, d.z, heights, settings, shots, page));
+    for (const Drawn& d : drawn) {
+        page.add(cardElement(*d.card, FreeLayout::frame(*d.card, heights), d.z, settings, shots, page));
+        if (d.card->kind != FreeKind::column) continue;
+        // The cards inside a column stand in its frame, over it, where its
+        // face keeps them for a client.
+        const std::vector<const FreeCard*> inside = ColumnSlots::children(*d.card, sheet, true);
+        const std::optional<double> title =
+            d.card->title.isEmpty() ? std::nullopt : std::optional<double>(ColumnSlots::kTitleLine);
+        const std::vector<Rect> frames = ColumnSlots::frames(*d.card, inside, heights, title);
+        for (std::size_t i = 0; i < inside.size(); ++i)
+            page.add(cardElement(*inside[i], frames[i], d.z, settings, shots, page));
+    }
 }
 
 }  // namespace wendle::SharePageCards

@@ -483,8 +483,11 @@ void BoardScene::followCards(const Board& board, const std::set<QUuid>& picked) 
 }
 
 void BoardScene::measureCards() {
+    // The cards inside columns too: the client's page stacks them in their
+    // columns at these heights.
     CardHeights heights;
-    for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) heights.insert(it.key(), it.value()->laidOutHeight());
+    for (const auto* items : {&cards_, &children_})
+        for (auto it = items->cbegin(); it != items->cend(); ++it) heights.insert(it.key(), it.value()->laidOutHeight());
     if (heights != heights_) {
         heights_ = std::move(heights);
         emit heightsChanged();

@@ -1,6 +1,7 @@
 // The cards inside columns: each is a card item of its own, with its clicks,
 // fields, buttons, pill and menu, standing inside its column's item at the
 // place the column's face keeps for it.
+#include "WendleCore/Layout/ColumnSlots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
@@ -43,7 +44,7 @@ QHash<QUuid, CardHeights> BoardScene::followChildren(const Board& board, const F
     for (const auto& [card, index] : inside) {
         const FreeCard& column = *columns.value(*card->parent);
         FreeCard sized = *card;
-        sized.width = std::max(column.width - 2 * HolderFaces::kColumnPadding, 10.0);
+        sized.width = ColumnSlots::innerWidth(column);
         FaceContext context = base;
         context.inColumn = true;
         context.editing = model_.editing() == card->id;

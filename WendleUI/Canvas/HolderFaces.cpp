@@ -1,5 +1,5 @@
 // The faces of the cards that hold things: columns, board cards and lists.
-#include "WendleCore/Layout/ContentTest.h"
+#include "WendleCore/Layout/ColumnSlots.h"
 #include "WendleUI/Canvas/CardWords.h"
 #include "WendleUI/Canvas/FaceBuilder.h"
 #include "WendleUI/Canvas/KindFaces.h"
@@ -40,26 +40,20 @@ void placeChild(FaceBuilder& face, const FreeCard& child, const FaceContext& con
 }  // namespace
 
 CardFace column(const FreeCard& card, const FaceContext& context) {
-    FaceBuilder face(card, context, kColumnPadding, 8);
+    FaceBuilder face(card, context, ColumnSlots::kPadding, ColumnSlots::kSpacing);
     if (FacePiece* title = face.field(kTitle, CardWords::column(), planningFont(13, QFont::DemiBold), FaceRole::ink)) {
-        face.space(4);
+        face.space(ColumnSlots::kBelowTitle);
         FacePiece rule;
         rule.kind = FacePiece::Kind::box;
         rule.role = FaceRole::hairline;
         rule.rect = QRectF(title->rect.left(), face.y() - 0.5, title->rect.width(), 0.5);
         face.overlay(rule);
     }
-    std::vector<const FreeCard*> children;
-    if (context.board)
-        for (const FreeCard& child : context.board->free)
-            if (child.parent == card.id && child.id != card.id) children.push_back(&child);
-    bool drawn = false;
-    for (const FreeCard* child : children) {
-        if (context.readOnly && !cardHasContent(*child, *context.board)) continue;
-        placeChild(face, *child, context);
-        drawn = true;
-    }
-    if (children.empty() && !drawn && !context.readOnly) {
+    // A read-only column leaves out its cards without content.
+    const std::vector<const FreeCard*> children =
+        context.board ? ColumnSlots::children(card, *context.board, context.readOnly) : std::vector<const FreeCard*>{};
+    for (const FreeCard* child : children) placeChild(face, *child, context);
+    if (children.empty() && !context.readOnly) {
         const QFont small = planningFont(12);
         const double words = FaceBuilder::textHeight(CardWords::dragCardsIn(), small, face.innerWidth());
         const double top = face.next();

@@ -14,8 +14,6 @@ CardFace video(const FreeCard& card, const FaceContext& context);
 CardFace file(const FreeCard& card, const FaceContext& context);
 }  // namespace TextFaces
 namespace HolderFaces {
-// A column's children stand this far inside it, each across its inner width.
-inline constexpr double kColumnPadding = 10;
 CardFace column(const FreeCard& card, const FaceContext& context);
 CardFace board(const FreeCard& card, const FaceContext& context);
 CardFace list(const FreeCard& card, const FaceContext& context);

@@ -5,6 +5,7 @@
 #include "FreeCardTest.h"
 
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleUI/Canvas/CardFields.h"
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/NoteEditing.h"
@@ -435,6 +436,44 @@ TEST_F(FreeCardTest, ACardInAColumnAnswersLikeAnyOther) {
     EXPECT_FALSE(card(2));
     EXPECT_FALSE(scene.cardItem(id(2)));
     EXPECT_TRUE(card(3));
+}
+
+// The board hands on the heights of the cards inside a column as it draws
+// them, and the client's page places those cards in the column's frame as the
+// board does: as tall, as wide and as far apart.
+TEST_F(FreeCardTest, TheClientsPageTakesAColumnsCardsAsTheBoardDrawsThem) {
+    FreeCard column = freeCard(1, FreeKind::column, 100, 100);
+    column.title = QStringLiteral("Kit");
+    FreeCard fog = freeCard(2, FreeKind::note, 0, 0, QStringLiteral("Fog at dawn"));
+    FreeCard tripod = freeCard(3, FreeKind::note, 0, 0, QStringLiteral("Tripod, sandbags and the long lens"));
+    fog.parent = tripod.parent = id(1);
+    open({column, fog, tripod});
+    BoardScene& scene = canvas().boardScene();
+    const CardHeights heights = canvas().cardHeights();
+    for (int n : {2, 3}) {
+        ASSERT_TRUE(scene.cardItem(id(n)));
+        EXPECT_EQ(heights.value(id(n), -1), scene.cardItem(id(n))->laidOutHeight()) << n;
+    }
+
+    const ShareSnapshot page = model->sharing().shareSnapshot(shown(), heights);
+    const auto element = [&](const std::optional<QString>& text, const QString& style) -> const ShareElement* {
+        for (const ShareElement& e : page.elements)
+            if (e.style == style && e.text == text) return &e;
+        return nullptr;
+    };
+    const ShareElement* box = element(std::nullopt, QStringLiteral("column"));
+    const ShareElement* first = element(fog.text, QStringLiteral("note"));
+    const ShareElement* second = element(tripod.text, QStringLiteral("note"));
+    ASSERT_TRUE(box && first && second);
+    const CardItem& fogItem = *scene.cardItem(id(2));
+    const CardItem& tripodItem = *scene.cardItem(id(3));
+    EXPECT_EQ(first->x - box->x, fogItem.pos().x());
+    EXPECT_EQ(first->w, fogItem.card().width);
+    EXPECT_EQ(first->h, fogItem.laidOutHeight());
+    EXPECT_EQ(second->h, tripodItem.laidOutHeight());
+    EXPECT_EQ(second->y - first->y, tripodItem.pos().y() - fogItem.pos().y());
+    EXPECT_GT(first->y, box->y);
+    EXPECT_LE(second->y + second->h, box->y + box->h) << "inside the column's frame";
 }
 
 // Tab reaches the cards inside a column, right after their column and in its

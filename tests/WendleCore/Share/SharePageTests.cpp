@@ -13,6 +13,7 @@
 #include "WendleCore/Share/SharePageCards.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -296,6 +297,54 @@ TEST_F(SharePageTest, ANotesFormattingGoesOnlyWhileItHoldsTheNotesWords) {
             EXPECT_EQ(element->rich->plain(), note.text);
         }
     }
+}
+
+TEST_F(SharePageTest, ACardsColumnCarriesItsCardsInItsFrame) {
+    Board board = BoardParts::board(1);
+    FreeCard column = BoardParts::card(2, FreeKind::column, 500, 400, 260);
+    column.title = QStringLiteral("Kit");
+    FreeCard lens = BoardParts::card(3, FreeKind::note, 0, 900);
+    lens.text = QStringLiteral("Lens kit");
+    lens.parent = column.id;
+    FreeCard blank = BoardParts::card(4, FreeKind::note, 0, 0);
+    blank.parent = column.id;
+    FreeCard tripod = BoardParts::card(5, FreeKind::note, 0, 0);
+    tripod.text = QStringLiteral("Tripod");
+    tripod.parent = column.id;
+    FreeCard outside = BoardParts::card(6, FreeKind::note, 900, 0);
+    outside.text = QStringLiteral("Outside");
+    board.free = {lens, column, blank, tripod, outside};
+    const CardHeights heights{{column.id, 260}, {lens.id, 70}, {tripod.id, 90}, {outside.id, 80}};
+
+    const ShareSnapshot page = SharePage::build(stored(board), StudioSettings(), heights, videos());
+    const auto find = [&](const QString& text) -> const ShareElement* {
+        const auto it = std::find_if(page.elements.begin(), page.elements.end(),
+                                     [&](const ShareElement& e) { return e.text == text; });
+        return it == page.elements.end() ? nullptr : &*it;
+    };
+    const auto col = std::find_if(page.elements.begin(), page.elements.end(),
+                                  [](const ShareElement& e) { return e.style == QStringLiteral("column"); });
+    ASSERT_NE(col, page.elements.end());
+    const ShareElement* first = find(QStringLiteral("Lens kit"));
+    const ShareElement* second = find(QStringLiteral("Tripod"));
+    ASSERT_TRUE(first && second) << "both cards of the column are on the page";
+    for (const ShareElement* e : {first, second}) {
+        EXPECT_EQ(e->kind, ShareElement::Kind::card);
+        EXPECT_EQ(e->style, QStringLiteral("note"));
+        EXPECT_EQ(e->x, col->x + 10);
+        EXPECT_EQ(e->w, col->w - 20);
+        EXPECT_GT(e->y, col->y) << "below the column's title";
+        EXPECT_LE(e->y + e->h, col->y + col->h);
+        EXPECT_GE(e->z, col->z) << "drawn over their column";
+    }
+    EXPECT_EQ(first->h, 70);
+    EXPECT_EQ(second->h, 90);
+    EXPECT_EQ(second->y, first->y + 70 + 8) << "in the column's order, one below the other";
+    EXPECT_LT(first - &*page.elements.begin(), second - &*page.elements.begin());
+    EXPECT_GT(first - &*page.elements.begin(), col - page.elements.begin()) << "after their column";
+    const auto cards = std::count_if(page.elements.begin(), page.elements.end(),
+                                     [](const ShareElement& e) { return e.kind == ShareElement::Kind::card; });
+    EXPECT_EQ(cards, 4) << "the column, its two cards with content and the card outside";
 }
 
 TEST(SharePageBudget, TheClientsBudgetHeightIsTheReadOnlyBlocks) {
