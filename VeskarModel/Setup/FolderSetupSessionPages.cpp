@@ -23,6 +23,20 @@ using SetupPlace = ModelRecords::FolderSetup::Place;
 
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
+QString reservedText(const QString& name) {
+    return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+}
+
+// A layout whose first level is a fixed folder makes that folder at the top of
+// the drive. A new folder's name is held to the reserved names by the place;
+// the same folder reached by a custom grouping at the top is held here.
+std::optional<QString> reservedTopProblem(const ModelRecords::FolderSetup& s) {
+    if (s.isComputer || s.place.kind == SetupPlace::Kind::newFolder) return std::nullopt;
+    const std::optional<QString> top = s.draft.topFolder();
+    if (!top || !FolderTemplate::reservedAtTop(*top)) return std::nullopt;
+    return reservedText(ModelRecords::trimSpacesAndTabs(*top));
+}
+
 }  // namespace
 
 std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
@@ -41,8 +55,7 @@ std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
     if (const std::optional<QString> problem = NewShoot::nameProblem(name))
         return QStringLiteral("The name ") + *problem + u'.';
     if (s.isComputer) return std::nullopt;
-    if (FolderTemplate::reservedAtTop(name))
-        return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+    if (FolderTemplate::reservedAtTop(name)) return reservedText(name);
     // Answered from the drive's top as read off this thread: the pages ask on every redraw.
     if (const std::optional<QString> there = onTop(name)) {
         return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
@@ -66,6 +79,7 @@ QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
         t.shootName = true;
         t.withoutDate.reset();
         problems = sentences(t.problems());
+        if (const auto p = reservedTopProblem(*setup_)) problems << *p;
         break;
     }
     case Page::name:
@@ -81,6 +95,7 @@ QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
     }
     case Page::review:
         if (const auto p = setupPlaceProblem()) problems << *p;
+        if (const auto p = reservedTopProblem(*setup_)) problems << *p;
         problems << sentences(draft.problems());
         break;
     }
