@@ -28,11 +28,13 @@
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/Setup/StepButton.h"
 #include "VeskarUI/Setup/StepsBar.h"
+#include "VeskarUI/Setup/SummaryCard.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -307,6 +309,41 @@ TEST_F(SetupWizard, SymbolsFollowTheAppearance) {
                 EXPECT_EQ(cameras->palette().color(QPalette::WindowText).rgb(), ink) << appearance;
         }
     }
+}
+
+// A long place name with no space to break it at (as long as a folder name
+// may be) wraps within the review's cards: every card's "Change" stays in
+// sight and can be clicked, and the whole name stays in its card's text.
+TEST_F(SetupWizard, ALongNameWrapsWithinTheReviewCards) {
+    AppModel& m = startWithDrive();
+    const QString longName = QString("Weddings").repeated(25);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
+    m.setup().setupGo(Page::review);
+    SetupWindow w(m);
+    auto* review = w.page<ReviewPage>();
+    ASSERT_TRUE(review);
+    QCoreApplication::processEvents();
+    auto* scroll = review->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QRect seen(scroll->viewport()->mapTo(w.wizard(), QPoint(0, 0)), scroll->viewport()->size());
+    const auto within = [&](QWidget* widget) {
+        return seen.contains(QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()));
+    };
+    const QList<SummaryCard*> cards = review->findChildren<SummaryCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    for (SummaryCard* card : cards) {
+        auto* change = card->findChild<LinkButton*>();
+        ASSERT_TRUE(change);
+        EXPECT_TRUE(within(change)) << s(change->accessibleName());
+        auto* value = card->findChild<QLabel*>("cardValue");
+        EXPECT_LE(value->mapTo(w.wizard(), QPoint(value->width(), 0)).x(), seen.right() + 1) << s(value->text());
+        EXPECT_GE(value->height(), value->heightForWidth(value->width())) << "cut short: " << s(value->text());
+    }
+    auto* where = cards.front()->findChild<QLabel*>("cardValue");
+    EXPECT_TRUE(where->text().contains(longName));
+    click(cards.back()->findChild<LinkButton*>());
+    EXPECT_EQ(setup().page, Page::inside);
 }
 
 class TopFolder : public SetupWizard {
