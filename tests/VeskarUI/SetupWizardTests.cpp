@@ -7,6 +7,7 @@
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -462,6 +463,46 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(setup().error);
+}
+
+// The folder to be made, named as long as a folder name may be and with no
+// space to break it at, is shown whole (wrapped) with its "new · empty" in
+// sight; Create makes exactly that folder.
+TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    EXPECT_TRUE(openSetup(m, d, true));
+    const QString longName = QString("Weddings").repeated(25);
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
+    ASSERT_TRUE(m.setup().setupProblems(Page::review).isEmpty());
+    SetupWindow w(m);
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    QCoreApplication::processEvents();
+    const QRect seen(QPoint(0, 0), w.wizard()->size());
+    const auto where = [&](QWidget* widget) { return QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()); };
+    auto* folder = ask->findChild<QLabel*>("folderName");
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(seen.contains(where(folder)));
+    EXPECT_GE(folder->width(), folder->sizeHint().width()) << "the name is cut at the panel's edge";
+    QLabel* note = nullptr;
+    for (QLabel* label : ask->findChildren<QLabel*>())
+        if (label->text() == "new \u00B7 empty") note = label;
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(seen.contains(where(note)));
+    EXPECT_TRUE(seen.contains(where(ask->createButton())));
+    auto* wrapped = qobject_cast<LineLimitedLabel*>(folder);
+    ASSERT_TRUE(wrapped) << "a one-line label cuts the name";
+    EXPECT_EQ(wrapped->shownLines(wrapped->contentsRect().width()).join(""), longName) << "shown whole";
+    EXPECT_GE(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(w.step<DoneStep>());
+    EXPECT_TRUE(topNames(work.mountPoint()).contains(longName));
 }
 
 // The whole way by keyboard: the edit opens on its last page, Tab reaches
