@@ -180,6 +180,7 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
         if (!write.mount) return Tasks::done();
     }
     writing_ = true;
+    const int64_t opened = opened_;
     Catalog* catalog = &services_.catalog();
     const QString drive = write.drive;
     const Task written =
@@ -200,18 +201,20 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
                         w.refusedDoing = QStringLiteral("keeping the folder setup of ") + w.drive;
                     }
                 },
-                [this](SetupWrite& w) {
+                [this, opened](SetupWrite& w) {
                     // The drive's top is read again after a top folder was made, or refused.
                     if (w.mount && setup_ && setup_->drive == w.drive) readTop();
-                    if (!w.refused) return setupSaved(w.drive, w.layout);
+                    // A set-up opened after the one this was asked in (the window
+                    // closed meanwhile) is neither moved on nor told.
+                    const bool shown = setup_ && opened == opened_;
+                    if (!w.refused) return setupSaved(w.drive, w.layout, shown);
                     QString told;
                     try {
                         std::rethrow_exception(w.refused);
                     } catch (const std::exception&) {
                         told = ModelFailure::toldNotMade(w.refusedDoing);
                     }
-                    // A set-up closed meanwhile is not told.
-                    if (!setup_ || setup_->drive != w.drive) return;
+                    if (!shown) return;
                     setup_->error = told;
                     tell();
                 })
@@ -219,8 +222,8 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
     return services_.trackJob([written] { return written; });
 }
 
-void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout) {
-    if (setup_ && setup_->drive == drive) {
+void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout, bool shown) {
+    if (shown) {
         setup_->error.reset();
         setup_->step = FolderSetup::Step::done;
         tell();
@@ -239,6 +242,7 @@ void FolderSetupSession::setupCancelTop() {
 void FolderSetupSession::finishFolderSetup() {
     onThread();
     ++asked_;  // nor does one still waiting for its layout open
+    ++opened_;
     cancelSetupScan();
     publish(std::nullopt);
     services_.setupFinished();
@@ -248,6 +252,7 @@ void FolderSetupSession::close() {
     onThread();
     ++asked_;  // nor does one still waiting for its layout open
     if (!setup_) return;
+    ++opened_;
     cancelSetupScan();
     publish(std::nullopt);
 }
