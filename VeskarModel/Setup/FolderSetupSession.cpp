@@ -119,6 +119,7 @@ std::optional<DriveRecord> FolderSetupSession::sameAsDrive(const QString& drive)
 void FolderSetupSession::openFolderSetup(const DriveRecord& given, bool edit, FolderTemplate draft) {
     const DriveRecord d = given;  // may be an entry of `drives`
     ++asked_;  // a set-up still waiting for its layout gives way to this one
+    ++opened_;
     cancelSetupScan();
     FolderSetup setup;
     setup.drive = d.uuid;

@@ -127,7 +127,8 @@ private:
     void setupRedraft();
     // Makes the draft's top folder (with `makeTop`), then saves the draft, off this thread.
     Task writeSetup(bool makeTop);
-    void setupSaved(const QString& drive, const FolderTemplate& layout);
+    // `shown`: the set-up the write was asked in still shows.
+    void setupSaved(const QString& drive, const FolderTemplate& layout, bool shown);
     // Reads the names at the top of the drive off this thread (FolderSetupSessionReading.cpp).
     void readTop();
     // Reads the look of the folder at `path`, asked for already.
@@ -144,6 +145,7 @@ private:
     std::optional<FolderSetup> setup_;
     int64_t asked_ = 0;      // a set-up waiting for its layout opens only while no later one was asked for
     bool writing_ = false;   // a write of the set-up runs
+    int64_t opened_ = 0;     // counts set-ups opened and ended: a write lands only in the one it was asked in
     std::optional<Task> scan_;
     int64_t generation_ = 0;
     std::optional<QString> readAt_;  // where the set-up's drive was mounted when it was last read

@@ -23,6 +23,20 @@ using SetupPlace = ModelRecords::FolderSetup::Place;
 
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
+QString reservedText(const QString& name) {
+    return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+}
+
+// A layout whose first level is a fixed folder makes that folder at the top of
+// the drive. A new folder's name is held to the reserved names by the place;
+// the same folder reached by a custom grouping at the top is held here.
+std::optional<QString> reservedTopProblem(const ModelRecords::FolderSetup& s) {
+    if (s.isComputer || s.place.kind == SetupPlace::Kind::newFolder) return std::nullopt;
+    const std::optional<QString> top = s.draft.topFolder();
+    if (!top || !FolderTemplate::reservedAtTop(*top)) return std::nullopt;
+    return reservedText(ModelRecords::trimSpacesAndTabs(*top));
+}
+
 }  // namespace
 
 std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
@@ -41,8 +55,7 @@ std::optional<QString> FolderSetupSession::setupPlaceProblem() const {
     if (const std::optional<QString> problem = NewShoot::nameProblem(name))
         return QStringLiteral("The name ") + *problem + u'.';
     if (s.isComputer) return std::nullopt;
-    if (FolderTemplate::reservedAtTop(name))
-        return quoted(name) + QStringLiteral(" is a camera's or the drive's own folder name. Pick another.");
+    if (FolderTemplate::reservedAtTop(name)) return reservedText(name);
     // Answered from the drive's top as read off this thread: the pages ask on every redraw.
     if (const std::optional<QString> there = onTop(name)) {
         return QStringLiteral("There's already a ") + quoted(*there) + QStringLiteral(" folder on ") + s.name +
@@ -66,6 +79,7 @@ QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
         t.shootName = true;
         t.withoutDate.reset();
         problems = sentences(t.problems());
+        if (const auto p = reservedTopProblem(*setup_)) problems << *p;
         break;
     }
     case Page::name:
@@ -81,6 +95,7 @@ QStringList FolderSetupSession::setupProblems(FolderSetup::Page page) const {
     }
     case Page::review:
         if (const auto p = setupPlaceProblem()) problems << *p;
+        if (const auto p = reservedTopProblem(*setup_)) problems << *p;
         problems << sentences(draft.problems());
         break;
     }
@@ -165,6 +180,7 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
         if (!write.mount) return Tasks::done();
     }
     writing_ = true;
+    const int64_t opened = opened_;
     Catalog* catalog = &services_.catalog();
     const QString drive = write.drive;
     const Task written =
@@ -185,18 +201,20 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
                         w.refusedDoing = QStringLiteral("keeping the folder setup of ") + w.drive;
                     }
                 },
-                [this](SetupWrite& w) {
+                [this, opened](SetupWrite& w) {
                     // The drive's top is read again after a top folder was made, or refused.
                     if (w.mount && setup_ && setup_->drive == w.drive) readTop();
-                    if (!w.refused) return setupSaved(w.drive, w.layout);
+                    // A set-up opened after the one this was asked in (the window
+                    // closed meanwhile) is neither moved on nor told.
+                    const bool shown = setup_ && opened == opened_;
+                    if (!w.refused) return setupSaved(w.drive, w.layout, shown);
                     QString told;
                     try {
                         std::rethrow_exception(w.refused);
                     } catch (const std::exception&) {
                         told = ModelFailure::toldNotMade(w.refusedDoing);
                     }
-                    // A set-up closed meanwhile is not told.
-                    if (!setup_ || setup_->drive != w.drive) return;
+                    if (!shown) return;
                     setup_->error = told;
                     tell();
                 })
@@ -204,8 +222,8 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
     return services_.trackJob([written] { return written; });
 }
 
-void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout) {
-    if (setup_ && setup_->drive == drive) {
+void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout, bool shown) {
+    if (shown) {
         setup_->error.reset();
         setup_->step = FolderSetup::Step::done;
         tell();
@@ -224,6 +242,7 @@ void FolderSetupSession::setupCancelTop() {
 void FolderSetupSession::finishFolderSetup() {
     onThread();
     ++asked_;  // nor does one still waiting for its layout open
+    ++opened_;
     cancelSetupScan();
     publish(std::nullopt);
     services_.setupFinished();
@@ -233,6 +252,7 @@ void FolderSetupSession::close() {
     onThread();
     ++asked_;  // nor does one still waiting for its layout open
     if (!setup_) return;
+    ++opened_;
     cancelSetupScan();
     publish(std::nullopt);
 }

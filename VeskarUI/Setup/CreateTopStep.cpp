@@ -1,6 +1,7 @@
 #include "VeskarUI/Setup/CreateTopStep.h"
 #include "VeskarModel/Drives/DriveList.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
@@ -16,6 +17,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Enough for the longest folder name, at the panel's width.
+constexpr int nameLines = 6;
 
 QLabel* topSymbol(const QString& name, SymbolLabel::Colour colour, QWidget* parent) {
     return new SymbolLabel(name, std::move(colour), 11, parent);
@@ -39,9 +43,10 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     folderRow->setSpacing(6);
     folderRow->addSpacing(18);
     folderRow->addWidget(topSymbol(QStringLiteral("folder.fill"), [](const QPalette& p) { return Look::systemBlue(p); }, where));
-    folder_ = inkLabel(QString(), Look::font(12.5, QFont::DemiBold), 1.0, where);
+    // The folder about to be made is shown whole: a long name with nowhere to
+    // break it wraps anywhere rather than being cut at the panel's edge.
+    folder_ = limitedLabel(nameLines, Look::font(12.5, QFont::DemiBold), 1.0, where);
     folder_->setObjectName(QStringLiteral("folderName"));
-    folder_->setWordWrap(false);
     folderRow->addWidget(folder_);
     folderRow->addWidget(inkLabel(QStringLiteral("new \u00B7 empty"), Look::font(11), Look::accentBlue, where), 1);
     where->rows()->addLayout(driveRow);

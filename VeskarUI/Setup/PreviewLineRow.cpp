@@ -31,7 +31,10 @@ PreviewLineRow::PreviewLineRow(const PreviewLines::Line& line, bool computer, bo
     if (line.pieces) {
         row->addWidget(new Pieces(*line.pieces, 12.5, weight, this));
     } else {
-        QLabel* name = plainLabel(line.name, Look::font(12.5, weight), line.made ? 1.0 : Look::tertiary, this);
+        // Cut with "…" at the column's edge (whole in its tip), so that a long
+        // name never pushes its note, nor the other lines' notes, out of sight.
+        LineLimitedLabel* name = limitedLabel(1, Look::font(12.5, weight), line.made ? 1.0 : Look::tertiary, this);
+        name->setText(line.name);
         name->setObjectName(QStringLiteral("previewName"));
         row->addWidget(name);
     }

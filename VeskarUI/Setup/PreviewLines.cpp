@@ -54,13 +54,16 @@ QStringList cameras(const FolderSetup& f) {
 std::optional<int> placeLines(const FolderSetup& f, int year, Builder& b) {
     switch (f.place.kind) {
     case Place::Kind::top: return 1;
-    case Place::Kind::newFolder:
+    case Place::Kind::newFolder: {
+        // Named as it is made: without the spaces typed around the name.
+        const QString name = f.placeLevels().front().name;
         b.add({.depth = 1,
-               .name = f.place.name.isEmpty() ? WizardTexts::untitled() : f.place.name,
+               .name = name.isEmpty() ? WizardTexts::untitled() : name,
                .meta = WizardTexts::newPlaceNote(f.isComputer),
                .isNew = true,
                .page = Page::place});
         return 2;
+    }
     case Place::Kind::existing: break;
     }
     if (f.place.path.isEmpty()) {

@@ -56,6 +56,9 @@ void insideLines(const std::vector<Folder>& folders, int depth, QStringList& lin
     }
 }
 
+// A new place folder's name as it is made: without the spaces typed around it.
+QString madeName(const FolderSetup& f) { return f.placeLevels().front().name; }
+
 }  // namespace
 
 QString title(const FolderSetup& f) {
@@ -83,7 +86,7 @@ QString placeValue(const FolderSetup& f, int year) {
     QStringList parts{f.name};
     switch (f.place.kind) {
     case FolderSetup::Place::Kind::top: break;
-    case FolderSetup::Place::Kind::newFolder: parts << f.place.name; break;
+    case FolderSetup::Place::Kind::newFolder: parts << madeName(f); break;
     case FolderSetup::Place::Kind::existing:
         for (const QString& folder : f.place.path) {
             parts << (f.yearFolders && NewShoot::isYearName(folder) ? QStringLiteral("Year (%1)").arg(year) : folder);
@@ -98,8 +101,8 @@ QString placeDetail(const FolderSetup& f) {
     case FolderSetup::Place::Kind::existing: return QStringLiteral("Already on ") + f.name + u'.';
     case FolderSetup::Place::Kind::newFolder:
         if (f.isComputer)
-            return QStringLiteral("Veskar makes ") + quoted(f.place.name) + QStringLiteral(" when the first project needs it.");
-        return QStringLiteral("New: Veskar asks before making ") + quoted(f.place.name) + QStringLiteral(", when you save.");
+            return QStringLiteral("Veskar makes ") + quoted(madeName(f)) + QStringLiteral(" when the first project needs it.");
+        return QStringLiteral("New: Veskar asks before making ") + quoted(madeName(f)) + QStringLiteral(", when you save.");
     case FolderSetup::Place::Kind::top: break;
     }
     if (hasClient(f))

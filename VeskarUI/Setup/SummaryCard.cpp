@@ -1,5 +1,6 @@
 #include "VeskarUI/Setup/SummaryCard.h"
 
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/InkLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -9,14 +10,27 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// Enough for the longest folder name a card names, at the narrowest card.
+constexpr int wrapLines = 12;
+
+}  // namespace
+
 SummaryCard::SummaryCard(const ReviewCards::Card& card, QWidget* parent) : QWidget(parent), card_(card) {
     setObjectName(QStringLiteral("summaryCard"));
     const bool bold = card.page == ReviewCards::Page::name;
     label_ = inkLabel(card.label, Look::font(12.5), Look::secondary, this);
     label_->setFixedWidth(110);
-    value_ = inkLabel(card.value, Look::font(13.5, bold ? QFont::DemiBold : QFont::Normal), 1.0, this);
+    // A folder name with nowhere to break it (a long one typed without spaces)
+    // wraps anywhere, so it neither widens the card past the page (taking
+    // "Change" out of sight) nor is cut at the card's edge.
+    value_ = limitedLabel(wrapLines, Look::font(13.5, bold ? QFont::DemiBold : QFont::Normal), 1.0, this);
+    value_->setText(card.value);
+    value_->setAccessibleName(card.value);
     value_->setObjectName(QStringLiteral("cardValue"));
-    detail_ = inkLabel(card.detail.value_or(QString()), Look::font(12), Look::secondary, this);
+    detail_ = limitedLabel(wrapLines, Look::font(12), Look::secondary, this);
+    detail_->setText(card.detail.value_or(QString()));
     detail_->setObjectName(QStringLiteral("cardDetail"));
     detail_->setVisible(card.detail.has_value());
     change_ = new LinkButton(QStringLiteral("Change"), 12.5, this);

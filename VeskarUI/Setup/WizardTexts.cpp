@@ -326,7 +326,8 @@ QString placeName(const FolderSetup& f, Date today) {
         if (f.place.path.isEmpty()) break;
         if (f.yearFolders && NewShoot::isYearName(f.place.path.last())) return QString::number(yearOf(today));
         return f.place.path.last();
-    case FolderSetup::Place::Kind::newFolder: return f.place.name;
+    // A new folder as it is made: without the spaces typed around its name.
+    case FolderSetup::Place::Kind::newFolder: return f.placeLevels().front().name;
     case FolderSetup::Place::Kind::top: break;
     }
     return f.name;

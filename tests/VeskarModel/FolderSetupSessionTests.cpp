@@ -148,3 +148,40 @@ TEST(FolderSetupAlone, ASaveRunsOnceAndLandsAsTheLastStep) {
     EXPECT_FALSE(setup.folderSetup());
     EXPECT_EQ(services.told, QStringList({"window", "saved A", "finished"}));
 }
+
+// A save still being written when its window closes lands in the catalog, but
+// never in a set-up opened after it for the same drive: that one shows neither
+// the done step nor the old save's failure, and its own save can then run.
+TEST(FolderSetupAlone, ASaveLandingAfterItsSetUpClosedLeavesTheNextOneAlone) {
+    StandInSetupServices services;
+    FolderSetupSession setup(services);
+    services.held.emplace("A", FolderTemplate::presets().front().template_);
+    for (const bool fails : {false, true}) {
+        setup.startFolderSetup(StandInSetupServices::drive("A"), false);
+        ASSERT_TRUE(setup.folderSetup());
+        if (fails) {
+            FolderTemplate nameless = setup.folderSetup()->draft;
+            nameless.withoutDate = true;
+            nameless.shootName = false;
+            setup.setupChange(nameless);
+        }
+        services.setupPool().setMaxThreadCount(1);
+        QSemaphore gate;
+        const QFuture<void> holding = QtConcurrent::run(&services.setupPool(), [&gate] { gate.acquire(); });
+        const Tasks::Task written = setup.setupSave();
+        setup.close();  // the window closed while the save waits
+        setup.startFolderSetup(StandInSetupServices::drive("A"), true);
+        ASSERT_TRUE(setup.folderSetup());
+        gate.release();
+        ASSERT_TRUE(finished(written));
+        EXPECT_TRUE(holding.isFinished());
+
+        EXPECT_EQ(setup.folderSetup()->step, FolderSetupSession::FolderSetup::Step::build) << fails;
+        EXPECT_FALSE(setup.folderSetup()->error) << fails;
+        EXPECT_EQ(services.told.contains("saved A"), !fails);
+        ASSERT_TRUE(finished(setup.setupSave()));
+        EXPECT_EQ(setup.folderSetup()->step, FolderSetupSession::FolderSetup::Step::done) << "its own save runs";
+        setup.finishFolderSetup();
+        services.told.clear();
+    }
+}

@@ -506,6 +506,53 @@ TEST_F(FolderSetup, PlaceProblemsAreTheUsersWords) {
     EXPECT_TRUE(scansEnded());
 }
 
+// A custom grouping at the top of the drive whose first level is a fixed
+// folder makes that folder at the top: a camera's or the drive's own folder
+// name is refused there as it is for a new folder, on the grouping page and
+// when saving, so the working drive never gets a "DCIM" of its own (which
+// backups skip as a card's). A folder on this computer has no such names.
+TEST_F(FolderSetup, AGroupingNeverMakesAReservedFolderAtTheTop) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord w = workingVolume(work, {"Projects/2024-05-01 Launch/clip.MOV"});
+    AppModel& m = start(&june2024);
+    open(w, false);
+    const QStringList before = topNames(work.mountPoint());
+    m.setup().setupPlace(SetupPlace::top());
+    const QString refused = "\u201CDCIM\u201D is a camera's or the drive's own folder name. Pick another.";
+    struct Case {
+        std::vector<Level> grouping;
+        bool computer;
+        bool refusedHere;
+    };
+    const std::vector<Case> cases{
+        {{Level::fixed("DCIM"), Level::client()}, false, true},
+        {{Level::fixed("dcim")}, false, true},
+        {{Level::year(), Level::fixed("DCIM")}, false, false},  // inside a year folder, not at the top
+        {{Level::fixed("Edits"), Level::client()}, false, false},
+        {{Level::fixed("DCIM"), Level::client()}, true, false},
+    };
+    for (const Case& c : cases) {
+        m.setup().editShown([&](AppModel::FolderSetup& f) { f.isComputer = c.computer; });
+        m.setup().setupGrouping(c.grouping, true);
+        const QString named = c.grouping.front().kind == Level::Kind::fixed ? c.grouping.front().name : "DCIM";
+        const QString sentence = QString(refused).replace("DCIM", named);
+        EXPECT_EQ(m.setup().setupProblems(Page::grouping).contains(sentence), c.refusedHere) << named.toStdString();
+        EXPECT_EQ(m.setup().setupProblems(Page::review).contains(sentence), c.refusedHere) << named.toStdString();
+    }
+    m.setup().editShown([&](AppModel::FolderSetup& f) { f.isComputer = false; });
+    m.setup().setupGrouping({Level::fixed("DCIM"), Level::client()}, true);
+    EXPECT_EQ(m.setup().setupReachable(), Page::grouping);
+    ASSERT_TRUE(finished(m.setup().setupUse()));
+    EXPECT_EQ(setup().step, Step::build);
+    ASSERT_TRUE(setup().error);
+    EXPECT_TRUE(setup().error->contains(refused));
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(topNames(work.mountPoint()), before);
+    EXPECT_FALSE(FolderTemplate::saved(w.uuid, m.catalog()));
+    EXPECT_TRUE(scansEnded());
+}
+
 // The pages ask for their problems on every redraw, and Use asks whether the
 // top folder is there: both are answered from the drive's top as read off the
 // GUI thread, so a drive that stops answering never holds the window.

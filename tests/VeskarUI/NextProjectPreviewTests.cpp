@@ -16,6 +16,7 @@
 #include "VeskarUI/Setup/InsideFolderRow.h"
 #include "VeskarUI/Setup/InsidePage.h"
 #include "VeskarUI/Setup/NextProjectPreview.h"
+#include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Setup/PreviewLineRow.h"
 #include "VeskarUI/Setup/PreviewLines.h"
 #include "VeskarUI/Setup/QuestionsStep.h"
@@ -26,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,6 +94,15 @@ TEST(PreviewLines, PlaceAndGroupingLines) {
          "Studio SSD \u203A untitled \u203A 2026-06-01 Project name"},
         {computer,
          {{0, "Studio SSD", "", true}, {1, "untitled", "made when needed", true}, {2, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A untitled \u203A 2026-06-01 Project name"},
+        // The new folder as it is made: without the spaces typed around its name.
+        {record(Place::newFolder("  Jobs\t ")),
+         {{0, "Studio SSD", "", true}, {1, "Jobs", "new \u00B7 when you save", true},
+          {2, "2026-06-01 Project name", "new", true}},
+         "Studio SSD \u203A Jobs \u203A 2026-06-01 Project name"},
+        {record(Place::newFolder(" \t ")),
+         {{0, "Studio SSD", "", true}, {1, "untitled", "new \u00B7 when you save", true},
+          {2, "2026-06-01 Project name", "new", true}},
          "Studio SSD \u203A untitled \u203A 2026-06-01 Project name"},
         {record(Place::existing({"Work", "2024"})),
          {{0, "Studio SSD", "", true}, {1, "Work", "on Studio SSD", true}, {2, "2026", "year \u00B7 on Studio SSD", true},
@@ -243,6 +255,38 @@ TEST_F(PreviewPanel, TheHighlightFollowsThePageAndTheSampleCardOutlivesIt) {
     m.setup().setupPlace(Place::existing({}));
     EXPECT_EQ(preview->lineRows().size(), 2u);
     EXPECT_EQ(s(preview->footerText()), "\u2013");
+}
+
+// A place folder named as long as a folder name may be, with no space in it:
+// its line is cut with "…" inside the column (the whole name its tip), so its
+// note and every other line's note stay in sight.
+TEST_F(PreviewPanel, ALongNameKeepsEveryNoteInTheColumn) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-SSD", DriveRole::working);
+    }
+    AppModel& m = start(&previewJune2026);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    const QString longName = QString("Weddings").repeated(25);
+    m.setup().setupPlace(Place::newFolder(longName));
+    PreviewWindow w(m);
+    QCoreApplication::processEvents();
+    auto* scroll = w.preview()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QRect seen(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    for (PreviewLineRow* r : w.preview()->lineRows()) {
+        auto* note = r->findChild<QLabel*>("previewNote");
+        ASSERT_TRUE(note);
+        if (note->text().isEmpty()) continue;
+        EXPECT_TRUE(seen.contains(QRect(note->mapToGlobal(QPoint(0, 0)), note->size()))) << s(r->line().name.left(20));
+    }
+    PreviewLineRow* place = w.line(longName);
+    ASSERT_TRUE(place);
+    auto* name = place->findChild<QLabel*>("previewName");
+    ASSERT_TRUE(name);
+    name->repaint();  // a cut name takes its tip as it is drawn
+    EXPECT_EQ(name->toolTip(), Look::plainTip(longName)) << "the cut name is given whole";
+    EXPECT_EQ(place->accessibleName(), longName + ", new \u00B7 when you save");
 }
 
 // The paths of the preview's inside lines, rebuilt from their depths.

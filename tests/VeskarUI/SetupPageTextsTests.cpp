@@ -141,6 +141,7 @@ TEST(GroupingTexts, PlaceNameFollowsThePlaceAndTheYearSwitch) {
         {Place::existing({"Work", "2024"}), false, "2024"},
         {Place::existing({}), true, "Studio SSD"},
         {Place::newFolder("Jobs"), true, "Jobs"},
+        {Place::newFolder(" Jobs\t "), true, "Jobs"},  // as it is made
         {Place::top(), true, "Studio SSD"},
     };
     for (const Case& c : cases) {

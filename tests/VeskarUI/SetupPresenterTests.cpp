@@ -139,6 +139,8 @@ TEST(ReviewCards, WhereProjectsGo) {
          "New: Veskar asks before making \u201CJobs\u201D, when you save."},
         {Place::newFolder("Jobs"), true, true, {}, "Studio SSD \u203A Jobs",
          "Veskar makes \u201CJobs\u201D when the first project needs it."},
+        {Place::newFolder(" Jobs\t "), true, false, {}, "Studio SSD \u203A Jobs",
+         "New: Veskar asks before making \u201CJobs\u201D, when you save."},
         {Place::existing({"Work", "2024"}), true, false, {}, "Studio SSD \u203A Work \u203A Year (2026)",
          "Already on Studio SSD."},
         {Place::existing({"Work", "2024"}), false, false, {}, "Studio SSD \u203A Work \u203A 2024", "Already on Studio SSD."},

@@ -7,6 +7,7 @@
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
@@ -28,11 +29,13 @@
 #include "VeskarUI/Setup/SetupWindowView.h"
 #include "VeskarUI/Setup/StepButton.h"
 #include "VeskarUI/Setup/StepsBar.h"
+#include "VeskarUI/Setup/SummaryCard.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -309,6 +312,41 @@ TEST_F(SetupWizard, SymbolsFollowTheAppearance) {
     }
 }
 
+// A long place name with no space to break it at (as long as a folder name
+// may be) wraps within the review's cards: every card's "Change" stays in
+// sight and can be clicked, and the whole name stays in its card's text.
+TEST_F(SetupWizard, ALongNameWrapsWithinTheReviewCards) {
+    AppModel& m = startWithDrive();
+    const QString longName = QString("Weddings").repeated(25);
+    EXPECT_TRUE(openSetup(m, *m.drive("W1"), false));
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
+    m.setup().setupGo(Page::review);
+    SetupWindow w(m);
+    auto* review = w.page<ReviewPage>();
+    ASSERT_TRUE(review);
+    QCoreApplication::processEvents();
+    auto* scroll = review->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QRect seen(scroll->viewport()->mapTo(w.wizard(), QPoint(0, 0)), scroll->viewport()->size());
+    const auto within = [&](QWidget* widget) {
+        return seen.contains(QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()));
+    };
+    const QList<SummaryCard*> cards = review->findChildren<SummaryCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    for (SummaryCard* card : cards) {
+        auto* change = card->findChild<LinkButton*>();
+        ASSERT_TRUE(change);
+        EXPECT_TRUE(within(change)) << s(change->accessibleName());
+        auto* value = card->findChild<QLabel*>("cardValue");
+        EXPECT_LE(value->mapTo(w.wizard(), QPoint(value->width(), 0)).x(), seen.right() + 1) << s(value->text());
+        EXPECT_GE(value->height(), value->heightForWidth(value->width())) << "cut short: " << s(value->text());
+    }
+    auto* where = cards.front()->findChild<QLabel*>("cardValue");
+    EXPECT_TRUE(where->text().contains(longName));
+    click(cards.back()->findChild<LinkButton*>());
+    EXPECT_EQ(setup().page, Page::inside);
+}
+
 class TopFolder : public SetupWizard {
 protected:
     DriveRecord workingDrive(MountedVolume& v) {
@@ -425,6 +463,46 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(setup().error);
+}
+
+// The folder to be made, named as long as a folder name may be and with no
+// space to break it at, is shown whole (wrapped) with its "new · empty" in
+// sight; Create makes exactly that folder.
+TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    const DriveRecord d = workingDrive(work);
+    AppModel& m = start(&june2026);
+    EXPECT_TRUE(openSetup(m, d, true));
+    const QString longName = QString("Weddings").repeated(25);
+    m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
+    ASSERT_TRUE(m.setup().setupProblems(Page::review).isEmpty());
+    SetupWindow w(m);
+    QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
+    auto* ask = w.step<CreateTopStep>();
+    ASSERT_TRUE(ask);
+    QCoreApplication::processEvents();
+    const QRect seen(QPoint(0, 0), w.wizard()->size());
+    const auto where = [&](QWidget* widget) { return QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()); };
+    auto* folder = ask->findChild<QLabel*>("folderName");
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(seen.contains(where(folder)));
+    EXPECT_GE(folder->width(), folder->sizeHint().width()) << "the name is cut at the panel's edge";
+    QLabel* note = nullptr;
+    for (QLabel* label : ask->findChildren<QLabel*>())
+        if (label->text() == "new \u00B7 empty") note = label;
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(seen.contains(where(note)));
+    EXPECT_TRUE(seen.contains(where(ask->createButton())));
+    auto* wrapped = qobject_cast<LineLimitedLabel*>(folder);
+    ASSERT_TRUE(wrapped) << "a one-line label cuts the name";
+    EXPECT_EQ(wrapped->shownLines(wrapped->contentsRect().width()).join(""), longName) << "shown whole";
+    EXPECT_GE(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+
+    QTest::mouseClick(ask->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(w.step<DoneStep>());
+    EXPECT_TRUE(topNames(work.mountPoint()).contains(longName));
 }
 
 // The whole way by keyboard: the edit opens on its last page, Tab reaches
