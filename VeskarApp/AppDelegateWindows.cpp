@@ -155,7 +155,8 @@ void AppDelegate::openSettingsFromMenu() {
 bool AppDelegate::anyWindowOpen() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == trayPopoverName) continue;
-        if (w->isWindow() && (w->isVisible() || w->isMinimized())) return true;
+        // A window closed while minimised keeps its minimised state: closed, it is not open.
+        if (w->isWindow() && (w->isVisible() || (w->isMinimized() && !w->isHidden()))) return true;
     }
     return false;
 }

@@ -606,6 +606,21 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
     EXPECT_EQ(installs, 3);
 }
 
+// A window minimised counts as open for the quiet install; one closed while
+// minimised (from the taskbar) does not, though it keeps its minimised state.
+TEST_F(Shell, AWindowClosedWhileMinimisedIsNotOpen) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_FALSE(AppDelegate::anyWindowOpen());
+    d.showMainWindow();
+    d.mainWindow()->showMinimized();
+    EXPECT_TRUE(AppDelegate::anyWindowOpen());
+    d.mainWindow()->close();
+    ASSERT_TRUE(d.mainWindow()->isMinimized());
+    EXPECT_FALSE(AppDelegate::anyWindowOpen()) << "a closed window holds every quiet install back";
+}
+
 // A newer update notice replaces the wait of an older one even once that wait
 // found its quiet moment and waits for the mark's write: only the newer update
 // installs, and the older one never does, even when its write ends later.
