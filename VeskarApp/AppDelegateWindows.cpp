@@ -95,6 +95,7 @@ void AppDelegate::showSetupWindow() {
     }
     KeepCentred::opening(setupWindow_);
     setupWindow_->show();
+    if (setupWindow_->isMinimized()) setupWindow_->showNormal();
     setupWindow_->raise();
     setupWindow_->activateWindow();
 }

@@ -201,6 +201,20 @@ TEST_F(Shell, AMinimisedWindowComesBackAsItWent) {
     }
 }
 
+// The set-up window minimised during the intro comes back when the program
+// shows it again (the folder set-up a card asks for, the intro reopened).
+TEST_F(Shell, AMinimisedSetupWindowComesBack) {
+    introDone(false);
+    AppDelegate& d = launch();
+    QWidget* window = d.setupWindow();
+    ASSERT_TRUE(visible(window));
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    d.model().hooks().windows.showSetup();
+    EXPECT_FALSE(window->isMinimized()) << "asked for, the set-up window stayed on the taskbar";
+    EXPECT_TRUE(visible(window));
+}
+
 // The set-up window is made once; its close reaches the model once, whether
 // the user closed it or the model's closeSetup hook did.
 TEST_F(Shell, SetupWindowTellsTheModelOfEachClose) {
