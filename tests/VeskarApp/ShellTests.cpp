@@ -24,6 +24,8 @@
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarUI/Intro/WelcomeStep.h"
 #include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Backups/BackupWindow.h"
+#include "VeskarUI/Sorting/SortWindow.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -201,18 +203,34 @@ TEST_F(Shell, AMinimisedWindowComesBackAsItWent) {
     }
 }
 
-// The set-up window minimised during the intro comes back when the program
-// shows it again (the folder set-up a card asks for, the intro reopened).
-TEST_F(Shell, AMinimisedSetupWindowComesBack) {
+// A shell window minimised comes back when the program shows it again: the
+// set-up window (the folder set-up a card asks for), the sort window (its
+// global key) and the backup progress window (its menu item).
+TEST_F(Shell, AMinimisedWindowComesBackWhenAskedFor) {
     introDone(false);
     AppDelegate& d = launch();
-    QWidget* window = d.setupWindow();
-    ASSERT_TRUE(visible(window));
-    window->showMinimized();
-    ASSERT_TRUE(window->isMinimized());
-    d.model().hooks().windows.showSetup();
-    EXPECT_FALSE(window->isMinimized()) << "asked for, the set-up window stayed on the taskbar";
-    EXPECT_TRUE(visible(window));
+    AppModel& m = d.model();
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {"set-up", [&] { m.hooks().windows.showSetup(); }, [&] { return d.setupWindow(); }},
+        {"sort", [&] { m.hooks().windows.showSort(); }, [&] { return SortWindow::existing(m); }},
+        {"backup progress", [&] { m.hooks().windows.showBackupProgress(); },
+         [&] { return BackupWindow::existing(m); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        QWidget* window = c.window();
+        ASSERT_TRUE(visible(window));
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        c.show();
+        EXPECT_FALSE(window->isMinimized()) << "asked for, the window stayed on the taskbar";
+        EXPECT_TRUE(visible(window));
+    }
 }
 
 // The set-up window is made once; its close reaches the model once, whether
