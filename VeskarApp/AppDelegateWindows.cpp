@@ -95,6 +95,7 @@ void AppDelegate::showSetupWindow() {
     }
     KeepCentred::opening(setupWindow_);
     setupWindow_->show();
+    if (setupWindow_->isMinimized()) setupWindow_->showNormal();
     setupWindow_->raise();
     setupWindow_->activateWindow();
 }
@@ -155,7 +156,8 @@ void AppDelegate::openSettingsFromMenu() {
 bool AppDelegate::anyWindowOpen() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == trayPopoverName) continue;
-        if (w->isWindow() && (w->isVisible() || w->isMinimized())) return true;
+        // A window closed while minimised keeps its minimised state: closed, it is not open.
+        if (w->isWindow() && (w->isVisible() || (w->isMinimized() && !w->isHidden()))) return true;
     }
     return false;
 }

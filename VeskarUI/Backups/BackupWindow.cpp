@@ -58,6 +58,7 @@ void BackupWindow::install(AppModel& model) {
         if (!weak) return;
         BackupWindow* w = BackupWindowHooks::window(*weak);
         w->show();
+        if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
     };

@@ -60,6 +60,7 @@ void SortWindow::install(AppModel& model, SortDownloadsView::Options options) {
         w->view()->refresh();
         KeepCentred::opening(w);
         w->show();
+        if (w->isMinimized()) w->showNormal();
         w->raise();
         w->activateWindow();
     };

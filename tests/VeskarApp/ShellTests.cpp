@@ -24,6 +24,8 @@
 #include "VeskarApp/Wendle/WendleWhatsNew.h"
 #include "VeskarUI/Intro/WelcomeStep.h"
 #include "VeskarUI/Kit/SetupButton.h"
+#include "VeskarUI/Backups/BackupWindow.h"
+#include "VeskarUI/Sorting/SortWindow.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -198,6 +200,36 @@ TEST_F(Shell, AMinimisedWindowComesBackAsItWent) {
         d.model().hooks().windows.showWindow();
         EXPECT_FALSE(window->isMinimized());
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, c.state);
+    }
+}
+
+// A shell window minimised comes back when the program shows it again: the
+// set-up window (the folder set-up a card asks for), the sort window (its
+// global key) and the backup progress window (its menu item).
+TEST_F(Shell, AMinimisedWindowComesBackWhenAskedFor) {
+    introDone(false);
+    AppDelegate& d = launch();
+    AppModel& m = d.model();
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {"set-up", [&] { m.hooks().windows.showSetup(); }, [&] { return d.setupWindow(); }},
+        {"sort", [&] { m.hooks().windows.showSort(); }, [&] { return SortWindow::existing(m); }},
+        {"backup progress", [&] { m.hooks().windows.showBackupProgress(); },
+         [&] { return BackupWindow::existing(m); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        QWidget* window = c.window();
+        ASSERT_TRUE(visible(window));
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        c.show();
+        EXPECT_FALSE(window->isMinimized()) << "asked for, the window stayed on the taskbar";
+        EXPECT_TRUE(visible(window));
     }
 }
 
@@ -604,6 +636,21 @@ TEST_F(Shell, UpdatesWaitForAQuietMoment) {
         return true;
     });
     EXPECT_EQ(installs, 3);
+}
+
+// A window minimised counts as open for the quiet install; one closed while
+// minimised (from the taskbar) does not, though it keeps its minimised state.
+TEST_F(Shell, AWindowClosedWhileMinimisedIsNotOpen) {
+    introDone(true);
+    AppDelegate& d = launch({"veskar", "--login"});
+    ASSERT_TRUE(drainGuiQueue());
+    ASSERT_FALSE(AppDelegate::anyWindowOpen());
+    d.showMainWindow();
+    d.mainWindow()->showMinimized();
+    EXPECT_TRUE(AppDelegate::anyWindowOpen());
+    d.mainWindow()->close();
+    ASSERT_TRUE(d.mainWindow()->isMinimized());
+    EXPECT_FALSE(AppDelegate::anyWindowOpen()) << "a closed window holds every quiet install back";
 }
 
 // A newer update notice replaces the wait of an older one even once that wait
