@@ -11,6 +11,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
+class QVBoxLayout;
 
 namespace wendle {
 
@@ -55,7 +56,12 @@ protected:
 private:
     void useChosen();
     void uploadInstead();
+    // The grid of the pictures listed, its cells filled and their thumbnails asked for.
+    void buildList();
+    void fillCells();
     void loadThumbnails();
+    // The pictures as the board has them now, the choice kept on its picture.
+    void followPictures();
     // The title and subtitle from the board as it is now.
     void showTitles();
 
@@ -66,6 +72,11 @@ private:
     QLabel* subtitle_ = nullptr;
     QListView* list_ = nullptr;
     QStandardItemModel* cells_ = nullptr;
+    QLabel* none_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    // How often the cells were filled: a thumbnail read for an earlier filling is not shown.
+    int filled_ = 0;
+    QMetaObject::Connection editedShown_;
     QPushButton* use_;
     QPushButton* upload_;
     ShotImageMenu::AskForPhoto ask_;

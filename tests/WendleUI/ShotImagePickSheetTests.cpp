@@ -206,3 +206,35 @@ TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEsca
     QTest::keyClick(again, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !model->shots().shotImagePick().has_value(); }));
 }
+
+// The pictures follow the board while the sheet is up (an Undo, a change from
+// the other computer): one taken off it leaves the grid and is no longer the
+// choice, so Return cannot make it the frame; one added shows; the choice of
+// a picture still there stays on it, in its new cell.
+TEST_F(ShotImagePickSheetTest, ThePicturesFollowTheBoardWhileOpen) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto ids = [&] {
+        std::vector<QUuid> out;
+        for (const MediaItem& item : sheet->listed()) out.push_back(item.id);
+        return out;
+    };
+    QListView* list = sheet->pictures();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    ASSERT_TRUE(sheet->useButton()->isEnabled());
+    model->update(id(1), [](Board& b) { b.sections[0].items.erase(b.sections[0].items.begin() + 1); });
+    ASSERT_TRUE(waitFor([&] { return ids() == std::vector<QUuid>{id(61), id(71)}; }));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(model->shots().shotImagePick().has_value()) << "the picture gone, nothing is chosen";
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    model->update(id(1), [](Board& b) { b.sections[0].items.insert(b.sections[0].items.begin(), pickPicture(63, QStringLiteral("new.jpg"))); });
+    ASSERT_TRUE(waitFor([&] { return ids() == std::vector<QUuid>{id(63), id(61), id(71)}; }));
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(2)) << "the card's picture is still the choice";
+}
