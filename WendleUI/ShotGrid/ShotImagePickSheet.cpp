@@ -67,25 +67,16 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     title_->setObjectName(QStringLiteral("pickTitle"));
     title_->setFont(planningFont(22, QFont::Black, -0.8));
     heading->addWidget(title_);
-    subtitle_ = new QLabel;
-    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_ = new PlanningLabel(QString(), planningFont(12.5), Planning::inkSoft(), this);
     subtitle_->setObjectName(QStringLiteral("pickSubtitle"));
-    subtitle_->setFont(planningFont(12.5));
-    QPalette soft = subtitle_->palette();
-    soft.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
-    subtitle_->setPalette(soft);
     heading->addWidget(subtitle_);
     column->addLayout(heading);
     showTitles();
 
     column_ = column;
-    none_ = new QLabel(AddShotWords::noPictures());
+    none_ = new PlanningLabel(AddShotWords::noPictures(), planningFont(12), Planning::inkFaint(), this);
     none_->setObjectName(QStringLiteral("pickNone"));
-    none_->setFont(planningFont(12));
     none_->setContentsMargins(0, 8, 0, 8);
-    QPalette tone = none_->palette();
-    tone.setColor(QPalette::WindowText, Planning::inkFaint().in(this));
-    none_->setPalette(tone);
     column->addWidget(none_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -94,9 +85,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     upload_->setFlat(true);
     upload_->setAutoDefault(false);
     upload_->setCursor(Qt::PointingHandCursor);
-    QPalette link = upload_->palette();
-    link.setColor(QPalette::ButtonText, Planning::systemBlue(link));
-    upload_->setPalette(link);
+    tintLink();
     auto* cancel = new QPushButton(pickSheetWords("Cancel"));
     cancel->setObjectName(QStringLiteral("pickCancel"));
     cancel->setAutoDefault(false);
@@ -253,6 +242,18 @@ void ShotImagePickSheet::uploadInstead() {
     // The sheet closes before the file is asked for (this dialog may be gone by then).
     model.shots().setShotImagePick(std::nullopt);
     ShotImageMenu::uploadShotImage(model, pick.boardID, pick.shotID, pick.shape, ask);
+}
+
+void ShotImagePickSheet::tintLink() {
+    QPalette link = upload_->palette();
+    link.setColor(QPalette::ButtonText, Planning::systemBlue(palette()));
+    upload_->setPalette(link);
+}
+
+void ShotImagePickSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The link in the accent of the palette the sheet has now (the desktop turned dark or light).
+    if (event->type() == QEvent::PaletteChange && upload_) tintLink();
 }
 
 void ShotImagePickSheet::keyPressEvent(QKeyEvent* event) {

@@ -49,12 +49,15 @@ public:
     void setAskForPhoto(ShotImageMenu::AskForPhoto ask) { ask_ = std::move(ask); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A click on the chosen picture lets it go.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void useChosen();
+    // The upload link in the palette's accent.
+    void tintLink();
     void uploadInstead();
     // The grid of the pictures listed, its cells filled and their thumbnails asked for.
     void buildList();
@@ -77,8 +80,8 @@ private:
     // How often the cells were filled: a thumbnail read for an earlier filling is not shown.
     int filled_ = 0;
     QMetaObject::Connection editedShown_;
-    QPushButton* use_;
-    QPushButton* upload_;
+    QPushButton* use_ = nullptr;
+    QPushButton* upload_ = nullptr;
     ShotImageMenu::AskForPhoto ask_;
 };
 

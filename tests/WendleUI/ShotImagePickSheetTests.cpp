@@ -1,6 +1,7 @@
 // The sheet that chooses one of the board's pictures for a shot's frame.
 #include "PlanningFixture.h"
 
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
@@ -237,4 +238,23 @@ TEST_F(ShotImagePickSheetTest, ThePicturesFollowTheBoardWhileOpen) {
     EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(2)) << "the card's picture is still the choice";
+}
+
+// The sheet's soft words (the scene and summary, the line shown without
+// pictures) and the upload link take the dark colours when the desktop turns
+// dark while it is up; set once, they kept the light ones.
+TEST_F(ShotImagePickSheetTest, ItsWordsFollowASwitchToDark) {
+    ShotImagePickSheet* sheet = openSheet(false);
+    ASSERT_NE(sheet, nullptr);
+    QPalette dark = sheet->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    sheet->setPalette(dark);
+    const auto ink = [&](const char* name, QPalette::ColorRole role) {
+        return sheet->findChild<QWidget*>(QString::fromLatin1(name))->palette().color(role).name().toStdString();
+    };
+    EXPECT_EQ(ink("pickSubtitle", QPalette::WindowText), Planning::inkSoft().dark.name().toStdString());
+    EXPECT_EQ(ink("pickNone", QPalette::WindowText), Planning::inkFaint().dark.name().toStdString());
+    EXPECT_EQ(ink("pickUpload", QPalette::ButtonText), QColor(10, 132, 255).name().toStdString());
 }
