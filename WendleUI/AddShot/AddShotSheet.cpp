@@ -260,7 +260,10 @@ void AddShotSheet::pickPicture(int row) {
 }
 
 void AddShotSheet::addShot() {
-    // The shot list takes the draft as it stands; the commit closes the sheet.
+    // The shot list takes the draft as it stands; the commit closes the sheet,
+    // a moment later: a second press before then would add the shot again.
+    if (added_) return;
+    added_ = true;
     BoardShots& shots = model_.shots();
     shots.setAddShot(d_);
     shots.commitAddShot();

@@ -70,6 +70,8 @@ private:
     AddShotDraft d_;
     std::vector<QString> sceneTitles_;
     bool boardExists_ = false;
+    // Add was pressed: the sheet is on its way out and adds nothing more.
+    bool added_ = false;
     QLineEdit* summary_;
     QLabel* subtitle_;
     QWidget* sceneRow_;

@@ -67,53 +67,17 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     title_->setObjectName(QStringLiteral("pickTitle"));
     title_->setFont(planningFont(22, QFont::Black, -0.8));
     heading->addWidget(title_);
-    subtitle_ = new QLabel;
-    subtitle_->setTextFormat(Qt::PlainText);
+    subtitle_ = new PlanningLabel(QString(), planningFont(12.5), Planning::inkSoft(), this);
     subtitle_->setObjectName(QStringLiteral("pickSubtitle"));
-    subtitle_->setFont(planningFont(12.5));
-    QPalette soft = subtitle_->palette();
-    soft.setColor(QPalette::WindowText, Planning::inkSoft().in(this));
-    subtitle_->setPalette(soft);
     heading->addWidget(subtitle_);
     column->addLayout(heading);
     showTitles();
-    // A number, title or summary changed while the sheet is open shows at once.
-    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] { showTitles(); });
 
-    if (board) listed_ = board->allMedia();
-    if (listed_.empty()) {
-        auto* none = new QLabel(AddShotWords::noPictures());
-        none->setObjectName(QStringLiteral("pickNone"));
-        none->setFont(planningFont(12));
-        none->setContentsMargins(0, 8, 0, 8);
-        QPalette tone = none->palette();
-        tone.setColor(QPalette::WindowText, Planning::inkFaint().in(this));
-        none->setPalette(tone);
-        column->addWidget(none);
-    } else {
-        list_ = new QListView;
-        list_->setObjectName(QStringLiteral("pickPictures"));
-        list_->setViewMode(QListView::IconMode);
-        list_->setResizeMode(QListView::Adjust);
-        list_->setMovement(QListView::Static);
-        list_->setUniformItemSizes(true);
-        list_->setSelectionMode(QAbstractItemView::SingleSelection);
-        list_->setFrameShape(QFrame::NoFrame);
-        list_->setFixedHeight(320);
-        list_->setItemDelegate(new PickCellDelegate(list_));
-        list_->setGridSize(QSize(PickCellDelegate::kCellWidth + PickCellDelegate::kSpacing,
-                                 PickCellDelegate::kCellHeight + PickCellDelegate::kSpacing));
-        cells_ = new QStandardItemModel(list_);
-        for (const MediaItem& item : listed_) {
-            auto* cell = new QStandardItem;
-            cell->setEditable(false);
-            cell->setToolTip(Look::plainTip(item.caption.value_or(QString())));
-            cells_->appendRow(cell);
-        }
-        list_->setModel(cells_);
-        column->addWidget(list_);
-    }
-
+    column_ = column;
+    none_ = new PlanningLabel(AddShotWords::noPictures(), planningFont(12), Planning::inkFaint(), this);
+    none_->setObjectName(QStringLiteral("pickNone"));
+    none_->setContentsMargins(0, 8, 0, 8);
+    column->addWidget(none_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     upload_ = new QPushButton(pickSheetWords("Upload a new image instead…"));
@@ -121,9 +85,7 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     upload_->setFlat(true);
     upload_->setAutoDefault(false);
     upload_->setCursor(Qt::PointingHandCursor);
-    QPalette link = upload_->palette();
-    link.setColor(QPalette::ButtonText, Planning::systemBlue(link));
-    upload_->setPalette(link);
+    tintLink();
     auto* cancel = new QPushButton(pickSheetWords("Cancel"));
     cancel->setObjectName(QStringLiteral("pickCancel"));
     cancel->setAutoDefault(false);
@@ -140,16 +102,72 @@ ShotImagePickSheet::ShotImagePickSheet(WendleModel& model, ShotImagePick pick, Q
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(use_, &QPushButton::clicked, this, &ShotImagePickSheet::useChosen);
     connect(upload_, &QPushButton::clicked, this, &ShotImagePickSheet::uploadInstead);
-    if (list_) {
-        connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { use_->setEnabled(list_->selectionModel()->hasSelection()); });
-        connect(list_, &QListView::doubleClicked, this, &ShotImagePickSheet::useChosen);
-        list_->viewport()->installEventFilter(this);
-        loadThumbnails();
-    }
+    if (board) listed_ = board->allMedia();
+    if (!listed_.empty()) buildList();
+    none_->setVisible(listed_.empty());
+    // A number, title, summary or picture changed while the sheet is open shows at once.
+    ModelFields::follow(model_, this, {WendleModel::Field::boards}, [this] {
+        showTitles();
+        followPictures();
+    });
 }
 
 ShotImagePickSheet::~ShotImagePickSheet() = default;
+
+void ShotImagePickSheet::buildList() {
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("pickPictures"));
+    list_->setViewMode(QListView::IconMode);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setMovement(QListView::Static);
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setFixedHeight(320);
+    list_->setItemDelegate(new PickCellDelegate(list_));
+    list_->setGridSize(QSize(PickCellDelegate::kCellWidth + PickCellDelegate::kSpacing,
+                             PickCellDelegate::kCellHeight + PickCellDelegate::kSpacing));
+    cells_ = new QStandardItemModel(list_);
+    list_->setModel(cells_);
+    column_->insertWidget(column_->indexOf(none_) + 1, list_);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { use_->setEnabled(list_->selectionModel()->hasSelection()); });
+    connect(list_, &QListView::doubleClicked, this, &ShotImagePickSheet::useChosen);
+    list_->viewport()->installEventFilter(this);
+    fillCells();
+}
+
+void ShotImagePickSheet::fillCells() {
+    cells_->clear();
+    for (const MediaItem& item : listed_) {
+        auto* cell = new QStandardItem;
+        cell->setEditable(false);
+        cell->setToolTip(Look::plainTip(item.caption.value_or(QString())));
+        cells_->appendRow(cell);
+    }
+    ++filled_;
+    loadThumbnails();
+}
+
+void ShotImagePickSheet::followPictures() {
+    const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
+    std::vector<MediaItem> now = board ? board->allMedia() : std::vector<MediaItem>();
+    if (now == listed_) return;
+    // The choice stays on its picture while that is on the board; gone, nothing is chosen.
+    std::optional<QUuid> chosen;
+    if (list_ && list_->selectionModel()->hasSelection()) {
+        const int row = list_->selectionModel()->selectedIndexes().value(0).row();
+        if (row >= 0 && std::size_t(row) < listed_.size()) chosen = listed_[std::size_t(row)].id;
+    }
+    listed_ = std::move(now);
+    if (list_) fillCells();
+    else if (!listed_.empty()) buildList();
+    none_->setVisible(listed_.empty());
+    if (list_) list_->setVisible(!listed_.empty());
+    for (std::size_t i = 0; chosen && i < listed_.size(); ++i)
+        if (listed_[i].id == *chosen) list_->setCurrentIndex(cells_->index(int(i), 0));
+    use_->setEnabled(list_ && list_->selectionModel()->hasSelection());
+}
 
 void ShotImagePickSheet::showTitles() {
     const WendleModel::BoardHandle board = model_.boardHandle(pick_.boardID);
@@ -178,13 +196,15 @@ void ShotImagePickSheet::loadThumbnails() {
         });
         auto* watcher = new QFutureWatcher<QImage>(this);
         const int row = int(i);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, row] {
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, row, filled = filled_] {
             watcher->deleteLater();
-            if (watcher->future().resultCount() == 0) return;
+            // The cells were filled anew meanwhile: this row may be another picture's.
+            if (filled != filled_ || watcher->future().resultCount() == 0) return;
             if (QStandardItem* cellItem = cells_->item(row)) cellItem->setData(watcher->future().result(), Qt::DecorationRole);
         });
         watcher->setFuture(read);
     }
+    disconnect(editedShown_);
     if (edited.empty()) return;
     const auto showEdited = [this, cell, waiting = std::make_shared<std::vector<int>>(std::move(edited))] {
         std::erase_if(*waiting, [&](int row) {
@@ -197,7 +217,7 @@ void ShotImagePickSheet::loadThumbnails() {
             return true;
         });
     };
-    connect(&model_.pictures(), &BoardPictures::changed, this, showEdited);
+    editedShown_ = connect(&model_.pictures(), &BoardPictures::changed, this, showEdited);
     showEdited();
 }
 
@@ -222,6 +242,18 @@ void ShotImagePickSheet::uploadInstead() {
     // The sheet closes before the file is asked for (this dialog may be gone by then).
     model.shots().setShotImagePick(std::nullopt);
     ShotImageMenu::uploadShotImage(model, pick.boardID, pick.shotID, pick.shape, ask);
+}
+
+void ShotImagePickSheet::tintLink() {
+    QPalette link = upload_->palette();
+    link.setColor(QPalette::ButtonText, Planning::systemBlue(palette()));
+    upload_->setPalette(link);
+}
+
+void ShotImagePickSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The link in the accent of the palette the sheet has now (the desktop turned dark or light).
+    if (event->type() == QEvent::PaletteChange && upload_) tintLink();
 }
 
 void ShotImagePickSheet::keyPressEvent(QKeyEvent* event) {

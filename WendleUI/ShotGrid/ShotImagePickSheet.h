@@ -11,6 +11,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
+class QVBoxLayout;
 
 namespace wendle {
 
@@ -48,14 +49,22 @@ public:
     void setAskForPhoto(ShotImageMenu::AskForPhoto ask) { ask_ = std::move(ask); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A click on the chosen picture lets it go.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void useChosen();
+    // The upload link in the palette's accent.
+    void tintLink();
     void uploadInstead();
+    // The grid of the pictures listed, its cells filled and their thumbnails asked for.
+    void buildList();
+    void fillCells();
     void loadThumbnails();
+    // The pictures as the board has them now, the choice kept on its picture.
+    void followPictures();
     // The title and subtitle from the board as it is now.
     void showTitles();
 
@@ -66,8 +75,13 @@ private:
     QLabel* subtitle_ = nullptr;
     QListView* list_ = nullptr;
     QStandardItemModel* cells_ = nullptr;
-    QPushButton* use_;
-    QPushButton* upload_;
+    QLabel* none_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    // How often the cells were filled: a thumbnail read for an earlier filling is not shown.
+    int filled_ = 0;
+    QMetaObject::Connection editedShown_;
+    QPushButton* use_ = nullptr;
+    QPushButton* upload_ = nullptr;
     ShotImageMenu::AskForPhoto ask_;
 };
 

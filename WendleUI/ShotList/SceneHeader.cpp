@@ -1,6 +1,7 @@
 #include "WendleUI/ShotList/SceneHeader.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "WendleCore/Production/ShootDays.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
@@ -29,9 +30,7 @@ constexpr int kHeaderSide = 8;
 
 // A small symbol in the header's secondary ink.
 QLabel* headerSymbol(const QString& symbol, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(Look::tinted(symbol, Planning::inkSoft().in(parent), 13, parent->devicePixelRatioF()));
-    return label;
+    return new SymbolLabel(symbol, [](const QPalette& p) { return Planning::inkSoft().in(p); }, 13, parent);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Common/ProgramSettings.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "WendleModel/Phones/PhoneTicks.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Shots/BoardShots.h"
@@ -245,9 +246,8 @@ QWidget* ShotListView::buildEmptyState() {
     auto* column = new QVBoxLayout(empty);
     column->setContentsMargins(0, 90, 0, 90);
     column->setSpacing(10);
-    auto* symbol = new QLabel(empty);
-    symbol->setPixmap(Look::tinted(QStringLiteral("list.bullet.rectangle"), Planning::systemBlue(palette()), 30,
-                                   devicePixelRatioF()));
+    auto* symbol = new SymbolLabel(QStringLiteral("list.bullet.rectangle"),
+                                   [](const QPalette& p) { return Planning::systemBlue(p); }, 30, empty);
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     column->addWidget(new PlanningLabel(ShotListWords::noShotListYet(), planningFont(24, QFont::Black, -0.8),
                                         Planning::ink(), empty),

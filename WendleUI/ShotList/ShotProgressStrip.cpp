@@ -1,6 +1,7 @@
 #include "WendleUI/ShotList/ShotProgressStrip.h"
 
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
@@ -66,8 +67,8 @@ ShotProgressStrip::ShotProgressStrip(QWidget* parent) : QWidget(parent) {
     auto* sharedRow = new QHBoxLayout(shared_);
     sharedRow->setContentsMargins(0, 0, 0, 0);
     sharedRow->setSpacing(4);
-    auto* phone = new QLabel(shared_);
-    phone->setPixmap(Look::tinted(QStringLiteral("iphone"), Planning::inkSoft().in(this), 13, devicePixelRatioF()));
+    auto* phone = new SymbolLabel(QStringLiteral("iphone"), [](const QPalette& p) { return Planning::inkSoft().in(p); }, 13,
+                                  shared_);
     sharedRow->addWidget(phone);
     sharedWords_ = new PlanningLabel(ShotListWords::sharedToPhones(), planningFont(11.5), Planning::inkSoft(), shared_);
     sharedRow->addWidget(sharedWords_);

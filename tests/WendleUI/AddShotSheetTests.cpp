@@ -404,3 +404,20 @@ TEST_F(AddShotSheetTest, WordsFromAnotherProgramComeInAsACopy) {
               Qt::IgnoreAction);
     EXPECT_EQ(sheet.summaryField()->text(), QStringLiteral("Runner at the kerb"));
 }
+
+// Return pressed twice before the sheet has gone (a quick double press, a busy
+// machine) adds the shot once: the second press finds the draft committed.
+TEST_F(AddShotSheetTest, ASecondReturnBeforeTheSheetGoesAddsNothing) {
+    openBoard({QStringLiteral("Opening")}, 2);
+    const std::size_t steps = undoSteps(*model, 1);
+    AddShotSheet& sheet = open();
+    QTest::keyClicks(sheet.summaryField(), "Runner at dawn");
+    clickCell(sheet, 0);
+    QTest::keyClick(sheet.summaryField(), Qt::Key_Return);
+    QTest::keyClick(sheet.summaryField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return closed() && !model->shots().photoLandings().busy(); }));
+    ASSERT_EQ(shots().size(), 1u);
+    EXPECT_EQ(shots().front().summary, "Runner at dawn");
+    EXPECT_TRUE(shots().front().frame);
+    EXPECT_EQ(undoSteps(*model, 1), steps + 1);
+}

@@ -1,6 +1,7 @@
 // The sheet that chooses one of the board's pictures for a shot's frame.
 #include "PlanningFixture.h"
 
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleUI/ShotGrid/ShotImagePickSheet.h"
 
@@ -205,4 +206,55 @@ TEST_F(ShotImagePickSheetTest, UploadingInsteadClosesTheSheetBeforeAskingAndEsca
     }));
     QTest::keyClick(again, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !model->shots().shotImagePick().has_value(); }));
+}
+
+// The pictures follow the board while the sheet is up (an Undo, a change from
+// the other computer): one taken off it leaves the grid and is no longer the
+// choice, so Return cannot make it the frame; one added shows; the choice of
+// a picture still there stays on it, in its new cell.
+TEST_F(ShotImagePickSheetTest, ThePicturesFollowTheBoardWhileOpen) {
+    ShotImagePickSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto ids = [&] {
+        std::vector<QUuid> out;
+        for (const MediaItem& item : sheet->listed()) out.push_back(item.id);
+        return out;
+    };
+    QListView* list = sheet->pictures();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    ASSERT_TRUE(sheet->useButton()->isEnabled());
+    model->update(id(1), [](Board& b) { b.sections[0].items.erase(b.sections[0].items.begin() + 1); });
+    ASSERT_TRUE(waitFor([&] { return ids() == std::vector<QUuid>{id(61), id(71)}; }));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    EXPECT_FALSE(sheet->useButton()->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(model->shots().shotImagePick().has_value()) << "the picture gone, nothing is chosen";
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    model->update(id(1), [](Board& b) { b.sections[0].items.insert(b.sections[0].items.begin(), pickPicture(63, QStringLiteral("new.jpg"))); });
+    ASSERT_TRUE(waitFor([&] { return ids() == std::vector<QUuid>{id(63), id(61), id(71)}; }));
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(2)) << "the card's picture is still the choice";
+}
+
+// The sheet's soft words (the scene and summary, the line shown without
+// pictures) and the upload link take the dark colours when the desktop turns
+// dark while it is up; set once, they kept the light ones.
+TEST_F(ShotImagePickSheetTest, ItsWordsFollowASwitchToDark) {
+    ShotImagePickSheet* sheet = openSheet(false);
+    ASSERT_NE(sheet, nullptr);
+    QPalette dark = sheet->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    sheet->setPalette(dark);
+    const auto ink = [&](const char* name, QPalette::ColorRole role) {
+        return sheet->findChild<QWidget*>(QString::fromLatin1(name))->palette().color(role).name().toStdString();
+    };
+    EXPECT_EQ(ink("pickSubtitle", QPalette::WindowText), Planning::inkSoft().dark.name().toStdString());
+    EXPECT_EQ(ink("pickNone", QPalette::WindowText), Planning::inkFaint().dark.name().toStdString());
+    EXPECT_EQ(ink("pickUpload", QPalette::ButtonText), QColor(10, 132, 255).name().toStdString());
 }

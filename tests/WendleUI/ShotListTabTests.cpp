@@ -591,3 +591,56 @@ TEST_F(ShotListTabTest, ATickShowsWhenItHasTheKeyboard) {
     QTest::keyClick(tick, Qt::Key_Space);
     EXPECT_TRUE(model->board(id(1))->scenes.at(0).shots.at(0).done);
 }
+
+// The tab's small symbols (a scene's place and day, the strip's phone, the
+// empty list's mark) take the colours of dark mode when the desktop turns
+// dark while the tab is open, as its words do; drawn once, they stayed in the
+// light colours, grey on the dark page.
+TEST_F(ShotListTabTest, ItsSymbolsFollowASwitchToDark) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {2}), plannedBoard(2, QStringLiteral("Bare"), {})});
+    // The colour of a symbol's drawn pixels (half covered or more).
+    const auto ink = [](const QLabel* label) {
+        const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        double r = 0, g = 0, b = 0, n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() >= 128) {
+                    r += c.red(), g += c.green(), b += c.blue(), ++n;
+                }
+        return n == 0 ? QColor() : QColor(int(r / n + 0.5), int(g / n + 0.5), int(b / n + 0.5));
+    };
+    const auto symbols = [](const QWidget* in) {
+        std::vector<QLabel*> out;
+        for (QLabel* label : in->findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) out.push_back(label);
+        return out;
+    };
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    const struct {
+        int board;
+        std::function<QWidget*()> part;
+        std::size_t count;
+        QColor expected;
+    } cases[] = {
+        {1, [&] { return scene(0)->header(); }, 2, Planning::inkSoft().dark},
+        {1, [&] { return view->strip(); }, 1, Planning::inkSoft().dark},
+        {2, [&] { return view->emptyState(); }, 1, QColor(10, 132, 255)},
+    };
+    for (const auto& c : cases) {
+        open(c.board);
+        view->setPalette(dark);
+        const std::vector<QLabel*> shown = symbols(c.part());
+        ASSERT_EQ(shown.size(), c.count) << c.board;
+        for (const QLabel* symbol : shown) {
+            const QColor drawn = ink(symbol);
+            ASSERT_TRUE(drawn.isValid()) << c.board;
+            EXPECT_LE(std::abs(drawn.red() - c.expected.red()) + std::abs(drawn.green() - c.expected.green()) +
+                          std::abs(drawn.blue() - c.expected.blue()),
+                      9)
+                << c.board << ": " << drawn.name().toStdString() << " for " << c.expected.name().toStdString();
+        }
+    }
+}
