@@ -67,7 +67,9 @@ ShareElement cardElement(const FreeCard& card, double z, const CardHeights& heig
     if (card.kind == FreeKind::video && card.video) e.media = page.video(*card.video);
     else if (!e.media && card.media) e.media = page.picture(*card.media);
     e.fill = SharePageSections::fillText(card.fill);
-    if (card.rich && !card.rich->isPlain()) e.rich = card.rich->withHexColours();
+    // The formatting as the board shows it: only while it holds the card's
+    // words (words written since in plain are what the client reads).
+    if (card.rich && !card.rich->isPlain() && card.rich->plain() == card.text) e.rich = card.rich->withHexColours();
     return e;
 }
 

@@ -273,6 +273,29 @@ TEST_F(SharePageTest, ALinkCardLinksWhereTheBoardsCardOpens) {
     }
 }
 
+// A note's formatting goes to the client only while it holds the note's
+// words, as the board shows it: words stored since without it (a boards file
+// written elsewhere) are what the client reads, not the formatted words before.
+TEST_F(SharePageTest, ANotesFormattingGoesOnlyWhileItHoldsTheNotesWords) {
+    for (const bool same : {true, false}) {
+        Board board = BoardParts::board(70);
+        FreeCard note = BoardParts::card(71, FreeKind::note, 0, 0, 240);
+        note.text = QStringLiteral("Old words");
+        RichText rich = RichText::fromPlain(note.text);
+        rich.paras[0].runs[0].b = true;
+        note.rich = rich;
+        if (!same) note.text = QStringLiteral("New words");
+        board.free = {note};
+        const ShareSnapshot page = SharePage::build(stored(board), studio(), {}, videos());
+        const auto element = std::find_if(page.elements.begin(), page.elements.end(),
+                                           [](const ShareElement& e) { return e.kind == ShareElement::Kind::card; });
+        ASSERT_NE(element, page.elements.end());
+        EXPECT_EQ(element->text, note.text);
+        EXPECT_EQ(element->rich.has_value(), same) << (same ? "formatted words left out" : "old formatted words sent");
+        if (same) EXPECT_EQ(element->rich->plain(), note.text);
+    }
+}
+
 TEST(SharePageBudget, TheClientsBudgetHeightIsTheReadOnlyBlocks) {
     Budget budget = Budget::starting();
     budget.total = 900;
