@@ -31,6 +31,7 @@ namespace wendle {
 
 class BoardScene;
 class BudgetRowItem;
+class CallSheetItem;
 class CardItem;
 struct DroppedItems;
 class CaptionPopup;
@@ -334,6 +335,14 @@ private:
     bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
     void hookShotGrids();
     bool pressCallSheet(QMouseEvent* event);
+    // Tab on a call sheet's rows: the row at an index picked, the sheet given
+    // the keyboard; from a picked row to the next (the previous), false past
+    // the last (the first); Return types in the row picked.
+    void tabToRow(CallSheetItem& sheet, std::size_t index, bool next);
+    bool tabWithinCallSheet(CallSheetItem& sheet, bool next);
+    bool typeInPickedRow(CallSheetItem& sheet, QKeyEvent* event);
+    // A place the keyboard went to out of sight brings the camera to it.
+    void bringIntoSight(const QRectF& place);
     // The boxes of hero, cover and brief sections picked, moved and sized
     // (BoardCanvasBoxDrag.cpp): the drag under way and where its press fell (scene points).
     bool pressBox(QMouseEvent* event);

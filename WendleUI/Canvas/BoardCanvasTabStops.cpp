@@ -10,9 +10,11 @@
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/CallSheet/CallSheetItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -66,7 +68,7 @@ SectionItem* sectionHolding(QGraphicsItem* item) {
 bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
     return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item) ||
            dynamic_cast<const BudgetAddCostButton*>(item) || dynamic_cast<const BudgetRowItem*>(item) ||
-           dynamic_cast<const HeroHintItem*>(item);
+           dynamic_cast<const HeroHintItem*>(item) || dynamic_cast<const CallSheetItem*>(item);
 }
 
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
@@ -107,6 +109,10 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
                 stops.insert(stops.end(), inBlock.begin(), inBlock.end());
             }
             addWriteUpStops(*section, stops);
+            // A call sheet stands for its rows.
+            if (CallSheetItem* sheet = scene_->callSheets().sheet(section->section().id);
+                editable && sheet && sheet->isVisible() && !sheet->shown().facts.readOnly && !sheet->rows().empty())
+                stops.push_back(sheet);
         }
     }
     endGrid();
@@ -130,6 +136,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     }
     const auto isCurrent = [&](QGraphicsItem* stop) {
         if (control) return stop == stopOf(control);
+        if (const auto* sheet = dynamic_cast<CallSheetItem*>(stop))
+            return model_.activeBox() && model_.activeBox()->section == sheet->shown().facts.section.id;
         if (const auto* card = dynamic_cast<CardItem*>(stop))
             return model_.selection() && card->card().id == *model_.selection();
         const auto* section = dynamic_cast<SectionItem*>(stop);
@@ -137,6 +145,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     };
     const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
+    if (fromSheet && tabWithinCallSheet(*fromSheet, next)) return true;
     QGraphicsItem* to = nullptr;
     if (at == stops.end()) {
         if (hasFocus()) {
@@ -153,6 +163,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         if (before != stops.rend()) to = *before;
     }
     if (control && (!to || stopOf(control) != to)) control->clearFocus();
+    if (fromSheet) model_.setActiveBox(std::nullopt);
     if (!to) {
         model_.setSelection(std::nullopt);
         return QWidget::focusNextPrevChild(next);
@@ -161,6 +172,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     model_.setPickedSection(std::nullopt);
     if (auto* card = dynamic_cast<CardItem*>(to)) {
         model_.setSelection(card->card().id);
+    } else if (auto* sheet = dynamic_cast<CallSheetItem*>(to)) {
+        tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* row = dynamic_cast<BudgetRowItem*>(to)) {
         model_.setSelection(std::nullopt);
         const std::vector<QString> columns = row->typedColumns();
@@ -169,11 +182,13 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         model_.setSelection(std::nullopt);
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
-    // A stop out of sight brings the camera to it.
-    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
-    const QRectF place = to->sceneBoundingRect();
-    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
+    if (!dynamic_cast<CallSheetItem*>(to)) bringIntoSight(to->sceneBoundingRect());
     return true;
+}
+
+void BoardCanvas::bringIntoSight(const QRectF& place) {
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
 }
 
 // A shot's tile reached with Tab: Return or Space picks the shot (Delete then
@@ -182,6 +197,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     if (!hasFocus() || model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
+    if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
     auto* tile = dynamic_cast<ShotTileItem*>(scene_->focusItem());
     if (!tile) return false;
     const int key = event->key();
