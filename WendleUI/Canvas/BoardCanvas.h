@@ -36,6 +36,7 @@ class CardItem;
 struct DroppedItems;
 class CaptionPopup;
 class FaceWarmer;
+class HeroVideoBox;
 class PictureTile;
 class SectionItem;
 class ShotGridButton;
@@ -329,6 +330,8 @@ private:
     void chooseHeroVideo();
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
+    // Return or Space on a drop area reached with Tab asks for a movie, as a press on it does.
+    bool pressHeroBoxKey(HeroVideoBox& box, QKeyEvent* event);
     // Presses, menus and file drops on the shots sections' grids (BoardCanvasShotGrid.cpp).
     bool pressShotGrid(QMouseEvent* event);
     bool openShotGridMenu(QPoint viewportPoint, QPoint globalPoint);

@@ -17,6 +17,7 @@
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -44,6 +45,18 @@ void addWriteUpStops(const SectionItem& section, std::vector<QGraphicsItem*>& st
         if (WriteUpButton* button = place->writeUpButton(); button && button->isVisible()) stops.push_back(button);
 }
 
+// A hero or cover section's boxes that take the keyboard, top to bottom, left to right.
+void addHeroBoxStops(const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
+    std::vector<QGraphicsItem*> boxes;
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* box = dynamic_cast<HeroVideoBox*>(child); box && box->isVisible() && !box->shown().readOnly)
+            boxes.push_back(box);
+    std::stable_sort(boxes.begin(), boxes.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    stops.insert(stops.end(), boxes.begin(), boxes.end());
+}
+
 BudgetItem* budgetOf(const SectionItem& section) {
     for (QGraphicsItem* child : section.childItems())
         if (auto* block = dynamic_cast<BudgetItem*>(child)) return block;
@@ -68,12 +81,13 @@ SectionItem* sectionHolding(QGraphicsItem* item) {
 bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
     return dynamic_cast<const BudgetCustomiseButton*>(item) || dynamic_cast<const WriteUpButton*>(item) ||
            dynamic_cast<const BudgetAddCostButton*>(item) || dynamic_cast<const BudgetRowItem*>(item) ||
-           dynamic_cast<const HeroHintItem*>(item) || dynamic_cast<const CallSheetItem*>(item);
+           dynamic_cast<const HeroHintItem*>(item);
 }
 
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
     if (!item) return false;
     if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item) || dynamic_cast<ShotGridButton*>(item)) return true;
+    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return true;
     if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
@@ -109,6 +123,7 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
                 stops.insert(stops.end(), inBlock.begin(), inBlock.end());
             }
             addWriteUpStops(*section, stops);
+            if (editable) addHeroBoxStops(*section, stops);
             // A call sheet stands for its rows.
             if (CallSheetItem* sheet = scene_->callSheets().sheet(section->section().id);
                 editable && sheet && sheet->isVisible() && !sheet->shown().facts.readOnly && !sheet->rows().empty())
@@ -163,7 +178,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         if (before != stops.rend()) to = *before;
     }
     if (control && (!to || stopOf(control) != to)) control->clearFocus();
-    if (fromSheet) model_.setActiveBox(std::nullopt);
+    // A row or tile Tab picked is let go as the keyboard moves on.
+    if (fromSheet || dynamic_cast<HeroVideoBox*>(control)) model_.setActiveBox(std::nullopt);
     if (!to) {
         model_.setSelection(std::nullopt);
         return QWidget::focusNextPrevChild(next);
@@ -180,6 +196,9 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         row->typeInto(next ? columns.front() : columns.back());
     } else {
         model_.setSelection(std::nullopt);
+        if (auto* box = dynamic_cast<HeroVideoBox*>(to); box && box->isTile())
+            if (SectionItem* section = sectionHolding(box))
+                model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
     if (!dynamic_cast<CallSheetItem*>(to)) bringIntoSight(to->sceneBoundingRect());
@@ -198,6 +217,7 @@ bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     if (!hasFocus() || model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
     if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
+    if (auto* box = dynamic_cast<HeroVideoBox*>(scene_->focusItem())) return pressHeroBoxKey(*box, event);
     auto* tile = dynamic_cast<ShotTileItem*>(scene_->focusItem());
     if (!tile) return false;
     const int key = event->key();
