@@ -60,6 +60,7 @@ void paintSpacedWords(QPainter& p, const QString& text, const QFont& font, const
 CallSheetItem::CallSheetItem(QGraphicsItem* parent) : QGraphicsItem(parent) {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::NoButton);  // the canvas routes presses to the sheet
+    setFlag(ItemIsFocusable);  // its rows are reached with Tab
 }
 
 CallSheetItem::~CallSheetItem() = default;

@@ -31,10 +31,12 @@ namespace wendle {
 
 class BoardScene;
 class BudgetRowItem;
+class CallSheetItem;
 class CardItem;
 struct DroppedItems;
 class CaptionPopup;
 class FaceWarmer;
+class HeroVideoBox;
 class PictureTile;
 class SectionItem;
 class ShotGridButton;
@@ -328,12 +330,22 @@ private:
     void chooseHeroVideo();
     // A press on a hero-video box of a hero or cover section (BoardCanvasHeroBoxes.cpp).
     bool pressHeroBox(QMouseEvent* event);
+    // Return or Space on a drop area reached with Tab asks for a movie, as a press on it does.
+    bool pressHeroBoxKey(HeroVideoBox& box, QKeyEvent* event);
     // Presses, menus and file drops on the shots sections' grids (BoardCanvasShotGrid.cpp).
     bool pressShotGrid(QMouseEvent* event);
     bool openShotGridMenu(QPoint viewportPoint, QPoint globalPoint);
     bool dropOnShotGrid(const QList<QUrl>& urls, QDropEvent* event);
     void hookShotGrids();
     bool pressCallSheet(QMouseEvent* event);
+    // Tab on a call sheet's rows: the row at an index picked, the sheet given
+    // the keyboard; from a picked row to the next (the previous), false past
+    // the last (the first); Return types in the row picked.
+    void tabToRow(CallSheetItem& sheet, std::size_t index, bool next);
+    bool tabWithinCallSheet(CallSheetItem& sheet, bool next);
+    bool typeInPickedRow(CallSheetItem& sheet, QKeyEvent* event);
+    // A place the keyboard went to out of sight brings the camera to it.
+    void bringIntoSight(const QRectF& place);
     // The boxes of hero, cover and brief sections picked, moved and sized
     // (BoardCanvasBoxDrag.cpp): the drag under way and where its press fell (scene points).
     bool pressBox(QMouseEvent* event);

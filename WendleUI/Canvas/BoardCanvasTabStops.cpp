@@ -10,11 +10,14 @@
 #include "WendleUI/Budget/BudgetItem.h"
 #include "WendleUI/Budget/BudgetRowItem.h"
 #include "WendleUI/Budget/MoneyFieldItem.h"
+#include "WendleUI/CallSheet/CallSheetItem.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -40,6 +43,18 @@ void addWriteUpStops(const SectionItem& section, std::vector<QGraphicsItem*>& st
     for (SectionTextItem* box : section.boxes()) places.push_back(box);
     for (SectionTextItem* place : places)
         if (WriteUpButton* button = place->writeUpButton(); button && button->isVisible()) stops.push_back(button);
+}
+
+// A hero or cover section's boxes that take the keyboard, top to bottom, left to right.
+void addHeroBoxStops(const SectionItem& section, std::vector<QGraphicsItem*>& stops) {
+    std::vector<QGraphicsItem*> boxes;
+    for (QGraphicsItem* child : section.childItems())
+        if (auto* box = dynamic_cast<HeroVideoBox*>(child); box && box->isVisible() && !box->shown().readOnly)
+            boxes.push_back(box);
+    std::stable_sort(boxes.begin(), boxes.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    stops.insert(stops.end(), boxes.begin(), boxes.end());
 }
 
 BudgetItem* budgetOf(const SectionItem& section) {
@@ -72,6 +87,7 @@ bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
     if (!item) return false;
     if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item) || dynamic_cast<ShotGridButton*>(item)) return true;
+    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return true;
     if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
@@ -107,6 +123,11 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
                 stops.insert(stops.end(), inBlock.begin(), inBlock.end());
             }
             addWriteUpStops(*section, stops);
+            if (editable) addHeroBoxStops(*section, stops);
+            // A call sheet stands for its rows.
+            if (CallSheetItem* sheet = scene_->callSheets().sheet(section->section().id);
+                editable && sheet && sheet->isVisible() && !sheet->shown().facts.readOnly && !sheet->rows().empty())
+                stops.push_back(sheet);
         }
     }
     endGrid();
@@ -130,6 +151,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     }
     const auto isCurrent = [&](QGraphicsItem* stop) {
         if (control) return stop == stopOf(control);
+        if (const auto* sheet = dynamic_cast<CallSheetItem*>(stop))
+            return model_.activeBox() && model_.activeBox()->section == sheet->shown().facts.section.id;
         if (const auto* card = dynamic_cast<CardItem*>(stop))
             return model_.selection() && card->card().id == *model_.selection();
         const auto* section = dynamic_cast<SectionItem*>(stop);
@@ -137,6 +160,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     };
     const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
+    if (fromSheet && tabWithinCallSheet(*fromSheet, next)) return true;
     QGraphicsItem* to = nullptr;
     if (at == stops.end()) {
         if (hasFocus()) {
@@ -153,6 +178,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         if (before != stops.rend()) to = *before;
     }
     if (control && (!to || stopOf(control) != to)) control->clearFocus();
+    // A row or tile Tab picked is let go as the keyboard moves on.
+    if (fromSheet || dynamic_cast<HeroVideoBox*>(control)) model_.setActiveBox(std::nullopt);
     if (!to) {
         model_.setSelection(std::nullopt);
         return QWidget::focusNextPrevChild(next);
@@ -161,19 +188,26 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     model_.setPickedSection(std::nullopt);
     if (auto* card = dynamic_cast<CardItem*>(to)) {
         model_.setSelection(card->card().id);
+    } else if (auto* sheet = dynamic_cast<CallSheetItem*>(to)) {
+        tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* row = dynamic_cast<BudgetRowItem*>(to)) {
         model_.setSelection(std::nullopt);
         const std::vector<QString> columns = row->typedColumns();
         row->typeInto(next ? columns.front() : columns.back());
     } else {
         model_.setSelection(std::nullopt);
+        if (auto* box = dynamic_cast<HeroVideoBox*>(to); box && box->isTile())
+            if (SectionItem* section = sectionHolding(box))
+                model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
-    // A stop out of sight brings the camera to it.
-    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
-    const QRectF place = to->sceneBoundingRect();
-    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
+    if (!dynamic_cast<CallSheetItem*>(to)) bringIntoSight(to->sceneBoundingRect());
     return true;
+}
+
+void BoardCanvas::bringIntoSight(const QRectF& place) {
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    if (!seen.contains(place)) model_.setCamera({place.center().x(), place.center().y()});
 }
 
 // A shot's tile reached with Tab: Return or Space picks the shot (Delete then
@@ -182,6 +216,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     if (!hasFocus() || model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
+    if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
+    if (auto* box = dynamic_cast<HeroVideoBox*>(scene_->focusItem())) return pressHeroBoxKey(*box, event);
     auto* tile = dynamic_cast<ShotTileItem*>(scene_->focusItem());
     if (!tile) return false;
     const int key = event->key();

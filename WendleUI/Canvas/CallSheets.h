@@ -48,10 +48,11 @@ public:
     // on a board away on the other computer): a read-only view cannot make
     // that room on the board itself.
     static Board withRoomForRows(const Board& board, const StudioSettings& settings, bool forClients);
+    // A row picked (typing: typed in), as a press on its label (its value) does.
+    void pick(const QUuid& section, const QString& key, bool typing);
 
 private:
     void followEditor(CallSheetItem& sheet);
-    void pick(const QUuid& section, const QString& key, bool typing);
     void bringBack(const QUuid& section, const QString& key, const QUuid& board);
     void write(const QUuid& section, const QString& key, const QString& text);
     void done(const QUuid& section, const QString& key);

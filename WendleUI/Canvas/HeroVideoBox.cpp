@@ -5,6 +5,7 @@
 #include "WendleUI/Canvas/HeroBoxWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
@@ -37,6 +38,17 @@ bool HeroVideoBox::Shown::operator==(const Shown& o) const {
 
 HeroVideoBox::HeroVideoBox(QGraphicsItem* parent) : QGraphicsItem(parent), chrome_(new BoxChrome(this)) {
     setAcceptHoverEvents(true);
+    setFlag(ItemIsFocusable);  // reached with Tab
+}
+
+void HeroVideoBox::focusInEvent(QFocusEvent* event) {
+    QGraphicsItem::focusInEvent(event);
+    update();
+}
+
+void HeroVideoBox::focusOutEvent(QFocusEvent* event) {
+    QGraphicsItem::focusOutEvent(event);
+    update();
 }
 
 bool HeroVideoBox::show(Shown shown) {
@@ -250,6 +262,11 @@ void HeroVideoBox::paintDropArea(QPainter& p) {
     p.setPen(dashed);
     p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (hasFocus()) {
+        // Reached with Tab: a ring just inside the area (a tile shows its pick instead).
+        p.setPen(QPen(blue, 2));
+        p.drawRect(box.adjusted(1, 1, -1, -1));
+    }
 
     const qreal scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const DropLayout layout = dropLayout(box.size(), shown_.cover);

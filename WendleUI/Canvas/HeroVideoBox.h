@@ -78,6 +78,8 @@ private:
     void paintDropArea(QPainter& p);
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void followChrome();
     void followVideoSize();

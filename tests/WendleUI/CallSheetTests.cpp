@@ -689,3 +689,56 @@ TEST_F(CallSheetTest, TheMenuKeyOpensThePickedRowsMenu) {
     closeMenu(menu);
     EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
 }
+
+// The rows are stops on the keyboard's way through the board: Tab picks them
+// in turn (outlined as a picked row is), Return types in the one picked, and
+// Shift+Tab goes back, from the card after the sheet to its last row.
+TEST_F(CallSheetTest, TabPicksTheRowsInTurnAndReturnTypesInOne) {
+    open(logisticsSection({}, std::vector<QString>{QStringLiteral("kit")}));
+    const auto tab = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(canvas.get(), Qt::Key_Tab, modifiers);
+        settle();
+    };
+    const auto picked = [&](const char* key) { return ActiveBox{sheetSection(), key, false}; };
+    tab();
+    EXPECT_EQ(model->activeBox(), picked("days"));
+    EXPECT_TRUE(row("days").picked);
+    tab();
+    EXPECT_EQ(model->activeBox(), picked("location"));
+    EXPECT_FALSE(row("days").picked);
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(model->activeBox(), picked("days"));
+    tab();
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "location", true}));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Pier 4"));
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(text("location"), QStringLiteral("Pier 4"));
+    EXPECT_EQ(model->activeBox(), picked("location"));
+
+    tab();  // on from the row typed in, past the deleted kit row, to the last and then the note
+    EXPECT_EQ(model->activeBox(), picked("talent"));
+    tab();
+    EXPECT_EQ(model->activeBox(), picked("tone"));
+    tab();
+    EXPECT_EQ(model->selection(), id(90));
+    EXPECT_FALSE(model->activeBox());
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(model->activeBox(), picked("tone"));
+    EXPECT_FALSE(model->selection());
+}
+
+// A board that cannot be edited has no row to pick: Tab goes straight to the card.
+TEST_F(CallSheetTest, TabPassesTheRowsOfABoardAway) {
+    open(logisticsSection());
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    ASSERT_TRUE(model->isAway(id(1)));
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(model->activeBox());
+    EXPECT_EQ(model->selection(), id(90));
+}

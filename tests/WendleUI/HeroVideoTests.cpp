@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace wendle;
@@ -340,3 +341,49 @@ TEST(HeroDropArea, ItsWordsAreWholeAtEverySizeABoxCanHave) {
 }
 
 }  // namespace
+
+// The boxes are stops on the keyboard's way through the board: Tab picks a
+// tile (Delete then takes it off) and comes to a drop area, where Return asks
+// for a movie; Shift+Tab goes back.
+TEST_F(HeroVideoTest, TabReachesTheBoxes) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov", true), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    BoardView& view = open({heroBoard(3, {first, second}), heroBoard(4, {})}, id(3));
+    BoardCanvas& canvas = *view.canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    const auto tab = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&canvas, Qt::Key_Tab, modifiers);
+        settle();
+    };
+    const auto pickedKey = [&] { return model->activeBox() ? model->activeBox()->key : QString(); };
+    tab();
+    const QString one = pickedKey();
+    tab();
+    const QString two = pickedKey();
+    EXPECT_EQ((QSet<QString>{one, two}), (QSet<QString>{"video:" + first.path, "video:" + second.path}));
+    EXPECT_TRUE(canvas.boardScene().heroBoxes().box(two)->shown().picked);
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(pickedKey(), one);
+    QTest::keyClick(&canvas, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(model->board(id(3))->heroVideos().size(), 1u);
+    EXPECT_NE("video:" + model->board(id(3))->heroVideos().front().path, one);
+
+    model->setScreen(WendleModel::Screen::board(id(4)));
+    settle();
+    BoardCanvas& empty = *qobject_cast<BoardView*>(root->shownPage())->canvas();
+    empty.setFocus();
+    ASSERT_TRUE(waitFor([&] { return empty.hasFocus(); }));
+    QStringList offered{movie("take.mov")};
+    empty.setMovieChooser([&] { return offered.takeFirst(); });
+    QTest::keyClick(&empty, Qt::Key_Tab);
+    settle();
+    HeroVideoBox* area = empty.boardScene().heroBoxes().box("video");
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(area->hasFocus());
+    QTest::keyClick(&empty, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return model->videos().video().has_value(); }));
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
+    EXPECT_TRUE(offered.isEmpty());
+}
