@@ -92,7 +92,8 @@ std::set<QUuid> BoardClipboard::picked() const {
     return ids;
 }
 
-void BoardClipboard::pickPlaced(std::set<QUuid> ids) {
+void BoardClipboard::pickPlaced(const QUuid& board, std::set<QUuid> ids) {
+    if (host_.boardInFront() != board) return;
     host_.setEditing(std::nullopt);
     // What was placed is the pick: a section or shot picked before would be what Delete takes.
     host_.setActiveBox(std::nullopt);
@@ -378,7 +379,7 @@ void BoardClipboard::selectAllCards(const QUuid& boardId) {
     for (const FreeCard& c : board->free)
         if (!c.parent) ids.insert(c.id);
     for (const Line& l : board->lines) ids.insert(l.id);
-    pickPlaced(std::move(ids));
+    pickPlaced(boardId, std::move(ids));
 }
 
 }  // namespace wendle

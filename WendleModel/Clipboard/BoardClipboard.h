@@ -182,8 +182,9 @@ private:
     // It reads the store and waits for the reader: run it on the picture pool.
     static bool vetCarriedMedia(CardClip& clip, const std::shared_ptr<Storage>& storage);
     bool pasteFromOthers(const QUuid& board, Pasteboard& pasteboard);
-    // The new things become the pick, nothing edited.
-    void pickPlaced(std::set<QUuid> ids);
+    // The new things become the pick, nothing edited, while their board is
+    // the one in front: the pick of another board shown meanwhile is the user's.
+    void pickPlaced(const QUuid& board, std::set<QUuid> ids);
 
     FeatureHost& host_;
     BoardPictures& pictures_;

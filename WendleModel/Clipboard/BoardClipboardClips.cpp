@@ -323,7 +323,7 @@ void BoardClipboard::placeClip(const CardClip& clip, const QUuid& boardId, std::
     // Only the pictures of things that landed are written.
     if (!took) toWrite.clear();
     writeCopies(std::move(toWrite), boardId);
-    pickPlaced(landedPick(p));
+    pickPlaced(boardId, landedPick(p));
 }
 
 void BoardClipboard::dropUnstoredPictures(const std::set<QString>& failed, const QUuid& boardId) {

@@ -62,7 +62,7 @@ bool BoardClipboard::insertSectionPictures(const std::vector<MediaItem>& picture
     });
     std::set<QUuid> ids;
     for (const MediaItem& m : pictures) ids.insert(m.id);
-    pickPlaced(std::move(ids));
+    pickPlaced(board, std::move(ids));
     return took;
 }
 

@@ -7,6 +7,7 @@
 #include "Support/TestVolumes.h"
 
 #include "WendleModel/Picking/BoardPicking.h"
+#include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/WendleWords.h"
 
@@ -585,5 +586,70 @@ TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
         EXPECT_EQ(pasted.video->path, movie);
         EXPECT_FALSE(pasted.video->copy);
         EXPECT_EQ(log.count("wendle.model", QtWarningMsg, "outside the store"), 1);
+    }
+}
+
+// A paste whose pictures are still being read when the user goes on to
+// another board lands on its own board, and leaves the pick on the board now
+// shown alone: the card being typed in there keeps its editing.
+TEST_F(ClipboardTest, APasteLandingOnABoardNotShownLeavesThePickAlone) {
+    Board b = board(1);
+    const MediaItem inSection = stored(pngBytes(40, 30));
+    b.sections = {BoardSection(id(700), SectionKind::moodboard, "Mood", {inSection})};
+    Board other = board(2);
+    other.free = {note(9, "Typing", "")};
+    CardClip foreign;
+    foreign.board = id(3);
+    FreeCard picture(id(610), FreeKind::image, 100, 100);
+    picture.media = MediaItem(id(500), "picture.png", 1.5, std::nullopt, false);
+    foreign.cards = {picture};
+    foreign.media = {{"picture.png", pngBytes(300, 200)}};
+    const QString photo = dir.path() + "/photo.png";
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngBytes(200, 100));
+    }
+    const struct {
+        const char* what;
+        std::function<void()> offer;  // what the clipboard holds and what is picked
+        std::function<std::size_t()> landed;
+    } cases[] = {
+        {"another program's clip, its picture read by the media reader",
+         [&] { pasteboard->clipBytes = *foreign.encode(); }, [&] { return one().free.size(); }},
+        {"a photo file pasted beside a picked section picture",
+         [&] {
+             pasteboard->files = {QUrl::fromLocalFile(photo)};
+             model->setSelection(inSection.id);
+         },
+         [&] { return one().sections[0].items.size() - 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        start(b, other);
+        pasteboard->clear();
+        c.offer();
+        QSemaphore release;
+        std::atomic<bool> held = false;
+        PhotoIntake::setHold([&](const PhotoIntake::Input&) {
+            held = true;
+            release.acquire();
+        });
+        const auto letGo = qScopeGuard([&] {
+            PhotoIntake::setHold({});
+            release.release(100);
+        });
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return held.load(); }));
+        model->setScreen(WendleModel::Screen::board(id(2)));
+        model->setSelection(id(609));
+        model->setEditing(id(609));
+        model->setMarked({});
+        release.release();
+        ASSERT_TRUE(waitFor([&] { return c.landed() == 1; }));
+        EXPECT_EQ(model->selection(), id(609));
+        EXPECT_EQ(model->editing(), id(609));
+        EXPECT_TRUE(model->marked().empty());
     }
 }
