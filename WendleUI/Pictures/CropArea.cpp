@@ -151,7 +151,9 @@ void CropArea::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: step = {0, 1}; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    if (preview_.isNull()) return;
+    // While the mouse holds the box, the drag counts from its press: a key's
+    // step in between would make the box jump.
+    if (preview_.isNull() || grabbed_) return;
     const QSizeF shown = shownRect().size();
     const double by = event->modifiers() & Qt::ControlModifier ? kBigKeyStep : kKeyStep;
     QPointF t(step.x() * by * shown.width(), step.y() * by * shown.height());

@@ -176,6 +176,25 @@ TEST_F(CropSheetTest, ShiftWithUpOrDownSizesABoxHeldToAnAspect) {
     EXPECT_NEAR(pixelAspect(), 1.0, 1e-6);
 }
 
+// An arrow key tapped while the mouse holds the box leaves the box where the
+// mouse has it: the drag goes on from the same press, without a jump.
+TEST_F(CropSheetTest, AnArrowKeyDuringAMouseDragLeavesTheBoxWhereTheMouseHasIt) {
+    CropSheet& s = open(boardJob);
+    QTest::mouseClick(s.choiceButton(1), Qt::LeftButton);  // a 0.75 × 1 box at x 0.125
+    const QRectF shown = s.area()->shownRect();
+    const QPoint press = s.area()->boxRect().center().toPoint();
+    QTest::mousePress(s.area(), Qt::LeftButton, {}, press);
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(s.area(), press - QPoint(15 * i, 0));
+    const double held = 0.125 - 60 / shown.width();
+    EXPECT_NEAR(s.editing().crop().x, held, 1e-3);
+    QTest::keyClick(s.area(), Qt::Key_Right);
+    EXPECT_NEAR(s.editing().crop().x, held, 1e-3);
+    QTest::mouseMove(s.area(), press - QPoint(70, 0));
+    EXPECT_NEAR(s.editing().crop().x, 0.125 - 70 / shown.width(), 1e-3);
+    QTest::mouseRelease(s.area(), Qt::LeftButton, {}, press - QPoint(70, 0));
+    EXPECT_NEAR(s.editing().crop().x, 0.125 - 70 / shown.width(), 1e-3);
+}
+
 // A shot frame with a new picture: its own words and choices, a centred 5:4
 // box for a wide picture, and the picture with its edits put on the shot.
 TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
