@@ -151,14 +151,21 @@ void CropArea::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: step = {0, 1}; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    if (preview_.isNull()) return;
+    // While the mouse holds the box, the drag counts from its press: a key's
+    // step in between would make the box jump.
+    if (preview_.isNull() || grabbed_) return;
     const QSizeF shown = shownRect().size();
     const double by = event->modifiers() & Qt::ControlModifier ? kBigKeyStep : kKeyStep;
-    const QPointF t(step.x() * by * shown.width(), step.y() * by * shown.height());
-    if (event->modifiers() & Qt::ShiftModifier)
+    QPointF t(step.x() * by * shown.width(), step.y() * by * shown.height());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // A box held to an aspect takes its size from the corner's sideways
+        // move: Up and Down move the corner along the box's diagonal instead.
+        const QRectF box = boxRect();
+        if (editing_.ratio() && step.y() != 0 && box.height() > 0) t.setX(t.y() * box.width() / box.height());
         editing_.dragCorner(3, t, shown);
-    else
+    } else {
         editing_.moveBox(t, shown);
+    }
     editing_.endDrag();
     update();
     emit boxChanged();

@@ -154,6 +154,47 @@ TEST_F(CropSheetTest, HandlesAndKeysMoveTheBoxAndEscapeStoresNothing) {
     EXPECT_FALSE(stored().edits);
 }
 
+// With an aspect held, Shift with Up or Down sizes the box by its height as
+// Shift with Left or Right does by its width, the aspect kept either way.
+TEST_F(CropSheetTest, ShiftWithUpOrDownSizesABoxHeldToAnAspect) {
+    CropSheet& s = open(boardJob);
+    QTest::mouseClick(s.choiceButton(1), Qt::LeftButton);  // 1:1 on the 400 × 300 picture
+    expectBox(s, {0.125, 0, 0.75, 1});
+    s.area()->setFocus();
+    const auto pixelAspect = [&] {
+        const Rect& c = s.editing().crop();
+        return c.width * 400 / (c.height * 300);
+    };
+    QTest::keyClick(s.area(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    expectBox(s, {0.125, 0, 0.675, 0.9});
+    EXPECT_NEAR(pixelAspect(), 1.0, 1e-6);
+    QTest::keyClick(s.area(), Qt::Key_Down, Qt::ShiftModifier);
+    expectBox(s, {0.125, 0, 0.6825, 0.91});
+    EXPECT_NEAR(pixelAspect(), 1.0, 1e-6);
+    QTest::keyClick(s.area(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(s.editing().crop().width, 0.6725, 1e-3);
+    EXPECT_NEAR(pixelAspect(), 1.0, 1e-6);
+}
+
+// An arrow key tapped while the mouse holds the box leaves the box where the
+// mouse has it: the drag goes on from the same press, without a jump.
+TEST_F(CropSheetTest, AnArrowKeyDuringAMouseDragLeavesTheBoxWhereTheMouseHasIt) {
+    CropSheet& s = open(boardJob);
+    QTest::mouseClick(s.choiceButton(1), Qt::LeftButton);  // a 0.75 × 1 box at x 0.125
+    const QRectF shown = s.area()->shownRect();
+    const QPoint press = s.area()->boxRect().center().toPoint();
+    QTest::mousePress(s.area(), Qt::LeftButton, {}, press);
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(s.area(), press - QPoint(15 * i, 0));
+    const double held = 0.125 - 60 / shown.width();
+    EXPECT_NEAR(s.editing().crop().x, held, 1e-3);
+    QTest::keyClick(s.area(), Qt::Key_Right);
+    EXPECT_NEAR(s.editing().crop().x, held, 1e-3);
+    QTest::mouseMove(s.area(), press - QPoint(70, 0));
+    EXPECT_NEAR(s.editing().crop().x, 0.125 - 70 / shown.width(), 1e-3);
+    QTest::mouseRelease(s.area(), Qt::LeftButton, {}, press - QPoint(70, 0));
+    EXPECT_NEAR(s.editing().crop().x, 0.125 - 70 / shown.width(), 1e-3);
+}
+
 // A shot frame with a new picture: its own words and choices, a centred 5:4
 // box for a wide picture, and the picture with its edits put on the shot.
 TEST_F(CropSheetTest, AShotFrameOffersFrameChoicesAndUsesTheFrame) {
