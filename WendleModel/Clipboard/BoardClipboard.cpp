@@ -136,10 +136,7 @@ bool BoardClipboard::copyPicked(const QUuid& board, bool cut, const std::shared_
         writtenHash_ = std::move(hash);
         pasteboard->write(clipboardContentsOf(c, std::move(bytes)));
         setPasteState(PasteState{pasteboard->changeCount(), 0});
-        if (!cut) return;
-        host_.setSelection(std::nullopt);
-        host_.setMarked(pick);
-        picking_.deleteSelection(board);
+        if (cut) picking_.deleteCut(pick, board);
     };
     const std::shared_ptr<Storage> storage = host_.storage();
     const bool toRead = storage && !uncarried(*clip).empty();

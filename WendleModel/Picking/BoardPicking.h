@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace wendle {
@@ -59,6 +60,9 @@ public:
     // The marked and selected cards, lines and section pictures into the trash
     // in one undo step; the boards their board cards opened stand on their own.
     void deleteSelection(const QUuid& board);
+    // A Cut's own things into the trash in one undo step, once its clip is
+    // written: the pick is not read, and loses them only while the board is in front.
+    void deleteCut(const std::set<QUuid>& ids, const QUuid& board);
 
     // ---- Picked boxes (BoardPickingBoxes.cpp) ----
     // The focused hero video's index and value, when its box is picked and not typed in.
@@ -72,6 +76,8 @@ public:
 private:
     // Lets go of a typed box, a picked section and a picked shot.
     void letGoOfOtherPicks();
+    // The things off the board into its trash, one undo step; the pick is left alone.
+    void takeOff(const std::set<QUuid>& ids, const QUuid& board);
 
     FeatureHost& host_;
     BoardVideos& videos_;

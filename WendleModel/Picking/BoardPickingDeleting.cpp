@@ -6,6 +6,7 @@
 #include "WendleModel/Videos/BoardVideos.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 // Delete on the board: one dispatcher choosing what the Delete key means, and
@@ -37,6 +38,28 @@ void BoardPicking::deleteSelection(const QUuid& boardId) {
     std::set<QUuid> ids = host_.marked();
     if (const std::optional<QUuid>& selection = host_.selection()) ids.insert(*selection);
     if (ids.empty()) return;
+    takeOff(ids, boardId);
+    host_.setSelection(std::nullopt);
+    host_.setEditing(std::nullopt);
+    host_.setMarked({});
+}
+
+void BoardPicking::deleteCut(const std::set<QUuid>& ids, const QUuid& boardId) {
+    if (ids.empty()) return;
+    takeOff(ids, boardId);
+    // The pick of another board shown meanwhile is the user's; on this one
+    // only what left goes out of it.
+    if (host_.boardInFront() != boardId) return;
+    const auto gone = [&](const std::optional<QUuid>& id) { return id && ids.count(*id); };
+    if (gone(host_.selection())) host_.setSelection(std::nullopt);
+    if (gone(host_.editing())) host_.setEditing(std::nullopt);
+    std::set<QUuid> marked;
+    std::set_difference(host_.marked().begin(), host_.marked().end(), ids.begin(), ids.end(),
+                        std::inserter(marked, marked.end()));
+    if (marked != host_.marked()) host_.setMarked(std::move(marked));
+}
+
+void BoardPicking::takeOff(const std::set<QUuid>& ids, const QUuid& boardId) {
     host_.clearLastRecord();
     std::vector<QUuid> linked;
     const Date at = host_.now();
@@ -56,9 +79,6 @@ void BoardPicking::deleteSelection(const QUuid& boardId) {
         host_.setBoards(std::move(boards));
         host_.boardsChanged();
     }
-    host_.setSelection(std::nullopt);
-    host_.setEditing(std::nullopt);
-    host_.setMarked({});
 }
 
 }  // namespace wendle

@@ -447,3 +447,53 @@ TEST_F(ClipboardTest, CommandsAskedWhileACopyIsReadFollowItInTheOrderAsked) {
         model.reset();
     }
 }
+
+// A Cut whose pictures are still being read when the user goes on takes
+// exactly the things it cut off their own board, as one undo step there, and
+// leaves what the user picked meanwhile alone: on another board shown (a card
+// typed in, cards marked), or another card picked on the cut board.
+TEST_F(ClipboardTest, ACutLandingLateTakesOnlyWhatItCutAndLeavesThePickMadeMeanwhile) {
+    struct Case {
+        const char* what;
+        int shown;  // the board in front when the cut lands
+        std::optional<QUuid> selection, editing;
+        std::set<QUuid> marked;
+    };
+    const std::vector<Case> cases{
+        {"a card typed in on another board", 2, id(603), id(603), {}},
+        {"cards marked on another board", 2, std::nullopt, std::nullopt, {id(603), id(604)}},
+        {"another card picked on the cut board", 1, id(602), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FreeCard picture = freshPictureCard("picture K");
+        Board b = board(1);
+        b.free = {picture, note(1, "A", ""), note(2, "B", "", 100, 400)};
+        Board other = board(2);
+        other.free = {note(3, "C", ""), note(4, "D", "", 100, 400)};
+        start(b, other);
+        model->setMarked({picture.id, id(601)});
+
+        auto held = std::make_unique<HeldPicturePool>();
+        ASSERT_TRUE(model->clipboard().command(Command::cut, pasteboard));
+        model->setScreen(WendleModel::Screen::board(id(c.shown)));
+        model->setMarked(c.marked);
+        model->setSelection(c.selection);
+        model->setEditing(c.editing);
+        held->release();
+        ASSERT_TRUE(waitFor([&] { return pasteboard->clipBytes.has_value(); }));
+
+        EXPECT_EQ(model->selection(), c.selection);
+        EXPECT_EQ(model->editing(), c.editing);
+        EXPECT_EQ(model->marked(), c.marked);
+        ASSERT_EQ(one().free.size(), 1u);
+        EXPECT_EQ(one().free[0].id, id(602));
+        EXPECT_EQ(model->board(id(2))->free, other.free);
+        model->setScreen(WendleModel::Screen::board(id(1)));
+        model->undo();
+        EXPECT_EQ(one().free.size(), 3u) << "one undo brings back all the cut cards";
+        EXPECT_EQ(model->board(id(2))->free, other.free);
+        held.reset();
+        model.reset();
+    }
+}
