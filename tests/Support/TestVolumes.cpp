@@ -109,8 +109,17 @@ Run makeFileSystem(Volume::Type type, const QString& image, const Volume::Option
     const QString uuid = options.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : options.uuid;
     switch (type) {
     case Volume::Type::ext4: return run("mkfs.ext4", {"-q", "-F", "-L", options.name.left(16), "-U", uuid, image});
-    case Volume::Type::btrfs:
-        return run("mkfs.btrfs", {"-q", "-f", "--mixed", "-L", options.name.left(255), "-U", uuid, image});
+    case Volume::Type::btrfs: {
+        // mkfs.btrfs first asks every loop device whether it holds the image;
+        // one a test beside this one lets go of meanwhile answers "No such
+        // device or address" and fails the check. Asked again, it is gone.
+        Run made;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            made = run("mkfs.btrfs", {"-q", "-f", "--mixed", "-L", options.name.left(255), "-U", uuid, image});
+            if (made.ok || !made.output.contains("cannot check mount status")) break;
+        }
+        return made;
+    }
     case Volume::Type::exfat: return run("mkfs.exfat", {"-L", options.name.left(11), image});
     case Volume::Type::tmpfs: break;
     }
