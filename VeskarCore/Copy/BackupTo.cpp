@@ -236,7 +236,11 @@ bool isBackupFolder(const QString& folder, const QString& base, const QStringLis
 }
 
 QStringList subfolders(const QString& base, const QString& mount) {
-    if (!folderExists(base, mount)) return {};
+    return readableSubfolders(base, mount).value_or(QStringList());
+}
+
+std::optional<QStringList> readableSubfolders(const QString& base, const QString& mount) {
+    if (!folderExists(base, mount)) return QStringList();
     const QString path = base.isEmpty() ? mount : mount + u'/' + base;
     QStringList names;
     try {
@@ -249,7 +253,7 @@ QStringList subfolders(const QString& base, const QString& mount) {
         }
     } catch (const std::exception& e) {
         VerifiedCopy::passedOver("listing the folders of", path, e);
-        return {};
+        return std::nullopt;
     }
     Text::sortForBrowser(names);
     return names;

@@ -79,6 +79,9 @@ bool isBackupFolder(const QString& folder, const QString& base);
 bool isBackupFolder(const QString& folder, const QString& base, const QStringList& roots);
 // The folders offered inside the base ("" for the top), in file-browser order.
 QStringList subfolders(const QString& base, const QString& mount);
+// The same, or nothing when the base is there but its listing failed (logged):
+// a folder that cannot be read is not an empty one.
+std::optional<QStringList> readableSubfolders(const QString& base, const QString& mount);
 
 // Backup drives with backups on and a place chosen, plugged in or not, in name order.
 std::vector<DriveRecord> targets(Catalog& catalog);

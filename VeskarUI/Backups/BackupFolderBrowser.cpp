@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -299,9 +300,14 @@ void BackupFolderBrowser::showSubs() {
                    QIcon::Selected);
     for (const QString& name : subs_) new QListWidgetItem(icon, name, list_);
     if (!subs_.isEmpty()) list_->setCurrentRow(0);
-    empty_->setText(p.isEmpty() ? QStringLiteral("No folders on ") + driveName() + QStringLiteral(" yet.")
-                                : QStringLiteral("No folders inside ") + Summary::openQuote + p.last() +
-                                      Summary::closeQuote + QStringLiteral("."));
+    const QString inside = Summary::openQuote + (p.isEmpty() ? QString() : p.last()) + Summary::closeQuote;
+    if (unreadable_)
+        empty_->setText(QStringLiteral("Veskar couldn't read the folders ") +
+                        (p.isEmpty() ? QStringLiteral("on ") + driveName() : QStringLiteral("inside ") + inside) +
+                        QStringLiteral("."));
+    else
+        empty_->setText(p.isEmpty() ? QStringLiteral("No folders on ") + driveName() + QStringLiteral(" yet.")
+                                    : QStringLiteral("No folders inside ") + inside + QStringLiteral("."));
     // While a listing is under way the list stays, empty: the folder may well hold some.
     stack_->setCurrentWidget(subs_.isEmpty() && !listing_ ? static_cast<QWidget*>(empty_) : list_);
 }
@@ -313,16 +319,21 @@ void BackupFolderBrowser::relist() {
     askedKey_ = key;
     // The rows of the folder left behind never stand for the one asked for.
     subs_.clear();
+    unreadable_ = false;
     const QString at = mount();
     listing_ = !at.isEmpty();
     if (!listing_) return;
     const QString folder = folder_;
-    const QFuture<QStringList> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated),
-                                                           [folder, at] { return BackupTo::subfolders(folder, at); });
-    Tasks::whenFinished<QStringList>(this, listing, [this, key](const QFuture<QStringList>& f) {
+    using Listing = std::optional<QStringList>;
+    const QFuture<Listing> listing = QtConcurrent::run(&model_.pool(AppModel::Pool::userInitiated), [folder, at] {
+        return BackupTo::readableSubfolders(folder, at);
+    });
+    Tasks::whenFinished<Listing>(this, listing, [this, key](const QFuture<Listing>& f) {
         // Only the listing of the folder and mount shown now.
         if (key != currentKey() || f.resultCount() == 0) return;
-        subs_ = f.result();
+        const Listing names = f.result();
+        subs_ = names.value_or(QStringList());
+        unreadable_ = !names;
         listing_ = false;
         showSubs();
     });

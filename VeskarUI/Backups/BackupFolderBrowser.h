@@ -57,7 +57,8 @@ private:
     QStringList subs_;
     QString askedKey_;
     bool asked_ = false;
-    bool listing_ = false;  // the listing asked for has not landed yet
+    bool listing_ = false;     // the listing asked for has not landed yet
+    bool unreadable_ = false;  // the folder shown could not be read
 
     QWidget* bar_;
     QHBoxLayout* barRow_;

@@ -7,6 +7,7 @@
 #include "Screenshots/LayoutCheck.h"
 
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
+#include "VeskarCore/Files/ReadOnlyFile.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Backups/BackupFolderSheet.h"
 #include "VeskarUI/Backups/BackupSettings.h"
@@ -24,6 +25,8 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
+#include <QScopeGuard>
+#include <cerrno>
 
 namespace {
 
@@ -256,6 +259,52 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(setting("backup.where." + id), "in:Backups/2024");
+}
+
+// A folder of the backup drive whose listing fails (an I/O error while it is
+// read) is said to be unreadable, never shown as empty; once it reads again,
+// going back into it lists its folders.
+TEST_F(BackupSettingsPage, AFolderThatCannotBeReadIsNeverShownEmpty) {
+    MountedVolume vault(space.volumeRoot(), "FAKE-VAULT");
+    REQUIRE_VOLUME(vault);
+    ASSERT_TRUE(QDir().mkpath(vault.mountPoint() + "/Backups/2024"));
+    QString id;
+    {
+        Catalog c(space.catalogPath());
+        id = catalogueVolume(c, vault.mountPoint(), DriveRole::backup).uuid;
+    }
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle(), 30000));
+    const struct {
+        QString folder, said, other, listed;
+    } cases[] = {
+        {"", "Veskar couldn't read the folders on FAKE-VAULT.", "Backups", "Backups"},
+        {"Backups", "Veskar couldn't read the folders inside \u201cBackups\u201d.", "", "2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QString failing = c.folder.isEmpty() ? vault.mountPoint() : vault.mountPoint() + "/" + c.folder;
+        ReadOnlyFile::setListingHook([failing](const QString& folder) {
+            if (folder == failing) throw ReadOnlyFile::ReadError::readFailed(EIO);
+        });
+        const auto unhooked = qScopeGuard([] { ReadOnlyFile::setListingHook({}); });
+        QWidget window;
+        auto* browser = new BackupFolderBrowser(m, id, c.folder, &window);
+        window.resize(440, 240);
+        window.show();
+        ASSERT_TRUE(runUntil([&] { return !browser->listing(); }));
+        auto* empty = browser->findChild<QLabel*>("emptyText");
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), c.said);
+
+        ReadOnlyFile::setListingHook({});
+        browser->setFolder(c.other);
+        ASSERT_TRUE(runUntil([&] { return !browser->listing(); }));
+        browser->setFolder(c.folder);
+        ASSERT_TRUE(runUntil([&] { return !browser->listing(); }));
+        EXPECT_TRUE(browser->shown().contains(c.listed)) << browser->shown().join(", ").toStdString();
+        EXPECT_FALSE(empty->isVisible());
+    }
 }
 
 // A folder a few long names deep: the folder sheet keeps its width, each
