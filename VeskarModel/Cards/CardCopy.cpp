@@ -184,7 +184,9 @@ void CardCopy::copy(bool skipClashes) {
     // drive filled up, a name was taken or freed) the plan is made
     // again off this thread. The copy is accepted once that lands, if nothing
     // it was made from changed meanwhile, and after the copies to its drive asked for before it.
+    // Announced: a Copy button pressed again now would do nothing, so it is disabled until the plan lands.
     m->cardSessions().open(card).setCopyPlanning(true);
+    m->cardChanged(card, CardPart::copying);
     const std::optional<Task> before = m->copyTurns().lastAsk(inputs->working);
     // The drive's twin key is noted now, before the plan is looked at or made
     // from what is on the drive: a clone plugged in from here on, even one
@@ -225,7 +227,7 @@ void CardCopy::copy(bool skipClashes) {
                   })
             .await([before](Planned&) { return before.value_or(Tasks::done()); })
             .now([m, card, skipClashes, inputs, twins, generation](Planned& planned) {
-                m->cardSessions().drop(card, &CardSession::dropCopyPlanning);
+                if (m->cardSessions().drop(card, &CardSession::dropCopyPlanning)) m->cardChanged(card, CardPart::copying);
                 if (!planned.plan || planInputsOf(m, card) != inputs) return;
                 if (planned.made) m->cardSessions().open(card).holdPlan(*planned.plan, inputs);
                 const CardSession* session = m->cardSessions().session(card);
@@ -235,7 +237,9 @@ void CardCopy::copy(bool skipClashes) {
                     !m->cardSessions().has(card, &CardSession::askingTarget) && !beingEjected(m, card))
                     acceptCardCopy(m, card, *planned.plan, inputs.check, skipClashes, twins);
             })
-            .start([m, card](Planned&, const FlowResult&) { m->cardSessions().drop(card, &CardSession::dropCopyPlanning); });
+            .start([m, card](Planned&, const FlowResult&) {
+                if (m->cardSessions().drop(card, &CardSession::dropCopyPlanning)) m->cardChanged(card, CardPart::copying);
+            });
     }));
 }
 

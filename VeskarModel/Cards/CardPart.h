@@ -6,7 +6,7 @@ enum class CardPart {
     check,          // its check and the verdict judged from it
     reading,        // how many of its files settling has read
     readingBytes,   // how many of their bytes
-    copying,        // its copy's progress
+    copying,        // its copy's progress, and whether its copy is being planned
     copyWaiting,    // the drive whose earlier copy its copy waits for
     copyPlan,       // its copy plan
     uncopyable,     // the suggested folders its copy can no longer go to

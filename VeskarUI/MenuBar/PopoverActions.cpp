@@ -69,7 +69,9 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
         for (const Check1Result::Group& g : askCard(model_.card(id), &CardSession::homelessGroups)) leftover += g.red;
         // The drive with room offered instead is one plugged in now.
         const std::optional<DriveRecord> room = askCard(model_.card(id), &CardSession::roomElsewhere);
+        // Copy is pressable again once the copy asked for has been planned.
         return Summary::copyButton(*plan, askCard(model_.card(id), &CardSession::targetLayout)) + u'\n' +
+               (askCard(model_.card(id), &CardSession::copyPlanning) ? u'P' : u'-') + u'\n' +
                plan->problemTexts().join(u'\n') + u'\n' + QString::number(leftover) + u'\n' + firstSameDay + u'\n' +
                (room ? room->uuid + u'=' + DriveList::shownName(*room) : QString());
     }

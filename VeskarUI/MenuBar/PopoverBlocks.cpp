@@ -240,7 +240,8 @@ void PopoverActions::copy(const DriveRecord& card) {
     QAbstractButton* go = button(true, QStringLiteral("Copy"), QStringLiteral("copy"), [m, id] {
         if (CardSession* session = m->card(id)) session->copy(false);
     }, true);
-    go->setEnabled(problems.isEmpty());
+    // While the copy asked for is planned, a press would do nothing.
+    go->setEnabled(problems.isEmpty() && !askCard(model_.card(id), &CardSession::copyPlanning));
     row->addWidget(go);
     column_->addLayout(row);
     if (const std::optional<QString> text = Summary::leftOver(leftover)) {

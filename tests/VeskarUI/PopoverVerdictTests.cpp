@@ -222,6 +222,40 @@ TEST_F(PopoverVerdict, CancelOfTheClashQuestionWithdrawsTheCopyOfTheOthersBeingP
     EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + s.dest).join(", ").toStdString(), "CLIP2.MOV") << "nothing copied";
     EXPECT_EQ(read(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV"), theirs);
     EXPECT_EQ(actions->block(), PopoverPresenter::Block::copy) << "the card is shown as not copied";
+    EXPECT_TRUE(actions->findChild<QAbstractButton*>("copy")->isEnabled()) << "Copy is offered again";
+}
+
+// "Copy" pressed, and its plan held while it is looked at off the GUI thread:
+// a second press would do nothing, so the button no longer looks pressable
+// (nor does Return press it). Let go, the copy runs to the end.
+TEST_F(PopoverVerdict, CopyIsDisabledWhileItsPlanIsMade) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    s = ready(card, work);
+    ASSERT_FALSE(HasFailure());
+    AppModel& m = model();
+    popover = std::make_unique<TrayPopover>(m);
+    popover->open(QPoint(0, 0), popover->screen()->availableGeometry(), false, true);
+    PopoverActions* actions = popover->view()->card()->actions();
+    ASSERT_TRUE(runUntil([&] { return actions->block() == PopoverPresenter::Block::copy; }, 30000));
+    auto* copy = actions->findChild<QAbstractButton*>("copy");
+    ASSERT_TRUE(copy->isEnabled());
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(askCard(m.card(s.card), &CardSession::copyPlanning));
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::copy);
+    copy = actions->findChild<QAbstractButton*>("copy");
+    EXPECT_FALSE(copy->isEnabled()) << "Copy looks pressable while a press does nothing";
+    EXPECT_EQ(popover->view()->defaultButton(), copy);
+
+    plan->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(s.card), &CardSession::copyPlanning); }, 30000));
+    ASSERT_TRUE(copyEnds());
+    cardPlanned = {};
+    EXPECT_EQ(askCard(m.card(s.card), &CardSession::verdict), CardVerdict::safe) << "the copy asked for ran";
 }
 
 // The card given a new name (its label changed, and read into the catalog)
