@@ -2,11 +2,14 @@
 
 #include <QColorSpace>
 
+#include <algorithm>
+
 namespace wendle::ColourSample {
 
 std::vector<ColourPick::Colour> samples(const QImage& picture) {
     if (picture.isNull()) return {};
-    // Premultiplied, so a see-through pixel reads as black.
+    // Premultiplied while it is scaled, so that see-through pixels lend no
+    // colour to the ones beside them.
     QImage whole = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The colours as sRGB gives them, whatever profile the picture carries;
     // one without a profile is taken as sRGB already.
@@ -20,7 +23,11 @@ std::vector<ColourPick::Colour> samples(const QImage& picture) {
         const uchar* row = square.constScanLine(y);
         for (int x = 0; x < square.width(); ++x) {
             const uchar* px = row + 4 * x;
-            out.push_back({px[0] / 255.0, px[1] / 255.0, px[2] / 255.0});
+            // What does not show is no colour of the picture; what shows
+            // faintly is its colour all the same.
+            const double alpha = px[3];
+            if (alpha == 0) continue;
+            out.push_back({std::min(px[0] / alpha, 1.0), std::min(px[1] / alpha, 1.0), std::min(px[2] / alpha, 1.0)});
         }
     }
     return out;
