@@ -24,6 +24,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleWriting/WriterAddress.h"
@@ -608,6 +609,30 @@ TEST_F(BriefSheetTest, TheButtonSymbolsFollowThePalette) {
     settle();
     EXPECT_EQ(symbolInk(*s->chooseButton()), red.rgb());
     EXPECT_EQ(symbolInk(*s->backButton()), red.rgb());
+}
+
+// The mark of each box the brief did not cover takes the faint ink of the
+// palette in force when it changes while the list is up: switched to dark,
+// none is left in the light one.
+TEST_F(BriefSheetTest, TheNotInTheBriefMarksFollowThePalette) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"kit", "Ovens"}}));
+    QPalette dark = s->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    s->setPalette(dark);
+    settle();
+    const QList<QWidget*> rows = s->findChildren<QWidget*>(QStringLiteral("briefMissing"));
+    ASSERT_EQ(rows.size(), 7);
+    for (const QWidget* row : rows) {
+        QRgb ink = 0;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) ink = pixmapInk(label->pixmap());
+        EXPECT_EQ(ink, Planning::inkFaint().dark.rgb());
+    }
 }
 
 // The whole way: a docx brief dropped and read by the document reader, read by
