@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlockFormat>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -42,6 +43,27 @@ void spaceProposalLines(QTextEdit& edit) {
     QTextBlockFormat spaced;
     spaced.setLineHeight(2, QTextBlockFormat::LineDistanceHeight);
     all.mergeBlockFormat(spaced);
+}
+
+// The note with a break opportunity (a zero-width space) before every
+// character of a run past its first kUnbrokenRun, such as a very long number:
+// a label wraps only at spaces, and such a run would widen the card, and the
+// whole list with it, past the sheet's edge.
+constexpr int kUnbrokenRun = 16;
+
+QString breakableNote(const QString& note) {
+    QString out;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, note);
+    qsizetype from = 0;
+    int run = 0;
+    for (qsizetype at = characters.toNextBoundary(); at != -1; at = characters.toNextBoundary()) {
+        const QStringView piece = QStringView(note).mid(from, at - from);
+        run = piece.size() == 1 && piece.front().isSpace() ? 0 : run + 1;
+        if (run > kUnbrokenRun) out += QChar(0x200B);
+        out += piece;
+        from = at;
+    }
+    return out;
 }
 
 }  // namespace
@@ -119,7 +141,8 @@ void BriefProposalRow::showJob(const Shown& shown) {
     }
     shown_ = shown;
     checkRow_->setVisible(shown.check.has_value());
-    check_->setText(shown.check.value_or(QString()));
+    check_->setText(breakableNote(shown.check.value_or(QString())));
+    check_->setAccessibleName(shown.check.value_or(QString()));
     replace_->setVisible(shown.filled);
     replace_->setText(shown.chosen ? BriefSheetWords::replaces() : BriefSheetWords::alreadyFilled());
     tintNotes();

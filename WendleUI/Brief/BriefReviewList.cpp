@@ -8,6 +8,7 @@
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/TypedText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextEdit>
@@ -55,6 +56,7 @@ void BriefReviewList::rebuild(const BriefJob& job, const std::vector<BriefTarget
         row->deleteLater();
     }
     rows_.clear();
+    marks_.clear();
     proposals_.clear();
     missing_.clear();
     int at = 0;
@@ -73,6 +75,19 @@ void BriefReviewList::rebuild(const BriefJob& job, const std::vector<BriefTarget
         rows_.push_back(row);
         column_->insertWidget(at++, row);
     }
+    tintMarks();
+}
+
+void BriefReviewList::tintMarks() {
+    const QPixmap mark = Look::tinted(QStringLiteral("minus.circle"), Planning::inkFaint().in(palette()), kMissingMark,
+                                      devicePixelRatioF());
+    for (QLabel* label : marks_) label->setPixmap(mark);
+}
+
+// Switched to dark or back while the list is up, the marks take the new ink.
+void BriefReviewList::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) tintMarks();
 }
 
 QWidget* BriefReviewList::missingRow(const BriefTarget& target) {
@@ -82,8 +97,7 @@ QWidget* BriefReviewList::missingRow(const BriefTarget& target) {
     line->setContentsMargins(12, 4, 12, 4);
     line->setSpacing(10);
     auto* mark = new QLabel(row);
-    mark->setPixmap(Look::tinted(QStringLiteral("minus.circle"), Planning::inkFaint().in(palette()), kMissingMark,
-                                 devicePixelRatioF()));
+    marks_.push_back(mark);
     line->addWidget(mark);
     line->addWidget(new PlanningLabel(target.field.label, planningFont(12.5, QFont::DemiBold), Planning::inkSoft(), row));
     line->addWidget(new PlanningLabel(BriefSheetWords::notInTheBrief(), planningFont(12), Planning::inkFaint(), row));

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace wendle {
@@ -33,15 +34,21 @@ signals:
     void ticked(const BriefTarget& target, bool chosen);
     void edited(const BriefTarget& target, const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild(const BriefJob& job, const std::vector<BriefTarget>& targets);
     QWidget* missingRow(const BriefTarget& target);
+    // The marks of the "Not in the brief" rows in the palette's faint ink.
+    void tintMarks();
 
     QVBoxLayout* column_;
     QStringList shape_;  // each row's target id and whether it has a proposal
     std::vector<BriefProposalRow*> proposals_;
     QStringList missing_;
     std::vector<QWidget*> rows_;
+    std::vector<QLabel*> marks_;  // of the "Not in the brief" rows
 };
 
 }  // namespace wendle

@@ -24,6 +24,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
 #include "WendleWriting/WriterAddress.h"
@@ -450,30 +451,38 @@ TEST_F(BriefSheetTest, TypedTextKeepsItsSpecialSpacesAndLines) {
     EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Laneway kitchen") + special);
 }
 
-// A proposal with many numbers the brief never gave has a long check note: it
-// wraps within its card, and every card lies whole inside the review area,
-// its text in sight.
+// A proposal with many numbers the brief never gave, or with one number far
+// longer than a line, has a long check note: it wraps within its card, and
+// every card lies whole inside the review area, its text in sight.
 TEST_F(BriefSheetTest, ALongCheckNoteWrapsWithinItsCard) {
     useScriptedWriter();
     open();
     BriefSheet* s = start();
     ASSERT_TRUE(s);
     type(*s, kSheetBrief);
-    ASSERT_TRUE(fill(*s, {{"goal", "Films of 60s, 30s, 15s and 6s, 12 stills, 4 posters, 3 reels, 2 teasers, 90s, 45s, "
-                                   "20s and 10s cuts, 8 loops, 7 banners, 11 cards, 13 tiles, 14 ads, 16 clips, 17 frames."},
-                          {"location", "Laneway kitchen"}}));
-    BriefProposalRow* goal = proposal(*s, QStringLiteral("Goal"));
-    ASSERT_TRUE(goal);
-    ASSERT_TRUE(goal->check()->isVisible());
-    ASSERT_TRUE(goal->replaceNote()->isVisible());
-    settle();
-    QWidget* port = s->reviewArea()->viewport();
-    EXPECT_LE(s->reviewList()->width(), port->width());
-    for (BriefProposalRow* row : s->reviewList()->proposals()) {
-        const QRect shown(row->mapTo(port, QPoint(0, 0)), row->size());
-        EXPECT_LE(shown.right(), port->rect().right()) << row->target().field.label.toStdString();
+    const QString manyNumbers = QStringLiteral(
+        "Films of 60s, 30s, 15s and 6s, 12 stills, 4 posters, 3 reels, 2 teasers, 90s, 45s, 20s and 10s cuts, 8 loops, 7 "
+        "banners, 11 cards, 13 tiles, 14 ads, 16 clips, 17 frames.");
+    const QString oneLongNumber = QStringLiteral("A launch film, order ") + QString(160, u'7') + u'.';
+    for (const QString& goalText : {manyNumbers, oneLongNumber}) {
+        SCOPED_TRACE(goalText.toStdString());
+        if (s->backButton()->isVisible()) QTest::mouseClick(s->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(fill(*s, {{"goal", goalText}, {"location", "Laneway kitchen"}}));
+        BriefProposalRow* goal = proposal(*s, QStringLiteral("Goal"));
+        ASSERT_TRUE(goal);
+        ASSERT_TRUE(goal->check()->isVisible());
+        ASSERT_TRUE(goal->replaceNote()->isVisible());
+        settle();
+        QWidget* port = s->reviewArea()->viewport();
+        EXPECT_LE(s->reviewList()->width(), port->width());
+        for (BriefProposalRow* row : s->reviewList()->proposals()) {
+            const QRect shown(row->mapTo(port, QPoint(0, 0)), row->size());
+            EXPECT_LE(shown.right(), port->rect().right()) << row->target().field.label.toStdString();
+        }
+        const QLabel* note = goal->check();
+        EXPECT_LE(note->mapTo(port, QPoint(note->width(), 0)).x(), port->rect().right() + 1) << "the note ends in sight";
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the whole note shows";
     }
-    EXPECT_GE(goal->check()->height(), goal->check()->heightForWidth(goal->check()->width())) << "the whole note shows";
 }
 
 // What is typed into a box right after the brief's text is added is an undo
@@ -608,6 +617,30 @@ TEST_F(BriefSheetTest, TheButtonSymbolsFollowThePalette) {
     settle();
     EXPECT_EQ(symbolInk(*s->chooseButton()), red.rgb());
     EXPECT_EQ(symbolInk(*s->backButton()), red.rgb());
+}
+
+// The mark of each box the brief did not cover takes the faint ink of the
+// palette in force when it changes while the list is up: switched to dark,
+// none is left in the light one.
+TEST_F(BriefSheetTest, TheNotInTheBriefMarksFollowThePalette) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    ASSERT_TRUE(fill(*s, {{"kit", "Ovens"}}));
+    QPalette dark = s->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    s->setPalette(dark);
+    settle();
+    const QList<QWidget*> rows = s->findChildren<QWidget*>(QStringLiteral("briefMissing"));
+    ASSERT_EQ(rows.size(), 7);
+    for (const QWidget* row : rows) {
+        QRgb ink = 0;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) ink = pixmapInk(label->pixmap());
+        EXPECT_EQ(ink, Planning::inkFaint().dark.rgb());
+    }
 }
 
 // The whole way: a docx brief dropped and read by the document reader, read by

@@ -74,8 +74,10 @@ QString tipAsShown(const QString& tip) {
     return shown.toPlainText();
 }
 
-QRgb symbolInk(const QAbstractButton& button) {
-    const QImage image = button.icon().pixmap(button.iconSize()).toImage();
+QRgb symbolInk(const QAbstractButton& button) { return pixmapInk(button.icon().pixmap(button.iconSize())); }
+
+QRgb pixmapInk(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage();
     QColor most(Qt::transparent);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

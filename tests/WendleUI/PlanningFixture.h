@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QGraphicsView>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ QString tipAsShown(const QString& tip);
 
 // The colour of the most opaque pixel of the button's symbol, made opaque.
 QRgb symbolInk(const QAbstractButton& button);
+// The same of a symbol drawn on its own.
+QRgb pixmapInk(const QPixmap& pixmap);
 // The widget's palette with `ink` for its buttons' text.
 void setButtonInk(QWidget& widget, const QColor& ink);
 
