@@ -6,6 +6,7 @@
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/WendleModel.h"
+#include "WendleModel/WendleWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,10 @@ void PictureDrops::pictureToCard(WendleModel& model, const QUuid& picture, Point
 
 void PictureDrops::tileDrop(WendleModel& model, const DroppedItems& items, const QUuid& picture, const QUuid& board) {
     if (items.picture) return model.pictures().swapPictures(*items.picture, picture, board);
+    // A picture takes no document: those dropped on it are said, not passed over.
+    const auto documents = std::count_if(items.urls.begin(), items.urls.end(),
+                                         [](const QUrl& url) { return FileKinds::isFile(url, FileKinds::Kind::document); });
+    if (documents > 0) model.setProblem(WendleWords::documentsNotOnPicture(std::size_t(documents)));
     for (const QUrl& url : items.urls) {
         if (!FileKinds::isFile(url, FileKinds::Kind::movie)) continue;
         // A video job, nothing else taken; not dropped at a board point, so the

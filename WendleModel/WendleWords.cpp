@@ -140,6 +140,21 @@ QString documentNotKept() {
     return QStringLiteral("That document couldn't be kept. PDF, Word, RTF or text files under 60 MB work.");
 }
 
+QString documentsNotWithPhotos(std::size_t documents) {
+    if (documents == 1)
+        return QStringLiteral("The document dropped with the photos wasn't kept. Drop it again on its own to keep it as a card.");
+    return QStringLiteral("The %1 documents dropped with the photos weren't kept. Drop them again on their own to keep "
+                          "them as cards.").arg(documents);
+}
+
+QString documentsNotOnPicture(std::size_t documents) {
+    if (documents == 1)
+        return QStringLiteral("A picture takes a photo or a video, so the document wasn't kept. Drop it beside the "
+                              "pictures to keep it as a card.");
+    return QStringLiteral("A picture takes a photo or a video, so the %1 documents weren't kept. Drop them beside the "
+                          "pictures to keep them as cards.").arg(documents);
+}
+
 QString receiptNotKept() {
     return QStringLiteral("That receipt couldn't be kept. Photos and PDFs under 60 MB work.");
 }

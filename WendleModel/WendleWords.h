@@ -37,6 +37,10 @@ QString reason(const std::exception& error);
 
 // Taking files into a board.
 QString documentNotKept();
+// Documents dropped together with photos, which keep only the photos.
+QString documentsNotWithPhotos(std::size_t documents);
+// Documents dropped on a picture, which takes only a photo or a video.
+QString documentsNotOnPicture(std::size_t documents);
 // A receipt file that could not be kept.
 QString receiptNotKept();
 QString photosUnreadable();

@@ -126,10 +126,12 @@ std::vector<Piece> withPlan(AppModel& model, const DriveRecord& card, const Bloc
     } else if (plugged) {
         out.push_back(otherFolders(true));
     }
+    // While the copy asked for is planned, a press would do nothing.
+    const bool planning = askCard(model.card(id), &CardSession::copyPlanning);
     out.push_back(Piece::make(K::primary, QStringLiteral("copy"), Summary::copyButton(*in.plan),
                               [m, id] {
                                   if (CardSession* session = m->card(id)) session->copy(false);
-                              }, plugged && in.plan->problems.empty()));
+                              }, plugged && in.plan->problems.empty() && !planning));
     out.push_back(Piece::make(K::secondary, QStringLiteral("openBoth"), openBothText,
                               [m, card] { if (CardSession* session = m->card(card.uuid)) session->openBoth(std::nullopt); }, true, openBothTip(model)));
     return out;

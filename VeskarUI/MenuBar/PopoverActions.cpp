@@ -56,7 +56,9 @@ QString PopoverActions::signature(const DriveRecord& card, const Check1Result& r
     case Block::clashes: {
         QStringList names;
         for (const VerifiedCopy::Item& item : model_.copyOutcomes().clashes()->plan.clashes) names << item.name;
-        return names.join(u'\n') + u'\n' + QString::number(model_.copyOutcomes().clashes()->plan.items.size());
+        // "Copy the other N" is pressable again once the copy asked for has been planned.
+        return names.join(u'\n') + u'\n' + QString::number(model_.copyOutcomes().clashes()->plan.items.size()) + u'\n' +
+               (askCard(model_.card(id), &CardSession::copyPlanning) ? u'P' : u'-');
     }
     case Block::missingFolders: {
         const std::optional<AppModel::AddFolders> request = askCard(model_.card(id), &CardSession::missingDestination, std::nullopt);

@@ -145,7 +145,8 @@ void PopoverActions::clashes(const DriveRecord& card) {
                                      QStringLiteral("copyOthers"), [m, id] {
                                          if (CardSession* session = m->card(id)) session->copy(true);
                                      }, true);
-    others->setEnabled(!ask.plan.items.empty());
+    // While the copy of the others is planned, a press would do nothing.
+    others->setEnabled(!ask.plan.items.empty() && !askCard(model_.card(id), &CardSession::copyPlanning));
     row->addWidget(others);
 }
 

@@ -62,9 +62,13 @@ std::optional<BoardDrops::Task> BoardDrops::dropURLs(const QList<QUrl>& urls, co
     if (!photos.isEmpty()) {
         std::vector<PhotoIntake::Input> inputs;
         for (const QString& path : photos) inputs.push_back({path, {}});
+        // The documents dropped with them are not taken: said once the photos have landed.
+        const std::optional<QString> left =
+            documents.isEmpty() ? std::nullopt
+                                : std::optional<QString>(WendleWords::documentsNotWithPhotos(std::size_t(documents.size())));
         return pictures_.takePhotos(std::move(inputs), board, [section](Board& b) {
             return droppedSectionIndex(b, section, isMosaic).value_or(b.framesSectionIndex());
-        });
+        }, left);
     }
     const bool webLink = std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return !url.isLocalFile(); });
     host_.setProblem(webLink ? WendleWords::webLinkDropped() : WendleWords::nothingToTake());

@@ -151,8 +151,10 @@ public:
     // the store could not keep (a full disk): said in `problem`.
     Task addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
                    const std::optional<QUuid>& section);
-    // The same with the inputs given, into the section `target` picks on the board copy.
-    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board, std::function<std::size_t(Board&)> target);
+    // The same with the inputs given, into the section `target` picks on the board copy;
+    // `alsoSaid`, when given, is said after what the photos have to say.
+    Task takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board, std::function<std::size_t(Board&)> target,
+                    std::optional<QString> alsoSaid = std::nullopt);
 
     // ---- Card photos (BoardPicturesCardPhotos.cpp) ----
     // The photo file read and stored on the picture pool, then made the card's

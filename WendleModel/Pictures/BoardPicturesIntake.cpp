@@ -6,6 +6,17 @@
 // back here, in one undo step, so no drop blocks the window.
 namespace wendle {
 
+namespace {
+
+// Both sentences, the first one first; either alone when the other is none.
+std::optional<QString> saidTogether(const std::optional<QString>& first, const std::optional<QString>& then) {
+    if (!first) return then;
+    if (!then) return first;
+    return *first + u' ' + *then;
+}
+
+}  // namespace
+
 BoardPictures::Task BoardPictures::addPhotos(const QStringList& paths, const QList<QByteArray>& images, const QUuid& board,
                                              const std::optional<QUuid>& section) {
     onThread();
@@ -20,14 +31,15 @@ BoardPictures::Task BoardPictures::addPhotos(const QStringList& paths, const QLi
 }
 
 BoardPictures::Task BoardPictures::takePhotos(std::vector<PhotoIntake::Input> inputs, const QUuid& board,
-                                              std::function<std::size_t(Board&)> target) {
+                                              std::function<std::size_t(Board&)> target, std::optional<QString> alsoSaid) {
     onThread();
     using Taken = PhotoIntake::Taken;
     const QFuture<Taken> work = PhotoIntake::importPhotos(std::move(inputs), host_.storage());
-    return photoLandings_.land<Taken>(this, work, [this, board, target = std::move(target)](const QFuture<Taken>& f) {
+    return photoLandings_.land<Taken>(this, work, [this, board, target = std::move(target),
+                                                   alsoSaid = std::move(alsoSaid)](const QFuture<Taken>& f) {
         const PhotoIntake::Landed landed = PhotoIntake::landed(f);
         const std::vector<MediaItem>& taken = landed.items;
-        const std::optional<QString> problem = PhotoIntake::problem(landed);
+        const std::optional<QString> problem = saidTogether(PhotoIntake::problem(landed), alsoSaid);
         if (taken.empty()) {
             host_.setProblem(problem);
             return;

@@ -2,6 +2,8 @@
 // safe and ejected with Return; Return from the sidebar; a card pulled mid-copy.
 #include "CardPageTest.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 using CardHeader::State;
@@ -90,6 +92,39 @@ TEST_F(CardPageCopy, ChooseAFolderCopyUntilSafeAndEjectWithReturn) {
     QTest::keyClick(page.get(), Qt::Key_Return);
     ASSERT_TRUE(runUntil([&] { return !mountedAt(m, s.card); }, 20000)) << "Return ejects the card";
     EXPECT_FALSE(m.messages().sentence());
+}
+
+// Copy pressed on the page, and its plan held while it is looked at off the
+// GUI thread: a second press (or Return) would do nothing, so the button no
+// longer looks pressable until the plan lands. Let go, the copy runs to the end.
+TEST_F(CardPageCopy, CopyIsDisabledWhileItsPlanIsMade) {
+    MountedVolume card(space.volumeRoot(), "FAKE-CARD");
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK", {}, roomy);
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    const Setup s = ready(card, work);
+    AppModel& m = model();
+    const std::unique_ptr<CardView> page = pageOf(s.card);
+    KitButton* copy = chooseFolder(*page, work.mountPoint() + "/" + s.dest);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isEnabled());
+
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(askCard(m.card(s.card), &CardSession::copyPlanning));
+    copy = page->findChild<KitButton*>("copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled()) << "Copy looks pressable while a press does nothing";
+    EXPECT_EQ(page->header()->defaultButton(), copy);
+
+    plan->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(s.card), &CardSession::copyPlanning); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return page->header()->shown().state == State::safe; }, 60000)) << "the copy asked for never ran";
+    cardPlanned = {};
+    ASSERT_TRUE(finished(m.idle(), 60000));
 }
 
 // By keys alone in the main window at its default width: Tab to "Choose

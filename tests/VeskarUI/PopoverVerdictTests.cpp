@@ -225,6 +225,36 @@ TEST_F(PopoverVerdict, CancelOfTheClashQuestionWithdrawsTheCopyOfTheOthersBeingP
     EXPECT_TRUE(actions->findChild<QAbstractButton*>("copy")->isEnabled()) << "Copy is offered again";
 }
 
+// "Copy the other 2" pressed, and that copy's plan held while it is looked at:
+// a second press would do nothing, so the button no longer looks pressable.
+// Let go, the other two are copied and the taken name is left alone.
+TEST_F(PopoverVerdict, CopyTheOthersIsDisabledWhileItsPlanIsMade) {
+    REQUIRE_VOLUME(card);
+    REQUIRE_VOLUME(work);
+    PopoverActions* actions = clashAsked();
+    ASSERT_NE(actions, nullptr) << "the clash asks first";
+    AppModel& m = model();
+    auto* others = actions->findChild<QAbstractButton*>("copyOthers");
+    ASSERT_TRUE(others->isEnabled());
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+    QTest::mouseClick(others, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(askCard(m.card(s.card), &CardSession::copyPlanning));
+    ASSERT_EQ(actions->block(), PopoverPresenter::Block::clashes);
+    others = actions->findChild<QAbstractButton*>("copyOthers");
+    EXPECT_FALSE(others->isEnabled()) << "Copy the other 2 looks pressable while a press does nothing";
+    EXPECT_EQ(popover->view()->defaultButton(), others);
+
+    plan->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(s.card), &CardSession::copyPlanning); }, 30000));
+    ASSERT_TRUE(copyEnds());
+    cardPlanned = {};
+    EXPECT_EQ(read(work.mountPoint() + u'/' + s.dest + "/CLIP2.MOV"), theirs) << "the taken name was written over";
+    EXPECT_EQ(filesUnder(work.mountPoint() + u'/' + s.dest).size(), 3) << "the other two were not copied";
+}
+
 // "Copy" pressed, and its plan held while it is looked at off the GUI thread:
 // a second press would do nothing, so the button no longer looks pressable
 // (nor does Return press it). Let go, the copy runs to the end.

@@ -10,6 +10,7 @@
 
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/FileKinds.h"
+#include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
 #include "WendleModel/Pictures/RawPreviews.h"
 #include "WendleModel/Pictures/PictureReading.h"
@@ -127,6 +128,7 @@ protected:
 TEST_F(IntakeTest, WhatADropIsTakenAs) {
     const QUrl movie = file("clip.mov"), second = file("other.mp4"), photo = file("a.jpg", jpeg(60, 40));
     const QUrl pdf = file("BRIEF.PDF", "%PDF-1.4"), pages = file("brief.pages"), odd = file("notes.xyz");
+    const QUrl notes = file("notes.txt", "call at 6"), unreadable = file("bad.jpg", "not a picture");
     const QUrl web("https://example.com/look");
     const struct {
         const char* what;
@@ -139,7 +141,11 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov board", {}},
         {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
         {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF", {}},
-        {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", {}},
+        // The documents are not taken with photos, and the user is told so.
+        {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", WendleWords::documentsNotWithPhotos(1)},
+        {"two documents with a photo on a section", {pdf, photo, notes}, 63, true, "", WendleWords::documentsNotWithPhotos(2)},
+        {"a document with an unreadable photo", {unreadable, pdf}, {}, true, "",
+         WendleWords::photosUnreadable() + u' ' + WendleWords::documentsNotWithPhotos(1)},
         {"web links only", {web}, {}, false, "", WendleWords::webLinkDropped()},
         {"an empty drop", {}, {}, false, "", WendleWords::nothingToTake()},
         {"files of no use", {odd, pages}, {}, false, "", WendleWords::nothingToTake()},
@@ -163,6 +169,7 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
     EXPECT_EQ(WendleWords::webLinkDropped(),
               "That's a web link. Copy it and paste it on the board (Ctrl+V) to make a link card.");
     EXPECT_EQ(items(1, 3).size(), 1u);  // the photo dropped with the document
+    EXPECT_EQ(items(1, 2).size(), 1u);  // the photo dropped with two documents on the moodboard
 }
 
 TEST_F(IntakeTest, DocumentsUpToTheLimitAreKeptEachItsOwnStep) {
@@ -506,6 +513,32 @@ TEST_F(PictureMoveTest, MovesAndSwapsAreOneStepEachOrNone) {
     EXPECT_EQ(order(3), (QStringList{"P71"}));
     EXPECT_EQ(steps(), start + 2);
     EXPECT_EQ(BoardPictures::locatePicture(id(71), *model->board(id(1))), std::make_pair(std::size_t(3), std::size_t(0)));
+}
+
+// A picture takes a photo or a video, never a document: the documents dropped
+// on it are not kept, and the user is told, whatever else the drop did.
+TEST_F(PictureMoveTest, DocumentsDroppedOnAPictureAreSaidNotKept) {
+    const QUrl pdf = file("brief.pdf", "%PDF-1.4"), notes = file("notes.txt", "call at 6");
+    const QUrl photo = file("new.jpg", jpeg(90, 30));
+    const std::size_t start = steps();
+    PictureDrops::tileDrop(*model, DroppedItems{{pdf}, {}, {}, {}}, id(71), id(1));
+    EXPECT_EQ(model->problem(), WendleWords::documentsNotOnPicture(1));
+    EXPECT_EQ(order(2), (QStringList{"P71", "P72", "P73"}));
+    EXPECT_TRUE(model->board(id(1))->free.empty());
+    EXPECT_EQ(steps(), start) << "a document dropped on a picture changed the board";
+
+    model->setProblem(std::nullopt);
+    PictureDrops::tileDrop(*model, DroppedItems{{notes, photo, pdf}, {}, {}, {}}, id(72), id(1));
+    ASSERT_TRUE(waitFor([&] { return items(1, 2)[1].file != "P72.jpg"; })) << "the photo did not replace the picture";
+    EXPECT_EQ(items(1, 2)[1].id, id(72));
+    EXPECT_EQ(model->problem(), WendleWords::documentsNotOnPicture(2));
+    EXPECT_TRUE(model->board(id(1))->free.empty());
+
+    // A picture of the board dropped on another, with a document: the two swap, as they would alone.
+    model->setProblem(std::nullopt);
+    PictureDrops::tileDrop(*model, DroppedItems{{pdf}, id(74), {}, {}}, id(71), id(1));
+    EXPECT_EQ(order(2).front(), "P74");
+    EXPECT_EQ(model->problem(), std::nullopt);
 }
 
 TEST_F(PictureMoveTest, ReplacingKeepsIdCaptionAndEdits) {
