@@ -25,7 +25,7 @@ constexpr double afterHoverSeconds = 3;
 constexpr double datedAheadSeconds = 60;
 
 // A file of this age (seconds, negative when dated ahead) may still be being written.
-bool mayStillBeWritten(double age) { return age < DownloadsWatch::settledSeconds && age > -datedAheadSeconds; }
+bool mayStillBeWritten(double age) { return age < DownloadsWatch::settledSeconds && age >= -datedAheadSeconds; }
 }  // namespace
 
 // One listing of the folder, made off the model's thread.
