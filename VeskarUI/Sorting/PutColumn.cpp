@@ -50,8 +50,8 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
     titleRow->addWidget(name_, 1);
     column->addLayout(titleRow);
 
-    message_ = plainLabel(QString(), Look::font(12.5), Look::secondary, this);
-    message_->setWordWrap(true);
+    // Breaks inside a drive's name of one long word too, rather than past the column.
+    message_ = limitedLabel(4, Look::font(12.5), Look::secondary, this);
     message_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(message_);
     search_ = new QLineEdit(this);

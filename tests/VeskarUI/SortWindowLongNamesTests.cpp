@@ -248,3 +248,21 @@ TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
     EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
     EXPECT_TRUE(inside(*put.backLink()));
 }
+
+// A drive named with one long word and no projects yet: the line saying so
+// breaks inside the name and is shown whole, inside the right column.
+TEST_F(SortWindowTest, ADriveOfOneLongWordWithoutProjectsIsToldWhole) {
+    const QString name = "FAKE-ClientArchiveOfEveryProjectSince2019AndEveryBackupOfThem";
+    ASSERT_FALSE(workingDrive(name, 16, TestVolumes::Volume::Type::btrfs).isEmpty());
+    REQUIRE_VOLUME(*volumes.back());
+    download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    QApplication::processEvents();
+    PutColumn& put = *view(w).put();
+    ASSERT_TRUE(shown(put.message()));
+    EXPECT_EQ(put.message()->text(), "No projects on " + name + " yet. Make one with New project when a card goes in.");
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_EQ(cutIn({put.message()}, put), QStringList());
+    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
+}
