@@ -232,8 +232,9 @@ TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
     EXPECT_EQ(LayoutCheck::problems(w), QStringList());
     EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
     EXPECT_TRUE(inside(*put.driveName()));
-    EXPECT_TRUE(put.driveName()->text() == name || put.driveName()->toolTip().contains(name))
-        << put.driveName()->text().toStdString();
+    EXPECT_EQ(put.driveName()->text(), name);
+    put.driveName()->repaint();
+    EXPECT_TRUE(put.driveName()->toolTip().contains(name)) << put.driveName()->toolTip().toStdString();
 
     // A second drive: the long one's projects are reached by choosing it, and left by its back link.
     ASSERT_FALSE(workingDrive("FAKE-TWO").isEmpty());
