@@ -56,7 +56,11 @@ std::optional<Item> itemFromComputer(Plan& plan, const QString& given, const QSt
                                  QStringLiteral("%1 isn't a plain file (or isn't there any more).").arg(name)});
         return std::nullopt;
     }
-    if (now.unixSeconds() - static_cast<double>(facts->mtimeNs) / 1e9 < 3.0) {
+    // Written in the last moments, or dated a little ahead of `now` (read
+    // before the file was). A date far ahead was set, not written: an
+    // archive's dates, a clock set wrong; such a file is no write in progress.
+    const double age = now.unixSeconds() - static_cast<double>(facts->mtimeNs) / 1e9;
+    if (age < 3.0 && age >= -60.0) {
         plan.problems.push_back({PlanProblem::Kind::stillBeingWritten, {.path = path},
                                  QStringLiteral("%1 is still being written. Try again in a moment.").arg(name)});
         return std::nullopt;

@@ -18,6 +18,14 @@ constexpr int recentDays = 14;
 constexpr double watchLatency = 0.1;
 // After the pointer leaves the prompt it stays at most this long.
 constexpr double afterHoverSeconds = 3;
+// A write stamps a file with the clock's time, a look comes soon after the
+// moment it was asked for: a file dated further ahead than this was not
+// written a moment ago (an archive's dates, a clock set wrong) and waits for
+// no second look, which would otherwise come round again until its date had.
+constexpr double datedAheadSeconds = 60;
+
+// A file of this age (seconds, negative when dated ahead) may still be being written.
+bool mayStillBeWritten(double age) { return age < DownloadsWatch::settledSeconds && age >= -datedAheadSeconds; }
 }  // namespace
 
 // One listing of the folder, made off the model's thread.
@@ -170,7 +178,7 @@ void DownloadsWatch::landLook(const Look& found, Date now) {
     bool pending = false;
     for (const SortDownloads::Download& d : found.recent) {
         if (seen_.contains(d.path) || found.underWay.contains(d.name)) continue;
-        if (underWay_.contains(d.name) || now.secondsSince(d.modified) >= settledSeconds) {
+        if (underWay_.contains(d.name) || !mayStillBeWritten(now.secondsSince(d.modified))) {
             ready.push_back(d);
             readyNames.insert(d.name);
         } else {

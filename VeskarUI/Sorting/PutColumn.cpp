@@ -4,6 +4,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -33,18 +34,24 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
 
     back_ = new LinkButton(QString(), 11.5, this);
     back_->setContentsMargins(4, 0, 4, 0);
+    // A long drive name on it is cut (and read from its tip), never widening the column.
+    back_->setMinimumWidth(60);
     column->addWidget(back_, 0, Qt::AlignLeft);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(4, 0, 4, 0);
     title_ = plainLabel(QString(), Look::font(11.5, QFont::DemiBold), Look::secondary, this);
-    name_ = plainLabel(QString(), Look::font(11.5), Look::secondary, this);
+    // A drive's name may be far longer than the column (a btrfs label, the
+    // folder a nameless drive is mounted at): it ends in "…", read whole from its tip.
+    auto* name = limitedLabel(1, Look::font(11.5), Look::secondary, this);
+    name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name_ = name;
     titleRow->addWidget(title_);
-    titleRow->addStretch(1);
-    titleRow->addWidget(name_);
+    titleRow->addSpacing(8);
+    titleRow->addWidget(name_, 1);
     column->addLayout(titleRow);
 
-    message_ = plainLabel(QString(), Look::font(12.5), Look::secondary, this);
-    message_->setWordWrap(true);
+    // Breaks inside a drive's name of one long word too, rather than past the column.
+    message_ = limitedLabel(4, Look::font(12.5), Look::secondary, this);
     message_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(message_);
     search_ = new QLineEdit(this);

@@ -122,6 +122,17 @@ TEST_F(DownloadsWatchTest, OffersWhatFinishesAfterWatchingBegan) {
     EXPECT_EQ(shown, 4);
 }
 
+// A file dated ahead of the clock (unpacked from an archive made where the
+// day is further on, say) was not written a moment ago: it is offered at once,
+// not looked at again and again until its date has come.
+TEST_F(DownloadsWatchTest, AFileDatedAheadOfTheClockIsOfferedAtOnce) {
+    AppModel& m = watching();
+    quiet(m);
+    download("pack.cube", "LUT_3D_SIZE 2", -3 * 3600);
+    ASSERT_TRUE(runUntil([&] { return m.downloadsWatch().prompt().has_value(); }, 10000));
+    EXPECT_EQ(namesOf(m.downloadsWatch().prompt()), QStringList{"pack.cube"});
+}
+
 // A Downloads folder removed and made again while the program runs is found
 // and watched again, whether the watch saw it gone first or only the new
 // folder in its place; what comes into it is offered as before.

@@ -207,3 +207,63 @@ TEST_F(SortWindowTest, ALongResultScrollsToItsLastLineFromTheKeyboardToo) {
     for (int i = 0; i < 40 && bar.value() > 0; ++i) QTest::keyClick(scroll, Qt::Key_PageUp);
     EXPECT_EQ(bar.value(), 0);
 }
+
+// A working drive whose name is far longer than the column is wide (a btrfs
+// label, or the folder a nameless drive is mounted at, may be): named above
+// its projects when it is the only one, and on the link back to the drives
+// when there are two, it stays inside the right column, which keeps its half
+// of the window; the name ends in "…" and is read whole from its tip.
+TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
+    const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(3).trimmed();
+    const QString id = workingDrive(name, 16, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch");
+    download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    QApplication::processEvents();
+    PutColumn& put = *view(w).put();
+    const auto inside = [&](const QWidget& widget) {
+        const QRect r(widget.mapTo(&w, QPoint()), widget.size());
+        return QRect(put.mapTo(&w, QPoint()), put.size()).contains(r);
+    };
+
+    ASSERT_TRUE(shown(put.driveName()));
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
+    EXPECT_TRUE(inside(*put.driveName()));
+    EXPECT_EQ(put.driveName()->text(), name);
+    put.driveName()->repaint();
+    EXPECT_TRUE(put.driveName()->toolTip().contains(name)) << put.driveName()->toolTip().toStdString();
+
+    // A second drive: the long one's projects are reached by choosing it, and left by its back link.
+    ASSERT_FALSE(workingDrive("FAKE-TWO").isEmpty());
+    REQUIRE_VOLUME(*volumes.back());
+    emit events().mounted(mountOf(1));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().drives().size() == 2; }, 30000));
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(m.sorting().state()->drive, id);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown(put.backLink()));
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
+    EXPECT_TRUE(inside(*put.backLink()));
+}
+
+// A drive named with one long word and no projects yet: the line saying so
+// breaks inside the name and is shown whole, inside the right column.
+TEST_F(SortWindowTest, ADriveOfOneLongWordWithoutProjectsIsToldWhole) {
+    const QString name = "FAKE-ClientArchiveOfEveryProjectSince2019AndEveryBackupOfThem";
+    ASSERT_FALSE(workingDrive(name, 16, TestVolumes::Volume::Type::btrfs).isEmpty());
+    REQUIRE_VOLUME(*volumes.back());
+    download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    QApplication::processEvents();
+    PutColumn& put = *view(w).put();
+    ASSERT_TRUE(shown(put.message()));
+    EXPECT_EQ(put.message()->text(), "No projects on " + name + " yet. Make one with New project when a card goes in.");
+    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
+    EXPECT_EQ(cutIn({put.message()}, put), QStringList());
+    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
+}

@@ -93,6 +93,16 @@ TEST_F(ComputerPlan, EachBadFileSaysWhyAndTakenNamesClash) {
     EXPECT_FALSE(p.canCopy());
 }
 
+// A file dated hours ahead of the clock had its date set when it was made (an
+// archive unpacked, made where the day is further on): it is no write in
+// progress, and is copied rather than refused until its date has come.
+TEST_F(ComputerPlan, AFileDatedFarAheadIsNoWriteInProgress) {
+    writePlanFile(downloads + "/unpacked.cube", "LUT", kPlanNow + 3 * 3600);
+    const VerifiedCopy::Plan p = plan({"unpacked.cube"}, assets);
+    EXPECT_TRUE(p.problems.empty()) << p.problemTexts().join('|').toStdString();
+    EXPECT_EQ(names(p.items), QStringList{"unpacked.cube"});
+}
+
 TEST_F(ComputerPlan, UnfinishedDownloadExtensions) {
     for (const char* ext : {"crdownload", "download", "part", "partial", "opdownload", "tmp", "TMP", "Part"}) {
         const QString name = QString("file.") + ext;
