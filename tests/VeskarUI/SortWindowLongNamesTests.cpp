@@ -1,8 +1,10 @@
 // Long names and texts in the sort window: a file name of one long word and a
 // long project name are shown whole in the clash question and in the result,
-// each line inside the window, never cut mid-letter past an edge; and a long
-// problem keeps the footer under the columns, its buttons in the window. A
-// real model, real files on a real working drive, a real window clicked for real.
+// each line inside the window, never cut mid-letter past an edge; a long file
+// name being copied keeps to its one line; and a long problem keeps the
+// footer under the columns, its buttons in the window. A real model, real
+// files on a real working drive, a real window clicked for real.
+#include "CopyGate.h"
 #include "Screenshots/LayoutCheck.h"
 #include "SortWindowTest.h"
 
@@ -96,6 +98,36 @@ TEST_F(SortWindowTest, ALongFileNameIsShownWholeInTheResultAndTheClashQuestion) 
     EXPECT_EQ(cutIn({footer.clashMessage()}, w), QStringList());
     const QRect cancel(footer.cancelButton()->mapTo(&w, QPoint()), footer.cancelButton()->size());
     EXPECT_TRUE(w.rect().contains(cancel)) << cancel.x() << "," << cancel.y();
+}
+
+// While a file with a long name is being copied, the footer's line names it
+// on one line within the window (read whole from its tip) and Stop stays in
+// reach beside it.
+TEST_F(SortWindowTest, ALongFileNameBeingCopiedLeavesStopInTheWindow) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat.wav";
+    download(name, "RIFF take", 30);
+    download("b.wav", "RIFF b", 120);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    CopyGate gate;
+    copyHold = gate.at(2);
+    m.sorting().selectAll();
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return footer.progressLine()->text() == "Copying 1 of 2 · " + name; }, 30000));
+    const auto stopInside = [&] {
+        const QRect stop(footer.stopButton()->mapTo(&w, QPoint()), footer.stopButton()->size());
+        return w.rect().contains(stop) && footer.stopButton()->width() >= footer.stopButton()->sizeHint().width();
+    };
+    EXPECT_TRUE(runUntil([&] { return shown(footer.copyingRow()) && stopInside() && LayoutCheck::problems(w).isEmpty(); },
+                         10000))
+        << LayoutCheck::problems(w).join(" | ").toStdString();
+    const QRect line(footer.progressLine()->mapTo(&w, QPoint()), footer.progressLine()->size());
+    EXPECT_LE(line.right(), footer.stopButton()->mapTo(&w, QPoint()).x()) << "the line runs under Stop";
+    gate.letGo();
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
 }
 
 // Ticked files gone from Downloads before Copy is pressed: each is named in
