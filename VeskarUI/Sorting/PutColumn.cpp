@@ -4,6 +4,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Sorting/SortSession.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Texts.h"
@@ -37,7 +38,9 @@ PutColumn::PutColumn(AppModel& model, QWidget* parent) : QWidget(parent), model_
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(4, 0, 4, 0);
     title_ = plainLabel(QString(), Look::font(11.5, QFont::DemiBold), Look::secondary, this);
-    name_ = plainLabel(QString(), Look::font(11.5), Look::secondary, this);
+    // A long drive name ends in "…" (whole in its tip) within the column's half of the window.
+    name_ = limitedLabel(1, Look::font(11.5), Look::secondary, this);
+    name_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleRow->addWidget(title_);
     titleRow->addStretch(1);
     titleRow->addWidget(name_);

@@ -27,8 +27,9 @@ protected:
     static Date day(int y, int m, int d) { return Date::fromQDateTime(QDateTime(QDate(y, m, d), QTime(12, 0))); }
 
     // A plugged-in working drive with the preset layout saved; its uuid.
-    QString workingDrive(const QString& name, int mebibytes = 64) {
-        volumes.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), mebibytes));
+    QString workingDrive(const QString& name, int mebibytes = 64,
+                         TestVolumes::Volume::Type type = TestVolumes::Volume::Type::ext4) {
+        volumes.push_back(std::make_unique<MountedVolume>(space.volumeRoot(), name, QString(), mebibytes, type));
         MountedVolume& v = *volumes.back();
         if (!v.volume->ok()) return {};
         Catalog c(space.catalogPath());

@@ -1,16 +1,18 @@
 // Long names and texts in the sort window: a file name of one long word and a
 // long project name are shown whole in the clash question and in the result,
 // each line inside the window, never cut mid-letter past an edge; a long file
-// name being copied keeps to its one line; and a long problem keeps the
-// footer under the columns, its buttons in the window. A real model, real
-// files on a real working drive, a real window clicked for real.
+// name being copied and a long drive name keep to their one line; and a long
+// problem keeps the footer under the columns, its buttons in the window. A
+// real model, real files on a real working drive, a real window clicked for real.
 #include "CopyGate.h"
 #include "Screenshots/LayoutCheck.h"
 #include "SortWindowTest.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/DownloadsColumn.h"
 #include "VeskarUI/Sorting/SortDoneView.h"
 #include "VeskarUI/Sorting/SortFooter.h"
 
@@ -128,6 +130,43 @@ TEST_F(SortWindowTest, ALongFileNameBeingCopiedLeavesStopInTheWindow) {
     EXPECT_LE(line.right(), footer.stopButton()->mapTo(&w, QPoint()).x()) << "the line runs under Stop";
     gate.letGo();
     ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+}
+
+// A working drive whose name is far longer than a column is wide (a btrfs
+// label may be): the put column's title row, and its back link once a second
+// drive is plugged in, say as much of it as fits and give it whole as their
+// tip; the column keeps its half of the window beside the downloads.
+TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
+    const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(4).trimmed();
+    workingDrive(name, 16, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch");
+    download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    PutColumn& put = *view(w).put();
+    const auto laidOut = [&](QWidget* naming) {
+        const QRect r(naming->mapTo(&w, QPoint()), naming->size());
+        const QRect column(put.mapTo(&w, QPoint()), put.size());
+        return shown(naming) && w.rect().contains(column) && column.contains(r) &&
+               put.width() >= view(w).downloads()->width() - 1 && LayoutCheck::problems(w).isEmpty();
+    };
+    ASSERT_EQ(put.driveName()->text(), name);
+    EXPECT_TRUE(runUntil([&] { return laidOut(put.driveName()); }, 10000))
+        << put.width() << " px beside " << view(w).downloads()->width() << ": "
+        << LayoutCheck::problems(w).join(" | ").toStdString();
+    put.driveName()->repaint();
+    EXPECT_EQ(put.driveName()->toolTip(), Look::plainTip(name));
+
+    workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    emit events().mounted(mountOf(1));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().drives().size() == 2; }, 30000));
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(put.backLink()->text(), "‹ " + name);
+    EXPECT_TRUE(runUntil([&] { return laidOut(put.backLink()); }, 10000))
+        << put.width() << " px beside " << view(w).downloads()->width() << ": "
+        << LayoutCheck::problems(w).join(" | ").toStdString();
 }
 
 // Ticked files gone from Downloads before Copy is pressed: each is named in
