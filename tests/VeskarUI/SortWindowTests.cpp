@@ -8,6 +8,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
 #include "KeptInMemory.h"
+#include "PoolTaken.h"
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Copy/Tidy.h"
@@ -541,6 +542,42 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     EXPECT_FALSE(view(w).done()->allGood());
     EXPECT_FALSE(view(w).done()->summaryLines().empty());
     EXPECT_TRUE(view(w).columns()->isEnabled());
+}
+
+// A copy being planned (its Assets folder made and its files looked at off
+// the window's thread, which a drive spinning up can make slow) shows as
+// starting: the columns take no clicks, so what it copies is what is ticked,
+// Copy can't be pressed into nothing, and Stop withdraws it with nothing made.
+TEST_F(SortWindowTest, ACopyBeingPlannedShowsAsStartingAndStopWithdrawsIt) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    SortFooter& footer = *view(w).footer();
+    const QString assets = mountOf() + "/" + *m.sorting().state()->shoot + "/Assets";
+    m.sorting().toggle(s.song);
+    {
+        const PoolTaken taken(m.pool(AppModel::Pool::userInitiated));
+        QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+        EXPECT_TRUE(shown(footer.copyingRow()));
+        EXPECT_FALSE(shown(footer.normalRow()));
+        EXPECT_EQ(footer.progressLine()->text(), "Starting…");
+        EXPECT_FALSE(view(w).columns()->isEnabled());
+        ASSERT_TRUE(shown(footer.stopButton()));
+        QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+        EXPECT_TRUE(shown(footer.normalRow()));
+        EXPECT_TRUE(view(w).columns()->isEnabled());
+    }
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+    EXPECT_FALSE(m.sorting().progress());
+    EXPECT_FALSE(view(w).done()) << "copied after it was stopped";
+    EXPECT_FALSE(QDir(assets).exists()) << "written to the drive";
+
+    // Asked again and let through, it copies.
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    EXPECT_TRUE(view(w).done()->allGood());
+    EXPECT_TRUE(QFileInfo::exists(assets + "/song.wav"));
 }
 
 // The clash question is about the chosen project's Assets folder: choosing
