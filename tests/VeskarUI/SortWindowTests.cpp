@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -376,6 +377,36 @@ TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(m.sorting().done());
     EXPECT_TRUE(m.sorting().state());
+}
+
+// The result is drawn again as its originals are checked and once they are:
+// the keyboard stays on the button it was moved to meanwhile, so a key meant
+// for "Show in File Manager" doesn't close the window on "Done".
+TEST_F(SortWindowTest, TheKeyboardStaysOnItsButtonWhileTheOriginalsAreChecked) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    m.sorting().toggle(s.song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    auto checked = std::make_shared<QSemaphore>(0);
+    m.hooks().desktop.bin = [checked, bin = Tidy::realBin()](const QUrl& file) {
+        checked->tryAcquire(1, 60000);
+        return bin(file);
+    };
+    w.activateWindow();
+    QTest::mouseClick(view(w).done()->moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view(w).done()->checking());
+    KitButton* show = view(w).done()->showButton();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != show; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), show);
+    checked->release();
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    ASSERT_TRUE(view(w).done());
+    EXPECT_EQ(view(w).done()->status()->text(), "1 original moved to the Bin. You can put it back from there.");
+    EXPECT_EQ(QApplication::focusWidget(), view(w).done()->showButton());
 }
 
 // A desktop whose Bin empties itself after 30 days (its privacy settings, in
