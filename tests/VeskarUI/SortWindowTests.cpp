@@ -560,11 +560,12 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     ASSERT_TRUE(shown(footer.copyOthersButton()));
     copyPace = 0.5;
     QTest::keyClick(&w, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return m.sorting().progress().has_value(); }, 10000));
+    // Stopped once its files are being copied (a stop while it is planned withdraws it).
+    ASSERT_TRUE(runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file >= 1; }, 30000));
     EXPECT_TRUE(shown(footer.copyingRow()));
     EXPECT_FALSE(view(w).columns()->isEnabled());
     EXPECT_TRUE(footer.isEnabled());
-    EXPECT_TRUE(footer.progressLine()->text() == "Starting…" || footer.progressLine()->text().startsWith("Copying "));
+    EXPECT_TRUE(footer.progressLine()->text().startsWith("Copying ")) << footer.progressLine()->text().toStdString();
     QTest::keyClick(&w, Qt::Key_Escape);  // no cancel button while copying
     EXPECT_TRUE(w.isVisible());
     QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
