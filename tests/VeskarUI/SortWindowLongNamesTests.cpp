@@ -201,6 +201,38 @@ TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
     EXPECT_FALSE(view(w).done());
 }
 
+// A copy that failed for a file with a long name of one word: the result's
+// own lines name it whole, broken within the window's width, never cut off
+// at its right edge.
+TEST_F(SortWindowTest, ALongFileNameThatFailedIsToldWholeInTheResult) {
+    AppModel& m = startSorting();
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat_and_again_the_harbour_interview_take_07_second.wav";
+    SortDone record;
+    record.drive = "FAKE-WORK";
+    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
+    record.plan.target.name = "FAKE-WORK";
+    VerifiedCopy::Outcome failed;
+    failed.item.name = name;
+    failed.item.folder = "Launch/Assets";
+    failed.result = VerifiedCopy::Result::failed("The drive stopped answering while it was being read.");
+    record.report.outcomes.push_back(failed);
+    QWidget window;
+    window.setFixedSize(SortDownloadsView::width, 440);
+    auto* done = new SortDoneView(m, record, &window);
+    done->setFixedSize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(done->summaryLines().empty());
+    auto* files = done->findChild<QScrollArea*>();
+    ASSERT_TRUE(files);
+    const QList<QLabel*> lines(done->summaryLines().begin(), done->summaryLines().end());
+    EXPECT_TRUE(runUntil([&] { return cutIn(lines, *files->viewport()).isEmpty(); }, 10000))
+        << cutIn(lines, *files->viewport()).join(" | ").toStdString();
+    QStringList said;
+    for (const QLabel* line : lines) said << line->text();
+    EXPECT_TRUE(said.join(' ').contains(name)) << said.join(" | ").toStdString();
+}
+
 // A result with many problems and many files runs longer than the window:
 // its summary and its files scroll together under the outcome, every line can
 // be brought into sight (from the keyboard too: Tab reaches the list, Page Down
