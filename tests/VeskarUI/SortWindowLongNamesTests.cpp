@@ -49,6 +49,33 @@ QStringList cutIn(const QList<QLabel*>& labels, const QWidget& within) {
     return out;
 }
 
+// A finished sort from Downloads into FAKE-WORK's Launch, with no outcomes yet.
+SortDone sortedFromDownloads() {
+    SortDone record;
+    record.drive = "FAKE-WORK";
+    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
+    record.plan.target.name = "FAKE-WORK";
+    return record;
+}
+
+VerifiedCopy::Outcome sortOutcome(const QString& name, VerifiedCopy::Result result) {
+    VerifiedCopy::Outcome o;
+    o.item.name = name;
+    o.item.folder = "Launch/Assets";
+    o.result = std::move(result);
+    return o;
+}
+
+// The result alone in `window`, as large as the sort window shows it; null
+// when the window is never shown.
+SortDoneView* showSortResult(AppModel& m, const SortDone& record, QWidget& window) {
+    window.setFixedSize(SortDownloadsView::width, 440);
+    auto* done = new SortDoneView(m, record, &window);
+    done->setFixedSize(window.size());
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? done : nullptr;
+}
+
 }  // namespace
 
 // A long file name is shown whole beside what became of its original, the
@@ -207,21 +234,12 @@ TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
 TEST_F(SortWindowTest, ALongFileNameThatFailedIsToldWholeInTheResult) {
     AppModel& m = startSorting();
     const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat_and_again_the_harbour_interview_take_07_second.wav";
-    SortDone record;
-    record.drive = "FAKE-WORK";
-    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
-    record.plan.target.name = "FAKE-WORK";
-    VerifiedCopy::Outcome failed;
-    failed.item.name = name;
-    failed.item.folder = "Launch/Assets";
-    failed.result = VerifiedCopy::Result::failed("The drive stopped answering while it was being read.");
-    record.report.outcomes.push_back(failed);
+    SortDone record = sortedFromDownloads();
+    record.report.outcomes.push_back(
+        sortOutcome(name, VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
     QWidget window;
-    window.setFixedSize(SortDownloadsView::width, 440);
-    auto* done = new SortDoneView(m, record, &window);
-    done->setFixedSize(window.size());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SortDoneView* done = showSortResult(m, record, window);
+    ASSERT_TRUE(done);
     ASSERT_FALSE(done->summaryLines().empty());
     auto* files = done->findChild<QScrollArea*>();
     ASSERT_TRUE(files);
@@ -241,34 +259,21 @@ TEST_F(SortWindowTest, ALongResultScrollsToItsLastLineFromTheKeyboardToo) {
     ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     project(day(2025, 6, 1), "Launch");
     AppModel& m = startSorting();
-    SortDone record;
-    record.drive = "FAKE-WORK";
-    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
-    record.plan.target.name = "FAKE-WORK";
+    SortDone record = sortedFromDownloads();
     record.report.stopped = "The copy was stopped because FAKE-WORK stopped answering while it was being written to.";
-    const auto outcome = [](const QString& name, VerifiedCopy::Result result) {
-        VerifiedCopy::Outcome o;
-        o.item.name = name;
-        o.item.folder = "Launch/Assets";
-        o.result = std::move(result);
-        return o;
-    };
     for (int i = 0; i < 8; ++i) {
-        record.report.outcomes.push_back(outcome(QString("interview-take-%1-second-camera-from-the-boat.wav").arg(i),
-                                                 VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
-        record.report.outcomes.push_back(outcome(QString("already-there-%1-wide-shot-of-the-harbour.mov").arg(i),
-                                                 VerifiedCopy::Result::skipped("Already there.")));
+        record.report.outcomes.push_back(sortOutcome(QString("interview-take-%1-second-camera-from-the-boat.wav").arg(i),
+                                                     VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
+        record.report.outcomes.push_back(sortOutcome(QString("already-there-%1-wide-shot-of-the-harbour.mov").arg(i),
+                                                     VerifiedCopy::Result::skipped("Already there.")));
     }
     for (int i = 0; i < 30; ++i)
-        record.report.outcomes.push_back(outcome(QString("copied-%1.wav").arg(i), VerifiedCopy::Result::copied()));
+        record.report.outcomes.push_back(sortOutcome(QString("copied-%1.wav").arg(i), VerifiedCopy::Result::copied()));
     record.report.leftovers = {".veskar-partial-interview-take-0-second-camera-from-the-boat.wav"};
 
     QWidget window;
-    window.setFixedSize(SortDownloadsView::width, 440);
-    auto* done = new SortDoneView(m, record, &window);
-    done->setFixedSize(window.size());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SortDoneView* done = showSortResult(m, record, window);
+    ASSERT_TRUE(done);
     ASSERT_GE(done->summaryLines().size(), 5u);
 
     QScrollArea* scroll = nullptr;
