@@ -84,7 +84,12 @@ void SortSession::copy(bool skipClashes) {
     const QString shoot = to->shoot.path;
     const Date now = model_.now();
     const SortDownloads::Source source = route->source;
+    // While its Assets folder is made and its files looked at (slow on a drive
+    // spinning up) the copy shows as one whose first file has not started: the
+    // picks can't change under it, and a stop withdraws it.
     preparing_ = true;
+    progress_ = VerifiedCopy::Progress{0, static_cast<int>(files.size()), {}, 0, bytes};
+    model_.sortChanged(SortHost::SortPart::progress);
     const auto dropped = planDropped_ = std::make_shared<std::atomic<bool>>(false);
     copying_ = BackgroundJob::start<Prepared>(
         this, model_.checkPool(), QStringLiteral("planning the sort copy"),
@@ -111,15 +116,16 @@ void SortSession::copy(bool skipClashes) {
         [this, skipClashes, to = *to, source, dropped](Prepared prepared) {
             if (*dropped) return;
             preparing_ = false;
+            // The copy's own progress follows, or none when it doesn't run.
+            progress_.reset();
             landPlan(skipClashes, to, source, prepared);
+            if (!progress_) model_.sortChanged(SortHost::SortPart::progress);
         });
 }
 
 void SortSession::dropPlanning() {
     if (!preparing_) return;
-    if (waiting_ != 0) endTheWait();
-    if (planDropped_) *planDropped_ = true;
-    preparing_ = false;
+    stopCopy();
     model_.setMessage(
         ModelMessage::notice(QStringLiteral("Nothing was copied: the sort window closed before the copy began.")));
 }
@@ -245,8 +251,15 @@ void SortSession::endTheWait() {
 }
 
 void SortSession::stopCopy() {
-    // A copy still waiting for its drive's eject to be over has made nothing yet: it is withdrawn.
+    // A copy still waiting for its drive's eject to be over, or still being
+    // planned, has made nothing yet: it is withdrawn.
     if (waiting_ != 0) return endTheWait();
+    if (preparing_) {
+        if (planDropped_) *planDropped_ = true;
+        preparing_ = false;
+        progress_.reset();
+        return model_.sortChanged(SortHost::SortPart::progress);
+    }
     copyWork_.requestStop();
 }
 

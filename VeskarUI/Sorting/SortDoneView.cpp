@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -108,8 +109,10 @@ QWidget* SortDoneView::buildFileList(const SortDone& done, const std::vector<Ver
         said = fromMemory ? QStringList{*fromMemory} : QStringList();
     }
     for (const QString& line : said) {
-        QLabel* label = plainLabel(line, Look::font(12), 1.0, list);
-        label->setWordWrap(true);
+        // Every line of it, a file name of one long word broken where the
+        // width runs out rather than running past the window's edge.
+        QLabel* label = limitedLabel(std::numeric_limits<int>::max(), Look::font(12), 1.0, list);
+        label->setText(line);
         summary_.push_back(label);
         summary->addWidget(label);
     }

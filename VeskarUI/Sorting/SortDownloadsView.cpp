@@ -100,7 +100,12 @@ void SortDownloadsView::refresh() {
     showKey();
     columns_->setEnabled(!model_.sorting().progress());
     const std::optional<SortDone>& done = model_.sorting().done();
+    // The result drawn again (its originals being checked, or checked) keeps
+    // the keyboard on the button it was on; a new result starts on "Done".
+    KitButton* (SortDoneView::*focused)() const = &SortDoneView::doneButton;
     if (done_) {
+        for (auto button : {&SortDoneView::moveButton, &SortDoneView::sortMoreButton, &SortDoneView::showButton})
+            if (KitButton* b = (done_->*button)(); b && b->hasFocus()) focused = button;
         pages_->removeWidget(done_);
         done_->deleteLater();
         done_ = nullptr;
@@ -110,7 +115,8 @@ void SortDownloadsView::refresh() {
         done_->setFixedHeight(440);
         pages_->addWidget(done_);
         pages_->setCurrentWidget(done_);
-        done_->doneButton()->setFocus();
+        KitButton* keep = (done_->*focused)();
+        (keep ? keep : done_->doneButton())->setFocus();
     } else {
         pages_->setCurrentWidget(picking_);
     }

@@ -44,7 +44,9 @@ SortFooter::SortFooter(AppModel& model, QWidget* parent) : QWidget(parent), mode
     QHBoxLayout* copyingRow = stateRow(copying_);
     auto* progress = new QVBoxLayout;
     progress->setSpacing(4);
-    progressLine_ = plainLabel(QString(), Look::font(12), 1.0, copying_);
+    // One line: a long file name ends in "…" (given whole as the tip) rather
+    // than pushing Stop out of the window.
+    progressLine_ = limitedLabel(1, Look::font(12), 1.0, copying_);
     bar_ = new QProgressBar(copying_);
     bar_->setTextVisible(false);
     bar_->setMaximumHeight(6);

@@ -359,26 +359,27 @@ TEST_F(SortingToAProject, ChecksStayOnWhileASortCopyRuns) {
     EXPECT_EQ(m.sorting().done()->report.copied().size(), 6u);
 }
 
-// Checks switched off while a sort copy is still being planned (every thread
-// its planning runs on held): the plan lands on nothing, nothing is copied and
-// the project is not counted as worked on.
-TEST_F(SortingToAProject, ChecksOffWhileACopyIsPlannedCopyNothing) {
+// A sort copy still being planned (every thread its planning runs on held)
+// is a copy under way, shown as one whose first file has not started: checks
+// stay on, and once planned it copies.
+TEST_F(SortingToAProject, ChecksStayOnWhileACopyIsPlanned) {
     download("clip.wav", "RIFF clip");
     canSleep = true;
     AppModel& m = openWithAllTicked();
     HeldPlanning held(m);
     ASSERT_TRUE(held.holding());
     m.sorting().copy(false);
-    EXPECT_EQ(m.sorting().progress(), std::nullopt);
+    ASSERT_TRUE(m.sorting().progress()) << "the copy being planned shows nothing";
+    EXPECT_EQ(m.sorting().progress()->file, 0);
+    EXPECT_EQ(m.sorting().progress()->files, 1);
     m.checksOff().setChecks(false);
-    ASSERT_TRUE(m.asleep());
+    EXPECT_FALSE(m.asleep()) << "checks went off under a copy being planned";
     held.letGo();
-    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().done().has_value(); }, 30000));
     ASSERT_TRUE(finished(m.idle(), 30000));
     EXPECT_EQ(m.sorting().progress(), std::nullopt);
-    EXPECT_EQ(m.sorting().done(), std::nullopt);
-    EXPECT_FALSE(QFile::exists(assets("clip.wav")));
-    EXPECT_TRUE(ShootHistory::worked(m.catalog(), workId).empty()) << "a copy that never ran counted as work";
+    EXPECT_EQ(m.sorting().done()->report.copied().size(), 1u);
+    EXPECT_TRUE(QFile::exists(assets("clip.wav")));
 }
 
 // The window closed while its copy is still being planned (every thread its

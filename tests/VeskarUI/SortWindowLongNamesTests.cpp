@@ -1,14 +1,18 @@
 // Long names and texts in the sort window: a file name of one long word and a
 // long project name are shown whole in the clash question and in the result,
-// each line inside the window, never cut mid-letter past an edge; and a long
+// each line inside the window, never cut mid-letter past an edge; a long file
+// name being copied and a long drive name keep to their one line; and a long
 // problem keeps the footer under the columns, its buttons in the window. A
 // real model, real files on a real working drive, a real window clicked for real.
+#include "CopyGate.h"
 #include "Screenshots/LayoutCheck.h"
 #include "SortWindowTest.h"
 
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Sorting/DownloadsColumn.h"
 #include "VeskarUI/Sorting/SortDoneView.h"
 #include "VeskarUI/Sorting/SortFooter.h"
 
@@ -43,6 +47,33 @@ QStringList cutIn(const QList<QLabel*>& labels, const QWidget& within) {
     for (const QLabel* label : labels)
         if (label->isVisibleTo(&within) && label->pixmap().isNull()) out << labelCut(*label, within);
     return out;
+}
+
+// A finished sort from Downloads into FAKE-WORK's Launch, with no outcomes yet.
+SortDone sortedFromDownloads() {
+    SortDone record;
+    record.drive = "FAKE-WORK";
+    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
+    record.plan.target.name = "FAKE-WORK";
+    return record;
+}
+
+VerifiedCopy::Outcome sortOutcome(const QString& name, VerifiedCopy::Result result) {
+    VerifiedCopy::Outcome o;
+    o.item.name = name;
+    o.item.folder = "Launch/Assets";
+    o.result = std::move(result);
+    return o;
+}
+
+// The result alone in `window`, as large as the sort window shows it; null
+// when the window is never shown.
+SortDoneView* showSortResult(AppModel& m, const SortDone& record, QWidget& window) {
+    window.setFixedSize(SortDownloadsView::width, 440);
+    auto* done = new SortDoneView(m, record, &window);
+    done->setFixedSize(window.size());
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? done : nullptr;
 }
 
 }  // namespace
@@ -98,6 +129,73 @@ TEST_F(SortWindowTest, ALongFileNameIsShownWholeInTheResultAndTheClashQuestion) 
     EXPECT_TRUE(w.rect().contains(cancel)) << cancel.x() << "," << cancel.y();
 }
 
+// While a file with a long name is being copied, the footer's line names it
+// on one line within the window (read whole from its tip) and Stop stays in
+// reach beside it.
+TEST_F(SortWindowTest, ALongFileNameBeingCopiedLeavesStopInTheWindow) {
+    ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
+    project(day(2025, 6, 1), "Launch");
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat.wav";
+    download(name, "RIFF take", 30);
+    download("b.wav", "RIFF b", 120);
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    SortFooter& footer = *view(w).footer();
+    CopyGate gate;
+    copyHold = gate.at(2);
+    m.sorting().selectAll();
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return footer.progressLine()->text() == "Copying 1 of 2 · " + name; }, 30000));
+    const auto stopInside = [&] {
+        const QRect stop(footer.stopButton()->mapTo(&w, QPoint()), footer.stopButton()->size());
+        return w.rect().contains(stop) && footer.stopButton()->width() >= footer.stopButton()->sizeHint().width();
+    };
+    EXPECT_TRUE(runUntil([&] { return shown(footer.copyingRow()) && stopInside() && LayoutCheck::problems(w).isEmpty(); },
+                         10000))
+        << LayoutCheck::problems(w).join(" | ").toStdString();
+    const QRect line(footer.progressLine()->mapTo(&w, QPoint()), footer.progressLine()->size());
+    EXPECT_LE(line.right(), footer.stopButton()->mapTo(&w, QPoint()).x()) << "the line runs under Stop";
+    gate.letGo();
+    ASSERT_TRUE(finished(m.sorting().copied(), 30000));
+}
+
+// A working drive whose name is far longer than a column is wide (a btrfs
+// label may be): the put column's title row, and its back link once a second
+// drive is plugged in, say as much of it as fits and give it whole as their
+// tip; the column keeps its half of the window beside the downloads.
+TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
+    const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(4).trimmed();
+    workingDrive(name, 16, TestVolumes::Volume::Type::btrfs);
+    REQUIRE_VOLUME(*volumes.back());
+    project(day(2025, 6, 1), "Launch");
+    download("song.wav", "RIFF");
+    AppModel& m = startSorting();
+    SortWindow& w = open(m);
+    PutColumn& put = *view(w).put();
+    const auto laidOut = [&](QWidget* naming) {
+        const QRect r(naming->mapTo(&w, QPoint()), naming->size());
+        const QRect column(put.mapTo(&w, QPoint()), put.size());
+        return shown(naming) && w.rect().contains(column) && column.contains(r) &&
+               put.width() >= view(w).downloads()->width() - 1 && LayoutCheck::problems(w).isEmpty();
+    };
+    ASSERT_EQ(put.driveName()->text(), name);
+    EXPECT_TRUE(runUntil([&] { return laidOut(put.driveName()); }, 10000))
+        << put.width() << " px beside " << view(w).downloads()->width() << ": "
+        << LayoutCheck::problems(w).join(" | ").toStdString();
+    put.driveName()->repaint();
+    EXPECT_EQ(put.driveName()->toolTip(), Look::plainTip(name));
+
+    workingDrive("FAKE-TWO");
+    REQUIRE_VOLUME(*volumes.back());
+    emit events().mounted(mountOf(1));
+    ASSERT_TRUE(runUntil([&] { return m.sorting().drives().size() == 2; }, 30000));
+    ASSERT_TRUE(settled(m));
+    ASSERT_EQ(put.backLink()->text(), "‹ " + name);
+    EXPECT_TRUE(runUntil([&] { return laidOut(put.backLink()); }, 10000))
+        << put.width() << " px beside " << view(w).downloads()->width() << ": "
+        << LayoutCheck::problems(w).join(" | ").toStdString();
+}
+
 // Ticked files gone from Downloads before Copy is pressed: each is named in
 // the footer's problem, which stays within its two lines (read whole from its
 // tip) under the list, Close and Copy inside the window; nothing is copied.
@@ -130,6 +228,29 @@ TEST_F(SortWindowTest, ManyTickedFilesGoneAreToldWithinTheFooter) {
     EXPECT_FALSE(view(w).done());
 }
 
+// A copy that failed for a file with a long name of one word: the result's
+// own lines name it whole, broken within the window's width, never cut off
+// at its right edge.
+TEST_F(SortWindowTest, ALongFileNameThatFailedIsToldWholeInTheResult) {
+    AppModel& m = startSorting();
+    const QString name = "harbour_interview_take_07_second_camera_lavalier_backup_recorder_left_channel_from_the_boat_and_again_the_harbour_interview_take_07_second.wav";
+    SortDone record = sortedFromDownloads();
+    record.report.outcomes.push_back(
+        sortOutcome(name, VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
+    QWidget window;
+    SortDoneView* done = showSortResult(m, record, window);
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(done->summaryLines().empty());
+    auto* files = done->findChild<QScrollArea*>();
+    ASSERT_TRUE(files);
+    const QList<QLabel*> lines(done->summaryLines().begin(), done->summaryLines().end());
+    EXPECT_TRUE(runUntil([&] { return cutIn(lines, *files->viewport()).isEmpty(); }, 10000))
+        << cutIn(lines, *files->viewport()).join(" | ").toStdString();
+    QStringList said;
+    for (const QLabel* line : lines) said << line->text();
+    EXPECT_TRUE(said.join(' ').contains(name)) << said.join(" | ").toStdString();
+}
+
 // A result with many problems and many files runs longer than the window:
 // its summary and its files scroll together under the outcome, every line can
 // be brought into sight (from the keyboard too: Tab reaches the list, Page Down
@@ -138,34 +259,21 @@ TEST_F(SortWindowTest, ALongResultScrollsToItsLastLineFromTheKeyboardToo) {
     ASSERT_FALSE(workingDrive("FAKE-WORK", copySpace).isEmpty());
     project(day(2025, 6, 1), "Launch");
     AppModel& m = startSorting();
-    SortDone record;
-    record.drive = "FAKE-WORK";
-    record.plan.source = VerifiedCopy::FolderSource{"Downloads", QDir::homePath() + "/Downloads"};
-    record.plan.target.name = "FAKE-WORK";
+    SortDone record = sortedFromDownloads();
     record.report.stopped = "The copy was stopped because FAKE-WORK stopped answering while it was being written to.";
-    const auto outcome = [](const QString& name, VerifiedCopy::Result result) {
-        VerifiedCopy::Outcome o;
-        o.item.name = name;
-        o.item.folder = "Launch/Assets";
-        o.result = std::move(result);
-        return o;
-    };
     for (int i = 0; i < 8; ++i) {
-        record.report.outcomes.push_back(outcome(QString("interview-take-%1-second-camera-from-the-boat.wav").arg(i),
-                                                 VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
-        record.report.outcomes.push_back(outcome(QString("already-there-%1-wide-shot-of-the-harbour.mov").arg(i),
-                                                 VerifiedCopy::Result::skipped("Already there.")));
+        record.report.outcomes.push_back(sortOutcome(QString("interview-take-%1-second-camera-from-the-boat.wav").arg(i),
+                                                     VerifiedCopy::Result::failed("The drive stopped answering while it was being read.")));
+        record.report.outcomes.push_back(sortOutcome(QString("already-there-%1-wide-shot-of-the-harbour.mov").arg(i),
+                                                     VerifiedCopy::Result::skipped("Already there.")));
     }
     for (int i = 0; i < 30; ++i)
-        record.report.outcomes.push_back(outcome(QString("copied-%1.wav").arg(i), VerifiedCopy::Result::copied()));
+        record.report.outcomes.push_back(sortOutcome(QString("copied-%1.wav").arg(i), VerifiedCopy::Result::copied()));
     record.report.leftovers = {".veskar-partial-interview-take-0-second-camera-from-the-boat.wav"};
 
     QWidget window;
-    window.setFixedSize(SortDownloadsView::width, 440);
-    auto* done = new SortDoneView(m, record, &window);
-    done->setFixedSize(window.size());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SortDoneView* done = showSortResult(m, record, window);
+    ASSERT_TRUE(done);
     ASSERT_GE(done->summaryLines().size(), 5u);
 
     QScrollArea* scroll = nullptr;
@@ -206,48 +314,6 @@ TEST_F(SortWindowTest, ALongResultScrollsToItsLastLineFromTheKeyboardToo) {
     EXPECT_EQ(bar.value(), bar.maximum());
     for (int i = 0; i < 40 && bar.value() > 0; ++i) QTest::keyClick(scroll, Qt::Key_PageUp);
     EXPECT_EQ(bar.value(), 0);
-}
-
-// A working drive whose name is far longer than the column is wide (a btrfs
-// label, or the folder a nameless drive is mounted at, may be): named above
-// its projects when it is the only one, and on the link back to the drives
-// when there are two, it stays inside the right column, which keeps its half
-// of the window; the name ends in "…" and is read whole from its tip.
-TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
-    const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(3).trimmed();
-    const QString id = workingDrive(name, 16, TestVolumes::Volume::Type::btrfs);
-    REQUIRE_VOLUME(*volumes.back());
-    project(day(2025, 6, 1), "Launch");
-    download("song.wav", "RIFF");
-    AppModel& m = startSorting();
-    SortWindow& w = open(m);
-    QApplication::processEvents();
-    PutColumn& put = *view(w).put();
-    const auto inside = [&](const QWidget& widget) {
-        const QRect r(widget.mapTo(&w, QPoint()), widget.size());
-        return QRect(put.mapTo(&w, QPoint()), put.size()).contains(r);
-    };
-
-    ASSERT_TRUE(shown(put.driveName()));
-    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
-    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
-    EXPECT_TRUE(inside(*put.driveName()));
-    EXPECT_EQ(put.driveName()->text(), name);
-    put.driveName()->repaint();
-    EXPECT_TRUE(put.driveName()->toolTip().contains(name)) << put.driveName()->toolTip().toStdString();
-
-    // A second drive: the long one's projects are reached by choosing it, and left by its back link.
-    ASSERT_FALSE(workingDrive("FAKE-TWO").isEmpty());
-    REQUIRE_VOLUME(*volumes.back());
-    emit events().mounted(mountOf(1));
-    ASSERT_TRUE(runUntil([&] { return m.sorting().drives().size() == 2; }, 30000));
-    ASSERT_TRUE(settled(m));
-    ASSERT_EQ(m.sorting().state()->drive, id);
-    QApplication::processEvents();
-    ASSERT_TRUE(shown(put.backLink()));
-    EXPECT_EQ(LayoutCheck::problems(w), QStringList());
-    EXPECT_LE(put.width(), SortDownloadsView::width / 2 + 1);
-    EXPECT_TRUE(inside(*put.backLink()));
 }
 
 // A drive named with one long word and no projects yet: the line saying so

@@ -8,6 +8,7 @@
 #include "VeskarModel/Sorting/DownloadsWatch.h"
 #include "DesktopPrivacy.h"
 #include "KeptInMemory.h"
+#include "PoolTaken.h"
 #include "SortWindowTest.h"
 
 #include "VeskarCore/Copy/Tidy.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -377,6 +379,36 @@ TEST_F(SortWindowTest, ReturnPressesTheFocusedButton) {
     EXPECT_TRUE(m.sorting().state());
 }
 
+// The result is drawn again as its originals are checked and once they are:
+// the keyboard stays on the button it was moved to meanwhile, so a key meant
+// for "Show in File Manager" doesn't close the window on "Done".
+TEST_F(SortWindowTest, TheKeyboardStaysOnItsButtonWhileTheOriginalsAreChecked) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    m.sorting().toggle(s.song);
+    QTest::mouseClick(view(w).footer()->copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    auto checked = std::make_shared<QSemaphore>(0);
+    m.hooks().desktop.bin = [checked, bin = Tidy::realBin()](const QUrl& file) {
+        checked->tryAcquire(1, 60000);
+        return bin(file);
+    };
+    w.activateWindow();
+    QTest::mouseClick(view(w).done()->moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(view(w).done()->checking());
+    KitButton* show = view(w).done()->showButton();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != show; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), show);
+    checked->release();
+    ASSERT_TRUE(finished(m.sorting().binned(), 30000));
+    ASSERT_TRUE(view(w).done());
+    EXPECT_EQ(view(w).done()->status()->text(), "1 original moved to the Bin. You can put it back from there.");
+    EXPECT_EQ(QApplication::focusWidget(), view(w).done()->showButton());
+}
+
 // A desktop whose Bin empties itself after 30 days (its privacy settings, in
 // the store this program's settings read); kept again afterwards.
 class SortWindowBinEmptiesItself : public SortWindowTest {
@@ -528,11 +560,12 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     ASSERT_TRUE(shown(footer.copyOthersButton()));
     copyPace = 0.5;
     QTest::keyClick(&w, Qt::Key_Return);
-    ASSERT_TRUE(runUntil([&] { return m.sorting().progress().has_value(); }, 10000));
+    // Stopped once its files are being copied (a stop while it is planned withdraws it).
+    ASSERT_TRUE(runUntil([&] { return m.sorting().progress() && m.sorting().progress()->file >= 1; }, 30000));
     EXPECT_TRUE(shown(footer.copyingRow()));
     EXPECT_FALSE(view(w).columns()->isEnabled());
     EXPECT_TRUE(footer.isEnabled());
-    EXPECT_TRUE(footer.progressLine()->text() == "Starting…" || footer.progressLine()->text().startsWith("Copying "));
+    EXPECT_TRUE(footer.progressLine()->text().startsWith("Copying ")) << footer.progressLine()->text().toStdString();
     QTest::keyClick(&w, Qt::Key_Escape);  // no cancel button while copying
     EXPECT_TRUE(w.isVisible());
     QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
@@ -541,6 +574,42 @@ TEST_F(SortWindowTest, ClashesAskAndStopEndsACopy) {
     EXPECT_FALSE(view(w).done()->allGood());
     EXPECT_FALSE(view(w).done()->summaryLines().empty());
     EXPECT_TRUE(view(w).columns()->isEnabled());
+}
+
+// A copy being planned (its Assets folder made and its files looked at off
+// the window's thread, which a drive spinning up can make slow) shows as
+// starting: the columns take no clicks, so what it copies is what is ticked,
+// Copy can't be pressed into nothing, and Stop withdraws it with nothing made.
+TEST_F(SortWindowTest, ACopyBeingPlannedShowsAsStartingAndStopWithdrawsIt) {
+    OneSong s;
+    ASSERT_NO_FATAL_FAILURE(openWithASong(s));
+    AppModel& m = *s.m;
+    SortWindow& w = *s.w;
+    SortFooter& footer = *view(w).footer();
+    const QString assets = mountOf() + "/" + *m.sorting().state()->shoot + "/Assets";
+    m.sorting().toggle(s.song);
+    {
+        const PoolTaken taken(m.pool(AppModel::Pool::userInitiated));
+        QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+        EXPECT_TRUE(shown(footer.copyingRow()));
+        EXPECT_FALSE(shown(footer.normalRow()));
+        EXPECT_EQ(footer.progressLine()->text(), "Starting…");
+        EXPECT_FALSE(view(w).columns()->isEnabled());
+        ASSERT_TRUE(shown(footer.stopButton()));
+        QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+        EXPECT_TRUE(shown(footer.normalRow()));
+        EXPECT_TRUE(view(w).columns()->isEnabled());
+    }
+    ASSERT_TRUE(poolIdle(m.pool(AppModel::Pool::userInitiated)) && drained());
+    EXPECT_FALSE(m.sorting().progress());
+    EXPECT_FALSE(view(w).done()) << "copied after it was stopped";
+    EXPECT_FALSE(QDir(assets).exists()) << "written to the drive";
+
+    // Asked again and let through, it copies.
+    QTest::mouseClick(footer.copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return view(w).done() != nullptr; }, 30000));
+    EXPECT_TRUE(view(w).done()->allGood());
+    EXPECT_TRUE(QFileInfo::exists(assets + "/song.wav"));
 }
 
 // The clash question is about the chosen project's Assets folder: choosing
