@@ -3,6 +3,7 @@
 // typed on the board, and assistive programs see its sections and cards.
 #include "CanvasTest.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -113,6 +114,40 @@ TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
     EXPECT_FALSE(title->typing());
+}
+
+// A board away on the other computer keeps its name: its title takes no
+// typing, so nothing typed there shows as if it were kept or lands once the
+// board is back, when the title is typed in again.
+TEST_F(CanvasTest, TheTitleOfABoardAwayTakesNoTyping) {
+    Board b = blankBoard();
+    b.away = BoardAway{Date::now()};
+    BoardCanvas& c = open(b);
+    BoardTitleItem* title = c.boardScene().titleItem();
+    const auto typeAtTheEnd = [&](const QString& text) {
+        const QPoint at = c.mapFromScene(title->sceneBoundingRect().center());
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QTest::keyClick(canvas, Qt::Key_End);
+        QTest::keyClicks(canvas, text);
+    };
+    typeAtTheEnd(QStringLiteral(" 2"));
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Launch film"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film"));
+
+    Board home = shown();
+    home.away.reset();
+    model->handoff().takeIn(HandoffPackage(id(1), {home}, {}), {});
+    ASSERT_FALSE(model->isAway(id(1)));
+    typeAtTheEnd(QStringLiteral(" 3"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 3"));
+    // Sent away while its name is typed: the typing ends there.
+    model->update(id(1), [](Board& away) { away.away = BoardAway{Date::now()}; });
+    EXPECT_FALSE(title->typing());
+    QTest::keyClicks(canvas, QStringLiteral("4"));
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Launch film 3"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 3"));
 }
 
 // A long name given to the board elsewhere (the home screen, the other
