@@ -114,6 +114,14 @@ TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
     EXPECT_FALSE(title->typing());
+    // Tab leaves the one-line name as Return does, with no tab typed into it.
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
 }
 
 // A board away on the other computer keeps its name: its title takes no
