@@ -568,6 +568,9 @@ TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
     QTest::keyClick(&canvas, Qt::Key_Tab);
     settle();
     EXPECT_FALSE(hint->hasFocus()) << "Tab goes on past the card";
+    EXPECT_TRUE(canvas.boardScene().titleItem()->typing()) << "to the board's name";
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
 
     // A click on the board elsewhere takes the keyboard off the card: Space pans again.
     tab();

@@ -158,6 +158,36 @@ TEST_F(CanvasTest, TheTitleOfABoardAwayTakesNoTyping) {
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 3"));
 }
 
+// The board's name is reached from the keyboard too: Tab stops on it after
+// the board's cards and controls, and typing names the board; Tab then leaves
+// the board without putting a tab into the name, and Shift+Tab into the board
+// comes to the name first, then to the last card.
+TEST_F(CanvasTest, TabReachesTheTitleAfterTheCards) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 400, QStringLiteral("First")), note(12, 700, 400, QStringLiteral("Second"))}));
+    BoardTitleItem* title = c.boardScene().titleItem();
+    c.setFocus();
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_EQ(model->selection(), id(12));
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    ASSERT_TRUE(title->typing());
+    EXPECT_FALSE(model->selection());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClicks(canvas, QStringLiteral(" 2"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_FALSE(title->typing());
+    EXPECT_FALSE(c.hasFocus()) << "past the name the keyboard leaves the board";
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+    c.setFocus();
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(model->selection(), id(12));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+}
+
 // A long name given to the board elsewhere (the home screen, the other
 // computer) keeps within the title's width as one typed here does, its last
 // line at the bottom of the title's band; a short one takes its own width.
@@ -245,6 +275,8 @@ TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) 
         picked.push_back(model->selection());
     }
     EXPECT_EQ(picked, (std::vector<std::optional<QUuid>>{id(11), id(12), id(13), std::nullopt}));
+    EXPECT_TRUE(c.boardScene().titleItem()->typing()) << "the board's name comes last";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(c.hasFocus());
     c.setFocus();
     model->setSelection(id(13));
