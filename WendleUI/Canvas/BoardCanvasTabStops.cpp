@@ -1,8 +1,8 @@
 // Tab and Shift+Tab through the board: the cards in reading order and, in
 // each section on the way, the controls the keyboard reaches there (the shots'
 // tiles, a budget's "Customise", total, cost lines and "Add a cost", the text
-// boxes' "Write it up"), and an empty board's hero-video card; the keys the
-// tiles take, and Escape back to the section.
+// boxes' "Write it up"), an empty board's hero-video card and the board's
+// name; the keys the tiles take, and Escape back to the section.
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetAddCostButton.h"
@@ -133,12 +133,17 @@ std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
     endGrid();
     // The hero-video card, shown on an empty board only.
     if (HeroHintItem* hint = scene_->heroHint(); hint->isVisible() && editable) stops.push_back(hint);
+    // The board's name, typed in like any field; last, so Tab meets the
+    // board's things first.
+    if (editable) stops.push_back(scene_->titleItem());
     return stops;
 }
 
 // Past the last stop (or before the first) the keyboard leaves the canvas.
 bool BoardCanvas::focusNextPrevChild(bool next) {
-    if (scene_->titleItem()->typing()) scene_->titleItem()->clearFocus();
+    BoardTitleItem* title = scene_->titleItem();
+    const bool fromTitle = title->typing();
+    if (fromTitle) title->clearFocus();
     const std::vector<QGraphicsItem*> stops = tabStops();
     QGraphicsItem* control = isControl(scene_->focusItem()) ? scene_->focusItem() : nullptr;
     // Shift+Tab from a line's receipt cell goes back to its last cell typed in.
@@ -150,6 +155,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         }
     }
     const auto isCurrent = [&](QGraphicsItem* stop) {
+        if (fromTitle) return stop == title;
         if (control) return stop == stopOf(control);
         if (const auto* sheet = dynamic_cast<CallSheetItem*>(stop))
             return model_.activeBox() && model_.activeBox()->section == sheet->shown().facts.section.id;

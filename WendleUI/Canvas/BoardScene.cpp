@@ -216,6 +216,13 @@ void BoardScene::follow() {
     notes_->follow();
     measureCards();
     followPill(board);
+    // A board that takes no change takes no name either: nothing typed shows
+    // as kept, nor lands once the board is back.
+    const Qt::TextInteractionFlags titleTyping = readOnly() ? Qt::NoTextInteraction : Qt::TextEditorInteraction;
+    if (title_->textInteractionFlags() != titleTyping) {
+        if (title_->typing()) title_->clearFocus();
+        title_->setTextInteractionFlags(titleTyping);
+    }
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     // A board on the other computer takes nothing here: nothing invites it.

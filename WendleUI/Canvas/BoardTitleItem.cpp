@@ -22,6 +22,8 @@ BoardTitleItem::BoardTitleItem(std::function<void(const QString&)> changed) : ch
     setTextInteractionFlags(Qt::TextEditorInteraction);
     keepPastesPlain(*this);
     keepOnOneLine(*this);
+    // Tab leaves the one-line name, typing no tab into it.
+    setTabChangesFocus(true);
     setZValue(kTitleLayer);
     document()->setDocumentMargin(0);
     // The look it starts with is drawn in too, never the application's text colour.

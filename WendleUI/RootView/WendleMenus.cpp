@@ -12,6 +12,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Board/ShortcutsSheet.h"
+#include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Colours/ColourPanel.h"
 #include "WendleUI/FormatStrip/FormatStrip.h"
 #include "WendleUI/Handoff/HandoffViewWords.h"
@@ -23,6 +24,7 @@
 #include "WendleUI/Small/PickedByKeys.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <type_traits>
@@ -134,8 +136,13 @@ void WendleMenus::addEdit() {
         if (const auto text = FocusedText::find()) FocusedText::pastePlain(*text);
     });
     add(edit_, MenuWords::duplicate(), Command::duplicate, [this] { routeEdit(Command::duplicate, std::nullopt); });
-    add(edit_, MenuWords::deleteItem(), std::nullopt, [] {
-        if (const auto text = FocusedText::find()) FocusedText::send(*text, QKeySequence(Qt::Key_Delete));
+    add(edit_, MenuWords::deleteItem(), std::nullopt, [this] {
+        if (const auto text = FocusedText::find()) return FocusedText::send(*text, QKeySequence(Qt::Key_Delete));
+        // The board with the keyboard takes it as its Delete key: what is picked goes.
+        BoardView* view = board();
+        if (!view || QApplication::focusWidget() != view->canvas()) return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(view->canvas(), &press);
     });
     add(edit_, MenuWords::selectAll(), Command::selectAll, [this] { routeEdit(Command::selectAll, Std::SelectAll); });
     edit_->addSeparator();

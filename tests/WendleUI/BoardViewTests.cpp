@@ -355,8 +355,10 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
                                        [](const BoardSection& s) { return s.kind == SectionKind::moodboard; });
     mood.items.push_back(MediaItem(id(80), QStringLiteral("a.jpg"), 1.5, std::nullopt, false));
     const QUuid moodId = mood.id, shotId = b.scenes.at(0).shots.at(0).id;
-    const BoardSection logistics = *std::find_if(b.sections.begin(), b.sections.end(),
-                                                 [](const BoardSection& s) { return s.kind == SectionKind::logistics; });
+    BoardSection& logisticsOnBoard = *std::find_if(b.sections.begin(), b.sections.end(),
+                                                   [](const BoardSection& s) { return s.kind == SectionKind::logistics; });
+    logisticsOnBoard.text["days"] = QStringLiteral("Two days in March");
+    const BoardSection logistics = logisticsOnBoard;
     open({b}, id(1));
 
     struct Case {
@@ -377,7 +379,12 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         {"row", [&] { model->sections().setAskDeleteRow(ActiveBox{logistics.id, QStringLiteral("days"), false}); },
          QStringLiteral("Delete the Shoot days row?"),
          QStringLiteral("What's written in it goes too. Undo (Ctrl+Z) brings it back."),
-         [&] { return bool(model->sections().askDeleteRow()); }, [] { return false; }},
+         [&] { return bool(model->sections().askDeleteRow()); },
+         [&] {
+             for (const BoardSection& s : model->boardHandle(id(1))->sections)
+                 if (s.id == logistics.id) return s.removedRows.value_or(std::vector<QString>{}) == std::vector<QString>{"days"};
+             return false;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +400,7 @@ TEST_F(BoardViewTest, QuestionsNameWhatGoesAndEscapeDeletesNothing) {
         EXPECT_EQ(*model->boardHandle(id(1)), before);
     }
     // Delete deletes, one undo step brings it back.
-    for (const Case& c : {cases[0], cases[1]}) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Board before = *model->boardHandle(id(1));
         c.ask();
@@ -561,6 +568,9 @@ TEST_F(BoardViewTest, TheHeroVideoCardIsReachedAndPressedFromTheKeyboard) {
     QTest::keyClick(&canvas, Qt::Key_Tab);
     settle();
     EXPECT_FALSE(hint->hasFocus()) << "Tab goes on past the card";
+    EXPECT_TRUE(canvas.boardScene().titleItem()->typing()) << "to the board's name";
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
 
     // A click on the board elsewhere takes the keyboard off the card: Space pans again.
     tab();

@@ -3,6 +3,7 @@
 // typed on the board, and assistive programs see its sections and cards.
 #include "CanvasTest.h"
 
+#include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/ShotGrids.h"
@@ -113,6 +114,78 @@ TEST_F(CanvasTest, TheTitleIsTypedOnTheBoard) {
     QTest::keyClick(canvas, Qt::Key_Return);
     EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
     EXPECT_FALSE(title->typing());
+    // Tab leaves the one-line name as Return does, with no tab typed into it.
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+}
+
+// A board away on the other computer keeps its name: its title takes no
+// typing, so nothing typed there shows as if it were kept or lands once the
+// board is back, when the title is typed in again.
+TEST_F(CanvasTest, TheTitleOfABoardAwayTakesNoTyping) {
+    Board b = blankBoard();
+    b.away = BoardAway{Date::now()};
+    BoardCanvas& c = open(b);
+    BoardTitleItem* title = c.boardScene().titleItem();
+    const auto typeAtTheEnd = [&](const QString& text) {
+        const QPoint at = c.mapFromScene(title->sceneBoundingRect().center());
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QTest::keyClick(canvas, Qt::Key_End);
+        QTest::keyClicks(canvas, text);
+    };
+    typeAtTheEnd(QStringLiteral(" 2"));
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Launch film"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film"));
+
+    Board home = shown();
+    home.away.reset();
+    model->handoff().takeIn(HandoffPackage(id(1), {home}, {}), {});
+    ASSERT_FALSE(model->isAway(id(1)));
+    typeAtTheEnd(QStringLiteral(" 3"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 3"));
+    // Sent away while its name is typed: the typing ends there.
+    model->update(id(1), [](Board& away) { away.away = BoardAway{Date::now()}; });
+    EXPECT_FALSE(title->typing());
+    QTest::keyClicks(canvas, QStringLiteral("4"));
+    EXPECT_EQ(title->toPlainText(), QStringLiteral("Launch film 3"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 3"));
+}
+
+// The board's name is reached from the keyboard too: Tab stops on it after
+// the board's cards and controls, and typing names the board; Tab then leaves
+// the board without putting a tab into the name, and Shift+Tab into the board
+// comes to the name first, then to the last card.
+TEST_F(CanvasTest, TabReachesTheTitleAfterTheCards) {
+    BoardCanvas& c = open(blankBoard({note(11, 300, 400, QStringLiteral("First")), note(12, 700, 400, QStringLiteral("Second"))}));
+    BoardTitleItem* title = c.boardScene().titleItem();
+    c.setFocus();
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_EQ(model->selection(), id(12));
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    ASSERT_TRUE(title->typing());
+    EXPECT_FALSE(model->selection());
+    QTest::keyClick(canvas, Qt::Key_End);
+    QTest::keyClicks(canvas, QStringLiteral(" 2"));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_FALSE(title->typing());
+    EXPECT_FALSE(c.hasFocus()) << "past the name the keyboard leaves the board";
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
+    c.setFocus();
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(title->typing());
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(title->typing());
+    EXPECT_EQ(model->selection(), id(12));
+    EXPECT_EQ(shown().title, QStringLiteral("Launch film 2"));
 }
 
 // A long name given to the board elsewhere (the home screen, the other
@@ -202,6 +275,8 @@ TEST_F(CanvasTest, AssistiveProgramsSeeSectionsAndCardsAndTabMovesThroughCards) 
         picked.push_back(model->selection());
     }
     EXPECT_EQ(picked, (std::vector<std::optional<QUuid>>{id(11), id(12), id(13), std::nullopt}));
+    EXPECT_TRUE(c.boardScene().titleItem()->typing()) << "the board's name comes last";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(c.hasFocus());
     c.setFocus();
     model->setSelection(id(13));

@@ -602,6 +602,35 @@ TEST_F(PlanningMenusTest, TextBeingTypedTakesTheEditKeysAndUndo) {
     EXPECT_EQ(model->boardHandle(id(1))->free[1].text, "there!");
 }
 
+// Edit > Delete goes to what has the keyboard: on the board it deletes what is
+// picked, as the Delete key does there (the card goes to the trash, one undo
+// brings it back); in a note being written it deletes the words after the caret.
+TEST_F(PlanningMenusTest, DeleteFromTheMenuDeletesWhatTheBoardWithTheKeyboardHasPicked) {
+    menus->setActive(true);
+    openBoard();
+    BoardCanvas& canvas = *boardView().canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    model->setSelection(id(11));
+    item("Delete")->trigger();
+    settle();
+    ASSERT_EQ(model->boardHandle(id(1))->free.size(), 1u);
+    EXPECT_EQ(model->boardHandle(id(1))->free[0].id, id(10));
+    EXPECT_FALSE(model->selection());
+    model->undo();
+    settle();
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), 2u);
+
+    RichEditor& editor = typeInNote();
+    QTextCursor caret = editor.textCursor();
+    caret.setPosition(0);
+    editor.setTextCursor(caret);
+    item("Delete")->trigger();
+    settle();
+    EXPECT_EQ(editor.document()->toPlainText(), "ello");
+    EXPECT_EQ(model->boardHandle(id(1))->free.size(), 2u) << "no card goes while one is written";
+}
+
 // A text that only shows words (a link to copy) with the keyboard: an edit
 // item the board has nothing for, or chosen with no board in front, is the
 // text's own, as it would be in any other window.
