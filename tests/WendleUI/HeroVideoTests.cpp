@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Videos/VideoControl.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -386,4 +387,27 @@ TEST_F(HeroVideoTest, TabReachesTheBoxes) {
     ASSERT_TRUE(waitFor([&] { return model->videos().video().has_value(); }));
     EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
     EXPECT_TRUE(offered.isEmpty());
+}
+
+// Space on a hero video reached with Tab pauses and plays that video.
+TEST_F(HeroVideoTest, SpaceOnAHeroVideoReachedWithTabPausesAndPlaysIt) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov", true), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    BoardView& view = open({heroBoard(3, {first, second})}, id(3));
+    BoardCanvas& canvas = *view.canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(model->activeBox());
+    const QString picked = model->activeBox()->key == "video:" + first.path ? first.path : second.path;
+    const QString other = picked == first.path ? second.path : first.path;
+    const std::shared_ptr<VideoControl> control = VideoControl::find(picked);
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->playing());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_FALSE(control->playing());
+    EXPECT_TRUE(VideoControl::find(other)->playing());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_TRUE(control->playing());
 }
