@@ -411,3 +411,45 @@ TEST_F(HeroVideoTest, SpaceOnAHeroVideoReachedWithTabPausesAndPlaysIt) {
     QTest::keyClick(&canvas, Qt::Key_Space);
     EXPECT_TRUE(control->playing());
 }
+
+// The hero tile's symbol is a frame with a play mark, drawn in the ink alone:
+// in the dark scheme too it is no plain light dot (a filled circle whose
+// white play mark vanishes in white ink), which read as a second tick circle.
+TEST_F(HeroVideoTest, TheHeroTilesSymbolIsAFramedPlayMarkInTheDarkToo) {
+    const QPalette was = QApplication::palette();
+    const struct PaletteBack {
+        QPalette palette;
+        ~PaletteBack() { QApplication::setPalette(palette); }
+    } back{was};
+    QPalette dark = was;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    open({empty}, id(1));
+    model->drops().dropOnCanvas({QUrl::fromLocalFile(movie("take.mov"))}, {}, Point{700, 500}, id(1));
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->addButton()->isEnabled(); }));
+    settle();
+    const QImage tile = shown->heroTile()->grab().toImage();
+    const qreal ratio = tile.devicePixelRatio();
+    const auto at = [&](double x, double y) { return tile.pixelColor(QPointF(x * ratio, y * ratio).toPoint()); };
+    // The symbol's 15-point box beside the tick, under the poster.
+    const double left = 10 + 16 + 8, top = 10 + PlaceTile::kPictureHeight + 10 + 1;
+    const QColor background = at(left + 7.5, top - 5);
+    const auto isBackground = [&](const QColor& c) {
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                   std::abs(c.blue() - background.blue()) < 30;
+    };
+    // Inside the frame, left of the play mark: the tile shows through.
+    EXPECT_TRUE(isBackground(at(left + 4, top + 7.5)));
+    // The symbol itself is drawn.
+    int drawn = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) drawn += isBackground(at(left + x + 0.5, top + y + 0.5)) ? 0 : 1;
+    EXPECT_GT(drawn, 10);
+}
