@@ -5,6 +5,7 @@
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/Shots/BoardShots.h"
+#include "WendleModel/Videos/VideoControl.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Keys/KeyBindings.h"
 #include "WendleUI/Small/KeyboardFocus.h"
@@ -13,7 +14,11 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
+#include "WendleUI/Canvas/HeroVideoBox.h"
+#include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/NoteEditing.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -63,6 +68,21 @@ bool writingACard(const WendleModel& model, const BoardScene& scene) {
 }
 
 constexpr Qt::KeyboardModifiers kCommandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The player of the video picked on this board's scene (the hero video whose
+// box is picked, else the picked video card); none when the scene shows none.
+// The film's own player, not the newest one of its file: the same file may
+// play in several places.
+VideoControl* pickedVideoPlayer(WendleModel& model, const BoardScene& scene, const QUuid& board) {
+    const PlayingVideoItem* video = nullptr;
+    if (model.picking().pickedHeroVideo(board)) {
+        if (const HeroVideoBox* box = scene.heroBoxes().box(model.activeBox()->section, model.activeBox()->key))
+            video = box->video();
+    } else if (model.selection()) {
+        if (const CardItem* card = scene.cardItem(*model.selection())) video = CardVideo::of(*card);
+    }
+    return video ? video->control() : nullptr;
+}
 
 }  // namespace
 
@@ -163,9 +183,13 @@ bool BoardCanvas::takeKey(QKeyEvent* event) {
 
 bool BoardCanvas::takeSpace(QKeyEvent* event) {
     if (event->isAutoRepeat()) return true;
-    if (model_.tab() == WendleModel::BoardTab::board && !writingACard(model_, *scene_) &&
-        model_.picking().togglePickedVideo(board()))
-        return true;
+    if (model_.tab() == WendleModel::BoardTab::board && !writingACard(model_, *scene_)) {
+        if (VideoControl* player = pickedVideoPlayer(model_, *scene_, board())) {
+            player->togglePlay();
+            return true;
+        }
+        if (model_.picking().togglePickedVideo(board())) return true;
+    }
     spaceHeld_ = true;
     updateCursor();
     return true;

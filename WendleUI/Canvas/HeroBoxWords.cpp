@@ -1,16 +1,16 @@
 #include "WendleUI/Canvas/HeroBoxWords.h"
 
+#include "WendleModel/Videos/VideoControl.h"
+
 #include <QKeySequence>
-#include <cmath>
 
 namespace wendle::HeroBoxWords {
 
 QString badge(std::size_t index) { return QStringLiteral("Hero %1").arg(index + 1, 2, 10, QLatin1Char('0')); }
 
-QString length(double seconds) {
-    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
+// As the board's videos write every time: a damaged file's claim of a length
+// past any whole count of seconds reads as no negative text.
+QString length(double seconds) { return VideoControl::minutesSecondsText(seconds); }
 
 QString dropTitle(bool cover) {
     return cover ? QStringLiteral("Drop a cover video or image") : QStringLiteral("Drop your hero video");

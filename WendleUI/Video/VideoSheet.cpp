@@ -61,7 +61,7 @@ VideoSheet::VideoSheet(WendleModel& model, QWidget* parent) : QDialog(parent), m
     auto* places = new QHBoxLayout(places_);
     places->setContentsMargins(0, 0, 0, 0);
     places->setSpacing(12);
-    hero_ = new PlaceTile(QStringLiteral("play.circle.fill"), places_);
+    hero_ = new PlaceTile(QStringLiteral("play.rectangle"), places_);
     board_ = new PlaceTile(QStringLiteral("film"), places_);
     places->addWidget(hero_, 1);
     places->addWidget(board_, 1);

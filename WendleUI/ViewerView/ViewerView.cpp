@@ -1,6 +1,7 @@
 #include "WendleUI/ViewerView/ViewerView.h"
 
 #include "Common/Tasks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/BoardPictures.h"
@@ -49,8 +50,8 @@ QPalette viewerPalette(QPalette palette) {
     return palette;
 }
 
-QLabel* viewerLabel(QWidget* parent, int size, double opacity) {
-    auto* label = new QLabel(parent);
+template <typename Label>
+Label* viewerLabel(Label* label, int size, double opacity) {
     // A section's title is shown as typed.
     label->setTextFormat(Qt::PlainText);
     // Digits of equal width, so stepping does not shake the text.
@@ -117,7 +118,9 @@ ViewerView::ViewerView(WendleModel& model, QWidget* host) : QWidget(host), model
     rows->setSpacing(14);
 
     auto* top = new QHBoxLayout;
-    position_ = viewerLabel(column_, 13, 0.8);
+    // One line however long the section's title: cut to the room beside the
+    // close button, which a longer line would push off the viewer.
+    position_ = viewerLabel(new LineLimitedLabel(1, column_), 13, 0.8);
     position_->setObjectName(QStringLiteral("viewerPosition"));
     close_ = new QToolButton(column_);
     close_->setObjectName(QStringLiteral("viewerClose"));
@@ -143,7 +146,7 @@ ViewerView::ViewerView(WendleModel& model, QWidget* host) : QWidget(host), model
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(10);
-    time_ = viewerLabel(column_, 13, 0.6);
+    time_ = viewerLabel(new QLabel(column_), 13, 0.6);
     time_->setObjectName(QStringLiteral("viewerTime"));
     makeShot_ = viewerButton(column_, QStringLiteral("viewerMakeShot"));
     cover_ = viewerButton(column_, QStringLiteral("viewerCover"));

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+class LineLimitedLabel;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -41,7 +42,7 @@ public:
     // Where the picture on show sits among them; none without one.
     std::optional<std::size_t> index() const;
 
-    QLabel* positionLabel() const { return position_; }
+    LineLimitedLabel* positionLabel() const { return position_; }
     QLabel* timeLabel() const { return time_; }
     QToolButton* closeButton() const { return close_; }
     ViewerChevron* previousButton() const { return previous_; }
@@ -92,7 +93,7 @@ private:
     QGraphicsOpacityEffect* fade_ = nullptr;
     QPropertyAnimation* fading_ = nullptr;
     QWidget* column_ = nullptr;
-    QLabel* position_ = nullptr;
+    LineLimitedLabel* position_ = nullptr;
     QToolButton* close_ = nullptr;
     ViewerChevron* previous_ = nullptr;
     ViewerChevron* next_ = nullptr;

@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Videos/VideoControl.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -386,4 +387,69 @@ TEST_F(HeroVideoTest, TabReachesTheBoxes) {
     ASSERT_TRUE(waitFor([&] { return model->videos().video().has_value(); }));
     EXPECT_EQ(model->videos().video()->place, VideoPlace::hero);
     EXPECT_TRUE(offered.isEmpty());
+}
+
+// Space on a hero video reached with Tab pauses and plays that video.
+TEST_F(HeroVideoTest, SpaceOnAHeroVideoReachedWithTabPausesAndPlaysIt) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov", true), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    BoardView& view = open({heroBoard(3, {first, second})}, id(3));
+    BoardCanvas& canvas = *view.canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    QTest::keyClick(&canvas, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(model->activeBox());
+    const QString picked = model->activeBox()->key == "video:" + first.path ? first.path : second.path;
+    const QString other = picked == first.path ? second.path : first.path;
+    const std::shared_ptr<VideoControl> control = VideoControl::find(picked);
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->playing());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_FALSE(control->playing());
+    EXPECT_TRUE(VideoControl::find(other)->playing());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_TRUE(control->playing());
+}
+
+// The hero tile's symbol is a frame with a play mark, drawn in the ink alone:
+// in the dark scheme too it is no plain light dot (a filled circle whose
+// white play mark vanishes in white ink), which read as a second tick circle.
+TEST_F(HeroVideoTest, TheHeroTilesSymbolIsAFramedPlayMarkInTheDarkToo) {
+    const QPalette was = QApplication::palette();
+    const struct PaletteBack {
+        QPalette palette;
+        ~PaletteBack() { QApplication::setPalette(palette); }
+    } back{was};
+    QPalette dark = was;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+    empty.sections.clear();
+    open({empty}, id(1));
+    model->drops().dropOnCanvas({QUrl::fromLocalFile(movie("take.mov"))}, {}, Point{700, 500}, id(1));
+    VideoSheet* shown = sheet();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->addButton()->isEnabled(); }));
+    settle();
+    const QImage tile = shown->heroTile()->grab().toImage();
+    const qreal ratio = tile.devicePixelRatio();
+    const auto at = [&](double x, double y) { return tile.pixelColor(QPointF(x * ratio, y * ratio).toPoint()); };
+    // The symbol's 15-point box beside the tick, under the poster.
+    const double left = 10 + 16 + 8, top = 10 + PlaceTile::kPictureHeight + 10 + 1;
+    const QColor background = at(left + 7.5, top - 5);
+    const auto isBackground = [&](const QColor& c) {
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                   std::abs(c.blue() - background.blue()) < 30;
+    };
+    // Inside the frame, left of the play mark: the tile shows through.
+    EXPECT_TRUE(isBackground(at(left + 4, top + 7.5)));
+    // The symbol itself is drawn.
+    int drawn = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) drawn += isBackground(at(left + x + 0.5, top + y + 0.5)) ? 0 : 1;
+    EXPECT_GT(drawn, 10);
 }

@@ -7,6 +7,7 @@
 #include "TestGifs.h"
 #include "WendleModel/HeldPicturePool.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
@@ -176,6 +177,35 @@ TEST_F(PictureViewerTest, MarkupInASectionsTitleIsShownAsTyped) {
     open(61);
     EXPECT_EQ(viewer->positionLabel()->text(), QStringLiteral("1 of 12 · ") + markup);
     EXPECT_LT(viewer->positionLabel()->sizeHint().height(), 100);
+}
+
+// A section's title runs as long as the user typed it: the place it names is
+// cut with "…" to the room beside the close button, rather than chopped
+// mid-letter at its edge, and the controls stay on screen.
+TEST_F(PictureViewerTest, ALongSectionTitleIsCutWithAnEllipsisBesideTheCloseButton) {
+    const QString title = QStringLiteral("Wide establishing shots of the harbour at dawn ").repeated(12);
+    model->update(id(1), [&](Board& b) { b.sections[0].title = title; });
+    open(61);
+    settle();
+    const QRect inside = viewer->rect();
+    const auto onScreen = [&](const QWidget* w) { return inside.contains(QRect(w->mapTo(viewer, QPoint(0, 0)), w->size())); };
+    EXPECT_TRUE(onScreen(viewer->closeButton()));
+    EXPECT_TRUE(onScreen(viewer->nextButton()));
+    EXPECT_TRUE(onScreen(viewer->removeButton()));
+    EXPECT_TRUE(onScreen(viewer->positionLabel()));
+    EXPECT_LT(viewer->positionLabel()->mapTo(viewer, QPoint(viewer->positionLabel()->width(), 0)).x(),
+              viewer->closeButton()->mapTo(viewer, QPoint(0, 0)).x());
+    EXPECT_EQ(viewer->positionLabel()->text(), QStringLiteral("1 of 12 · ") + title);
+    const QStringList shown = viewer->positionLabel()->shownLines(viewer->positionLabel()->contentsRect().width());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("1 of 12 · Wide establishing")));
+    EXPECT_TRUE(shown[0].endsWith(QChar(0x2026)));
+
+    // Back to a short title, it is shown whole.
+    model->update(id(1), [&](Board& b) { b.sections[0].title = QStringLiteral("References"); });
+    settle();
+    EXPECT_EQ(viewer->positionLabel()->shownLines(viewer->positionLabel()->contentsRect().width()),
+              QStringList{QStringLiteral("1 of 12 · References")});
 }
 
 TEST_F(PictureViewerTest, TheCoverIsSaidAndAnotherPictureIsMadeTheCoverInOneUndoStep) {

@@ -442,6 +442,34 @@ TEST_F(PlayingVideoTest, TheBoardsInputPassesThroughTheVideo) {
     EXPECT_FALSE(onCard->control()->playing());
 }
 
+// The same film twice on a board (a video card duplicated, the hero video
+// put on the board as a card too): Space pauses and plays the one picked,
+// whichever of their players was made last.
+TEST_F(PlayingVideoTest, SpacePausesThePickedVideoWhenTheSameFilmIsOnTheBoardTwice) {
+    const HeroVideo film = heroVideo(longMovie(dir, "twice.mp4", 2), 2);
+    Board b = videoBoard(film, film);
+    FreeCard copy(id(21), FreeKind::video, 420, 700, 320);
+    copy.video = film;
+    b.free.push_back(copy);
+    BoardCanvas& canvas = open(b);
+    PlayingVideoItem* first = cardVideo(canvas, id(20));
+    PlayingVideoItem* second = cardVideo(canvas, id(21));
+    PlayingVideoItem* top = heroItem(canvas, film);
+    ASSERT_TRUE(first && first->control() && second && second->control() && top && top->control());
+    const auto playing = [&] {
+        return std::vector<bool>{top->control()->playing(), first->control()->playing(), second->control()->playing()};
+    };
+    ASSERT_EQ(playing(), (std::vector<bool>{true, true, true}));
+    for (const int card : {20, 21}) {
+        model->setSelection(id(card));
+        settle();
+        QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+        EXPECT_EQ(playing(), (std::vector<bool>{true, card != 20, card != 21})) << card;
+        QTest::keyClick(canvas.viewport(), Qt::Key_Space);
+        EXPECT_EQ(playing(), (std::vector<bool>{true, true, true})) << card;
+    }
+}
+
 // A muted video taken far from the view rests with `playing` kept and plays
 // when brought back; one with sound, or one the user paused, is not touched.
 TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {

@@ -3,6 +3,8 @@
 // captions, and the loops being made.
 #include "WendleUI/Video/VideoSheetWords.h"
 
+#include "WendleModel/Videos/VideoControl.h"
+
 #include <gtest/gtest.h>
 
 using namespace wendle;
@@ -37,6 +39,18 @@ TEST(VideoSheetWordsTest, TheSearchPhaseTurnsAtSevenTenthsAndTheCountsAndCaption
     EXPECT_EQ(VideoSheetWords::sceneCaption(3, 125.9), "Scene 4 · 2:05");
     EXPECT_EQ(VideoSheetWords::makingLoops(1), "Making 1 GIF loop on this computer…");
     EXPECT_EQ(VideoSheetWords::searchPrivacy(), "This happens on your computer. Nothing is uploaded.");
+}
+
+// The header's length reads as the board's videos write it, at every length
+// a file may claim: a damaged one's beyond any film's is no negative text.
+TEST(VideoSheetWordsTest, TheHeadersLengthReadsAsTheBoardsVideosAtAnyClaimedLength) {
+    EXPECT_EQ(VideoSheetWords::fileLine(QStringLiteral("clip.mov"), 83.9), "clip.mov · 1:23 · only read, never changed");
+    EXPECT_EQ(VideoSheetWords::fileLine(QStringLiteral("clip.mov"), std::nullopt), "clip.mov · only read, never changed");
+    for (const double claimed : {59.6, 3725.0, 1e19, 1e300}) {
+        const QString line = VideoSheetWords::fileLine(QStringLiteral("clip.mov"), claimed);
+        EXPECT_EQ(line, "clip.mov · " + VideoControl::minutesSecondsText(claimed) + " · only read, never changed") << claimed;
+        EXPECT_FALSE(line.contains(u'-')) << claimed;
+    }
 }
 
 }  // namespace
