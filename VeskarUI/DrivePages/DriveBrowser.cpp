@@ -291,7 +291,9 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     loadingColumn->addStretch(1);
     auto* spinner = new Spinner(16, loading_);
     loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
-    loadingText_ = plainLabel(QString(), Look::font(12), Look::secondary, loading_);
+    // A drive's long name wraps, then ends in "…", rather than widening the page.
+    loadingText_ = limitedLabel(2, Look::font(12), Look::secondary, loading_);
+    loadingText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     loadingText_->setObjectName(QStringLiteral("loadingText"));
     loadingColumn->addWidget(loadingText_, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);

@@ -422,6 +422,27 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
 }
 
+// A drive whose name is longer than the page is wide, unplugged and with its
+// files not read yet: the browser's loading line and every other line naming
+// the drive give way, so the page fits the smallest window.
+TEST_F(DrivePagesTest, ALongDriveNameWhileItsFilesLoadKeepsThePageInsideTheWindow) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
+    AppModel& m = startWith({{"W1", drive, DriveRole::working}});
+    DrivePages::install(m);
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    m.setSelection(QString("W1"));
+    QCoreApplication::processEvents();
+    auto* loading = view.findChild<QLabel*>("loadingText");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->isVisible());
+    EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
+    EXPECT_EQ(view.width(), 900);
+    EXPECT_LE(view.minimumSizeHint().width(), 900);
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+}
+
 // ---- End to end ----
 
 TEST_F(DrivePagesTest, AWorkingDriveWithACardBesideItPluggedThenUnplugged) {
