@@ -408,10 +408,7 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     plug("C1");
     DrivePages::install(m);
     MainView view(m);
-    view.resize(900, 540);
-    view.show();
-    m.setSelection(QString("W1"));
-    QCoreApplication::processEvents();
+    showPage(m, view, "W1");
     EXPECT_EQ(view.width(), 900);
     auto* name = view.findChild<LineLimitedLabel*>("cardRowName");
     ASSERT_NE(name, nullptr);
@@ -430,10 +427,7 @@ TEST_F(DrivePagesTest, ALongDriveNameWhileItsFilesLoadKeepsThePageInsideTheWindo
     AppModel& m = startWith({{"W1", drive, DriveRole::working}});
     DrivePages::install(m);
     MainView view(m);
-    view.resize(900, 540);
-    view.show();
-    m.setSelection(QString("W1"));
-    QCoreApplication::processEvents();
+    showPage(m, view, "W1");
     auto* loading = view.findChild<QLabel*>("loadingText");
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(loading->isVisible());
