@@ -419,10 +419,10 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
 }
 
-// A drive whose name is longer than the page is wide, unplugged and with its
-// files not read yet: the browser's loading line and every other line naming
-// the drive give way, so the page fits the smallest window.
-TEST_F(DrivePagesTest, ALongDriveNameWhileItsFilesLoadKeepsThePageInsideTheWindow) {
+// A drive whose name is longer than the page is wide: while its files load
+// and while Veskar gets to know it, every line naming it gives way (wraps, then
+// ends in "…"), so the page never asks for more than the smallest window.
+TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
     const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
     AppModel& m = startWith({{"W1", drive, DriveRole::working}});
     DrivePages::install(m);
@@ -432,9 +432,17 @@ TEST_F(DrivePagesTest, ALongDriveNameWhileItsFilesLoadKeepsThePageInsideTheWindo
     ASSERT_NE(loading, nullptr);
     ASSERT_TRUE(loading->isVisible());
     EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
-    EXPECT_EQ(view.width(), 900);
-    EXPECT_LE(view.minimumSizeHint().width(), 900);
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "while its files load";
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+
+    plug("W1");
+    giveTree("W1", workTree());
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
+    m.standInChanged(AppModel::Field::gettingToKnow);
+    auto* progress = view.findChild<QLabel*>("headerSubdetail");
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->text().contains("Getting to know " + drive)) << s(progress->text());
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "while Veskar gets to know it";
 }
 
 // ---- End to end ----
