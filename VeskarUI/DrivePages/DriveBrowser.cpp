@@ -211,11 +211,14 @@ QVariant BrowseTableModel::headerData(int section, Qt::Orientation orientation, 
 namespace {
 
 // The "Backup" cell with a mark: the kit's status label, over the row's usual
-// background and selection.
+// background and selection. With a mark or without, the cell keeps the gap
+// between columns that the tuner gives the others.
 class BackupCell : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override {
+        QStyleOptionViewItem option(given);
+        option.rect.adjust(TableTuner::gap / 2, 0, -TableTuner::gap / 2, 0);
         const QVariant mark = index.data(BrowseTableModel::markRole);
         if (!mark.isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -291,7 +294,9 @@ DriveBrowser::DriveBrowser(AppModel& model, const DriveRecord& drive, int64_t fr
     loadingColumn->addStretch(1);
     auto* spinner = new Spinner(16, loading_);
     loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
-    loadingText_ = plainLabel(QString(), Look::font(12), Look::secondary, loading_);
+    // A drive's long name wraps, then ends in "…", rather than widening the page.
+    loadingText_ = limitedLabel(2, Look::font(12), Look::secondary, loading_);
+    loadingText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     loadingText_->setObjectName(QStringLiteral("loadingText"));
     loadingColumn->addWidget(loadingText_, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);

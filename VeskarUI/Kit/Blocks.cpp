@@ -125,7 +125,7 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),
       title_(plainLabel({}, Look::digitsFont(18, QFont::DemiBold), 1.0, this)),
-      subdetail_(plainLabel({}, Look::digitsFont(11), Look::secondary, this)),
+      subdetail_(limitedLabel(2, Look::digitsFont(11), Look::secondary, this)),
       detail_(limitedLabel(2, Look::digitsFont(11), Look::secondary, this)),
       note_(limitedLabel(2, Look::digitsFont(11), Look::tertiary, this)),
       dot_(nullptr),
@@ -136,8 +136,8 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     subdetail_->setObjectName(QStringLiteral("headerSubdetail"));
     note_->setObjectName(QStringLiteral("headerNote"));
     // The title reads whole: a title longer than the room goes on to a second line.
+    // The sub-detail, which may name the drive, wraps and then ends in "…".
     title_->setWordWrap(true);
-    subdetail_->setWordWrap(true);
 
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(20, 16, 20, 16);

@@ -112,8 +112,12 @@ void TableTuner::fit() {
 
 void TableTuner::sectionResized(int section, int, int newSize) {
     if (fitting_) return;
-    // The user dragged a divider: the width is this column's from now on.
-    dragged()[{name_, section}] = newSize;
+    // The user dragged a divider: the width is this column's from now on,
+    // within the column's limits (the header itself stops only near nothing).
+    double width = newSize;
+    if (section >= 0 && section < static_cast<int>(columns_.size()))
+        width = std::clamp(width, columns_[section].minimum, columns_[section].maximum);
+    dragged()[{name_, section}] = width;
     fit();
 }
 

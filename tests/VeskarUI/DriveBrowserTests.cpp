@@ -442,3 +442,36 @@ TEST_F(DrivePagesTest, BrowserOpensThroughTheModelIntoTheFileManager) {
 }
 
 }  // namespace
+
+// The extra column keeps the gap between columns as the others do: its text
+// starts as far into its cell as the size column's does, with a mark or without.
+TEST_F(DrivePagesTest, TheExtraColumnKeepsTheColumnGap) {
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", workTree());
+    BackupMarks marks;
+    marks.missing = {{"notes.txt", 1}, {"", 1}};
+    DriveBrowser browser(m, record("W1"), 0, {BrowseColumn::Kind::backup, marks}, nullptr);
+    showBrowser(browser);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTreeView* t = browser.table();
+    const QImage shot = t->viewport()->grab().toImage();
+    // How far into the cell its first drawn pixel lies (the row's background read at the cell's right end).
+    const auto inkOffset = [&](const QModelIndex& at) {
+        const QRect cell = t->visualRect(at);
+        const int y0 = cell.top() + 2, y1 = cell.bottom() - 2;
+        const QColor background = shot.pixelColor(cell.right() - 1, cell.center().y());
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (shot.pixelColor(x, y) != background) return x - cell.left();
+        return -1;
+    };
+    const QModelIndex empty = browser.rows()->indexOfTopRow("Empty");
+    ASSERT_EQ(s(empty.siblingAtColumn(2).data().toString()), "--");
+    ASSERT_EQ(s(empty.siblingAtColumn(4).data().toString()), "--");
+    const int sizeOffset = inkOffset(empty.siblingAtColumn(2));
+    ASSERT_GT(sizeOffset, 0);
+    EXPECT_EQ(inkOffset(empty.siblingAtColumn(4)), sizeOffset) << "no mark";
+    const QModelIndex notes = browser.rows()->indexOfTopRow("notes.txt");
+    ASSERT_TRUE(notes.siblingAtColumn(4).data(BrowseTableModel::markRole).isValid());
+    EXPECT_NEAR(inkOffset(notes.siblingAtColumn(4)), sizeOffset, 1) << "a mark's dot, its edge smoothed";
+}

@@ -86,6 +86,13 @@ protected:
         return {folderNode("Clients", {folderNode("Clients/Ann & Bo", {fileNode("Clients/Ann & Bo/A001.MOV", 4096)})}),
                 folderNode("Empty", {}), fileNode("notes.txt", 0)};
     }
+    // The main window's view at the smallest window's size, showing the drive's page.
+    static void showPage(AppModel& m, MainView& view, const QString& drive) {
+        view.resize(900, 540);
+        view.show();
+        m.setSelection(drive);
+        QCoreApplication::processEvents();
+    }
     // A browser shown at the size the tests click in.
     static void showBrowser(DriveBrowser& browser) {
         browser.resize(900, 400);

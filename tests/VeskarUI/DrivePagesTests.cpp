@@ -408,10 +408,7 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     plug("C1");
     DrivePages::install(m);
     MainView view(m);
-    view.resize(900, 540);
-    view.show();
-    m.setSelection(QString("W1"));
-    QCoreApplication::processEvents();
+    showPage(m, view, "W1");
     EXPECT_EQ(view.width(), 900);
     auto* name = view.findChild<LineLimitedLabel*>("cardRowName");
     ASSERT_NE(name, nullptr);
@@ -420,6 +417,32 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().endsWith(QChar(0x2026))) << s(shown.front());
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+}
+
+// A drive whose name is longer than the page is wide: while its files load
+// and while Veskar gets to know it, every line naming it gives way (wraps, then
+// ends in "…"), so the page never asks for more than the smallest window.
+TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
+    AppModel& m = startWith({{"W1", drive, DriveRole::working}});
+    DrivePages::install(m);
+    MainView view(m);
+    showPage(m, view, "W1");
+    auto* loading = view.findChild<QLabel*>("loadingText");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->isVisible());
+    EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "while its files load";
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+
+    plug("W1");
+    giveTree("W1", workTree());
+    m.openDrive("W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
+    m.standInChanged(AppModel::Field::gettingToKnow);
+    auto* progress = view.findChild<QLabel*>("headerSubdetail");
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->text().contains("Getting to know " + drive)) << s(progress->text());
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "while Veskar gets to know it";
 }
 
 // ---- End to end ----

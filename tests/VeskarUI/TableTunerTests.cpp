@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -77,6 +78,41 @@ TEST(TableTunerView, FitsTheViewKeepsDraggedWidthsHoldsScrollAtZeroAndGoesToTopO
     EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the same place keeps the scroll";
     tuner->setPlace(QString("b"));
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    TableTuner::forgetDraggedWidths();
+}
+
+// A divider dragged by the mouse: a column the user pulls narrower than its
+// least width stops at that width, now and on every later fit.
+TEST(TableTunerView, ADraggedColumnStopsAtItsLeastWidth) {
+    ensureApplication();
+    TableTuner::forgetDraggedWidths();
+    QStandardItemModel items(20, 4);
+    QTreeView view;
+    view.setModel(&items);
+    view.resize(640, 300);
+    auto* tuner = new TableTuner(&view, 20, "least", {{200, 120}, {100, 60}, {100, 60}, {100, 60}});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    tuner->fit();
+    QHeaderView* header = view.header();
+    ASSERT_EQ(header->sectionSize(0), 200);
+    QWidget* grip = header->viewport();
+    const int y = header->height() / 2;
+    const int divider = header->sectionViewportPosition(1) - 1;
+    QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, QPoint(divider, y));
+    QTest::mouseMove(grip, QPoint(divider - 100, y));
+    QTest::mouseMove(grip, QPoint(2, y));
+    QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, QPoint(2, y));
+    EXPECT_EQ(header->sectionSize(0), 120) << "the drag reached the divider's far left";
+    tuner->fit();
+    EXPECT_EQ(header->sectionSize(0), 120);
+    QTreeView again;
+    again.setModel(&items);
+    again.resize(640, 300);
+    new TableTuner(&again, 20, "least", {{200, 120}, {100, 60}, {100, 60}, {100, 60}});
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.header()->sectionSize(0), 120) << "the kept width is the least one";
     TableTuner::forgetDraggedWidths();
 }
 
