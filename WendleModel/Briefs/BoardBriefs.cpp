@@ -254,6 +254,14 @@ void BoardBriefs::readBriefFile(const QUrl& url) {
             briefJob_->fileName = url.fileName();
             briefJob_->failed.reset();
             briefJob_->fileURL = keepable(url) ? std::optional<QUrl>(url) : std::nullopt;
+            if (briefJob_->working) {
+                // The brief the writer is reading has been replaced: that reading
+                // stops and its answers are dropped, and this one is read instead.
+                if (stop_) stop_->store(true);
+                ++run_;
+                briefJob_->working = false;
+                runBrief();
+            }
         } else {
             briefJob_->failed = BriefWords::fileUnreadable();
         }

@@ -76,7 +76,8 @@ public:
     // replaces the brief, its name is shown, and it is kept on applying when
     // it is of a kind a board keeps; a file without text leaves the brief as
     // it was and says so. Lands only on the job it was asked for, and only
-    // the last file asked for lands.
+    // the last file asked for lands. A text landing while the writer reads the
+    // brief it replaces has the writer read it instead.
     void readBriefFile(const QUrl& url);
     // A file is being read for the job.
     bool readingFile() const;

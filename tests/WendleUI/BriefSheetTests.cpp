@@ -568,6 +568,64 @@ TEST_F(BriefSheetTest, ADroppedFileReplacesTheTypedBriefAsOneUndoStep) {
     EXPECT_EQ(job().fileName, QStringLiteral("brief.txt"));
 }
 
+// A second file dropped while the writer still reads the first brief: what
+// lands, and what adding writes and keeps, is the second brief's; the first
+// reading's answers are dropped once it ends. Closing the sheet mid-reading
+// leaves the board as it was and no reading behind for the next sheet.
+TEST_F(BriefSheetTest, AFileDroppedWhileTheWriterReadsIsTheBriefThatLands) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(file(QStringLiteral("first.txt"), kSheetBrief.toUtf8()))}));
+    ASSERT_TRUE(read());
+    scripted->fillHold();
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return scripted->fillsHolding() == 1; }));
+
+    const QString second = QStringLiteral("Harbour Cafe wants a short film of its terrace at dusk.");
+    const QString secondPath = file(QStringLiteral("second.txt"), second.toUtf8());
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(secondPath)}));
+    ASSERT_TRUE(waitFor([&] { return job().text == second; }));
+    EXPECT_TRUE(s->readingRow()->isVisible());
+    EXPECT_FALSE(s->fillButton()->isEnabled());
+    scripted->fillAnswer({{"location", "Harbour terrace"}});
+    scripted->releaseFill({{"location", "Laneway kitchen"}, {"kit", "Ovens"}});
+    ASSERT_TRUE(waitFor([&] { return !job().working && s->reviewArea()->isVisible(); }));
+    EXPECT_EQ(scripted->fillCalls().back().brief, second);
+    BriefProposalRow* location = proposal(*s, HouseStyle::field("location", SectionKind::logistics).label);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->editor()->toPlainText(), QStringLiteral("Harbour terrace"));
+    EXPECT_EQ(s->reviewList()->proposals().size(), 1u);
+    EXPECT_FALSE(s->readingRow()->isVisible());
+    QTest::mouseClick(s->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(text(63, QStringLiteral("location")), QStringLiteral("Harbour terrace"));
+    EXPECT_EQ(text(63, QStringLiteral("kit")), QString());
+    ASSERT_TRUE(waitFor([&] { return !model->boardHandle(id(1))->free.empty(); }));
+    EXPECT_EQ(model->boardHandle(id(1))->free.back().title, QStringLiteral("second.txt"));
+
+    // Closed while the writer reads, and again while a file is read.
+    const Board was = *model->board(id(1));
+    s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    scripted->fillHold();
+    QTest::mouseClick(s->fillButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return scripted->fillsHolding() == 1; }));
+    ASSERT_TRUE(drop(*s, {QUrl::fromLocalFile(secondPath)}));
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    const int returned = scripted->fillsReturned();
+    scripted->releaseFill({{"location", "Laneway kitchen"}});
+    ASSERT_TRUE(waitFor([&] { return scripted->fillsReturned() == returned + 1; }));
+    s = start();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->readingRow()->isVisible());
+    EXPECT_TRUE(job().text.isEmpty() && !job().working && !job().fileName);
+    EXPECT_EQ(*model->board(id(1)), was);
+}
+
 // Proposals that land while the user types in the brief show in its place but
 // take no keyboard: the keys typed on press no button and tick or change no
 // proposal.
