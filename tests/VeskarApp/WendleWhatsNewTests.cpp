@@ -198,7 +198,13 @@ TEST_F(WhatsNewGate, TheWindowFollowsTheDesktopTurningDark) {
     WhatsNewView shown([] {}, [] {});
     shown.show();
     QApplication::setPalette(scheme(true));
-    ASSERT_TRUE(runUntil([&] { return shown.palette().color(QPalette::Window) == QColor(30, 30, 30); }));
+    // The dark palette has reached every part of the view.
+    ASSERT_TRUE(runUntil([&] {
+        const QList<QWidget*> parts = shown.findChildren<QWidget*>();
+        return std::all_of(parts.begin(), parts.end(), [](const QWidget* w) {
+            return w->palette().color(QPalette::Window) == QColor(30, 30, 30);
+        });
+    }));
 
     const QList<QLabel*> symbols = shown.findChildren<QLabel*>("featureSymbol");
     ASSERT_EQ(symbols.size(), 3);
