@@ -52,7 +52,7 @@ SwitchAreasPage::SwitchAreasPage(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(WendleIntroParts::header(
-        QStringLiteral("ONE WINDOW, TWO PLACES"), QStringLiteral("Switch any time."),
+        QStringLiteral("ONE WINDOW, TWO PLACES"), [](const QWidget&) { return QStringLiteral("Switch any time."); },
         QStringLiteral("The button at the bottom of the sidebar takes you between your cards and your boards."), 5, this));
     column->addSpacing(6);
     column->addWidget(new AreaFootPair(this));

@@ -1,8 +1,11 @@
 #include "VeskarApp/Wendle/WendleIntroParts.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -20,6 +23,26 @@ QString secondaryOn(const QWidget& on, const QString& text) {
     return colouredSpan(text, Look::ink(on.palette(), Look::secondary));
 }
 
+// A title whose rich text names colours of the palette: written again when
+// the palette changes (the desktop turning dark while it shows).
+class PaletteTitle : public QLabel {
+public:
+    PaletteTitle(WendleIntroParts::TitleText text, QWidget* parent)
+        : QLabel(parent), text_(std::move(text)) {
+        setTextFormat(Qt::RichText);
+        setText(text_(*this));
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) setText(text_(*this));
+    }
+
+private:
+    WendleIntroParts::TitleText text_;
+};
+
 }  // namespace
 
 namespace WendleIntroParts {
@@ -36,7 +59,7 @@ QString wendleMark(const QWidget& on) {
 
 QString veskarMark(const QWidget&) { return QStringLiteral("veskar") + colouredSpan(QStringLiteral("."), Look::statusGreen()); }
 
-QWidget* header(const QString& eyebrow, const QString& titleRichText, const QString& subtitle, int spacing,
+QWidget* header(const QString& eyebrow, const TitleText& title, const QString& subtitle, int spacing,
                 QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("introHeader"));
@@ -47,17 +70,13 @@ QWidget* header(const QString& eyebrow, const QString& titleRichText, const QStr
     eyebrowFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     QLabel* top = plainLabel(eyebrow, eyebrowFont, 1.0, box);
     top->setObjectName(QStringLiteral("eyebrow"));
-    QPalette blue = top->palette();
-    blue.setColor(QPalette::WindowText, Look::systemBlue(blue));
-    top->setPalette(blue);
+    InkFollower::follow(top, [](const QPalette& palette) { return Look::systemBlue(palette); });
     column->addWidget(top);
-    auto* title = new QLabel(box);
-    title->setObjectName(QStringLiteral("title"));
-    title->setTextFormat(Qt::RichText);
-    title->setFont(Look::font(24, QFont::Bold));
-    title->setText(titleRichText);
-    title->setAccessibleName(QTextDocumentFragment::fromHtml(titleRichText).toPlainText());
-    column->addWidget(title);
+    auto* titleLabel = new PaletteTitle(title, box);
+    titleLabel->setObjectName(QStringLiteral("title"));
+    titleLabel->setFont(Look::font(24, QFont::Bold));
+    titleLabel->setAccessibleName(QTextDocumentFragment::fromHtml(titleLabel->text()).toPlainText());
+    column->addWidget(titleLabel);
     QLabel* below = secondaryLine(subtitle, 14, box);
     below->setObjectName(QStringLiteral("subtitle"));
     column->addWidget(below);
@@ -74,11 +93,10 @@ QWidget* featureRow(const Feature& feature, double px, QWidget* parent) {
     const QFont font = Look::font(px);
     // The symbol sits on the text's first line, as if on its baseline.
     const int lineHeight = QFontMetrics(font).height();
-    auto* symbol = new QLabel(row);
+    auto* symbol = new SymbolLabel(feature.symbol, [](const QPalette& palette) { return Look::ink(palette); }, 13, row);
     symbol->setObjectName(QStringLiteral("featureSymbol"));
     symbol->setFixedSize(18, lineHeight);
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Look::tinted(feature.symbol, Look::ink(row->palette()), 13, row->devicePixelRatioF()));
     line->addWidget(symbol, 0, Qt::AlignTop);
     auto* text = new QLabel(row);
     text->setObjectName(QStringLiteral("featureText"));
@@ -103,7 +121,7 @@ QWidget* featureRows(const std::vector<Feature>& features, double px, int spacin
 }
 
 QWidget* meetHeader(const QString& eyebrow, int spacing, QWidget* parent) {
-    return header(eyebrow, meetTitle(*parent), QStringLiteral("Plan the shoot before the cards go in."), spacing, parent);
+    return header(eyebrow, &meetTitle, QStringLiteral("Plan the shoot before the cards go in."), spacing, parent);
 }
 
 std::vector<Feature> meetFeatures(const Feature& last) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -17,9 +18,12 @@ QString wendleMark(const QWidget& on);
 // The offload area's: "veskar" and a green full stop.
 QString veskarMark(const QWidget& on);
 
-// The eyebrow (11 px bold, tracked, blue), the title (24 px bold, rich text)
-// and the subtitle (14 px, secondary, wrapping at its full height), `spacing` apart.
-QWidget* header(const QString& eyebrow, const QString& titleRichText, const QString& subtitle, int spacing,
+// The title's rich text, with the colours of the palette of the label it is on.
+using TitleText = std::function<QString(const QWidget& on)>;
+// The eyebrow (11 px bold, tracked, blue), the title (24 px bold, rich text,
+// written again when the palette changes) and the subtitle (14 px, secondary,
+// wrapping at its full height), `spacing` apart.
+QWidget* header(const QString& eyebrow, const TitleText& title, const QString& subtitle, int spacing,
                 QWidget* parent);
 
 struct Feature {

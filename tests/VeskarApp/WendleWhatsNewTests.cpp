@@ -20,12 +20,16 @@
 #include "VeskarUI/Intro/LastPage.h"
 #include "VeskarUI/Kit/SetupButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QMainWindow>
 #include <QAtomicInt>
 #include <QScreen>
 #include <QSemaphore>
+#include <algorithm>
 #include <stdexcept>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +164,62 @@ TEST_F(WhatsNewGate, TheEyebrowNamesTheVersion) {
         EXPECT_EQ(shown.findChild<QLabel*>("eyebrow")->text(), WhatsNewView::eyebrow(version));
         EXPECT_EQ(shown.findChild<QLabel*>("title")->accessibleName(), "Meet Veskar wendle.");
     }
+}
+
+// The desktop turning dark while the window shows: the symbols of the rows,
+// the blue eyebrow and the grey "wendle" of the title are drawn again from
+// the dark palette, not left in the light one's dark ink on a dark window.
+TEST_F(WhatsNewGate, TheWindowFollowsTheDesktopTurningDark) {
+    const QPalette before = QApplication::palette();
+    struct Back {
+        QPalette palette;
+        ~Back() { QApplication::setPalette(palette); }
+    } back{before};
+    const auto scheme = [&](bool dark) {
+        QPalette p = before;
+        for (const auto role : {QPalette::Window, QPalette::Button}) p.setColor(role, dark ? QColor(30, 30, 30) : QColor(236, 236, 236));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+        p.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 100, 220));
+        return p;
+    };
+    // The lightest pixel of a drawn widget (or of a part of it) on the dark window.
+    const auto lightest = [](QWidget* w, const QRect& part) {
+        QImage image(w->size(), QImage::Format_ARGB32);
+        image.fill(QColor(30, 30, 30));
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int most = 0;
+        const QRect in = part.intersected(image.rect());
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x) most = std::max(most, image.pixelColor(x, y).lightness());
+        return most;
+    };
+    QApplication::setPalette(scheme(false));
+    WhatsNewView shown([] {}, [] {});
+    shown.show();
+    QApplication::setPalette(scheme(true));
+    // The dark palette has reached every part of the view.
+    ASSERT_TRUE(runUntil([&] {
+        const QList<QWidget*> parts = shown.findChildren<QWidget*>();
+        return std::all_of(parts.begin(), parts.end(), [](const QWidget* w) {
+            return w->palette().color(QPalette::Window) == QColor(30, 30, 30);
+        });
+    }));
+
+    const QList<QLabel*> symbols = shown.findChildren<QLabel*>("featureSymbol");
+    ASSERT_EQ(symbols.size(), 3);
+    for (QLabel* symbol : symbols) {
+        SCOPED_TRACE(symbol->parentWidget()->property("symbol").toString().toStdString());
+        EXPECT_GT(lightest(symbol, symbol->rect()), 150) << "a dark symbol on the dark window";
+    }
+    auto* eyebrow = shown.findChild<QLabel*>("eyebrow");
+    EXPECT_EQ(eyebrow->palette().color(QPalette::WindowText), QColor(10, 132, 255));
+    // "wendle", after "Meet Veskar ": grey on the dark window, not near-black.
+    auto* title = shown.findChild<QLabel*>("title");
+    const QFontMetrics metrics(title->font());
+    const int from = metrics.horizontalAdvance(QStringLiteral("Meet Veskar "));
+    const QRect wendle(from, 0, metrics.horizontalAdvance(QStringLiteral("wendle")), title->height());
+    EXPECT_GT(lightest(title, wendle), 100) << "the title's grey word vanishes on the dark window";
 }
 
 // "Open boards" (clicked, or Return) closes the window and brings the main
