@@ -7,16 +7,22 @@ namespace wendle::PickDelete {
 
 namespace {
 
+// Each picture's place is counted among the pictures that stay, so that one
+// put back alone, or all of them newest first, lands between its neighbours.
 void trashPictures(Board& board, const std::set<QUuid>& ids, Date now, std::vector<TrashItem>& trash) {
     for (BoardSection& section : board.sections) {
-        for (std::size_t i = 0; i < section.items.size(); ++i) {
-            if (!ids.count(section.items[i].id)) continue;
+        std::int64_t staying = 0;
+        for (const MediaItem& picture : section.items) {
+            if (!ids.count(picture.id)) {
+                ++staying;
+                continue;
+            }
             TrashItem item;
             item.id = QUuid::createUuid();
             item.deleted = now;
-            item.picture = section.items[i];
+            item.picture = picture;
             item.section = section.id;
-            item.index = static_cast<std::int64_t>(i);
+            item.index = staying;
             trash.push_back(std::move(item));
         }
         std::erase_if(section.items, [&](const MediaItem& m) { return ids.count(m.id) > 0; });

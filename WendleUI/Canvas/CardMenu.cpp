@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/CardMenu.h"
 
+#include "WendleCore/Layout/CardArrange.h"
 #include "WendleCore/Production/TalentText.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/CardActions.h"
@@ -115,7 +116,9 @@ QMenu* build(CardActions& actions, const FreeCard& card, const CardHeights& heig
         if (!card.media->isLoop && hooks.takeColours) hook(CardWords::takeColours(), hooks.takeColours);
     }
     WendleModel& model = actions.model();
-    if (model.marked().count(id) && model.marked().size() > 1) {
+    // Only where they act: two or more marked cards lying on the board (lines
+    // and cards in a column are marked too, but never lined up).
+    if (model.marked().count(id) && shown && pickedFrames(*shown, model.marked(), heights).size() > 1) {
         menu->addSeparator();
         AlignItems::addTo(*menu, model, [heights] { return heights; });
     }

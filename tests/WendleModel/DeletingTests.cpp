@@ -192,6 +192,37 @@ TEST_F(DeletingTest, ALineBetweenTwoDeletedCardsComesBackWithTheSecondPutBack) {
     }
 }
 
+// Pictures of one section deleted together each go back between the
+// neighbours that stayed: one put back alone, or all in the Trash sheet's
+// order (the newest first, from the top).
+TEST_F(DeletingTest, PicturesDeletedTogetherGoBackBetweenTheirNeighbours) {
+    const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases{
+        {{4}, {1, 3, 4, 5}},
+        {{2}, {1, 2, 3, 5}},
+        {{4, 2}, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& [putBack, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(putBack));
+        model.reset();
+        Board b = board(1);
+        std::vector<MediaItem> pictures;
+        for (int n = 1; n <= 5; ++n) pictures.push_back(deletingPicture(n));
+        b.sections.push_back(BoardSection(id(700), SectionKind::moodboard, "Mood", pictures));
+        start({b});
+        model->setMarked({deletingPicture(2).id, deletingPicture(4).id});
+        model->picking().deleteSelection(id(1));
+        ASSERT_EQ(one().sections[0].items.size(), 3u);
+        const std::vector<TrashItem> trash = *one().trash;
+        for (const int n : putBack)
+            for (const TrashItem& t : trash)
+                if (t.picture && t.picture->id == deletingPicture(n).id) model->trash().restore(t.id, id(1));
+        std::vector<int> order;
+        const Board after = one();
+        for (const MediaItem& m : after.sections[0].items) order.push_back(m.file.mid(1, 1).toInt());
+        EXPECT_EQ(order, shown);
+    }
+}
+
 // Every card showing a deleted shot card's shot gets a trash item of its own;
 // the shot, with its scene index, goes with the first card in board order.
 // Put back brings both cards and the shot; the store holds them at every step.
