@@ -160,10 +160,10 @@ void BoardCanvas::zoomRested() {
 
 void BoardCanvas::fit(bool move) {
     if (board().isNull() || !isVisible()) return;
-    const QSizeF content = scene_->extent();
-    const double zoom = PanZoom::fitZoom(viewport()->size(), content);
+    const QRectF content = scene_->drawnBounds(QRectF(QPointF(), scene_->extent()));
+    const double zoom = PanZoom::fitZoom(viewport()->size(), content.size());
     if (zoom != model_.viewport().fitZoom()) model_.viewport().setFitZoom(zoom);
-    model_.viewport().setBoardMiddle({content.width() / 2, content.height() / 2});
+    model_.viewport().setBoardMiddle({content.center().x(), content.center().y()});
     // Only the first showing of a board since it was opened moves the view;
     // later fits are kept for "Show Whole Board".
     if (move && fittedFor_ != board()) {

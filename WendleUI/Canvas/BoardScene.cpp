@@ -241,11 +241,18 @@ std::map<QUuid, std::shared_ptr<const Board>> BoardScene::linkedNow() const {
 
 void BoardScene::followExtent(const Board& board) {
     const QSizeF extent = boardExtent(board, heights_);
+    const QRectF drawn = drawnBounds(QRectF(QPointF(), extent));
+    if (extent == extent_ && drawn == drawn_) return;
     if (extent != extent_) {
         extent_ = extent;
         setSceneRect(QRectF(QPointF(PanZoom::kCameraFloor, PanZoom::kCameraFloor), extent + QSizeF(-PanZoom::kCameraFloor, -PanZoom::kCameraFloor)));
-        emit extentChanged();
     }
+    drawn_ = drawn;
+    emit extentChanged();
+}
+
+QRectF BoardScene::drawnBounds(const QRectF& content) const {
+    return title_->isVisible() ? content.united(title_->sceneBoundingRect()) : content;
 }
 
 void BoardScene::setPillTools(std::function<std::vector<CardActions::Tool>(const FreeCard&)> tools) {

@@ -61,6 +61,10 @@ public:
 
     const CardHeights& heights() const { return heights_; }
     QSizeF extent() const { return extent_; }
+    // `content` and what the board draws past it: all of the title, whose
+    // long name wraps upward above the board's top. The canvas fits this
+    // rectangle of its extent; the sheets and paper, of their page.
+    QRectF drawnBounds(const QRectF& content) const;
     const CanvasLook& look() const { return look_; }
     Palette::Grid grid() const { return grid_; }
     // The backdrop's fill; none: the page colour.
@@ -163,6 +167,7 @@ public:
 signals:
     // The measured card heights, once per change, all at once.
     void heightsChanged();
+    // The extent, or what is drawn past it.
     void extentChanged();
     // Backdrop, grid or look.
     void backdropChanged();
@@ -263,6 +268,7 @@ private:
     std::function<QString()> askForReceipt_;
     CardHeights heights_;
     QSizeF extent_;
+    QRectF drawn_;  // drawnBounds of the extent, as last announced
     std::unique_ptr<NoteEditing> notes_;
     std::unique_ptr<SectionWriting> writing_;
     std::unique_ptr<HeroVideoBoxes> heroBoxes_;

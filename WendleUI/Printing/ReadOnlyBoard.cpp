@@ -21,6 +21,8 @@ Sheet ReadOnlyBoard::sheetOf(const WendleModel& model, const Board& board, const
     return SheetLayout::of(CallSheets::withRoomForRows(board, model.settings(), true), model.settings(), heights);
 }
 
+QRectF ReadOnlyBoard::page() const { return scene_->drawnBounds(QRectF(0, 0, sheet_.width, sheet_.height)); }
+
 QRectF ReadOnlyBoard::fitted(const QRectF& target) const {
     const QSizeF size = page().size().scaled(target.size(), Qt::KeepAspectRatio);
     return QRectF(target.center() - QPointF(size.width() / 2, size.height() / 2), size);

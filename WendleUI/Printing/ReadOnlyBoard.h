@@ -26,7 +26,8 @@ public:
 
     BoardScene& scene() const { return *scene_; }
     const Sheet& sheet() const { return sheet_; }
-    QRectF page() const { return QRectF(0, 0, sheet_.width, sheet_.height); }
+    // The sheet's page, reaching as far as the board's title is drawn.
+    QRectF page() const;
     // The backdrop and the sheet's page over `target`, fitted with its aspect
     // kept and centred.
     void draw(QPainter& painter, const QRectF& target) const;

@@ -299,3 +299,21 @@ TEST_F(BoardPaperTest, AVideoWhoseFileCameLaterIsPrintedWithItsStill) {
     EXPECT_GT(after.green(), 200) << after.name().toStdString();
     EXPECT_LT(after.blue(), 60) << after.name().toStdString();
 }
+
+// A long name wraps upward past the board's top: the page reaches up to hold
+// all of it, its first words as its last, and the sheet's cards below it.
+TEST_F(LongSheetTest, ALongNameIsPrintedWhole) {
+    Board b = board(1, QStringLiteral("Walking shoes: the spring pitch for the city campaign, with the studio's own crew"),
+                    LayoutKind::blank);
+    b.sections.clear();
+    b.scenes.clear();
+    b.free = {FreeCard(id(71), FreeKind::note, 0, 0, 240, QStringLiteral("Shoot at dawn"))};
+    makeModel({b});
+    const Drawings::PaperBytes drawing = BoardPaper::boardPDF(*model, b.id, {});
+    ASSERT_TRUE(waitFor([&] { return drawing.isFinished(); }));
+    ASSERT_TRUE(drawing.resultCount() && drawing.result().bytes);
+    const QString path = writtenPdf(dir, QStringLiteral("named.pdf"), *drawing.result().bytes);
+    const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    for (const char* words : {"Walking shoes", "own crew", "Shoot at dawn"})
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << words << " in: " << text.toStdString();
+}

@@ -1,9 +1,11 @@
 // The board canvas's camera over a real model and store, offscreen: wheels,
 // pinches and drags write only the camera, scrolling reaches what the board
-// grew to, and the first showing fits the board.
+// grew to, and the first showing fits the board, a long name and all.
 #include "CanvasTest.h"
 
 #include "WendleModel/Cards/BoardCards.h"
+#include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
 
 #include <QApplication>
 #include <QTest>
@@ -158,4 +160,28 @@ TEST_F(CanvasTest, TheFirstShowingFitsTheBoardAndLaterSizesOnlyRecordTheFit) {
     EXPECT_EQ(model->camera(), (Point{100, 100}));
     c.showBoard(id(1));
     EXPECT_EQ(model->camera(), (Point{100, 100}));
+}
+
+// A long name wraps upward past the board's top: the first showing and "Show
+// Whole Board" take in all of it, also when the name came after the board was
+// shown. (A short name fits as ever: the test above.)
+TEST_F(CanvasTest, ShowingTheWholeBoardTakesInAllOfALongName) {
+    const QString name = QStringLiteral("Walking shoes: the spring pitch for the city campaign, with the studio's own crew");
+    const auto seen = [this] { return canvas->mapToScene(canvas->viewport()->rect()).boundingRect(); };
+    Board named = blankBoard();
+    named.title = name;
+    BoardCanvas& c = open(named);
+    const QRectF title = c.boardScene().titleItem()->sceneBoundingRect();
+    ASSERT_LT(title.top(), 0) << "the name rises above the board";
+    EXPECT_TRUE(seen().contains(title)) << "first showing";
+    window.reset();
+    model.reset();
+
+    BoardCanvas& later = open(blankBoard());
+    model->update(id(1), [&](Board& b) { b.title = name; });
+    model->setZoom(1);
+    model->setCamera({1200, 900});
+    model->viewport().zoomToFit();
+    settle();
+    EXPECT_TRUE(seen().contains(later.boardScene().titleItem()->sceneBoundingRect())) << "Show Whole Board";
 }

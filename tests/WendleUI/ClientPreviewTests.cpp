@@ -17,6 +17,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Preview/ClientPreview.h"
 #include "WendleUI/Preview/PreviewCanvas.h"
@@ -492,4 +493,42 @@ TEST_F(ClientPreviewTest, SpaceStillPlaysTheBoardsVideoAfterThePreviewCloses) {
     EXPECT_FALSE(onBoard->playing());
     QTest::keyClick(canvas.viewport(), Qt::Key_Space);
     EXPECT_TRUE(onBoard->playing());
+}
+
+// A long name wraps upward past the board's top: the preview's page reaches up
+// to hold all of it, on the page's light colour under a dark window too, and
+// fitting the page shows it whole.
+TEST_F(ClientPreviewTest, ALongNameIsOnThePageWhole) {
+    const Board shortName = pictureBoard(1, {QStringLiteral("Ferry docks")});
+    Board b = shortName;
+    b.title = QStringLiteral("Walking shoes: the spring pitch for the city campaign, with the studio's own crew");
+    const QPalette before = QApplication::palette();
+    const std::shared_ptr<void> lightAgain(nullptr, [&](void*) { QApplication::setPalette(before); });
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    QApplication::setPalette(dark);
+    open({b}, b.id);
+    // A short name rises above nothing: the page starts at the sheet's top
+    // and is as tall, reaching right only as far as the name does.
+    const ReadOnlyBoard shortSheet(*model, ReadOnlyBoard::sheetOf(*model, shortName, {}));
+    EXPECT_EQ(shortSheet.page().topLeft(), QPointF(0, 0));
+    EXPECT_EQ(shortSheet.page().height(), shortSheet.sheet().height);
+    EXPECT_TRUE(shortSheet.page().contains(shortSheet.scene().titleItem()->sceneBoundingRect()));
+
+    clickPreview();
+    PreviewCanvas& canvas = *preview().canvas();
+    ASSERT_TRUE(canvas.sheet());
+    const QRectF title = canvas.sheet()->scene().titleItem()->sceneBoundingRect();
+    ASSERT_LT(title.top(), 0) << "the name rises above the board";
+    EXPECT_TRUE(canvas.sheet()->page().contains(title));
+    canvas.zoomToFit();
+    settle();
+    EXPECT_TRUE(canvas.mapToScene(canvas.viewport()->rect()).boundingRect().contains(title));
+    // Above the first line's letters: the page's colour, not the dark window's.
+    const QImage shown = canvas.viewport()->grab().toImage();
+    const QPoint above = canvas.mapFromScene(title.topLeft() + QPointF(title.width() / 2, 2));
+    const QColor ground = shown.pixelColor(above * shown.devicePixelRatio());
+    EXPECT_GT(ground.lightness(), 200) << ground.name().toStdString();
 }

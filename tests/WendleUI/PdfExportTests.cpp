@@ -133,7 +133,7 @@ protected:
 }  // namespace
 
 // Each kind exported from the menu, read back: the board as one page the
-// sheet's size; the shot list on A4 pages, blank shots and talent sizes left
+// sheet's size, or wider for all of the board's name; the shot list on A4 pages, blank shots and talent sizes left
 // out, numbered at the foot; the budget's own pages. Each suggested name
 // follows the title.
 TEST_F(PdfExportTest, EachKindIsExportedFromTheMenuAndReadsBack) {
@@ -146,8 +146,10 @@ TEST_F(PdfExportTest, EachKindIsExportedFromTheMenuAndReadsBack) {
     ASSERT_TRUE(board);
     const PdfPagesRead boardPdf = readPdfPages(*board);
     ASSERT_EQ(boardPdf.sizes.size(), 1u);
-    EXPECT_NEAR(boardPdf.sizes[0].width(), sheet.width, 1);
+    // The page reaches right past this small sheet as far as the name does.
+    EXPECT_GT(boardPdf.sizes[0].width(), sheet.width + 1);
     EXPECT_NEAR(boardPdf.sizes[0].height(), sheet.height, 1);
+    EXPECT_TRUE(boardPdf.texts[0].contains(QStringLiteral("Harbour launch"))) << boardPdf.texts[0].toStdString();
 
     const auto shots = exported(QStringLiteral("Shot list as PDF\u2026"), QStringLiteral("shots.pdf"));
     ASSERT_TRUE(shots);
