@@ -140,12 +140,22 @@ QString documentNotKept() {
     return QStringLiteral("That document couldn't be kept. PDF, Word, RTF or text files under 60 MB work.");
 }
 
-QString documentsNotWithPhotos(std::size_t documents) {
+namespace {
+
+// Documents dropped together with `with` ("the photos", "the video"), which were kept instead.
+QString documentsNotWith(std::size_t documents, const QString& with) {
     if (documents == 1)
-        return QStringLiteral("The document dropped with the photos wasn't kept. Drop it again on its own to keep it as a card.");
-    return QStringLiteral("The %1 documents dropped with the photos weren't kept. Drop them again on their own to keep "
-                          "them as cards.").arg(documents);
+        return QStringLiteral("The document dropped with %1 wasn't kept. Drop it again on its own to keep it as a card.")
+            .arg(with);
+    return QStringLiteral("The %1 documents dropped with %2 weren't kept. Drop them again on their own to keep "
+                          "them as cards.").arg(documents).arg(with);
 }
+
+}  // namespace
+
+QString documentsNotWithPhotos(std::size_t documents) { return documentsNotWith(documents, QStringLiteral("the photos")); }
+
+QString documentsNotWithVideo(std::size_t documents) { return documentsNotWith(documents, QStringLiteral("the video")); }
 
 QString documentsNotOnPicture(std::size_t documents) {
     if (documents == 1)

@@ -39,6 +39,8 @@ QString reason(const std::exception& error);
 QString documentNotKept();
 // Documents dropped together with photos, which keep only the photos.
 QString documentsNotWithPhotos(std::size_t documents);
+// Documents dropped together with a video, which keeps only the video.
+QString documentsNotWithVideo(std::size_t documents);
 // Documents dropped on a picture, which takes only a photo or a video.
 QString documentsNotOnPicture(std::size_t documents);
 // A receipt file that could not be kept.

@@ -35,6 +35,7 @@ CopyClashSheet::CopyClashSheet(AppModel& model, QWidget* parent) : QWidget(paren
     column->addLayout(SheetParts::buttonRow({open}, {cancel, copy_}));
     connect(&model_, &AppModel::changed, this, [this](AppModel::Field f) {
         if (f == AppModel::Field::copyClashes) refresh();
+        if (f == AppModel::Field::copying) enableCopy();
     });
     refresh();
 }
@@ -65,7 +66,13 @@ void CopyClashSheet::refresh() {
     }
     copy_->setText(ShootTexts::copyOthers(plan.items.size()));
     copy_->updateGeometry();
-    copy_->setEnabled(!plan.items.empty() && plan.problems.empty());
+    enableCopy();
+}
+
+void CopyClashSheet::enableCopy() {
+    // While the copy of the others is planned, a press would do nothing.
+    const bool planning = ask_ && askCard(model_.card(ask_->card), &CardSession::copyPlanning);
+    copy_->setEnabled(ask_ && !ask_->plan.items.empty() && ask_->plan.problems.empty() && !planning);
 }
 
 void CopyClashSheet::copyOthers() {

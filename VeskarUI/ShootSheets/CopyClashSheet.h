@@ -27,6 +27,7 @@ public:
 
 private:
     void refresh();
+    void enableCopy();
     AppModel& model_;
     std::optional<CopyOutcomes::CopyAsk> ask_;
     QLabel* heading_;

@@ -45,6 +45,10 @@ std::optional<BoardDrops::Task> BoardDrops::dropURLs(const QList<QUrl>& urls, co
         if (!FileKinds::isFile(url, DropKind::movie)) continue;
         const auto heroSection = [](SectionKind k) { return k == SectionKind::hero || k == SectionKind::cover; };
         const bool asHero = target && droppedSectionIndex(*target, section, heroSection);
+        // The documents dropped with it are not taken: said, not passed over.
+        const auto documents = std::count_if(urls.begin(), urls.end(),
+                                             [](const QUrl& u) { return FileKinds::isFile(u, DropKind::document); });
+        if (documents > 0) host_.setProblem(WendleWords::documentsNotWithVideo(std::size_t(documents)));
         return videos_.startVideo(url.toLocalFile(), board, std::nullopt,
                                   asHero ? std::optional<bool>(true) : std::nullopt);
     }

@@ -420,6 +420,35 @@ TEST_F(ClashingCard, CopyingTheOthersLeavesTheClashingFileUntouched) {
     })) << lines.join(" | ").toStdString();
 }
 
+// "Copy the other 2" pressed in the sheet, and that copy's plan held while it
+// is looked at: a second press would do nothing, so the button no longer looks
+// pressable. Let go, the other two are copied and the taken name is left alone.
+TEST_F(ClashingCard, CopyTheOthersIsDisabledWhileItsPlanIsMade) {
+    REQUIRE_VOLUME(*card);
+    REQUIRE_VOLUME(*work);
+    SheetDialog* dialog = asked();
+    ASSERT_NE(dialog, nullptr) << "the clash asks first";
+    AppModel& m = model();
+    auto* copy = dialog->content()->findChild<KitButton*>("mainButton");
+    ASSERT_TRUE(copy->isEnabled());
+    const std::shared_ptr<HeldStep> plan = holdFirstPlan();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return plan->reached.tryAcquire(); }, 30000)) << "the copy of the others was never planned";
+    const auto held = qScopeGuard([&] { plan->goOn.release(); });
+    ASSERT_TRUE(drained());
+    ASSERT_TRUE(askCard(m.card(cardId), &CardSession::copyPlanning));
+    ASSERT_EQ(view->presented(), dialog) << "the question stands while the plan is made";
+    EXPECT_FALSE(copy->isEnabled()) << "Copy the other 2 looks pressable while a press does nothing";
+
+    plan->goOn.release();
+    ASSERT_TRUE(runUntil([&] { return !askCard(m.card(cardId), &CardSession::copyPlanning); }, 30000));
+    ASSERT_TRUE(runUntil([&] { return view->presentedName() == "copyResult"; }, 60000));
+    ASSERT_TRUE(finished(m.idle(), 60000));
+    cardPlanned = {};
+    EXPECT_EQ(read(work->mountPoint() + "/" + dest + "/CLIP2.MOV"), theirs) << "the taken name was written over";
+    EXPECT_EQ(filesUnder(work->mountPoint() + "/" + dest).size(), 3) << "the other two were not copied";
+}
+
 // "Copy the other 2" pressed, then "Cancel" while that copy's plan is still
 // being looked at (held there): nothing is copied. So for the sheet's window
 // closed instead.

@@ -140,6 +140,11 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
     } cases[] = {
         {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov board", {}},
         {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
+        // The documents are not taken with a movie either, and the user is told so.
+        {"a document with a movie: only the movie", {pdf, movie}, {}, true, "video clip.mov board",
+         WendleWords::documentsNotWithVideo(1)},
+        {"two documents and a photo with a movie on the hero section", {notes, photo, movie, pdf}, 61, true,
+         "video clip.mov hero", WendleWords::documentsNotWithVideo(2)},
         {"a document in capitals", {pdf}, {}, true, "document BRIEF.PDF", {}},
         // The documents are not taken with photos, and the user is told so.
         {"a document with a photo: only the photo", {pdf, photo}, {}, true, "", WendleWords::documentsNotWithPhotos(1)},
@@ -168,6 +173,8 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
     }
     EXPECT_EQ(WendleWords::webLinkDropped(),
               "That's a web link. Copy it and paste it on the board (Ctrl+V) to make a link card.");
+    EXPECT_EQ(WendleWords::documentsNotWithVideo(2),
+              "The 2 documents dropped with the video weren't kept. Drop them again on their own to keep them as cards.");
     EXPECT_EQ(items(1, 3).size(), 1u);  // the photo dropped with the document
     EXPECT_EQ(items(1, 2).size(), 1u);  // the photo dropped with two documents on the moodboard
 }
