@@ -425,9 +425,10 @@ void BudgetItem::paintTable(QPainter& p, double top, const QRectF& seen) const {
         p.setFont(planningFont(10.5, QFont::DemiBold, 0.5));
         for (const BudgetColumn& column : table_.columns) {
             const double w = BudgetRowItem::cellWidth(table_, column);
-            p.drawText(QRectF(x + 6, top, std::max(0.0, w - 12), kHeader - 4),
+            const double room = std::max(0.0, w - 12);
+            p.drawText(QRectF(x + 6, top, room, kHeader - 4),
                        int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom),
-                       column.title.toUpper());
+                       QFontMetricsF(p.font()).elidedText(column.title.toUpper(), Qt::ElideRight, room));
             x += w;
         }
         p.fillRect(QRectF(kPadding, top + kHeader - 1, inner, 1), rule);
@@ -454,8 +455,11 @@ void BudgetItem::paintTable(QPainter& p, double top, const QRectF& seen) const {
         if (column.kind == BudgetColumn::Kind::tax) text = taxText_;
         else if (column.kind == BudgetColumn::Kind::amount) text = spent;
         else if (i == 0) text = BudgetWords::totalLine();
-        p.drawText(QRectF(x + 6, y, std::max(0.0, w - 12), BudgetRowItem::kHeight),
-                   int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), text);
+        // Cut short, a sum aligned right would show only its last figures.
+        const double room = std::max(0.0, w - 12);
+        p.drawText(QRectF(x + 6, y, room, BudgetRowItem::kHeight),
+                   int((BudgetColumn::isMoney(column.kind) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+                   QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, room));
         x += w;
     }
 }

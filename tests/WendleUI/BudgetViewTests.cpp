@@ -2,6 +2,7 @@
 // share texts, the table's rows and heights, typing amounts, drops and the
 // client's read-only view.
 #include "BudgetBoardFixture.h"
+#include "Support/TextRecorder.h"
 
 #include "WendleCore/Layout/BudgetMeasures.h"
 #include "WendleCore/Layout/SectionFrames.h"
@@ -214,6 +215,55 @@ TEST(BudgetItemGroups, ManyGroupsTakeTwoLinesAtMost) {
     };
     EXPECT_TRUE(inked(groupsTop, twoLines)) << "the first two lines are drawn";
     EXPECT_FALSE(inked(twoLines, groupsTop + 44)) << "nothing of a third line";
+}
+
+// A column title too long for its column and a total wider than the amount
+// column are shortened to fit their cells, as a line's cells are: clipped
+// instead, the right-aligned total showed only its last figures, a smaller
+// sum than the real one, and the title was cut mid-letter.
+TEST(BudgetItemTable, TheHeaderAndTotalLineFitTheirCells) {
+    Budget b = Budget::starting();
+    b.currency = QStringLiteral("USD");
+    b.columns.front().title = QStringLiteral("Equipment crew and location hire for every one of the shoot days");
+    b.lines.clear();
+    for (int i = 0; i < 3; ++i) b.lines.push_back(costLine(QStringLiteral("Cost"), 480'000'000'000.0));
+    ASSERT_TRUE(b.showTotalLine);
+    const double width = 700;
+    LoneBudget lone(b, std::nullopt, false, width);
+    const QRectF block = lone.item->boundingRect();
+    const QImage like(block.size().toSize(), QImage::Format_ARGB32);
+    TextRecorder drawn(&like);
+    {
+        QPainter painter(&drawn);
+        lone.scene.render(&painter, QRectF(QPointF(), block.size()), lone.item->sceneBoundingRect());
+    }
+    const std::map<QString, double> widths = budgetColumnWidths(b.columns, width - 2 * BudgetItem::kPadding);
+    // Where each cell's text may go: 6 in from both sides of its column.
+    std::vector<std::pair<double, double>> cells;
+    double x = BudgetItem::kPadding;
+    for (const BudgetColumn& column : b.columns) {
+        cells.emplace_back(x + 6, x + widths.at(column.id) - 6);
+        x += widths.at(column.id);
+    }
+    const double rowsTop = budgetFirstRowTop(b, false);
+    const double totalTop = rowsTop + budgetRowHeight * double(b.lines.size() + 1);  // below "Add a cost"
+    const struct {
+        const char* what;
+        double top, bottom;
+    } bands[] = {{"header", rowsTop - 26, rowsTop}, {"total line", totalTop, totalTop + budgetRowHeight}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(band.what);
+        int seen = 0;
+        for (const TextRecorder::Run& run : drawn.runs) {
+            if (run.at.y() <= band.top || run.at.y() >= band.bottom) continue;
+            ++seen;
+            const bool inACell = std::any_of(cells.begin(), cells.end(), [&](const auto& cell) {
+                return run.at.x() >= cell.first - 0.5 && run.at.x() + run.width <= cell.second + 0.5;
+            });
+            EXPECT_TRUE(inACell) << run.text.toStdString() << " from " << run.at.x() << " to " << run.at.x() + run.width;
+        }
+        EXPECT_GE(seen, 2) << "the title and amount texts are drawn";
+    }
 }
 
 // Read-only with lines but not receipts: blank lines and the receipt column
