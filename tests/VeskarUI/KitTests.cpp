@@ -262,6 +262,38 @@ TEST_F(Kit, RingSpokenLabels) {
     EXPECT_FALSE(busy.findChild<Spinner*>()->isVisibleTo(&busy));
 }
 
+// A card of many thousands of files still to copy: the count is drawn whole
+// inside the ring, never over its stroke nor cut at the ring's edge (where
+// 123456 would read as 2345); a short count keeps its full size.
+TEST_F(Kit, ALargeCountStaysWholeInsideTheRing) {
+    struct Case {
+        int64_t remaining;
+        int leastHeight;  // the digits' drawn height at least
+    };
+    const Case cases[] = {{12, 10}, {1234, 5}, {12345, 5}, {123456, 5}, {12345678, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remaining);
+        HeaderRing ring(HeaderRing::ToCopy{c.remaining, 0});
+        QPalette light = ring.palette();
+        light.setColor(QPalette::Window, Qt::white);
+        light.setColor(QPalette::WindowText, Qt::black);
+        ring.setPalette(light);
+        const QImage image = ring.grab().toImage();
+        QRect digits;
+        int overRing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                if (px.red() > 120) continue;  // the background, the red stroke and its track
+                digits |= QRect(x, y, 1, 1);
+                if (std::hypot(x + 0.5 - 26, y + 0.5 - 26) > 21) ++overRing;
+            }
+        }
+        EXPECT_EQ(overRing, 0) << "digits from x " << digits.left() << " to " << digits.right();
+        EXPECT_GE(digits.height(), c.leastHeight);
+    }
+}
+
 TEST_F(Kit, GreyDotIsGreyButTheHeaderDotIsRed) {
     StatusDot dot(Status::grey);
     const QColor grey = dot.grab().toImage().pixelColor(3, 3);
