@@ -398,6 +398,28 @@ TEST_F(Kit, ACrumbShowsANameWithALineBreakOnOneLine) {
     EXPECT_EQ(rows, inkRows(*plainCrumbs[1]));
 }
 
+// A name holding a mark that turns the text after it around (U+202E: a file
+// "gnp.exe" shown as "exe.png") is drawn as its characters are stored, on a
+// crumb and on a banner, exactly as the same name without the mark.
+TEST_F(Kit, ANameWithADirectionMarkIsDrawnAsStored) {
+    const QString marked = QString("FAKE ") + QChar(0x202E) + "gnp.exe", plain = "FAKE gnp.exe";
+    const auto crumbPicture = [](const QString& name) {
+        PathBar bar(std::nullopt, "FAKE_DRIVE", name, "", "", [](const QString&) {});
+        bar.resize(500, 24);
+        const QList<QAbstractButton*> all = crumbs(bar);
+        return all.size() == 2 ? all[1]->grab().toImage() : QImage();
+    };
+    const auto bannerPicture = [](const QString& name) {
+        Banner banner(Banner::Tone::grey, name, "is plugged in");
+        banner.resize(500, 38);
+        return banner.grab().toImage();
+    };
+    const QImage crumbWant = crumbPicture(plain), bannerWant = bannerPicture(plain);
+    ASSERT_FALSE(crumbWant.isNull());
+    EXPECT_TRUE(crumbPicture(marked) == crumbWant);
+    EXPECT_TRUE(bannerPicture(marked) == bannerWant);
+}
+
 // A folder sixty levels deep never widens the window its bars stand in: each
 // bar keeps the window's width, starts with the drive, and what does not fit
 // is cut off at its end.
