@@ -1,6 +1,7 @@
 // The shared pieces of the main window: texts, the ring, the
 // dots and the two bars, drawn and clicked for real.
 #include "Application.h"
+#include "Appearance.h"
 #include "FocusRing.h"
 #include "VeskarUI/StdText.h"
 
@@ -813,6 +814,31 @@ TEST_F(Kit, SharedDateFormsShowTheUsersClock) {
     if (zone) qputenv("TZ", *zone);
     else qunsetenv("TZ");
     ::tzset();
+}
+
+// The tray's answer line shown while the desktop turns dark and back: its
+// words and its symbol take the new scheme's colours, where the dark green or
+// red of the light scheme stayed hard to read on the dark popover.
+TEST_F(Kit, AnAnswerFollowsTheSchemeWhileItShows) {
+    for (const bool safe : {true, false}) {
+        SCOPED_TRACE(safe ? "safe" : "not safe");
+        QWidget host;
+        host.setPalette(paletteOf(false));
+        auto* answer = new PopUpAnswer("Safe to format", "checkmark.circle.fill", safe, &host);
+        host.show();
+        QLabel* words = nullptr;
+        QLabel* symbol = nullptr;
+        for (QLabel* l : answer->findChildren<QLabel*>()) (l->text().isEmpty() ? symbol : words) = l;
+        ASSERT_NE(words, nullptr);
+        ASSERT_NE(symbol, nullptr);
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            host.setPalette(paletteOf(dark));
+            const QColor want = PopUpAnswer::colour(safe, paletteOf(dark));
+            EXPECT_EQ(words->palette().color(QPalette::WindowText), want);
+            EXPECT_TRUE(kitNear(symbolInk(symbol), want));
+        }
+    }
 }
 
 TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {
