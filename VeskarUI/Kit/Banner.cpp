@@ -1,26 +1,12 @@
 #include "VeskarUI/Kit/Banner.h"
 
+#include "Common/Text.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SymbolLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-
-namespace {
-
-// A name read from a drive or a folder may hold line breaks and other
-// control characters; on a band one line high each is a space.
-QString oneLine(QString text) {
-    for (QChar& c : text) {
-        const QChar::Category kind = c.category();
-        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph)
-            c = u' ';
-    }
-    return text;
-}
-
-}  // namespace
 
 // The title semibold, then the detail in the secondary ink, on one line, cut at its tail.
 class Banner::Line : public QWidget {
@@ -35,8 +21,11 @@ public:
         given_ = true;
         givenTitle_ = title;
         givenDetail_ = detail;
-        title_ = oneLine(title);
-        detail_ = oneLine(detail);
+        // A name read from a drive or a folder may hold line breaks, other
+        // control characters or marks that turn the text around: on a band
+        // one line high it reads as it is stored.
+        title_ = Text::oneLine(title);
+        detail_ = Text::oneLine(detail);
         setAccessibleName(detail.isEmpty() ? title : title + u' ' + detail);
         updateGeometry();
         update();

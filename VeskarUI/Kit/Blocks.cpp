@@ -1,5 +1,6 @@
 #include "VeskarUI/Kit/Blocks.h"
 
+#include "Common/Text.h"
 #include "VeskarCore/Drives/ComputerFolders.h"
 #include "VeskarUI/Kit/FlowRow.h"
 #include "VeskarUI/Kit/InkFollower.h"
@@ -360,7 +361,7 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
-        return QSize(symbolPx_ + 4 + QFontMetrics(font()).horizontalAdvance(text()) + 2, QFontMetrics(font()).height());
+        return QSize(symbolPx_ + 4 + QFontMetrics(font()).horizontalAdvance(shown()) + 2, QFontMetrics(font()).height());
     }
     QSize minimumSizeHint() const override { return QSize(symbolPx_ + 30, QFontMetrics(font()).height()); }
 
@@ -373,7 +374,7 @@ protected:
         p.setPen(Look::ink(palette(), opacity_));
         const QRect textBox = rect().adjusted(symbolPx_ + 4, 0, 0, 0);
         p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   QFontMetrics(font()).elidedText(text(), Qt::ElideMiddle, textBox.width()));
+                   QFontMetrics(font()).elidedText(shown(), Qt::ElideMiddle, textBox.width()));
         if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(Look::systemBlue(palette()), 1.5));
@@ -382,6 +383,10 @@ protected:
     }
 
 private:
+    // The name as its characters are stored, on one line (a folder's name may
+    // hold line breaks or marks that turn the text after them around).
+    QString shown() const { return Text::oneLine(text()); }
+
     QString symbol_;
     SymbolLabel::Colour tint_;
     double opacity_;

@@ -3,8 +3,10 @@
 #include "Common/PlatformWords.h"
 
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/SymbolLabel.h"
 #include "VeskarUI/Kit/Texts.h"
 
 #include <QHBoxLayout>
@@ -171,16 +173,24 @@ QColor PopUpAnswer::colour(bool safe, const QPalette& palette) {
 PopUpAnswer::PopUpAnswer(const QString& text, const QString& symbol, bool safe, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("popUpAnswer"));
     setAccessibleName(text);
-    const QColor c = colour(safe, parent ? parent->palette() : palette());
+    // Both colours are taken again when the scheme changes while the answer shows.
+    const auto tint = [safe](const QPalette& p) { return colour(safe, p); };
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    row->addWidget(notesSymbolLabel(symbol, c, 12, this));
-    QLabel* l = plainLabel(text, Look::font(12, Look::isDark(palette()) ? QFont::Medium : QFont::DemiBold), 1.0, this);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
+    auto* mark = new SymbolLabel(symbol, tint, 12, this);
+    mark->setAlignment(Qt::AlignTop);
+    row->addWidget(mark);
+    words_ = plainLabel(text, wordsFont(), 1.0, this);
+    InkFollower::follow(words_, tint);
     // A long answer beside a button wraps instead of running under it.
-    l->setWordWrap(true);
-    row->addWidget(l, 1);
+    words_->setWordWrap(true);
+    row->addWidget(words_, 1);
+}
+
+QFont PopUpAnswer::wordsFont() const { return Look::font(12, Look::isDark(palette()) ? QFont::Medium : QFont::DemiBold); }
+
+void PopUpAnswer::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) words_->setFont(wordsFont());
 }

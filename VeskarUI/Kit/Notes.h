@@ -80,4 +80,12 @@ class PopUpAnswer : public QWidget {
 public:
     PopUpAnswer(const QString& text, const QString& symbol, bool safe, QWidget* parent = nullptr);
     static QColor colour(bool safe, const QPalette& palette);
+
+protected:
+    // The words' weight goes with the scheme, as their colour does.
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont wordsFont() const;
+    QLabel* words_;
 };

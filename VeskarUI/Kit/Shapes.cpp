@@ -41,6 +41,15 @@ void centredText(QPainter& p, const QRectF& box, const QString& text, const QFon
     p.drawText(box, Qt::AlignCenter, text);
 }
 
+// The ring's number at `px`, or smaller where a long number would run over
+// the stroke (a card of tens of thousands of files): drawn whole inside it.
+QFont fittingDigits(const QString& text, int px, QFont::Weight weight) {
+    constexpr int inside = 38;  // the ring's inner width, less a margin
+    QFont f = Look::digitsFont(px, weight);
+    while (px > 6 && QFontMetrics(f).horizontalAdvance(text) > inside) f = Look::digitsFont(--px, weight);
+    return f;
+}
+
 void centredSymbol(QPainter& p, const QRectF& box, const QString& symbol, const QColor& colour, int px) {
     const QPixmap pm = Look::tinted(symbol, colour, px, p.device()->devicePixelRatioF());
     const QPointF at(box.center().x() - px / 2.0, box.center().y() - px / 2.0);
@@ -169,7 +178,8 @@ void HeaderRing::paintEvent(QPaintEvent*) {
         const double on = std::clamp(k->onDrive, 0.0, 1.0);
         arc(p, circle, 0, on, Look::statusGreen());
         arc(p, circle, on, 1, Look::statusRed());
-        centredText(p, frame, QString::number(k->remaining), Look::digitsFont(16, QFont::DemiBold), Look::ink(pal));
+        const QString count = QString::number(k->remaining);
+        centredText(p, frame, count, fittingDigits(count, 16, QFont::DemiBold), Look::ink(pal));
     } else if (const auto* k = std::get_if<Full>(&kind_)) {
         arc(p, circle, 0, std::clamp(k->percent / 100.0, 0.0, 1.0), Look::ink(pal, 0.85));
         centredText(p, frame, QString::number(k->percent) + QLatin1Char('%'), Look::digitsFont(12, QFont::DemiBold),

@@ -2,6 +2,7 @@
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Drives/RoleKeeping.h"
 
+#include "Common/Text.h"
 #include "VeskarModel/CardSummary.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarUI/Backups/BackupRing.h"
@@ -99,11 +100,15 @@ void SidebarDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->setFont(Look::font(13));
         p->setPen(text);
         const QRect nameBox = nameRect(option.rect, f);
-        p->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                    QFontMetrics(p->font()).elidedText(f.name, Qt::ElideRight, nameBox.width()));
+        p->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                    QFontMetrics(p->font()).elidedText(shownName(f), Qt::ElideRight, nameBox.width()));
     }
     p->restore();
 }
+
+// A name read from a volume may hold line breaks or marks that turn the text
+// around: the row shows it on its one line, as it is stored.
+QString SidebarDelegate::shownName(const DriveRowFacts& f) { return Text::oneLine(f.name); }
 
 QRect SidebarDelegate::nameRect(const QRect& row, const DriveRowFacts& f) {
     const QRect r = row.adjusted(8, 0, -8, 0);
@@ -128,7 +133,7 @@ bool SidebarDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
             return true;
         }
         // A name cut with "…" is given whole as the row's tip.
-        if (QFontMetrics(Look::font(13)).horizontalAdvance(f.name) > nameRect(option.rect, f).width()) {
+        if (QFontMetrics(Look::font(13)).horizontalAdvance(shownName(f)) > nameRect(option.rect, f).width()) {
             QToolTip::showText(event->globalPos(), Look::plainTip(f.name), view);
             return true;
         }

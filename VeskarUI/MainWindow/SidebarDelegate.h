@@ -16,4 +16,6 @@ public:
     static QRect ejectRect(const QRect& row);
     // Where a drive row's name is drawn: between its icon and what stands at its right.
     static QRect nameRect(const QRect& row, const DriveRowFacts& facts);
+    // The name as a row draws it.
+    static QString shownName(const DriveRowFacts& facts);
 };

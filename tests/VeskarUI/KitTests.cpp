@@ -1,6 +1,7 @@
 // The shared pieces of the main window: texts, the ring, the
 // dots and the two bars, drawn and clicked for real.
 #include "Application.h"
+#include "Appearance.h"
 #include "FocusRing.h"
 #include "VeskarUI/StdText.h"
 
@@ -262,6 +263,38 @@ TEST_F(Kit, RingSpokenLabels) {
     EXPECT_FALSE(busy.findChild<Spinner*>()->isVisibleTo(&busy));
 }
 
+// A card of many thousands of files still to copy: the count is drawn whole
+// inside the ring, never over its stroke nor cut at the ring's edge (where
+// 123456 would read as 2345); a short count keeps its full size.
+TEST_F(Kit, ALargeCountStaysWholeInsideTheRing) {
+    struct Case {
+        int64_t remaining;
+        int leastHeight;  // the digits' drawn height at least
+    };
+    const Case cases[] = {{12, 10}, {1234, 5}, {12345, 5}, {123456, 5}, {12345678, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remaining);
+        HeaderRing ring(HeaderRing::ToCopy{c.remaining, 0});
+        QPalette light = ring.palette();
+        light.setColor(QPalette::Window, Qt::white);
+        light.setColor(QPalette::WindowText, Qt::black);
+        ring.setPalette(light);
+        const QImage image = ring.grab().toImage();
+        QRect digits;
+        int overRing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                if (px.red() > 120) continue;  // the background, the red stroke and its track
+                digits |= QRect(x, y, 1, 1);
+                if (std::hypot(x + 0.5 - 26, y + 0.5 - 26) > 21) ++overRing;
+            }
+        }
+        EXPECT_EQ(overRing, 0) << "digits from x " << digits.left() << " to " << digits.right();
+        EXPECT_GE(digits.height(), c.leastHeight);
+    }
+}
+
 TEST_F(Kit, GreyDotIsGreyButTheHeaderDotIsRed) {
     StatusDot dot(Status::grey);
     const QColor grey = dot.grab().toImage().pixelColor(3, 3);
@@ -364,6 +397,28 @@ TEST_F(Kit, ACrumbShowsANameWithALineBreakOnOneLine) {
     const auto rows = inkRows(*brokenCrumbs[1]);
     EXPECT_GE(rows.second, rows.first);
     EXPECT_EQ(rows, inkRows(*plainCrumbs[1]));
+}
+
+// A name holding a mark that turns the text after it around (U+202E: a file
+// "gnp.exe" shown as "exe.png") is drawn as its characters are stored, on a
+// crumb and on a banner, exactly as the same name without the mark.
+TEST_F(Kit, ANameWithADirectionMarkIsDrawnAsStored) {
+    const QString marked = QString("FAKE ") + QChar(0x202E) + "gnp.exe", plain = "FAKE gnp.exe";
+    const auto crumbPicture = [](const QString& name) {
+        PathBar bar(std::nullopt, "FAKE_DRIVE", name, "", "", [](const QString&) {});
+        bar.resize(500, 24);
+        const QList<QAbstractButton*> all = crumbs(bar);
+        return all.size() == 2 ? all[1]->grab().toImage() : QImage();
+    };
+    const auto bannerPicture = [](const QString& name) {
+        Banner banner(Banner::Tone::grey, name, "is plugged in");
+        banner.resize(500, 38);
+        return banner.grab().toImage();
+    };
+    const QImage crumbWant = crumbPicture(plain), bannerWant = bannerPicture(plain);
+    ASSERT_FALSE(crumbWant.isNull());
+    EXPECT_TRUE(crumbPicture(marked) == crumbWant);
+    EXPECT_TRUE(bannerPicture(marked) == bannerWant);
 }
 
 // A folder sixty levels deep never widens the window its bars stand in: each
@@ -759,6 +814,31 @@ TEST_F(Kit, SharedDateFormsShowTheUsersClock) {
     if (zone) qputenv("TZ", *zone);
     else qunsetenv("TZ");
     ::tzset();
+}
+
+// The tray's answer line shown while the desktop turns dark and back: its
+// words and its symbol take the new scheme's colours, where the dark green or
+// red of the light scheme stayed hard to read on the dark popover.
+TEST_F(Kit, AnAnswerFollowsTheSchemeWhileItShows) {
+    for (const bool safe : {true, false}) {
+        SCOPED_TRACE(safe ? "safe" : "not safe");
+        QWidget host;
+        host.setPalette(paletteOf(false));
+        auto* answer = new PopUpAnswer("Safe to format", "checkmark.circle.fill", safe, &host);
+        host.show();
+        QLabel* words = nullptr;
+        QLabel* symbol = nullptr;
+        for (QLabel* l : answer->findChildren<QLabel*>()) (l->text().isEmpty() ? symbol : words) = l;
+        ASSERT_NE(words, nullptr);
+        ASSERT_NE(symbol, nullptr);
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            host.setPalette(paletteOf(dark));
+            const QColor want = PopUpAnswer::colour(safe, paletteOf(dark));
+            EXPECT_EQ(words->palette().color(QPalette::WindowText), want);
+            EXPECT_TRUE(kitNear(symbolInk(symbol), want));
+        }
+    }
 }
 
 TEST_F(Kit, NotesFollowTheSchemeAndTheirInputs) {

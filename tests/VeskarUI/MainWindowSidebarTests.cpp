@@ -203,6 +203,44 @@ TEST_F(Window, ACutDriveNameIsGivenWholeAsItsTip) {
     EXPECT_EQ(tipAt("B1"), Look::plainTip(longName));
 }
 
+// A drive whose name holds a line break (a volume label or mount folder may)
+// shows that name on its row's one line, not spilling over the rows around it.
+TEST_F(Window, ADriveNameWithALineBreakStaysOnItsRow) {
+    AppModel& m = startWith({{"W1", "FAKE Day\nTwo", DriveRole::working, true}});
+    Sidebar bar(m);
+    QPalette light = bar.palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Text, Qt::black);
+    bar.setPalette(light);
+    ASSERT_TRUE(showActive(bar));
+    m.setSelection(std::nullopt);
+    settle();
+    SidebarList* list = bar.list();
+    const QModelIndex row = list->items().indexOf("W1");
+    ASSERT_TRUE(row.isValid());
+    const QRect rowRect = list->visualRect(row).translated(list->viewport()->mapTo(&bar, QPoint(0, 0)));
+    const QRect headingRect =
+        list->visualRect(list->items().heading(QString())).translated(list->viewport()->mapTo(&bar, QPoint(0, 0)));
+    const QRect listRect = list->viewport()->geometry().translated(list->mapTo(&bar, QPoint(0, 0)));
+    const QImage picture = bar.grab().toImage();
+    // The name's ink: dark pixels past the drive's symbol, below the heading, in the list.
+    int top = picture.height(), bottom = -1;
+    for (int y = headingRect.bottom() + 1; y <= listRect.bottom(); ++y)
+        for (int x = rowRect.left() + 36; x < rowRect.right() - 8; ++x) {
+            const QColor px = picture.pixelColor(x, y);
+            if (px.red() + px.green() + px.blue() < 3 * 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(bottom, top) << "no name drawn";
+    EXPECT_GE(top, rowRect.top());
+    EXPECT_LE(bottom, rowRect.bottom());
+    EXPECT_LE(bottom - top + 1, QFontMetrics(Look::font(13)).height()) << "one line";
+}
+
 // The keyboard reaches the folding headings: the arrows stop on one, and
 // Space or Return folds and unfolds its section as a click does. The keyboard
 // stays on the heading through its folds and the model's changes (a second
