@@ -10,6 +10,7 @@
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/WendleLog.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleWriting/WriterProblem.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -219,7 +220,14 @@ void BoardBriefs::applyBrief() {
         }
     });
     // The file is kept as a step of its own; one that can't be kept is said.
-    if (job.keepFile && job.fileURL) (void)documents_.attachFile(*job.fileURL, job.boardID, std::nullopt, 0);
+    // A board deleted or sent to the other computer meanwhile has no place
+    // for its card: the file is not stored at all.
+    if (job.keepFile && job.fileURL) {
+        if (!host_.boardHandle(job.boardID) || host_.isAway(job.boardID))
+            host_.setProblem(WendleWords::documentNotKept());
+        else
+            (void)documents_.attachFile(*job.fileURL, job.boardID, std::nullopt, 0);
+    }
     setBriefJob(std::nullopt);
 }
 

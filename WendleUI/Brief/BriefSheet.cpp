@@ -136,7 +136,10 @@ QWidget* BriefSheet::entryFace() {
     BriefPasteEditor* editor = paste_->editor();
     connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
         const QString text = typedText(*editor->document());
-        edit([&](BriefJob& j) { j.text = text; });
+        edit([&](BriefJob& j) {
+            j.text = text;
+            fileFollowsUndo(j, text, editor->document()->availableUndoSteps());
+        });
     });
     connect(editor, &BriefPasteEditor::fileDropped, this, [this](const QUrl& file) {
         if (model_.briefs().briefJob() && model_.briefs().briefJob()->id == shown_.id) model_.briefs().readBriefFile(file);
@@ -240,6 +243,7 @@ void BriefSheet::follow() {
             editor->moveCursor(QTextCursor::Start);
         }
     }
+    if (live) noteFile(job);
     fileNoteText_ = job.fileName ? BriefSheetWords::readFrom(*job.fileName) : BriefSheetWords::fileKinds();
     fitFileNote();
     keep_->setVisible(job.fileURL.has_value());
@@ -283,6 +287,27 @@ void BriefSheet::follow() {
         }
     }
     fitHeight();
+}
+
+void BriefSheet::noteFile(const BriefJob& job) {
+    if (!job.fileName) return;
+    if (taken_ && !taken_->undone && taken_->name == job.fileName && taken_->url == job.fileURL) return;
+    QTextDocument& box = *paste_->editor()->document();
+    taken_ = TakenFile{box.availableUndoSteps(), typedText(box), job.fileName, job.fileURL, false};
+}
+
+void BriefSheet::fileFollowsUndo(BriefJob& job, const QString& text, int undoSteps) {
+    if (!taken_) return;
+    const bool before = undoSteps < taken_->undoSteps;
+    if (!taken_->undone && before) {
+        taken_->undone = true;
+        job.fileName.reset();
+        job.fileURL.reset();
+    } else if (taken_->undone && !before && text == taken_->text) {
+        taken_->undone = false;
+        job.fileName = taken_->name;
+        job.fileURL = taken_->url;
+    }
 }
 
 void BriefSheet::fitFileNote() {

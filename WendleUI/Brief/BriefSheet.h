@@ -71,6 +71,12 @@ private:
     void fitHeight();
     // The file note cut with "…" to its room; the whole of it in its help.
     void fitFileNote();
+    // The file the job's text was read from, noted with the box's undo steps
+    // once its text came in.
+    void noteFile(const BriefJob& job);
+    // The file goes with its text: the box's Undo back before the text came
+    // in forgets it, Redo that brings the text back brings it back.
+    void fileFollowsUndo(BriefJob& job, const QString& text, int undoSteps);
 
     WendleModel& model_;
     BriefJob shown_;
@@ -94,6 +100,16 @@ private:
     // The job's text as the paste box was last given it or wrote it.
     QString pasted_;
     bool reviewing_ = false;
+    // The file whose text the paste box took in, as the box holds it, and the
+    // box's undo steps with it in; `undone` while Undo has taken it back.
+    struct TakenFile {
+        int undoSteps = 0;
+        QString text;
+        std::optional<QString> name;
+        std::optional<QUrl> url;
+        bool undone = false;
+    };
+    std::optional<TakenFile> taken_;
 };
 
 }  // namespace wendle

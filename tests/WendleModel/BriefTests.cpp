@@ -11,6 +11,7 @@
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/Studio/StudioChanges.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 #include "WendleModel/WendleWords.h"
 
 #include <QCoreApplication>
@@ -441,6 +442,39 @@ TEST_F(BriefTest, TheBriefFileIsKeptAsADocumentCardWhenItCanBe) {
     briefs().applyBrief();
     QCoreApplication::processEvents();
     EXPECT_EQ(model->board(id(1))->free.size(), cards);
+}
+
+// A board deleted, or sent to the other computer, while its brief sheet is up:
+// adding keeps no copy of the brief file in the media folder that no card
+// would use, and says the document wasn't kept.
+TEST_F(BriefTest, ABriefFileForABoardGoneMeanwhileIsNotStored) {
+    const struct {
+        const char* name;
+        int board;
+        std::function<void()> gone;
+    } cases[] = {
+        {"deleted", 1, [this] { model->subBoards().deleteBoard(id(1)); }},
+        {"away", 2, [this] { model->update(id(2), [](Board& b) { b.away = BoardAway{Date::now()}; }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setProblem(std::nullopt);
+        writer->fillAnswer({{"location", "Laneway kitchen"}, {"goal", "A warm launch film."}});
+        open(c.board);
+        ASSERT_TRUE(run());
+        const QUrl file = document(QStringLiteral("brief.pdf"));
+        briefs().changeBriefJob([&](BriefJob& j) {
+            j.fileURL = file;
+            j.fileName = QStringLiteral("brief.pdf");
+        });
+        c.gone();
+        const QStringList stored = QDir(store->mediaFolder()).entryList(QDir::Files);
+        briefs().applyBrief();
+        EXPECT_FALSE(job());
+        EXPECT_TRUE(waitFor([&] { return model->problem().has_value(); }));
+        EXPECT_EQ(model->problem(), WendleWords::documentNotKept());
+        EXPECT_EQ(QDir(store->mediaFolder()).entryList(QDir::Files), stored);
+    }
 }
 
 // A file read into the job replaces the brief and names itself; the kinds a

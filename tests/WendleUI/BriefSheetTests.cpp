@@ -548,7 +548,9 @@ TEST_F(BriefSheetTest, FailuresShowUnderTheBriefAndReturnFillsTheBoard) {
 }
 
 // A file dropped over a brief typed in replaces it as one step of the box's
-// Undo: Ctrl+Z brings the typed brief back, into the job too.
+// Undo: Ctrl+Z brings the typed brief back, into the job too, and the file
+// goes with its text, so adding keeps no file of another brief; Redo brings
+// the file back with its text, and typing on after it keeps it.
 TEST_F(BriefSheetTest, ADroppedFileReplacesTheTypedBriefAsOneUndoStep) {
     useScriptedWriter();
     open();
@@ -562,10 +564,30 @@ TEST_F(BriefSheetTest, ADroppedFileReplacesTheTypedBriefAsOneUndoStep) {
     BriefPasteEditor* editor = s->pasteBox()->editor();
     ASSERT_EQ(editor->toPlainText(), kSheetBrief);
     ASSERT_EQ(QApplication::focusWidget(), editor);
+    ASSERT_TRUE(s->keepBox()->isVisible());
     QTest::keyClick(s->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("Pasted notes"));
     EXPECT_EQ(job().text, QStringLiteral("Pasted notes"));
+    EXPECT_FALSE(job().fileName);
+    EXPECT_FALSE(job().fileURL);
+    EXPECT_FALSE(s->keepBox()->isVisible());
+    EXPECT_EQ(s->fileNote()->text(), QStringLiteral("PDF, Word, RTF or text. Or drop it on the box."));
+
+    QTest::keyClick(s->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(job().text, kSheetBrief);
     EXPECT_EQ(job().fileName, QStringLiteral("brief.txt"));
+    EXPECT_TRUE(s->keepBox()->isVisible());
+    // Typing into the file's text keeps the file; undoing past it does not.
+    editor->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(editor, QStringLiteral("Hello. "));
+    ASSERT_EQ(job().text, QStringLiteral("Hello. ") + kSheetBrief);
+    EXPECT_EQ(job().fileName, QStringLiteral("brief.txt"));
+    QTest::keyClick(s->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(job().text, kSheetBrief);
+    EXPECT_EQ(job().fileName, QStringLiteral("brief.txt"));
+    QTest::keyClick(s->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(job().text, QStringLiteral("Pasted notes"));
+    EXPECT_FALSE(job().fileURL);
 }
 
 // A second file dropped while the writer still reads the first brief: what
