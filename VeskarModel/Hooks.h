@@ -20,8 +20,8 @@ struct WindowArrangement {
     // model's thread, in order with the file manager's other requests (it
     // waits on the file manager and for its windows). It stops waiting once its
     // context is asked to stop. Nothing when they were placed, else the
-    // sentence for the user (the windows opened, unplaced: they are never
-    // opened again). Absent, with nothing refused: there was nothing to open.
+    // sentence for the user (windows unplaced, or a folder that did not open:
+    // none is opened again). Absent, with nothing refused: nothing to open.
     std::function<std::optional<QString>(const WorkContext&)> place;
 };
 

@@ -45,6 +45,9 @@ QRectF inPixels(const QScreen& screen, const QRect& area) {
     return QRectF(corner + (QPointF(area.topLeft()) - corner) * ratio, QSizeF(area.size()) * ratio);
 }
 
+// A folder as the user knows it: its own name.
+QString folderName(const QUrl& folder) { return folder.adjusted(QUrl::StripTrailingSlash).fileName(); }
+
 // Opens one window (the items revealed, else the folder) and places the
 // window that came of it, unless nothing took it.
 void openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array<int, 4>& bounds,
@@ -52,7 +55,10 @@ void openAndPlace(const QUrl& folder, const QList<QUrl>& items, const std::array
     const WindowPlacer::Snapshot before = placer.snapshot();
     const bool took = items.isEmpty() ? FileManager::showFolders({folder.adjusted(QUrl::StripTrailingSlash)})
                                       : FileManager::showItems(items);
-    if (!took) return;
+    if (!took) {
+        done.missing << folderName(folder);
+        return;
+    }
     ++done.opened;
     if (placer.placeNewWindow(before, bounds, std::chrono::milliseconds(3000), stopped)) ++done.placed;
 }
@@ -66,6 +72,15 @@ QString couldNotArrange(const QString& reason) {
 
 QString notPlacedInTime() { return couldNotArrange(QStringLiteral("they didn't appear in time to be placed")); }
 
+QString notOpened(const QStringList& folders) {
+    QStringList names = folders;
+    names.removeDuplicates();
+    return QStringLiteral("No file manager answered, so ") + names.join(QStringLiteral(" and ")) +
+           QStringLiteral(" didn't open.");
+}
+
+QString didNotOpen(const QString& folder) { return QStringLiteral("The file manager didn't open ") + folder + u'.'; }
+
 WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screenName) {
     if (!left && !right) return {};
@@ -77,25 +92,31 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
     const double primaryHeight = inPixels(*primary, primary->geometry()).height();
     const QRectF fromBottom(visible.x(), primaryHeight - (visible.y() + visible.height()), visible.width(),
                             visible.height());
+    // Without an X11 display the windows still open, where the file manager puts them.
     auto placer = std::make_shared<WindowPlacer>();
+    std::optional<QString> unplaceable;
     if (!placer->available()) {
         const bool wayland = qgetenv("XDG_SESSION_TYPE") == "wayland";
-        return {couldNotArrange(wayland ? QStringLiteral("a Wayland session has no X11 display to place them on")
-                                        : QStringLiteral("there is no X11 display to place them on")),
-                {}};
+        unplaceable = couldNotArrange(wayland ? QStringLiteral("a Wayland session has no X11 display to place them on")
+                                              : QStringLiteral("there is no X11 display to place them on"));
     }
     // The bus calls and the wait for each new window happen off the caller's
     // thread (the file manager's own, in order with the folders shown before).
     // X11 tells of no window by the program that asked for it, so each new
     // top-level window is looked for every 50 ms. Windows that open but are not
     // placed in time stay where they are: opening them again would show each twice.
+    // A window that nothing took is named: the user is never told it opened.
     const int wanted = (left ? 1 : 0) + (right ? 1 : 0);
     return {std::nullopt,
-            [left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer,
-             wanted](const WorkContext& work) -> std::optional<QString> {
+            [left, right, halves = OpenBoth::halves(fromBottom, primaryHeight), placer, wanted,
+             unplaceable](const WorkContext& work) -> std::optional<QString> {
                 const Opened done = openWindows(left, right, halves, *placer, [work] { return work.stopRequested(); });
-                if (done.placed == wanted || work.stopRequested()) return std::nullopt;
-                return done.opened == 0 ? notOpened : notPlacedInTime();
+                if (work.stopRequested()) return std::nullopt;
+                if (done.opened == 0) return notOpened(done.missing);
+                if (!done.missing.isEmpty()) return didNotOpen(done.missing.first());
+                if (unplaceable) return unplaceable;
+                if (done.placed == wanted) return std::nullopt;
+                return notPlacedInTime();
             }};
 }
 

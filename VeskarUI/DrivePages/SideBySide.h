@@ -3,6 +3,7 @@
 #include "VeskarModel/Hooks.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -21,15 +22,20 @@ inline const QString noScreen = QStringLiteral("Couldn't find a screen for the f
 QString couldNotArrange(const QString& reason);
 // The same, for windows that opened but did not appear in time to be placed.
 QString notPlacedInTime();
-// Neither the file manager nor the desktop took the windows: none opened.
-inline const QString notOpened = QStringLiteral("No file manager answered, so the windows didn't open.");
+// Neither the file manager nor the desktop took the windows: none opened
+// ("No file manager answered, so 100CANON and Ann & Bo didn't open.").
+QString notOpened(const QStringList& folders);
+// One window opened and the other's folder did not ("The file manager didn't open Ann & Bo.").
+QString didNotOpen(const QString& folder);
 
 // Sets the windows up for the halves of the named screen (empty: the screen of
 // the program's active window, else of its first window, else the primary
 // screen), reading the screens on the calling thread (the GUI thread). Nothing
-// to open: neither refused nor placing. Refused: nothing was opened, the
-// sentence says why, and the caller opens them plainly. Otherwise its `place`,
-// run off the GUI thread, opens and places them (WindowArrangement).
+// to open: neither refused nor placing. Refused (no screen): nothing was
+// opened, the sentence says why, and the caller opens them plainly. Otherwise
+// its `place`, run off the GUI thread, opens them and places them where there
+// is an X11 display (WindowArrangement); its sentence names a folder nothing
+// opened, or says why the windows that opened were not placed.
 WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window>& left,
                                             const std::optional<QUrl>& right, const QString& screen);
 
@@ -39,6 +45,7 @@ WindowArrangement arrangeFileManagerWindows(const std::optional<OpenBoth::Window
 struct Opened {
     int opened = 0;  // the windows the file manager (or the desktop) took
     int placed = 0;
+    QStringList missing;  // the names of the folders nothing took, left first
 };
 Opened openWindows(const std::optional<OpenBoth::Window>& left, const std::optional<QUrl>& right,
                 const OpenBoth::Halves& halves, WindowPlacer& placer, const std::function<bool()>& stopped = {});

@@ -85,28 +85,63 @@ protected:
 
 }  // namespace
 
-TEST_F(SideBySideTest, WithoutWindowsToPlaceNothingOpensAndTheCallerIsToldWhy) {
+TEST_F(SideBySideTest, WithoutWindowsToOpenNothingOpens) {
     ASSERT_TRUE(fake.start());
-    ::unsetenv("DISPLAY");
     const WindowArrangement nothing = SideBySide::arrangeFileManagerWindows(std::nullopt, std::nullopt, {});
     EXPECT_EQ(nothing.refused, std::nullopt) << "nothing to open";
     EXPECT_FALSE(nothing.place) << "nothing to open";
+    EXPECT_TRUE(fake.calls().empty());
+}
 
-    // No X11 display: nothing opens here, so the caller's plain windows open exactly once.
-    const WindowArrangement refused =
-        SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients"), {});
-    EXPECT_FALSE(refused.place);
-    const std::optional<QString>& noDisplay = refused.refused;
-    ASSERT_TRUE(noDisplay.has_value());
-    EXPECT_TRUE(noDisplay->startsWith("The file manager couldn't arrange the windows (")) << noDisplay->toStdString();
-    EXPECT_TRUE(noDisplay->contains("X11 display")) << noDisplay->toStdString();
-    EXPECT_TRUE(noDisplay->endsWith("), so they opened normally.")) << noDisplay->toStdString();
+// Without an X11 display the windows open unplaced, and the caller is told
+// what became of them: why they were not arranged when both opened, else
+// which folder nothing opened (no file manager on the bus; the desktop's
+// opener takes only the folders named).
+TEST_F(SideBySideTest, WithoutX11TheCallerIsToldWhichWindowsOpened) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("XDG_SESSION_TYPE");
+    const std::unique_ptr<SideBySideTest, void (*)(SideBySideTest*)> desktopOpenerBack(
+        this, [](SideBySideTest*) { DesktopOpener::install(); });
+    struct Case {
+        QStringList takes;
+        QString told;
+    };
+    const std::vector<Case> cases{
+        {{"100CANON", "Ann & Bo"},
+         "The file manager couldn't arrange the windows (there is no X11 display to place them on), so they opened normally."},
+        {{"100CANON"}, "The file manager didn't open Ann & Bo."},
+        {{"Ann & Bo"}, "The file manager didn't open 100CANON."},
+        {{}, "No file manager answered, so 100CANON and Ann & Bo didn't open."},
+    };
+    for (const Case& c : cases) {
+        QStringList asked;
+        FileManager::setOpener([&asked, takes = c.takes](const QUrl& folder) {
+            const QString name = folder.adjusted(QUrl::StripTrailingSlash).fileName();
+            asked << name;
+            return takes.contains(name);
+        });
+        const WindowArrangement arrangement =
+            SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), {});
+        EXPECT_EQ(arrangement.refused, std::nullopt) << c.told.toStdString();
+        ASSERT_TRUE(arrangement.place);
+        EXPECT_EQ(arrangement.place(WorkContext()), std::optional<QString>(c.told));
+        EXPECT_EQ(asked, (QStringList{"100CANON", "Ann & Bo"})) << "each window asked for once";
+    }
+    // One folder alone that nothing opens is named too.
+    FileManager::setOpener([](const QUrl&) { return false; });
+    EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), {}).place(WorkContext()),
+              std::optional<QString>("No file manager answered, so Clients didn't open."));
+    // Under Wayland the reason says so.
+    FileManager::setOpener([](const QUrl&) { return true; });
     ::setenv("DISPLAY", ":0", 1);
     ::setenv("XDG_SESSION_TYPE", "wayland", 1);
-    EXPECT_TRUE(SideBySide::arrangeFileManagerWindows(cardWindow(), std::nullopt, {}).refused->contains("Wayland"));
+    const std::optional<QString> wayland =
+        SideBySide::arrangeFileManagerWindows(cardWindow(), std::nullopt, {}).place(WorkContext());
     ::unsetenv("XDG_SESSION_TYPE");
     ::unsetenv("DISPLAY");
-    EXPECT_TRUE(fake.calls().empty());
+    ASSERT_TRUE(wayland.has_value());
+    EXPECT_TRUE(wayland->contains("Wayland")) << wayland->toStdString();
+    EXPECT_TRUE(wayland->endsWith("), so they opened normally.")) << wayland->toStdString();
 }
 
 TEST_F(SideBySideTest, TheBuiltInScreenIsALaptopConnector) {
@@ -230,9 +265,31 @@ TEST_F(SideBySideTest, OnX11WithNoFileManagerTheCallerIsToldNothingOpened) {
     ASSERT_EQ(arrangement.refused, std::nullopt);
     ASSERT_TRUE(arrangement.place);
     EXPECT_EQ(arrangement.place(WorkContext()),
-              std::optional<QString>("No file manager answered, so the windows didn't open."));
+              std::optional<QString>("No file manager answered, so 100CANON and Ann & Bo didn't open."));
     // Nor when the desktop's opener refuses the folder (no program to open it with).
     FileManager::setOpener([](const QUrl&) { return false; });
     EXPECT_EQ(SideBySide::arrangeFileManagerWindows(std::nullopt, directoryURL(work + "/Clients"), screen).place(WorkContext()),
-              std::optional<QString>("No file manager answered, so the windows didn't open."));
+              std::optional<QString>("No file manager answered, so Clients didn't open."));
+}
+
+// When only the left window opens (the desktop's opener takes the card's
+// folder, not the project), the caller is told which did not, not that they
+// opened normally.
+TEST_F(SideBySideTest, OnX11WhenOneWindowDoesNotOpenTheCallerIsToldWhich) {
+    ASSERT_NO_FATAL_FAILURE(startX11());
+    TestX11::WindowMaker& maker = *x11Windows;
+    const std::unique_ptr<SideBySideTest, void (*)(SideBySideTest*)> desktopOpenerBack(
+        this, [](SideBySideTest*) { DesktopOpener::install(); });
+    std::vector<uint32_t> opened;
+    FileManager::setOpener([&](const QUrl& folder) {
+        if (folder.adjusted(QUrl::StripTrailingSlash).fileName() != "100CANON") return false;
+        opened.push_back(maker.open());
+        return true;
+    });
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    const WindowArrangement arrangement =
+        SideBySide::arrangeFileManagerWindows(cardWindow(), directoryURL(work + "/Clients/Ann & Bo"), screen);
+    ASSERT_TRUE(arrangement.place);
+    EXPECT_EQ(arrangement.place(WorkContext()), std::optional<QString>("The file manager didn't open Ann & Bo."));
+    EXPECT_EQ(opened.size(), 1u);
 }
