@@ -25,6 +25,12 @@ std::optional<std::size_t> droppedSectionIndex(const Board& b, const std::option
     return std::nullopt;
 }
 
+// The number of documents among the dropped URLs.
+std::size_t documentCount(const QList<QUrl>& urls) {
+    return std::size_t(std::count_if(urls.begin(), urls.end(),
+                                     [](const QUrl& u) { return FileKinds::isFile(u, DropKind::document); }));
+}
+
 }  // namespace
 
 BoardDrops::BoardDrops(FeatureHost& host, BoardPictures& pictures, BoardVideos& videos, QObject* parent)
@@ -46,9 +52,8 @@ std::optional<BoardDrops::Task> BoardDrops::dropURLs(const QList<QUrl>& urls, co
         const auto heroSection = [](SectionKind k) { return k == SectionKind::hero || k == SectionKind::cover; };
         const bool asHero = target && droppedSectionIndex(*target, section, heroSection);
         // The documents dropped with it are not taken: said, not passed over.
-        const auto documents = std::count_if(urls.begin(), urls.end(),
-                                             [](const QUrl& u) { return FileKinds::isFile(u, DropKind::document); });
-        if (documents > 0) host_.setProblem(WendleWords::documentsNotWithVideo(std::size_t(documents)));
+        if (const std::size_t documents = documentCount(urls))
+            host_.setProblem(WendleWords::documentsNotWithVideo(documents));
         return videos_.startVideo(url.toLocalFile(), board, std::nullopt,
                                   asHero ? std::optional<bool>(true) : std::nullopt);
     }
@@ -84,6 +89,9 @@ BoardDrops::Task BoardDrops::dropOnCanvas(const QList<QUrl>& urls, const QList<Q
     const Point point{std::max(at.x, 0.0), std::max(at.y, 0.0)};
     for (const QUrl& url : urls) {
         if (!FileKinds::isFile(url, DropKind::movie)) continue;
+        // The documents dropped with it are not taken: said, not passed over.
+        if (const std::size_t documents = documentCount(urls))
+            host_.setProblem(WendleWords::documentsNotWithVideo(documents));
         return videos_.startVideo(url.toLocalFile(), board, point, std::nullopt);
     }
     return dropFiles(urls, images, point, board);

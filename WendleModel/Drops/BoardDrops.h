@@ -48,8 +48,8 @@ public:
     // problem says why); else the job.
     std::optional<Task> dropURLs(const QList<QUrl>& urls, const QUuid& board, const std::optional<QUuid>& section);
     // A drop at a board point (raised to 0 on each axis): the first movie
-    // starts a video job and nothing else is taken; else everything goes to
-    // dropFiles at the point.
+    // starts a video job and nothing else is taken (documents left are said);
+    // else everything goes to dropFiles at the point.
     Task dropOnCanvas(const QList<QUrl>& urls, const QList<QByteArray>& images, Point at, const QUuid& board);
     // Photos and image data become image cards from the point (none: near the
     // camera), documents document cards cascading from it; anything else is

@@ -137,6 +137,7 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         bool taken;
         const char* calls;
         std::optional<QString> problem;
+        bool onCanvas = false;  // dropped on the open board, outside any section
     } cases[] = {
         {"the first movie only, no photos", {photo, movie, second, photo}, 64, true, "video clip.mov board", {}},
         {"a movie on the hero section", {movie}, 61, true, "video clip.mov hero", {}},
@@ -151,6 +152,13 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         {"two documents with a photo on a section", {pdf, photo, notes}, 63, true, "", WendleWords::documentsNotWithPhotos(2)},
         {"a document with an unreadable photo", {unreadable, pdf}, {}, true, "",
          WendleWords::photosUnreadable() + u' ' + WendleWords::documentsNotWithPhotos(1)},
+        // On the open board the first movie is all that is taken; the documents with it are said.
+        {"a document with a movie on the canvas: only the movie", {pdf, movie}, {}, true, "video clip.mov board",
+         WendleWords::documentsNotWithVideo(1), true},
+        {"two documents and a photo with a movie on the canvas", {notes, photo, movie, pdf}, {}, true,
+         "video clip.mov board", WendleWords::documentsNotWithVideo(2), true},
+        // Without a movie the canvas keeps both the photos and the documents.
+        {"a document with a photo on the canvas: both", {pdf, photo}, {}, true, "document BRIEF.PDF,image", {}, true},
         {"web links only", {web}, {}, false, "", WendleWords::webLinkDropped()},
         {"an empty drop", {}, {}, false, "", WendleWords::nothingToTake()},
         {"files of no use", {odd, pages}, {}, false, "", WendleWords::nothingToTake()},
@@ -161,8 +169,17 @@ TEST_F(IntakeTest, WhatADropIsTakenAs) {
         model->setProblem(std::nullopt);
         EXPECT_EQ(BoardDrops::acceptsDrop(c.urls), c.taken);
         const std::size_t before = documents(1).size();
-        EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
+        const std::size_t cardsBefore = model->board(id(1))->free.size();
+        if (c.onCanvas) {
+            const BoardDrops::Task job = model->drops().dropOnCanvas(c.urls, {}, Point{400, 400}, id(1));
+            EXPECT_TRUE(waitFor([&] { return job.isFinished(); }));
+        } else {
+            EXPECT_EQ(drop(c.urls, 1, c.section), c.taken);
+        }
         for (std::size_t i = before; i < documents(1).size(); ++i) *calls << "document " + documents(1)[i].title;
+        const Board shown = *model->board(id(1));
+        for (std::size_t i = cardsBefore; i < shown.free.size(); ++i)
+            if (shown.free[i].kind == FreeKind::image) *calls << QStringLiteral("image");
         if (const auto& job = model->videos().video()) {
             *calls << QStringLiteral("video %1 %2").arg(QFileInfo(job->url).fileName(),
                                                        job->place == VideoPlace::hero ? "hero" : "board");
