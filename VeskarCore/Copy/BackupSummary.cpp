@@ -42,4 +42,17 @@ QStringList summary(const VerifiedCopy::Report& report, const Plan& plan) {
     return lines;
 }
 
+QStringList summaryLeavingOut(const VerifiedCopy::Report& report, const Plan& plan) {
+    QStringList lines = summary(report, plan);
+    const QStringList left = plan.notNow + plan.unsure + plan.atTop + plan.unknown;
+    if (left.isEmpty()) return lines;
+    QStringList names;
+    for (qsizetype i = 0; i < left.size() && i < 8; ++i) names << left[i].section(u'/', -1);
+    const QString line = QStringLiteral("Not backed up (%1): ").arg(QString::number(left.size())) +
+                         names.join(QStringLiteral("; ")) +
+                         (left.size() > 8 ? QStringLiteral("; \u2026") : QStringLiteral("."));
+    lines.insert(lines.size() - 1, line);
+    return lines;
+}
+
 }  // namespace BackupTo

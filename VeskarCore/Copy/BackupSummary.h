@@ -9,4 +9,10 @@ namespace BackupTo {
 // order. Reads only the report and the plan it ran.
 QStringList summary(const VerifiedCopy::Report& report, const Plan& plan);
 
+// The summary of a backup that was to take every file it was given (a card's):
+// the files the plan left out besides the clashes (not settled, unsure,
+// outside a backup folder or unknown to the catalog) are named as not backed
+// up, before the closing line.
+QStringList summaryLeavingOut(const VerifiedCopy::Report& report, const Plan& plan);
+
 }  // namespace BackupTo

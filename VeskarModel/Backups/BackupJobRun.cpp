@@ -454,6 +454,8 @@ void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
                             << plan.notNow.size() + plan.unsure.size() + plan.atTop.size() + plan.changed.size() +
                                    plan.unknown.size()
                             << "of the card's files out; the card is not counted as backed up";
+        // The user is told too: the card is not wholly on the backup drive.
+        tell(BackupTo::summaryLeavingOut(report.value_or(VerifiedCopy::Report{}), plan));
         return;
     }
     const QString backupName = plan.copy.target.name;

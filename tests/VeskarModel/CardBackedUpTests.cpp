@@ -6,7 +6,7 @@
 // A card's follow-on backup counts the card as backed up only once every one
 // of its files is on the backup drive: files written moments ago are waited
 // for until they have settled, and a file whose name is taken there by other
-// bytes keeps the card from reading as backed up.
+// bytes keeps the card from reading as backed up, and is told.
 TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     {
         // The last file copied from the card just now, as a card copy leaves it.
@@ -45,6 +45,8 @@ TEST_F(BackupRunning, ACardReadsBackedUpOnlyWithEveryFileOnTheBackupDrive) {
     EXPECT_FALSE(r2.cardDone().contains("CARD-1")) << "one of its files is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r2.cardState("CARD-1"));
+    ASSERT_TRUE(r2.result()) << "the user is not told that the card is not wholly backed up";
+    EXPECT_TRUE(r2.result()->contains("Left for now, changed since the last backup (1).")) << r2.result()->join("\n").toStdString();
 }
 
 // A backup drive that neither bypasses memory nor lets the copies' pages go:
@@ -65,7 +67,7 @@ TEST_F(BackupRunning, CopiesMaybeCheckedFromMemoryAreTold) {
 
 // A card's file that the working drive's catalog has no row for (cataloguing
 // its copy failed) is not judged by the backup's plan; the card does not read
-// as backed up for the files that were.
+// as backed up for the files that were, and the user is told which was left out.
 TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBackedUp) {
     std::vector<QString> paths;
     for (int i = 1; i <= 5; ++i) paths.push_back(clip(i));
@@ -89,6 +91,8 @@ TEST_F(BackupRunning, ACardFileTheCatalogDoesNotKnowKeepsTheCardFromReadingBacke
     EXPECT_FALSE(r.cardDone().contains("CARD-1")) << "A005.MOV is not on the backup drive";
     EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
     EXPECT_FALSE(r.cardState("CARD-1"));
+    ASSERT_TRUE(r.result()) << "the user is not told that the card is not wholly backed up";
+    EXPECT_TRUE(r.result()->contains("Not backed up (1): A005.MOV.")) << r.result()->join("\n").toStdString();
 }
 
 // A card's copy that failed for one file still queues the backup of the files

@@ -20,26 +20,18 @@ std::optional<QString> BackupPlanner::projectOf(const QString& path) const {
 
 const std::vector<FileRecord>& BackupPlanner::sameSize(int64_t size) {
     auto it = sameSize_.find(size);
-    if (it == sameSize_.end()) {
-        std::vector<FileRecord> rows;
-        try {
-            rows = catalog_.files(backup_, size);
-        } catch (const std::exception& e) {
-            VerifiedCopy::passedOver("listing same-size files of", backup_, e);
-        }
-        it = sameSize_.emplace(size, std::move(rows)).first;
-    }
+    // A read that fails is the catalog's failure, thrown to the plan's caller:
+    // taken as no file of that size there, a file already backed up would be
+    // copied again beside its copy, or left as changed since the last backup.
+    if (it == sameSize_.end()) it = sameSize_.emplace(size, catalog_.files(backup_, size)).first;
     return it->second;
 }
 
 std::vector<FileRecord> BackupPlanner::withHash(const QString& hash, int64_t size) {
+    // As for the same-size rows: a failed read is thrown, never taken for no copy there.
     std::vector<FileRecord> out;
-    try {
-        for (FileRecord& r : catalog_.filesWithHash(backup_, hash))
-            if (r.size == size) out.push_back(std::move(r));
-    } catch (const std::exception& e) {
-        VerifiedCopy::passedOver("listing fingerprinted files of", backup_, e);
-    }
+    for (FileRecord& r : catalog_.filesWithHash(backup_, hash))
+        if (r.size == size) out.push_back(std::move(r));
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include "../Catalog/CatalogTestSupport.h"
 #include "Support/ChangeInPlace.h"
 #include "Support/Printers.h"
 #include "Support/TestVolumes.h"
@@ -86,6 +87,35 @@ protected:
         QStringList out;
         for (const auto& i : items) out << i.destination();
         return out;
+    }
+
+    // Damages pages of the catalog with the catalog closed: the first page of
+    // an index (`index`), or every page holding `marker`; reads through them
+    // fail, other reads go on.
+    void damagePages(const char* index, const QByteArray& marker = {}) {
+        const QString path = dir_.filePath("catalog.sqlite");
+        catalog.reset();
+        std::vector<qint64> pages;
+        qint64 pageSize = 0;
+        {
+            RawDb raw(path);
+            pageSize = std::stoi(raw.text("PRAGMA page_size"));
+            if (index)
+                pages.push_back(std::stoi(raw.text((std::string("SELECT rootpage FROM sqlite_master WHERE name='") +
+                                                    index + "'").c_str())) - 1);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        for (qsizetype at = marker.isEmpty() ? -1 : bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1))
+            if (at / pageSize > 0) pages.push_back(at / pageSize);
+        ASSERT_FALSE(pages.empty());
+        for (const qint64 page : pages) {
+            ASSERT_TRUE(f.seek(page * pageSize));
+            f.write(QByteArray(8, '\x5a'));  // the page's header
+        }
+        f.close();
+        catalog = std::make_unique<Catalog>(path);
     }
 
     QString work, vault, workUUID, vaultUUID;
@@ -329,6 +359,36 @@ TEST_F(BackupPlanning, FilesThatCannotBeJudgedOrChangedMomentsAgo) {
     EXPECT_EQ(unknown.unknown, QStringList{backupProject + "/A003.mov"});
     EXPECT_FALSE(sources(unknown.copy.items).contains(backupProject + "/A003.mov"));
 }
+
+// The backup drive's catalogue read by size or by fingerprint failing is no
+// "nothing of that size there": the file would be copied again beside its
+// copy, or left as changed since the last backup. The plan fails instead.
+class BackupPlanReads : public BackupPlanning, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackupPlanReads, ABackupDriveCatalogueThatCannotBeReadFailsThePlan) {
+    // Fingerprinted, the copy is found by its fingerprint (the hash index);
+    // else among the backup drive's rows of its size, then read.
+    const bool byHash = std::string(GetParam()) == "files_by_hash";
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(vault + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');  // its copy
+    // Enough rows of the backup drive for pages of its own.
+    for (int i = 0; i < 300; ++i)
+        write(vault + QString("/Other/pad-%1-%2.bin").arg(i, 3, 10, QChar('0')).arg(QString(40, 'p')), 1, 'x');
+    scan(byHash, byHash);
+    // (A plan fingerprints the copy it finds by its size: only then looked up.)
+    if (byHash) {
+        ASSERT_EQ(plan(everything(), true).already, 1);
+    }
+    if (byHash) damagePages("files_by_hash");
+    else damagePages("files_by_size", "pad-150-");
+    EXPECT_ANY_THROW(plan(everything(), true)) << "the unreadable catalogue was taken for no copy there";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupPlanning, BackupPlanReads, ::testing::Values("files_by_size", "files_by_hash"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "files_by_hash" ? std::string("ByFingerprint")
+                                                                               : std::string("BySize");
+                         });
 
 TEST_F(BackupPlanning, DriveProblemsStopEverything) {
     write(work + "/" + backupProject + "/A001.mov", 3000, 'a');
