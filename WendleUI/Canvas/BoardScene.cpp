@@ -223,6 +223,8 @@ void BoardScene::follow() {
         if (title_->typing()) title_->clearFocus();
         title_->setTextInteractionFlags(titleTyping);
     }
+    // A client's board shows no invented name in place of an empty one.
+    title_->setHinting(!forClients());
     title_->show(board.title, QPointF(board.titlePoint().x, board.titlePoint().y), look_);
     hint_->setLook(look_);
     // A board on the other computer takes nothing here: nothing invites it.

@@ -52,6 +52,13 @@ void BoardTitleItem::show(const QString& title, QPointF at, const CanvasLook& lo
 
 bool BoardTitleItem::typing() const { return hasFocus(); }
 
+void BoardTitleItem::setHinting(bool hinting) {
+    if (hinting == hinting_) return;
+    prepareGeometryChange();
+    hinting_ = hinting;
+    update();
+}
+
 void BoardTitleItem::keyPressEvent(QKeyEvent* event) {
     // One line: Return and Enter end typing, nothing else.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
@@ -73,12 +80,12 @@ void BoardTitleItem::wrapWhenLong() {
 
 QRectF BoardTitleItem::boundingRect() const {
     QRectF bounds = QGraphicsTextItem::boundingRect();
-    if (document()->isEmpty()) bounds.setWidth(std::max(bounds.width(), QFontMetricsF(font()).horizontalAdvance(CanvasWords::nameThisBoard())));
+    if (hinting_ && document()->isEmpty()) bounds.setWidth(std::max(bounds.width(), QFontMetricsF(font()).horizontalAdvance(CanvasWords::nameThisBoard())));
     return bounds;
 }
 
 void BoardTitleItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
-    if (document()->isEmpty()) {
+    if (hinting_ && document()->isEmpty()) {
         painter->setFont(font());
         painter->setPen(look_.dimInk());
         painter->drawText(QPointF(0, QFontMetricsF(font()).ascent()), CanvasWords::nameThisBoard());

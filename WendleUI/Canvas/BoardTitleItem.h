@@ -8,7 +8,8 @@
 namespace wendle {
 
 // The board's title on the canvas: one line of plain text typed in place at
-// any zoom, every change handed on at once; "Name this board" while empty.
+// any zoom, every change handed on at once; "Name this board" while empty
+// on the board being edited.
 class BoardTitleItem final : public QGraphicsTextItem {
 public:
     static constexpr double kHeight = 100;
@@ -18,6 +19,9 @@ public:
     // The stored title at its point; the text is left alone while it is typed in.
     void show(const QString& title, QPointF at, const CanvasLook& look);
     bool typing() const;
+    // Whether "Name this board" stands in for an empty title: the hint of the
+    // board being edited, never drawn on a board shown to clients.
+    void setHinting(bool hinting);
     QRectF boundingRect() const override;
 
 protected:
@@ -33,6 +37,7 @@ private:
     std::function<void(const QString&)> changed_;
     CanvasLook look_;
     bool showing_ = false;
+    bool hinting_ = true;
 };
 
 }  // namespace wendle

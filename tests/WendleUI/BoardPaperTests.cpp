@@ -5,7 +5,9 @@
 #include "WendleModel/FrameExtractor.h"
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CanvasLook.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Printing/BoardPaper.h"
@@ -14,9 +16,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -316,4 +320,52 @@ TEST_F(LongSheetTest, ALongNameIsPrintedWhole) {
     const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
     for (const char* words : {"Walking shoes", "own crew", "Shoot at dawn"})
         EXPECT_TRUE(text.contains(QLatin1String(words))) << words << " in: " << text.toStdString();
+}
+
+// A board with no name is printed, and pictured for its shared page, with no
+// name at all: the editing hint in the name's place is for the editable board
+// alone, which still shows it.
+TEST_F(LongSheetTest, ABoardWithNoNameIsPrintedWithoutTheHint) {
+    Board b = board(1, QString(), LayoutKind::blank);
+    b.sections.clear();
+    b.scenes.clear();
+    b.free = {FreeCard(id(71), FreeKind::note, 0, 400, 240, QStringLiteral("Shoot at dawn"))};
+    makeModel({b});
+    const QString hint = CanvasWords::nameThisBoard();
+
+    const Drawings::PaperBytes drawing = BoardPaper::boardPDF(*model, b.id, {});
+    ASSERT_TRUE(waitFor([&] { return drawing.isFinished(); }));
+    ASSERT_TRUE(drawing.resultCount() && drawing.result().bytes);
+    const QString path = writtenPdf(dir, QStringLiteral("nameless.pdf"), *drawing.result().bytes);
+    const QString text = popplerTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    // The note's words alone: no name, nor any part of the hint.
+    EXPECT_EQ(text, QStringLiteral("Shoot at dawn"));
+
+    // The shared page's picture: the name's band is bare.
+    const Drawings::Bytes pictured = BoardPaper::boardPreviewJPEG(*model, b.id, {});
+    ASSERT_TRUE(waitFor([&] { return pictured.isFinished(); }));
+    ASSERT_TRUE(pictured.resultCount() && pictured.result());
+    const QImage picture = QImage::fromData(*pictured.result(), "JPG");
+    ASSERT_FALSE(picture.isNull());
+    const ReadOnlyBoard sheet(*model, ReadOnlyBoard::sheetOf(*model, b, {}));
+    const QRectF page = sheet.page(), fitted = sheet.fitted(QRectF(picture.rect()));
+    const double scale = fitted.width() / page.width();
+    const QRectF band(QPointF(b.titlePoint().x, b.titlePoint().y),
+                      QSizeF(QFontMetricsF(sheet.scene().titleItem()->font()).horizontalAdvance(hint), BoardTitleItem::kHeight));
+    const QRect inPicture = QRectF(fitted.topLeft() + (band.topLeft() - page.topLeft()) * scale, band.size() * scale)
+                                .toAlignedRect()
+                                .intersected(picture.rect());
+    ASSERT_FALSE(inPicture.isEmpty());
+    EXPECT_EQ(markedIn(picture, inPicture), 0);
+
+    // The editable board keeps its hint in the same band.
+    BoardScene editable(*model);
+    editable.showBoard(b.id);
+    QImage drawn(band.size().toSize(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        editable.render(&painter, QRectF(drawn.rect()), band);
+    }
+    EXPECT_GT(markedIn(drawn, drawn.rect()), 100);
 }

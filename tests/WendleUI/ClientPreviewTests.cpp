@@ -18,6 +18,7 @@
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/BoardTitleItem.h"
+#include "WendleUI/Canvas/CanvasWords.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Preview/ClientPreview.h"
 #include "WendleUI/Preview/PreviewCanvas.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScrollBar>
 #include <QImage>
@@ -531,4 +533,30 @@ TEST_F(ClientPreviewTest, ALongNameIsOnThePageWhole) {
     const QPoint above = canvas.mapFromScene(title.topLeft() + QPointF(title.width() / 2, 2));
     const QColor ground = shown.pixelColor(above * shown.devicePixelRatio());
     EXPECT_GT(ground.lightness(), 200) << ground.name().toStdString();
+}
+
+// A board with no name shows no name on the client's page: the band where the
+// editable board hints "Name this board" is the page's bare ground.
+TEST_F(ClientPreviewTest, ABoardWithNoNameShowsNoNameOnThePage) {
+    Board b = board(1, QString(), LayoutKind::blank);
+    b.sections.clear();
+    b.scenes.clear();
+    b.free = {FreeCard(id(3), FreeKind::note, 200, 1300, 240, QStringLiteral("Golden hour only"))};
+    open({b}, b.id);
+    clickPreview();
+    PreviewCanvas& canvas = *preview().canvas();
+    ASSERT_TRUE(canvas.sheet());
+    canvas.zoomToFit();
+    settle();
+    const QFontMetricsF metrics(canvas.sheet()->scene().titleItem()->font());
+    const QRectF band = QRectF(QPointF(b.titlePoint().x, b.titlePoint().y),
+                               QSizeF(metrics.horizontalAdvance(CanvasWords::nameThisBoard()), BoardTitleItem::kHeight))
+                            .intersected(canvas.sheet()->page());
+    ASSERT_FALSE(band.isEmpty());
+    const QImage shown = canvas.viewport()->grab().toImage();
+    const QRect area = QRect(canvas.mapFromScene(band.topLeft()) * shown.devicePixelRatio(),
+                             canvas.mapFromScene(band.bottomRight()) * shown.devicePixelRatio())
+                           .intersected(shown.rect());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_EQ(markedIn(shown, area), 0);
 }

@@ -50,6 +50,17 @@ ElidedEnds elidedEnds(const QImage& line) {
     return {highest(left, std::min(left + 3, right)) > middle, highest(std::max(right - 3, left), right) > middle};
 }
 
+int markedIn(const QImage& image, const QRect& area) {
+    const QColor ground = image.pixelColor(area.topLeft());
+    int marked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 60) ++marked;
+        }
+    return marked;
+}
+
 std::vector<LongTitle> longTitlesBothWays() {
     return {
         {"English", QStringLiteral("Harbour launch film for the spring campaign with the whole crew"), false},

@@ -53,6 +53,9 @@ struct ElidedEnds {
     bool right = false;
 };
 ElidedEnds elidedEnds(const QImage& line);
+// How many pixels of `area` in `image` are plainly unlike its top-left one
+// (JPEG's small shifts aside): 0 for a bare ground.
+int markedIn(const QImage& image, const QRect& area);
 // Titles too long for a card's line, one read left to right and one right to left.
 struct LongTitle {
     const char* name;
