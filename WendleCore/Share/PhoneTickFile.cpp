@@ -13,7 +13,12 @@ Json PhoneTickFile::toJson() const {
         boards.push_back(Json{{"board", JsonKit::uuid(board)}, {"ticks", std::move(list)}});
     }
     Json shots = Json::array();
-    for (const auto& [shot, made] : local) shots.push_back(Json{{"shot", JsonKit::uuid(shot)}, {"made", made}});
+    for (const auto& [board, times] : local)
+        for (const auto& [shot, made] : times) {
+            Json entry{{"shot", JsonKit::uuid(shot)}, {"made", made}};
+            if (!board.isNull()) entry["board"] = JsonKit::uuid(board);
+            shots.push_back(std::move(entry));
+        }
     return Json{{"queued", std::move(boards)}, {"local", std::move(shots)}};
 }
 
@@ -29,10 +34,11 @@ PhoneTickFile PhoneTickFile::fromJson(const Json& j) {
     });
     JsonKit::require(j, "local", [&](const Json& list) {
         return JsonKit::readList(list, [&](const Json& entry) {
+            const QUuid board = JsonKit::optional<QUuid>(entry, "board").value_or(QUuid());
             const QUuid shot = JsonKit::require<QUuid>(entry, "shot");
             const std::int64_t made = JsonKit::require<std::int64_t>(entry, "made");
             if (made < 0 || made > PhoneTick::kLastMillisecond) JsonKit::fail("a time out of range");
-            out.local[shot] = made;
+            out.local[board][shot] = made;
             return 0;
         });
     });

@@ -2,6 +2,7 @@
 
 #include "WendleModel/Handoff/HandoffFailure.h"
 #include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/UndoHistory.h"
 #include "WendleModel/WendleLog.h"
 #include "WendleSync/HandoffKey.h"
 #include "WendleSync/HandoffListing.h"
@@ -10,15 +11,30 @@
 
 // Taking an away project back: the service says whether this computer's move
 // still waits there (withdrawn), the other computer sent it back (brought
-// home), or it was picked up (only the mark goes). When the service cannot
-// be asked the mark goes all the same; a later return arrives as a copy.
+// home), or it was picked up (the mark goes). When the service cannot be
+// asked the mark goes all the same; a later return arrives as a copy.
+//
+// A project the other computer picked up is kept there too, with the crew's
+// phone links that went with it: that computer now puts the shoot days the
+// crew sees. Here those links go off, the service left alone, or this
+// computer's shot lists would be put over that computer's under the same
+// boards' shoot days.
 namespace wendle {
 
 namespace {
 
-enum class TakeBackWay { clearMark, bringHome };
+enum class TakeBackWay { clearMark, pickedUp, bringHome };
 
 }  // namespace
+
+void BoardHandoff::phonesLeftThere(const QUuid& project) {
+    const auto links = UndoHistory::parentLinks(host_.boards());
+    const Date at = host_.now();
+    for (const QUuid& board : UndoHistory::boardIDs(project, links.parents, links.ids))
+        host_.updateQuietly(board, [&](Board& b) {
+            if (b.phone && b.phone->isOn()) b.phone->revoked = at;
+        });
+}
 
 Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
     const QUuid project = projectID(board);
@@ -55,7 +71,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
                 }
                 return TakeBackWay::clearMark;
             }
-            return TakeBackWay::clearMark;
+            return TakeBackWay::pickedUp;
         });
     const Tasks::Promise promise = Tasks::startedPromise();
     Tasks::whenFinished<TakeBackWay>(this, asked, [this, project, promise](const QFuture<TakeBackWay>& f) {
@@ -69,6 +85,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
         }
         setAway(project, std::nullopt);
         withoutWaiting(project);
+        if (f.result() == TakeBackWay::pickedUp) phonesLeftThere(project);
         promise->finish();
     });
     return promise->future();

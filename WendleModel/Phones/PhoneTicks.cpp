@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -16,13 +18,42 @@ namespace wendle {
 
 namespace {
 
-// The shots of the boards that exist.
-std::set<QUuid> shotsThere(const FeatureHost::Boards& boards) {
-    std::set<QUuid> out;
-    for (const FeatureHost::BoardHandle& b : boards)
+// The shots of each board that exists.
+std::map<QUuid, std::set<QUuid>> shotsThere(const FeatureHost::Boards& boards) {
+    std::map<QUuid, std::set<QUuid>> out;
+    for (const FeatureHost::BoardHandle& b : boards) {
+        std::set<QUuid>& shots = out[b->id];
         for (const ShotScene& scene : b->scenes)
-            for (const Shot& shot : scene.shots) out.insert(shot.id);
+            for (const Shot& shot : scene.shots) shots.insert(shot.id);
+    }
     return out;
+}
+
+// The times kept for the shots that are still there, each under its board; a
+// time kept before boards were (under the null id) goes to each board that
+// holds its shot, as it counted for all of them then. True when any went.
+bool pruneLocal(std::map<QUuid, std::map<QUuid, std::int64_t>>& local, const std::map<QUuid, std::set<QUuid>>& shots) {
+    bool pruned = false;
+    if (const auto old = local.find(QUuid()); old != local.end()) {
+        const std::map<QUuid, std::int64_t> times = std::move(old->second);
+        local.erase(old);
+        pruned = true;
+        for (const auto& [board, held] : shots)
+            for (const auto& [shot, made] : times)
+                if (held.count(shot)) {
+                    std::int64_t& kept = local[board][shot];
+                    kept = std::max(kept, made);
+                }
+    }
+    for (auto it = local.begin(); it != local.end();) {
+        const auto held = shots.find(it->first);
+        const std::size_t had = it->second.size();
+        if (held != shots.end())
+            std::erase_if(it->second, [&](const auto& entry) { return !held->second.count(entry.first); });
+        pruned = pruned || held == shots.end() || it->second.size() != had;
+        it = held == shots.end() || it->second.empty() ? local.erase(it) : std::next(it);
+    }
+    return pruned;
 }
 
 }  // namespace
@@ -44,15 +75,15 @@ PhoneTicks::PhoneTicks(FeatureHost& host, PhoneTicksReach reach, QObject* parent
     if (!host_.storage()) return;
     kept_ = host_.storage()->loadPhoneTicks();
     // Ticks of shots and boards that went since are of no use to anyone.
-    const std::set<QUuid> shots = shotsThere(host_.boards());
-    const std::size_t before = kept_.local.size();
-    std::erase_if(kept_.local, [&](const auto& entry) { return !shots.count(entry.first); });
-    bool pruned = kept_.local.size() != before;
+    const std::map<QUuid, std::set<QUuid>> shots = shotsThere(host_.boards());
+    bool pruned = pruneLocal(kept_.local, shots);
     for (auto it = kept_.queued.begin(); it != kept_.queued.end();) {
+        const auto held = shots.find(it->first);
         const std::size_t had = it->second.size();
-        std::erase_if(it->second, [&](const auto& entry) { return !shots.count(entry.first); });
+        if (held != shots.end())
+            std::erase_if(it->second, [&](const auto& entry) { return !held->second.count(entry.first); });
         pruned = pruned || it->second.size() != had;
-        if (it->second.empty() || !host_.boardHandle(it->first)) {
+        if (it->second.empty() || held == shots.end()) {
             pruned = true;
             it = kept_.queued.erase(it);
         } else {

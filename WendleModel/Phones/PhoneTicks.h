@@ -73,8 +73,8 @@ public:
     // ---- State, said with `changed` ----
     // Ticks made here the service has not taken yet, by board.
     const std::map<QUuid, Queue>& tickQueue() const { return kept_.queued; }
-    // When each shot was last ticked here, in milliseconds since 1970.
-    const std::map<QUuid, std::int64_t>& localTicks() const { return kept_.local; }
+    // When each shot was last ticked here, in milliseconds since 1970, by board.
+    const std::map<QUuid, std::map<QUuid, std::int64_t>>& localTicks() const { return kept_.local; }
     // The boards whose sender runs.
     const std::set<QUuid>& tickSenders() const { return senders_; }
 

@@ -33,7 +33,7 @@ void PhoneTicks::noteLocalTicks(const Boards& before) {
                 const auto d = done.find(shot.id);
                 if (d == done.end() || d->second == shot.done) continue;
                 kept_.queued[b->id][shot.id] = PhoneTick(shot.id, shot.done, 0, now);
-                kept_.local[shot.id] = now;
+                kept_.local[b->id][shot.id] = now;
                 any = true;
             }
         if (any) noted.push_back(b->id);

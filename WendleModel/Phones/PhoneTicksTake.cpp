@@ -13,11 +13,11 @@
 #include <vector>
 
 // Ticks from the phones: fetched on the share pool, merged here once the
-// board, its link and its token are read again. A tick made here later than
-// the phone's (by `made`), or still queued, wins; the phone wins a tie. The
-// phones' say goes into the undo steps as well, so no Undo takes it back. The
-// `applied` mark moves on to the newest tick fetched even when no shot
-// changed, so no tick is taken twice.
+// board, its link and its token are read again. A tick made here on the same
+// board later than the phone's (by `made`), or still queued, wins; the phone
+// wins a tie. The phones' say goes into the undo steps as well, so no Undo
+// takes it back. The `applied` mark moves on to the newest tick fetched even
+// when no shot changed, so no tick is taken twice.
 namespace wendle {
 
 namespace {
@@ -29,7 +29,7 @@ struct TickVerdict {
 };
 
 TickVerdict judgeTicks(std::vector<PhoneTick> ticks, const std::optional<std::int64_t>& applied,
-                       const std::map<QUuid, std::int64_t>& local, const PhoneTicks::Queue* queued) {
+                       const std::map<QUuid, std::int64_t>* local, const PhoneTicks::Queue* queued) {
     TickVerdict out;
     std::erase_if(ticks, [&](const PhoneTick& t) { return applied && t.at <= *applied; });
     if (ticks.empty()) return out;
@@ -40,8 +40,9 @@ TickVerdict judgeTicks(std::vector<PhoneTick> ticks, const std::optional<std::in
         return ma != mb ? ma < mb : a.at < b.at;
     });
     for (const PhoneTick& t : ticks) {
-        const auto here = local.find(t.shot);
-        if (here != local.end() && t.made.value_or(t.at) < here->second) continue;
+        if (local)
+            if (const auto here = local->find(t.shot); here != local->end() && t.made.value_or(t.at) < here->second)
+                continue;
         if (queued && queued->count(t.shot)) continue;
         out.done[t.shot] = t.done;
     }
@@ -100,7 +101,9 @@ QFuture<int> PhoneTicks::takePhoneTicks(const QUuid& board) {
         if (!now || !now->phone || !now->phone->isOn() || now->phone->token != token || host_.isAway(board))
             return giveCount(promise, 0);
         const auto queued = kept_.queued.find(board);
-        const TickVerdict verdict = judgeTicks(std::move(ticks), now->phone->applied, kept_.local,
+        const auto local = kept_.local.find(board);
+        const TickVerdict verdict = judgeTicks(std::move(ticks), now->phone->applied,
+                                               local == kept_.local.end() ? nullptr : &local->second,
                                                queued == kept_.queued.end() ? nullptr : &queued->second);
         if (!verdict.any) return giveCount(promise, 0);
         // A say the shot here already holds changes nothing, and is kept out

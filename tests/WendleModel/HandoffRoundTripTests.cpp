@@ -2,6 +2,7 @@
 
 #include "Support/TestVolumes.h"
 #include "WendleCore/Handoff/Handoff.h"
+#include "WendleCore/Share/ShareState.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleModel/Sharing/UploadSet.h"
@@ -234,6 +235,49 @@ TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereCo
             if (b->id != id(1) && b->id != id(2)) copies.push_back(b->title);
         std::sort(copies.begin(), copies.end());
         EXPECT_EQ(copies, (std::vector<QString>{QStringLiteral("Changed there"), QStringLiteral("Spring") + Handoff::copySuffix()}));
+    }
+}
+
+// The crew's phone links travel with the project. Taken back here after the
+// other computer took it, the project is edited on both, and both would put
+// their own shot list under the board's one shoot day: the crew's phones
+// would show whichever went last. The links stay on where the project went
+// and go off here, without taking the crew's page off the service; a move
+// withdrawn before the other computer took it leaves them on here.
+TEST_F(HandoffRoundTrip, PhoneLinksTakenBackAfterTheOtherComputerTookTheProjectStayOnThereOnly) {
+    for (const bool pickedUp : {true, false}) {
+        SCOPED_TRACE(pickedUp ? "the other computer took it" : "the move is withdrawn");
+        startOver();
+        QDir(otherDir.path() + QStringLiteral("/veskar wendle")).removeRecursively();
+        std::vector<Board> project{board(1), board(2, 1), board(3)};
+        for (Board& b : project) {
+            b.phone = PhoneLink(ShareToken::make(), Date::fromReference(800'000'000));
+            b.phone->sent = Date::fromReference(800'000'100);
+        }
+        beThisComputer();
+        WendleModel& here = makeSendingModel(project);
+        ASSERT_TRUE(ended(send(2)));
+        ASSERT_TRUE(here.isAway(id(2)));
+        if (pickedUp) {
+            WendleModel& there = makeOtherComputer();
+            ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
+            ASSERT_TRUE(there.board(id(2)));
+            for (const int b : {1, 2}) EXPECT_TRUE(there.board(id(b))->phone->isOn()) << b;
+        }
+        ASSERT_TRUE(ended(here.handoff().takeBack(id(2))));
+        ASSERT_FALSE(here.isAway(id(2)));
+        for (const int b : {1, 2}) {
+            ASSERT_TRUE(here.board(id(b))->phone);
+            EXPECT_EQ(here.board(id(b))->phone->isOn(), !pickedUp) << b;
+            EXPECT_EQ(here.board(id(b))->phone->token, project[std::size_t(b - 1)].phone->token) << b;
+        }
+        EXPECT_TRUE(here.board(id(3))->phone->isOn()) << "a board outside the project keeps its link";
+        here.saveAndWait();
+        ShareWork::servicePool().waitForDone();
+        EXPECT_TRUE(sent("DELETE", "/api/shootdays/").empty()) << "the crew's page is left to the computer that has the project";
+        model.reset();
+        WendleModel& restarted = openSendingModel();
+        EXPECT_EQ(restarted.board(id(1))->phone->isOn(), !pickedUp) << "so it stays after a restart";
     }
 }
 

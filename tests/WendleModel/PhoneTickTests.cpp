@@ -85,7 +85,7 @@ TEST_F(PhoneTickTest, OnlyALinkThatIsOnlineExchangesTicksMadeHere) {
         standIn->hold("POST", dayPath() + "/ticks");
         tick(101);
         EXPECT_EQ(queued(101), c.queues);
-        EXPECT_EQ(ticks().localTicks().count(id(101)) > 0, c.queues);
+        EXPECT_EQ(ticks().localTicks().count(id(1)) && ticks().localTicks().at(id(1)).count(id(101)), c.queues);
         standIn->release();
         ASSERT_TRUE(senderEnded());
         EXPECT_EQ(pushes().size(), c.queues ? 1u : 0u);
@@ -241,6 +241,36 @@ TEST_F(PhoneTickTest, ThePhonesTicksMergeWithoutUndoingNewerOnesMadeHere) {
     EXPECT_EQ(take(), 0);
     EXPECT_EQ(phone()->applied, gone);
     standIn->release();
+}
+
+// A project that came back from the other computer as a copy keeps the ids of
+// its shots: two boards here then hold shots of one id. A tick made here on
+// one board says nothing about the other's crew, whose older tick of that
+// shot (made on a phone without signal, say) still counts on theirs.
+TEST_F(PhoneTickTest, ATickMadeHereOnOneBoardDoesNotOutweighThePhonesOfAnotherWithTheSameShot) {
+    online1();
+    model->updateQuietly(id(2), [&](Board& b) { b.scenes = shown(1).scenes; });
+    phones().phoneLinkOn(id(2));
+    ASSERT_EQ(finish(phones().sendToPhone(id(2), {})), std::nullopt);
+    const std::int64_t crewTicked = nowMs();
+    time.advance(60);
+    tick(101);  // on board 1
+    ASSERT_TRUE(senderEnded());
+    ASSERT_TRUE(done(101));
+    const std::string board2 = id(2).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    standIn->addPhoneTick(board2, shotText(101), true, crewTicked);
+    const QFuture<int> taken = ticks().takePhoneTicks(id(2));
+    ASSERT_TRUE(waitFor([&] { return taken.isFinished(); }));
+    EXPECT_EQ(taken.result(), 1);
+    EXPECT_TRUE(shown(2).scenes.at(0).shots.at(0).done) << "board 2's crew ticked it";
+
+    // What was ticked here is kept for its own board across a restart.
+    WendleModel::waitForSaveQueue();
+    const PhoneTickFile kept = store->loadPhoneTicks();
+    ASSERT_EQ(kept.local.count(id(1)), 1u);
+    EXPECT_EQ(kept.local.at(id(1)).count(id(101)), 1u);
+    EXPECT_EQ(kept.local.count(id(2)), 0u);
+
 }
 
 // A page put says up to which tick its shot list holds the phones' ticks; the
@@ -418,7 +448,8 @@ TEST_F(PhoneTickTest, TicksMadeHereAreKeptOffTheGuiThread) {
     const PhoneTickFile kept = store->loadPhoneTicks();
     ASSERT_EQ(kept.queued.count(id(1)), 1u);
     EXPECT_EQ(kept.queued.at(id(1)).count(id(101)), 1u);
-    EXPECT_EQ(kept.local.count(id(101)), 1u);
+    ASSERT_EQ(kept.local.count(id(1)), 1u);
+    EXPECT_EQ(kept.local.at(id(1)).count(id(101)), 1u);
     // Taken by the service: the file's last word is the empty queue.
     standIn->release();
     ASSERT_TRUE(senderEnded());
@@ -426,27 +457,43 @@ TEST_F(PhoneTickTest, TicksMadeHereAreKeptOffTheGuiThread) {
     EXPECT_TRUE(store->loadPhoneTicks().queued.empty());
 }
 
+// Also from a file written before the times of ticks made here were kept by
+// board: such a time counts for every board that holds its shot.
 TEST_F(PhoneTickTest, ATickQueuedAtQuitIsPushedAfterARestartAndStillBeatsAnOlderPhoneTick) {
-    online1();
-    standIn->script("POST", dayPath() + "/ticks", shareStandIn::replyWith(500, "{}"));
-    tick(101);
-    ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && time.waiting() > 0; }));
-    const std::int64_t mine = nowMs();
-    const QString token = phone()->token;
-    ShareWork::servicePool().waitForDone();
-    model.reset();
-    EXPECT_FALSE(readFile(QStringLiteral("phone-ticks.json")).isEmpty());
+    for (const bool olderFile : {false, true}) {
+        SCOPED_TRACE(olderFile ? "a file kept without boards" : "the file as kept now");
+        time.advance(60);
+        online1();
+        standIn->script("POST", dayPath() + "/ticks", shareStandIn::replyWith(500, "{}"));
+        tick(101);
+        const bool mineDone = done(101);
+        ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && time.waiting() > 0; }));
+        const std::int64_t mine = nowMs();
+        const QString token = phone()->token;
+        ShareWork::servicePool().waitForDone();
+        model.reset();
+        EXPECT_FALSE(readFile(QStringLiteral("phone-ticks.json")).isEmpty());
+        if (olderFile) {
+            nlohmann::json kept = nlohmann::json::parse(readFile(QStringLiteral("phone-ticks.json")).toStdString());
+            for (nlohmann::json& entry : kept["local"]) entry.erase("board");
+            writeFile(QStringLiteral("phone-ticks.json"), QByteArray::fromStdString(kept.dump()));
+        }
 
-    standIn = std::make_unique<shareStandIn::StandIn>();  // the script gone, the day kept
-    standIn->putShootDayState(board1(), ShareServer::tokenHash(token).toStdString());
-    standIn->addPhoneTick(board1(), shotText(101), false, mine - 1000);  // made on a phone before
-    WendleModel::Setup s = setup();
-    s.shareServer = [this] { return server(); };
-    model = std::make_unique<WendleModel>(openStore(), std::move(s));
-    ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && ticks().tickSenders().empty(); }));
-    EXPECT_EQ(pushed(0).at(0)["made"], mine);
-    EXPECT_EQ(take(), 0);
-    EXPECT_TRUE(done(101));
+        standIn = std::make_unique<shareStandIn::StandIn>();  // the script gone, the day kept
+        standIn->putShootDayState(board1(), ShareServer::tokenHash(token).toStdString());
+        standIn->addPhoneTick(board1(), shotText(101), !mineDone, mine - 1000);  // made on a phone before
+        WendleModel::Setup s = setup();
+        s.shareServer = [this] { return server(); };
+        model = std::make_unique<WendleModel>(openStore(), std::move(s));
+        ASSERT_TRUE(waitFor([&] { return pushes().size() == 1 && ticks().tickSenders().empty(); }));
+        EXPECT_EQ(pushed(0).at(0)["made"], mine);
+        EXPECT_EQ(take(), 0);
+        EXPECT_EQ(done(101), mineDone);
+        // Another made before it, fetched on its own once this computer's tick was taken.
+        standIn->addPhoneTick(board1(), shotText(101), !mineDone, mine - 500);
+        EXPECT_EQ(take(), 0);
+        EXPECT_EQ(done(101), mineDone);
+    }
 }
 
 }  // namespace
