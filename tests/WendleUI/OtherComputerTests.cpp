@@ -1,5 +1,7 @@
 #include "PlanningFixture.h"
 
+#include "ModelSupport/PoolTaken.h"
+
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleSync/HandoffKey.h"
@@ -304,4 +306,30 @@ TEST_F(OtherComputerTest, ACopiedKeyLeavesTheClipboardWithItsDialog) {
         ASSERT_TRUE(waitFor([&] { return !shown; }));
         EXPECT_EQ(clipboard->text(), c.copiedSince ? QString::fromUtf8(c.copiedSince) : QString());
     }
+}
+
+// Escape (or Cancel) while the key is being kept withdraws it: the dialog
+// ends once the keeping has stopped, and nothing is kept.
+TEST_F(OtherComputerTest, EscapeWhileAKeyIsBeingKeptKeepsNothing) {
+    onComputer(first_);
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    OtherComputerSection* section = shown(view);
+    ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::notSetUp(); }));
+    QTest::mouseClick(section->useButton(), Qt::LeftButton);
+    const QPointer<UseKeyDialog> pasting = opened<UseKeyDialog>();
+    ASSERT_TRUE(pasting);
+    QTest::keyClicks(pasting->keyField(), HandoffKey::make());
+    {
+        const PoolTaken held(BoardHandoff::workPool());
+        QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+        QTest::keyClick(pasting->keyField(), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(pasting && pasting->isVisible()) << "it ends once the keeping has stopped";
+    }
+    ASSERT_TRUE(waitFor([&] { return !pasting; }));
+    m.handoff().lookAtKey();
+    ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::none; }));
+    EXPECT_EQ(section->stateText(), OtherComputerWords::notSetUp());
+    EXPECT_FALSE(HandoffKey::kept());
 }
