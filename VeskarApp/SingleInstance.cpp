@@ -6,8 +6,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,13 +41,43 @@ bool stillWaiting(QLocalSocket& socket) {
     const ssize_t n = ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return n != 0;
 }
+// A folder of this user's alone: made with mode 0700 when missing, and used
+// only while it is a real folder (no link), owned by this user and closed to
+// everyone else.
+bool ownFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        qCWarning(instanceLog) << "cannot make" << path << ::strerror(errno);
+        return false;
+    }
+    struct stat found {};
+    if (::lstat(native.constData(), &found) != 0) {
+        qCWarning(instanceLog) << "cannot look at" << path << ::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(found.st_mode) || found.st_uid != ::getuid() || (found.st_mode & 077) != 0) {
+        qCWarning(instanceLog) << path << "is not a folder of this user's alone";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 QString SingleInstance::defaultName() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString name = QStringLiteral("veskar-%1").arg(::getuid());
     if (!runtime.isEmpty() && QDir(runtime).exists()) return QDir(runtime).filePath(name);
-    return name;
+    // The temporary folder is every user's: another could leave a file in the
+    // lock's place there, and then every start would run unguarded. A folder
+    // of this user's in it, else one in the user's own cache folder.
+    const QString shared = QDir(QDir::tempPath()).filePath(name);
+    if (ownFolder(shared)) return QDir(shared).filePath(QStringLiteral("veskar"));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache);
+    const QString mine = QDir(cache).filePath(QStringLiteral("veskar-instance"));
+    // In the user's own home only they could have made it otherwise: used all the same (logged).
+    (void)ownFolder(mine);
+    return QDir(mine).filePath(name);
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent)

@@ -26,7 +26,8 @@ class SingleInstance : public QObject {
 public:
     enum class Start { Handed, Listening, Busy, Failed };
 
-    // The socket's name for this user (in XDG_RUNTIME_DIR when there is one).
+    // The socket's name for this user: in XDG_RUNTIME_DIR when there is one,
+    // else in a folder of this user's alone (mode 0700), made when missing.
     static QString defaultName();
 
     explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);

@@ -134,9 +134,10 @@ public:
     // shown once, or none when it could not be kept (`problem` says so).
     QFuture<std::optional<QString>> makeKey();
     // Keeps the key in pasted text; `notAKey` at once, keeping nothing, for
-    // text that holds no key of ours.
-    enum class KeyUse { used, notAKey, notKept };
-    QFuture<KeyUse> useKey(const QString& pasted);
+    // text that holds no key of ours. `withdrawn`, once stopped before the
+    // worker comes to keep the key, keeps nothing and lands as `withdrawn`.
+    enum class KeyUse { used, notAKey, notKept, withdrawn };
+    QFuture<KeyUse> useKey(const QString& pasted, std::shared_ptr<const StopFlag> withdrawn = nullptr);
     QFuture<bool> forgetKey();
 
     // The bringings and the key's keyring and file work run here, off the

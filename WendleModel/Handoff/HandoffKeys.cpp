@@ -81,11 +81,12 @@ QFuture<std::optional<QString>> BoardHandoff::makeKey() {
         HandoffWords::keyNotKept(), std::nullopt);
 }
 
-QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted) {
+QFuture<BoardHandoff::KeyUse> BoardHandoff::useKey(const QString& pasted, std::shared_ptr<const StopFlag> withdrawn) {
     const std::optional<QString> key = HandoffKey::fromPasted(pasted);
     if (!key) return QtFuture::makeReadyFuture(KeyUse::notAKey);
     return keyWork<KeyUse>(
-        [key = *key]() -> KeyDone<KeyUse> {
+        [key = *key, withdrawn = std::move(withdrawn)]() -> KeyDone<KeyUse> {
+            if (withdrawn && withdrawn->stopped()) return {KeyUse::withdrawn, keptState()};
             if (HandoffKey::keep(key)) return {KeyUse::used, KeyState::kept};
             return {KeyUse::notKept, keptState(), true};
         },

@@ -6,8 +6,8 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -76,6 +76,8 @@ NewProjectSheet::NewProjectSheet(WendleModel& model, QWidget* parent) : QDialog(
     footer->addWidget(footer_, 1);
     cancel_ = new QPushButton(LayoutWords::cancel(), this);
     cancel_->setAutoDefault(false);
+    // Return on a focused Cancel cancels: left to the sheet, it would make the project.
+    ReturnPress::on(cancel_);
     create_ = new QPushButton(LayoutWords::createProject(), this);
     create_->setDefault(true);
     footer->addWidget(cancel_);
@@ -102,8 +104,9 @@ QScrollArea* NewProjectSheet::buildLayoutRow() {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    group_ = new QButtonGroup(this);
-    group_->setExclusive(false);  // none is checked when the draft names a layout that is gone
+    // No button group: a group keeps all but one of its buttons off the Tab
+    // chain, and unless it is exclusive the arrows cannot reach them either;
+    // refresh() checks the one picked (none when the draft names a layout that is gone).
     for (const LayoutKind kind : Layouts::offered()) {
         addChip(new LayoutChip(Layouts::title(kind), LayoutDiagram::plansOf(kind), strip), [this, kind] {
             draft_.layout = kind;
@@ -126,7 +129,7 @@ QScrollArea* NewProjectSheet::buildLayoutRow() {
 
 void NewProjectSheet::addChip(LayoutChip* chip, std::function<void()> pick) {
     chips_.push_back(chip);
-    group_->addButton(chip);
+    ReturnPress::on(chip);  // picks the layout, as Space does, rather than make the project
     connect(chip, &QAbstractButton::clicked, this, [this, pick = std::move(pick)] {
         pick();
         refresh();

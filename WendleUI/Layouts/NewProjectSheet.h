@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <vector>
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,7 +53,6 @@ private:
     WendleModel& model_;
     NewProjectDraft draft_;
     QLineEdit* name_;
-    QButtonGroup* group_;
     std::vector<LayoutChip*> chips_;
     std::vector<std::function<bool()>> selected_;
     PlanningLabel* summary_;

@@ -3,6 +3,7 @@
 #include "Common/Text.h"
 #include "WendleUI/Layouts/LayoutWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,6 +36,8 @@ SaveLayoutPrompt::SaveLayoutPrompt(WendleModel& model, const QUuid& board, const
     buttons->addStretch(1);
     cancel_ = new QPushButton(LayoutWords::cancel(), this);
     cancel_->setAutoDefault(false);
+    // Return on a focused Cancel cancels: left to the prompt, it would save.
+    ReturnPress::on(cancel_);
     save_ = new QPushButton(LayoutWords::save(), this);
     save_->setDefault(true);
     buttons->addWidget(cancel_);

@@ -13,7 +13,7 @@
 
 namespace wendle {
 
-NewKeyDialog::NewKeyDialog(const QString& key, QWidget* parent) : QDialog(parent) {
+NewKeyDialog::NewKeyDialog(const QString& key, QWidget* parent) : QDialog(parent), secret_(key) {
     setObjectName(QStringLiteral("newKeyDialog"));
     setWindowTitle(OtherComputerWords::newKeyTitle());
     setWindowModality(Qt::WindowModal);
@@ -49,6 +49,16 @@ NewKeyDialog::NewKeyDialog(const QString& key, QWidget* parent) : QDialog(parent
         copy_->setText(OtherComputerWords::copied());
     });
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    // Done, Escape or the window closed: the key is no program's to read.
+    connect(this, &QDialog::finished, this, &NewKeyDialog::forgetCopied);
+}
+
+NewKeyDialog::~NewKeyDialog() { forgetCopied(); }  // the window gone with the program
+
+void NewKeyDialog::forgetCopied() const {
+    if (!qGuiApp) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text() == secret_) clipboard->clear();
 }
 
 }  // namespace wendle

@@ -2,6 +2,7 @@
 
 #include "Common/Tasks.h"
 #include "WendleModel/Handoff/BoardHandoff.h"
+#include "WendleSync/StopFlag.h"
 #include "WendleUI/SettingsView/OtherComputerWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -63,15 +64,29 @@ UseKeyDialog::UseKeyDialog(WendleModel& model, QWidget* parent) : QDialog(parent
 
 QString UseKeyDialog::problemText() const { return problem_->isVisible() ? problem_->text() : QString(); }
 
+void UseKeyDialog::reject() {
+    // The worker may be keeping the key already: ending now could leave it
+    // kept behind a dialog that said it was cancelled.
+    if (keeping_) return keeping_->stop();
+    QDialog::reject();
+}
+
 void UseKeyDialog::use() {
     use_->setEnabled(false);
-    const QFuture<BoardHandoff::KeyUse> kept = model_.handoff().useKey(field_->toPlainText());
+    keeping_ = std::make_shared<StopFlag>();
+    const QFuture<BoardHandoff::KeyUse> kept = model_.handoff().useKey(field_->toPlainText(), keeping_);
     Tasks::whenFinished<BoardHandoff::KeyUse>(this, kept, [this](const QFuture<BoardHandoff::KeyUse>& done) {
+        const bool withdrawn = keeping_->stopped();
+        keeping_.reset();
         use_->setEnabled(true);
-        if (done.isCanceled() || done.resultCount() == 0) return;
+        const bool landed = !done.isCanceled() && done.resultCount() > 0;
+        if (landed && done.result() == BoardHandoff::KeyUse::used) return accept();
+        if (withdrawn) return QDialog::reject();
+        if (!landed) return;
         switch (done.result()) {
-        case BoardHandoff::KeyUse::used: accept(); return;
-        case BoardHandoff::KeyUse::notKept: reject(); return;  // the model's problem says why
+        case BoardHandoff::KeyUse::used:
+        case BoardHandoff::KeyUse::withdrawn: return;
+        case BoardHandoff::KeyUse::notKept: QDialog::reject(); return;  // the model's problem says why
         case BoardHandoff::KeyUse::notAKey:
             problem_->setText(OtherComputerWords::notAKey());
             problem_->show();

@@ -1,5 +1,6 @@
 #include "WendleUI/ShotList/ShotRow.h"
 
+#include "Common/Text.h"
 #include "WendleModel/Shots/BoardShots.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/ShotList/MustChip.h"
@@ -143,11 +144,8 @@ QToolButton* ShotRow::menuButton(bool framing) {
 }
 
 std::optional<QString> ShotRow::setupFrom(const QString& typed) {
-    qsizetype from = 0, to = typed.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (from < to && blank(typed.at(from))) ++from;
-    while (to > from && blank(typed.at(to - 1))) --to;
-    const QString kept = typed.mid(from, to - from).toUpper();
+    // Spaces of any script and tabs: a setup that looks blank is none.
+    const QString kept = Text::trimmed(typed).toUpper();
     if (kept.isEmpty()) return std::nullopt;
     return kept;
 }

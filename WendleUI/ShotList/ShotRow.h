@@ -46,7 +46,7 @@ public:
     // The single-line field of a column (angle, lens, fps, length, audio, talent, setup).
     PlainField* field(ShotColumns::Position column) const;
 
-    // Setup as typed: trimmed of spaces and tabs and in capitals; none when empty.
+    // Setup as typed: trimmed of spaces (of any script) and tabs and in capitals; none when empty.
     static std::optional<QString> setupFrom(const QString& typed);
     // The height of the row of `shot` `width` wide, without making it.
     static int heightFor(const Shot& shot, int width);

@@ -5,16 +5,19 @@
 #include "VeskarApp/IdleTime.h"
 #include "VeskarApp/SingleInstance.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -178,6 +181,54 @@ TEST(SingleInstance, ALockThatCannotBeMadeLetsTheProgramRunOnAlone) {
     ensureApplication();
     QTemporaryDir dir;
     EXPECT_EQ(SingleInstance(dir.filePath("missing/veskar-test")).start({"--sort"}), SingleInstance::Start::Failed);
+}
+
+// Without a runtime folder the socket and its lock live in a folder of this
+// user's own (0700) in the temporary folder, which every user may write to:
+// what another user leaves there under the names a start uses (a folder in
+// the lock's place, or a link in that folder's place) never lets starts run
+// unguarded.
+TEST(SingleInstance, WithoutARuntimeFolderOtherUsersLeavingsNeverLetStartsRunUnguarded) {
+    ensureApplication();
+    const QString own = QStringLiteral("veskar-%1").arg(::getuid());
+    const struct {
+        const char* what;
+        std::function<bool(const QDir& shared, const QDir& elsewhere)> leave;
+    } cases[] = {
+        {"a folder in the lock's place", [&](const QDir& shared, const QDir&) { return shared.mkdir(own + ".lock"); }},
+        {"a link in the folder's place",
+         [&](const QDir& shared, const QDir& elsewhere) { return QFile::link(elsewhere.path(), shared.filePath(own)); }},
+        {"an open folder in its place",
+         [&](const QDir& shared, const QDir&) {
+             return shared.mkdir(own) && QFile::setPermissions(shared.filePath(own), QFile::Permissions(0x7777));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir shared, elsewhere, cache;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const EnvironmentValue noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+        const EnvironmentValue temporary("TMPDIR", shared.path());
+        const EnvironmentValue caches("XDG_CACHE_HOME", cache.path());
+        ASSERT_TRUE(c.leave(QDir(shared.path()), QDir(elsewhere.path())));
+
+        const QString name = SingleInstance::defaultName();
+        const QFileInfo folder(QFileInfo(name).path());
+        EXPECT_FALSE(folder.isSymLink());
+        EXPECT_EQ(folder.ownerId(), ::getuid());
+        EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing goes where the link leads";
+        SingleInstance first(name);
+        EXPECT_EQ(first.start({}, 200), SingleInstance::Start::Listening);
+        first.serve();
+        SingleInstance::Start later = SingleInstance::Start::Failed;
+        std::unique_ptr<QThread> next(QThread::create([&] { later = SingleInstance(name).start({"--sort"}, 20000); }));
+        next->start();
+        ASSERT_TRUE(runUntil([&] { return next->isFinished(); }));
+        EXPECT_EQ(later, SingleInstance::Start::Handed);
+    }
 }
 
 // Where the socket's folder is shared, a program listening on the name as

@@ -1,4 +1,5 @@
 #include "PlanningFixture.h"
+#include "TabRound.h"
 
 #include "WendleUI/Layouts/CardGrid.h"
 #include "WendleUI/Layouts/LayoutCard.h"
@@ -236,6 +237,39 @@ TEST_F(LayoutsTest, ASavedDraftPicksItsLayoutAndEscapeCancels) {
     ASSERT_TRUE(waitFor([&] { return m.projects().size() == 3; }));
     ASSERT_EQ(m.projects().front()->sections.size(), 1u);
     EXPECT_EQ(m.projects().front()->sections[0].width, std::optional(600.0));
+}
+
+// A keyboard user reaches every control of the sheet by Tab, each layout too;
+// Return presses the control that has the keyboard (a chip picks its layout,
+// Cancel makes nothing) and makes the project only from the name field.
+TEST_F(LayoutsTest, TheSheetsKeysReachEveryControlAndReturnOnCancelMakesNothing) {
+    WendleModel& m = modelWith({savedLayout(1, "Launch look", {placed(SectionKind::hero, 0, 0, 600)})});
+    WendleRootView view(m);
+    showAt(view, {1100, 680});
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        SCOPED_TRACE(key);
+        QPointer<NewProjectSheet> sheet = openSheet(view, NewProjectDraft{});
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waitFor([&] { return sheet->nameField()->hasFocus(); }));
+        const std::optional<std::set<QWidget*>> reached = tabRound(*sheet, false, 6);
+        ASSERT_TRUE(reached);
+        const std::vector<LayoutChip*>& chips = sheet->chips();
+        std::set<QWidget*> controls{sheet->nameField(), sheet->cancelButton(), sheet->createButton()};
+        controls.insert(chips.begin(), chips.end());
+        EXPECT_EQ(*reached, controls);
+
+        LayoutChip* blank = chips[1];
+        blank->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(blank, key, modifiers);
+        EXPECT_EQ(checked(*sheet), std::vector<QString>{"Blank"});
+        EXPECT_EQ(view.presenter().presented(), sheet.data()) << "Return on a chip picks it";
+
+        sheet->cancelButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet->cancelButton(), key, modifiers);
+        ASSERT_TRUE(waitFor([&] { return view.presenter().presented() == nullptr; }));
+        EXPECT_FALSE(m.layouts().newProject());
+        EXPECT_EQ(m.projects().size(), 1u) << "Return on Cancel makes nothing";
+    }
 }
 
 TEST_F(LayoutsTest, ManyAndLongLayoutNamesKeepTheSheetItsWidthAndThePickedOneInView) {
@@ -509,6 +543,22 @@ TEST_F(LayoutsTest, ThePromptSavesOnReturnAndNothingOnEscape) {
     QTest::keyClick(prompt.nameField(), Qt::Key_Return);
     ASSERT_EQ(m.layouts().all().size(), 1u);
     EXPECT_EQ(m.layouts().all()[0].name, "Launch look");
+    EXPECT_FALSE(prompt.isVisible());
+}
+
+// Tab reaches the prompt's field and both buttons; Return on Cancel saves nothing.
+TEST_F(LayoutsTest, ThePromptsKeysReachEveryControlAndReturnOnCancelSavesNothing) {
+    WendleModel& m = modelWith({});
+    SaveLayoutPrompt prompt(m, id(1), SaveLayoutPrompt::startName("Old"));
+    showAt(prompt, prompt.sizeHint());
+    prompt.nameField()->setFocus();
+    const std::optional<std::set<QWidget*>> reached = tabRound(prompt, false, 3);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, (std::set<QWidget*>{prompt.nameField(), prompt.cancelButton(), prompt.saveButton()}));
+    prompt.cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(prompt.cancelButton(), Qt::Key_Return);
+    EXPECT_TRUE(m.layouts().all().empty());
+    EXPECT_EQ(prompt.result(), QDialog::Rejected);
     EXPECT_FALSE(prompt.isVisible());
 }
 

@@ -1,5 +1,7 @@
 #include "PlanningFixture.h"
 
+#include "ModelSupport/PoolTaken.h"
+
 #include "WendleModel/Handoff/BoardHandoff.h"
 #include "WendleModel/Handoff/HandoffWords.h"
 #include "WendleSync/HandoffKey.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +50,11 @@ protected:
         saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
     }
     void onComputer(const QTemporaryDir& home) { qputenv("XDG_DATA_HOME", QFile::encodeName(home.path())); }
+    // Shows the settings: their section for the other computer.
+    static OtherComputerSection* shown(SettingsView& view) {
+        showAt(view, {500, 620});
+        return view.mainPage()->otherComputer();
+    }
 
     template <class T>
     static T* opened() {
@@ -70,8 +78,7 @@ TEST_F(OtherComputerTest, AKeyMadeOnOneComputerAndPastedOnTheOtherOpensItsBoxes)
     onComputer(first_);
     WendleModel& m = makeModel();
     SettingsView view(m);
-    showAt(view, {500, 620});
-    OtherComputerSection* section = view.mainPage()->otherComputer();
+    OtherComputerSection* section = shown(view);
     ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::notSetUp(); }));
     EXPECT_TRUE(section->makeButton()->isVisible());
     EXPECT_TRUE(section->useButton()->isVisible());
@@ -142,8 +149,7 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsToldAndLeftAsItIs) {
     ASSERT_TRUE(QFile::copy(file, aside));
     WendleModel& m = makeModel({board(1, QStringLiteral("Project"))});
     SettingsView view(m);
-    showAt(view, {500, 620});
-    OtherComputerSection* section = view.mainPage()->otherComputer();
+    OtherComputerSection* section = shown(view);
     ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::kept; }));
 
     const struct {
@@ -200,8 +206,7 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsReplacedOnlyOnceTheUserSaysS
     const QString file = first_.path() + "/veskar/wendle-handoff.key";
     WendleModel& m = makeModel();
     SettingsView view(m);
-    showAt(view, {500, 620});
-    OtherComputerSection* section = view.mainPage()->otherComputer();
+    OtherComputerSection* section = shown(view);
     const auto contents = [&] {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("nothing readable");
@@ -268,4 +273,63 @@ TEST_F(OtherComputerTest, AKeyFileThatCannotBeReadIsReplacedOnlyOnceTheUserSaysS
         ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::setUp(); }));
         EXPECT_EQ(HandoffKey::kept(), kept);
     }
+}
+
+// A key copied from its dialog is a secret any program may read from the
+// clipboard: it goes from there when the dialog ends, however it ends, unless
+// something else was copied since.
+TEST_F(OtherComputerTest, ACopiedKeyLeavesTheClipboardWithItsDialog) {
+    QWidget window;
+    showAt(window, {500, 620});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* what;
+        std::function<void(NewKeyDialog&)> end;
+        const char* copiedSince;
+    } cases[] = {
+        {"Done", [](NewKeyDialog& d) { QTest::mouseClick(d.doneButton(), Qt::LeftButton); }, nullptr},
+        {"Escape", [](NewKeyDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, nullptr},
+        {"closed", [](NewKeyDialog& d) { d.close(); }, nullptr},
+        {"something else copied since", [](NewKeyDialog& d) { QTest::mouseClick(d.doneButton(), Qt::LeftButton); },
+         "call sheet notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = HandoffKey::make();
+        const QPointer<NewKeyDialog> shown = new NewKeyDialog(key, &window);
+        shown->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        QTest::mouseClick(shown->copyButton(), Qt::LeftButton);
+        ASSERT_EQ(clipboard->text(), key);
+        if (c.copiedSince) clipboard->setText(QString::fromUtf8(c.copiedSince));
+        c.end(*shown);
+        ASSERT_TRUE(waitFor([&] { return !shown; }));
+        EXPECT_EQ(clipboard->text(), c.copiedSince ? QString::fromUtf8(c.copiedSince) : QString());
+    }
+}
+
+// Escape (or Cancel) while the key is being kept withdraws it: the dialog
+// ends once the keeping has stopped, and nothing is kept.
+TEST_F(OtherComputerTest, EscapeWhileAKeyIsBeingKeptKeepsNothing) {
+    onComputer(first_);
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    OtherComputerSection* section = shown(view);
+    ASSERT_TRUE(waitFor([&] { return section->stateText() == OtherComputerWords::notSetUp(); }));
+    QTest::mouseClick(section->useButton(), Qt::LeftButton);
+    const QPointer<UseKeyDialog> pasting = opened<UseKeyDialog>();
+    ASSERT_TRUE(pasting);
+    QTest::keyClicks(pasting->keyField(), HandoffKey::make());
+    {
+        const PoolTaken held(BoardHandoff::workPool());
+        QTest::mouseClick(pasting->useButton(), Qt::LeftButton);
+        QTest::keyClick(pasting->keyField(), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(pasting && pasting->isVisible()) << "it ends once the keeping has stopped";
+    }
+    ASSERT_TRUE(waitFor([&] { return !pasting; }));
+    m.handoff().lookAtKey();
+    ASSERT_TRUE(waitFor([&] { return m.handoff().keyState() == BoardHandoff::KeyState::none; }));
+    EXPECT_EQ(section->stateText(), OtherComputerWords::notSetUp());
+    EXPECT_FALSE(HandoffKey::kept());
 }

@@ -241,6 +241,34 @@ TEST_F(ShotListTabTest, RowsAreWrittenInPlace) {
     EXPECT_EQ(model->board(id(1))->scenes.at(0).shots.size(), 1u);
 }
 
+// The setup typed or pasted loses the spaces of any script at its ends, as
+// every trimmed name does: a setup that looks blank stores none.
+TEST_F(ShotListTabTest, ASetupIsTrimmedOfEverySpaceAtItsEnds) {
+    makeModel({plannedBoard(1, QStringLiteral("Pier"), {1})});
+    open(1);
+    PlainField* setup = row(0, 0)->field(ShotColumns::setup);
+    const auto stored = [&] { return model->board(id(1))->scenes.at(0).shots.at(0).setup; };
+    const struct {
+        const char* typed;
+        std::optional<QString> kept;
+    } cases[] = {
+        {"\u00A0\u00A0", std::nullopt},
+        {"\u3000", std::nullopt},
+        {"\u2009a\u202Fb\u00A0\t", QStringLiteral("A\u202FB")},
+        {"\u3000c ", QStringLiteral("C")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickAt(setup, {5, setup->height() / 2});
+        setup->selectAll();
+        QTest::keyClick(setup, Qt::Key_Backspace);
+        setup->insert(QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored(), c.kept);
+        QTest::keyClick(setup, Qt::Key_Return);
+        EXPECT_EQ(setup->text(), c.kept.value_or(QString()));
+    }
+}
+
 // Typing in a description writes the text as it stands: its no-break spaces,
 // line separators and lines stay what they are, in the row and the tile alike.
 TEST_F(ShotListTabTest, ADescriptionTypedInKeepsItsSpecialSpacesAndLines) {
