@@ -141,10 +141,21 @@ void BackupRunner::cardCopied(const QString& card, const Check1Result& check, co
     // the card speaks for the card no more, whether or not this copy's backup
     // is queued, and whatever becomes of it.
     if (cardDone_.erase(card) > 0) announce(Field::cardDone);
-    if (!ticked(card)) return;
+    // Whether cards are backed up after their copy could not be read (logged
+    // with the failure's kind), and the user did not tick the card either way:
+    // the card's backup to each plugged-in backup drive is told as not
+    // started rather than left out untold, as for a drive whose choices are
+    // not known. The setting is read again with the drives.
+    const bool tickUnknown =
+        !cardTick_.contains(card) && model_->backupChoicesKeeping().choices().afterCardUnread;
+    if (!tickUnknown && !ticked(card)) return;
     const CardCopies copies = cardCopies(check, report);
     for (const DriveRecord& backup : cardTargets()) {
         if (!model_ || model_->asleep()) return;
+        if (tickUnknown) {
+            tell(QStringList{startFailure(plan.sourceName(), driveName(backup.uuid))});
+            continue;
+        }
         queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
                   .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
                   .wholeCard = copies.whole, .fingerprints = copies.fingerprints});

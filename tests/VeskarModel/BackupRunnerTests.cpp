@@ -344,10 +344,7 @@ TEST_F(BackupRunning, ABackupDriveWhoseSettingsCannotBeReadIsToldAndReadAgain) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    const std::map<int, VerifiedCopy::Result> copied{{1, VerifiedCopy::Result::copied()},
-                                                     {2, VerifiedCopy::Result::copied()},
-                                                     {3, VerifiedCopy::Result::copied()},
-                                                     {4, VerifiedCopy::Result::copied()}};
+    const std::map<int, VerifiedCopy::Result> copied = everyClipCopied();
     cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {}), copied);
     EXPECT_TRUE(r.jobs().empty());
     ASSERT_TRUE(r.result()) << "the card's backup was dropped untold";
