@@ -420,7 +420,9 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
 
     // 1. Records and mounts.
     const Drives d = drivesOf(catalog, working, backup);
-    const FolderTemplate layout = FolderTemplate::forDrive(working, catalog);
+    // Taken for the classic layout, a layout that cannot be read would put
+    // projects into folders named after levels the drive doesn't have.
+    const FolderTemplate layout = FolderTemplate::storedForDrive(working, catalog);
     Plan result;
     // A stored place that cannot be read is thrown: taken for no place, the
     // backup would go into the working drive's own folders, outside the
