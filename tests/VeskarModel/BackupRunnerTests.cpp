@@ -490,6 +490,7 @@ TEST_F(BackupRunning, EachBackupDriveRunsItsOwnJobsInQueueOrder) {
 
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 60000));
     EXPECT_FALSE(r.result()) << r.result().value_or(QStringList()).join(" | ").toStdString();
+    EXPECT_EQ(seen.labels[vaultId], (QStringList{"31.05.25 Wedding", "01.06.25 Launch"}));
     EXPECT_EQ(seen.labels[vault2Id], QStringList{"31.05.25 Wedding"});
     EXPECT_EQ(seen.mostTasks, 2u);
     EXPECT_TRUE(seen.sideBySide) << "the two drives' copies ran at the same time";
@@ -564,6 +565,7 @@ TEST_F(BackupRunning, AJobQueuedWhileItsDriveRunsIsTakenByTheRunningTask) {
     EXPECT_FALSE(task->future().isFinished());
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 30000));
     EXPECT_TRUE(task->future().isFinished());
+    EXPECT_EQ(seen.labels[vaultId], (QStringList{"31.05.25 Wedding", "01.06.25 Launch"}));
     expectWeddingBackedUp(vault->mountPoint());
     expectLaunchBackedUp(vault->mountPoint());
 }
