@@ -2,6 +2,7 @@
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Drives/DriveScope.h"
 #include "VeskarModel/Backups/BackupChoices.h"
+#include "VeskarModel/Backups/BackupJob.h"
 #include "VeskarModel/Drives/DrivesNow.h"
 #include "VeskarModel/Settings/KeptSettings.h"
 #include "VeskarModel/Settings/SidebarSettings.h"
@@ -32,7 +33,7 @@ struct StartUpRead {
     SidebarSettings::Stored sidebar;
     BackupChoices backupChoices;
     KeptSettings kept;
-    std::optional<QString> backupJobs;  // the saved backup queue, as stored
+    BackupJob::Saved backupJobs;  // the saved backup queue, as stored
     std::optional<QString> lastCopyTarget;
     std::optional<QString> quietRelaunchMark;  // as stored; the model judges it with its clock
     DrivesNow drives;

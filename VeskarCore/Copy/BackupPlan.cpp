@@ -420,9 +420,14 @@ Plan plan(const QString& working, const QString& backup, const QStringList& path
 
     // 1. Records and mounts.
     const Drives d = drivesOf(catalog, working, backup);
-    const FolderTemplate layout = FolderTemplate::forDrive(working, catalog);
+    // Taken for the classic layout, a layout that cannot be read would put
+    // projects into folders named after levels the drive doesn't have.
+    const FolderTemplate layout = FolderTemplate::storedForDrive(working, catalog);
     Plan result;
-    result.place = placeArg ? *placeArg : place(backup, catalog).value_or(Place::sameFolders());
+    // A stored place that cannot be read is thrown: taken for no place, the
+    // backup would go into the working drive's own folders, outside the
+    // folder chosen for backups.
+    result.place = placeArg ? *placeArg : driveSettings(backup, catalog).place.value_or(Place::sameFolders());
     const Place& where = result.place;
 
     VerifiedCopy::Plan& copy = result.copy;

@@ -72,7 +72,8 @@ QString datedName(const QString& name, Date now);
 // folders whose files are followed to where they already sit on the backup
 // drive. Trouble with the drives becomes a problem sentence or a list entry;
 // a row of a given path that cannot be read throws the catalog's error (an
-// unreadable catalogue is not a list of files unknown to it).
+// unreadable catalogue is not a list of files unknown to it), as do the
+// working drive's folder layout and, when `place` is absent, the stored place.
 // `work`: progress counts the paths judged, naming each; a stop request ends
 // the judging at the next path and throws WorkContext::Stopped (fingerprints
 // stored so far stay). `expected`: paths whose bytes must be those of a known

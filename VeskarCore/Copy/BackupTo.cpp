@@ -88,6 +88,7 @@ DriveSettings driveSettings(const QString& uuid, Catalog& catalog) {
 }
 
 bool afterCard(Catalog& catalog) { return read(catalog, afterCardKey) == QStringLiteral("on"); }
+bool storedAfterCard(Catalog& catalog) { return catalog.setting(afterCardKey) == QStringLiteral("on"); }
 void setAfterCard(bool on, Catalog& catalog) {
     write(catalog, afterCardKey, on ? std::optional<QString>(QStringLiteral("on")) : std::nullopt);
 }

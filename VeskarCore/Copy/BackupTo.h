@@ -48,6 +48,8 @@ struct DriveSettings {
 };
 DriveSettings driveSettings(const QString& uuid, Catalog& catalog);
 bool afterCard(Catalog& catalog);
+// The same, throwing the catalog's error when the setting cannot be read.
+bool storedAfterCard(Catalog& catalog);
 void setAfterCard(bool on, Catalog& catalog);
 bool keepsAwake(Catalog& catalog);
 void setKeepsAwake(bool on, Catalog& catalog);

@@ -191,6 +191,9 @@ struct FolderTemplate {
     static std::optional<FolderTemplate> saved(const QString& driveUUID, Catalog& catalog);
     // The saved layout, else the classic layout in the style of setting "dateStyle".
     static FolderTemplate forDrive(const QString& driveUUID, Catalog& catalog);
+    // The same, throwing the catalog's failures on: a layout that cannot be
+    // read is not the classic one.
+    static FolderTemplate storedForDrive(const QString& driveUUID, Catalog& catalog);
     // Throws NewShoot::ShootError while the layout has problems; catalog failures are thrown on.
     void save(const QString& driveUUID, Catalog& catalog) const;
     static void forget(const QString& driveUUID, Catalog& catalog);

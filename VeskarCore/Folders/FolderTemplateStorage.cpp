@@ -31,6 +31,13 @@ FolderTemplate FolderTemplate::forDrive(const QString& driveUUID, Catalog& catal
     return classic(style);
 }
 
+FolderTemplate FolderTemplate::storedForDrive(const QString& driveUUID, Catalog& catalog) {
+    if (const auto text = catalog.setting(keyFor(driveUUID))) {
+        if (auto layout = decode(*text)) return *layout;
+    }
+    return classic(NewShoot::dateStyle(catalog));
+}
+
 void FolderTemplate::save(const QString& driveUUID, Catalog& catalog) const {
     const auto found = problems();
     if (!found.empty())

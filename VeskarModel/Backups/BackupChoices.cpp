@@ -19,7 +19,13 @@ bool BackupChoices::knows(const QString& drive) const { return drives.contains(d
 
 BackupChoices BackupChoices::read(Catalog& catalog) {
     BackupChoices choices;
-    choices.afterCard = BackupTo::afterCard(catalog);
+    try {
+        choices.afterCard = BackupTo::storedAfterCard(catalog);
+    } catch (const std::exception&) {
+        // Not taken for off: a card copied meanwhile is told its backup didn't start.
+        ModelFailure::passedOver(QStringLiteral("reading whether cards are backed up after their copy"));
+        choices.afterCardUnread = true;
+    }
     choices.keepsAwake = BackupTo::keepsAwake(catalog);
     QStringList ids;
     try {

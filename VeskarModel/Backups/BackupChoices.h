@@ -25,6 +25,10 @@ struct BackupChoices {
     };
 
     bool afterCard = false;  // "backup.afterCard"
+    // "backup.afterCard" could not be read (logged with the failure's kind)
+    // and the user has not set it since: whether cards are backed up after
+    // their copy is not known, so it is read again with the drives.
+    bool afterCardUnread = false;
     bool keepsAwake = true;  // "backup.awake" is not "off"
     std::map<QString, Drive> drives;  // by drive id, for every backup drive read so far
     // The backup drives whose choices could not be read (logged with the
@@ -41,7 +45,9 @@ struct BackupChoices {
     bool knows(const QString& drive) const;
 
     // Reads the two switches and the choices of every catalogued backup drive;
-    // runs on any thread. A setting that cannot be read counts as not stored (logged).
+    // runs on any thread. The keep-awake switch that cannot be read counts as
+    // not stored; the other settings that cannot be read are left unknown
+    // (`afterCardUnread`, `unread`). Each failure is logged.
     static BackupChoices read(Catalog& catalog);
     // Reads the choices of the given drives only; those that cannot be read
     // are left out and named in `unread`.

@@ -4,6 +4,7 @@
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
 #include "VeskarModel/Drives/DriveList.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/Settings/SettingWrites.h"
 
 #include <QStringList>
@@ -19,6 +20,8 @@ struct BackupChoicesNewRead {};
 struct DrivesRead {
     std::map<QString, BackupChoices::Drive> drives;
     std::set<QString> unread;
+    // "backup.afterCard", when it was to be read again and read.
+    std::optional<bool> afterCard;
 };
 }  // namespace
 
@@ -57,6 +60,7 @@ std::vector<DriveRecord> BackupChoicesKeeping::unreadDrives() const {
 void BackupChoicesKeeping::setAfterCard(bool on) {
     onThread();
     choices_.afterCard = on;
+    choices_.afterCardUnread = false;
     writeLater_([on](Catalog& catalog) { BackupTo::setAfterCard(on, catalog); });
     emit changed();
 }
@@ -104,19 +108,34 @@ auto BackupChoicesKeeping::readNewDrives() -> Task {
         if (d.role == DriveRole::backup && (!choices_.knows(d.uuid) || setBeforeRead_.contains(d.uuid)))
             unread << d.uuid;
     }
-    if (unread.isEmpty()) return Tasks::done();
+    const bool afterCard = choices_.afterCardUnread;
+    if (unread.isEmpty() && !afterCard) return Tasks::done();
     Catalog* catalog = catalog_.get();
     // On the queue of the setting writes, so it reads what was written before it.
     return Flow<BackupChoicesNewRead>(this, writes_.pool(), QStringLiteral("reading the backup settings of new drives"))
-        .step([catalog, unread](BackupChoicesNewRead&, const WorkContext&) {
+        .step([catalog, unread, afterCard](BackupChoicesNewRead&, const WorkContext&) {
                   DrivesRead read;
                   read.drives = BackupChoices::readDrives(*catalog, unread, read.unread);
+                  if (afterCard) {
+                      try {
+                          read.afterCard = BackupTo::storedAfterCard(*catalog);
+                      } catch (const std::exception&) {
+                          ModelFailure::passedOver(
+                              QStringLiteral("reading again whether cards are backed up after their copy"));
+                      }
+                  }
                   return read;
               },
               [this](BackupChoicesNewRead&, DrivesRead read) {
                   // One that failed again stays unread, and is read again with the drives.
                   choices_.unread.insert(read.unread.begin(), read.unread.end());
                   bool learnt = false;
+                  // The user's own choice, made since, stays.
+                  if (read.afterCard && choices_.afterCardUnread) {
+                      choices_.afterCard = *read.afterCard;
+                      choices_.afterCardUnread = false;
+                      learnt = true;
+                  }
                   for (auto& [id, drive] : read.drives) {
                       choices_.unread.erase(id);
                       // A drive the user set before its read landed keeps what

@@ -57,7 +57,8 @@ public:
     // The choices as start-up read them (not told: nothing listens yet).
     void keepRead(BackupChoices read);
     // Reads the choices of the listed backup drives not read yet, such as a
-    // drive that has just become one; told when any was learnt. Ends once they landed.
+    // drive that has just become one, and "backup.afterCard" when it could not
+    // be read before; told when any was learnt. Ends once they landed.
     Task readNewDrives();
 
 signals:

@@ -34,6 +34,13 @@ struct BackupJob {
     Json toJson() const;
     static BackupJob fromJson(const Json& j);
 
+    // The queue as the catalog keeps it: its text (none: no queue saved), or
+    // that the setting could not be read.
+    struct Saved {
+        std::optional<QString> text;
+        bool unread = false;
+    };
+
     // The queue as saved: a JSON array in queue order; none for an empty queue.
     static std::optional<QString> saveText(const std::vector<BackupJob>& queue);
     // The saved queue; a text that does not read as a queue is logged and gives

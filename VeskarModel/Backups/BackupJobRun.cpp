@@ -111,6 +111,14 @@ bool leavesSomeOut(const BackupTo::Plan& plan) {
            !plan.unknown.isEmpty() || !plan.copy.clashes.empty();
 }
 
+// The plan copies none of some of the files it was given: those it passed
+// over, and those whose name is taken by other bytes (changed files kept
+// beside the old copy under a dated name are copied).
+bool leavesFilesOut(const BackupTo::Plan& plan) {
+    return !plan.notNow.isEmpty() || !plan.unsure.isEmpty() || !plan.atTop.isEmpty() || !plan.unknown.isEmpty() ||
+           !plan.copy.clashes.empty();
+}
+
 // A card's job knows the card's fingerprint of each of its files, and every
 // copy it made now was read back with that fingerprint (the plan judged the
 // copies already on the backup drive by it): the backup drive holds the
@@ -425,14 +433,28 @@ BackupRunner::Outcome BackupRunner::copyEnded(const Job& job, const BackupTo::Pl
 void BackupRunner::finishJob(const Job& job, const BackupTo::Plan& plan,
                              const std::optional<VerifiedCopy::Report>& report) {
     if (!model_) return;
+    // A project's backup was asked for every file of its folders: those the
+    // plan left out (a name taken by other bytes, not settled, unsure, outside
+    // a backup folder) are told, also when nothing else went wrong. Untold,
+    // the backup would read as one that took the whole project.
+    const bool projectLeftOut = !job.card && leavesFilesOut(plan);
+    const auto lines = [&](const VerifiedCopy::Report& r) {
+        return projectLeftOut ? BackupTo::summaryLeavingOut(r, plan) : BackupTo::summary(r, plan);
+    };
+    bool told = false;
     if (report) {
-        if (!report->complete()) return tell(BackupTo::summary(*report, plan));
+        if (!report->complete()) return tell(lines(*report));
         // Complete, but with something to know: a hidden copy left behind, or
         // copies the backup drive's memory may have answered for.
-        if (!report->leftovers.isEmpty() || VerifiedCopy::fromMemoryLine(*report, plan.copy.target.name))
-            tell(BackupTo::summary(*report, plan));
+        if (!report->leftovers.isEmpty() || VerifiedCopy::fromMemoryLine(*report, plan.copy.target.name)) {
+            tell(lines(*report));
+            told = true;
+        }
     }
-    if (!job.card) return;
+    if (!job.card) {
+        if (projectLeftOut && !told) tell(lines(report.value_or(VerifiedCopy::Report{})));
+        return;
+    }
     // The card counts as backed up only when every one of its files is on the
     // backup drive: the job's files must be all of the card's, and the plan
     // must have left none of them out.

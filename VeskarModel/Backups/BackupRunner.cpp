@@ -5,6 +5,7 @@
 #include "VeskarModel/AppModel.h"
 #include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/Flow.h"
+#include "VeskarModel/ModelFailure.h"
 #include "VeskarModel/ModelSettings.h"
 
 #include <QSet>
@@ -35,11 +36,19 @@ bool BackupRunner::endWithin(int ms) {
     return threads_.waitForDone(ms);
 }
 
-std::optional<QString> BackupRunner::savedJobs(Catalog& catalog) { return ModelSettings::read(catalog, jobsKey); }
+auto BackupRunner::savedJobs(Catalog& catalog) -> Job::Saved {
+    try {
+        return {.text = catalog.setting(jobsKey)};
+    } catch (const std::exception&) {
+        ModelFailure::passedOver(QStringLiteral("reading the saved backup queue"));
+        return {.unread = true};
+    }
+}
 
-void BackupRunner::loadJobs(AppModel& model, const std::optional<QString>& saved) {
+void BackupRunner::loadJobs(AppModel& model, const Job::Saved& saved) {
     model_ = &model;
-    jobs_ = Job::fromSaved(saved);
+    jobs_ = Job::fromSaved(saved.text);
+    savedUnread_ = saved.unread;
     announce(Field::jobs);
     // Checks coming on again start what waited meanwhile: a refresh pumps
     // only when the mounts changed, and they seldom have.
@@ -52,6 +61,9 @@ AppModel* BackupRunner::model() const { return model_.data(); }
 
 void BackupRunner::save() {
     if (!model_) return;
+    // Saved over, the queue that could not be read would lose its jobs (a
+    // card's backup waiting for its drive among them).
+    if (savedUnread_) return readSavedAgain();
     std::optional<QString> text;  // none: the setting goes
     if (!jobs_.empty()) {
         text = Job::saveText(jobs_);
@@ -59,6 +71,28 @@ void BackupRunner::save() {
     }
     // Off the GUI thread, after the saves asked for before: the last one asked for is what stays.
     model_->writeSettingsLater([text](Catalog& catalog) { ModelSettings::write(catalog, jobsKey, text); });
+}
+
+void BackupRunner::readSavedAgain() {
+    if (!model_ || !savedUnread_ || readingSaved_) return;
+    readingSaved_ = true;
+    auto read = std::make_shared<Job::Saved>();
+    // On the queue of the setting writes, so it reads what was written before it.
+    const Tasks::Task asked = model_->writeSettingsLater([read](Catalog& catalog) { *read = savedJobs(catalog); });
+    Tasks::afterDone(this, asked, [this, read] {
+        readingSaved_ = false;
+        // Still unread: read again at the next pump or save.
+        if (read->unread || !savedUnread_ || !model_) return;
+        savedUnread_ = false;
+        std::vector<Job> earlier = Job::fromSaved(read->text);
+        std::erase_if(earlier, [&](const Job& saved) {
+            return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.id == saved.id; });
+        });
+        jobs_.insert(jobs_.begin(), earlier.begin(), earlier.end());
+        save();
+        announce(Field::jobs);
+        pump();
+    });
 }
 
 void BackupRunner::queue(Job job) {
@@ -141,10 +175,21 @@ void BackupRunner::cardCopied(const QString& card, const Check1Result& check, co
     // the card speaks for the card no more, whether or not this copy's backup
     // is queued, and whatever becomes of it.
     if (cardDone_.erase(card) > 0) announce(Field::cardDone);
-    if (!ticked(card)) return;
+    // Whether cards are backed up after their copy could not be read (logged
+    // with the failure's kind), and the user did not tick the card either way:
+    // the card's backup to each plugged-in backup drive is told as not
+    // started rather than left out untold, as for a drive whose choices are
+    // not known. The setting is read again with the drives.
+    const bool tickUnknown =
+        !cardTick_.contains(card) && model_->backupChoicesKeeping().choices().afterCardUnread;
+    if (!tickUnknown && !ticked(card)) return;
     const CardCopies copies = cardCopies(check, report);
     for (const DriveRecord& backup : cardTargets()) {
         if (!model_ || model_->asleep()) return;
+        if (tickUnknown) {
+            tell(QStringList{startFailure(plan.sourceName(), driveName(backup.uuid))});
+            continue;
+        }
         queue(Job{.id = QUuid::createUuid(), .working = plan.target.uuid, .backup = backup.uuid, .folders = {},
                   .paths = copies.paths, .label = plan.sourceName(), .card = card, .keepBoth = false, .aboveOK = false,
                   .wholeCard = copies.whole, .fingerprints = copies.fingerprints});

@@ -126,10 +126,13 @@ public:
     bool endWithin(int ms);
 
     // ---- The queue ----
-    // The saved queue as stored, read at start-up on any thread.
-    static std::optional<QString> savedJobs(Catalog& catalog);
-    // Keeps the model and takes the saved queue (an unreadable one: none); starts nothing.
-    void loadJobs(AppModel& model, const std::optional<QString>& saved);
+    // The saved queue as stored, read at start-up on any thread; a failed
+    // read is logged with its kind.
+    static Job::Saved savedJobs(Catalog& catalog);
+    // Keeps the model and takes the saved queue; starts nothing. One that
+    // could not be read is read again (at the next pump or save) and nothing
+    // is saved over it meanwhile.
+    void loadJobs(AppModel& model, const Job::Saved& saved);
     // Starts the task of every backup drive with an eligible job and no task.
     void pump();
     // Queues a job (nothing while checks are off); one the user started opens the window.
@@ -219,6 +222,9 @@ private:
 
     void announce(Field field) { emit changed(field); }
     void save();
+    // Reads again the saved queue that start-up could not read, off this
+    // thread; once it reads, its jobs join the queue and the queue is saved.
+    void readSavedAgain();
     void removeJob(const QUuid& id);
     // Queues a job (and saves); the window comes up when it is marked shown.
     void queue(Job job);
@@ -264,6 +270,11 @@ private:
 
     QPointer<AppModel> model_;
     std::vector<Job> jobs_;
+    // The saved queue could not be read at start-up, and has not been read
+    // since: it is not saved over (the jobs queued meanwhile are saved with
+    // it once it reads). `readingSaved_`: a read of it is on its way.
+    bool savedUnread_ = false;
+    bool readingSaved_ = false;
     std::map<QString, Progress> progress_;
     bool paused_ = false;
     std::map<QUuid, std::vector<QString>> needsFolders_;

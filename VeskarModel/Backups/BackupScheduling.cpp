@@ -14,6 +14,7 @@
 
 void BackupRunner::pump() {
     if (!model_ || model_->asleep()) return;
+    readSavedAgain();
     QSet<QString> drives;
     for (const Job& job : jobs_) drives.insert(job.backup);
     bool started = false;

@@ -344,10 +344,7 @@ TEST_F(BackupRunning, ABackupDriveWhoseSettingsCannotBeReadIsToldAndReadAgain) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     BackupRunner& r = m.backupRunner();
-    const std::map<int, VerifiedCopy::Result> copied{{1, VerifiedCopy::Result::copied()},
-                                                     {2, VerifiedCopy::Result::copied()},
-                                                     {3, VerifiedCopy::Result::copied()},
-                                                     {4, VerifiedCopy::Result::copied()}};
+    const std::map<int, VerifiedCopy::Result> copied = everyClipCopied();
     cardCopyEnds(r, "CARD-1", cardCheck("CARD-1", {}), copied);
     EXPECT_TRUE(r.jobs().empty());
     ASSERT_TRUE(r.result()) << "the card's backup was dropped untold";
@@ -619,4 +616,29 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
     r.pump();
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.backingUp(); }, 30000));
     expectLaunchBackedUp(vault->mountPoint());
+}
+
+// A saved queue that cannot be read at start-up is not an empty one: the
+// first job queued afterwards does not save over it. The saved jobs are read
+// again and run after all, beside the one queued since.
+TEST_F(BackupRunning, AQueueUnreadAtStartUpIsReadAgainNotSavedOver) {
+    const BackupJob launch = launchJob(vaultId);
+    {
+        Catalog c(space.catalogPath());
+        c.setSetting(BackupRunner::jobsKey, BackupJob::saveText({launch}));
+    }
+    execOnCatalog(space.catalogPath(), "ALTER TABLE settings RENAME TO settings_away;");
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    BackupRunner& r = m.backupRunner();
+    EXPECT_TRUE(r.jobs().empty());
+    execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;");
+    watch(r);
+    r.start(weddingJob(vaultId), false);
+    ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId) && seen.labels[vaultId].size() == 2; },
+                         30000))
+        << "the saved job was lost: " << seen.labels[vaultId].join(", ").toStdString();
+    expectLaunchBackedUp(vault->mountPoint());
+    expectWeddingBackedUp(vault->mountPoint());
+    EXPECT_FALSE(saved(m));
 }

@@ -268,11 +268,19 @@ protected:
         return check;
     }
 
+    // Each of the four clips copied from the card.
+    static std::map<int, VerifiedCopy::Result> everyClipCopied() {
+        std::map<int, VerifiedCopy::Result> out;
+        for (int i = 1; i <= 4; ++i) out.emplace(i, VerifiedCopy::Result::copied());
+        return out;
+    }
+
     // The card's copy into the wedding's footage folder ended, with a result
     // for each of the clips it was to copy (by number), each copied one with
-    // the fingerprint read from the card; its card is ticked unless not `ticked`.
+    // the fingerprint read from the card; its card is ticked as `ticked` says
+    // (none: as the "back up after each card" setting says).
     void cardCopyEnds(BackupRunner& r, const QString& card, const Check1Result& check,
-                      const std::map<int, VerifiedCopy::Result>& results, bool ticked = true) {
+                      const std::map<int, VerifiedCopy::Result>& results, std::optional<bool> ticked = true) {
         VerifiedCopy::Plan plan;
         plan.source = VerifiedCopy::CardSource{{.name = card, .uuid = card, .mount = "/nowhere/" + card}};
         plan.target = {.name = "FAKE-WORK", .uuid = workId, .mount = work->mountPoint()};
@@ -283,7 +291,8 @@ protected:
             if (result.kind == VerifiedCopy::Result::Case::copied) item.hash = clipPrints.at(i);
             report.outcomes.push_back({.item = item, .result = result});
         }
-        r.setCardTick(card, ticked);
+        // None: the card's tick is left as the setting makes it.
+        if (ticked) r.setCardTick(card, *ticked);
         r.cardCopied(card, check, plan, report);
     }
 
