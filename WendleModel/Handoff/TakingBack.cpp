@@ -31,11 +31,18 @@ enum class TakeBackWay { clearMark, pickedUp, bringHome };
 void BoardHandoff::linksLeftThere(const QUuid& project) {
     const auto links = UndoHistory::parentLinks(host_.boards());
     const Date at = host_.now();
-    for (const QUuid& board : UndoHistory::boardIDs(project, links.parents, links.ids))
-        host_.updateQuietly(board, [&](Board& b) {
-            if (b.phone && b.phone->isOn()) b.phone->revoked = at;
-            if (b.share && b.share->isOn()) b.share->link->revoked = at;
+    for (const QUuid& board : UndoHistory::boardIDs(project, links.parents, links.ids)) {
+        // A switch-off of an older shoot day waits for nothing once the link
+        // sent has put its own in its place; with the link off here it would
+        // delete the one that computer puts.
+        const FeatureHost::BoardHandle b = host_.boardHandle(board);
+        if (b && b->phone && b->phone->isOn() && b->phone->sent && reach_.shootDayReplaced)
+            reach_.shootDayReplaced(board);
+        host_.updateQuietly(board, [&](Board& changed) {
+            if (changed.phone && changed.phone->isOn()) changed.phone->revoked = at;
+            if (changed.share && changed.share->isOn()) changed.share->link->revoked = at;
         });
+    }
 }
 
 Tasks::Task BoardHandoff::takeBack(const QUuid& board) {

@@ -341,6 +341,36 @@ TEST_F(HandoffRoundTrip, ClientLinksTakenBackAfterTheOtherComputerTookTheProject
     }
 }
 
+// A switch-off of the crew's old page may still wait for its next try when
+// the project leaves: the board's link, on and sent, has put a newer shoot
+// day in the old one's place, so at its turn there is nothing left to delete.
+// Taken back after the other computer took it, the link is off here, and the
+// switch-off would delete the shoot day that computer now puts for the crew.
+TEST_F(HandoffRoundTrip, ASwitchOffWaitingForTheCrewsOldPageLeavesThePageThereAlone) {
+    for (const bool pickedUp : {true, false}) {
+        SCOPED_TRACE(pickedUp ? "the other computer took it" : "the move is withdrawn");
+        startOver();
+        openStore()->saveSwitchOffs(
+            {PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), Date::fromReference(799'000'000))});
+        std::vector<Board> project{board(1), board(2, 1)};
+        project[0].phone = PhoneLink(ShareToken::make(), Date::fromReference(800'000'000));
+        project[0].phone->sent = Date::fromReference(800'000'100);
+        WendleModel& here = movedAndTakenBack(project, pickedUp, [](const WendleModel& there) {
+            EXPECT_TRUE(there.board(id(1))->phone->isOn());
+        });
+        ASSERT_FALSE(here.isAway(id(1)));
+        bool passed = false;
+        here.sharing().switchOffs().retrySwitchOffs([&] { passed = true; });
+        ASSERT_TRUE(waitFor([&] { return passed; }));
+        ShareWork::servicePool().waitForDone();
+        EXPECT_TRUE(sent("DELETE", "/api/shootdays/").empty()) << "the crew's page is left to the computer that has the project";
+        EXPECT_FALSE(here.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, id(1)));
+        model.reset();
+        WendleModel& restarted = openSendingModel();
+        EXPECT_FALSE(restarted.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, id(1)));
+    }
+}
+
 // The project was taken back here after the other computer took it; that
 // computer then sent its own changes back, and they wait on the service for
 // this one. Moving the project from here again would put this computer's
