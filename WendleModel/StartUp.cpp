@@ -112,6 +112,9 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     HandoffReach handoffReach;
     handoffReach.shareServer = [this] { return shareServer(); };
     handoffReach.macID = [this] { return macID(); };
+    handoffReach.shootDayReplaced = [this](const QUuid& board) {
+        sharing().switchOffs().shootDayReplaced(board, shareServer());
+    };
     handoffReach.forgetHistory = [this](const UndoScope& scope) {
         if (const auto found = documents_.find(scope); found != documents_.end()) found->second->forgetSteps();
     };

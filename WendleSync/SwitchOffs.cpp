@@ -79,6 +79,16 @@ void SwitchOffs::enqueue(PendingSwitchOff entry) {
     switchingOff_.push_back(std::move(entry));
 }
 
+void SwitchOffs::shootDayReplaced(const QUuid& board, const ShareServer& server) {
+    const auto replaced = [&](const PendingSwitchOff& e) {
+        return e.kind == PendingSwitchOff::Kind::phoneLink && e.board == board && !elsewhere(e, server);
+    };
+    std::erase_if(told_, replaced);
+    if (!std::erase_if(switchingOff_, replaced)) return;
+    saveSwitchOffs();
+    emit changed();
+}
+
 void SwitchOffs::startQueued() {
     saveSwitchOffs();
     emit changed();

@@ -81,6 +81,10 @@ public:
     // entry for each of them, whatever server the settings name now; without
     // a list (a link kept from before lists were), as above.
     void queueSwitchOff(const PendingSwitchOff& entry, const std::optional<std::vector<QUrl>>& servers);
+    // The board's shoot day on `server` was replaced by a newer one, sent
+    // under a link that is on: its phone switch-offs waiting there have
+    // nothing left to delete, and go as they would at their turn.
+    void shootDayReplaced(const QUuid& board, const ShareServer& server);
     // One pass over the entries, one after the other; `finished` when it ends.
     void retrySwitchOffs(std::function<void()> finished = {});
     // Arranges the next timed pass (live model only; one at a time).

@@ -169,9 +169,10 @@ private:
     void endBringing(const std::shared_ptr<Bringing>& run, std::exception_ptr failure);
     void addBroughtBytes(const QUuid& project, qint64 bytes);
     void withoutWaiting(const QUuid& project);
-    // The phone links of the project's boards off here, the service not told:
-    // the other computer has the project, and its crew's pages (TakingBack.cpp).
-    void phonesLeftThere(const QUuid& project);
+    // The phone and client links of the project's boards off here, the
+    // service not told: the other computer has the project, and the pages
+    // its crew and clients see (TakingBack.cpp).
+    void linksLeftThere(const QUuid& project);
     // The refreshed list less what may be stale in it: the projects that left
     // the list since the ask began, and those being moved, which keep their
     // entry as it stands.

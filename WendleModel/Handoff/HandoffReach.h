@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <optional>
 #include <set>
@@ -17,6 +18,9 @@ struct HandoffReach {
     std::function<ShareServer()> shareServer;
     // This computer's id, which a listing says it came from.
     std::function<QString()> macID;
+    // The board's shoot day on the service was replaced by a newer one of its
+    // link that is on: the switch-offs waiting for the old one go.
+    std::function<void(const QUuid& board)> shootDayReplaced;
     // Empties the scope's undo and redo steps (its save state stays).
     std::function<void(const UndoHistory::Scope&)> forgetHistory;
     // The boards as they stand now written to the file, then the callback,

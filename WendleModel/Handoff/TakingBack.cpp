@@ -14,11 +14,12 @@
 // home), or it was picked up (the mark goes). When the service cannot be
 // asked the mark goes all the same; a later return arrives as a copy.
 //
-// A project the other computer picked up is kept there too, with the crew's
-// phone links that went with it: that computer now puts the shoot days the
-// crew sees. Here those links go off, the service left alone, or this
-// computer's shot lists would be put over that computer's under the same
-// boards' shoot days.
+// A project the other computer picked up is kept there too, with the links
+// that went with it: that computer now puts the shoot days the crew sees and
+// the pages clients see. Here the crew's phone links and the client links go
+// off, the service left alone (no switch-off is queued, which would close
+// that computer's pages), or this computer's shot lists and pages would be
+// put over that computer's under the same boards.
 namespace wendle {
 
 namespace {
@@ -27,13 +28,21 @@ enum class TakeBackWay { clearMark, pickedUp, bringHome };
 
 }  // namespace
 
-void BoardHandoff::phonesLeftThere(const QUuid& project) {
+void BoardHandoff::linksLeftThere(const QUuid& project) {
     const auto links = UndoHistory::parentLinks(host_.boards());
     const Date at = host_.now();
-    for (const QUuid& board : UndoHistory::boardIDs(project, links.parents, links.ids))
-        host_.updateQuietly(board, [&](Board& b) {
-            if (b.phone && b.phone->isOn()) b.phone->revoked = at;
+    for (const QUuid& board : UndoHistory::boardIDs(project, links.parents, links.ids)) {
+        // A switch-off of an older shoot day waits for nothing once the link
+        // sent has put its own in its place; with the link off here it would
+        // delete the one that computer puts.
+        const FeatureHost::BoardHandle b = host_.boardHandle(board);
+        if (b && b->phone && b->phone->isOn() && b->phone->sent && reach_.shootDayReplaced)
+            reach_.shootDayReplaced(board);
+        host_.updateQuietly(board, [&](Board& changed) {
+            if (changed.phone && changed.phone->isOn()) changed.phone->revoked = at;
+            if (changed.share && changed.share->isOn()) changed.share->link->revoked = at;
         });
+    }
 }
 
 Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
@@ -85,7 +94,7 @@ Tasks::Task BoardHandoff::takeBack(const QUuid& board) {
         }
         setAway(project, std::nullopt);
         withoutWaiting(project);
-        if (f.result() == TakeBackWay::pickedUp) phonesLeftThere(project);
+        if (f.result() == TakeBackWay::pickedUp) linksLeftThere(project);
         promise->finish();
     });
     return promise->future();

@@ -2,9 +2,11 @@
 
 #include "Support/TestVolumes.h"
 #include "WendleCore/Handoff/Handoff.h"
+#include "WendleCore/Share/PendingSwitchOff.h"
 #include "WendleCore/Share/ShareState.h"
 #include "WendleCore/Store/Storage.h"
 #include "WendleModel/Handoff/HandoffWords.h"
+#include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Sharing/UploadSet.h"
 
 #include <QDir>
@@ -94,6 +96,27 @@ protected:
         EXPECT_TRUE(ended(there.handoff().sendToOtherMac(id(1))));
         EXPECT_EQ(there.problem(), std::nullopt);
         return there;
+    }
+    // Project 1 (with its sub-board 2) and board 3 stored here as given; the
+    // project moved to the other computer, taken in there when `pickedUp`
+    // (then `there` looks at that computer's model), and taken back here.
+    // This computer's model, each time a case of its own.
+    WendleModel& movedAndTakenBack(const std::vector<Board>& boards, bool pickedUp,
+                                   const std::function<void(const WendleModel&)>& there) {
+        startOver();
+        QDir(otherDir.path() + QStringLiteral("/veskar wendle")).removeRecursively();
+        beThisComputer();
+        WendleModel& here = makeSendingModel(boards);
+        EXPECT_TRUE(ended(send(2)));
+        EXPECT_TRUE(here.isAway(id(2)));
+        if (pickedUp) {
+            WendleModel& taker = makeOtherComputer();
+            EXPECT_TRUE(ended(taker.handoff().bringHere(id(1))));
+            if (taker.board(id(1)) && taker.board(id(2))) there(taker);
+            else ADD_FAILURE() << "the other computer did not take the project in";
+        }
+        EXPECT_TRUE(ended(here.handoff().takeBack(id(2))));
+        return here;
     }
     // Both computers gone, and a service that holds nothing: a case of its own.
     void startOver() {
@@ -247,24 +270,14 @@ TEST_F(HandoffRoundTrip, AListingLeftOnTheServiceWhileTheProjectIsEditableHereCo
 TEST_F(HandoffRoundTrip, PhoneLinksTakenBackAfterTheOtherComputerTookTheProjectStayOnThereOnly) {
     for (const bool pickedUp : {true, false}) {
         SCOPED_TRACE(pickedUp ? "the other computer took it" : "the move is withdrawn");
-        startOver();
-        QDir(otherDir.path() + QStringLiteral("/veskar wendle")).removeRecursively();
         std::vector<Board> project{board(1), board(2, 1), board(3)};
         for (Board& b : project) {
             b.phone = PhoneLink(ShareToken::make(), Date::fromReference(800'000'000));
             b.phone->sent = Date::fromReference(800'000'100);
         }
-        beThisComputer();
-        WendleModel& here = makeSendingModel(project);
-        ASSERT_TRUE(ended(send(2)));
-        ASSERT_TRUE(here.isAway(id(2)));
-        if (pickedUp) {
-            WendleModel& there = makeOtherComputer();
-            ASSERT_TRUE(ended(there.handoff().bringHere(id(1))));
-            ASSERT_TRUE(there.board(id(2)));
+        WendleModel& here = movedAndTakenBack(project, pickedUp, [](const WendleModel& there) {
             for (const int b : {1, 2}) EXPECT_TRUE(there.board(id(b))->phone->isOn()) << b;
-        }
-        ASSERT_TRUE(ended(here.handoff().takeBack(id(2))));
+        });
         ASSERT_FALSE(here.isAway(id(2)));
         for (const int b : {1, 2}) {
             ASSERT_TRUE(here.board(id(b))->phone);
@@ -278,6 +291,83 @@ TEST_F(HandoffRoundTrip, PhoneLinksTakenBackAfterTheOtherComputerTookTheProjectS
         model.reset();
         WendleModel& restarted = openSendingModel();
         EXPECT_EQ(restarted.board(id(1))->phone->isOn(), !pickedUp) << "so it stays after a restart";
+    }
+}
+
+// The client links travel with the project too, and the service keeps one
+// page per board. Taken back here after the other computer took it, the
+// project would be pushed from both, and clients would see whichever went
+// last. The links go off here alone: nothing is pushed from here, no
+// switch-off is sent or kept waiting for the service (it would close the page
+// the other computer puts), and the share panel has nothing shared to show.
+// A move withdrawn before the other computer took it keeps them on here.
+TEST_F(HandoffRoundTrip, ClientLinksTakenBackAfterTheOtherComputerTookTheProjectStayOnThereOnly) {
+    const auto pagePath = [](int b) {
+        return "/api/boards/" + id(b).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    };
+    for (const bool pickedUp : {true, false}) {
+        SCOPED_TRACE(pickedUp ? "the other computer took it" : "the move is withdrawn");
+        std::vector<Board> project{board(1), board(2, 1), board(3)};
+        for (int b = 1; b <= 3; ++b) {
+            ShareState& share = project[std::size_t(b - 1)].share.emplace(ShareOptions());
+            share.link = ShareLink(id(500 + b), ShareToken::make(), Date::fromReference(800'000'000));
+            share.published = Date::fromReference(800'000'100);
+            share.sentVersion = QStringLiteral("a page older than the board");
+        }
+        WendleModel& here = movedAndTakenBack(project, pickedUp, [](const WendleModel& there) {
+            for (const int b : {1, 2}) EXPECT_TRUE(there.board(id(b))->share->isOn()) << b;
+        });
+        ASSERT_FALSE(here.isAway(id(2)));
+        for (const int b : {1, 2}) {
+            const std::optional<ShareState> share = here.board(id(b))->share;
+            ASSERT_TRUE(share && share->link);
+            EXPECT_EQ(share->isOn(), !pickedUp) << b;
+            EXPECT_EQ(share->link->id, id(500 + b)) << b;
+            EXPECT_FALSE(here.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::clientLink, id(b)))
+                << b << ": nothing waits to be switched off";
+        }
+        EXPECT_TRUE(here.board(id(3))->share->isOn()) << "a board outside the project keeps its link";
+
+        ASSERT_TRUE(ended(here.sharing().pushLive(false)));
+        for (const int b : {1, 2}) EXPECT_EQ(sent("PUT", pagePath(b)).size(), pickedUp ? 0u : 1u) << b;
+        EXPECT_EQ(sent("PUT", pagePath(3)).size(), 1u) << "a board outside the project is pushed";
+        here.saveAndWait();
+        ShareWork::servicePool().waitForDone();
+        EXPECT_TRUE(sent("DELETE", "/api/links/").empty()) << "the clients' page is left to the computer that has it";
+        model.reset();
+        WendleModel& restarted = openSendingModel();
+        EXPECT_EQ(restarted.board(id(1))->share->isOn(), !pickedUp) << "so it stays after a restart";
+        EXPECT_FALSE(restarted.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::clientLink, id(1)));
+    }
+}
+
+// A switch-off of the crew's old page may still wait for its next try when
+// the project leaves: the board's link, on and sent, has put a newer shoot
+// day in the old one's place, so at its turn there is nothing left to delete.
+// Taken back after the other computer took it, the link is off here, and the
+// switch-off would delete the shoot day that computer now puts for the crew.
+TEST_F(HandoffRoundTrip, ASwitchOffWaitingForTheCrewsOldPageLeavesThePageThereAlone) {
+    for (const bool pickedUp : {true, false}) {
+        SCOPED_TRACE(pickedUp ? "the other computer took it" : "the move is withdrawn");
+        startOver();
+        openStore()->saveSwitchOffs(
+            {PendingSwitchOff(PendingSwitchOff::Kind::phoneLink, id(1), id(1), Date::fromReference(799'000'000))});
+        std::vector<Board> project{board(1), board(2, 1)};
+        project[0].phone = PhoneLink(ShareToken::make(), Date::fromReference(800'000'000));
+        project[0].phone->sent = Date::fromReference(800'000'100);
+        WendleModel& here = movedAndTakenBack(project, pickedUp, [](const WendleModel& there) {
+            EXPECT_TRUE(there.board(id(1))->phone->isOn());
+        });
+        ASSERT_FALSE(here.isAway(id(1)));
+        bool passed = false;
+        here.sharing().switchOffs().retrySwitchOffs([&] { passed = true; });
+        ASSERT_TRUE(waitFor([&] { return passed; }));
+        ShareWork::servicePool().waitForDone();
+        EXPECT_TRUE(sent("DELETE", "/api/shootdays/").empty()) << "the crew's page is left to the computer that has the project";
+        EXPECT_FALSE(here.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, id(1)));
+        model.reset();
+        WendleModel& restarted = openSendingModel();
+        EXPECT_FALSE(restarted.sharing().switchOffs().isSwitchingOff(PendingSwitchOff::Kind::phoneLink, id(1)));
     }
 }
 
