@@ -48,7 +48,34 @@ void HeroVideoBox::focusInEvent(QFocusEvent* event) {
 
 void HeroVideoBox::focusOutEvent(QFocusEvent* event) {
     QGraphicsItem::focusOutEvent(event);
+    // The window or a menu taking the keyboard for a while leaves the button
+    // where it was; the keyboard gone elsewhere on the board does not.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) keyPart_ = KeyPart::tile;
     update();
+}
+
+bool HeroVideoBox::stepKeyPart(bool next) {
+    if (removeRect().isEmpty()) return false;
+    const int at = int(keyPart_) + (next ? 1 : -1);
+    if (at < int(KeyPart::tile) || at > int(KeyPart::remove)) return false;
+    keyPart_ = KeyPart(at);
+    update();
+    return true;
+}
+
+void HeroVideoBox::enterKeyParts(bool next) {
+    keyPart_ = next || removeRect().isEmpty() ? KeyPart::tile : KeyPart::remove;
+    update();
+}
+
+QRectF HeroVideoBox::keyPartRect() const {
+    switch (keyPart_) {
+    case KeyPart::findFrames: return findFramesRect();
+    case KeyPart::remove: return removeRect();
+    case KeyPart::tile: break;
+    }
+    return {};
 }
 
 bool HeroVideoBox::show(Shown shown) {
@@ -219,6 +246,12 @@ void HeroVideoBox::paintTile(QPainter& p) {
         p.setPen(Qt::white);
         p.setFont(heroStripFont());
         p.drawText(find.adjusted(8 + kStripSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, HeroBoxWords::findFrames());
+        if (const QRectF keyed = keyPartRect(); hasFocus() && !keyed.isEmpty()) {
+            // The button with the keyboard: a ring around it.
+            p.setPen(QPen(CanvasLook::pick(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(keyed.adjusted(1, 1, -1, -1), keyed.height() / 2 - 1, keyed.height() / 2 - 1);
+        }
     }
     if (shown_.lit) {
         p.setPen(QPen(CanvasLook::pick(), 3));
