@@ -48,10 +48,15 @@ public:
         std::optional<QRectF> line;
     };
     static DropLayout dropLayout(QSizeF box, bool cover);
+    // The "Hero 01" badge of an editable tile, in the box's coordinates; empty without one.
+    QRectF badgeRect() const;
     // The remove button of a tile's strip, in the box's coordinates; empty without one.
     QRectF removeRect() const;
     // The strip's "Find frames" button, left of the remove button; empty without one.
     QRectF findFramesRect() const;
+    // Whether that button shows its words beside its symbol: only while they
+    // leave the strip clear of the badge (a narrow tile shows the symbol alone).
+    bool findFramesTitled() const;
     // What of a tile has the keyboard while the box has it: the tile itself
     // (picked), or one of its strip's buttons.
     enum class KeyPart { tile, findFrames, remove };

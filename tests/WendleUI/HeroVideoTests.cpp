@@ -524,3 +524,31 @@ TEST_F(HeroVideoTest, TheHeroTilesSymbolIsAFramedPlayMarkInTheDarkToo) {
         for (int x = 0; x < 15; ++x) drawn += isBackground(at(left + x + 0.5, top + y + 0.5)) ? 0 : 1;
     EXPECT_GT(drawn, 10);
 }
+
+// A tile's badge and its strip of buttons share its top edge: at every width a
+// box can have, the default box's, a narrowed section's and the least a box
+// keeps, they stand apart inside the tile, the strip's words shown where
+// there is room for them.
+TEST(HeroTile, ItsBadgeAndButtonsStandApartAtEveryWidthABoxCanHave) {
+    for (const QSizeF size : {QSizeF(560, 315), QSizeF(240, 135), QSizeF(140, 80)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        HeroVideoBox box(nullptr);
+        HeroVideoBox::Shown shown;
+        shown.key = QStringLiteral("video:/v/first.mov");
+        shown.size = size;
+        shown.video = HeroVideo{"/v/first.mov", "first.mov", 12, 16.0 / 9, std::nullopt};
+        shown.index = 11;
+        box.show(shown);
+        const QRectF tile(QPointF(0, 0), size);
+        const QRectF badge = box.badgeRect();
+        const QRectF strip = box.findFramesRect().united(box.removeRect());
+        ASSERT_FALSE(badge.isEmpty());
+        ASSERT_FALSE(box.findFramesRect().isEmpty());
+        EXPECT_TRUE(tile.contains(badge));
+        EXPECT_TRUE(tile.contains(strip));
+        EXPECT_FALSE(badge.intersects(strip)) << "the strip lies over the badge";
+        if (size.width() >= 560) {
+            EXPECT_TRUE(box.findFramesTitled());
+        }
+    }
+}
