@@ -188,6 +188,36 @@ TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
 }
 
 // A paste of another program's HTML writes its plain text into the panel.
+// Typing on past the foot of a text panel, the section grows to the words:
+// the last line typed and the caret stay in sight inside the section, and
+// one Undo takes back the words and the growth together. Before, the words
+// went on under the section's edge, out of sight, and were typed blind.
+TEST_F(SectionWritingTest, WordsTypedPastAPanelsFootGrowItsSection) {
+    SectionTextItem* idea = writingIdea();
+    ASSERT_NE(idea, nullptr);
+    const double before = canvas->boardScene().sectionItem(id(61))->frame().height();
+    for (int i = 1; i <= 60; ++i) {
+        QTest::keyClicks(canvas.get(), QStringLiteral("Line %1").arg(i));
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+    }
+    QTest::keyClicks(canvas.get(), QStringLiteral("The last"));
+    settle();
+    idea = place(61, kBody);
+    ASSERT_TRUE(idea && idea->editor());
+    const QRectF section = canvas->boardScene().sectionItem(id(61))->frame();
+    EXPECT_GT(section.height(), before);
+    const QRectF words = idea->editor()->sceneBoundingRect();
+    EXPECT_LE(words.bottom(), section.bottom() + 0.5) << "the words run past the section's foot";
+    EXPECT_LE(words.bottom(), idea->sceneFrame().bottom() + 0.5) << "the words run out of the panel";
+    EXPECT_TRUE(idea->editor()->hasFocus());
+
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    model->undo();
+    settle();
+    EXPECT_EQ(text(61, kBody), QString());
+    EXPECT_FALSE(model->boardHandle(id(1))->sections.front().height) << "the growth outlived the words";
+}
+
 TEST_F(SectionWritingTest, APasteTypesPlainText) {
     SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
