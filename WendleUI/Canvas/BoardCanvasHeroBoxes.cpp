@@ -19,12 +19,16 @@ bool BoardCanvas::pressHeroBox(QMouseEvent* event) {
     return true;
 }
 
+// Return or Space on a drop area asks for a movie, on a tile's button presses
+// it, as a click on them does; on the tile itself Space plays or pauses it.
 bool BoardCanvas::pressHeroBoxKey(HeroVideoBox& box, QKeyEvent* event) {
     const int key = event->key();
-    if (box.isTile() || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)) return false;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QRectF pressed = box.isTile() ? box.keyPartRect() : box.boundingRect();
+    if (pressed.isEmpty()) return false;
     if (!event->isAutoRepeat())
-        scene_->heroBoxes().press(box.mapToScene(box.boundingRect().center()),
+        scene_->heroBoxes().press(box.mapToScene(pressed.center()),
                                   [this] { return askForMovie(CanvasWords::chooseHeroVideo()); });
     return true;
 }

@@ -164,6 +164,11 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         const auto* section = dynamic_cast<SectionItem*>(stop);
         return section && !model_.selection() && model_.pickedSection() == section->section().id;
     };
+    // A tile's buttons come between it and the next stop.
+    if (auto* box = dynamic_cast<HeroVideoBox*>(control); box && box->stepKeyPart(next)) {
+        bringIntoSight(box->sceneBoundingRect());
+        return true;
+    }
     const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
     auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
@@ -206,6 +211,7 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
             if (SectionItem* section = sectionHolding(box))
                 model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* box = dynamic_cast<HeroVideoBox*>(to)) box->enterKeyParts(next);
     }
     if (!dynamic_cast<CallSheetItem*>(to)) bringIntoSight(to->sceneBoundingRect());
     return true;

@@ -21,6 +21,7 @@
 #include "WendleUI/Canvas/FieldEditor.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/CallSheets.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
 #include "WendleUI/Canvas/LineItem.h"
 #include "WendleUI/Canvas/LoopTiles.h"
@@ -198,10 +199,12 @@ void BoardScene::follow() {
     // A sheet and paper show nothing picked.
     const std::set<QUuid> picked = forClients() ? std::set<QUuid>() : pickedIds(model_);
     // A board away on the other computer cannot take the room its call
-    // sheets' rows need: its sections are drawn from a copy that has it.
-    const std::optional<Board> roomy = model_.isAway(board_) && !forClients()
-                                           ? std::optional(CallSheets::withRoomForRows(board, model_.settings(), false))
-                                           : std::nullopt;
+    // sheets' rows and its stacked briefs need: its sections are drawn from a
+    // copy that has it.
+    const std::optional<Board> roomy =
+        model_.isAway(board_) && !forClients()
+            ? std::optional(SectionPlaces::withRoomForStackedBoxes(CallSheets::withRoomForRows(board, model_.settings(), false)))
+            : std::nullopt;
     const Board& drawn = roomy ? *roomy : board;
     followSections(drawn);
     writing_->follow();

@@ -21,12 +21,21 @@ constexpr double kRemoveSide = 24;
 
 QColor heroScrim() { return QColor(0, 0, 0, 128); }
 QFont heroStripFont() { return planningFont(11, QFont::Medium); }
+QFont heroBadgeFont() { return planningFont(10, QFont::DemiBold); }
 constexpr double kStripSymbol = 13;
+// The least room between the badge and the strip.
+constexpr double kStripGap = 4;
 constexpr double kDropSymbol = 26;
 constexpr double kDropSpacing = 6;
 constexpr int kDropTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 QFont dropTitleFont() { return planningFont(15, QFont::DemiBold); }
 QFont dropLineFont() { return planningFont(12); }
+
+// The strip's "Find frames" button with its words, or its symbol alone.
+double findFramesWidth(bool titled) {
+    if (!titled) return 8 + kStripSymbol + 8;
+    return 8 + kStripSymbol + 4 + QFontMetricsF(heroStripFont()).horizontalAdvance(HeroBoxWords::findFrames()) + 8;
+}
 
 }  // namespace
 
@@ -48,7 +57,34 @@ void HeroVideoBox::focusInEvent(QFocusEvent* event) {
 
 void HeroVideoBox::focusOutEvent(QFocusEvent* event) {
     QGraphicsItem::focusOutEvent(event);
+    // The window or a menu taking the keyboard for a while leaves the button
+    // where it was; the keyboard gone elsewhere on the board does not.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) keyPart_ = KeyPart::tile;
     update();
+}
+
+bool HeroVideoBox::stepKeyPart(bool next) {
+    if (removeRect().isEmpty()) return false;
+    const int at = int(keyPart_) + (next ? 1 : -1);
+    if (at < int(KeyPart::tile) || at > int(KeyPart::remove)) return false;
+    keyPart_ = KeyPart(at);
+    update();
+    return true;
+}
+
+void HeroVideoBox::enterKeyParts(bool next) {
+    keyPart_ = next || removeRect().isEmpty() ? KeyPart::tile : KeyPart::remove;
+    update();
+}
+
+QRectF HeroVideoBox::keyPartRect() const {
+    switch (keyPart_) {
+    case KeyPart::findFrames: return findFramesRect();
+    case KeyPart::remove: return removeRect();
+    case KeyPart::tile: break;
+    }
+    return {};
 }
 
 bool HeroVideoBox::show(Shown shown) {
@@ -103,16 +139,27 @@ void HeroVideoBox::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     QGraphicsItem::hoverLeaveEvent(event);
 }
 
+QRectF HeroVideoBox::badgeRect() const {
+    if (!isTile() || shown_.readOnly) return {};
+    const QString badge = HeroBoxWords::badge(shown_.index);
+    return QRectF(kHeroBadgeInset, kHeroBadgeInset, QFontMetricsF(heroBadgeFont()).horizontalAdvance(badge) + 12, 18);
+}
+
 QRectF HeroVideoBox::removeRect() const {
     if (!isTile() || shown_.readOnly) return {};
     const double side = kRemoveSide;
     return QRectF(size().width() - kHeroBadgeInset - side, kHeroBadgeInset, side, side);
 }
 
+bool HeroVideoBox::findFramesTitled() const {
+    const QRectF remove = removeRect();
+    return !remove.isEmpty() && remove.left() - findFramesWidth(true) >= badgeRect().right() + kStripGap;
+}
+
 QRectF HeroVideoBox::findFramesRect() const {
     const QRectF remove = removeRect();
     if (remove.isEmpty()) return {};
-    const double width = 8 + kStripSymbol + 4 + QFontMetricsF(heroStripFont()).horizontalAdvance(HeroBoxWords::findFrames()) + 8;
+    const double width = findFramesWidth(findFramesTitled());
     return QRectF(remove.left() - width, remove.top(), width, remove.height());
 }
 
@@ -198,14 +245,13 @@ void HeroVideoBox::paintTile(QPainter& p) {
 
     if (!shown_.readOnly) {
         // The number badge, top left.
-        p.setFont(planningFont(10, QFont::DemiBold));
-        const QString badge = HeroBoxWords::badge(shown_.index);
-        const QRectF badgeRect(kHeroBadgeInset, kHeroBadgeInset, QFontMetricsF(p.font()).horizontalAdvance(badge) + 12, 18);
+        p.setFont(heroBadgeFont());
+        const QRectF badge = badgeRect();
         p.setPen(Qt::NoPen);
         p.setBrush(heroScrim());
-        p.drawRoundedRect(badgeRect, 5, 5);
+        p.drawRoundedRect(badge, 5, 5);
         p.setPen(Qt::white);
-        p.drawText(badgeRect, Qt::AlignCenter, badge);
+        p.drawText(badge, Qt::AlignCenter, HeroBoxWords::badge(shown_.index));
         // The strip, top right: "Find frames", and the button that takes the video off the board.
         const QRectF remove = removeRect();
         const QRectF find = findFramesRect();
@@ -216,9 +262,17 @@ void HeroVideoBox::paintTile(QPainter& p) {
         p.drawPixmap(remove.center() - QPointF(6, 6), Look::tinted(QStringLiteral("xmark"), Qt::white, 12, scale));
         p.drawPixmap(QPointF(find.left() + 8, find.center().y() - kStripSymbol / 2),
                      Look::tinted(QStringLiteral("photo.stack"), Qt::white, static_cast<int>(kStripSymbol), scale));
-        p.setPen(Qt::white);
-        p.setFont(heroStripFont());
-        p.drawText(find.adjusted(8 + kStripSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, HeroBoxWords::findFrames());
+        if (findFramesTitled()) {
+            p.setPen(Qt::white);
+            p.setFont(heroStripFont());
+            p.drawText(find.adjusted(8 + kStripSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, HeroBoxWords::findFrames());
+        }
+        if (const QRectF keyed = keyPartRect(); hasFocus() && !keyed.isEmpty()) {
+            // The button with the keyboard: a ring around it.
+            p.setPen(QPen(CanvasLook::pick(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(keyed.adjusted(1, 1, -1, -1), keyed.height() / 2 - 1, keyed.height() / 2 - 1);
+        }
     }
     if (shown_.lit) {
         p.setPen(QPen(CanvasLook::pick(), 3));

@@ -48,10 +48,27 @@ public:
         std::optional<QRectF> line;
     };
     static DropLayout dropLayout(QSizeF box, bool cover);
+    // The "Hero 01" badge of an editable tile, in the box's coordinates; empty without one.
+    QRectF badgeRect() const;
     // The remove button of a tile's strip, in the box's coordinates; empty without one.
     QRectF removeRect() const;
     // The strip's "Find frames" button, left of the remove button; empty without one.
     QRectF findFramesRect() const;
+    // Whether that button shows its words beside its symbol: only while they
+    // leave the strip clear of the badge (a narrow tile shows the symbol alone).
+    bool findFramesTitled() const;
+    // What of a tile has the keyboard while the box has it: the tile itself
+    // (picked), or one of its strip's buttons.
+    enum class KeyPart { tile, findFrames, remove };
+    KeyPart keyPart() const { return keyPart_; }
+    // Tab (next) or Shift+Tab within a tile, between it and its buttons;
+    // false at either end, where the keyboard goes on to the board's next stop.
+    bool stepKeyPart(bool next);
+    // The keyboard comes onto the box: onto the tile going forwards, onto its
+    // last button coming back.
+    void enterKeyParts(bool next);
+    // The button with the keyboard, in the box's coordinates; empty on the tile.
+    QRectF keyPartRect() const;
 
     // The video played in the tile in place of its poster; none: the poster.
     // It lies under the badge and strip, which alone take the pointer then.
@@ -88,6 +105,7 @@ private:
     PlayingVideoItem* video_ = nullptr;
     BoxChrome* chrome_;
     std::optional<QRectF> live_;
+    KeyPart keyPart_ = KeyPart::tile;
 };
 
 }  // namespace wendle

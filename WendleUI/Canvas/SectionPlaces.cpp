@@ -2,11 +2,13 @@
 
 #include "WendleCore/Board/SectionText.h"
 #include "WendleCore/Layout/BoxLayout.h"
+#include "WendleCore/Layout/SectionSize.h"
 #include "WendleUI/Canvas/SectionBody.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace wendle::SectionPlaces {
@@ -132,6 +134,18 @@ std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSize
         places.push_back(place);
     }
     return places;
+}
+
+Board withRoomForStackedBoxes(const Board& board) {
+    Board shown = board;
+    for (BoardSection& section : shown.sections) {
+        if (section.kind != SectionKind::brief || section.boxes) continue;
+        const QSizeF size = sectionSize(section, board);
+        double needed = 0;
+        for (const TextPlace& place : of(section, board, size, true)) needed = std::max(needed, place.rect.bottom());
+        if (needed > size.height()) section.height = needed;
+    }
+    return shown;
 }
 
 }  // namespace wendle::SectionPlaces

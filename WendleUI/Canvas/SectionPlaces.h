@@ -37,6 +37,10 @@ using wendle::isTextPanel;
 // Read-only: blank places are left out, and a brief section never placed by
 // hand shows its boxes stacked, each as tall as its words.
 std::vector<TextPlace> of(const BoardSection& section, const Board& board, QSizeF size, bool readOnly);
+// A copy of the board whose briefs never placed by hand, drawn read-only, are
+// at least as tall as their boxes stacked (a read-only view cannot make that
+// room on the board itself).
+Board withRoomForStackedBoxes(const Board& board);
 
 // How far the title strip's rule runs for a section of `size`: its width, or
 // on to the right edge of a box that starts inside the section and sticks out.

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/SectionWriting.h"
 
+#include "WendleCore/Layout/SectionSize.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
 #include "WendleUI/Canvas/BoardScene.h"
@@ -9,7 +10,9 @@
 #include "WendleUI/Canvas/SectionTextItem.h"
 
 #include <QGraphicsView>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace wendle {
 
@@ -125,12 +128,26 @@ void SectionWriting::pressElsewhere(QPointF scenePoint) {
     if (editor && !editor->contains(editor->mapFromScene(scenePoint))) editor->clearFocus();
 }
 
+// A panel's words never run on past the section's foot, out of sight: the
+// section grows to them in the same change, so one Undo takes both back.
 void SectionWriting::write(const QUuid& section, const QString& key, const QString& text) {
+    const std::optional<double> needs = panelNeeds(section, key);
     model_.update(scene_.board(), [&](Board& board) {
         const auto found = std::find_if(board.sections.begin(), board.sections.end(),
                                         [&](const BoardSection& s) { return s.id == section; });
-        if (found != board.sections.end()) found->text[key] = text;
+        if (found == board.sections.end()) return;
+        found->text[key] = text;
+        if (needs && sectionHeight(*found, &board) < *needs) found->height = std::ceil(*needs);
     });
+}
+
+std::optional<double> SectionWriting::panelNeeds(const QUuid& section, const QString& key) const {
+    const SectionTextItem* shown = place(section, key);
+    const SectionItem* item = scene_.sectionItem(section);
+    if (!shown || !item || !shown->shown().place.panel || !shown->editor()) return std::nullopt;
+    const SectionTextEditor& editor = *shown->editor();
+    const double bottom = editor.mapToScene(QPointF(0, editor.document()->size().height())).y();
+    return bottom - item->frame().top() + SectionPlaces::kPadding;
 }
 
 void SectionWriting::done(const QUuid& section, const QString& key) {

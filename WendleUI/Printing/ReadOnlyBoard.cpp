@@ -3,6 +3,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CallSheets.h"
+#include "WendleUI/Canvas/SectionPlaces.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 
 #include <QPainter>
@@ -18,7 +19,8 @@ ReadOnlyBoard::ReadOnlyBoard(WendleModel& model, Sheet sheet)
 ReadOnlyBoard::~ReadOnlyBoard() = default;
 
 Sheet ReadOnlyBoard::sheetOf(const WendleModel& model, const Board& board, const CardHeights& heights) {
-    return SheetLayout::of(CallSheets::withRoomForRows(board, model.settings(), true), model.settings(), heights);
+    const Board roomy = SectionPlaces::withRoomForStackedBoxes(CallSheets::withRoomForRows(board, model.settings(), true));
+    return SheetLayout::of(roomy, model.settings(), heights);
 }
 
 QRectF ReadOnlyBoard::page() const { return scene_->drawnBounds(QRectF(0, 0, sheet_.width, sheet_.height)); }

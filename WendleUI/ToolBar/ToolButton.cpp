@@ -107,7 +107,9 @@ void ToolButton::mouseMoveEvent(QMouseEvent* event) {
 void ToolButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (dragging_) p.setOpacity(0.4);
+    // Lifted away while it is dragged; faded while it takes no click (a board
+    // away on the other computer).
+    p.setOpacity((dragging_ ? 0.4 : 1.0) * (isEnabled() ? 1.0 : 0.45));
     const bool lit = isChecked();
     const QRectF face(width() / 2.0 - 20, 0.5, 40, 32);
     QPainterPath shape;

@@ -96,6 +96,47 @@ TEST_F(AddBarTest, TheBarListsItsToolsAndCountsTheTrash) {
     EXPECT_EQ(bar().trashButton()->text(), QStringLiteral("Trash"));
 }
 
+// On a board away on the other computer the bar's tools take no click, and
+// they look it: each drawn dimmer than it is on a board here, in either
+// appearance. Before, they were drawn as ever and did nothing.
+TEST_F(AddBarTest, ToolsOfABoardAwayAreDrawnDimmed) {
+    // The ink nearest the text colour drawn on the button: the lightness
+    // furthest from the face's.
+    const auto strongestInk = [](ToolButton& button) {
+        const QImage drawn = button.grab().toImage();
+        const int face = drawn.pixelColor(drawn.width() / 2, 3).lightness();
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) most = std::max(most, std::abs(drawn.pixelColor(x, y).lightness() - face));
+        return most;
+    };
+    open();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Window, dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xEC, 0xEC, 0xEC));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        view->setPalette(palette);
+        settle();
+        for (ToolButton* tool : {bar().tool(QStringLiteral("note")), bar().presetsButton(), bar().trashButton()}) {
+            ASSERT_TRUE(tool);
+            view->addColumn()->setEnabled(true);
+            const int here = strongestInk(*tool);
+            view->addColumn()->setEnabled(false);
+            const int away = strongestInk(*tool);
+            EXPECT_LT(away, here * 0.7) << tool->text().toStdString() << " is drawn as if it took clicks";
+        }
+    }
+    view->setPalette(QPalette());
+    view->addColumn()->setEnabled(true);
+    model->update(id(1), [](Board& b) { b.away = BoardAway{Date::now()}; });
+    settle();
+    ASSERT_FALSE(bar().tool(QStringLiteral("note"))->isEnabled());
+    QTest::mouseClick(bar().tool(QStringLiteral("note")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shown().free.empty());
+}
+
 TEST_F(AddBarTest, ClicksAddWhereTheModelPlacesAndDropsAddAtThePoint) {
     open();
     // Colour: a click adds a swatch without the panel; a drop adds it at the point and opens the panel.

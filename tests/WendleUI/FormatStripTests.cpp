@@ -1,5 +1,6 @@
 #include "PlanningFixture.h"
 
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleCore/Board/Palette.h"
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Board/AddBar.h"

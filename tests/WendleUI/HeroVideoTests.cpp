@@ -4,6 +4,7 @@
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
+#include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/HeroBoxWords.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/HeroVideoBoxes.h"
@@ -360,6 +361,9 @@ TEST_F(HeroVideoTest, TabReachesTheBoxes) {
     const auto pickedKey = [&] { return model->activeBox() ? model->activeBox()->key : QString(); };
     tab();
     const QString one = pickedKey();
+    // Past the first tile's "Find frames" and remove buttons.
+    tab();
+    tab();
     tab();
     const QString two = pickedKey();
     EXPECT_EQ((QSet<QString>{one, two}), (QSet<QString>{"video:" + first.path, "video:" + second.path}));
@@ -412,6 +416,73 @@ TEST_F(HeroVideoTest, SpaceOnAHeroVideoReachedWithTabPausesAndPlaysIt) {
     EXPECT_TRUE(control->playing());
 }
 
+// The strip's buttons of a tile are reached with the keyboard: Tab goes on
+// from the tile to "Find frames", then to the button that takes the video
+// off, then on to the next stop; Shift+Tab comes back through them. Return or
+// Space presses the one with the keyboard, and nothing else.
+TEST_F(HeroVideoTest, TabReachesAHeroTilesFindFramesAndRemoveButtons) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    BoardView& view = open({heroBoard(3, {first})}, id(3));
+    BoardCanvas& canvas = *view.canvas();
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&canvas, Qt::Key(k), modifiers);
+        settle();
+    };
+    const QString tileKey = "video:" + first.path;
+    HeroVideoBox* tile = canvas.boardScene().heroBoxes().box(tileKey);
+    ASSERT_TRUE(tile);
+    const std::shared_ptr<VideoControl> control = VideoControl::find(first.path);
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->playing());
+
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(tile->hasFocus());
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::tile);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(tile->hasFocus()) << "Tab left the tile before its buttons";
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::findFrames);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::remove);
+    // On to the board's name, and back onto the tile's last button.
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(tile->hasFocus());
+    EXPECT_TRUE(canvas.boardScene().titleItem()->typing());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(tile->hasFocus());
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::remove);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::findFrames);
+
+    // Space on "Find frames" presses it: the frame search, the video playing on.
+    key(Qt::Key_Space);
+    ASSERT_TRUE(model->videos().video());
+    EXPECT_EQ(model->videos().video()->place, VideoPlace::frames);
+    EXPECT_TRUE(control->playing());
+    EXPECT_EQ(model->board(id(3))->heroVideos().size(), 1u);
+    ASSERT_TRUE(sheet());
+    model->videos().setVideo(std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+
+    // Back on the tile from the board, and Return on the other button takes the video off.
+    // The sheet's window gone, the board's window takes the keyboard again.
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    canvas.setFocus();
+    ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    key(Qt::Key_Escape);
+    key(Qt::Key_Tab);
+    tile = canvas.boardScene().heroBoxes().box(tileKey);
+    ASSERT_TRUE(tile && tile->hasFocus());
+    EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::tile);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::remove);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(model->board(id(3))->heroVideos().empty());
+    EXPECT_FALSE(model->videos().video());
+}
 // The hero tile's symbol is a frame with a play mark, drawn in the ink alone:
 // in the dark scheme too it is no plain light dot (a filled circle whose
 // white play mark vanishes in white ink), which read as a second tick circle.
@@ -452,4 +523,32 @@ TEST_F(HeroVideoTest, TheHeroTilesSymbolIsAFramedPlayMarkInTheDarkToo) {
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 15; ++x) drawn += isBackground(at(left + x + 0.5, top + y + 0.5)) ? 0 : 1;
     EXPECT_GT(drawn, 10);
+}
+
+// A tile's badge and its strip of buttons share its top edge: at every width a
+// box can have, the default box's, a narrowed section's and the least a box
+// keeps, they stand apart inside the tile, the strip's words shown where
+// there is room for them.
+TEST(HeroTile, ItsBadgeAndButtonsStandApartAtEveryWidthABoxCanHave) {
+    for (const QSizeF size : {QSizeF(560, 315), QSizeF(240, 135), QSizeF(140, 80)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        HeroVideoBox box(nullptr);
+        HeroVideoBox::Shown shown;
+        shown.key = QStringLiteral("video:/v/first.mov");
+        shown.size = size;
+        shown.video = HeroVideo{"/v/first.mov", "first.mov", 12, 16.0 / 9, std::nullopt};
+        shown.index = 11;
+        box.show(shown);
+        const QRectF tile(QPointF(0, 0), size);
+        const QRectF badge = box.badgeRect();
+        const QRectF strip = box.findFramesRect().united(box.removeRect());
+        ASSERT_FALSE(badge.isEmpty());
+        ASSERT_FALSE(box.findFramesRect().isEmpty());
+        EXPECT_TRUE(tile.contains(badge));
+        EXPECT_TRUE(tile.contains(strip));
+        EXPECT_FALSE(badge.intersects(strip)) << "the strip lies over the badge";
+        if (size.width() >= 560) {
+            EXPECT_TRUE(box.findFramesTitled());
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Canvas/SectionTextItem.h"
 #include "WendleUI/Canvas/SectionWriting.h"
+#include "WendleUI/Printing/ReadOnlyBoard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +189,36 @@ TEST_F(SectionWritingTest, TypingInATextPanelIsOneUndoStepAndEscapeEndsIt) {
 }
 
 // A paste of another program's HTML writes its plain text into the panel.
+// Typing on past the foot of a text panel, the section grows to the words:
+// the last line typed and the caret stay in sight inside the section, and
+// one Undo takes back the words and the growth together. Before, the words
+// went on under the section's edge, out of sight, and were typed blind.
+TEST_F(SectionWritingTest, WordsTypedPastAPanelsFootGrowItsSection) {
+    SectionTextItem* idea = writingIdea();
+    ASSERT_NE(idea, nullptr);
+    const double before = canvas->boardScene().sectionItem(id(61))->frame().height();
+    for (int i = 1; i <= 60; ++i) {
+        QTest::keyClicks(canvas.get(), QStringLiteral("Line %1").arg(i));
+        QTest::keyClick(canvas.get(), Qt::Key_Return);
+    }
+    QTest::keyClicks(canvas.get(), QStringLiteral("The last"));
+    settle();
+    idea = place(61, kBody);
+    ASSERT_TRUE(idea && idea->editor());
+    const QRectF section = canvas->boardScene().sectionItem(id(61))->frame();
+    EXPECT_GT(section.height(), before);
+    const QRectF words = idea->editor()->sceneBoundingRect();
+    EXPECT_LE(words.bottom(), section.bottom() + 0.5) << "the words run past the section's foot";
+    EXPECT_LE(words.bottom(), idea->sceneFrame().bottom() + 0.5) << "the words run out of the panel";
+    EXPECT_TRUE(idea->editor()->hasFocus());
+
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    model->undo();
+    settle();
+    EXPECT_EQ(text(61, kBody), QString());
+    EXPECT_FALSE(model->boardHandle(id(1))->sections.front().height) << "the growth outlived the words";
+}
+
 TEST_F(SectionWritingTest, APasteTypesPlainText) {
     SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
@@ -276,6 +307,51 @@ TEST_F(SectionWritingTest, AClickOnTheEmptyBoardEndsTheTyping) {
     EXPECT_FALSE(idea->editor()->hasFocus());
     QTest::keyClicks(canvas.get(), QStringLiteral("x"));
     EXPECT_EQ(text(61, kBody), QString());
+}
+
+// A brief never placed by hand, drawn read-only, stacks its boxes; a long one
+// gets the room they take: on the client's sheet (the preview, the PDF, the
+// shared page) its last deliverable lies inside its section and the page,
+// and the board's cards below it, and on a board away on the other computer
+// inside its section too. Before, the words ran on past the section's foot,
+// under the cards, and off the page.
+TEST_F(SectionWritingTest, AReadOnlyBriefLongerThanItsSectionGrowsToItsBoxes) {
+    QStringList lines;
+    for (int i = 1; i <= 70; ++i) lines << QStringLiteral("Cut-down %1 for the client").arg(i);
+    Board b = board(1, QStringLiteral("Launch film"), LayoutKind::blank);
+    b.sections = {BoardSection(id(62), SectionKind::brief, QStringLiteral("Brief"), {},
+                               {{kGoal, QStringLiteral("Sell the ferries")}, {QStringLiteral("deliverables"), lines.join('\n')}})};
+    b.scenes.clear();
+    FreeCard note(id(71), FreeKind::note, 40, 300, 240);
+    note.text = QStringLiteral("Shoot at dawn");
+    b.free = {note};
+    const auto within = [](const QRectF& inner, const QRectF& outer) {
+        return inner.top() >= outer.top() - 0.01 && inner.bottom() <= outer.bottom() + 0.01;
+    };
+    const auto sectionFrame = [](const BoardScene& scene) {
+        const SectionItem* item = scene.sectionItem(id(62));
+        return item ? item->frame() : QRectF();
+    };
+
+    WendleModel& m = makeModel({b});
+    const ReadOnlyBoard sheet(m, ReadOnlyBoard::sheetOf(m, *m.boardHandle(id(1)), {}));
+    settle();
+    const SectionTextItem* listed = sheet.scene().writing().place(id(62), QStringLiteral("deliverables"));
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(within(listed->sceneFrame(), sectionFrame(sheet.scene()))) << "the list runs past its section";
+    EXPECT_TRUE(within(listed->sceneFrame(), sheet.page())) << "the list runs off the page";
+    const CardItem* card = sheet.scene().cardItem(id(71));
+    ASSERT_TRUE(card);
+    EXPECT_GE(card->sceneBoundingRect().top(), listed->sceneFrame().bottom()) << "the card lies over the list";
+    // The board itself keeps the size it had.
+    EXPECT_FALSE(m.boardHandle(id(1))->sections.front().height);
+
+    b.away = BoardAway{Date::now()};
+    canvas = openOnCanvas(b, {1200, 800});
+    ASSERT_TRUE(canvas);
+    const SectionTextItem* away = writing().place(id(62), QStringLiteral("deliverables"));
+    ASSERT_TRUE(away);
+    EXPECT_TRUE(within(away->sceneFrame(), sectionFrame(canvas->boardScene()))) << "the list runs past its section";
 }
 
 TEST_F(SectionWritingTest, OnAnotherComputerTheWordsAreReadOnly) {
