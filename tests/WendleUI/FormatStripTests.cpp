@@ -2,7 +2,6 @@
 
 #include "WendleModel/Picking/BoardPicking.h"
 #include "WendleCore/Board/Palette.h"
-#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ToolBar/ToolButton.h"
