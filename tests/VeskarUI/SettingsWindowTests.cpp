@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <map>
 
+#include "CardFixture.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Kit/Blocks.h"
 
 #include <QListWidget>
 
