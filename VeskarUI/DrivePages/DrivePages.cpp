@@ -179,11 +179,7 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     const auto line = [this](const QString& text, const QFont& font, double opacity, const QString& objectName) {
-        LineLimitedLabel* label = limitedLabel(1, font, opacity, this);
-        label->setForegroundRole(QPalette::WindowText);
-        label->setObjectName(objectName);
-        label->setText(text);
-        return label;
+        return rowLine(text, font, opacity, objectName, this);
     };
     names->addWidget(line(card.nameOpening, Look::font(13, QFont::Medium), 1.0, QStringLiteral("cardRowName")));
     if (card.cameras) names->addWidget(line(*card.cameras, Look::font(11), Look::secondary, QStringLiteral("cardRowCameras")));

@@ -122,6 +122,14 @@ LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWi
     return label;
 }
 
+LineLimitedLabel* rowLine(const QString& text, const QFont& font, double opacity, const QString& name, QWidget* row) {
+    LineLimitedLabel* label = limitedLabel(1, font, opacity, row);
+    label->setForegroundRole(QPalette::WindowText);
+    label->setObjectName(name);
+    label->setText(text);
+    return label;
+}
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),

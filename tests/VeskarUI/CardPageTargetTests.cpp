@@ -3,6 +3,10 @@
 // new project line, the picker of working drives, the question and the
 // other-folder menu.
 #include "CardPageTest.h"
+#include "Screenshots/LayoutCheck.h"
+#include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QVBoxLayout>
 
 namespace {
 
@@ -313,6 +317,50 @@ TEST_F(CardPageTest, TheQuestionNamesWhatADriveWasLastUsedFor) {
     QApplication::processEvents();
     EXPECT_EQ(line("W1"), "Last used for " + *m.sorting().lastUsed("W1"));
     EXPECT_EQ(line("W2"), FolderTemplate::forDrive("W2", m.catalog()).summary());
+}
+
+// A working drive named with one long word, and a project of a long name it
+// was last used for: the picker's menu and the question's row give way (the
+// name ends in "…" and is read whole from its tip) at the widths the card
+// page gives them, rather than running off the page's edge.
+TEST_F(CardPageTest, LongDriveAndProjectNamesGiveWayInThePickerAndTheQuestion) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W2", drive, DriveRole::working, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith(1);
+    ShootHistory::touch("Clients/Harbour_Weddings_And_Portraits_Limited/2024-05-03 Second_Shooter_Archive_Day",
+                        m.catalog(), "W2", m.now());
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    m.openSort();
+    ASSERT_TRUE(runUntil([&] { return m.sorting().lastUsed("W2").has_value(); }));
+    m.copyTargets().choose("W2", QString("C1"));
+    ASSERT_EQ(m.target(QString("C1"))->uuid, "W2");
+    struct Case {
+        const char* what;
+        int width;
+        std::function<QWidget*(QWidget*)> make;
+    };
+    const Case cases[] = {
+        {"picker", 300, [&](QWidget* in) { return new CopyTargetPicker(m, QString("C1"), in); }},
+        {"question", 420, [&](QWidget* in) { return new TargetQuestion(m, "C1", in); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(c.make(&holder));
+        EXPECT_LE(holder.minimumSizeHint().width(), c.width);
+        holder.resize(c.width, holder.heightForWidth(c.width) > 0 ? holder.heightForWidth(c.width) : 300);
+        holder.show();
+        QApplication::processEvents();
+        EXPECT_EQ(LayoutCheck::problems(holder), QStringList());
+    }
 }
 
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
