@@ -6,6 +6,7 @@
 #include "Screenshots/LayoutCheck.h"
 #include "VeskarCore/Shoots/ShootDays.h"
 
+#include <QAccessible>
 #include <QVBoxLayout>
 
 namespace {
@@ -324,7 +325,7 @@ TEST_F(CardPageTest, TheQuestionNamesWhatADriveWasLastUsedFor) {
 // name ends in "…" and is read whole from its tip) at the widths the card
 // page gives them, rather than running off the page's edge.
 TEST_F(CardPageTest, LongDriveAndProjectNamesGiveWayInThePickerAndTheQuestion) {
-    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_A&B";
     {
         Catalog c(space.catalogPath());
         catalogueDrive(c, "W2", drive, DriveRole::working, Date::fromReference(700000100));
@@ -361,6 +362,11 @@ TEST_F(CardPageTest, LongDriveAndProjectNamesGiveWayInThePickerAndTheQuestion) {
         QApplication::processEvents();
         EXPECT_EQ(LayoutCheck::problems(holder), QStringList());
     }
+    // The "&" in the drive's name is read as written, not as a key's underline.
+    CopyTargetPicker picker(m, QString("C1"));
+    auto* menu = picker.findChild<QToolButton*>("targetMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name), drive);
 }
 
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
