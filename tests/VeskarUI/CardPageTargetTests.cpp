@@ -369,6 +369,42 @@ TEST_F(CardPageTest, LongDriveAndProjectNamesGiveWayInThePickerAndTheQuestion) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name), drive);
 }
 
+// The header's buttons that name a drive of a long name ("Set up …'s
+// folders…", "Copy to … instead") end in "…", read whole from their tips,
+// rather than holding the card page wider than the smallest window.
+TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W2", drive, DriveRole::working, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith(1);
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    Check1Result r = halfCopied();
+    r.target = drive;
+    r.targetUUID = "W2";
+    r.workingNames = {"FAKE Work", drive};
+    check(r);
+    m.copyTargets().choose("W2", QString("C1"));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "whether the drive's folders are set up is read with the card's facts";
+    const CardHeader::Header h = header();
+    ASSERT_EQ(pieceNames(h.pieces), QStringList{"primary:Set up " + drive + "'s folders…"});
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(view.minimumSizeHint().width(), 900);
+    auto* headerView = page->findChild<CardHeaderView*>();
+    ASSERT_NE(headerView, nullptr);
+    EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
+}
+
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {
     AppModel& m = startWith();
     plug("W1");
