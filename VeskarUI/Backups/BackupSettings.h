@@ -1,7 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/BackupTo.h"
-#include "VeskarUI/Backups/BackupFolderSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +9,7 @@
 #include <vector>
 
 class AppModel;
+class BackupFolderSheet;
 class KitSwitch;
 class QCheckBox;
 class QComboBox;
@@ -36,7 +36,7 @@ public:
     // A drive's row controls (none for a drive never read, or not listed).
     QCheckBox* onBox(const QString& drive) const;
     QComboBox* wherePicker(const QString& drive) const;
-    BackupFolderSheet* folderSheet() const { return sheet_; }
+    BackupFolderSheet* folderSheet() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -17,10 +17,9 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 
-#include <QAbstractButton>
 #include <QDir>
-#include <QTest>
 #include <QFile>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

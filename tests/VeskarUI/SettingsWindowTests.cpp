@@ -4,11 +4,11 @@
 #include "Settings.h"
 
 #include "Appearance.h"
+#include "CardFixture.h"
 
 #include <algorithm>
 #include <map>
 
-#include "CardFixture.h"
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
 #include "VeskarUI/Kit/Blocks.h"
 
