@@ -257,7 +257,7 @@ QSize CountingLine::sizeHint() const {
 
 KitButton::KitButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     setText(text);
-    setAccessibleName(text);
+    setAccessibleName(Texts::readTitle(text));
     setFont(Look::font(12, kind == Kind::primary ? QFont::Medium : QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -315,7 +315,7 @@ void KitButton::paintEvent(QPaintEvent*) {
     const QString title = shownTitle();
     const bool cut = title != text();
     if (toolTip().isEmpty() || tipIsTitle_) {
-        const QString whole = Look::plainTip(text());
+        const QString whole = Look::plainTip(Texts::readTitle(text()));
         if (cut && toolTip() != whole) setToolTip(whole);
         if (!cut && tipIsTitle_) setToolTip({});
         tipIsTitle_ = cut;

@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -72,16 +73,6 @@ void checkLabel(const QLabel& label, QStringList& out) {
         out << described(label, text) + QStringLiteral(": needs %1 px, has %2").arg(widest).arg(box.width());
 }
 
-// A button's title as it is read: "&&" is one "&", a lone "&" marks its key.
-QString readTitle(const QString& title) {
-    QString out;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        if (title[i] == u'&' && i + 1 < title.size()) ++i;
-        out += title[i];
-    }
-    return out;
-}
-
 void checkButton(const QAbstractButton& button, QStringList& out) {
     if (button.text().trimmed().isEmpty()) return;
     // The kit's buttons that give way end their title in "…" and are read whole
@@ -89,7 +80,7 @@ void checkButton(const QAbstractButton& button, QStringList& out) {
     const bool givesWay = qobject_cast<const KitButton*>(&button) || qobject_cast<const LinkButton*>(&button) ||
                           button.property("givesWay").toBool();
     if (givesWay && button.sizeHint().width() > button.width()) {
-        if (button.toolTip() != Look::plainTip(button.text()) && button.toolTip() != Look::plainTip(readTitle(button.text())))
+        if (button.toolTip() != Look::plainTip(button.text()) && button.toolTip() != Look::plainTip(Texts::readTitle(button.text())))
             out << described(button, button.text()) + QStringLiteral(": cut with \u2026 but no tip");
         return;
     }
