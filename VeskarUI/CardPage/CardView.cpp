@@ -285,6 +285,10 @@ void CardView::setCard(const DriveRecord& drive) {
         auto* backupTick = new CardBackupTick(model_, drive_.uuid, checked_);
         replace(backupTick_, backupTick);
         backupTick_ = backupTick;
+        // The notes and the target line are made again for the new card: the
+        // which-drive question and the picker in them pick for one card.
+        notesShown_.reset();
+        lineShown_.reset();
     }
     listenToCard();
     table_->setCard(drive);

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -319,6 +321,46 @@ void OtherFolderMenu::fill() {
 
 // ---- Copy to ----
 
+namespace {
+
+// The picker's menu button: the target's name whole while the row has room
+// for it, else cut with "…" (whole in its tip), so a drive of a long name
+// never pushes the page past the window.
+class TargetMenuButton : public QToolButton {
+public:
+    TargetMenuButton(const QString& name, QWidget* parent) : QToolButton(parent), name_(name) {
+        setText(Texts::titleText(name));
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+        setProperty("givesWay", true);  // as the kit's buttons that end their title in "…"
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = sizeHint();
+        s.setWidth(std::min(s.width(), s.width() - textWidth() + 8 * fontMetrics().averageCharWidth()));
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton o;
+        initStyleOption(&o);
+        const int room = width() - (sizeHint().width() - textWidth());
+        o.text = fontMetrics().elidedText(text(), Qt::ElideRight, room, Qt::TextShowMnemonic);
+        p.drawComplexControl(QStyle::CC_ToolButton, o);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        setToolTip(width() < sizeHint().width() ? Look::plainTip(name_) : QString());
+    }
+
+private:
+    int textWidth() const { return fontMetrics().size(Qt::TextShowMnemonic, text()).width(); }
+
+    QString name_;
+};
+
+}  // namespace
+
 CopyTargetPicker::CopyTargetPicker(AppModel& model, const std::optional<QString>& card, QWidget* parent)
     : QWidget(parent), model_(model), card_(card) {
     setObjectName(QStringLiteral("copyTargetPicker"));
@@ -356,9 +398,8 @@ void CopyTargetPicker::refresh() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(plainLabel(QStringLiteral("Copy to"), Look::font(11), Look::secondary, rowHost));
-    auto* pick = new QToolButton(rowHost);
+    auto* pick = new TargetMenuButton(DriveList::shownName(*target), rowHost);
     pick->setObjectName(QStringLiteral("targetMenu"));
-    pick->setText(DriveList::shownName(*target));
     pick->setFont(Look::font(11, QFont::Medium));
     pick->setAutoRaise(true);
     pick->setPopupMode(QToolButton::InstantPopup);
@@ -388,7 +429,11 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     : QAbstractButton(parent) {
     setText(name);
     setAccessibleName(name);
+    // A name or line too long for the row ends in "…": the row's tip names the drive whole.
+    setToolTip(Look::plainTip(name));
+    setProperty("givesWay", true);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
@@ -400,10 +445,8 @@ TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QSt
     row->addWidget(icon);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(plainLabel(name, Look::font(12, QFont::DemiBold), 1.0, this));
-    QLabel* second = plainLabel(line, Look::font(11), Look::secondary, this);
-    second->setObjectName(QStringLiteral("choiceLine"));
-    names->addWidget(second);
+    names->addWidget(rowLine(name, Look::font(12, QFont::DemiBold), 1.0, QStringLiteral("choiceName"), this));
+    names->addWidget(rowLine(line, Look::font(11), Look::secondary, QStringLiteral("choiceLine"), this));
     row->addLayout(names, 1);
     row->addWidget(new SymbolLabel(QStringLiteral("chevron.right"), [](const QPalette& p) { return Look::ink(p, Look::tertiary); }, 11, this));
     for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -173,19 +173,16 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     icon->setAlignment(Qt::AlignCenter);
     row->addWidget(icon);
     // A long name or list of cameras ends in "…" rather than widening the
-    // page past the window: the row's tip names the card whole, and its state
-    // beside it stays whole.
+    // page past the window: the row's tip names the card whole. So does a
+    // state that names a drive of a long name (where the files are, what the
+    // card was backed up on); the row is read whole by its accessible name.
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    const auto name = [this](const QString& text, const QFont& font, double opacity, const QString& objectName) {
-        LineLimitedLabel* label = limitedLabel(1, font, opacity, this);
-        label->setForegroundRole(QPalette::WindowText);
-        label->setObjectName(objectName);
-        label->setText(text);
-        return label;
+    const auto line = [this](const QString& text, const QFont& font, double opacity, const QString& objectName) {
+        return rowLine(text, font, opacity, objectName, this);
     };
-    names->addWidget(name(card.nameOpening, Look::font(13, QFont::Medium), 1.0, QStringLiteral("cardRowName")));
-    if (card.cameras) names->addWidget(name(*card.cameras, Look::font(11), Look::secondary, QStringLiteral("cardRowCameras")));
+    names->addWidget(line(card.nameOpening, Look::font(13, QFont::Medium), 1.0, QStringLiteral("cardRowName")));
+    if (card.cameras) names->addWidget(line(*card.cameras, Look::font(11), Look::secondary, QStringLiteral("cardRowCameras")));
     row->addLayout(names);
     row->addSpacing(12);
     row->addStretch(1);
@@ -196,13 +193,13 @@ CardRowButton::CardRowButton(const CardOnPage& card, QWidget* parent) : QAbstrac
     titleRow->addStretch(1);
     if (card.row.busy && !card.row.status) titleRow->addWidget(new Spinner(10, this));
     if (card.row.status) titleRow->addWidget(new StatusDot(*card.row.status, this));
-    auto* title = plainLabel(card.row.title, Look::font(12, QFont::Medium), 1.0, this);
-    title->setObjectName(QStringLiteral("cardRowTitle"));
+    LineLimitedLabel* title = line(card.row.title, Look::font(12, QFont::Medium), 1.0, QStringLiteral("cardRowTitle"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleRow->addWidget(title);
     state->addLayout(titleRow);
     if (card.row.detail) {
-        auto* detail = plainLabel(*card.row.detail, Look::font(11), Look::secondary, this);
-        detail->setAlignment(Qt::AlignRight);
+        LineLimitedLabel* detail = line(*card.row.detail, Look::font(11), Look::secondary, QStringLiteral("cardRowDetail"));
+        detail->setAlignment(Qt::AlignRight | Qt::AlignTop);
         state->addWidget(detail);
     }
     row->addLayout(state);

@@ -122,6 +122,14 @@ LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWi
     return label;
 }
 
+LineLimitedLabel* rowLine(const QString& text, const QFont& font, double opacity, const QString& name, QWidget* row) {
+    LineLimitedLabel* label = limitedLabel(1, font, opacity, row);
+    label->setForegroundRole(QPalette::WindowText);
+    label->setObjectName(name);
+    label->setText(text);
+    return label;
+}
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),
@@ -249,7 +257,7 @@ QSize CountingLine::sizeHint() const {
 
 KitButton::KitButton(Kind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
     setText(text);
-    setAccessibleName(text);
+    setAccessibleName(Texts::readTitle(text));
     setFont(Look::font(12, kind == Kind::primary ? QFont::Medium : QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -307,7 +315,7 @@ void KitButton::paintEvent(QPaintEvent*) {
     const QString title = shownTitle();
     const bool cut = title != text();
     if (toolTip().isEmpty() || tipIsTitle_) {
-        const QString whole = Look::plainTip(text());
+        const QString whole = Look::plainTip(Texts::readTitle(text()));
         if (cut && toolTip() != whole) setToolTip(whole);
         if (!cut && tipIsTitle_) setToolTip({});
         tipIsTitle_ = cut;

@@ -26,6 +26,9 @@ class QVBoxLayout;
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
 // A label drawn like plainLabel's, with a limit on its lines (see LineLimitedLabel).
 LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent);
+// One line of a row that is a button (a card's, a drive's): cut with "…"
+// where the row is too narrow, in the window's text colour, not the button's.
+LineLimitedLabel* rowLine(const QString& text, const QFont& font, double opacity, const QString& name, QWidget* row);
 
 // Whether a widget with the focus uses Return itself (a text field, a spin
 // box, an editable list), so a window's default action leaves Return to it.

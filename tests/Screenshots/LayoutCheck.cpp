@@ -4,6 +4,7 @@
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
+#include "VeskarUI/Kit/Texts.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -79,7 +80,7 @@ void checkButton(const QAbstractButton& button, QStringList& out) {
     const bool givesWay = qobject_cast<const KitButton*>(&button) || qobject_cast<const LinkButton*>(&button) ||
                           button.property("givesWay").toBool();
     if (givesWay && button.sizeHint().width() > button.width()) {
-        if (button.toolTip() != Look::plainTip(button.text()))
+        if (button.toolTip() != Look::plainTip(button.text()) && button.toolTip() != Look::plainTip(Texts::readTitle(button.text())))
             out << described(button, button.text()) + QStringLiteral(": cut with \u2026 but no tip");
         return;
     }

@@ -3,7 +3,11 @@
 // new project line, the picker of working drives, the question and the
 // other-folder menu.
 #include "CardPageTest.h"
+#include "Screenshots/LayoutCheck.h"
 #include "VeskarCore/Shoots/ShootDays.h"
+
+#include <QAccessible>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -314,6 +318,91 @@ TEST_F(CardPageTest, TheQuestionNamesWhatADriveWasLastUsedFor) {
     QApplication::processEvents();
     EXPECT_EQ(line("W1"), "Last used for " + *m.sorting().lastUsed("W1"));
     EXPECT_EQ(line("W2"), FolderTemplate::forDrive("W2", m.catalog()).summary());
+}
+
+// A working drive named with one long word, and a project of a long name it
+// was last used for: the picker's menu and the question's row give way (the
+// name ends in "…" and is read whole from its tip) at the widths the card
+// page gives them, rather than running off the page's edge.
+TEST_F(CardPageTest, LongDriveAndProjectNamesGiveWayInThePickerAndTheQuestion) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_A&B";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W2", drive, DriveRole::working, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith(1);
+    ShootHistory::touch("Clients/Harbour_Weddings_And_Portraits_Limited/2024-05-03 Second_Shooter_Archive_Day",
+                        m.catalog(), "W2", m.now());
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    check(halfCopied());
+    m.openSort();
+    ASSERT_TRUE(runUntil([&] { return m.sorting().lastUsed("W2").has_value(); }));
+    m.copyTargets().choose("W2", QString("C1"));
+    ASSERT_EQ(m.target(QString("C1"))->uuid, "W2");
+    struct Case {
+        const char* what;
+        int width;
+        std::function<QWidget*(QWidget*)> make;
+    };
+    const Case cases[] = {
+        {"picker", 300, [&](QWidget* in) { return new CopyTargetPicker(m, QString("C1"), in); }},
+        {"question", 420, [&](QWidget* in) { return new TargetQuestion(m, "C1", in); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget holder;
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(c.make(&holder));
+        EXPECT_LE(holder.minimumSizeHint().width(), c.width);
+        holder.resize(c.width, holder.heightForWidth(c.width) > 0 ? holder.heightForWidth(c.width) : 300);
+        holder.show();
+        QApplication::processEvents();
+        EXPECT_EQ(LayoutCheck::problems(holder), QStringList());
+    }
+    // The "&" in the drive's name is read as written, not as a key's underline.
+    CopyTargetPicker picker(m, QString("C1"));
+    auto* menu = picker.findChild<QToolButton*>("targetMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name), drive);
+}
+
+// The header's buttons that name a drive of a long name ("Set up …'s
+// folders…", "Copy to … instead") end in "…", read whole from their tips,
+// rather than holding the card page wider than the smallest window.
+TEST_F(CardPageTest, HeaderButtonsNamingALongDriveGiveWay) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE";
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W2", drive, DriveRole::working, Date::fromReference(700000100));
+    }
+    AppModel& m = startWith(1);
+    plug("C1");
+    plug("W1");
+    plug("W2");
+    Check1Result r = halfCopied();
+    r.target = drive;
+    r.targetUUID = "W2";
+    r.workingNames = {"FAKE Work", drive};
+    check(r);
+    m.copyTargets().choose("W2", QString("C1"));
+    ASSERT_TRUE(finished(m.openCard("C1").readFacts())) << "whether the drive's folders are set up is read with the card's facts";
+    const CardHeader::Header h = header();
+    ASSERT_EQ(pieceNames(h.pieces), QStringList{"primary:Set up " + drive + "'s folders…"});
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(view.minimumSizeHint().width(), 900);
+    auto* headerView = page->findChild<CardHeaderView*>();
+    ASSERT_NE(headerView, nullptr);
+    EXPECT_EQ(LayoutCheck::problems(*headerView), QStringList());
 }
 
 TEST_F(CardPageTest, OtherFolderMenuByDaysAndWhatEachEntryDoes) {

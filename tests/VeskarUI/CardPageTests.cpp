@@ -3,6 +3,7 @@
 // the main window showing the page.
 #include "CardPageTest.h"
 #include "VeskarUI/Backups/CardBackupTick.h"
+#include "VeskarUI/CardPage/CopyTarget.h"
 
 namespace {
 
@@ -169,9 +170,9 @@ TEST_F(CardPageTest, MainWindowShowsTheCardPageForACard) {
 }
 
 // The page shown for another card speaks of that card throughout: the
-// header's "Another folder" menu and the back-up tick act on the card shown,
-// not on the one the page was made for.
-TEST_F(CardPageTest, AnotherCardInThePageIsTheOneItsMenuAndTickActOn) {
+// header's "Another folder" menu, the back-up tick and the which-drive
+// question act on the card shown, not on the one the page was made for.
+TEST_F(CardPageTest, AnotherCardInThePageIsTheOneItsMenuTickAndQuestionActOn) {
     AppModel& m = startWithTwoCards();
     ASSERT_TRUE(finished(m.openCard("C2").previewCheck(secondCardsCheck())));
     for (const char* id : {"C1", "C2"}) m.openCard(id).setSameDayShoots({AddToShoot::Shoot{"Acme", "Launch", "Clients/Acme/Launch"}});
@@ -197,6 +198,19 @@ TEST_F(CardPageTest, AnotherCardInThePageIsTheOneItsMenuAndTickActOn) {
     tick->box()->setChecked(true);
     EXPECT_TRUE(m.backupRunner().ticked("C2"));
     EXPECT_FALSE(m.backupRunner().ticked("C1"));
+
+    // Both cards asked which drive they go to.
+    for (const char* id : {"C1", "C2"}) m.openCard(id).setAskingTarget(true);
+    CardView asked(m, card());
+    asked.setCard(*m.drive(QString("C2")));
+    asked.resize(900, 700);
+    asked.show();
+    QApplication::processEvents();
+    auto* drive = asked.findChild<TargetChoice*>("choice:W1");
+    ASSERT_NE(drive, nullptr);
+    QTest::mouseClick(drive, Qt::LeftButton);
+    EXPECT_FALSE(m.card("C2")->askingTarget()) << "the card shown has its drive";
+    EXPECT_TRUE(m.card("C1")->askingTarget()) << "the card the page was made for is still asked";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // end to end.
 #include "DrivePagesTest.h"
 #include "Screenshots/LayoutCheck.h"
+#include "VeskarCore/Status/CardStates.h"
 
 #include "VeskarUI/CardPage/CopyTarget.h"
 #include "VeskarUI/Kit/Banner.h"
@@ -417,6 +418,44 @@ TEST_F(DrivePagesTest, ALongCardNameEndsInAnEllipsisAndThePageFitsTheSmallestWin
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().endsWith(QChar(0x2026))) << s(shown.front());
     EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+}
+
+// A card row names the working drive in its state (where its files are, what
+// it was backed up on): under a drive with a long name the state gives way
+// too, ending in "…" (read whole from its tip), so the page fits the smallest
+// window rather than running off its edge.
+TEST_F(DrivePagesTest, ACardRowsStateNamingALongDriveGivesWay) {
+    const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
+    AppModel& m = startWith({{"W1", drive, DriveRole::working}, {"C1", "FAKE Card", DriveRole::card}});
+    plug("W1");
+    plug("C1");
+    giveTree("W1", workTree());
+    DrivePages::install(m);
+    CardStates::Card checked(drive);
+    checked.r.card = "FAKE Card";
+    checked.r.cardUUID = "C1";
+    checked.r.targetUUID = "W1";
+    checked.clip("A001.MOV", Status::green);
+    struct Case {
+        const char* what;
+        Check1Result result;
+    };
+    for (const Case& c : {Case{"safe: the detail names it", checked.done()},
+                          Case{"remembered: the title names it", CardStates::Card(checked).memory().done()}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(finished(m.openCard("C1").previewCheck(c.result)));
+        MainView view(m);
+        showPage(m, view, "W1");
+        const std::vector<CardOnPage> cards = m.summary().cardsOnPage(record("W1"));
+        ASSERT_EQ(cards.size(), 1u);
+        ASSERT_TRUE(cards[0].row.title.contains(drive) || cards[0].row.detail.value_or("").contains(drive))
+            << s(cards[0].row.title);
+        auto* page = qobject_cast<DrivePage*>(view.page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_LE(page->cards()->minimumSizeHint().width(), page->cards()->width());
+        EXPECT_LE(view.minimumSizeHint().width(), 900);
+        EXPECT_EQ(LayoutCheck::problems(*page->cards()), QStringList());
+    }
 }
 
 // A drive whose name is longer than the page is wide: while its files load

@@ -693,6 +693,17 @@ TEST_F(Kit, ACutTextOrTitleIsGivenWholeAsItsTip) {
     button.repaint();
     EXPECT_EQ(button.shownTitle(), button.text());
     EXPECT_EQ(button.toolTip(), QString());
+    // A name with an "&" (doubled in the title so it shows as written) is read,
+    // and given whole in the tip, with one "&".
+    const QString named = "Copy to Ann & Bo " + longText + " instead";
+    KitButton ampersand(KitButton::Kind::secondary, Texts::titleText(named));
+    ampersand.setShrinks(true);
+    ampersand.resize(ampersand.sizeHint().width() / 2, ampersand.sizeHint().height());
+    ampersand.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ampersand));
+    ampersand.repaint();
+    EXPECT_EQ(ampersand.toolTip(), Look::plainTip(named));
+    EXPECT_EQ(ampersand.accessibleName(), named);
 
     LinkButton link("Open " + longText, 13);
     link.resize(link.sizeHint().width() / 2, link.sizeHint().height());
