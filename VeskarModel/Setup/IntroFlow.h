@@ -89,7 +89,10 @@ private:
     void setNotificationsOK(std::optional<bool> value);
     // The chosen drive was taken up: on to its folder set-up, else the all-set page.
     void tookUp();
-    void useWorking(const DriveRecord& known);
+    // The drive chosen with `use` is still what the intro waits for: its page
+    // still shows (no step was shown since) and no other drive was chosen.
+    bool awaited(int64_t use) const { return use == uses_; }
+    void useWorking(const DriveRecord& known, int64_t use);
 
     IntroServices& services_;
     std::optional<IntroStep> step_;
@@ -101,5 +104,7 @@ private:
     std::optional<bool> notificationsOK_;
     std::optional<std::vector<IntroDrive>> offered_;
     int64_t drivesRead_ = 0;
+    int64_t uses_ = 0;  // counts drives chosen and steps left: a take-up lands only while it is the latest
+    int64_t takingUp_ = -1;  // the use whose drive is being taken up (or its layout read)
     bool pickDue_ = false;  // the drive page's first pick waits for the volumes read
 };
