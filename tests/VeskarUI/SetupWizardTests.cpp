@@ -465,10 +465,37 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     EXPECT_FALSE(setup().error);
 }
 
+// Whether a label shows all of its text inside `within`: it lies inside it,
+// and its text, wrapped at its width, takes no more room than the label has
+// (a line-limited label may cut it, ending in "…").
+::testing::AssertionResult shownWithin(QLabel* label, QWidget* within) {
+    if (!label) return ::testing::AssertionFailure() << "no label";
+    const QRect at(label->mapTo(within, QPoint(0, 0)), label->size());
+    if (!QRect(QPoint(0, 0), within->size()).contains(at))
+        return ::testing::AssertionFailure() << "runs out of its place: " << s(label->text());
+    const QRect room = label->contentsRect();
+    if (auto* limited = qobject_cast<LineLimitedLabel*>(label)) {
+        if (label->height() < limited->heightForWidth(label->width()))
+            return ::testing::AssertionFailure() << "cut short: " << s(label->text());
+        const QStringList lines = limited->shownLines(room.width());
+        const bool whole = QString(lines.join("")).remove(u' ') == QString(label->text()).remove(u' ');
+        if (!whole && !lines.last().endsWith(QChar(0x2026)))
+            return ::testing::AssertionFailure() << "cut without a word: " << s(label->text());
+        return ::testing::AssertionSuccess();
+    }
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap,
+                                                           label->text());
+    if (needed.width() > room.width() || needed.height() > room.height())
+        return ::testing::AssertionFailure() << "cut at the label's edge: " << s(label->text());
+    return ::testing::AssertionSuccess();
+}
+
 // The folder to be made, named as long as a folder name may be and with no
 // space to break it at, is shown whole (wrapped) with its "new · empty" in
-// sight; Create makes exactly that folder.
-TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
+// sight; Create makes exactly that folder. The grouping question's title, the
+// create step's heading and the done step's lines that name it stay inside
+// the wizard, showing it whole or cut with "…", never at the window's edge.
+TEST_F(TopFolder, ALongNameIsShownWithinEveryStepAndMadeAsShown) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const DriveRecord d = workingDrive(work);
@@ -477,11 +504,25 @@ TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
     const QString longName = QString("Weddings").repeated(25);
     m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
     ASSERT_TRUE(m.setup().setupProblems(Page::review).isEmpty());
+    m.setup().setupGo(Page::grouping);
     SetupWindow w(m);
+    const auto title = [](QWidget* in) {
+        auto* heading = in ? in->findChild<SetupHeading*>() : nullptr;
+        return heading ? heading->findChild<QLabel*>("headingTitle") : nullptr;
+    };
+    auto* grouping = w.page<GroupingPage>();
+    ASSERT_TRUE(grouping);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(title(grouping)->text().contains(longName));
+    EXPECT_TRUE(shownWithin(title(grouping), w.wizard()));
+
+    m.setup().setupGo(Page::review);
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
     auto* ask = w.step<CreateTopStep>();
     ASSERT_TRUE(ask);
     QCoreApplication::processEvents();
+    ASSERT_TRUE(title(ask)->text().contains(longName));
+    EXPECT_TRUE(shownWithin(title(ask), w.wizard()));
     const QRect seen(QPoint(0, 0), w.wizard()->size());
     const auto where = [&](QWidget* widget) { return QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()); };
     auto* folder = ask->findChild<QLabel*>("folderName");
@@ -501,9 +542,17 @@ TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
 
     QTest::mouseClick(ask->createButton(), Qt::LeftButton);
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(w.step<DoneStep>());
+    auto* done = w.step<DoneStep>();
+    ASSERT_TRUE(done);
     EXPECT_TRUE(topNames(work.mountPoint()).contains(longName));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownWithin(title(done), w.wizard()));
+    auto* projects = done->findChild<QLabel*>("projects");
+    ASSERT_TRUE(projects && projects->text().contains(longName));
+    EXPECT_TRUE(shownWithin(projects, w.wizard()));
+    EXPECT_TRUE(shownWithin(done->findChild<QLabel*>("changeIt"), w.wizard()));
 }
+
 
 // The whole way by keyboard: the edit opens on its last page, Tab reaches
 // "Save setup", Space presses it, Return creates the folder and Return ends.
