@@ -231,6 +231,12 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
 
 void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout, bool shown) {
     if (shown) {
+        // A change made while it was written was not kept: the done step
+        // shows the layout that was.
+        if (setup_->draft != layout) {
+            setup_->draft = layout;
+            setupFromDraft();
+        }
         setup_->error.reset();
         setup_->step = FolderSetup::Step::done;
         tell();

@@ -225,3 +225,29 @@ TEST(FolderSetupAlone, ASaveInAReopenedSetUpIsWrittenAfterTheClosedOnesAndStands
     EXPECT_EQ(FolderTemplate::saved("A", services.catalog()), shown) << "the layout shown is the one kept";
     EXPECT_EQ(services.held.at("A"), shown);
 }
+
+// A change made while the save is still being written is not what was kept:
+// the done step the save lands as shows the layout written, never the
+// changed one.
+TEST(FolderSetupAlone, TheDoneStepShowsTheLayoutWrittenNotOneChangedMeanwhile) {
+    StandInSetupServices services;
+    FolderSetupSession setup(services);
+    services.held.emplace("A", FolderTemplate::presets().front().template_);
+    setup.startFolderSetup(StandInSetupServices::drive("A"), false);
+    ASSERT_TRUE(setup.folderSetup());
+    const FolderTemplate asked = setup.folderSetup()->draft;
+
+    QSemaphore gate;
+    const QFuture<void> holding = services.holdPool(gate);
+    const Tasks::Task written = setup.setupSave();
+    setup.setupGrouping({FolderTemplate::Level::year()}, false);
+    ASSERT_NE(setup.folderSetup()->draft, asked) << "the change reached the draft";
+    gate.release();
+    ASSERT_TRUE(finished(written));
+    EXPECT_TRUE(holding.isFinished());
+
+    EXPECT_EQ(FolderTemplate::saved("A", services.catalog()), asked);
+    ASSERT_TRUE(setup.folderSetup());
+    EXPECT_EQ(setup.folderSetup()->step, FolderSetupSession::FolderSetup::Step::done);
+    EXPECT_EQ(setup.folderSetup()->draft, asked) << "the done step shows a layout that was not kept";
+}
