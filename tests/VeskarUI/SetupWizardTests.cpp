@@ -4,6 +4,7 @@
 #include "SetupWindowHarness.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/StdText.h"
+#include "ShownWithin.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
@@ -463,31 +464,6 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
     QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(setup().step, Step::build);
     EXPECT_FALSE(setup().error);
-}
-
-// Whether a label shows all of its text inside `within`: it lies inside it,
-// and its text, wrapped at its width, takes no more room than the label has
-// (a line-limited label may cut it, ending in "…").
-::testing::AssertionResult shownWithin(QLabel* label, QWidget* within) {
-    if (!label) return ::testing::AssertionFailure() << "no label";
-    const QRect at(label->mapTo(within, QPoint(0, 0)), label->size());
-    if (!QRect(QPoint(0, 0), within->size()).contains(at))
-        return ::testing::AssertionFailure() << "runs out of its place: " << s(label->text());
-    const QRect room = label->contentsRect();
-    if (auto* limited = qobject_cast<LineLimitedLabel*>(label)) {
-        if (label->height() < limited->heightForWidth(label->width()))
-            return ::testing::AssertionFailure() << "cut short: " << s(label->text());
-        const QStringList lines = limited->shownLines(room.width());
-        const bool whole = QString(lines.join("")).remove(u' ') == QString(label->text()).remove(u' ');
-        if (!whole && !lines.last().endsWith(QChar(0x2026)))
-            return ::testing::AssertionFailure() << "cut without a word: " << s(label->text());
-        return ::testing::AssertionSuccess();
-    }
-    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap,
-                                                           label->text());
-    if (needed.width() > room.width() || needed.height() > room.height())
-        return ::testing::AssertionFailure() << "cut at the label's edge: " << s(label->text());
-    return ::testing::AssertionSuccess();
 }
 
 // The folder to be made, named as long as a folder name may be and with no
