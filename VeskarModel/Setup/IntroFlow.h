@@ -74,8 +74,9 @@ public:
     void finishIntro();
     // A folder on this computer was taken up and its folder set-up opened: the intro ends there.
     void computerFolderTakenUp(const QString& id);
-    // One was made but could not be taken up: the intro counts as done, and
-    // its page stays, saying why, to go on from.
+    // One was made but its set-up does not follow (it could not be taken up,
+    // or its page was left meanwhile): the intro counts as done, and the page
+    // showing stays.
     void computerFolderNotTakenUp();
 
 signals:
