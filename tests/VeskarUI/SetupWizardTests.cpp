@@ -468,9 +468,10 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
 
 // The folder to be made, named as long as a folder name may be and with no
 // space to break it at, is shown whole (wrapped) with its "new · empty" in
-// sight; Create makes exactly that folder. The grouping question's title, the
-// create step's heading and the done step's lines that name it stay inside
-// the wizard, showing it whole or cut with "…", never at the window's edge.
+// sight; Create makes exactly that folder. The grouping question's title and
+// example paths, the create step's heading and the done step's lines that
+// name it stay inside the wizard, showing it whole or cut with "…", never at
+// the window's edge.
 TEST_F(TopFolder, ALongNameIsShownWithinEveryStepAndMadeAsShown) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
@@ -490,7 +491,13 @@ TEST_F(TopFolder, ALongNameIsShownWithinEveryStepAndMadeAsShown) {
     ASSERT_TRUE(grouping);
     QCoreApplication::processEvents();
     ASSERT_TRUE(title(grouping)->text().contains(longName));
-    EXPECT_TRUE(shownWithin(title(grouping), w.wizard()));
+    int naming = 0;  // the title and each grouping's example path
+    for (QLabel* label : grouping->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(w.wizard()) || !label->text().contains(longName)) continue;
+        ++naming;
+        EXPECT_TRUE(shownWithin(label, w.wizard())) << s(label->objectName());
+    }
+    EXPECT_GT(naming, 1);
 
     m.setup().setupGo(Page::review);
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
