@@ -48,6 +48,15 @@ void ModelCore::computerFolderListed(const QString& id) {
     recheckCards();
     setSelection(id);
     const bool duringIntro = introFlow_->intro().has_value();
+    // Left meanwhile (the window closed, or the intro gone back to its drive
+    // page): the folder is kept, and no set-up comes up in place of where the
+    // user went.
+    const bool awaited = duringIntro ? introFlow_->intro() == IntroFlow::IntroStep::computerFolder
+                                     : computerForm_->computerSetup();
+    if (!awaited) {
+        if (duringIntro) introFlow_->computerFolderNotTakenUp();
+        return;
+    }
     computerForm_->setComputerSetup(false);
     // The intro shows until the folder's set-up opens.
     setup_->startFolderSetupThen(*record, false, [this, duringIntro, id] {

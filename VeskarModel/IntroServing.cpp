@@ -25,8 +25,9 @@ void ModelCore::markIntroDone() {
 
 std::shared_ptr<const VolumeFacts> ModelCore::sharedVolumeFacts() const { return facts_; }
 
-auto ModelCore::takeUpWorking(const PendingDrive& drive, std::function<void()> then) -> Task {
-    return roleKeeping_.takeUp(DriveRole::working, drive, true, std::move(then));
+auto ModelCore::takeUpWorking(const PendingDrive& drive, std::function<bool()> setUpWanted, std::function<void()> then)
+    -> Task {
+    return roleKeeping_.takeUp(DriveRole::working, drive, true, std::move(then), std::move(setUpWanted));
 }
 
 void ModelCore::holdLayout(const QString& drive, const FolderTemplate& layout) {

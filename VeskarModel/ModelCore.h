@@ -452,7 +452,7 @@ private:
 
     // ---- What the intro reaches of the model (Setup/IntroServices.h; IntroServing.cpp) ----
     std::shared_ptr<const VolumeFacts> sharedVolumeFacts() const override;
-    Task takeUpWorking(const PendingDrive& drive, std::function<void()> then) override;
+    Task takeUpWorking(const PendingDrive& drive, std::function<bool()> setUpWanted, std::function<void()> then) override;
     void holdLayout(const QString& drive, const FolderTemplate& layout) override;
     void markIntroDone() override;
     void introChanged(IntroFlow::Part part);

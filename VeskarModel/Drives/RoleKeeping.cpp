@@ -142,8 +142,8 @@ DriveSession* RoleKeeping::find(const QString& id) const {
 
 auto RoleKeeping::assign(DriveRole role, const PendingDrive& given) -> Task { return takeUp(role, given, false); }
 
-auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume, std::function<void()> then)
-    -> Task {
+auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFromVolume, std::function<void()> then,
+                         std::function<bool()> setUpWanted) -> Task {
     PendingDrive pending = given;  // the caller may pass the question itself, which moves on below
     // A prompt shown before the drive was seen again answers with where it was
     // then: the question knows where it is mounted now.
@@ -205,8 +205,9 @@ auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFro
                       return FlowNext::end;
                   })
             .await([this](TakeUp&) { return host_.refreshOffThread(); })
-            .now([this](TakeUp& t) {
-                assigned(t.pending.id, t.role, t.existing, t.info->mountPoint, t.layout, t.hasLayout);
+            .now([this, setUpWanted = std::move(setUpWanted)](TakeUp& t) {
+                assigned(t.pending.id, t.role, t.existing, t.info->mountPoint, t.layout, t.hasLayout,
+                         !setUpWanted || setUpWanted());
             })
             .start([then = std::move(then)](TakeUp&, const FlowResult&) {
                 if (then) then();
@@ -216,7 +217,8 @@ auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFro
 }
 
 void RoleKeeping::assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                           const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout) {
+                           const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout,
+                           bool setUpWanted) {
     const std::optional<DriveRecord> stored = host_.drive(id);
     // A card taken up as a drive: its card rows went, and its card check with them.
     if (existing && existing->role == DriveRole::card && role != DriveRole::card) host_.endCardSession(id, false);
@@ -224,7 +226,7 @@ void RoleKeeping::assigned(const QString& id, DriveRole role, const std::optiona
     if (role == DriveRole::working) {
         host_.setSelection(id);
         const bool wasWorking = existing && existing->role == DriveRole::working;
-        if (!wasWorking && stored && !hasLayout) {
+        if (!wasWorking && stored && !hasLayout && setUpWanted) {
             if (layout)
                 host_.setup().openFolderSetup(*stored, false, *layout);
             else

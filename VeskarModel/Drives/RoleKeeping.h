@@ -44,8 +44,11 @@ public:
     // started; the model's idle waits for it.
     Task assign(DriveRole role, const PendingDrive& drive);
     // assign(), and the intro's pick named as its volume is (nameFromVolume);
-    // `then` runs on this thread once it ended, taken up or not.
-    Task takeUp(DriveRole role, const PendingDrive& drive, bool nameFromVolume, std::function<void()> then = {});
+    // `then` runs on this thread once it ended, taken up or not. A new working
+    // drive's folder set-up opens only while `setUpWanted` (when given) holds
+    // once the drive is taken up.
+    Task takeUp(DriveRole role, const PendingDrive& drive, bool nameFromVolume, std::function<void()> then = {},
+                std::function<bool()> setUpWanted = {});
     // The work a plugged-in drive's role starts, once the drives are read
     // again; startNow with the drives and mounts just read.
     void start(const DriveRecord& drive, const QString& mountPoint);
@@ -63,7 +66,8 @@ public:
 private:
     // The rest of a role answer and a role change, once the drives are read again.
     void assigned(const QString& id, DriveRole role, const std::optional<DriveRecord>& existing,
-                  const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout);
+                  const QString& mountPoint, const std::optional<FolderTemplate>& layout, bool hasLayout,
+                  bool setUpWanted);
     void roleSet(const DriveRecord& d, DriveRole role, const std::optional<FolderTemplate>& setUpFrom);
     // A role change or forgetting (`doing` it) the catalog refused is told,
     // and the drive goes on in the role it kept.

@@ -76,7 +76,9 @@ public:
     void setupNext();
     void setupBack();
     // Using, making the top folder and saving write off this thread, one write
-    // at a time (a click while one runs does nothing); each ends once it landed.
+    // at a time: a click while the set-up's own write runs does nothing, and a
+    // write asked for while one of a closed set-up runs is written after it.
+    // Each ends once it landed.
     Task setupUse();
     Task setupCreateTop();
     void setupCancelTop();
@@ -144,7 +146,8 @@ private:
     SetupServices& services_;
     std::optional<FolderSetup> setup_;
     int64_t asked_ = 0;      // a set-up waiting for its layout opens only while no later one was asked for
-    bool writing_ = false;   // a write of the set-up runs
+    std::optional<int64_t> writingIn_;  // the set-up (opened_) whose write runs
+    std::optional<Task> lastWrite_;     // the write asked for last: a later one is written after it
     int64_t opened_ = 0;     // counts set-ups opened and ended: a write lands only in the one it was asked in
     std::optional<Task> scan_;
     int64_t generation_ = 0;

@@ -136,7 +136,7 @@ void FolderSetupSession::setupBack() {
 
 FolderSetupSession::Task FolderSetupSession::setupUse() {
     onThread();
-    if (!setup_ || writing_) return Tasks::done();
+    if (!setup_ || writingIn_ == opened_) return Tasks::done();
     if (const QStringList problems = setupProblems(Page::review); !problems.isEmpty()) {
         setup_->error = problems.join(u' ');
         tell();
@@ -166,7 +166,7 @@ FolderSetupSession::Task FolderSetupSession::setupCreateTop() {
 }
 
 FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
-    if (!setup_ || writing_) return Tasks::done();
+    if (!setup_ || writingIn_ == opened_) return Tasks::done();
     struct SetupWrite {
         QString drive;
         FolderTemplate layout;
@@ -179,12 +179,16 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
         write.mount = services_.mountOf(write.drive);
         if (!write.mount) return Tasks::done();
     }
-    writing_ = true;
     const int64_t opened = opened_;
+    writingIn_ = opened;
+    // A write of a set-up closed meanwhile still runs: this one is written
+    // after it, so the layout kept is the one the user sees now.
+    const Task before = lastWrite_.value_or(Tasks::done());
     Catalog* catalog = &services_.catalog();
     const QString drive = write.drive;
     const Task written =
         Flow<SetupWrite>(this, services_.setupPool(), QStringLiteral("keeping the folder setup of ") + drive, std::move(write))
+            .await([before](SetupWrite&) { return before; })
             .step(
                 [catalog](SetupWrite& w, const WorkContext&) {
                     try {
@@ -218,12 +222,21 @@ FolderSetupSession::Task FolderSetupSession::writeSetup(bool makeTop) {
                     setup_->error = told;
                     tell();
                 })
-            .start([this](SetupWrite&, const FlowResult&) { writing_ = false; });
+            .start([this, opened](SetupWrite&, const FlowResult&) {
+                if (writingIn_ == opened) writingIn_.reset();
+            });
+    lastWrite_ = written;
     return services_.trackJob([written] { return written; });
 }
 
 void FolderSetupSession::setupSaved(const QString& drive, const FolderTemplate& layout, bool shown) {
     if (shown) {
+        // A change made while it was written was not kept: the done step
+        // shows the layout that was.
+        if (setup_->draft != layout) {
+            setup_->draft = layout;
+            setupFromDraft();
+        }
         setup_->error.reset();
         setup_->step = FolderSetup::Step::done;
         tell();

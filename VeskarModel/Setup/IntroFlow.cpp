@@ -118,6 +118,7 @@ void IntroFlow::onThread() const {
 void IntroFlow::setIntro(std::optional<IntroStep> value) {
     onThread();
     if (value != IntroStep::drive) pickDue_ = false;
+    if (value != step_) ++uses_;  // a drive chosen on the page left is not waited for any more
     step_ = value;
     emit changed(Part::step);
 }
@@ -241,10 +242,14 @@ void IntroFlow::introUse(const IntroDrive& given) {
     onThread();
     const IntroDrive chosen = given;
     if (chosen.isCard) return;
+    // The drive being taken up for this page already (a double click): that goes on.
+    if (chosen_ == chosen.id && awaited(takingUp_)) return;
+    const int64_t use = ++uses_;
+    takingUp_ = use;
     setChosen(chosen.id);
     const std::optional<DriveRecord> known = services_.drive(chosen.id);
     if (known && known->role == DriveRole::working) {
-        useWorking(*known);
+        useWorking(*known, use);
         return;
     }
     ModelRecords::PendingDrive pending;
@@ -253,8 +258,14 @@ void IntroFlow::introUse(const IntroDrive& given) {
     pending.suggestion = DriveRole::working;
     // Named as its volume is once that is read, off this thread with the rest of taking it up.
     pending.name = chosen.name;
-    services_.takeUpWorking(pending, [guard = QPointer<IntroFlow>(this), id = chosen.id] {
+    // Left meanwhile (Back, Not now, the window closed, another drive chosen):
+    // the drive stays taken up, but neither its folder set-up nor a page of
+    // the intro comes up in place of where the user went.
+    const QPointer<IntroFlow> guard(this);
+    const auto awaitedNow = [guard, use] { return guard && guard->awaited(use); };
+    services_.takeUpWorking(pending, awaitedNow, [guard, awaitedNow, id = chosen.id] {
         if (!guard) return;
+        if (!awaitedNow()) return guard->complete(false);
         FolderSetupSession& setup = guard->services_.setup();
         // A drive that the assignment refused (it looks like a card) gets no folder set-up.
         if (!setup.folderSetup()) {
@@ -267,23 +278,23 @@ void IntroFlow::introUse(const IntroDrive& given) {
 
 // A working drive chosen: all set when it has a layout, else its folder set-up
 // opens. Its layout is read off this thread first.
-void IntroFlow::useWorking(const DriveRecord& known) {
+void IntroFlow::useWorking(const DriveRecord& known, int64_t use) {
     struct Layout {
         DriveRecord drive;
         std::optional<FolderTemplate> saved;
         FolderTemplate draft;  // when none was saved: the default
     };
     Catalog* catalog = &services_.catalog();
-    services_.trackJob([this, catalog, known]() -> Task {
+    services_.trackJob([this, catalog, known, use]() -> Task {
         return Flow<Layout>(this, services_.setupPool(), QStringLiteral("reading the folder layout of ") + known.uuid,
                             Layout{known, std::nullopt, {}})
             .step([catalog](Layout& l, const WorkContext&) {
                 l.saved = FolderTemplate::saved(l.drive.uuid, *catalog);
                 if (!l.saved) l.draft = FolderTemplate::forDrive(l.drive.uuid, *catalog);
             })
-            .now([this](Layout& l) {
-                // Another drive chosen meanwhile, or the intro left: that stands.
-                if (chosen_ != l.drive.uuid || !step_) return;
+            .now([this, use](Layout& l) {
+                // Another drive chosen meanwhile, or the page left: that stands.
+                if (!awaited(use)) return;
                 if (l.saved) {
                     // The all-set page shows it.
                     services_.holdLayout(l.drive.uuid, *l.saved);

@@ -74,8 +74,9 @@ public:
     void finishIntro();
     // A folder on this computer was taken up and its folder set-up opened: the intro ends there.
     void computerFolderTakenUp(const QString& id);
-    // One was made but could not be taken up: the intro counts as done, and
-    // its page stays, saying why, to go on from.
+    // One was made but its set-up does not follow (it could not be taken up,
+    // or its page was left meanwhile): the intro counts as done, and the page
+    // showing stays.
     void computerFolderNotTakenUp();
 
 signals:
@@ -89,7 +90,10 @@ private:
     void setNotificationsOK(std::optional<bool> value);
     // The chosen drive was taken up: on to its folder set-up, else the all-set page.
     void tookUp();
-    void useWorking(const DriveRecord& known);
+    // The drive chosen with `use` is still what the intro waits for: its page
+    // still shows (no step was shown since) and no other drive was chosen.
+    bool awaited(int64_t use) const { return use == uses_; }
+    void useWorking(const DriveRecord& known, int64_t use);
 
     IntroServices& services_;
     std::optional<IntroStep> step_;
@@ -101,5 +105,7 @@ private:
     std::optional<bool> notificationsOK_;
     std::optional<std::vector<IntroDrive>> offered_;
     int64_t drivesRead_ = 0;
+    int64_t uses_ = 0;  // counts drives chosen and steps left: a take-up lands only while it is the latest
+    int64_t takingUp_ = -1;  // the use whose drive is being taken up (or its layout read)
     bool pickDue_ = false;  // the drive page's first pick waits for the volumes read
 };

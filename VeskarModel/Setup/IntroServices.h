@@ -43,9 +43,11 @@ public:
 
     virtual std::optional<DriveRecord> drive(const std::optional<QString>& id) const = 0;
     virtual std::vector<DriveRecord> workingDrives() const = 0;
-    // Takes the volume up as a working drive, named as its volume is; `then`
-    // runs on this thread once that ended, taken up or not.
-    virtual Task takeUpWorking(const ModelRecords::PendingDrive& drive, std::function<void()> then) = 0;
+    // Takes the volume up as a working drive, named as its volume is; its
+    // folder set-up opens only while `setUpWanted` holds once it is taken up.
+    // `then` runs on this thread once that ended, taken up or not.
+    virtual Task takeUpWorking(const ModelRecords::PendingDrive& drive, std::function<bool()> setUpWanted,
+                               std::function<void()> then) = 0;
     // The drive's layout as read just now: held, and the sheets told.
     virtual void holdLayout(const QString& drive, const FolderTemplate& layout) = 0;
 

@@ -27,6 +27,9 @@ std::function<bool()> AllSetView::trayAvailable = [] { return SystemTrayItem::tr
 
 namespace {
 
+constexpr int titleLines = 2;
+constexpr int layoutLines = 3;
+
 // A panel row: two lines on the left, something on the right.
 QHBoxLayout* panelRow(QLabel* title, QLabel* line, QWidget* trailing) {
     auto* texts = new QVBoxLayout;
@@ -84,9 +87,11 @@ AllSetView::AllSetView(AppModel& model, const std::optional<DriveRecord>& drive,
     if (drive) {
         auto* panel = new Panel(this);
         panel->setObjectName(QStringLiteral("drivePanel"));
-        QLabel* title = inkLabel(QStringLiteral("New projects on ") + DriveList::shownName(*drive), Look::font(13.5, QFont::DemiBold),
-                                 1.0, panel);
-        layout_ = inkLabel(QString(), Look::font(12.5), Look::secondary, panel);
+        // A drive or folder name with nowhere to break it wraps anywhere, and
+        // a line longer than its room ends in "…" with the whole as its tip.
+        LineLimitedLabel* title = limitedLabel(titleLines, Look::font(13.5, QFont::DemiBold), 1.0, panel);
+        title->setText(QStringLiteral("New projects on ") + DriveList::shownName(*drive));
+        layout_ = limitedLabel(layoutLines, Look::font(12.5), Look::secondary, panel);
         layout_->setObjectName(QStringLiteral("layoutWords"));
         // The layout as the model read it off the GUI thread, read again now.
         const auto showLayout = [this, &model, uuid = drive->uuid] {

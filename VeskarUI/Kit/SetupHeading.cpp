@@ -1,10 +1,23 @@
 #include "VeskarUI/Kit/SetupHeading.h"
 
-#include "VeskarUI/Kit/InkLabel.h"
+#include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+constexpr int titleLines = 3;
+
+LineLimitedLabel* headingLabel(const QString& text, int lines, const QFont& font, double opacity, QWidget* parent) {
+    LineLimitedLabel* label = limitedLabel(lines, font, opacity, parent);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace
 
 SetupHeading::SetupHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent)
     : SetupHeading(title, subtitle, Sizes{22, 14, 6}, parent) {}
@@ -13,10 +26,10 @@ SetupHeading::SetupHeading(const QString& title, const std::optional<QString>& s
                            QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("setupHeading"));
-    title_ = inkLabel(title, Look::font(sizes.title, QFont::Bold), 1.0, this);
+    title_ = headingLabel(title, titleLines, Look::font(sizes.title, QFont::Bold), 1.0, this);
     title_->setObjectName(QStringLiteral("headingTitle"));
-    subtitle_ = inkLabel(subtitle.value_or(QString()), Look::font(sizes.subtitle), Look::secondary,
-                         this);
+    subtitle_ = headingLabel(subtitle.value_or(QString()), std::numeric_limits<int>::max(), Look::font(sizes.subtitle),
+                             Look::secondary, this);
     subtitle_->setObjectName(QStringLiteral("headingSubtitle"));
     subtitle_->setVisible(subtitle.has_value());
     auto* column = new QVBoxLayout(this);

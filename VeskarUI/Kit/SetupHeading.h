@@ -5,7 +5,9 @@
 class QLabel;
 
 // The heading of a set-up page: the title in bold and, when given, a
-// secondary line under it; both wrap rather than being cut.
+// secondary line under it. Both wrap at words, and a name with nowhere to
+// break it (a folder or drive name) anywhere, inside the page's width; a
+// title longer than three lines ends in "…" with the whole as its tip.
 class SetupHeading : public QWidget {
     Q_OBJECT
 public:

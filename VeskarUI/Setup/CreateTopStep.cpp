@@ -20,6 +20,7 @@ namespace {
 
 // Enough for the longest folder name, at the panel's width.
 constexpr int nameLines = 6;
+constexpr int driveLines = 2;
 
 QLabel* topSymbol(const QString& name, SymbolLabel::Colour colour, QWidget* parent) {
     return new SymbolLabel(name, std::move(colour), 11, parent);
@@ -36,7 +37,7 @@ CreateTopStep::CreateTopStep(AppModel& model, QWidget* parent) : SetupPage(paren
     driveRow->setSpacing(6);
     driveRow->addWidget(topSymbol(QStringLiteral("externaldrive.fill"),
                                         [](const QPalette& p) { return Look::ink(p, Look::secondary); }, where));
-    drive_ = inkLabel(QString(), Look::font(12.5), 1.0, where);
+    drive_ = limitedLabel(driveLines, Look::font(12.5), 1.0, where);
     drive_->setObjectName(QStringLiteral("driveName"));
     driveRow->addWidget(drive_, 1);
     auto* folderRow = new QHBoxLayout;

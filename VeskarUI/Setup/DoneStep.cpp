@@ -12,6 +12,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int valueLines = 4;
+
+}  // namespace
+
 DoneStep::DoneStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_(model) {
     setObjectName(QStringLiteral("doneStep"));
     auto* check = new QLabel(this);
@@ -26,7 +32,9 @@ DoneStep::DoneStep(AppModel& model, QWidget* parent) : SetupPage(parent), model_
         row->setSpacing(8);
         QLabel* key = inkLabel(label, Look::font(12.5), Look::secondary, panel);
         key->setFixedWidth(90);
-        QLabel* value = inkLabel(QString(), Look::font(12.5), 1.0, panel);
+        // A folder or drive name with nowhere to break it wraps anywhere, and
+        // a line longer than its room ends in "…" with the whole as its tip.
+        QLabel* value = limitedLabel(valueLines, Look::font(12.5), 1.0, panel);
         value->setObjectName(QLatin1String(name));
         row->addWidget(key, 0, Qt::AlignTop);
         row->addWidget(value, 1, Qt::AlignTop);

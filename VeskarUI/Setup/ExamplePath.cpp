@@ -1,5 +1,7 @@
 #include "VeskarUI/Setup/ExamplePath.h"
 
+#include "Common/Text.h"
+
 #include "VeskarUI/Kit/Blocks.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Pieces.h"
@@ -10,21 +12,30 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
 // A folder whose name is the same for every project: its name on a faint
-// rounded fill.
-class FixedPart : public QLabel {
+// rounded fill, on one line. A name wider than the widest part (a folder
+// named at length with no space in it) ends in "…", with the whole name as
+// its tip, so the path stays inside its card.
+class FixedPart : public LineLimitedLabel {
 public:
-    FixedPart(const QString& name, QWidget* parent) : QLabel(parent) {
+    FixedPart(const QString& name, QWidget* parent) : LineLimitedLabel(1, parent) {
         setObjectName(QStringLiteral("fixedPart"));
-        setTextFormat(Qt::PlainText);
         setText(name);
         setFont(Look::font(12, QFont::Medium));
         setContentsMargins(6, 1, 6, 1);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        const int text = QFontMetrics(font()).horizontalAdvance(Text::oneLine(this->text())) + 1;
+        return {std::min(text, widestPart) + m.left() + m.right(), QFontMetrics(font()).lineSpacing() + m.top() + m.bottom()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -34,8 +45,11 @@ protected:
         shape.addRoundedRect(QRectF(rect()), 5, 5);
         p.fillPath(shape, Look::ink(palette(), 0.07));
         p.end();
-        QLabel::paintEvent(event);
+        LineLimitedLabel::paintEvent(event);
     }
+
+private:
+    static constexpr int widestPart = 320;
 };
 
 }  // namespace

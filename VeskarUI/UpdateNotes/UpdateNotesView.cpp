@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int noteTitleLines = 2;
+
 // The note's symbol, centred on a rounded tile.
 class SymbolTile : public QWidget {
 public:
@@ -109,7 +111,10 @@ QWidget* UpdateNotesView::noteRow(const UpdateNote& note) {
     line->addWidget(new SymbolTile(note.symbol, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = plainLabel(note.title, Look::font(14, QFont::DemiBold), 1.0, row);
+    // A title longer than the row wraps; one longer than its lines ends in
+    // "…", with the whole title as its tip.
+    LineLimitedLabel* title = limitedLabel(noteTitleLines, Look::font(14, QFont::DemiBold), 1.0, row);
+    title->setText(note.title);
     title->setObjectName(QStringLiteral("noteTitle"));
     QLabel* detail = plainLabel(note.detail, Look::font(13), Look::secondary, row);
     detail->setObjectName(QStringLiteral("noteDetail"));

@@ -105,6 +105,49 @@ TEST_F(ComputerFolderSetup, MakingOneDuringTheIntroCompletesIt) {
     EXPECT_TRUE(record->of("closeSetup").isEmpty());
 }
 
+// The form left while its folder is still being made (the window closed, or
+// Back to the intro's drive page): the folder is made and kept as a working
+// drive, but its folder set-up does not open, nor does the window come back.
+TEST_F(ComputerFolderSetup, AFolderMadeAfterTheFormWasLeftOpensNoSetup) {
+    struct Case {
+        const char* what;
+        bool intro;
+        std::function<void(AppModel&)> leave;
+        std::optional<AppModel::IntroStep> step;
+    };
+    const std::vector<Case> cases{
+        {"form, window closed", false, [](AppModel& m) { m.setupWindowClosed(); }, std::nullopt},
+        {"intro, window closed", true, [](AppModel& m) { m.setupWindowClosed(); }, std::nullopt},
+        {"intro, back", true, [](AppModel& m) { m.introFlow().introBack(); }, AppModel::IntroStep::drive},
+    };
+    for (const Case& c : cases) {
+        release();
+        QDir(AppStorage::testHome()).removeRecursively();
+        AppModel& m = started();
+        if (c.intro) {
+            m.introFlow().startIntro(true);
+            m.introFlow().introNext();
+            m.introFlow().introNext();
+            m.introFlow().introUseComputer();
+        } else {
+            m.computerFolders().startComputerFolderSetup();
+        }
+        m.computerFolders().setComputerPlace(ComputerFolders::Place::desktop);
+        m.computerFolders().setComputerName("Shoots");
+        const Tasks::Task made = m.computerFolders().createComputerFolder();
+        c.leave(m);
+        record->calls.clear();
+        ASSERT_TRUE(finished(made) && finished(m.idle())) << c.what;
+        const std::optional<ComputerFolders::Root> root = ComputerFolders::rootAt(AppStorage::testHome() + "/Desktop/Shoots");
+        ASSERT_TRUE(root) << c.what;
+        ASSERT_TRUE(m.drive(root->id)) << c.what;
+        EXPECT_EQ(m.drive(root->id)->role, DriveRole::working) << c.what;
+        EXPECT_FALSE(m.setup().folderSetup()) << c.what;
+        EXPECT_TRUE(record->of("showSetup").isEmpty()) << c.what << ": the window came back";
+        EXPECT_EQ(m.introFlow().intro(), c.step) << c.what;
+    }
+}
+
 // Failures show in computerError and add no drive; the next success clears it.
 TEST_F(ComputerFolderSetup, FailuresShowInTheForm) {
     AppModel& m = started();
@@ -186,6 +229,7 @@ TEST_F(ComputerFolderSetup, TheNameIsCheckedWithoutReadingOnTheGuiThread) {
 // starts in the home of these folders; a cancelled picker changes nothing.
 TEST_F(ComputerFolderSetup, AnExistingFolderIsChosenThroughThePicker) {
     AppModel& m = started();
+    m.computerFolders().startComputerFolderSetup();  // the form offers the picker
     const QString folder = AppStorage::testHome() + "/Pictures/Old Footage";
     QStringList asked;
     std::optional<QString> answer;

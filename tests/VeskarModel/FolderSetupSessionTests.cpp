@@ -58,6 +58,12 @@ public:
         held.insert_or_assign(d, layout);
         told << QStringLiteral("saved ") + d;
     }
+    // Holds the pool's one thread until `gate` is released: a write asked for meanwhile waits.
+    QFuture<void> holdPool(QSemaphore& gate) {
+        pool_.setMaxThreadCount(1);
+        return QtConcurrent::run(&pool_, [&gate] { gate.acquire(); });
+    }
+
     void showSetupWindow() override { told << QStringLiteral("window"); }
     void setupFinished() override { told << QStringLiteral("finished"); }
 
@@ -125,9 +131,8 @@ TEST(FolderSetupAlone, ASaveRunsOnceAndLandsAsTheLastStep) {
     ASSERT_TRUE(setup.folderSetup());
 
     // The pool's one thread is held, so the save waits there until released.
-    services.setupPool().setMaxThreadCount(1);
     QSemaphore gate;
-    const QFuture<void> holding = QtConcurrent::run(&services.setupPool(), [&gate] { gate.acquire(); });
+    const QFuture<void> holding = services.holdPool(gate);
     const Tasks::Task first = setup.setupSave();
     const Tasks::Task second = setup.setupSave();
     EXPECT_TRUE(second.isFinished()) << "a second save while one runs does nothing";
@@ -165,9 +170,8 @@ TEST(FolderSetupAlone, ASaveLandingAfterItsSetUpClosedLeavesTheNextOneAlone) {
             nameless.shootName = false;
             setup.setupChange(nameless);
         }
-        services.setupPool().setMaxThreadCount(1);
         QSemaphore gate;
-        const QFuture<void> holding = QtConcurrent::run(&services.setupPool(), [&gate] { gate.acquire(); });
+        const QFuture<void> holding = services.holdPool(gate);
         const Tasks::Task written = setup.setupSave();
         setup.close();  // the window closed while the save waits
         setup.startFolderSetup(StandInSetupServices::drive("A"), true);
@@ -184,4 +188,66 @@ TEST(FolderSetupAlone, ASaveLandingAfterItsSetUpClosedLeavesTheNextOneAlone) {
         setup.finishFolderSetup();
         services.told.clear();
     }
+}
+
+// The window closed while its save was still waiting to be written, and the
+// set-up opened again is saved with another layout: that save is not dropped
+// for the closed one's. It is written after it, so the catalog ends with the
+// layout the reopened set-up showed, and that set-up moves on to its done step.
+TEST(FolderSetupAlone, ASaveInAReopenedSetUpIsWrittenAfterTheClosedOnesAndStands) {
+    StandInSetupServices services;
+    FolderSetupSession setup(services);
+    services.held.emplace("A", FolderTemplate::presets().front().template_);
+    setup.startFolderSetup(StandInSetupServices::drive("A"), false);
+    ASSERT_TRUE(setup.folderSetup());
+
+    QSemaphore gate;
+    const QFuture<void> holding = services.holdPool(gate);
+    const Tasks::Task closedOnes = setup.setupSave();
+    setup.close();
+    setup.startFolderSetup(StandInSetupServices::drive("A"), true);
+    ASSERT_TRUE(setup.folderSetup());
+    FolderTemplate shown = setup.folderSetup()->draft;
+    shown.clientLabel = QStringLiteral("Brand");
+    setup.setupChange(shown);
+    shown = setup.folderSetup()->draft;
+    const Tasks::Task reopenedOnes = setup.setupSave();
+    EXPECT_FALSE(reopenedOnes.isFinished()) << "the reopened set-up's Save did nothing";
+    EXPECT_TRUE(setup.setupSave().isFinished()) << "a second click while its own save runs does nothing";
+    gate.release();
+    ASSERT_TRUE(finished(closedOnes));
+    ASSERT_TRUE(finished(reopenedOnes));
+    EXPECT_TRUE(holding.isFinished());
+
+    ASSERT_TRUE(setup.folderSetup());
+    EXPECT_EQ(setup.folderSetup()->step, FolderSetupSession::FolderSetup::Step::done);
+    EXPECT_EQ(services.told, QStringList({"window", "window", "saved A", "saved A"}));
+    EXPECT_EQ(FolderTemplate::saved("A", services.catalog()), shown) << "the layout shown is the one kept";
+    EXPECT_EQ(services.held.at("A"), shown);
+}
+
+// A change made while the save is still being written is not what was kept:
+// the done step the save lands as shows the layout written, never the
+// changed one.
+TEST(FolderSetupAlone, TheDoneStepShowsTheLayoutWrittenNotOneChangedMeanwhile) {
+    StandInSetupServices services;
+    FolderSetupSession setup(services);
+    services.held.emplace("A", FolderTemplate::presets().front().template_);
+    setup.startFolderSetup(StandInSetupServices::drive("A"), false);
+    ASSERT_TRUE(setup.folderSetup());
+    const FolderTemplate asked = setup.folderSetup()->draft;
+
+    QSemaphore gate;
+    const QFuture<void> holding = services.holdPool(gate);
+    const Tasks::Task written = setup.setupSave();
+    setup.setupGrouping({FolderTemplate::Level::year()}, false);
+    ASSERT_NE(setup.folderSetup()->draft, asked) << "the change reached the draft";
+    gate.release();
+    ASSERT_TRUE(finished(written));
+    EXPECT_TRUE(holding.isFinished());
+
+    EXPECT_EQ(FolderTemplate::saved("A", services.catalog()), asked);
+    ASSERT_TRUE(setup.folderSetup());
+    EXPECT_EQ(setup.folderSetup()->step, FolderSetupSession::FolderSetup::Step::done);
+    EXPECT_EQ(setup.folderSetup()->draft, asked) << "the done step shows a layout that was not kept";
 }

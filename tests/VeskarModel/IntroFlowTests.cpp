@@ -70,7 +70,7 @@ public:
         return found == known.end() ? std::nullopt : std::optional(found->second);
     }
     std::vector<DriveRecord> workingDrives() const override { return {}; }
-    Task takeUpWorking(const ModelRecords::PendingDrive&, std::function<void()>) override {
+    Task takeUpWorking(const ModelRecords::PendingDrive&, std::function<bool()>, std::function<void()>) override {
         throw std::logic_error("no drive is taken up here");
     }
     void holdLayout(const QString&, const FolderTemplate&) override {}

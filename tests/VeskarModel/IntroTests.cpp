@@ -228,6 +228,65 @@ TEST_F(Intro, ACardTakenFromAStaleListGetsNoFolderSetup) {
     ASSERT_TRUE(finished(m.idle()));
 }
 
+// A drive chosen on the drive page is taken up off the GUI thread. Left
+// before that lands (Back, Not now, or the window closed), the drive is still
+// kept as the working drive it was chosen as, but no folder set-up opens for
+// it: the window closed stays closed, and the page the user went to stays.
+// Chosen twice (a double click), its folder set-up opens once the first
+// take-up lands, as for one click.
+TEST_F(Intro, ADriveChosenAndLeftBeforeItIsTakenUpOpensNoFolderSetup) {
+    MountedVolume fresh(space.volumeRoot(), "FAKE-NEW");
+    MountedVolume known(space.volumeRoot(), "FAKE-KNOWN");
+    REQUIRE_VOLUME(fresh);
+    REQUIRE_VOLUME(known);
+    struct Case {
+        const char* what;
+        MountedVolume* volume;
+        std::function<void(AppModel&)> leave;
+        std::optional<IntroStage> step;
+        bool setUp = false;
+    };
+    const auto useAgain = [](MountedVolume& v) {
+        return [&v](AppModel& m) { m.introFlow().introUse({v.uuid, "FAKE", "Drive", v.mountPoint(), false, false}); };
+    };
+    const std::vector<Case> cases{
+        {"new drive, back", &fresh, [](AppModel& m) { m.introFlow().introBack(); }, IntroStage::access},
+        {"new drive, not now", &fresh, [](AppModel& m) { m.introFlow().introNotNow(); }, IntroStage::allSet},
+        {"new drive, window closed", &fresh, [](AppModel& m) { m.setupWindowClosed(); }, std::nullopt},
+        {"working drive, back", &known, [](AppModel& m) { m.introFlow().introBack(); }, IntroStage::access},
+        {"working drive, window closed", &known, [](AppModel& m) { m.setupWindowClosed(); }, std::nullopt},
+        {"new drive, chosen twice", &fresh, useAgain(fresh), std::nullopt, true},
+        {"working drive, chosen twice", &known, useAgain(known), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        release();
+        {
+            Catalog catalog(space.catalogPath());
+            catalog.removeDrive(fresh.uuid);  // new again
+            catalogueVolume(catalog, known.mountPoint(), DriveRole::working);  // with no layout saved
+        }
+        AppModel& m = started();
+        ASSERT_TRUE(finished(m.idle()));
+        m.introFlow().startIntro(true);
+        m.introFlow().introNext();
+        m.introFlow().introNext();
+        ASSERT_EQ(m.introFlow().intro(), IntroStage::drive) << c.what;
+        m.introFlow().introUse({c.volume->uuid, "FAKE", "Drive", c.volume->mountPoint(), false, false});
+        c.leave(m);
+        record->calls.clear();
+        ASSERT_TRUE(finished(m.idle())) << c.what;
+        EXPECT_EQ(m.setup().folderSetup().has_value(), c.setUp) << c.what;
+        if (c.setUp) {
+            EXPECT_EQ(m.setup().folderSetup()->drive, c.volume->uuid) << c.what;
+        }
+        EXPECT_EQ(record->of("showSetup").isEmpty(), !c.setUp) << c.what << ": the window came back";
+        EXPECT_EQ(m.introFlow().intro(), c.step) << c.what;
+        const std::optional<DriveRecord> kept = m.catalog().drive(c.volume->uuid);
+        ASSERT_TRUE(kept) << c.what;
+        EXPECT_EQ(kept->role, DriveRole::working) << c.what;
+    }
+}
+
 // First-time completion happens once; the unconditional form every time.
 // Closing the window ends the intro without writing anything.
 TEST_F(Intro, CompletionFormsAndClosingTheWindow) {

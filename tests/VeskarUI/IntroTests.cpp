@@ -3,6 +3,7 @@
 // welcome, access and all-set pages, and a whole run from the welcome page to
 // the end.
 #include "IntroPages.h"
+#include "ShownWithin.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/Look.h"
 
@@ -399,6 +400,31 @@ TEST_F(IntroPages, AllSetPage) {
         click(view.forward());
         EXPECT_TRUE(done);
     }
+}
+
+// A drive whose layout's top folder is named as long as a folder name may be,
+// with no space to break it at: the all-set page's layout words stay inside
+// the page, showing the name or cut with "…", never at the window's edge.
+TEST_F(IntroPages, AllSetPageKeepsALongFolderNameInside) {
+    {
+        Catalog c(space.catalogPath());
+        catalogueDrive(c, "W1", "FAKE-Studio", DriveRole::working);
+    }
+    AppModel& m = started();
+    const QString longName = QString("Weddings").repeated(25);
+    FolderTemplate t = FolderTemplate::classic(NewShoot::DateStyle::iso);
+    t.levels = {FolderTemplate::Level::fixed(longName), FolderTemplate::Level::client()};
+    t.save("W1", m.catalog());
+    m.introFlow().startIntro(false);
+    m.introFlow().setIntro(TourStep::allSet);
+    SetupWindow w(m);
+    settle();
+    auto* allSet = page<AllSetView>(w);
+    ASSERT_TRUE(allSet && allSet->layoutWords());
+    ASSERT_TRUE(runUntil([&] { return allSet->layoutWords()->text().contains(longName); }));
+    settle();
+    EXPECT_EQ(w.window.width(), 584) << "the window grew to the name";
+    EXPECT_TRUE(shownWithin(allSet->layoutWords(), w.view));
 }
 
 // A whole first run by clicks onto a working drive with a saved layout, then

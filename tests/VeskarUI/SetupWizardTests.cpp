@@ -4,6 +4,7 @@
 #include "SetupWindowHarness.h"
 #include "VeskarModel/Setup/IntroFlow.h"
 #include "VeskarUI/StdText.h"
+#include "ShownWithin.h"
 #include "VeskarModel/SetupTree.h"
 
 #include "VeskarUI/Kit/ButtonKeys.h"
@@ -467,8 +468,11 @@ TEST_F(TopFolder, CancelTouchesNothingAndAFailureStays) {
 
 // The folder to be made, named as long as a folder name may be and with no
 // space to break it at, is shown whole (wrapped) with its "new · empty" in
-// sight; Create makes exactly that folder.
-TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
+// sight; Create makes exactly that folder. The grouping question's title and
+// example paths, the create step's heading and the done step's lines that
+// name it stay inside the wizard, showing it whole or cut with "…", never at
+// the window's edge.
+TEST_F(TopFolder, ALongNameIsShownWithinEveryStepAndMadeAsShown) {
     MountedVolume work(space.volumeRoot(), "FAKE-WORK");
     REQUIRE_VOLUME(work);
     const DriveRecord d = workingDrive(work);
@@ -477,11 +481,31 @@ TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
     const QString longName = QString("Weddings").repeated(25);
     m.setup().setupPlace(AppModel::FolderSetup::Place::newFolder(longName));
     ASSERT_TRUE(m.setup().setupProblems(Page::review).isEmpty());
+    m.setup().setupGo(Page::grouping);
     SetupWindow w(m);
+    const auto title = [](QWidget* in) {
+        auto* heading = in ? in->findChild<SetupHeading*>() : nullptr;
+        return heading ? heading->findChild<QLabel*>("headingTitle") : nullptr;
+    };
+    auto* grouping = w.page<GroupingPage>();
+    ASSERT_TRUE(grouping);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(title(grouping)->text().contains(longName));
+    int naming = 0;  // the title and each grouping's example path
+    for (QLabel* label : grouping->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(w.wizard()) || !label->text().contains(longName)) continue;
+        ++naming;
+        EXPECT_TRUE(shownWithin(label, w.wizard())) << s(label->objectName());
+    }
+    EXPECT_GT(naming, 1);
+
+    m.setup().setupGo(Page::review);
     QTest::mouseClick(w.questions()->nextButton(), Qt::LeftButton);
     auto* ask = w.step<CreateTopStep>();
     ASSERT_TRUE(ask);
     QCoreApplication::processEvents();
+    ASSERT_TRUE(title(ask)->text().contains(longName));
+    EXPECT_TRUE(shownWithin(title(ask), w.wizard()));
     const QRect seen(QPoint(0, 0), w.wizard()->size());
     const auto where = [&](QWidget* widget) { return QRect(widget->mapTo(w.wizard(), QPoint(0, 0)), widget->size()); };
     auto* folder = ask->findChild<QLabel*>("folderName");
@@ -501,9 +525,17 @@ TEST_F(TopFolder, ALongNameIsShownWholeAndMadeAsShown) {
 
     QTest::mouseClick(ask->createButton(), Qt::LeftButton);
     ASSERT_TRUE(finished(m.idle()));
-    ASSERT_TRUE(w.step<DoneStep>());
+    auto* done = w.step<DoneStep>();
+    ASSERT_TRUE(done);
     EXPECT_TRUE(topNames(work.mountPoint()).contains(longName));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownWithin(title(done), w.wizard()));
+    auto* projects = done->findChild<QLabel*>("projects");
+    ASSERT_TRUE(projects && projects->text().contains(longName));
+    EXPECT_TRUE(shownWithin(projects, w.wizard()));
+    EXPECT_TRUE(shownWithin(done->findChild<QLabel*>("changeIt"), w.wizard()));
 }
+
 
 // The whole way by keyboard: the edit opens on its last page, Tab reaches
 // "Save setup", Space presses it, Return creates the folder and Return ends.

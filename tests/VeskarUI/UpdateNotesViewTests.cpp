@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "Application.h"
 
+#include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/SetupButton.h"
 #include "VeskarUI/UpdateNotes/UpdateNotesView.h"
@@ -65,6 +66,25 @@ TEST(UpdateNotesView, ALongDetailWrapsAtAFixedHeight) {
     EXPECT_LT(detail->width(), 420);
     EXPECT_GT(detail->height(), QFontMetrics(detail->font()).height() * 2);
     EXPECT_EQ(view.height(), 460);
+}
+
+// A note's title longer than its row, with spaces or with none to break it
+// at, stays inside the view: it wraps, and one too long for its lines ends in "…".
+TEST(UpdateNotesView, ALongNoteTitleStaysInsideTheView) {
+    ensureApplication();
+    for (const QString& long_ : {QString("Boards shared with clients now ").repeated(4), QString("Boards").repeated(20)}) {
+        UpdateNotesView view("1.21", {{"calendar", long_, "Short."}}, [] {});
+        view.show();
+        QCoreApplication::processEvents();
+        auto* title = qobject_cast<LineLimitedLabel*>(view.findChild<QLabel*>("noteTitle"));
+        ASSERT_NE(title, nullptr) << "a label of one line cuts the title at the view's edge";
+        EXPECT_LE(title->mapTo(&view, QPoint(title->width(), 0)).x(), view.width() - 30);
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        const QStringList lines = title->shownLines(title->contentsRect().width());
+        if (QString(lines.join("")).remove(u' ') != QString(long_).remove(u' ')) {
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << "cut without a word";
+        }
+    }
 }
 
 // "UPDATED TO" is drawn in the accent blue of the appearance in force, also
