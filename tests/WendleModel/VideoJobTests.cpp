@@ -374,6 +374,24 @@ TEST_F(VideoJobTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNothi
     EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
 }
 
+// A movie brought from a drive that stops answering while its facts are read:
+// the model goes without waiting for the drive, and once the drive answers
+// again the read ends by itself, landing nothing.
+TEST_F(VideoJobTest, ADriveThatStopsAnsweringWhileTheFactsAreReadHoldsUpNothing) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString take = drive.mountPoint() + "/take.mov";
+    ASSERT_TRUE(writeUncachedFile(take, 1));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model->videos().startVideo(take, id(1), std::nullopt, std::nullopt);
+        model.reset();
+        EXPECT_FALSE(stalled.waited()) << "the model waited for the drive that stopped answering";
+    }
+    EXPECT_TRUE(VideoWork::pool().waitForDone(30000)) << "the read never ended";
+}
+
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
 // said with its exact texts; the job keeps going and Add works again.
 // The movie written in place while Add copies it (its size and times put
@@ -463,8 +481,10 @@ TEST_F(VideoJobTest, APosterIsReadFromTheFileTheVideoPlays) {
 // Video work that ended with an error is logged with what failed when the
 // videos go, never as a bare exception.
 TEST_F(VideoJobTest, WorkThatFailedIsLoggedWithWhatFailedWhenTheVideosGo) {
-    const auto read = model->videos().startVideo(movie("broken.mov"), id(1), std::nullopt, std::nullopt);
+    // A frame search, which the videos wait for: this movie has facts but no frames.
+    const auto read = model->videos().startVideo(movie("take.mov"), id(1), std::nullopt, std::nullopt, true);
     ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
+    ASSERT_TRUE(model->videos().video()->failed);
     LogCatcher log;
     model.reset();
     const QString went = QStringLiteral("as the videos went");
