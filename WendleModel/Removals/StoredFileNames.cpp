@@ -1,11 +1,14 @@
 #include "WendleModel/Removals/StoredFileNames.h"
 
+#include "WendleModel/WendleLog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace wendle::StoredFileNames {
@@ -29,16 +32,21 @@ std::optional<std::set<QString>> within(std::vector<QString> paths, std::chrono:
         std::optional<std::set<QString>> names;
     };
     const auto shared = std::make_shared<Shared>();
-    std::thread([shared, paths = std::move(paths)] {
-        std::set<QString> names;
-        for (const QString& path : paths) {
-            if (path.isEmpty()) continue;
-            for (QString& name : of(path)) names.insert(std::move(name));
-        }
-        std::lock_guard held(shared->lock);
-        shared->names = std::move(names);
-        shared->ended.notify_all();
-    }).detach();
+    try {
+        std::thread([shared, paths = std::move(paths)] {
+            std::set<QString> names;
+            for (const QString& path : paths) {
+                if (path.isEmpty()) continue;
+                for (QString& name : of(path)) names.insert(std::move(name));
+            }
+            std::lock_guard held(shared->lock);
+            shared->names = std::move(names);
+            shared->ended.notify_all();
+        }).detach();
+    } catch (const std::system_error& error) {
+        qCWarning(lcModel).noquote() << "Video copies: the boards' files cannot be looked at -" << error.what();
+        return std::nullopt;
+    }
     std::unique_lock held(shared->lock);
     if (!shared->ended.wait_for(held, wait, [&] { return shared->names.has_value(); })) return std::nullopt;
     return std::move(shared->names);
