@@ -725,3 +725,25 @@ TEST_F(VideoJobTest, StillsForPaperLandOnceEveryPosterIsRead) {
     ASSERT_TRUE(none.isFinished());
     EXPECT_TRUE(none.result().empty());
 }
+
+// Two videos of one path, each played from its own copy (a camera names the
+// clips of every card alike): on paper each shows the still of its own film.
+TEST_F(VideoJobTest, StillsForPaperAreOfTheFilmEachVideoPlays) {
+    const QString path = QStringLiteral("/media/card/C0001.MP4");
+    const HeroVideo first{path, "C0001.MP4", 10, 16.0 / 9, store->videosFolder() + "/first.mp4"};
+    const HeroVideo second{path, "C0001.MP4", 20, 16.0 / 9, store->videosFolder() + "/second.mp4"};
+    frames->script("first.mp4", ScriptedFrames::facts(10, 16.0 / 9, QColor(Qt::red)));
+    frames->script("second.mp4", ScriptedFrames::facts(20, 16.0 / 9, QColor(Qt::blue)));
+    model->update(id(1), [&](Board& b) {
+        FreeCard card(id(14), FreeKind::video, 0, 0, 320);
+        card.video = second;
+        b.free.push_back(card);
+        b.setHeroVideos({first});
+    });
+    const QFuture<VideoStills> stills = model->videos().videoStills(id(1));
+    ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
+    const VideoStills got = stills.result();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got.at(model->videos().videoFile(first)).pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(got.at(model->videos().videoFile(second)).pixelColor(4, 4), QColor(Qt::blue));
+}
