@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace wendle {
 
@@ -20,6 +22,20 @@ constexpr double boxGap = 10;
 constexpr double videoGap = 8;
 
 QString keyOf(const HeroVideo& video) { return QStringLiteral("video:") + video.path; }
+
+// The box key of each video, in order: "video:" and its path, and for a later
+// video of a path already shown (a camera names the clips of every card
+// alike) "video" with its count among them, from 2, before the colon, so that
+// each video has a box of its own.
+std::vector<QString> keysOf(const std::vector<HeroVideo>& videos) {
+    std::vector<QString> out;
+    std::map<QString, int> seen;
+    for (const HeroVideo& v : videos) {
+        const int n = ++seen[v.path];
+        out.push_back(n == 1 ? keyOf(v) : QStringLiteral("video%1:").arg(n) + v.path);
+    }
+    return out;
+}
 Rect rectOf(const BoxFrame& f) { return Rect(f.x, f.y, f.width, f.height); }
 bool hasStored(const BoardSection& section) { return section.boxes.has_value(); }
 
@@ -78,19 +94,20 @@ BoxFrames rowFrames(const BoardSection& section, const Board& board, double w, d
 // Hero videos without a stored place, in a row right of the rightmost stored one.
 void placeUnstoredVideos(BoxFrames& frames, const std::map<QString, BoxFrame>& stored,
                          const std::vector<HeroVideo>& videos) {
+    const std::vector<QString> keys = keysOf(videos);
     std::optional<Rect> rightmost;
-    for (const HeroVideo& v : videos) {
-        const auto it = stored.find(keyOf(v));
+    for (const QString& key : keys) {
+        const auto it = stored.find(key);
         if (it == stored.end()) continue;
         const Rect r = rectOf(it->second);
         if (!rightmost || r.maxX() > rightmost->maxX()) rightmost = r;
     }
     if (!rightmost) return;
     double x = rightmost->maxX() + videoGap;
-    for (const HeroVideo& v : videos) {
-        if (stored.contains(keyOf(v))) continue;
-        const double width = v.shownAspect() * rightmost->h();
-        frames[keyOf(v)] = Rect(x, rightmost->minY(), width, rightmost->h());
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        if (stored.contains(keys[i])) continue;
+        const double width = videos[i].shownAspect() * rightmost->h();
+        frames[keys[i]] = Rect(x, rightmost->minY(), width, rightmost->h());
         x += width + videoGap;
     }
 }
@@ -129,14 +146,14 @@ std::optional<HeroVideo> portraitHeroVideo(const Board& board) {
 
 std::optional<std::pair<HeroVideo, std::size_t>> heroVideoOfBox(const Board& board, const QString& key) {
     const std::vector<HeroVideo> videos = board.heroVideos();
+    const std::vector<QString> keys = keysOf(videos);
     for (std::size_t i = 0; i < videos.size(); ++i)
-        if (keyOf(videos[i]) == key) return std::pair{videos[i], i};
+        if (keys[i] == key) return std::pair{videos[i], i};
     return std::nullopt;
 }
 
 std::vector<QString> heroVideoBoxKeys(const Board& board) {
-    std::vector<QString> out;
-    for (const HeroVideo& v : board.heroVideos()) out.push_back(keyOf(v));
+    std::vector<QString> out = keysOf(board.heroVideos());
     if (out.empty()) out.push_back(videoKey);
     return out;
 }
@@ -179,10 +196,11 @@ BoxFrames heroVideoFrames(const Board& board, const Rect& area) {
     const bool crowded = !(h >= lowest);
     if (crowded) h = lowest;
     BoxFrames out;
+    const std::vector<QString> keys = keysOf(videos);
     double x = area.minX();
-    for (const HeroVideo& v : videos) {
-        const double w = crowded ? v.shownAspect() * h : rowWidth * v.shownAspect() / sum;
-        out[keyOf(v)] = Rect(x, area.minY(), w, h);
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        const double w = crowded ? videos[i].shownAspect() * h : rowWidth * videos[i].shownAspect() / sum;
+        out[keys[i]] = Rect(x, area.minY(), w, h);
         x += w + videoGap;
     }
     return out;

@@ -51,7 +51,9 @@ std::optional<HeroVideo> portraitHeroVideo(const Board& board);
 // heroVideos(); nothing for "video" and for keys of videos the board lost.
 std::optional<std::pair<HeroVideo, std::size_t>> heroVideoOfBox(const Board& board, const QString& key);
 
-// "video:" and the path of each hero video, in order; "video" when there are none.
+// "video:" and the path of each hero video, in order ("video2:", "video3:"
+// and so on before the path for later videos of a path already there); "video"
+// when there are none.
 std::vector<QString> heroVideoBoxKeys(const Board& board);
 // A section's box keys in drawing order; nothing for a kind without boxes.
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board);

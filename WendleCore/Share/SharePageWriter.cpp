@@ -56,10 +56,14 @@ std::optional<QString> SharePageWriter::video(const HeroVideo& video) {
         qCWarning(lcSharePage) << "left out of the page: a video whose aspect is not finite";
         return std::nullopt;
     }
-    const QString key = ShareMedia::videoName(video.path);
+    const QString file = video.fileWithin(videosFolder_);
+    QString key = ShareMedia::videoName(video.path);
+    // Another film under a path already on the page (the clips of two camera
+    // cards share a name), played from its own copy: keyed by that copy.
+    if (const auto listed = media_.find(key); listed != media_.end() && listed->second.source != file)
+        key = ShareMedia::videoName(file);
     if (!media_.count(key))
-        media_.emplace(key, ShareMedia(ShareMedia::Kind::video, video.fileWithin(videosFolder_), video.aspect,
-                                       std::nullopt, std::nullopt));
+        media_.emplace(key, ShareMedia(ShareMedia::Kind::video, file, video.aspect, std::nullopt, std::nullopt));
     return key;
 }
 

@@ -28,8 +28,9 @@ public:
     // That key of a picture or loop and its media entry (without
     // fingerprints; the edits carried when they change it); none as above.
     static std::optional<std::pair<QString, ShareMedia>> pictureEntry(const MediaItem& item);
-    // The media key of a video: ShareMedia::videoName of the user's path; none
-    // for a video without a path.
+    // The media key of a video: ShareMedia::videoName of the user's path, or
+    // of the file it plays when another video of that path plays another file;
+    // none for a video without a path.
     std::optional<QString> video(const HeroVideo& video);
 
     std::vector<ShareElement> takeElements() { return std::move(elements_); }

@@ -27,9 +27,13 @@ namespace wendle {
 
 namespace {
 
+bool clipboardMovieName(const QString& path) {
+    return QFileInfo(path).isAbsolute() && FileKinds::of(path) == FileKinds::Kind::movie;
+}
+
 bool clipboardReadableMovie(const QString& path) {
     const QFileInfo info(path);
-    return info.isAbsolute() && info.isFile() && info.isReadable() && FileKinds::of(path) == FileKinds::Kind::movie;
+    return clipboardMovieName(path) && info.isFile() && info.isReadable();
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Sto
     for (FreeCard& card : clip.cards) {
         card.link.reset();
         if (!card.video) continue;
-        if (!clipboardReadableMovie(card.video->path)) {
+        if (!clipboardMovieName(card.video->path)) {
             card.video.reset();
             continue;
         }
@@ -66,6 +70,8 @@ CardClip BoardClipboard::clipForPasting(CardClip clip, const std::shared_ptr<Sto
             }
             if (!inside) card.video->copy.reset();
         }
+        // A video whose own file is gone (its card taken out) plays from its copy.
+        if (!card.video->copy && !clipboardReadableMovie(card.video->path)) card.video.reset();
     }
     return clip;
 }

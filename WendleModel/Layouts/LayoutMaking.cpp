@@ -1,6 +1,7 @@
 #include "WendleModel/Layouts/LayoutMaking.h"
 
 #include "WendleCore/Board/ColumnParents.h"
+#include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Production/ShotList.h"
 
@@ -11,7 +12,6 @@ namespace wendle::LayoutMaking {
 
 namespace {
 
-const QString kVideoPrefix = QStringLiteral("video:");
 const QString kVideoKey = QStringLiteral("video");
 
 // The box frames without the hero videos' own boxes; their union, when there
@@ -20,7 +20,7 @@ std::map<QString, BoxFrame> boxesWithoutVideos(const std::map<QString, BoxFrame>
     std::map<QString, BoxFrame> kept;
     Rect videos = Rect::null();
     for (const auto& [key, frame] : boxes) {
-        if (key.startsWith(kVideoPrefix)) videos = videos.united(Rect(frame.x, frame.y, frame.width, frame.height));
+        if (isVideoBoxKey(key) && key != kVideoKey) videos = videos.united(Rect(frame.x, frame.y, frame.width, frame.height));
         else kept.emplace(key, frame);
     }
     if (!videos.isNull()) kept[kVideoKey] = BoxFrame{videos.minX(), videos.minY(), videos.width, videos.height, std::nullopt};

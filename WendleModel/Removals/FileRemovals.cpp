@@ -2,6 +2,7 @@
 
 #include "Common/Log.h"
 #include "WendleModel/Layouts/SavedLayouts.h"
+#include "WendleModel/Removals/StoredFileNames.h"
 #include "WendleModel/WendleLog.h"
 
 #include <QFileInfo>
@@ -83,28 +84,25 @@ void FileRemovals::dropUnusedVideoCopies(const std::function<bool(const QString&
     // name in the one videos folder, and the boards may name that folder by
     // another path than it is reached by now (a linked home, a renamed mount,
     // a home restored under another name, where the old path is no more).
-    std::set<QString> usedNames;
-    const auto names = [](const QString& path) {
-        std::vector<QString> out{QFileInfo(path).fileName()};
-        if (const QString real = QFileInfo(path).canonicalFilePath(); !real.isEmpty())
-            out.push_back(QFileInfo(real).fileName());
-        return out;
-    };
-    const auto use = [&](const QString& path) {
-        if (path.isEmpty()) return;
-        for (const QString& name : names(path)) usedNames.insert(name);
-    };
+    std::vector<QString> named;
     for (const FeatureHost::BoardHandle& b : host_.boards()) {
-        for (const QString& copy : b->videoCopies()) use(copy);
+        for (const QString& copy : b->videoCopies()) named.push_back(copy);
         // A movie that already lay in the videos folder is played from there, without a copy of its own.
-        for (const HeroVideo& v : b->allVideos()) use(v.path);
+        for (const HeroVideo& v : b->allVideos()) named.push_back(v.path);
     }
     for (const SavedLayout& layout : layouts_.all())
         for (const FreeCard& card : layout.free)
-            if (card.video && card.video->copy) use(*card.video->copy);
+            if (card.video && card.video->copy) named.push_back(*card.video->copy);
+    const std::optional<std::set<QString>> usedNames = StoredFileNames::within(std::move(named));
+    if (!usedNames) {
+        // A board's video on a drive that stopped answering: which copies it
+        // plays cannot be told, so every copy stays for a later quit.
+        qCWarning(lcModel) << "Video copies: a board's video file did not answer; no copy is deleted this time";
+        return;
+    }
     for (const QString& path : storage->videoCopies()) {
-        const std::vector<QString> own = names(path);
-        if (std::any_of(own.begin(), own.end(), [&](const QString& name) { return usedNames.count(name) > 0; }) ||
+        const std::vector<QString> own = StoredFileNames::of(path);
+        if (std::any_of(own.begin(), own.end(), [&](const QString& name) { return usedNames->count(name) > 0; }) ||
             storage->keptEntriesUse(own.front()) || namedAside(own.front()))
             continue;
         try {

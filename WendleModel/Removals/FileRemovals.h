@@ -48,7 +48,8 @@ signals:
 
 private:
     std::set<QString> mediaInUse() const;
-    // The copies no board names, unless `namedAside` says a boards file set aside does.
+    // The copies no board names, unless `namedAside` says a boards file set
+    // aside does; none when a file the boards name does not answer in time.
     void dropUnusedVideoCopies(const std::function<bool(const QString&)>& namedAside);
 
     FeatureHost& host_;

@@ -52,11 +52,12 @@ BoardVideos::BoardVideos(FeatureHost& host, std::shared_ptr<FrameExtractor> fram
 
 BoardVideos::~BoardVideos() {
     videoStop_->store(true);  // a frame search or loop still going ends its helper at once
-    // Poster reads not begun end unread, and those under way are not waited
-    // for: a board of many videos never holds up the model's going (or the
-    // quit) by a reader's time limit per video. Nothing of this is touched by
-    // them, and their late results land nowhere.
-    postersStop_->store(true);
+    // Reads of facts and posters not begun end unread, and those under way
+    // are not waited for: a board of many videos never holds up the model's
+    // going (or the quit) by a reader's time limit per video, nor a movie on a
+    // drive that stopped answering by a look at its file that never returns.
+    // Nothing of this is touched by them, and their late results land nowhere.
+    readsStop_->store(true);
     {
         std::unique_lock held(copiesUnderWay_->lock);
         if (!copiesUnderWay_->ended.wait_for(held, VideoCopier::kLetGoWait, [this] { return copiesUnderWay_->count == 0; }))
@@ -129,10 +130,14 @@ void BoardVideos::readVideoFacts(const QUuid& id, const QString& movie, bool fin
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     // Taken before the facts: a file saved over the movie meanwhile differs from it.
     const auto stamp = std::make_shared<std::optional<VideoJob::FileStamp>>();
-    const QFuture<FrameExtractor::Info> reading = onPool(QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie, stamp] {
-        *stamp = VideoJob::FileStamp::of(movie);
-        return frames->info(movie);
-    }));
+    const QFuture<FrameExtractor::Info> reading =
+        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, movie, stamp, stop = readsStop_] {
+            using Problem = FrameExtractor::Problem;
+            if (stop->load()) throw Problem(Problem::Kind::stopped);
+            *stamp = VideoJob::FileStamp::of(movie);
+            if (stop->load()) throw Problem(Problem::Kind::stopped);
+            return frames->info(movie);
+        });
     const auto landed = [this, id, movie, findFrames, done, read, stamp](const QFuture<FrameExtractor::Info>& f) {
         const std::optional<FrameExtractor::Info> facts = movieFactsOf(f, movie);
         if (!video_ || video_->id != id) return done->finish();  // closed or replaced meanwhile
@@ -179,7 +184,7 @@ std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {
     postersReading_.insert(file);
     if (!frames_) frames_ = VideoWork::extractorOr(nullptr);
     const QFuture<FrameExtractor::Info> read =
-        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file, stop = postersStop_] {
+        QtConcurrent::run(&VideoWork::pool(), [frames = frames_, file, stop = readsStop_] {
             if (stop->load()) throw FrameExtractor::Problem(FrameExtractor::Problem::Kind::stopped);
             return frames->info(file);
         });

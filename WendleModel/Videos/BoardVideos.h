@@ -109,9 +109,10 @@ private:
     void failForGoneBoard();
     void readReplacedVideo(const Tasks::Promise& done);
     // Work handed to the video pool: the videos wait for it (after asking it
-    // to stop) when they go, so nothing they started outlives them; poster
-    // reads, which write nothing and touch nothing of the videos, are not
-    // waited for.
+    // to stop) when they go, so nothing they started outlives them; reads of
+    // facts and posters, which write nothing and touch nothing of the videos,
+    // are not waited for (a stat on a drive that stopped answering never
+    // returns).
     template <class T>
     QFuture<T> onPool(QFuture<T> work) {
         keepRunning(QFuture<void>(work));
@@ -140,8 +141,9 @@ private:
     static constexpr int kFactsTries = 2;
     // Asks the current job's search, loops and copies to stop; a new flag for each new job.
     std::shared_ptr<std::atomic<bool>> videoStop_ = std::make_shared<std::atomic<bool>>(false);
-    // Set as the videos go: the poster reads still queued end unread.
-    std::shared_ptr<std::atomic<bool>> postersStop_ = std::make_shared<std::atomic<bool>>(false);
+    // Set as the videos go: the reads of facts and posters still queued, or
+    // held up before the reader, end unread.
+    std::shared_ptr<std::atomic<bool>> readsStop_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<QFuture<void>> running_;
     std::shared_ptr<CopiesUnderWay> copiesUnderWay_ = std::make_shared<CopiesUnderWay>();
 

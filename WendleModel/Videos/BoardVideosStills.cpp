@@ -33,7 +33,7 @@ QFuture<VideoStills> BoardVideos::videoStills(const QUuid& board) {
         VideoStills stills;
         for (const HeroVideo& video : videos)
             if (const std::optional<QImage>& poster = posters_.at(videoFile(video)); poster && !poster->isNull())
-                stills.emplace(video.path, *poster);
+                stills.emplace(videoFile(video), *poster);
         promise->addResult(std::move(stills));
         promise->finish();
         return true;

@@ -137,8 +137,8 @@ public:
     // or guide. None: the screen's drawing again.
     void setPrinting(std::optional<VideoStills> stills);
     bool printing() const { return printing_.has_value(); }
-    // The still of a video while printing; none when there is none.
-    std::optional<QImage> still(const QString& path) const;
+    // The still of a video while printing (of the file it plays); none when there is none.
+    std::optional<QImage> still(const HeroVideo& video) const;
     // Where printed pictures come from; none set: the model's whole pictures,
     // at most 300 dpi of their printed size.
     void setPrintedPictures(CardFaces::PictureSource source);

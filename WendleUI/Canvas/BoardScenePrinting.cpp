@@ -36,9 +36,9 @@ void BoardScene::followPaperCaching() {
     }
 }
 
-std::optional<QImage> BoardScene::still(const QString& path) const {
+std::optional<QImage> BoardScene::still(const HeroVideo& video) const {
     if (!printing_) return std::nullopt;
-    const auto found = printing_->find(path);
+    const auto found = printing_->find(model_.videos().videoFile(video));
     if (found == printing_->end() || found->second.isNull()) return std::nullopt;
     return found->second;
 }

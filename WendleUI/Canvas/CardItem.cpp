@@ -324,7 +324,7 @@ void CardItem::paintPrintedVideo(QPainter& painter, const BoardScene& board) con
     painter.save();
     painter.setClipRect(frame, Qt::IntersectClip);
     painter.fillRect(frame, Qt::black);
-    if (const std::optional<QImage> still = board.still(card_.video->path)) {
+    if (const std::optional<QImage> still = board.still(*card_.video)) {
         const QSizeF size = QSizeF(still->size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), *still);

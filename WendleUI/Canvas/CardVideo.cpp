@@ -36,7 +36,7 @@ void follow(CardItem& item, WendleModel& model, const BoardScene& scene) {
     s.label = VideoPlayerWords::cardLabel(shown.name, VideoControl::minutesSecondsText(shown.duration));
     s.printing = printing;
     // Printed, the still; playing, the poster until the first picture.
-    s.still = printing ? scene.still(shown.path) : model.videos().videoPoster(shown);
+    s.still = printing ? scene.still(shown) : model.videos().videoPoster(shown);
     s.fixedZoom = scene.forClients();
     video->show(std::move(s));
 }

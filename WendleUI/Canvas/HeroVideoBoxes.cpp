@@ -66,7 +66,7 @@ void HeroVideoBoxes::follow() {
             if (const auto video = heroVideoOfBox(board, key)) {
                 s.video = video->first;
                 s.index = video->second;
-                s.poster = scene_.printing() ? scene_.still(video->first.path) : model_.videos().videoPoster(video->first);
+                s.poster = scene_.printing() ? scene_.still(video->first) : model_.videos().videoPoster(video->first);
             }
             s.cover = stored.kind == SectionKind::cover;
             s.readOnly = readOnly;

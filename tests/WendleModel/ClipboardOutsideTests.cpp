@@ -589,6 +589,66 @@ TEST_F(ClipboardTest, APastedVideosCopyOutsideTheStoreIsLeftOutAndSaidSo) {
     }
 }
 
+// A video card copied once its own file is gone (the camera card taken out
+// after the copy was made) pastes as the same video, played from the store's
+// copy, whether the clip is the one written here or came back from elsewhere;
+// with neither its file nor a copy of the store's, or under a name that is no
+// movie's, it pastes without a video.
+TEST_F(ClipboardTest, AVideoWhoseFileIsGonePastesWithItsCopy) {
+    const QString movie = dir.filePath("card/C0001.MP4");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("card")));
+    {
+        QFile file(movie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the only take");
+    }
+    const QString copy = openStore()->copyVideo(movie, std::int64_t(1) << 40);
+    ASSERT_TRUE(QFile::remove(movie));
+    const QString notAMovie = dir.filePath("card/notes.txt");
+    const struct {
+        const char* what;
+        HeroVideo video;
+        bool written;  // copied here, rather than a clip from elsewhere
+        bool kept;
+    } cases[] = {
+        {"copied here", HeroVideo{movie, "C0001", 12, 16.0 / 9, copy}, true, true},
+        {"from elsewhere", HeroVideo{movie, "C0001", 12, 16.0 / 9, copy}, false, true},
+        {"no copy", HeroVideo{movie, "C0001", 12, 16.0 / 9, std::nullopt}, false, false},
+        {"no movie's name", HeroVideo{notAMovie, "notes", 12, 16.0 / 9, copy}, false, false},
+    };
+    FreeCard card(id(660), FreeKind::video, 100, 100, 420);
+    card.video = cases[0].video;
+    Board b = board(1);
+    b.free = {card};
+    start(b);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pasteboard->clear();
+        if (c.written) {
+            model->setSelection(id(660));
+            ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+        } else {
+            FreeCard carried = card;
+            carried.video = c.video;
+            CardClip clip;
+            clip.board = id(2);
+            clip.cards = {carried};
+            pasteboard->clipBytes = *clip.encode();
+        }
+        const std::size_t before = one().free.size();
+        ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+        ASSERT_TRUE(waitFor([&] { return one().free.size() == before + 1; }));
+        const FreeCard pasted = one().free.back();
+        if (c.kept) {
+            ASSERT_TRUE(pasted.video);
+            EXPECT_EQ(*pasted.video, c.video);
+            EXPECT_EQ(model->videos().videoFile(*pasted.video), copy);
+        } else {
+            EXPECT_FALSE(pasted.video);
+        }
+    }
+}
+
 // A paste whose pictures are still being read when the user goes on to
 // another board lands on its own board, and leaves the pick on the board now
 // shown alone: the card being typed in there keeps its editing.

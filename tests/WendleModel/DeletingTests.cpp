@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/Mosaic.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "FakePasteboard.h"
@@ -120,6 +121,35 @@ TEST_F(DeletingTest, DeleteActsOnTheFirstKindOfPickThatApplies) {
     model->picking().deletePicked(id(1));
     EXPECT_EQ(model->pickedShot(), id(901));
     EXPECT_FALSE(model->activeBox());
+}
+
+// Two hero videos of one path (a camera names the clips of every card alike,
+// so the second card's first clip has the first card's name): each has a box
+// of its own, and Delete on the second box takes that video, not the first.
+TEST_F(DeletingTest, TwoHeroVideosOfOnePathHaveABoxEachAndDeleteTakesThePickedOne) {
+    const HeroVideo first{"/media/card/C0001.MP4", "C0001.MP4", 10, 16.0 / 9, QString("/v/first.mp4")};
+    const HeroVideo second{"/media/card/C0001.MP4", "C0001.MP4", 20, 16.0 / 9, QString("/v/second.mp4")};
+    Board b = board(1);
+    b.setHeroVideos({first, second});
+    b.sections.push_back(BoardSection(id(700), SectionKind::hero, "Hero"));
+    start({b});
+
+    const std::vector<QString> keys = heroVideoBoxKeys(one());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_NE(keys[0], keys[1]);
+    const BoxFrames frames = heroVideoFrames(one(), Rect(0, 0, 800, 300));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_LE(frames.at(keys[0]).maxX(), frames.at(keys[1]).minX()) << "side by side";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto shown = heroVideoOfBox(one(), keys[i]);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->second, i);
+    }
+
+    model->setActiveBox(ActiveBox{id(700), keys[1], false});
+    model->picking().deletePicked(id(1));
+    EXPECT_EQ(one().heroVideos(), std::vector<HeroVideo>{first});
+    EXPECT_EQ(heroVideoBoxKeys(one()), std::vector<QString>{keys[0]}) << "the first keeps its key";
 }
 
 // Nothing picked: no change, no undo step, the card being edited stays edited.

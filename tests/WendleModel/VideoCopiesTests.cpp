@@ -353,6 +353,38 @@ TEST_F(VideoCopiesTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNo
     EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
 }
 
+// Quitting while a board's videos name a drive that stops answering (one of
+// its clips since taken off it, so the drive is asked for that name): the
+// quit goes without waiting for the drive. Unsure which copies the boards'
+// own files are, it keeps every copy; a later quit, the drive answering,
+// sweeps the one no board names.
+TEST_F(VideoCopiesTest, QuittingWithAVideoOnADriveThatStopsAnsweringHoldsUpNothingAndKeepsTheCopies) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString take = drive.mountPoint() + "/take.mov";
+    ASSERT_TRUE(writeUncachedFile(take, 1));
+    const QString near = userFile("near.mov");
+    store = openStore();
+    const QString used = store->copyVideo(near, std::int64_t(1) << 40);
+    const QString stray = store->copyVideo(near, std::int64_t(1) << 40);
+    Board one = board(1);
+    one.setHeroVideos({heroAt(near, used), heroAt(take), heroAt(drive.mountPoint() + "/taken-off.mov")});
+    open({one});
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model->appWillTerminate();
+        EXPECT_FALSE(stalled.waited()) << "quitting waited for the drive that stopped answering";
+    }
+    EXPECT_TRUE(QFileInfo::exists(used));
+    EXPECT_TRUE(QFileInfo::exists(stray));
+
+    model = std::make_unique<WendleModel>(store, setup());
+    model->appWillTerminate();
+    EXPECT_TRUE(QFileInfo::exists(used));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+}
+
 // A project deleted while its videos are copied: no board is left to record
 // them on, so the copy under way ends between two chunks and those waiting
 // are not made; a file another board still plays is copied all the same. The

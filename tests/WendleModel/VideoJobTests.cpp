@@ -374,6 +374,24 @@ TEST_F(VideoJobTest, ADriveThatStopsAnsweringMidCopyHoldsUpNothingAndLeavesNothi
     EXPECT_TRUE(waitFor([&] { return inVideos().isEmpty(); })) << inVideos().join(", ").toStdString();
 }
 
+// A movie brought from a drive that stops answering while its facts are read:
+// the model goes without waiting for the drive, and once the drive answers
+// again the read ends by itself, landing nothing.
+TEST_F(VideoJobTest, ADriveThatStopsAnsweringWhileTheFactsAreReadHoldsUpNothing) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString take = drive.mountPoint() + "/take.mov";
+    ASSERT_TRUE(writeUncachedFile(take, 1));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model->videos().startVideo(take, id(1), std::nullopt, std::nullopt);
+        model.reset();
+        EXPECT_FALSE(stalled.waited()) << "the model waited for the drive that stopped answering";
+    }
+    EXPECT_TRUE(VideoWork::pool().waitForDone(30000)) << "the read never ended";
+}
+
 // A store on a small real tmpfs: the copy needs the file and a gigabyte spare,
 // said with its exact texts; the job keeps going and Add works again.
 // The movie written in place while Add copies it (its size and times put
@@ -463,8 +481,10 @@ TEST_F(VideoJobTest, APosterIsReadFromTheFileTheVideoPlays) {
 // Video work that ended with an error is logged with what failed when the
 // videos go, never as a bare exception.
 TEST_F(VideoJobTest, WorkThatFailedIsLoggedWithWhatFailedWhenTheVideosGo) {
-    const auto read = model->videos().startVideo(movie("broken.mov"), id(1), std::nullopt, std::nullopt);
+    // A frame search, which the videos wait for: this movie has facts but no frames.
+    const auto read = model->videos().startVideo(movie("take.mov"), id(1), std::nullopt, std::nullopt, true);
     ASSERT_TRUE(waitFor([&] { return read.isFinished(); }));
+    ASSERT_TRUE(model->videos().video()->failed);
     LogCatcher log;
     model.reset();
     const QString went = QStringLiteral("as the videos went");
@@ -704,4 +724,26 @@ TEST_F(VideoJobTest, StillsForPaperLandOnceEveryPosterIsRead) {
     const QFuture<VideoStills> none = model->videos().videoStills(id(99));
     ASSERT_TRUE(none.isFinished());
     EXPECT_TRUE(none.result().empty());
+}
+
+// Two videos of one path, each played from its own copy (a camera names the
+// clips of every card alike): on paper each shows the still of its own film.
+TEST_F(VideoJobTest, StillsForPaperAreOfTheFilmEachVideoPlays) {
+    const QString path = QStringLiteral("/media/card/C0001.MP4");
+    const HeroVideo first{path, "C0001.MP4", 10, 16.0 / 9, store->videosFolder() + "/first.mp4"};
+    const HeroVideo second{path, "C0001.MP4", 20, 16.0 / 9, store->videosFolder() + "/second.mp4"};
+    frames->script("first.mp4", ScriptedFrames::facts(10, 16.0 / 9, QColor(Qt::red)));
+    frames->script("second.mp4", ScriptedFrames::facts(20, 16.0 / 9, QColor(Qt::blue)));
+    model->update(id(1), [&](Board& b) {
+        FreeCard card(id(14), FreeKind::video, 0, 0, 320);
+        card.video = second;
+        b.free.push_back(card);
+        b.setHeroVideos({first});
+    });
+    const QFuture<VideoStills> stills = model->videos().videoStills(id(1));
+    ASSERT_TRUE(waitFor([&] { return stills.isFinished(); }));
+    const VideoStills got = stills.result();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got.at(model->videos().videoFile(first)).pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(got.at(model->videos().videoFile(second)).pixelColor(4, 4), QColor(Qt::blue));
 }

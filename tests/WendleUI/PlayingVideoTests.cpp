@@ -904,7 +904,9 @@ TEST_F(PlayingVideoTest, ThePrintingSwitchSwapsPlayersForStills) {
     QImage still(32, 18, QImage::Format_RGB32);
     still.fill(Qt::red);
     const qsizetype madeBefore = made.size();
-    scene.setPrinting(VideoStills{{hero.path, still}});
+    // By the file the hero plays: opening the board gave it a copy.
+    const QString played = model->videos().videoFile(model->board(id(1))->heroVideos().at(0));
+    scene.setPrinting(VideoStills{{played, still}});
     PlayingVideoItem* item = heroItem(canvas, hero);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->face(), PlayingVideoItem::Face::printing);

@@ -219,6 +219,30 @@ TEST_F(SharePageTest, VideosNameTheStoresCopyOrTheUsersFile) {
     EXPECT_EQ(clip.source, Platform::homeFolder() + QStringLiteral("/Desktop/clip.mov"));
 }
 
+// Two videos of one path, each with its own copy (the clips of two camera
+// cards share a name): the client sees each film; the first keeps the key of
+// its path, and a video of that path playing the same file shares it.
+TEST_F(SharePageTest, TwoVideosOfOnePathShowTheirOwnFilms) {
+    const QString path = QStringLiteral("/media/card/C0001.MP4");
+    Board board = BoardParts::board(1);
+    board.sections = {BoardSection(uid(10), SectionKind::hero, QStringLiteral("Hero video"))};
+    HeroVideo first = BoardParts::video(path, 16.0 / 9);
+    first.copy = videos() + QStringLiteral("/FIRST.mp4");
+    HeroVideo second = first;
+    second.copy = videos() + QStringLiteral("/SECOND.mp4");
+    board.setHeroVideos({first, second});
+    FreeCard again = BoardParts::card(9, FreeKind::video, 0, 0);
+    again.video = first;
+    board.free = {again};
+    const ShareSnapshot page = SharePage::build(stored(board), studio(), {}, videos());
+    std::vector<QString> shown;  // the source of each video element, in page order
+    for (const ShareElement& e : page.elements)
+        if (e.media && page.media.at(*e.media).kind == ShareMedia::Kind::video) shown.push_back(page.media.at(*e.media).source);
+    EXPECT_EQ(std::set<QString>(shown.begin(), shown.end()), (std::set<QString>{*first.copy, *second.copy}));
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(page.media.at(ShareMedia::videoName(path)).source, *first.copy);
+}
+
 TEST_F(SharePageTest, EveryMediaKeyIsListedAndEveryEntryUsed) {
     for (const Board& board : pathBoards(rootPath)) {
         SCOPED_TRACE(board.title.toStdString());
