@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using Check1::SettleOutcome;
 using Check1::Target;
@@ -364,6 +366,37 @@ TEST_F(CardSafety, DecomposedNameOnTheDriveSettles) {
     EXPECT_FALSE(r.files[0].checking);
     EXPECT_EQ(r.files[0].status, Status::green);
     EXPECT_TRUE(r.safeToFormat());
+}
+
+// Two card files whose names differ only by case are two originals: a copy of
+// one never stands for the other, whichever case the copy's name has.
+TEST_F(CardSafety, NamesDifferingOnlyByCaseAreTwoOriginals) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QByteArray>> onDrive;
+        bool safe;
+    };
+    const std::vector<Case> cases = {
+        {"only the upper-case file copied", {{"Footage/C0001.MP4", footage}}, false},
+        {"only the upper-case file's bytes, under the lower-case name", {{"Footage/c0001.mp4", footage}}, false},
+        {"both copied", {{"Footage/C0001.MP4", footage}, {"Footage/c0001.mp4", otherFootage}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        put("CARD-UUID", "CLIP/C0001.MP4", footage);
+        put("CARD-UUID", "CLIP/c0001.mp4", otherFootage);
+        for (const auto& [path, bytes] : c.onDrive) put("WORK-UUID", path, bytes);
+
+        const Check1Result r = run({plugged("WORK-UUID")});
+        ASSERT_EQ(r.files.size(), 2u);
+        for (const Check1Result::File& f : r.files) {
+            const bool upper = f.path == "CLIP/C0001.MP4";
+            EXPECT_EQ(f.status, upper || c.safe ? Status::green : Status::red) << f.path.toStdString();
+            EXPECT_FALSE(f.checking) << f.path.toStdString();
+        }
+        EXPECT_EQ(r.safeToFormat(), c.safe);
+    }
 }
 
 }  // namespace
