@@ -24,6 +24,7 @@ constexpr double kHeadingRow = 56;
 constexpr double kHeadingRule = 1.5;
 constexpr double kBelowHeading = 12;
 constexpr double kFootRow = 24;
+constexpr double kFootSpacing = 8;
 constexpr double kCellPadding = 4;
 constexpr double kUnmeasuredCell = 60;
 constexpr double kGroupRowWidth = 240;
@@ -226,12 +227,14 @@ void budgetPDFFooter(QPainter& painter, const BudgetPrint& print, int page, int 
     const QFontMetricsF metrics = sheetMetrics(painter);
     const double rowHeight = std::max(mark.height, metrics.height());
     const double middle = content.bottom() - rowHeight / 2;
+    const QString number = BudgetWords::pageOf(page, of);
+    // The mark gives way to the page number, with the row's usual spacing between.
     StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
-                      PaperInk::faint());
+                      PaperInk::faint(), content.width() - metrics.horizontalAdvance(number) - kFootSpacing);
     painter.setFont(mark.font);
     painter.setPen(PaperInk::faint());
     sheetText(painter, QRectF(content.left(), middle - metrics.height() / 2, content.width(), metrics.height()),
-              BudgetWords::pageOf(page, of), Qt::AlignRight);
+              number, Qt::AlignRight);
 }
 
 void budgetSheet(QPainter& painter, const BudgetPrint& print, const std::vector<BudgetLine>& lines, bool first,
@@ -268,9 +271,16 @@ void receiptSheet(QPainter& painter, const BudgetPrint& print, const BudgetPrint
     const QString money = receipt.line.amount ? print.money(*receipt.line.amount) : QString();
     painter.setFont(PaperInk::font(12, QFont::DemiBold));
     painter.setPen(PaperInk::ink());
-    const double captionHeight = sheetMetrics(painter).height();
+    const QFontMetricsF metrics = sheetMetrics(painter);
+    const double captionHeight = metrics.height();
+    // Too long for the page, the item is shortened and the amount kept whole.
+    QString shortened = itemText.trimmed();
+    const double over = metrics.horizontalAdvance(BudgetWords::receiptCaption(shortened, money)) - content.width();
+    if (over > 0 && !shortened.isEmpty())
+        shortened = metrics.elidedText(shortened, Qt::ElideRight,
+                                       std::max(0.0, metrics.horizontalAdvance(shortened) - over - 1));
     sheetText(painter, QRectF(content.left(), y, content.width(), captionHeight),
-              BudgetWords::receiptCaption(itemText.trimmed(), money), Qt::AlignLeft);
+              BudgetWords::receiptCaption(shortened, money), Qt::AlignLeft);
     y += captionHeight + 12;
     const QRectF area(content.left(), y, content.width(), std::max(0.0, content.bottom() - kFootRow - y));
     if (!receipt.picture.isNull() && area.height() > 0) {

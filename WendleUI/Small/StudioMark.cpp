@@ -73,15 +73,22 @@ QSize StudioMark::sizeHint() const {
 }
 
 void StudioMark::paint(QPainter& painter, QPointF at, const StudioSettings& settings, const QImage& logo,
-                       const Style& style, const QColor& colour) {
+                       const Style& style, const QColor& colour, std::optional<double> widest) {
     const Pieces p = measure(settings, !logo.isNull(), style, painter.device());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (p.logo) painter.drawImage(p.logo->translated(at), logo);
     if (p.name) {
-        painter.setFont(tracked(style.font, style.tracking));
+        const QFont font = tracked(style.font, style.tracking);
+        QRectF box = p.nameRect.translated(at);
+        QString name = *p.name;
+        if (widest && p.nameRect.right() > *widest) {
+            box.setRight(at.x() + std::max(p.nameRect.left(), *widest));
+            name = QFontMetricsF(font, painter.device()).elidedText(name, Qt::ElideRight, box.width());
+        }
+        painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(p.nameRect.translated(at), Qt::AlignLeft | Qt::AlignVCenter, *p.name);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
     painter.restore();
 }

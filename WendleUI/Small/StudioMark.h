@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <optional>
 
 namespace wendle {
 
@@ -33,10 +34,11 @@ public:
     static Pieces measure(const StudioSettings& settings, bool logoLoaded, const Style& style,
                           const QPaintDevice* device = nullptr);
     // The mark with `logo` as the studio's picture (null: none), its top-left
-    // corner at `at`, the name in `colour`; reads neither the model nor a
+    // corner at `at`, the name in `colour`, shortened with an ellipsis where
+    // the mark would be wider than `widest`; reads neither the model nor a
     // widget, so any thread may draw it.
     static void paint(QPainter& painter, QPointF at, const StudioSettings& settings, const QImage& logo,
-                      const Style& style, const QColor& colour);
+                      const Style& style, const QColor& colour, std::optional<double> widest = std::nullopt);
     // round(height × 10 / 24), halves away from zero.
     static double spacing(double height);
 

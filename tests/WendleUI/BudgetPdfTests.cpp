@@ -7,6 +7,7 @@
 
 #include "Support/Documents/DocumentFixtures.h"
 #include "WendleModel/Budgets/BoardBudgets.h"
+#include "WendleModel/Studio/StudioChanges.h"
 #include "WendleUI/Printing/BudgetPaper.h"
 
 #include <QBuffer>
@@ -337,6 +338,54 @@ TEST_F(BudgetPdfTest, ReceiptsUpToTheLimitAndOnlyThoseThatRead) {
     ASSERT_GE(photoCells.size(), 5) << photo.toStdString();
     EXPECT_EQ(photoCells[3].toInt(), 1030) << photo.toStdString();
     EXPECT_EQ(photoCells[4].toInt(), 1287) << photo.toStdString();
+}
+
+// A receipt page's caption too long for the page keeps its amount whole,
+// only the item shortened.
+TEST_F(BudgetPdfTest, AReceiptCaptionKeepsItsAmountBesideALongItem) {
+    Budget budget = dollarBudget();
+    budget.showSummary = false;
+    const QString item = QStringLiteral("Camera package hire for the second unit including lenses, filters, "
+                                        "batteries, monitors and the long cable run to the village");
+    budget.lines = {pdfCost(item, 1234.56, QString(), receipt(budgetPdfJpeg({300, 400}, Qt::gray), QStringLiteral("jpg")))};
+    const auto pdf = made(budgetBoard(QStringLiteral("Second unit"), QString(), {budget}));
+    ASSERT_TRUE(pdf);
+    const ReadBudgetPdf read = readBudgetPdf(dir, *pdf);
+    ASSERT_EQ(read.texts.size(), 2);
+    const QString caption = budgetPdfLine(read.texts[1], QStringLiteral("Camera package"));
+    EXPECT_TRUE(caption.contains(QStringLiteral("\u2026 \u00B7 ") + dollars(1234.56))) << caption.toStdString();
+}
+
+// A studio name longer than the foot has room for is shortened before the
+// page number, never drawn over it or off the page.
+TEST_F(BudgetPdfTest, ALongStudioNameLeavesThePageNumberItsPlace) {
+    Budget budget = dollarBudget();
+    budget.lines = {pdfCost(QStringLiteral("Lights"), 90)};
+    WendleModel& m = modelOf(budgetBoard(QStringLiteral("Night shoot"), QString(), {budget}));
+    m.studio().updateSettings([](StudioSettings& s) { s.studioName = QString("North Light Pictures ").repeated(8); });
+    const auto f = m.budgets().budgetPDF(id(1));
+    ASSERT_TRUE(finished(f));
+    ASSERT_TRUE(f.resultCount() && f.result().bytes);
+    const ReadBudgetPdf read = readBudgetPdf(dir, *f.result().bytes);
+    ASSERT_EQ(read.texts.size(), 1);
+    // The words of the foot, left to right, with where they start and end.
+    const QString boxes = popplerTool(QStringLiteral("pdftotext"), {"-bbox", read.path, "-"});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    std::vector<std::pair<QString, std::pair<double, double>>> foot;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto w = it.next();
+        if (w.captured(2).toDouble() > 842 - 40 - 24) foot.push_back({w.captured(4), {w.captured(1).toDouble(), w.captured(3).toDouble()}});
+    }
+    ASSERT_GE(foot.size(), 4u) << boxes.toStdString();
+    ASSERT_EQ(foot[foot.size() - 3].first, QStringLiteral("1")) << boxes.toStdString();
+    const double pageNumber = foot[foot.size() - 3].second.first;
+    EXPECT_TRUE(foot[foot.size() - 4].first.endsWith(u'\u2026')) << boxes.toStdString();
+    for (std::size_t i = 0; i + 3 < foot.size(); ++i) {
+        SCOPED_TRACE(foot[i].first.toStdString());
+        EXPECT_LT(foot[i].second.second, pageNumber);
+    }
+    EXPECT_LE(foot.back().second.second, 595 - 40 + 0.5);
 }
 
 TEST_F(BudgetPdfTest, NothingToPrintGivesNone) {
