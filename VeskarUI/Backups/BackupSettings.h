@@ -1,6 +1,7 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/BackupTo.h"
+#include "VeskarUI/Backups/BackupFolderSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class AppModel;
-class BackupFolderSheet;
 class KitSwitch;
 class QCheckBox;
 class QComboBox;

@@ -4,6 +4,8 @@
 // other-folder menu.
 #include "CardPageTest.h"
 
+#include "VeskarCore/Shoots/ShootDays.h"
+
 namespace {
 
 // ---- The copy target block ----

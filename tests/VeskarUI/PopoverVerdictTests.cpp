@@ -17,6 +17,7 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
