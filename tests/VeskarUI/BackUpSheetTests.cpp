@@ -602,6 +602,42 @@ TEST_F(BackUpSheets, APlanForEarlierTicksLetsTheRunnerMakeNoFolders) {
     m.backupRunner().stop(std::nullopt, false);
 }
 
+// The backup drive pulled while the plan page shows: the plan is worked out
+// again and says the drive isn't plugged in, and nothing can be backed up to
+// it; put back, the plan for it is shown again and the button is on.
+TEST_F(BackUpSheets, ThePlanFollowsTheBackupDriveUnpluggedAndBack) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    KitButton* main = named<KitButton>(s, "mainButton");
+    ASSERT_TRUE(main->isEnabled());
+    ASSERT_TRUE(named(s, "amountLine"));
+
+    const QString point = vault->mountPoint();
+    emit events().aboutToUnmount(point);
+    ASSERT_TRUE(vault->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+    ASSERT_TRUE(planShown(s));
+    QLabel* problem = named<QLabel>(s, "problem");
+    ASSERT_TRUE(problem) << "the plan on show is for the drive as it was";
+    EXPECT_EQ(problem->text(), "FAKE-VAULT isn't plugged in as a backup drive.");
+    EXPECT_FALSE(named(s, "amountLine")) << "no free space is told of a drive that is gone";
+    EXPECT_FALSE(main->isEnabled());
+    s.backUp();
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
+
+    ASSERT_TRUE(vault->volume->remount());
+    emit events().mounted(point);
+    ASSERT_TRUE(runUntil([&] { return m.plugged(vaultId) != nullptr; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !named(s, "problem"); }, 30000));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_TRUE(named(s, "amountLine"));
+    EXPECT_TRUE(main->isEnabled());
+}
+
 // While checks are switched off the runner takes no job: the button is off,
 // and the sheet stays open rather than pretend the backup was queued.
 TEST_F(BackUpSheets, NoBackupWhileChecksAreOff) {
