@@ -122,6 +122,14 @@ LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWi
     return label;
 }
 
+LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    // In effect no limit: no sentence of a view comes near it.
+    constexpr int anyLines = 1000;
+    LineLimitedLabel* label = limitedLabel(anyLines, font, opacity, parent);
+    label->setText(text);
+    return label;
+}
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),

@@ -26,6 +26,9 @@ class QVBoxLayout;
 QLabel* plainLabel(const QString& text, const QFont& font, double opacity = 1.0, QWidget* parent = nullptr);
 // A label drawn like plainLabel's, with a limit on its lines (see LineLimitedLabel).
 LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWidget* parent);
+// The same on as many lines as its text takes: a name with no space in it is
+// broken where the width runs out, never drawn past the label's edge.
+LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double opacity, QWidget* parent);
 
 // Whether a widget with the focus uses Return itself (a text field, a spin
 // box, an editable list), so a window's default action leaves Return to it.
