@@ -1,7 +1,6 @@
 #pragma once
 #include "VeskarCore/Catalog/Records.h"
 #include "VeskarCore/Copy/BackupTo.h"
-#include "VeskarUI/Backups/BackupFolderSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +9,7 @@
 #include <vector>
 
 class AppModel;
+class BackupFolderSheet;
 class KitSwitch;
 class QCheckBox;
 class QComboBox;

@@ -4,8 +4,6 @@
 // other-folder menu.
 #include "CardPageTest.h"
 
-#include "VeskarCore/Shoots/ShootDays.h"
-
 namespace {
 
 // ---- The copy target block ----

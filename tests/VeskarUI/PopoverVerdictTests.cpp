@@ -17,7 +17,6 @@
 #include "VeskarUI/ShootSheets/NewShootSheet.h"
 #include "VeskarUI/ShootSheets/ProjectField.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
