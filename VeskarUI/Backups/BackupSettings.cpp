@@ -73,6 +73,8 @@ QString BackupSettings::whereValue(const std::optional<BackupTo::Place>& place) 
     return QStringLiteral("in:") + place->folder;
 }
 
+BackupFolderSheet* BackupSettings::folderSheet() const { return sheet_; }
+
 BackupSettings::BackupSettings(AppModel& model, QWidget* parent, QWidget* sheetHost)
     : QWidget(parent), model_(model), afterCard_(new KitSwitch(QStringLiteral("After copying a card, back it up too"))),
       awake_(new KitSwitch(QStringLiteral("Keep the computer awake while backing up"))), gridHost_(new QWidget(this)),

@@ -36,7 +36,7 @@ public:
     // A drive's row controls (none for a drive never read, or not listed).
     QCheckBox* onBox(const QString& drive) const;
     QComboBox* wherePicker(const QString& drive) const;
-    BackupFolderSheet* folderSheet() const { return sheet_; }
+    BackupFolderSheet* folderSheet() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
 #include "WendleUI/Canvas/DragState.h"
+#include "WendleUI/Canvas/LoopTiles.h"
 #include "WendleUI/Canvas/PictureGhost.h"
 #include "WendleUI/Canvas/PictureTile.h"
 #include "WendleUI/Canvas/SectionItem.h"

@@ -3,6 +3,7 @@
 // new project line, the picker of working drives, the question and the
 // other-folder menu.
 #include "CardPageTest.h"
+#include "VeskarCore/Shoots/ShootDays.h"
 
 namespace {
 

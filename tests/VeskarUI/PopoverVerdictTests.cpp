@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

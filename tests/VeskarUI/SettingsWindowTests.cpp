@@ -4,11 +4,13 @@
 #include "Settings.h"
 
 #include "Appearance.h"
+#include "CardFixture.h"
 
 #include <algorithm>
 #include <map>
 
 #include "VeskarUI/Backups/BackupFolderBrowser.h"
+#include "VeskarUI/Kit/Blocks.h"
 
 #include <QListWidget>
 

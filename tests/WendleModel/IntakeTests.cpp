@@ -9,6 +9,7 @@
 #include "Support/TestVolumes.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/PictureDrops.h"
 #include "WendleModel/Pictures/PhotoIntake.h"

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleModel/Picking/BoardPicking.h"
 #include "WendleUI/Board/AddBar.h"
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/ToolBar/ToolButton.h"

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPromise>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace wendle;
 using namespace PlanningFixture;
