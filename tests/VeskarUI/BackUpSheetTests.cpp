@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "BackupScene.h"
+#include "DrawnLines.h"
 #include "HeldStep.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
@@ -246,6 +247,62 @@ TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     const QRect inList(figure->mapTo(list, QPoint(0, 0)), figure->size());
     EXPECT_TRUE(list->rect().contains(inList)) << "the figures at x " << inList.left() << " to " << inList.right()
                                                << " in a list " << list->width() << " wide";
+}
+
+// A project, a file changed since its backup and a folder on the backup drive,
+// each named with no space to break the name at: every text of either page
+// that names one breaks it inside the sheet, where it ran past the edge.
+TEST_F(BackUpSheets, NamesWithoutSpacesBreakInsideTheSheet) {
+    const QString project = "2025/Client work/Acme/03.06.25_Launch_of_the_new_autumn_collection_at_the_old_harbour_"
+                            "hall_for_Acme_Worldwide";
+    const QString file = "Harbour_Hall_Launch_Evening_Camera_A_Wide_Shot_of_the_Stage_and_the_Crowd_Take_01.MOV";
+    const QString folder = "Backups_of_every_client_project_shot_in_the_summer_season_of_the_year_2025_on_location";
+    writeSettled(work->mountPoint() + "/" + project + "/Video/" + file, bytes(70000, 60));
+    writeSettled(vault->mountPoint() + "/Backups/Acme/" + project.section('/', -1) + "/Video/" + file, bytes(60000, 61));
+    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/" + folder));
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+    }
+    placeInside("Backups");
+    AppModel& m = checked();
+    const auto linesFit = [&](BackUpSheet& s) {
+        for (QLabel* l : s.findChildren<QLabel*>()) {
+            // A line cut with "…" and given whole in its tip is the layout check's.
+            if (qobject_cast<LineLimitedLabel*>(l) && !l->toolTip().isEmpty()) continue;
+            if (l->isVisibleTo(&s) && !l->text().isEmpty() && l->wordWrap()) {
+                SCOPED_TRACE(l->text().toStdString());
+                expectLinesFit(l);
+            }
+        }
+    };
+
+    BackUpSheet& where = open(m, true, project);
+    ASSERT_TRUE(planShown(where));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(text(where, "example").contains(project.section('/', -1))) << text(where, "example").toStdString();
+    linesFit(where);
+    BackupFolderBrowser* browser = named<BackupFolderBrowser>(where, "backupFolderBrowser");
+    ASSERT_TRUE(browser);
+    browser->setFolder(folder);
+    ASSERT_TRUE(runUntil([&] { return text(*browser, "emptyText").contains(folder); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(text(*browser, "caption").contains(folder));
+    linesFit(where);
+    QWidget* box = named(*browser, "folderBox");
+    QLabel* empty = named<QLabel>(*browser, "emptyText");
+    ASSERT_TRUE(box && empty);
+    EXPECT_TRUE(box->rect().contains(QRect(empty->mapTo(box, QPoint(0, 0)), empty->size())))
+        << "the empty list's text runs out of the list";
+
+    BackUpSheet& plan = open(m, false, project);
+    ASSERT_TRUE(planShown(plan));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(named<RadioRow>(plan, "keepBoth")) << "the file is changed since its backup";
+    EXPECT_TRUE(named<RadioRow>(plan, "keepBoth")->accessibleName().contains(file.chopped(4)));
+    linesFit(plan);
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
 }
 
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
