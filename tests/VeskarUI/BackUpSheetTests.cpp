@@ -402,6 +402,12 @@ TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
     const QString dated = BackupTo::datedName(s.preview()->changed.front().name, m.now());
     EXPECT_EQ(named<RadioRow>(s, "keepBoth")->accessibleName(),
               "Keep both: back up the new one beside it, as “" + dated + "”");
+    // Both choices drawn whole, however the sheet shares its height out.
+    QCoreApplication::processEvents();
+    for (const char* choice : {"keepBoth", "leaveThem"}) {
+        RadioRow* row = named<RadioRow>(s, choice);
+        EXPECT_GE(row->height(), row->heightForWidth(row->width())) << choice;
+    }
     EXPECT_TRUE(text(s, "amountLine").startsWith("740 kB · 6 files · ")) << text(s, "amountLine").toStdString();
     EXPECT_TRUE(text(s, "amountLine").endsWith(" free on FAKE-VAULT"));
     EXPECT_EQ(text(s, "timeLine"), "About 1 min");
