@@ -10,6 +10,7 @@
 #include "VeskarModel/Backups/BackupPick.h"
 #include "VeskarModel/Backups/BackupSheetWords.h"
 #include "VeskarModel/ModelFailure.h"
+#include "VeskarUI/Kit/Blocks.h"
 
 #include <QPointer>
 #include <QStackedWidget>

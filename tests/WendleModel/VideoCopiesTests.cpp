@@ -9,6 +9,7 @@
 #include "ModelSupport/StalledDrive.h"
 #include "Support/TestVolumes.h"
 #include "UncachedFile.h"
+#include "WendleModel/SubBoards/SubBoards.h"
 
 #include <QDir>
 #include <QElapsedTimer>

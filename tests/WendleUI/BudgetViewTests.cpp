@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>

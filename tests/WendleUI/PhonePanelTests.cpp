@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTest>
 
 using namespace wendle;
 using namespace PlanningFixture;

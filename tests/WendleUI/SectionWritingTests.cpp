@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using namespace wendle;

@@ -1,6 +1,7 @@
 #include "WendleCore/Production/Budget.h"
 
 #include "Support/HostileJson.h"
+#include "Support/Printers.h"
 
 #include <gtest/gtest.h>
 
