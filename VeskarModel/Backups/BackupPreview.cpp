@@ -3,6 +3,7 @@
 #include "Common/Tasks.h"
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarModel/AppModel.h"
+#include "VeskarModel/Drives/DriveSession.h"
 #include "VeskarModel/ModelFailure.h"
 
 #include <QPointer>
@@ -41,7 +42,12 @@ BackupPreview::BackupPreview(AppModel& model, QObject* parent) : QObject(parent)
 
 BackupPreview::~BackupPreview() { work_.requestStop(); }
 
-QString BackupPreview::key(const Ask& ask, Catalog& catalog) {
+QString BackupPreview::keyFor(const Ask& ask) const {
+    Catalog& catalog = model_.catalog();
+    const auto at = [this](const QString& drive) {
+        const QString* mount = pluggedValue(model_.plugged(drive), &DriveSession::mount);
+        return mount ? *mount : QString();
+    };
     return QStringList{ask.working,
                        ask.backup,
                        placeText(ask.place),
@@ -49,11 +55,11 @@ QString BackupPreview::key(const Ask& ask, Catalog& catalog) {
                        sortedLines(ask.folders),
                        sortedLines(ask.projects),
                        QString::number(catalog.changes(ask.working)),
-                       QString::number(catalog.changes(ask.backup))}
+                       QString::number(catalog.changes(ask.backup)),
+                       at(ask.working),
+                       at(ask.backup)}
         .join(u'|');
 }
-
-QString BackupPreview::keyFor(const Ask& ask) const { return key(ask, model_.catalog()); }
 
 std::optional<BackupTo::Plan> BackupPreview::ready(const QString& key) const {
     if (!done_ || done_->key != key) return std::nullopt;
@@ -65,7 +71,7 @@ std::optional<BackupTo::Plan> BackupPreview::ready(const QString& key) const {
 
 QFuture<BackupTo::Plan> BackupPreview::plan(const Ask& ask) {
     Catalog* catalog = &model_.catalog();
-    const QString k = key(ask, *catalog);
+    const QString k = keyFor(ask);
     if (const std::optional<BackupTo::Plan> kept = ready(k)) return QtFuture::makeReadyFuture(*kept);
     if (const auto running = working_.find(k); running != working_.end()) return running->second;
 

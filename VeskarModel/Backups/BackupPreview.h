@@ -18,8 +18,9 @@ class Catalog;
 // worth: the back-up sheet and the button that prepares it ask here. A plan is
 // worked out once per key on the model's user-initiated pool, every asker of
 // that key joins the same computation, and the last finished plan is handed
-// out again for two minutes. The key holds both drives' catalogue counters, so
-// a plan is never handed out for a drive state that has changed since.
+// out again for two minutes. The key holds both drives' catalogue counters and
+// where each is plugged in, so a plan is never handed out for a drive state
+// that has changed since.
 //
 // Lives on the model's thread (BackupAsks::of(model).preview()). Askers wait on
 // the future (Tasks::whenFinished) and never cancel it: the computation belongs
@@ -52,10 +53,11 @@ public:
     BackupPreview(AppModel& model, QObject* parent);
     ~BackupPreview() override;
 
-    // The preview key: the request and both drives' catalogue counters; the
-    // order of folders and projects does not count.
-    static QString key(const Ask& ask, Catalog& catalog);
-    // The same over the model's catalog; reads only its counters, never the database.
+    // The preview key: the request, both drives' catalogue counters and where
+    // the model has each drive plugged in now (a plan says what it found of
+    // the drives: one unplugged, or plugged in again, needs a new plan); the
+    // order of folders and projects does not count. Reads only the catalog's
+    // counters, never the database.
     QString keyFor(const Ask& ask) const;
     // The finished plan under that key, while it is younger than keepSeconds.
     std::optional<BackupTo::Plan> ready(const QString& key) const;

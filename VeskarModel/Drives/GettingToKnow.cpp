@@ -34,8 +34,10 @@ BackupReadiness GettingToKnow::backupReadiness(const DriveRecord& d) const {
     if (session && session->busy()) return {QStringLiteral("Indexing\u2026"), false};
     if (session && session->fingerprinting())
         return {QStringLiteral("Fingerprinting \u00b7 %1%").arg(session->fingerprinting()->percent()), false};
-    if (d.filesTotal <= 0) return {QStringLiteral("Ready"), true};
-    const int64_t percent = d.filesHashed * 100 / d.filesTotal;
+    // No files is ready only for a drive read whole and found empty: one
+    // pulled before its first read ended is not known yet.
+    if (d.filesTotal <= 0 && d.wasRead()) return {QStringLiteral("Ready"), true};
+    const int64_t percent = d.filesTotal > 0 ? d.filesHashed * 100 / d.filesTotal : 0;
     if (percent > 99) return {QStringLiteral("Ready"), true};
     if (drives_.isMounted(d)) return {QStringLiteral("%1% fingerprinted").arg(percent), false};
     return {QStringLiteral("Unplugged at %1% \u2014 plug it in to carry on").arg(percent), false};

@@ -34,11 +34,10 @@ namespace W = BackupSheetWords;
 
 namespace {
 
+// On as many lines as it takes: a project, file or folder name with no space
+// in it breaks where the sheet's width runs out.
 QLabel* wrapped(const QString& text, const QFont& font, double opacity, QWidget* parent) {
-    QLabel* l = plainLabel(text, font, opacity, parent);
-    l->setWordWrap(true);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return l;
+    return wrappingLabel(text, font, opacity, parent);
 }
 
 // A choice's label: its title and, under it, a line of explanation.
@@ -161,6 +160,7 @@ QWidget* BackUpSheet::buildWhere() {
         changed();
     }, choices);
     sameRow_->setObjectName(QStringLiteral("sameFolders"));
+    example_->setObjectName(QStringLiteral("example"));
     list->addWidget(sameRow_);
     missingBox_ = new TintBox(choices);
     missingBox_->setObjectName(QStringLiteral("missingBox"));

@@ -133,9 +133,9 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         go(folder_.isEmpty() ? item->text() : folder_ + u'/' + item->text());
     });
-    empty_ = plainLabel({}, Look::font(11), Look::secondary, holder);
+    // A folder name with no space in it breaks where the line ends, here and in the caption.
+    empty_ = wrappingLabel({}, Look::font(11), Look::secondary, holder);
     empty_->setObjectName(QStringLiteral("emptyText"));
-    empty_->setWordWrap(true);
     empty_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     empty_->setContentsMargins(6, 6, 6, 6);
     stack_->addWidget(list_);
@@ -143,9 +143,8 @@ BackupFolderBrowser::BackupFolderBrowser(AppModel& model, const QString& backup,
     box->column()->addWidget(holder);
     column->addWidget(box);
 
-    caption_ = plainLabel({}, Look::font(11), Look::secondary, this);
+    caption_ = wrappingLabel({}, Look::font(11), Look::secondary, this);
     caption_->setObjectName(QStringLiteral("caption"));
-    caption_->setWordWrap(true);
     column->addWidget(caption_);
 
     auto* up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);

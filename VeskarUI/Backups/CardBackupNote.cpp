@@ -15,10 +15,9 @@ namespace {
 
 using Case = BackupRunner::CardState::Case;
 
+// A folder or drive name with no space in it breaks where the panel ends.
 QLabel* line(const QString& text, double px, QFont::Weight weight, double opacity, QWidget* parent) {
-    QLabel* l = plainLabel(text, Look::font(px, weight), opacity, parent);
-    l->setWordWrap(true);
-    return l;
+    return wrappingLabel(text, Look::font(px, weight), opacity, parent);
 }
 
 void put(QLabel* l, const QString& text) {

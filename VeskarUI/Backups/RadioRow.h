@@ -16,7 +16,9 @@ public:
     bool on() const { return isChecked(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // As its content: a layout asks a row with a layout through that layout,
+    // so a row whose label does not wrap is sized by its hint.
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
     int heightForWidth(int width) const override;
 
     static constexpr int circle = 13;

@@ -27,6 +27,7 @@ public:
         title_ = Text::oneLine(title);
         detail_ = Text::oneLine(detail);
         setAccessibleName(detail.isEmpty() ? title : title + u' ' + detail);
+        followTip();
         updateGeometry();
         update();
     }
@@ -51,6 +52,10 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        followTip();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const auto [title, detail] = fitted(width());
@@ -67,6 +72,12 @@ protected:
     }
 
 private:
+    // A band too narrow for its text gives the whole of it as its tip.
+    void followTip() {
+        const auto [title, detail] = fitted(width());
+        const bool cut = title != title_ || detail != detail_;
+        setToolTip(cut ? Look::plainTip(given()) : QString());
+    }
     static QFont titleFont() { return Look::digitsFont(12, QFont::DemiBold); }
     static QFont detailFont() { return Look::digitsFont(12); }
 

@@ -130,6 +130,14 @@ LineLimitedLabel* rowLine(const QString& text, const QFont& font, double opacity
     return label;
 }
 
+LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double opacity, QWidget* parent) {
+    // In effect no limit: no sentence of a view comes near it.
+    constexpr int anyLines = 1000;
+    LineLimitedLabel* label = limitedLabel(anyLines, font, opacity, parent);
+    label->setText(text);
+    return label;
+}
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),

@@ -29,6 +29,9 @@ LineLimitedLabel* limitedLabel(int lines, const QFont& font, double opacity, QWi
 // One line of a row that is a button (a card's, a drive's): cut with "…"
 // where the row is too narrow, in the window's text colour, not the button's.
 LineLimitedLabel* rowLine(const QString& text, const QFont& font, double opacity, const QString& name, QWidget* row);
+// The same on as many lines as its text takes: a name with no space in it is
+// broken where the width runs out, never drawn past the label's edge.
+LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double opacity, QWidget* parent);
 
 // Whether a widget with the focus uses Return itself (a text field, a spin
 // box, an editable list), so a window's default action leaves Return to it.

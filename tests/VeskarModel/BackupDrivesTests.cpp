@@ -575,7 +575,8 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
     } cases[] = {
         {"being read", true, true, true, 10, 0, "Indexing\u2026", false},
         {"being fingerprinted", false, true, true, 10, 0, "Fingerprinting \u00b7 25%", false},
-        {"no files", false, false, false, 0, 0, "Ready", true},
+        {"no files, read whole", false, false, false, 0, 0, "Ready", true},
+        {"no files, never read whole", false, false, false, -1, 0, "Unplugged at 0% \u2014 plug it in to carry on", false},
         {"all fingerprinted", false, false, false, 1000, 1000, "Ready", true},
         {"almost, plugged in", false, false, true, 1000, 999, "99% fingerprinted", false},
         {"almost, unplugged", false, false, false, 1000, 999, "Unplugged at 99% \u2014 plug it in to carry on", false},
@@ -587,8 +588,10 @@ TEST_F(BackupDrives, BackupDriveReadiness) {
         d.uuid = "BACK";
         d.name = "FAKE Back";
         d.role = DriveRole::backup;
-        d.filesTotal = t.total;
+        // -1: no files, and no read of the drive ended.
+        d.filesTotal = std::max<int64_t>(t.total, 0);
         d.filesHashed = t.hashed;
+        if (t.total >= 0) d.readAt = Date::fromReference(0);
         StandInDrives::records(m) = {d};
         StandInDrives::mounts(m).clear();
         if (t.mounted) StandInDrives::mounts(m)["BACK"] = "/back";

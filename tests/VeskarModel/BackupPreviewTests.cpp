@@ -45,7 +45,7 @@ protected:
 TEST_F(BackupPreviews, AskersShareOneComputationAndThePlanIsKeptForTwoMinutes) {
     AppModel& m = ready();
     BackupPreview& p = BackupAsks::of(m).preview();
-    const QString key = BackupPreview::key(ask({wedding}), m.catalog());
+    const QString key = p.keyFor(ask({wedding}));
     const QFuture<BackupTo::Plan> first = p.plan(ask({wedding}));
     const QFuture<BackupTo::Plan> second = p.plan(ask({wedding}));
     EXPECT_TRUE(p.isWorking(key));
@@ -80,13 +80,13 @@ TEST_F(BackupPreviews, AChangeInEitherCatalogueOrAnotherKeyIsWorkedOutAnew) {
     BackupPreview& p = BackupAsks::of(m).preview();
     BackupPreview::Ask reordered = ask({launch, wedding});
     std::reverse(reordered.projects.begin(), reordered.projects.end());
-    EXPECT_EQ(BackupPreview::key(reordered, m.catalog()), BackupPreview::key(ask({wedding, launch}), m.catalog()));
+    EXPECT_EQ(p.keyFor(reordered), p.keyFor(ask({wedding, launch})));
     for (const BackupPreview::Ask& other : {ask({wedding}, false), ask({launch, wedding, portrait})}) {
-        EXPECT_NE(BackupPreview::key(other, m.catalog()), BackupPreview::key(ask({wedding, launch}), m.catalog()));
+        EXPECT_NE(p.keyFor(other), p.keyFor(ask({wedding, launch})));
     }
     BackupPreview::Ask sameFolders = ask({wedding, launch});
     sameFolders.place = BackupTo::Place::sameFolders();
-    EXPECT_NE(BackupPreview::key(sameFolders, m.catalog()), BackupPreview::key(ask({wedding, launch}), m.catalog()));
+    EXPECT_NE(p.keyFor(sameFolders), p.keyFor(ask({wedding, launch})));
 
     wait(p.plan(ask({wedding, launch})));
     wait(p.plan(reordered));
@@ -98,10 +98,10 @@ TEST_F(BackupPreviews, AChangeInEitherCatalogueOrAnotherKeyIsWorkedOutAnew) {
     EXPECT_EQ(started(p), 2);
 
     for (const QString& drive : {workId, vaultId}) {
-        const QString before = BackupPreview::key(ask({wedding, launch}), m.catalog());
+        const QString before = p.keyFor(ask({wedding, launch}));
         const FileRecord moved = m.catalog().files(drive).front();
         m.catalog().setHash(drive, moved.path, QStringLiteral("0123456789abcdef0123456789abcdef"), clock);
-        EXPECT_NE(BackupPreview::key(ask({wedding, launch}), m.catalog()), before) << drive.toStdString();
+        EXPECT_NE(p.keyFor(ask({wedding, launch})), before) << drive.toStdString();
         wait(p.plan(ask({wedding, launch})));
         EXPECT_EQ(started(p), 1) << "after a change on " << drive.toStdString();
     }
@@ -112,7 +112,7 @@ TEST_F(BackupPreviews, AChangeInEitherCatalogueOrAnotherKeyIsWorkedOutAnew) {
 TEST_F(BackupPreviews, AnAskerThatLeftStillLeavesThePlanAndLateProgressLeavesNothing) {
     AppModel& m = ready();
     BackupPreview& p = BackupAsks::of(m).preview();
-    const QString key = BackupPreview::key(ask({wedding, portrait}), m.catalog());
+    const QString key = p.keyFor(ask({wedding, portrait}));
     std::vector<BackupTo::Progress> seenProgress;
     QObject::connect(&p, &BackupPreview::changed, [&] {
         if (const auto e = p.progress().find(key); e != p.progress().end()) seenProgress.push_back(e->second);
@@ -140,7 +140,7 @@ TEST_F(BackupPreviews, AnAskerThatLeftStillLeavesThePlanAndLateProgressLeavesNot
 TEST_F(BackupPreviews, ACatalogueThatCannotBeReadFailsThePlan) {
     AppModel& m = ready();
     BackupPreview& p = BackupAsks::of(m).preview();
-    const QString key = BackupPreview::key(ask({wedding}), m.catalog());
+    const QString key = p.keyFor(ask({wedding}));
     execOnCatalog(space.catalogPath(), "ALTER TABLE files RENAME TO files_away;");
     const QFuture<BackupTo::Plan> failed = p.plan(ask({wedding}));
     ASSERT_TRUE(runUntil([&] { return failed.isFinished(); }, 30000));

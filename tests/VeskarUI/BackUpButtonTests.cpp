@@ -216,7 +216,7 @@ TEST_F(BackUpButtons, OnThePageItRaisesTheSheetAndWarmsThePreviewOnce) {
     EXPECT_FALSE(warm->isActive());
     EXPECT_EQ(button->previewsAsked(), before + 1);
     ASSERT_TRUE(button->shown().preview);
-    const QString key = BackupPreview::key(*button->shown().preview, m.catalog());
+    const QString key = BackupAsks::of(m).preview().keyFor(*button->shown().preview);
     ASSERT_TRUE(runUntil([&] { return BackupAsks::of(m).preview().ready(key).has_value(); }, 30000))
         << "the plan is kept for the sheet";
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "BackupScene.h"
+#include "DrawnLines.h"
 #include "HeldStep.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
@@ -248,6 +249,62 @@ TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
                                                << " in a list " << list->width() << " wide";
 }
 
+// A project, a file changed since its backup and a folder on the backup drive,
+// each named with no space to break the name at: every text of either page
+// that names one breaks it inside the sheet, where it ran past the edge.
+TEST_F(BackUpSheets, NamesWithoutSpacesBreakInsideTheSheet) {
+    const QString project = "2025/Client work/Acme/03.06.25_Launch_of_the_new_autumn_collection_at_the_old_harbour_"
+                            "hall_for_Acme_Worldwide";
+    const QString file = "Harbour_Hall_Launch_Evening_Camera_A_Wide_Shot_of_the_Stage_and_the_Crowd_Take_01.MOV";
+    const QString folder = "Backups_of_every_client_project_shot_in_the_summer_season_of_the_year_2025_on_location";
+    writeSettled(work->mountPoint() + "/" + project + "/Video/" + file, bytes(70000, 60));
+    writeSettled(vault->mountPoint() + "/Backups/Acme/" + project.section('/', -1) + "/Video/" + file, bytes(60000, 61));
+    ASSERT_TRUE(QDir().mkpath(vault->mountPoint() + "/" + folder));
+    {
+        Catalog c(space.catalogPath());
+        catalogueVolume(c, work->mountPoint(), DriveRole::working);
+        catalogueVolume(c, vault->mountPoint(), DriveRole::backup);
+    }
+    placeInside("Backups");
+    AppModel& m = checked();
+    const auto linesFit = [&](BackUpSheet& s) {
+        for (QLabel* l : s.findChildren<QLabel*>()) {
+            // A line cut with "…" and given whole in its tip is the layout check's.
+            if (qobject_cast<LineLimitedLabel*>(l) && !l->toolTip().isEmpty()) continue;
+            if (l->isVisibleTo(&s) && !l->text().isEmpty() && l->wordWrap()) {
+                SCOPED_TRACE(l->text().toStdString());
+                expectLinesFit(l);
+            }
+        }
+    };
+
+    BackUpSheet& where = open(m, true, project);
+    ASSERT_TRUE(planShown(where));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(text(where, "example").contains(project.section('/', -1))) << text(where, "example").toStdString();
+    linesFit(where);
+    BackupFolderBrowser* browser = named<BackupFolderBrowser>(where, "backupFolderBrowser");
+    ASSERT_TRUE(browser);
+    browser->setFolder(folder);
+    ASSERT_TRUE(runUntil([&] { return text(*browser, "emptyText").contains(folder); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(text(*browser, "caption").contains(folder));
+    linesFit(where);
+    QWidget* box = named(*browser, "folderBox");
+    QLabel* empty = named<QLabel>(*browser, "emptyText");
+    ASSERT_TRUE(box && empty);
+    EXPECT_TRUE(box->rect().contains(QRect(empty->mapTo(box, QPoint(0, 0)), empty->size())))
+        << "the empty list's text runs out of the list";
+
+    BackUpSheet& plan = open(m, false, project);
+    ASSERT_TRUE(planShown(plan));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(named<RadioRow>(plan, "keepBoth")) << "the file is changed since its backup";
+    EXPECT_TRUE(named<RadioRow>(plan, "keepBoth")->accessibleName().contains(file.chopped(4)));
+    linesFit(plan);
+    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+}
+
 TEST_F(BackUpSheets, TheFolderBrowserWalksTheBackupDrive) {
     placeInside("Backups/Acme");
     AppModel& m = checked();
@@ -345,6 +402,12 @@ TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
     const QString dated = BackupTo::datedName(s.preview()->changed.front().name, m.now());
     EXPECT_EQ(named<RadioRow>(s, "keepBoth")->accessibleName(),
               "Keep both: back up the new one beside it, as “" + dated + "”");
+    // Both choices drawn whole, however the sheet shares its height out.
+    QCoreApplication::processEvents();
+    for (const char* choice : {"keepBoth", "leaveThem"}) {
+        RadioRow* row = named<RadioRow>(s, choice);
+        EXPECT_GE(row->height(), row->heightForWidth(row->width())) << choice;
+    }
     EXPECT_TRUE(text(s, "amountLine").startsWith("740 kB · 6 files · ")) << text(s, "amountLine").toStdString();
     EXPECT_TRUE(text(s, "amountLine").endsWith(" free on FAKE-VAULT"));
     EXPECT_EQ(text(s, "timeLine"), "About 1 min");
@@ -600,6 +663,42 @@ TEST_F(BackUpSheets, APlanForEarlierTicksLetsTheRunnerMakeNoFolders) {
     EXPECT_EQ(m.backupRunner().needsFolders().at(job.id), (std::vector<QString>{"2024", "2024/Client work"}));
     EXPECT_FALSE(QFileInfo::exists(vault->mountPoint() + "/2024")) << "made without asking";
     m.backupRunner().stop(std::nullopt, false);
+}
+
+// The backup drive pulled while the plan page shows: the plan is worked out
+// again and says the drive isn't plugged in, and nothing can be backed up to
+// it; put back, the plan for it is shown again and the button is on.
+TEST_F(BackUpSheets, ThePlanFollowsTheBackupDriveUnpluggedAndBack) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackupAsks::of(m).askBackUp(workId, vaultId, {});
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    KitButton* main = named<KitButton>(s, "mainButton");
+    ASSERT_TRUE(main->isEnabled());
+    ASSERT_TRUE(named(s, "amountLine"));
+
+    const QString point = vault->mountPoint();
+    emit events().aboutToUnmount(point);
+    ASSERT_TRUE(vault->volume->unmount());
+    emit events().unmounted(point);
+    ASSERT_TRUE(runUntil([&] { return !m.plugged(vaultId); }));
+    ASSERT_TRUE(planShown(s));
+    QLabel* problem = named<QLabel>(s, "problem");
+    ASSERT_TRUE(problem) << "the plan on show is for the drive as it was";
+    EXPECT_EQ(problem->text(), "FAKE-VAULT isn't plugged in as a backup drive.");
+    EXPECT_FALSE(named(s, "amountLine")) << "no free space is told of a drive that is gone";
+    EXPECT_FALSE(main->isEnabled());
+    s.backUp();
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
+
+    ASSERT_TRUE(vault->volume->remount());
+    emit events().mounted(point);
+    ASSERT_TRUE(runUntil([&] { return m.plugged(vaultId) != nullptr; }, 30000));
+    ASSERT_TRUE(runUntil([&] { return !named(s, "problem"); }, 30000));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_TRUE(named(s, "amountLine"));
+    EXPECT_TRUE(main->isEnabled());
 }
 
 // While checks are switched off the runner takes no job: the button is off,

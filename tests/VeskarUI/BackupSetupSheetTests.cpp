@@ -114,6 +114,18 @@ TEST_F(BackupSetup, RowsAndButtonFollowTheModel) {
         {"a nameless drive never mounted, by what it is, opening its row",
          {backup("D", "", 1000, 1000)}, {}, {}, {},
          {"The backup drive | Ready | (green)"}},
+        // Read whole and found empty it is ready; pulled before its first read
+        // ended, nothing is known of it yet.
+        {"an empty drive read, and one never read",
+         {[&] {
+              DriveRecord d = backup("E", "FAKE Empty", 0, 0);
+              d.readAt = Date::fromReference(0);
+              return d;
+          }(),
+          backup("N", "FAKE New", 0, 0), backup("P", "FAKE Pulled", 0, 0)},
+         {"N"}, {}, {},
+         {"FAKE Empty | Ready | (green)", "FAKE New | 0% fingerprinted",
+          "FAKE Pulled | Unplugged at 0% — plug it in to carry on"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);

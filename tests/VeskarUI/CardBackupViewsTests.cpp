@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "CardFixture.h"
+#include "DrawnLines.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarUI/Backups/BackUpButton.h"
@@ -193,13 +194,15 @@ TEST_F(CardBackupViews, BackupToAFullDriveNeverReadsDone) {
 }
 
 // Each runner state's words, and the make button's call, on the note alone.
-// A backup drive with a long name, in a panel as narrow as the menu-bar
-// popover's: every state fits, the make button's title ending in "…" (whole in
-// its tip) rather than widening the panel past its room.
+// A backup drive with a long name, or a folder to make whose name has no
+// space to break it at, in a panel as narrow as the menu-bar popover's: every
+// state fits, each text broken inside the panel, the make button's title
+// ending in "…" (whole in its tip) rather than widening the panel past its room.
 TEST_F(CardBackupViews, NotesFitANarrowPanelWhateverTheDrivesName) {
     AppModel& m = start();
     using Case = BackupRunner::CardState::Case;
     const QString name = "FAKE Vault of the whole summer season of weddings and launch films";
+    const QString unbroken = "2025/Acme_Corporation_Worldwide_Holdings_and_Partners_International";
     const struct {
         const char* what;
         BackupRunner::CardState state;
@@ -207,6 +210,7 @@ TEST_F(CardBackupViews, NotesFitANarrowPanelWhateverTheDrivesName) {
         {"running", {.kind = Case::running, .backup = name, .backupOpening = name, .file = 3, .files = 212, .fraction = 0.2, .detail = "About 4 min left"}},
         {"unplugged", {.kind = Case::unplugged, .backup = name, .backupOpening = name}},
         {"folders to make", {.kind = Case::needsFolders, .backup = name, .backupOpening = name, .folders = {"2025", "2025/Client work"}}},
+        {"a folder without spaces to make", {.kind = Case::needsFolders, .backup = "FAKE-VAULT", .backupOpening = "FAKE-VAULT", .folders = {"2025", unbroken}}},
         {"done", {.kind = Case::done, .backups = {name, name + " two"}}},
     };
     for (const auto& c : cases) {
@@ -223,6 +227,9 @@ TEST_F(CardBackupViews, NotesFitANarrowPanelWhateverTheDrivesName) {
         QCoreApplication::processEvents();
         EXPECT_LE(note->minimumSizeHint().width(), 320 - 2 * column->contentsMargins().left());
         EXPECT_EQ(LayoutCheck::problems(panel), QStringList());
+        for (QLabel* l : note->findChildren<QLabel*>()) {
+            if (l->isVisibleTo(&panel) && !l->text().isEmpty()) expectLinesFit(l);
+        }
     }
 }
 

@@ -547,8 +547,9 @@ TEST_F(Kit, BannerWithoutDetailHasNoTrailingSpace) {
     EXPECT_NE(Banner::background(Banner::Tone::red, plain.palette()), Banner::background(Banner::Tone::green, plain.palette()));
 }
 
-// A band too narrow for its text ends it with "…"; names holding line breaks
-// or control characters still show on its one line, and are given back as they were.
+// A band too narrow for its text ends it with "…" and gives the whole of it as
+// its tip; names holding line breaks or control characters still show on its
+// one line, and are given back as they were.
 TEST_F(Kit, ABannerFitsItsTextOnOneLineEndingWhatDoesNotFit) {
     struct Case {
         const char* what;
@@ -583,9 +584,11 @@ TEST_F(Kit, ABannerFitsItsTextOnOneLineEndingWhatDoesNotFit) {
         if (c.fitted.isEmpty()) {
             EXPECT_FALSE(fitted.endsWith(u'\u2026')) << c.what;
             EXPECT_EQ(fitted.size(), given.size()) << c.what;
+            EXPECT_TRUE(text->toolTip().isEmpty()) << c.what;
         } else {
             EXPECT_TRUE(fitted.startsWith(c.fitted)) << c.what << ": " << fitted.toStdString();
             EXPECT_TRUE(fitted.endsWith(u'\u2026')) << c.what << ": " << fitted.toStdString();
+            EXPECT_EQ(text->toolTip(), Look::plainTip(given)) << c.what << ": what is cut can be read whole";
         }
     }
 }

@@ -4,6 +4,7 @@
 // button, the copy's ticks touching only its line and bar, and the window
 // closing on Escape and "Close" with `popoverShown` following.
 #include "Application.h"
+#include "DrawnLines.h"
 #include "Harness.h"
 
 #include "VeskarModel/Messages.h"
@@ -56,32 +57,6 @@ Check1Result::File popoverFile(const QString& path, Status status) {
 }
 
 bool visible(QWidget* w) { return w && w->isVisibleTo(w->window()); }
-
-// The lines of a wrapping label as it draws them each fit its width, and
-// together they are its whole text.
-void expectLinesFit(QLabel* label) {
-    const int width = label->contentsRect().width();
-    QStringList drawn;
-    if (auto* limited = qobject_cast<LineLimitedLabel*>(label)) {
-        drawn = limited->shownLines(width);
-    } else {
-        // A plain label breaks its lines at spaces only.
-        QTextLayout layout(label->text(), label->font());
-        QTextOption option;
-        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            drawn << label->text().mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-    }
-    ASSERT_FALSE(drawn.isEmpty());
-    EXPECT_EQ(drawn.join(QString()).remove(u' '), label->text().remove(u' ')) << "the whole text is drawn";
-    const QFontMetrics metrics(label->font());
-    for (const QString& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
-}
 
 class MenuPopover : public ModelFixture {
 protected:
