@@ -3,6 +3,7 @@
 // headers, free space and banners, and a working drive with a card beside it
 // end to end.
 #include "DrivePagesTest.h"
+#include "PoolTaken.h"
 #include "Screenshots/LayoutCheck.h"
 #include "VeskarCore/Status/CardStates.h"
 
@@ -466,13 +467,18 @@ TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
     AppModel& m = startWith({{"W1", drive, DriveRole::working}});
     DrivePages::install(m);
     MainView view(m);
-    showPage(m, view, "W1");
-    auto* loading = view.findChild<QLabel*>("loadingText");
-    ASSERT_NE(loading, nullptr);
-    ASSERT_TRUE(loading->isVisible());
-    EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
-    EXPECT_LE(view.minimumSizeHint().width(), 900) << "while its files load";
-    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+    {
+        // Its tree held back on the pool, so the page stays loading.
+        const PoolTaken building(m.pool(AppModel::Pool::userInitiated));
+        showPage(m, view, "W1");
+        auto* loading = view.findChild<QLabel*>("loadingText");
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(loading->isVisible());
+        EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
+        EXPECT_LE(view.minimumSizeHint().width(), 900) << "while its files load";
+        EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+    }
+    ASSERT_TRUE(finished(m.idle()));
 
     plug("W1");
     giveTree("W1", workTree());
