@@ -270,13 +270,22 @@ QStringList followProjects(Plan& result, const BackupPlanner& planner, const Pla
     return roots;
 }
 
-// The name is taken by a copy the catalog does not know yet (the backup drive
-// pulled and put back before its read ended) holding the working file's bytes.
+// The name is taken by a copy of the working file's bytes that the judging
+// could not see, since the catalog had no row for it (the backup drive pulled
+// and put back before its read ended). The read may have landed since, while
+// the plan judged: its rows carry the listing's facts and no fingerprint yet,
+// so the bytes are read unless the row's fingerprint tells them. A copy
+// changed since it was catalogued counts no more than in the judging.
 bool sameBytesThere(BackupPlanner& planner, const Pending& p, const QString& there) {
-    if (!planner.readsUncatalogued(there)) return false;
+    if (!planner.readsBytes()) return false;
+    std::optional<FileRecord> row;
+    if (!planner.backupRow(there, row)) return false;
+    if (row && (row->size != p.rec.size || !untouched(planner.backupMount, *row))) return false;
     std::optional<QString> hash = p.rec.hash;
     if (!hash) hash = planner.fingerprint(p.rec, planner.workingMount);
-    return hash && CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash, planner.work());
+    if (!hash) return false;
+    if (row && row->hash) return row->hash == hash;
+    return CopyOnDisk::holds(planner.backupMount, there, p.rec.size, *hash, planner.work());
 }
 
 // 9. Place the files to copy: a name taken in its folder is a clash, or with

@@ -115,10 +115,10 @@ std::vector<FileRecord> BackupPlanner::untouchedCopies(const QString& hash, int6
     return out;
 }
 
-bool BackupPlanner::readsUncatalogued(const QString& path) {
-    if (!scanner_) return false;
+bool BackupPlanner::backupRow(const QString& path, std::optional<FileRecord>& row) {
     try {
-        return !catalog_.file(backup_, path).has_value();
+        row = catalog_.file(backup_, path);
+        return true;
     } catch (const std::exception& e) {
         VerifiedCopy::passedOver("reading the row of", path, e);
         return false;

@@ -52,8 +52,11 @@ public:
     // Backup copies of this working file that are still what was catalogued.
     std::vector<FileRecord> untouchedCopies(const QString& hash, int64_t size);
 
-    // The plan reads bytes (a preview does not) and the catalog has no row for the backup path.
-    bool readsUncatalogued(const QString& path);
+    // The plan reads bytes (a preview does not).
+    bool readsBytes() const { return scanner_ != nullptr; }
+    // Reads the catalog's row for the backup path into `row` (none: the
+    // catalog has none); false, logged, when it cannot be read.
+    bool backupRow(const QString& path, std::optional<FileRecord>& row);
 
     const WorkContext* work() const { return &work_; }
 

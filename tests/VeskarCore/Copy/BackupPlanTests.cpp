@@ -125,6 +125,43 @@ TEST_F(BackupPlanning, AnUncataloguedCopyCountsByItsBytes) {
     EXPECT_EQ(plan(everything(), false, Place::sameFolders(), false).changed.size(), 2u);
 }
 
+// A backup drive put back after a pull: its read (which lists the drive and
+// leaves the fingerprints for later) lands before the plan, between the
+// plan's judging and its placing, or after the plan. In every order the copy
+// of the same bytes is one already there, and the same-size file of other
+// bytes is a clash.
+TEST_F(BackupPlanning, ABackupDrivesReadLandingMidPlanChangesNoJudgement) {
+    write(work + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');
+    write(work + "/" + backupProject + "/Footage/A002.mov", 4000, 'b');
+    scan(false);
+    const auto readVault = [this] {
+        DriveScanner scanner(*catalog);
+        scanner.scan(vault, {.role = DriveRole::backup, .fingerprintAll = false});
+    };
+    enum class Read { before, midPlan, after };
+    for (const Read read : {Read::before, Read::midPlan, Read::after}) {
+        SCOPED_TRACE(read == Read::before ? "before" : read == Read::midPlan ? "mid-plan" : "after");
+        // The catalog knows nothing of the vault's copies, as after a pull.
+        ASSERT_TRUE(QDir(vault + "/2025").removeRecursively());
+        readVault();
+        write(vault + "/" + backupProject + "/Footage/A001.mov", 3000, 'a');  // the same bytes
+        write(vault + "/" + backupProject + "/Footage/A002.mov", 4000, 'z');  // other bytes
+        if (read == Read::before) readVault();
+        bool readMidPlan = false;
+        const auto landMidPlan = [&](const BackupTo::Progress& at) {
+            if (read != Read::midPlan || at.step != BackupTo::Progress::Step::placing || readMidPlan) return;
+            readMidPlan = true;
+            readVault();
+        };
+        const BackupTo::Plan p =
+            plan(everything(), false, Place::sameFolders(), true, Date::now(), {backupProject}, landMidPlan);
+        EXPECT_EQ(readMidPlan, read == Read::midPlan);
+        EXPECT_EQ(p.already, 1);
+        EXPECT_EQ(sources(p.copy.clashes), QStringList{backupProject + "/Footage/A002.mov"});
+        EXPECT_TRUE(p.copy.items.empty());
+    }
+}
+
 // A stop asked while the plan reads a large file ends the plan in that read,
 // not at its end: the fingerprinting of a working file a same-size backup
 // file may be the copy of, and the comparison with a copy the catalog does
