@@ -54,8 +54,9 @@ struct Outcome {
 // user confirmed, only from the Downloads folder on this computer's own disk,
 // only while the working drive is plugged in as the plan expects; and for each
 // file only when the original is the very file that was copied, unchanged, and
-// its copy is still in a project's Assets folder and, read again from the
-// drive itself, gives the fingerprint written with it. Everything else keeps the original with a
+// its copy was read back from the drive (not only from memory) when it was
+// made, is still in a project's Assets folder and, read again from the drive
+// itself, gives the fingerprint written with it. Everything else keeps the original with a
 // sentence why. Never throws; nothing on disk changes but `bin`'s moves. The
 // work context counts the copies read again (files and bytes) and binds its
 // settings; the check is not stopped part-way, so every file gets its answer.

@@ -28,6 +28,10 @@ const QString notOurs = QStringLiteral("Not one of this copy's files.");
 const QString gone = QStringLiteral("It isn't in Downloads any more.");
 const QString changed = QStringLiteral("It changed after it was copied, so it stays.");
 const QString unchecked = QStringLiteral("Its copy wasn't checked.");
+QString onlyFromMemory(const QString& drive) {
+    return QStringLiteral("Its copy on ") + drive +
+           QStringLiteral(" could only be checked against memory, so the original stays.");
+}
 const QString copyMoved = QStringLiteral("Its copy isn't in Assets any more, so the original stays.");
 QString copyDiffers(const QString& drive) {
     return QStringLiteral("Its copy on ") + drive + QStringLiteral(" didn't match when checked again, so the original stays.");
@@ -78,14 +82,19 @@ bool sameOriginal(const std::optional<Info>& now, const Item& item) {
 }
 
 // Why the original must stay, or nothing when it may go.
-std::optional<QString> keepBecause(const Item& item, const QString& downloads, const VerifiedCopy::Plan& plan,
-                                   Catalog& catalog, const WorkContext& work) {
+std::optional<QString> keepBecause(const VerifiedCopy::Outcome& copied, const QString& downloads,
+                                   const VerifiedCopy::Plan& plan, Catalog& catalog, const WorkContext& work) {
+    const Item& item = copied.item;
     if (item.source.contains(u'/') || item.source.startsWith(u'.') || !item.fileID) return Why::notOurs;
     const QString original = downloads + u'/' + item.source;
     const std::optional<Info> before = ReadOnlyFile::info(original);
     if (!before) return Why::gone;
     if (!sameOriginal(before, item)) return Why::changed;
     if (!item.hash) return Why::unchecked;
+    // Where the copy's own read-back could only be answered from memory (a
+    // drive served by a FUSE program, say), reading it again here would be
+    // answered the same way: nothing proves what the drive keeps.
+    if (copied.readBack == VerifiedCopy::ReadBackWay::maybeFromMemory) return Why::onlyFromMemory(plan.target.name);
     if (!VerifiedCopy::isAssetsFolder(item.folder, plan.target.uuid, catalog)) return Why::copyMoved;
     // The copy counts only where it was written: on the drive itself, with no
     // symbolic link or other volume on the way (a link could lead anywhere, to
@@ -93,8 +102,8 @@ std::optional<QString> keepBecause(const Item& item, const QString& downloads, c
     const QString folder = plan.target.mount + u'/' + item.folder;
     if (ReadOnlyFile::writeFenceProblem(folder, plan.target.mount)) return Why::copyMoved;
     const QString copy = folder + u'/' + item.name;
-    const std::optional<Info> copied = ReadOnlyFile::info(copy);
-    if (!copied || copied->kind != Info::Kind::file || copied->size != item.size) return Why::copyMoved;
+    const std::optional<Info> there = ReadOnlyFile::info(copy);
+    if (!there || there->kind != Info::Kind::file || there->size != item.size) return Why::copyMoved;
     work.setCurrent(item.name);
     try {
         // Read from the drive itself: pages another program holds in memory
@@ -136,7 +145,7 @@ std::vector<Outcome> binOriginals(const VerifiedCopy::Report& report, const Veri
     std::vector<Outcome> out;
     for (const VerifiedCopy::Outcome& o : copied) {
         const Item& item = o.item;
-        std::optional<QString> why = keepBecause(item, downloads, plan, catalog, work);
+        std::optional<QString> why = keepBecause(o, downloads, plan, catalog, work);
         if (!why) {
             if (const auto failed = bin(QUrl::fromLocalFile(downloads + u'/' + item.source)))
                 why = Why::moveFailed(*failed);

@@ -40,9 +40,8 @@ struct PlanDrive {
     QString mount, uuid, skip;
     const QString project = "2025/Client work/Acme/12.03.25 Launch";
 
-    explicit PlanDrive(int sizeMiB = 160) {
-        volume = std::make_unique<TestVolumes::Volume>(TestVolumes::Volume::Type::ext4,
-                                                       TestVolumes::Volume::Options{.name = "WORK", .sizeMiB = sizeMiB});
+    explicit PlanDrive(int sizeMiB = 160, TestVolumes::Volume::Type type = TestVolumes::Volume::Type::ext4) {
+        volume = std::make_unique<TestVolumes::Volume>(type, TestVolumes::Volume::Options{.name = "WORK", .sizeMiB = sizeMiB});
         if (!volume->ok()) {
             skip = volume->skipReason();
             return;
@@ -54,7 +53,8 @@ struct PlanDrive {
             skip = QString("the working volume has no facts: ") + e.what();
             return;
         }
-        catalog.upsertDrive(DriveRecord{.uuid = uuid, .name = "Work", .role = DriveRole::working, .fileSystem = "ext4"});
+        catalog.upsertDrive(DriveRecord{.uuid = uuid, .name = "Work", .role = DriveRole::working,
+                                       .fileSystem = type == TestVolumes::Volume::Type::exfat ? "exfat" : "ext4"});
         EXPECT_TRUE(QDir().mkpath(mount + "/" + project + "/Assets"));
     }
 

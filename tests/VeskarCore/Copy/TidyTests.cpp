@@ -445,3 +445,51 @@ TEST_F(DesktopTrash, AFileThatCantGoStaysWhereItIs) {
         EXPECT_TRUE(QDir(working.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 }
+
+// A drive served by a FUSE program (exFAT here) hands back what the system
+// still holds of its device in memory: neither the copy's read-back nor a read
+// again proves what the medium keeps. The medium spoils under such a copy; the
+// original stays, with the reason, and is not handed to the Bin.
+TEST(BinOriginalsOnExfat, ACopyNeverReadBackFromTheDriveKeepsItsOriginal) {
+    PlanDrive drive(160, TestVolumes::Volume::Type::exfat);
+    if (!drive.skip.isEmpty()) GTEST_SKIP() << drive.skip.toStdString();
+    QTemporaryDir home;
+    const QString homeBefore = ComputerFolders::home();
+    ComputerFolders::setHome(home.path());
+    const auto homeBack = qScopeGuard([&] { ComputerFolders::setHome(homeBefore); });
+    const QString downloads = home.path() + "/Downloads";
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    QByteArray bytes(200'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + i / 251) & 0xff);
+    writePlanFile(downloads + "/take.wav", bytes, kOld);
+    const VerifiedCopy::Plan plan =
+        VerifiedCopy::planFromComputer({downloads + "/take.wav"}, downloads, {downloads}, drive.project + "/Assets",
+                                       drive.uuid, drive.mount, drive.catalog, Date::fromUnix(kOld + 3600));
+    ASSERT_TRUE(plan.canCopy()) << plan.problemTexts().join('|').toStdString();
+    const VerifiedCopy::Report report = run(plan, true, false, drive.catalog, WorkContext());
+    ASSERT_EQ(report.copied().size(), 1u) << report.stopped.value_or("").toStdString();
+
+    // The medium now keeps other bytes at the start of the copy.
+    QFile image(drive.volume->image());
+    ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+    const QByteArray head = bytes.left(64);
+    const qsizetype at = image.readAll().indexOf(head);
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(image.seek(at));
+    ASSERT_EQ(image.write(QByteArray(64, 'x')), 64);
+    ASSERT_TRUE(image.flush());
+    ASSERT_EQ(::fsync(image.handle()), 0);
+    image.close();
+
+    RecordingBin recorder;
+    const auto outcomes = Tidy::binOriginals(report, plan, downloads, true, drive.catalog, recorder.bin());
+    EXPECT_EQ(outcomes, (std::vector<Tidy::Outcome>{{"take.wav", Tidy::Result::kept(
+        "Its copy on Work could only be checked against memory, so the original stays.")}}));
+    EXPECT_TRUE(recorder.moved->isEmpty());
+    // What the drive keeps, mounted again, is not the original.
+    ASSERT_TRUE(drive.volume->unmount());
+    ASSERT_TRUE(drive.volume->remount());
+    QFile copy(drive.mount + "/" + drive.project + "/Assets/take.wav");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_NE(copy.readAll(), bytes);
+}
