@@ -152,7 +152,13 @@ void WendleModel::saveAndWait() {
     onModelThread();
     if (saveDelay_ <= 0) return saveNow();
     queueSave();
-    saves_->wait(std::nullopt);
+    if (saves_->wait(quitSaveWait_)) return;
+    qCWarning(lcModel) << "the boards' write did not end in time; the disk holding them does not answer";
+    // Only the documents the file does not hold yet fail: the write under
+    // way still ends them once the disk answers.
+    SaveQueue::Steps unwritten = documentSteps();
+    std::erase_if(unwritten, [](const auto& entry) { return entry.first->saveState() == SaveState::saved; });
+    saveEnded({std::move(unwritten), WendleWords::diskDidNotAnswer()});
 }
 
 void WendleModel::appDidBecomeActive() { checkOtherMac(); }

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "ModelSupport/StalledDrive.h"
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
 #include "WendleModel/Removals/FileRemovals.h"
@@ -275,6 +276,39 @@ TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
     model->appWillResignActive();
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(liveBoards().front().title, "stepped back");
+}
+
+// The boards on a drive that stops answering: the quit waits for their write
+// a bounded time only, says the change is not saved, and the model goes; once
+// the drive answers, the write ends by itself and the file holds it whole.
+TEST_F(SavingTest, AQuitWithTheBoardsOnADriveThatStopsAnsweringEndsAndSaysSo) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString root = drive.mountPoint() + "/veskar wendle";
+    Storage(root, drive.mountPoint()).saveBoards({board(1)});
+    WendleModel::Setup quick = setup();
+    quick.quitSaveWait = 0.3;
+    model = WendleModel::live(WendleModel::OpenedStore{.store = std::make_shared<Storage>(root, drive.mountPoint())},
+                              std::move(quick));
+    retitle(1, "typed");
+    ASSERT_TRUE(flushFileSystemOf(drive.mountPoint().toLocal8Bit().constData()));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model->appWillTerminate();
+        EXPECT_FALSE(stalled.waited()) << "the quit waited for the drive that stopped answering";
+        EXPECT_EQ(model->saveState(), WendleModel::SaveState::failed);
+        EXPECT_EQ(model->problem(),
+                  QStringLiteral("Couldn't save: the disk holding your boards didn't answer in time."));
+        model.reset();  // the program's end
+        EXPECT_FALSE(stalled.waited()) << "the model's end waited for the drive that stopped answering";
+    }
+    WendleModel::waitForSaveQueue();
+    const std::vector<Board> written = Storage(root, drive.mountPoint()).loadBoards();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.front().title, "typed");
+    const QStringList left = QDir(root).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(left.join(u'\n').contains("saving")) << "a half-written file is left: " << left.join(", ").toStdString();
 }
 
 // On a real full disk: the reason is shown once while saves keep failing,
