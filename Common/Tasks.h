@@ -1,8 +1,10 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QThread>
 #include <QUnhandledException>
 
 #include <exception>
@@ -42,6 +44,18 @@ void whenFinished(QObject* owner, const QFuture<T>& future, std::function<void(c
         step(watcher->future());
     });
     watcher->setFuture(future);
+}
+
+// Waits for the future until `deadline` at most: whether it has finished. A
+// future has no wait of its own with a limit, so it is looked at every few
+// milliseconds; for the ends of work (quitting), not for its course.
+template <class T>
+bool finishedBy(const QFuture<T>& future, QDeadlineTimer deadline) {
+    while (!future.isFinished()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 inline void afterDone(QObject* owner, const Task& task, std::function<void()> step) {

@@ -26,6 +26,9 @@ struct PlanningSetup {
     // a model made on a given store fetches none.
     BoardLinks::Fetcher linkPreviews;
     std::function<std::optional<HandoffLock>()> handoffLock;  // none: the key this computer keeps
+    // How long a quit waits for the boards' write, in seconds: a disk that
+    // stops answering does not hold the program's end for ever.
+    double quitSaveWait = 5;
 };
 
 }  // namespace wendle

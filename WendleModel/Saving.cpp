@@ -12,8 +12,10 @@
 #include "WendleModel/Sharing/BoardSharing.h"
 #include "WendleModel/Writing/WritingSetup.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThreadPool>
+#include <cmath>
 
 // Saving: every change of the boards ends in boardsChanged(), which saves at
 // once or, in the live model, once half a second after the first change of a
@@ -152,7 +154,13 @@ void WendleModel::saveAndWait() {
     onModelThread();
     if (saveDelay_ <= 0) return saveNow();
     queueSave();
-    saves_->wait(std::nullopt);
+    if (saves_->wait(quitSaveWait_)) return;
+    qCWarning(lcModel) << "the boards' write did not end in time; the disk holding them does not answer";
+    // Only the documents the file does not hold yet fail: the write under
+    // way still ends them once the disk answers.
+    SaveQueue::Steps unwritten = documentSteps();
+    std::erase_if(unwritten, [](const auto& entry) { return entry.first->saveState() == SaveState::saved; });
+    saveEnded({std::move(unwritten), WendleWords::diskDidNotAnswer()});
 }
 
 void WendleModel::appDidBecomeActive() { checkOtherMac(); }
@@ -168,19 +176,25 @@ void WendleModel::appWillTerminate() {
     clipboard_->finishPastes();
     // Pasted cards name picture files that may still be being written.
     pictures_->pasted().finishAll();
-    // Photos stored on the picture pool land on their boards before these are saved.
-    pictures_->photoLandings().finishAll();
-    shots_->photoLandings().finishAll();
-    budgets_->receiptLandings().finishAll();
-    links_->photoLandings().finishAll();
-    drops_->documentLandings().finishAll();
-    documentCards_->documentLandings().finishAll();
-    studio_->logoLandings().finishAll();  // a logo chosen just before is in the settings' last write
+    // Photos stored on the picture pool land on their boards before these are
+    // saved; one held by a disk that stopped answering does not hold the quit.
+    // A logo chosen just before is in the settings' last write.
+    const QDeadlineTimer landingsBy(std::lround(quitSaveWait_ * 1000));
+    bool landed = true;
+    for (PhotoLandings* landings : {&pictures_->photoLandings(), &shots_->photoLandings(), &budgets_->receiptLandings(),
+                                    &links_->photoLandings(), &drops_->documentLandings(),
+                                    &documentCards_->documentLandings(), &studio_->logoLandings()})
+        landed = landings->finishAll(landingsBy) && landed;
+    if (!landed)
+        qCWarning(lcModel) << "quitting with photos or documents still being stored, held by a disk that does not "
+                              "answer: they are not on their boards, and nothing unused is deleted";
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();
     if (settingsWrites_) settingsWrites_->finish();  // the file names the logo it keeps
-    removals_->flush();
+    // With a photo still being stored, what it stored would pass for unused;
+    // and the disk that holds it back would hold the look through the store.
+    if (landed) removals_->flush();
 }
 
 double WendleModel::saveDelay() const {

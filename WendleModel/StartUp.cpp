@@ -75,7 +75,8 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup) : Wendle
 WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool live)
     : clock_(std::move(setup.clock)),
       shareServer_(std::move(setup.shareServer)),
-      storage_(std::move(storage)) {
+      storage_(std::move(storage)),
+      quitSaveWait_(setup.quitSaveWait) {
     const bool ownClock = !clock_.after;
     if (!clock_.now) clock_.now = [] { return Date::now(); };
     if (!clock_.after)

@@ -336,7 +336,10 @@ public:
     // it at most kInactiveWait; the model that saves at every change waits for
     // the queue and saves on the spot.
     void saveNow();
-    // As saveNow, but waits until the write has ended however long it takes.
+    // As saveNow, but waits until the write has ended, at most the setup's
+    // quitSaveWait: one still under way then is a failed save (its reason:
+    // the disk didn't answer), and ends by itself, still whole, if the disk
+    // answers before the program ends.
     void saveAndWait();
     void appDidBecomeActive();
     void appWillResignActive();
@@ -558,6 +561,7 @@ private:
     std::function<bool()> isTyping_;
     std::unique_ptr<FileRemovals> removals_;  // after the layouts whose files it keeps
     double saveDelay_ = 0;
+    const double quitSaveWait_;
     bool saveDue_ = false;  // a delayed save is scheduled
     SaveState announcedSaveState_ = SaveState::saved;
     bool liveLinks_ = false;

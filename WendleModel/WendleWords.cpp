@@ -109,6 +109,8 @@ QString boardsUnread() {
 // The same words as the switch-offs' list that could not be saved.
 QString couldNotSave(const QString& reason) { return SwitchOffs::notSaved(reason); }
 
+QString diskDidNotAnswer() { return QStringLiteral("the disk holding your boards didn't answer in time."); }
+
 QString unsavedWhenQuitting() {
     return QStringLiteral("Your latest changes to your boards aren't saved yet. Keep Veskar open and it keeps trying, "
                           "or quit and lose them.");

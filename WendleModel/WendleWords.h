@@ -27,6 +27,8 @@ QString noFolderAtAll();
 QString boardsUnread();
 // A save of boards.json failed for `reason`.
 QString couldNotSave(const QString& reason);
+// The reason a save of the boards did not end while a quit waited for it.
+QString diskDidNotAnswer();
 // Quitting while the boards' last changes could not be saved: what it costs,
 // and the two ways out.
 QString unsavedWhenQuitting();

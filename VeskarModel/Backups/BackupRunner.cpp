@@ -63,7 +63,7 @@ void BackupRunner::save() {
     if (!model_) return;
     // Saved over, the queue that could not be read would lose its jobs (a
     // card's backup waiting for its drive among them).
-    if (savedUnread_) return readSavedAgain();
+    if (savedUnread_) return saveBesideUnread();
     std::optional<QString> text;  // none: the setting goes
     if (!jobs_.empty()) {
         text = Job::saveText(jobs_);
@@ -75,16 +75,45 @@ void BackupRunner::save() {
 
 void BackupRunner::readSavedAgain() {
     if (!model_ || !savedUnread_ || readingSaved_) return;
+    saveBesideUnread();
+}
+
+void BackupRunner::saveBesideUnread() {
     readingSaved_ = true;
-    auto read = std::make_shared<Job::Saved>();
-    // On the queue of the setting writes, so it reads what was written before it.
-    const Tasks::Task asked = model_->writeSettingsLater([read](Catalog& catalog) { *read = savedJobs(catalog); });
-    Tasks::afterDone(this, asked, [this, read] {
+    // The read and the write are one step on the queue of the setting writes
+    // (so it reads what was written before it), and that queue is waited for
+    // at the end: jobs queued meanwhile are kept with the saved ones even when
+    // the program ends before the answer is heard here. `earlier`: the saved
+    // queue as first read, on that queue's thread only; each later step merges
+    // it again rather than what the step before it wrote, where jobs that have
+    // left since may stand.
+    auto found = std::make_shared<std::optional<std::vector<Job>>>();
+    const Tasks::Task asked = model_->writeSettingsLater(
+        [earlier = savedEarlier_, found, ours = jobs_](Catalog& catalog) {
+            if (!*earlier) {
+                const Job::Saved read = savedJobs(catalog);
+                if (read.unread) return;  // nothing is written over it
+                *earlier = Job::fromSaved(read.text);
+            }
+            std::vector<Job> whole = **earlier;
+            std::erase_if(whole, [&](const Job& saved) {
+                return std::any_of(ours.begin(), ours.end(), [&](const Job& j) { return j.id == saved.id; });
+            });
+            *found = whole;
+            whole.insert(whole.end(), ours.begin(), ours.end());
+            std::optional<QString> text;
+            if (!whole.empty()) {
+                text = Job::saveText(whole);
+                if (!text) return;  // logged; what is stored stays
+            }
+            ModelSettings::write(catalog, jobsKey, text);
+        });
+    Tasks::afterDone(this, asked, [this, found] {
         readingSaved_ = false;
         // Still unread: read again at the next pump or save.
-        if (read->unread || !savedUnread_ || !model_) return;
+        if (!*found || !savedUnread_ || !model_) return;
         savedUnread_ = false;
-        std::vector<Job> earlier = Job::fromSaved(read->text);
+        std::vector<Job> earlier = std::move(**found);
         std::erase_if(earlier, [&](const Job& saved) {
             return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.id == saved.id; });
         });

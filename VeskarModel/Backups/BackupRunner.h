@@ -225,6 +225,9 @@ private:
     // Reads again the saved queue that start-up could not read, off this
     // thread; once it reads, its jobs join the queue and the queue is saved.
     void readSavedAgain();
+    // Saves the queue with the saved one that could not be read, once that
+    // reads (nothing while it does not); then as readSavedAgain.
+    void saveBesideUnread();
     void removeJob(const QUuid& id);
     // Queues a job (and saves); the window comes up when it is marked shown.
     void queue(Job job);
@@ -275,6 +278,8 @@ private:
     // it once it reads). `readingSaved_`: a read of it is on its way.
     bool savedUnread_ = false;
     bool readingSaved_ = false;
+    std::shared_ptr<std::optional<std::vector<Job>>> savedEarlier_ =
+        std::make_shared<std::optional<std::vector<Job>>>();
     std::map<QString, Progress> progress_;
     bool paused_ = false;
     std::map<QUuid, std::vector<QString>> needsFolders_;

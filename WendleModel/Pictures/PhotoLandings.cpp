@@ -4,12 +4,14 @@
 
 namespace wendle {
 
-void PhotoLandings::finishAll() {
+bool PhotoLandings::finishAll(QDeadlineTimer until) {
     const auto entries = entries_;
+    bool all = true;
     for (const auto& entry : entries) {
-        entry->wait();
-        run(entry);
+        if (entry->wait(until)) run(entry);
+        else all = false;
     }
+    return all;
 }
 
 void PhotoLandings::run(const std::shared_ptr<Entry>& entry) {

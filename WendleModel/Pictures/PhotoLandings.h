@@ -2,6 +2,7 @@
 #include "Common/Tasks.h"
 #include "WendleModel/Landing.h"
 
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QObject>
 #include <QUuid>
@@ -30,7 +31,7 @@ public:
     template <class T>
     Tasks::Task land(QObject* owner, const QFuture<T>& work, std::function<void(const QFuture<T>&)> apply) {
         auto entry = std::make_shared<Entry>();
-        entry->wait = [work] { QFuture<T>(work).waitForFinished(); };
+        entry->wait = [work](QDeadlineTimer until) { return Tasks::finishedBy(work, until); };
         entry->land = [work, apply = std::move(apply)] { apply(work); };
         entries_.push_back(entry);
         return landing<T>(owner, work, [this, entry](const QFuture<T>&) { run(entry); });
@@ -53,13 +54,16 @@ public:
     // `what` changed another way (its frame removed, say): the answers still
     // coming for it land nowhere.
     void supersede(const QUuid& what) { latest_.erase(what); }
-    // Waits for every photo still being taken in, then lands each at once (for quitting).
-    void finishAll();
+    // Waits for every photo still being taken in, until `until` at most, and
+    // lands each that was at once (for quitting). Whether none is left: one
+    // whose work has not ended (held by a disk that stopped answering) stays,
+    // to land as usual should its work end while the model is still there.
+    bool finishAll(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     bool busy() const { return !entries_.empty(); }
 
 private:
     struct Entry {
-        std::function<void()> wait;
+        std::function<bool(QDeadlineTimer until)> wait;
         std::function<void()> land;
     };
     void run(const std::shared_ptr<Entry>& entry);

@@ -622,17 +622,8 @@ TEST_F(BackupRunning, NothingRunsWhileChecksAreOff) {
 // first job queued afterwards does not save over it. The saved jobs are read
 // again and run after all, beside the one queued since.
 TEST_F(BackupRunning, AQueueUnreadAtStartUpIsReadAgainNotSavedOver) {
-    const BackupJob launch = launchJob(vaultId);
-    {
-        Catalog c(space.catalogPath());
-        c.setSetting(BackupRunner::jobsKey, BackupJob::saveText({launch}));
-    }
-    execOnCatalog(space.catalogPath(), "ALTER TABLE settings RENAME TO settings_away;");
-    AppModel& m = start();
-    ASSERT_TRUE(finished(m.idle()));
+    AppModel& m = startWithSavedQueueUnread({launchJob(vaultId)});
     BackupRunner& r = m.backupRunner();
-    EXPECT_TRUE(r.jobs().empty());
-    execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;");
     watch(r);
     r.start(weddingJob(vaultId), false);
     ASSERT_TRUE(runUntil([&] { return r.jobs().empty() && !r.isRunning(vaultId) && seen.labels[vaultId].size() == 2; },
@@ -641,4 +632,21 @@ TEST_F(BackupRunning, AQueueUnreadAtStartUpIsReadAgainNotSavedOver) {
     expectLaunchBackedUp(vault->mountPoint());
     expectWeddingBackedUp(vault->mountPoint());
     EXPECT_FALSE(saved(m));
+}
+
+// A job queued while the saved queue could not be read, and the program quit
+// before the queue was read again: both the saved job and the one queued are
+// there at the next start, neither saved over by the other.
+TEST_F(BackupRunning, AJobQueuedBeforeTheUnreadQueueReadsAgainOutlivesAQuit) {
+    const BackupJob launch = launchJob(vaultId);
+    const BackupJob wedding = weddingJob(vaultId);
+    {
+        BackupRunner& r = startWithSavedQueueUnread({launch}).backupRunner();
+        r.togglePause();  // nothing runs: the quit comes with both jobs queued
+        r.start(wedding, false);
+        release();  // the quit, before the read of the saved queue was heard back
+    }
+    Catalog c(space.catalogPath());
+    const std::vector<QUuid> kept = ids(BackupJob::fromSaved(c.setting(BackupRunner::jobsKey)));
+    EXPECT_EQ(kept, (std::vector<QUuid>{launch.id, wedding.id}));
 }

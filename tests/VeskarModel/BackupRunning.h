@@ -123,6 +123,21 @@ protected:
                          .label = "01.06.25 Launch"};
     }
 
+    // A model started while its saved queue of `jobs` could not be read (the
+    // catalog's settings table away), that table back once it has started.
+    AppModel& startWithSavedQueueUnread(const std::vector<BackupJob>& jobs) {
+        {
+            Catalog c(space.catalogPath());
+            c.setSetting(BackupRunner::jobsKey, BackupJob::saveText(jobs));
+        }
+        execOnCatalog(space.catalogPath(), "ALTER TABLE settings RENAME TO settings_away;");
+        AppModel& m = start();
+        EXPECT_TRUE(finished(m.idle()));
+        EXPECT_TRUE(m.backupRunner().jobs().empty()) << "the saved queue was read";
+        execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;");
+        return m;
+    }
+
     // The queue as stored, once the setting writes asked for so far have run.
     static std::optional<QString> saved(AppModel& m) {
         EXPECT_TRUE(finished(m.writeSettingsLater([](Catalog&) {}))) << "the setting writes never ran";

@@ -1,7 +1,10 @@
 #include "Harness.h"
 
+#include "ModelSupport/StalledDrive.h"
 #include "Platform/Folders.h"
 #include "Support/TestVolumes.h"
+#include "WendleModel/Drops/BoardDrops.h"
+#include "WendleModel/Pictures/PictureReading.h"
 #include "WendleModel/Removals/FileRemovals.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -10,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QUrl>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -42,6 +47,17 @@ protected:
         QFile clip(source);
         if (!clip.open(QIODevice::WriteOnly) || clip.write("movie") != 5) return {};
         return source;
+    }
+    // The program's model with board 1 on the drive mounted at `mountPoint`,
+    // its quit waiting a moment only for the boards' write; the store's folder.
+    QString makeLiveOn(const QString& mountPoint) {
+        const QString root = mountPoint + "/veskar wendle";
+        Storage(root, mountPoint).saveBoards({board(1)});
+        WendleModel::Setup quick = setup();
+        quick.quitSaveWait = 0.3;
+        model = WendleModel::live(WendleModel::OpenedStore{.store = std::make_shared<Storage>(root, mountPoint)},
+                                  std::move(quick));
+        return root;
     }
     std::vector<Board> liveBoards() const { return Storage(liveHome, Platform::dataHome()).loadBoards(); }
     void retitle(int n, const QString& title) {
@@ -275,6 +291,62 @@ TEST_F(SavingTest, QuittingWritesAtOnceAndTheLateSaveDoesNothing) {
     model->appWillResignActive();
     WendleModel::waitForSaveQueue();
     EXPECT_EQ(liveBoards().front().title, "stepped back");
+}
+
+// The boards on a drive that stops answering: the quit waits for their write
+// a bounded time only, says the change is not saved, and the model goes; once
+// the drive answers, the write ends by itself and the file holds it whole.
+TEST_F(SavingTest, AQuitWithTheBoardsOnADriveThatStopsAnsweringEndsAndSaysSo) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString root = makeLiveOn(drive.mountPoint());
+    retitle(1, "typed");
+    ASSERT_TRUE(flushFileSystemOf(drive.mountPoint().toLocal8Bit().constData()));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        model->appWillTerminate();
+        EXPECT_FALSE(stalled.waited()) << "the quit waited for the drive that stopped answering";
+        EXPECT_EQ(model->saveState(), WendleModel::SaveState::failed);
+        EXPECT_EQ(model->problem(),
+                  QStringLiteral("Couldn't save: the disk holding your boards didn't answer in time."));
+        model.reset();  // the program's end
+        EXPECT_FALSE(stalled.waited()) << "the model's end waited for the drive that stopped answering";
+    }
+    WendleModel::waitForSaveQueue();
+    const std::vector<Board> written = Storage(root, drive.mountPoint()).loadBoards();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.front().title, "typed");
+    const QStringList left = QDir(root).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(left.join(u'\n').contains("saving")) << "a half-written file is left: " << left.join(", ").toStdString();
+}
+
+// A photo being stored when the drive holding the boards stops answering:
+// the quit does not wait for it for ever, deletes nothing, and leaves the
+// boards file whole.
+TEST_F(SavingTest, AQuitWhileAPhotoIsStoredOnADriveThatStopsAnsweringEnds) {
+    TestVolumes::Volume drive(TestVolumes::Volume::Type::exfat);
+    if (!drive.ok()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString root = makeLiveOn(drive.mountPoint());
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString photo = dir.path() + "/photo.jpg";
+    ASSERT_TRUE(image.save(photo, "jpeg"));
+    ASSERT_TRUE(flushFileSystemOf(drive.mountPoint().toLocal8Bit().constData()));
+    {
+        StalledDrive stalled(drive.fuseDaemon(), std::chrono::seconds(30));
+        ASSERT_TRUE(stalled.stopped());
+        ASSERT_TRUE(model->drops().dropURLs({QUrl::fromLocalFile(photo)}, id(1), std::nullopt));
+        model->appWillTerminate();
+        EXPECT_FALSE(stalled.waited()) << "the quit waited for the drive that stopped answering";
+        model.reset();
+        EXPECT_FALSE(stalled.waited()) << "the model's end waited for the drive that stopped answering";
+    }
+    PictureReading::pool().waitForDone();
+    WendleModel::waitForSaveQueue();
+    const std::vector<Board> written = Storage(root, drive.mountPoint()).loadBoards();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.front().id, id(1));
 }
 
 // On a real full disk: the reason is shown once while saves keep failing,
