@@ -99,11 +99,13 @@ QAbstractButton* focusedButton(const QWidget* within) {
 // ---- Placeholder ----
 
 Placeholder::Placeholder(const QString& text, QWidget* parent)
-    : QWidget(parent), label_(plainLabel(text, Look::font(13), Look::secondary, this)) {
+    : QWidget(parent), label_(limitedLabel(4, Look::font(13), Look::secondary, this)) {
     setObjectName(QStringLiteral("placeholder"));
+    // A drive's or folder's long name wraps, breaking inside a name with no
+    // space, then ends in "…" rather than widening the page.
+    label_->setText(text);
     label_->setObjectName(QStringLiteral("placeholderText"));
     label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
     label_->setAccessibleName(text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
