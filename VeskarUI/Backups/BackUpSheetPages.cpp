@@ -127,7 +127,8 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QCheckBox::resizeEvent(event);
-        setToolTip(width() < sizeHint().width() ? Look::plainTip(text()) : QString());
+        // The name as written: the title doubles its "&" only to show it.
+        setToolTip(width() < sizeHint().width() ? Look::plainTip(Texts::readTitle(text())) : QString());
     }
 };
 

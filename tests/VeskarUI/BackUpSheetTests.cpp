@@ -226,10 +226,11 @@ TEST_F(BackUpSheets, TheAmountLineWrapsALongDriveName) {
 
 // A project with a long name under a client with a long name: its row keeps
 // to the list's width, the name and the path line cut with "…" (whole in
-// their tips), and its figures stay in sight at the row's end.
+// their tips), and its figures stay in sight at the row's end. The name's
+// "&" is read, and given in the tip, as written.
 TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     const QString client = "2025/Client work/Acme Corporation Worldwide Holdings and Partners International";
-    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall";
+    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall & pier";
     writeSettled(work->mountPoint() + "/" + project + "/Video/L001.MOV", bytes(50000, 50));
     placeInside("Backups");
     AppModel& m = checked();
@@ -238,6 +239,8 @@ TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     ASSERT_FALSE(HasFailure());
     QCheckBox* row = tick(s, project.section('/', -1));
     ASSERT_TRUE(row);
+    ASSERT_LT(row->width(), row->sizeHint().width()) << "the name is cut";
+    EXPECT_EQ(row->toolTip(), Look::plainTip(project.section('/', -1)));
     QLabel* figure = row->parentWidget()->findChild<QLabel*>("figure");
     ASSERT_TRUE(figure && figure->isVisible());
     EXPECT_EQ(figure->text(), "1 file · 50 kB");
