@@ -6,9 +6,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 
-// The title semibold, then the detail in the secondary ink, on one line, cut at its tail.
+// The title semibold, then the detail in the secondary ink, on one line, cut at
+// its tail and then given whole in its tip.
 class Banner::Line : public QWidget {
 public:
     explicit Line(QWidget* parent) : QWidget(parent) {
@@ -27,6 +29,7 @@ public:
         title_ = Text::oneLine(title);
         detail_ = Text::oneLine(detail);
         setAccessibleName(detail.isEmpty() ? title : title + u' ' + detail);
+        followTip();
         updateGeometry();
         update();
     }
@@ -51,6 +54,10 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        followTip();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const auto [title, detail] = fitted(width());
@@ -67,6 +74,12 @@ protected:
     }
 
 private:
+    // A line cut at its end is given whole as its tip.
+    void followTip() {
+        const auto [title, detail] = fitted(width());
+        const bool cut = title != title_ || (!detail_.isEmpty() && detail != detail_);
+        setToolTip(cut ? Look::plainTip(given()) : QString());
+    }
     static QFont titleFont() { return Look::digitsFont(12, QFont::DemiBold); }
     static QFont detailFont() { return Look::digitsFont(12); }
 

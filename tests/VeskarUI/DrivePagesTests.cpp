@@ -459,7 +459,7 @@ TEST_F(DrivePagesTest, ACardRowsStateNamingALongDriveGivesWay) {
 }
 
 // A drive whose name is longer than the page is wide: while its files load,
-// with nothing on it and while Veskar gets to know it, every line naming it gives way (wraps, then
+// with nothing on it, while Veskar gets to know it and unplugged, every line naming it gives way (wraps, then
 // ends in "…"), so the page never asks for more than the smallest window.
 TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
     const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
@@ -495,6 +495,19 @@ TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(progress->text().contains("Getting to know " + drive)) << s(progress->text());
     EXPECT_LE(view.minimumSizeHint().width(), 900) << "while Veskar gets to know it";
+
+    // Unplugged: the banner's line, cut at its end, is given whole in its tip,
+    // the day it was last connected with it.
+    unplug("W1");
+    Banner* banner = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        banner = view.page()->findChild<Banner*>("stateBanner");
+        return banner && banner->isVisible();
+    }));
+    ASSERT_TRUE(banner->fittedText().endsWith(QChar(0x2026))) << s(banner->fittedText());
+    EXPECT_TRUE(banner->shownText().contains(drive)) << s(banner->shownText());
+    EXPECT_EQ(banner->findChild<QWidget*>("bannerText")->toolTip(), Look::plainTip(banner->shownText()));
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "unplugged";
 }
 
 // ---- End to end ----
