@@ -40,6 +40,11 @@ QLabel* wrapped(const QString& text, const QFont& font, double opacity, QWidget*
     return wrappingLabel(text, font, opacity, parent);
 }
 
+// A line naming a drive or a folder: it wraps, breaking inside a name with no
+// space to break at, and after four lines ends in "…" (whole in its tip), so
+// a long name never runs past the sheet's edge.
+QLabel* naming(const QFont& font, double opacity, QWidget* parent) { return limitedLabel(4, font, opacity, parent); }
+
 // A choice's label: its title and, under it, a line of explanation.
 QWidget* choiceLabel(QLabel*& title, QLabel*& detail, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -126,7 +131,8 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QCheckBox::resizeEvent(event);
-        setToolTip(width() < sizeHint().width() ? Look::plainTip(text()) : QString());
+        // The name as written: the title doubles its "&" only to show it.
+        setToolTip(width() < sizeHint().width() ? Look::plainTip(Texts::readTitle(text())) : QString());
     }
 };
 
@@ -167,7 +173,7 @@ QWidget* BackUpSheet::buildWhere() {
     auto* box = new QVBoxLayout(missingBox_);
     box->setContentsMargins(8, 8, 8, 8);
     box->setSpacing(3);
-    missingHeadline_ = wrapped({}, Look::font(11, QFont::Medium), 1.0, missingBox_);
+    missingHeadline_ = naming(Look::font(11, QFont::Medium), 1.0, missingBox_);
     missingDetail_ = wrapped({}, Look::font(11), Look::secondary, missingBox_);
     box->addWidget(missingHeadline_);
     box->addWidget(missingDetail_);
@@ -215,7 +221,7 @@ QWidget* BackUpSheet::buildPlan() {
     projects_->setObjectName(QStringLiteral("projectList"));
     projects_->column()->setSpacing(6);
     column->addWidget(projects_);
-    checkingNote_ = wrapped({}, Look::font(11), Look::secondary, plan_);
+    checkingNote_ = naming(Look::font(11), Look::secondary, plan_);
     checkingNote_->setObjectName(QStringLiteral("stillChecking"));
     column->addWidget(checkingNote_);
 
@@ -282,7 +288,7 @@ QWidget* BackUpSheet::buildStatusLines() {
     auto* spinRow = new QHBoxLayout;
     spinRow->setSpacing(6);
     spinRow->addWidget(new Spinner(14, working_));
-    workingLine_ = wrapped({}, Look::font(11), Look::secondary, working_);
+    workingLine_ = naming(Look::font(11), Look::secondary, working_);
     workingLine_->setObjectName(QStringLiteral("workingOut"));
     spinRow->addWidget(workingLine_, 1);
     workingColumn->addLayout(spinRow);
@@ -303,7 +309,7 @@ QWidget* BackUpSheet::buildStatusLines() {
     workingColumn->addWidget(counting_);
     statusColumn->addWidget(working_);
     // The first status line wraps: it names the backup drive, of any length.
-    amountLine_ = wrapped({}, Look::digitsFont(11), Look::secondary, status);
+    amountLine_ = naming(Look::digitsFont(11), Look::secondary, status);
     amountLine_->setObjectName(QStringLiteral("amountLine"));
     statusColumn->addWidget(amountLine_);
     timeLine_ = plainLabel({}, Look::font(11), Look::secondary, status);

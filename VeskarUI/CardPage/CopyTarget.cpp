@@ -427,7 +427,8 @@ void CopyTargetPicker::refresh() {
 
 TargetChoice::TargetChoice(const QString& symbol, const QString& name, const QString& line, QWidget* parent)
     : QAbstractButton(parent) {
-    setText(name);
+    // Its "&" doubled, as a title's: the name marks no Alt key.
+    setText(Texts::titleText(name));
     setAccessibleName(name);
     // A name or line too long for the row ends in "…": the row's tip names the drive whole.
     setToolTip(Look::plainTip(name));

@@ -6,9 +6,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 
-// The title semibold, then the detail in the secondary ink, on one line, cut at its tail.
+// The title semibold, then the detail in the secondary ink, on one line, cut at
+// its tail and then given whole in its tip.
 class Banner::Line : public QWidget {
 public:
     explicit Line(QWidget* parent) : QWidget(parent) {
@@ -72,10 +74,10 @@ protected:
     }
 
 private:
-    // A band too narrow for its text gives the whole of it as its tip.
+    // A line cut at its end is given whole as its tip.
     void followTip() {
         const auto [title, detail] = fitted(width());
-        const bool cut = title != title_ || detail != detail_;
+        const bool cut = title != title_ || (!detail_.isEmpty() && detail != detail_);
         setToolTip(cut ? Look::plainTip(given()) : QString());
     }
     static QFont titleFont() { return Look::digitsFont(12, QFont::DemiBold); }

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <QPlainTextEdit>
@@ -98,11 +99,13 @@ QAbstractButton* focusedButton(const QWidget* within) {
 // ---- Placeholder ----
 
 Placeholder::Placeholder(const QString& text, QWidget* parent)
-    : QWidget(parent), label_(plainLabel(text, Look::font(13), Look::secondary, this)) {
+    : QWidget(parent), label_(limitedLabel(4, Look::font(13), Look::secondary, this)) {
     setObjectName(QStringLiteral("placeholder"));
+    // A drive's or folder's long name wraps, breaking inside a name with no
+    // space, then ends in "…" rather than widening the page.
+    label_->setText(text);
     label_->setObjectName(QStringLiteral("placeholderText"));
     label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
     label_->setAccessibleName(text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
@@ -353,23 +356,27 @@ QString driveSymbol(const QString& driveName) {
 
 namespace {
 
-// One crumb: a symbol and a name cut in the middle; a button when it opens
-// something. The symbol's colour is taken from the palette as it is drawn, so
-// it follows the appearance as the name does.
+// One crumb: a symbol and a name cut in the middle, given whole in its tip
+// while it is cut; a button when it opens something. The symbol's colour is
+// taken from the palette as it is drawn, so it follows the appearance as the
+// name does.
 class Crumb : public QAbstractButton {
 public:
     Crumb(const QString& symbol, SymbolLabel::Colour tint, const QString& name, int symbolPx, const QFont& font,
           double opacity, bool clickable, QWidget* parent)
-        : QAbstractButton(parent), symbol_(symbol), tint_(std::move(tint)), opacity_(opacity), symbolPx_(symbolPx) {
-        setText(name);
+        : QAbstractButton(parent), symbol_(symbol), tint_(std::move(tint)), opacity_(opacity), symbolPx_(symbolPx),
+          clickable_(clickable) {
+        // Its "&" doubled, so that it shows and is read as written and marks no Alt key.
+        setText(Texts::titleText(name));
         setFont(font);
         setAccessibleName(name);
         setObjectName(QStringLiteral("crumb"));
         setProperty("clickable", clickable);
         setProperty("current", font.weight() >= QFont::DemiBold);
-        // A crumb that opens nothing is no stop for the keyboard either.
+        setProperty("givesWay", true);  // as the kit's buttons that cut their title
+        // A crumb that opens nothing is no stop for the keyboard either; it
+        // still shows its tip.
         if (!clickable) {
-            setAttribute(Qt::WA_TransparentForMouseEvents);
             setFocusPolicy(Qt::NoFocus);
         } else {
             setCursor(Qt::PointingHandCursor);
@@ -380,8 +387,27 @@ public:
         return QSize(symbolPx_ + 4 + QFontMetrics(font()).horizontalAdvance(shown()) + 2, QFontMetrics(font()).height());
     }
     QSize minimumSizeHint() const override { return QSize(symbolPx_ + 30, QFontMetrics(font()).height()); }
+    // The tip while the name is whole; a cut name is its own tip.
+    void setOwnTip(const QString& tip) {
+        ownTip_ = tip;
+        followTip();
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractButton::resizeEvent(event);
+        followTip();
+    }
+    // A crumb that opens nothing leaves its clicks to the bar.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (clickable_) QAbstractButton::mousePressEvent(event);
+        else event->ignore();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (clickable_) QAbstractButton::mouseReleaseEvent(event);
+        else event->ignore();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const int y = (height() - symbolPx_) / 2;
@@ -401,12 +427,15 @@ protected:
 private:
     // The name as its characters are stored, on one line (a folder's name may
     // hold line breaks or marks that turn the text after them around).
-    QString shown() const { return Text::oneLine(text()); }
+    QString shown() const { return Text::oneLine(accessibleName()); }
+    void followTip() { setToolTip(width() < sizeHint().width() ? Look::plainTip(accessibleName()) : ownTip_); }
 
     QString symbol_;
     SymbolLabel::Colour tint_;
     double opacity_;
     int symbolPx_;
+    bool clickable_;
+    QString ownTip_;
 };
 
 QColor driveTint(const QPalette& palette) { return Look::ink(palette, Look::secondary); }
@@ -438,7 +467,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
         const QFont regular = Look::font(11), bold = Look::font(11, QFont::DemiBold);
         auto* driveCrumb = new Crumb(driveSymbol(drive), driveTint, drive, 10,
                                      parts.isEmpty() ? bold : regular, 1.0, true, this);
-        driveCrumb->setToolTip(Look::plainTip(help));
+        driveCrumb->setOwnTip(Look::plainTip(help));
         connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
         row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
         setCurrent(driveCrumb);
@@ -447,7 +476,7 @@ PathBar::PathBar(const std::optional<QString>& label, const QString& drive, cons
             const bool last = i == parts.size() - 1;
             auto* crumb = new Crumb(QStringLiteral("folder.fill"), folderTint, parts[i], 10,
                                     last ? bold : regular, 1.0, true, this);
-            crumb->setToolTip(Look::plainTip(help));
+            crumb->setOwnTip(Look::plainTip(help));
             const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
             connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
             row->addWidget(crumb, last ? 1 : 0);
@@ -499,7 +528,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
                                  parts.isEmpty() ? bold : regular, parts.isEmpty() ? 1.0 : Look::secondary,
                                  !parts.isEmpty(), this);
     if (!parts.isEmpty()) {
-        driveCrumb->setToolTip(Look::plainTip(QStringLiteral("Open ") + drive));
+        driveCrumb->setOwnTip(Look::plainTip(QStringLiteral("Open ") + drive));
         connect(driveCrumb, &QAbstractButton::clicked, this, [open] { open(QString()); });
     }
     row->addWidget(driveCrumb, parts.isEmpty() ? 1 : 0);
@@ -510,7 +539,7 @@ FolderBar::FolderBar(const QString& drive, const QString& folder, std::function<
         auto* crumb = new Crumb(QStringLiteral("folder.fill"), folderTint, parts[i], 11,
                                 last ? bold : regular, last ? 1.0 : Look::secondary, !last, this);
         if (!last) {
-            crumb->setToolTip(Look::plainTip(QStringLiteral("Open ") + parts[i]));
+            crumb->setOwnTip(Look::plainTip(QStringLiteral("Open ") + parts[i]));
             const QString target = parts.mid(0, i + 1).join(QLatin1Char('/'));
             connect(crumb, &QAbstractButton::clicked, this, [open, target] { open(target); });
         }

@@ -55,7 +55,8 @@ QFrame* divider(QWidget* parent, double opacity = 0.12);
 // texts wrap to at that width: a long name never widens the sheet.
 QWidget* fixedWidthBody(QWidget* sheet, int width);
 
-// The centred secondary sentence of a page with nothing else to show.
+// The centred secondary sentence of a page with nothing else to show: at
+// most four lines, then "…" (whole in its tip), so a long name never widens it.
 class Placeholder : public QWidget {
     Q_OBJECT
 public:

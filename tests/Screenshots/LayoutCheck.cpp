@@ -76,11 +76,12 @@ void checkLabel(const QLabel& label, QStringList& out) {
 void checkButton(const QAbstractButton& button, QStringList& out) {
     if (button.text().trimmed().isEmpty()) return;
     // The kit's buttons that give way end their title in "…" and are read whole
-    // from their tip, as do the views' own buttons that say so ("givesWay").
+    // from their tip, as do the views' own buttons that say so ("givesWay"):
+    // the title as read, an "&" doubled to show it read as one.
     const bool givesWay = qobject_cast<const KitButton*>(&button) || qobject_cast<const LinkButton*>(&button) ||
                           button.property("givesWay").toBool();
     if (givesWay && button.sizeHint().width() > button.width()) {
-        if (button.toolTip() != Look::plainTip(button.text()) && button.toolTip() != Look::plainTip(Texts::readTitle(button.text())))
+        if (button.toolTip() != Look::plainTip(Texts::readTitle(button.text())))
             out << described(button, button.text()) + QStringLiteral(": cut with \u2026 but no tip");
         return;
     }

@@ -209,28 +209,37 @@ TEST_F(BackUpSheets, TheFolderBrowserPathBarCutsLongNames) {
 }
 
 // A backup drive with a long name: the plan page's first status line, which
-// names it, wraps whole under the sheet's width instead of being cut.
+// names it, wraps whole under the sheet's width instead of being cut, and
+// stays inside it where the name has no space to break at.
 TEST_F(BackUpSheets, TheAmountLineWrapsALongDriveName) {
     placeInside("Backups");
     AppModel& m = checked();
-    const QString name = "FAKE Vault of the whole summer season of weddings and launch films";
-    for (DriveRecord& d : StandInDrives::records(m))
-        if (d.uuid == vaultId) d.name = name;
-    m.standInChanged(AppModel::Field::drives);
-    BackUpSheet& s = open(m, false);
-    ASSERT_TRUE(planShown(s));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(text(s, "amountLine").endsWith(" free on " + name)) << text(s, "amountLine").toStdString();
-    EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
-    EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    for (const QString& name : {QString("FAKE Vault of the whole summer season of weddings and launch films"),
+                               QString("FAKE_VAULT_OF_THE_WHOLE_SUMMER_SEASON_OF_WEDDINGS_AND_LAUNCH_FILMS_2026")}) {
+        SCOPED_TRACE(name.toStdString());
+        for (DriveRecord& d : StandInDrives::records(m))
+            if (d.uuid == vaultId) d.name = name;
+        m.standInChanged(AppModel::Field::drives);
+        BackUpSheet& sheet = open(m, false);
+        ASSERT_TRUE(planShown(sheet));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(text(sheet, "amountLine").endsWith(" free on " + name)) << text(sheet, "amountLine").toStdString();
+        EXPECT_EQ(dialog->width(), BackUpSheet::planWidth);
+        QLabel* line = named<QLabel>(sheet, "amountLine");
+        ASSERT_TRUE(line);
+        EXPECT_LE(line->mapTo(dialog.get(), QPoint(line->width(), 0)).x(), dialog->width());
+        EXPECT_LE(line->minimumSizeHint().width(), line->width());
+        EXPECT_EQ(LayoutCheck::problems(*dialog), QStringList());
+    }
 }
 
 // A project with a long name under a client with a long name: its row keeps
 // to the list's width, the name and the path line cut with "…" (whole in
-// their tips), and its figures stay in sight at the row's end.
+// their tips), and its figures stay in sight at the row's end. The name's
+// "&" is read, and given in the tip, as written.
 TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     const QString client = "2025/Client work/Acme Corporation Worldwide Holdings and Partners International";
-    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall";
+    const QString project = client + "/03.06.25 Launch of the new autumn collection at the old harbour hall & pier";
     writeSettled(work->mountPoint() + "/" + project + "/Video/L001.MOV", bytes(50000, 50));
     placeInside("Backups");
     AppModel& m = checked();
@@ -239,6 +248,8 @@ TEST_F(BackUpSheets, ALongProjectRowKeepsItsFiguresInSight) {
     ASSERT_FALSE(HasFailure());
     QCheckBox* row = tick(s, project.section('/', -1));
     ASSERT_TRUE(row);
+    ASSERT_LT(row->width(), row->sizeHint().width()) << "the name is cut";
+    EXPECT_EQ(row->toolTip(), Look::plainTip(project.section('/', -1)));
     QLabel* figure = row->parentWidget()->findChild<QLabel*>("figure");
     ASSERT_TRUE(figure && figure->isVisible());
     EXPECT_EQ(figure->text(), "1 file · 50 kB");

@@ -3,6 +3,7 @@
 // the tree wanted only while shown, and openings in the file manager.
 #include "DrivePagesTest.h"
 #include "RowMenuKeys.h"
+#include "Screenshots/LayoutCheck.h"
 
 #include <QAbstractButton>
 
@@ -98,6 +99,37 @@ TEST_F(DrivePagesTest, BrowserNavigatesByDoubleClickReturnAndCtrlUpAndFilesOnlyO
     auto* pick = browser.findChild<BrowsePick*>();
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->path(), QString("Clients/Ann & Bo"));
+}
+
+// A folder with a name longer than the browser is wide, at the smallest
+// window's page width: the folder bar's crumb of it and the path bar's cut
+// its name, and each cut crumb is given whole in its tip, its "&" as written.
+TEST_F(DrivePagesTest, ALongFolderNameIsCutInTheBarsAndGivenWholeInItsTip) {
+    const QString name = "Launch of the new autumn collection at the old harbour hall, second camera, drone & the "
+                         "interviews with the whole team";
+    const QString folder = "Clients/" + name;
+    AppModel& m = startWith({{"W1", "FAKE Work", DriveRole::working}});
+    giveTree("W1", {folderNode("Clients", {folderNode(folder, {fileNode(folder + "/A001.MOV", 4096)})})});
+    DriveBrowser browser(m, record("W1"), 0, {}, nullptr);
+    browser.resize(714, 400);
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    m.navigation().openFolder(folder, "W1");
+    QCoreApplication::processEvents();
+    int cut = 0;
+    for (const char* bar : {"folderBar", "pathBar"}) {
+        SCOPED_TRACE(bar);
+        QWidget* in = browser.findChild<QWidget*>(bar);
+        ASSERT_NE(in, nullptr);
+        for (QAbstractButton* crumb : in->findChildren<QAbstractButton*>("crumb")) {
+            if (crumb->width() >= crumb->sizeHint().width()) continue;
+            ++cut;
+            EXPECT_EQ(s(crumb->accessibleName()), s(name));
+            EXPECT_EQ(crumb->toolTip(), Look::plainTip(name));
+        }
+    }
+    EXPECT_EQ(cut, 2) << "the folder's crumb in each bar";
+    EXPECT_EQ(LayoutCheck::problems(browser), QStringList());
 }
 
 // A remembered folder gone from the tree shows the top: Ctrl+Up there goes

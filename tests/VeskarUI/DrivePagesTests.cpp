@@ -459,8 +459,8 @@ TEST_F(DrivePagesTest, ACardRowsStateNamingALongDriveGivesWay) {
     }
 }
 
-// A drive whose name is longer than the page is wide: while its files load
-// and while Veskar gets to know it, every line naming it gives way (wraps, then
+// A drive whose name is longer than the page is wide: while its files load,
+// with nothing on it, while Veskar gets to know it and unplugged, every line naming it gives way (wraps, then
 // ends in "…"), so the page never asks for more than the smallest window.
 TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
     const QString drive = "FAKE_STUDIO_WORKING_DRIVE_FOR_THE_WEDDING_SEASON_2026_SECOND_SHOOTER_ARCHIVE_COPY_ONE";
@@ -473,21 +473,47 @@ TEST_F(DrivePagesTest, ALongDriveNameKeepsThePageInsideTheWindow) {
         showPage(m, view, "W1");
         auto* loading = view.findChild<QLabel*>("loadingText");
         ASSERT_NE(loading, nullptr);
-        ASSERT_TRUE(loading->isVisible());
+        ASSERT_TRUE(runUntil([&] { return loading->isVisible(); }));
         EXPECT_EQ(s(loading->text()), s("Loading " + drive + "\u2026"));
         EXPECT_LE(view.minimumSizeHint().width(), 900) << "while its files load";
         EXPECT_EQ(LayoutCheck::problems(view), QStringList());
     }
     ASSERT_TRUE(finished(m.idle()));
 
+    // Read, with nothing on it: the line naming it wraps, then ends in "…"
+    // (whole in its tip), even where the name has no space to break at.
     plug("W1");
-    giveTree("W1", workTree());
+    giveTree("W1", {});
+    Placeholder* empty = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        empty = view.page()->findChild<Placeholder*>();
+        return empty && empty->isVisible();
+    }));
+    EXPECT_EQ(s(empty->text()), s("Nothing on " + drive + " yet."));
+    EXPECT_LE(view.page()->minimumSizeHint().width(), view.page()->width()) << "with nothing on it";
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "with nothing on it";
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+
+    giveTree("W1", workTree(), 2000);
     m.openDrive("W1").showProgress(DriveSession::Job::knowing, AppModel::KnowProgress{3, 10});
     m.standInChanged(AppModel::Field::gettingToKnow);
     auto* progress = view.findChild<QLabel*>("headerSubdetail");
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(progress->text().contains("Getting to know " + drive)) << s(progress->text());
     EXPECT_LE(view.minimumSizeHint().width(), 900) << "while Veskar gets to know it";
+
+    // Unplugged: the banner's line, cut at its end, is given whole in its tip,
+    // the day it was last connected with it.
+    unplug("W1");
+    Banner* banner = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        banner = view.page()->findChild<Banner*>("stateBanner");
+        return banner && banner->isVisible();
+    }));
+    ASSERT_TRUE(banner->fittedText().endsWith(QChar(0x2026))) << s(banner->fittedText());
+    EXPECT_TRUE(banner->shownText().contains(drive)) << s(banner->shownText());
+    EXPECT_EQ(banner->findChild<QWidget*>("bannerText")->toolTip(), Look::plainTip(banner->shownText()));
+    EXPECT_LE(view.minimumSizeHint().width(), 900) << "unplugged";
 }
 
 // ---- End to end ----
