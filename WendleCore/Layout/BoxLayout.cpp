@@ -158,6 +158,34 @@ std::vector<QString> heroVideoBoxKeys(const Board& board) {
     return out;
 }
 
+bool removeHeroVideo(Board& board, std::size_t index) {
+    std::vector<HeroVideo> videos = board.heroVideos();
+    if (index >= videos.size()) return false;
+    const std::vector<QString> before = keysOf(videos);
+    videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::vector<QString> after = keysOf(videos);
+    for (BoardSection& section : board.sections) {
+        if (!section.boxes) continue;
+        std::map<QString, BoxFrame>& boxes = *section.boxes;
+        // All the old keys go before any new one is set, as a new key may be
+        // the old key of another video.
+        std::map<QString, BoxFrame> moved;
+        bool took = false;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const auto stored = boxes.find(before[i]);
+            if (stored == boxes.end()) continue;
+            if (i != index) moved.emplace(after[i < index ? i : i - 1], stored->second);
+            boxes.erase(stored);
+            took = true;
+        }
+        boxes.merge(moved);
+        // A section whose only placed box was the video's is as never placed.
+        if (took && boxes.empty()) section.boxes.reset();
+    }
+    board.setHeroVideos(std::move(videos));
+    return true;
+}
+
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board) {
     switch (section.kind) {
     case SectionKind::hero: {

@@ -55,6 +55,11 @@ std::optional<std::pair<HeroVideo, std::size_t>> heroVideoOfBox(const Board& boa
 // and so on before the path for later videos of a path already there); "video"
 // when there are none.
 std::vector<QString> heroVideoBoxKeys(const Board& board);
+// Takes the hero video at `index` off the board with the box placed for it in
+// each section; the videos after it keep the boxes they had, under their keys
+// as they now are (a later video of its path moves up to its key). False, and
+// nothing changed, past the last video.
+bool removeHeroVideo(Board& board, std::size_t index);
 // A section's box keys in drawing order; nothing for a kind without boxes.
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board);
 // The hero videos side by side in `area`, 8 apart, all of one height; more

@@ -1,4 +1,5 @@
 #include "Common/Tasks.h"
+#include "WendleCore/Layout/BoxLayout.h"
 #include "WendleModel/Landing.h"
 #include "WendleModel/Videos/BoardVideos.h"
 #include "WendleModel/Videos/VideoWork.h"
@@ -168,12 +169,7 @@ void BoardVideos::startHeroVideo(const QString& movie, const QUuid& board) {
 
 void BoardVideos::removeHero(std::size_t index, const QUuid& board) {
     host_.clearLastRecord();
-    host_.update(board, [&](Board& b) {
-        std::vector<HeroVideo> videos = b.heroVideos();
-        if (index >= videos.size()) return;
-        videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(index));
-        b.setHeroVideos(std::move(videos));
-    });
+    host_.update(board, [&](Board& b) { removeHeroVideo(b, index); });
 }
 
 std::optional<QImage> BoardVideos::videoPoster(const HeroVideo& video) {

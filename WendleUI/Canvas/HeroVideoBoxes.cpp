@@ -44,8 +44,11 @@ void HeroVideoBoxes::follow() {
         if (showsHeroVideos(stored.kind)) {
             const QSizeF size = item->frame().size();
             const double content = std::max(0.0, size.height() - SectionItem::kStrip);
-            for (const auto& [key, frame] : boxFrames(item->section(), board, size.width(), content))
-                if (isVideoBoxKey(key)) frames.emplace(key, frame);
+            // The boxes of the board's videos (the empty row's, without any):
+            // a stored frame of another video key is no box of this board.
+            const BoxFrames all = boxFrames(item->section(), board, size.width(), content);
+            for (const QString& key : heroVideoBoxKeys(board))
+                if (const auto frame = all.find(key); frame != all.end()) frames.emplace(key, frame->second);
         }
         std::vector<HeroVideoBox*> boxes = heroBoxesOf(*item);
         if (held_ && held_->section == stored.id) boxes.push_back(held_->box);

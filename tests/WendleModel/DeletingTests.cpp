@@ -152,6 +152,50 @@ TEST_F(DeletingTest, TwoHeroVideosOfOnePathHaveABoxEachAndDeleteTakesThePickedOn
     EXPECT_EQ(heroVideoBoxKeys(one()), std::vector<QString>{keys[0]}) << "the first keeps its key";
 }
 
+// A hero video taken off takes its placed box along, in each section showing
+// it: the videos left keep the boxes they had (a later video of the same path,
+// whose key moves up, too), and Undo brings the video back in its box.
+TEST_F(DeletingTest, AHeroVideoTakenOffTakesItsPlacedBoxAlong) {
+    const HeroVideo first{"/media/card/C0001.MP4", "C0001.MP4", 10, 16.0 / 9, QString("/v/first.mp4")};
+    const HeroVideo again{"/media/card/C0001.MP4", "C0001.MP4", 20, 16.0 / 9, QString("/v/again.mp4")};
+    const HeroVideo other{"/v/other.mov", "other.mov", 30, 16.0 / 9, std::nullopt};
+    const std::vector<HeroVideo> videos{first, again, other};
+    for (std::size_t taken = 0; taken < videos.size(); ++taken) {
+        Board b = board(1);
+        b.setHeroVideos(videos);
+        const std::vector<QString> keys = heroVideoBoxKeys(b);
+        std::map<QString, BoxFrame> placed{{"goal", BoxFrame{0, 400, 600, 120, std::nullopt}}};
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            placed[keys[i]] = BoxFrame{10 + 300.0 * static_cast<double>(i), 20, 280, 158, 5.0 + static_cast<double>(i)};
+        for (const auto& [n, kind] : {std::pair{700, SectionKind::hero}, std::pair{701, SectionKind::cover}}) {
+            BoardSection s(id(n), kind, kind == SectionKind::hero ? "Hero" : "Cover");
+            s.boxes = placed;
+            b.sections.push_back(s);
+        }
+        start({b});
+        const std::vector<BoardSection> before = one().sections;
+
+        model->setActiveBox(ActiveBox{id(700), keys[taken], false});
+        model->picking().deletePicked(id(1));
+        const Board after = one();
+        std::vector<HeroVideo> left = videos;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(taken));
+        ASSERT_EQ(after.heroVideos(), left) << taken;
+        const std::vector<QString> leftKeys = heroVideoBoxKeys(after);
+        for (const BoardSection& s : after.sections) {
+            ASSERT_TRUE(s.boxes) << taken;
+            std::map<QString, BoxFrame> expected{{"goal", placed.at("goal")}};
+            for (std::size_t i = 0, j = 0; i < keys.size(); ++i)
+                if (i != taken) expected[leftKeys[j++]] = placed.at(keys[i]);
+            EXPECT_EQ(*s.boxes, expected) << "taken " << taken << ", " << s.title.toStdString();
+        }
+
+        model->undo();
+        EXPECT_EQ(one().heroVideos(), videos) << taken;
+        EXPECT_EQ(one().sections, before) << "back in its box, " << taken;
+    }
+}
+
 // Nothing picked: no change, no undo step, the card being edited stays edited.
 TEST_F(DeletingTest, DeleteWithNothingPickedChangesNothing) {
     Board b = board(1);

@@ -242,6 +242,45 @@ TEST_F(HeroVideoTest, HeroBoxesShowTheirVideosAndTakeThemOff) {
     EXPECT_EQ(model->board(id(3))->heroVideos(), std::vector<HeroVideo>{first});
 }
 
+// Only the board's videos have boxes. A box stored for a video the board no
+// longer holds, or the empty row's box of a board that has videos by now, draws
+// no drop area beside the tiles; a placed video taken off leaves none in its
+// place, and Undo brings it back in its box.
+TEST_F(HeroVideoTest, OnlyTheBoardsVideosHaveBoxes) {
+    const HeroVideo first{movie("first.mov", true), "first.mov", 12, 16.0 / 9, std::nullopt};
+    const HeroVideo second{movie("second.mov", true), "second.mov", 125.7, 16.0 / 9, std::nullopt};
+    const QString one = "video:" + first.path, two = "video:" + second.path;
+    Board b = heroBoard(5, {first, second});
+    b.sections[0].boxes = std::map<QString, BoxFrame>{{one, BoxFrame{0, 0, 240, 135, std::nullopt}},
+                                                      {two, BoxFrame{250, 0, 240, 135, std::nullopt}},
+                                                      {"video:" + dir.filePath("gone.mov"), BoxFrame{0, 145, 240, 135, std::nullopt}},
+                                                      {"video", BoxFrame{250, 145, 240, 135, std::nullopt}}};
+    BoardView& view = open({b}, id(5));
+    BoardCanvas& canvas = *view.canvas();
+    const auto shown = [&] {
+        QStringList keys;
+        for (QGraphicsItem* item : canvas.boardScene().items())
+            if (auto* box = dynamic_cast<HeroVideoBox*>(item)) keys << box->shown().key + (box->isTile() ? "" : " (drop area)");
+        keys.sort();
+        return keys.join(" | ").toStdString();
+    };
+    const auto both = (QStringList({one, two}).join(" | ")).toStdString();
+    ASSERT_EQ(shown(), both);
+    HeroVideoBox* tile = canvas.boardScene().heroBoxes().box(one);
+    ASSERT_TRUE(tile);
+    const QPointF placed = tile->scenePos();
+
+    QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, onBoard(canvas, *tile, tile->removeRect().center()));
+    ASSERT_EQ(model->board(id(5))->heroVideos(), std::vector<HeroVideo>{second});
+    EXPECT_EQ(shown(), two.toStdString());
+    model->undo();
+    settle();
+    ASSERT_EQ(shown(), both);
+    tile = canvas.boardScene().heroBoxes().box(one);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->scenePos(), placed) << "back in its box";
+}
+
 // The drop area of a hero section without videos: a click asks for a movie
 // (cancelled: nothing), which becomes a hero video job.
 TEST_F(HeroVideoTest, TheEmptyDropAreaChoosesAHeroVideo) {

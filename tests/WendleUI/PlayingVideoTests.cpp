@@ -442,31 +442,38 @@ TEST_F(PlayingVideoTest, TheBoardsInputPassesThroughTheVideo) {
     EXPECT_FALSE(onCard->control()->playing());
 }
 
-// The same film twice on a board (a video card duplicated, the hero video
-// put on the board as a card too): Space pauses and plays the one picked,
-// whichever of their players was made last.
+// The same film more than once on a board (a video card duplicated, on the
+// board or in a column, the hero video put on the board as a card too): Space
+// pauses and plays the one picked, whichever of their players was made last.
 TEST_F(PlayingVideoTest, SpacePausesThePickedVideoWhenTheSameFilmIsOnTheBoardTwice) {
     const HeroVideo film = heroVideo(longMovie(dir, "twice.mp4", 2), 2);
     Board b = videoBoard(film, film);
     FreeCard copy(id(21), FreeKind::video, 420, 700, 320);
     copy.video = film;
-    b.free.push_back(copy);
+    FreeCard column(id(30), FreeKind::column, 800, 700, 360);
+    FreeCard held(id(31), FreeKind::video, 0, 0, 320);
+    held.parent = id(30);
+    held.video = film;
+    b.free.insert(b.free.end(), {copy, column, held});
     BoardCanvas& canvas = open(b);
     PlayingVideoItem* first = cardVideo(canvas, id(20));
     PlayingVideoItem* second = cardVideo(canvas, id(21));
+    PlayingVideoItem* inColumn = cardVideo(canvas, id(31));
     PlayingVideoItem* top = heroItem(canvas, film);
-    ASSERT_TRUE(first && first->control() && second && second->control() && top && top->control());
+    ASSERT_TRUE(first && first->control() && second && second->control() && inColumn && inColumn->control() && top &&
+                top->control());
     const auto playing = [&] {
-        return std::vector<bool>{top->control()->playing(), first->control()->playing(), second->control()->playing()};
+        return std::vector<bool>{top->control()->playing(), first->control()->playing(), second->control()->playing(),
+                                 inColumn->control()->playing()};
     };
-    ASSERT_EQ(playing(), (std::vector<bool>{true, true, true}));
-    for (const int card : {20, 21}) {
+    ASSERT_EQ(playing(), (std::vector<bool>{true, true, true, true}));
+    for (const int card : {20, 21, 31}) {
         model->setSelection(id(card));
         settle();
         QTest::keyClick(canvas.viewport(), Qt::Key_Space);
-        EXPECT_EQ(playing(), (std::vector<bool>{true, card != 20, card != 21})) << card;
+        EXPECT_EQ(playing(), (std::vector<bool>{true, card != 20, card != 21, card != 31})) << card;
         QTest::keyClick(canvas.viewport(), Qt::Key_Space);
-        EXPECT_EQ(playing(), (std::vector<bool>{true, true, true})) << card;
+        EXPECT_EQ(playing(), (std::vector<bool>{true, true, true, true})) << card;
     }
 }
 
