@@ -24,7 +24,6 @@ constexpr double kHeadingRow = 56;
 constexpr double kHeadingRule = 1.5;
 constexpr double kBelowHeading = 12;
 constexpr double kFootRow = 24;
-constexpr double kFootSpacing = 8;
 constexpr double kCellPadding = 4;
 constexpr double kUnmeasuredCell = 60;
 constexpr double kGroupRowWidth = 240;
@@ -230,7 +229,7 @@ void budgetPDFFooter(QPainter& painter, const BudgetPrint& print, int page, int 
     const QString number = BudgetWords::pageOf(page, of);
     // The mark gives way to the page number, with the row's usual spacing between.
     StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
-                      PaperInk::faint(), content.width() - metrics.horizontalAdvance(number) - kFootSpacing);
+                      PaperInk::faint(), StudioMark::widestBeside(content.width(), number, mark, painter.device()));
     painter.setFont(mark.font);
     painter.setPen(PaperInk::faint());
     sheetText(painter, QRectF(content.left(), middle - metrics.height() / 2, content.width(), metrics.height()),

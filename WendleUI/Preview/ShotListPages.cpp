@@ -141,12 +141,13 @@ void paintSceneRow(QPainter& painter, int number, const ShotScene& scene, const 
 void paintFoot(QPainter& painter, const ShotListPrint& print, int number, int of, const QRectF& content) {
     const StudioMark::Style mark{12, PaperInk::font(9, QFont::Normal), 0, Planning::inkFaint(), QString()};
     const double middle = content.bottom() - kFoot / 2;
+    const QString page = PreviewWords::pageOf(number, of);
+    // The mark gives way to the page number.
     StudioMark::paint(painter, QPointF(content.left(), middle - mark.height / 2), print.studio, print.logo, mark,
-                      PaperInk::faint());
+                      PaperInk::faint(), StudioMark::widestBeside(content.width(), page, mark, painter.device()));
     painter.setFont(mark.font);
     painter.setPen(PaperInk::faint());
-    pageText(painter, QRectF(content.left(), middle - 8, content.width(), 16), PreviewWords::pageOf(number, of),
-             Qt::AlignRight);
+    pageText(painter, QRectF(content.left(), middle - 8, content.width(), 16), page, Qt::AlignRight);
 }
 
 QString shownTitle(const Board& board) {
@@ -222,7 +223,8 @@ void paintPreview(QPainter& painter, const ShotListPrint& print) {
     painter.fillRect(QRectF(0, 0, kPreviewWidth, kPreviewHeight), Planning::paper().light);
     const Board& board = *print.board;
     const StudioMark::Style mark{24, PaperInk::font(16, QFont::Black, -0.4), -0.4, Planning::ink(), QString()};
-    StudioMark::paint(painter, QPointF(pad, pad - 8), print.studio, print.logo, mark, PaperInk::ink());
+    StudioMark::paint(painter, QPointF(pad, pad - 8), print.studio, print.logo, mark, PaperInk::ink(),
+                      kPreviewWidth - 2 * pad);
     painter.setPen(PaperInk::ink());
     painter.setFont(PaperInk::font(40, QFont::ExtraBold, -1));
     pageText(painter, QRectF(pad, pad + 24, kPreviewWidth - 2 * pad, 54), shownTitle(board), Qt::AlignLeft);

@@ -24,6 +24,13 @@ QImage logoImage(WendleModel& model) {
 
 }  // namespace
 
+double StudioMark::widestBeside(double width, const QString& beside, const Style& style,
+                                const QPaintDevice* device) {
+    constexpr double kFootSpacing = 8;
+    const QFontMetricsF m = device ? QFontMetricsF(style.font, device) : QFontMetricsF(style.font);
+    return width - m.horizontalAdvance(beside) - kFootSpacing;
+}
+
 double StudioMark::spacing(double height) { return std::round(height * 10 / 24); }
 
 StudioMark::Pieces StudioMark::measure(const StudioSettings& settings, bool logoLoaded, const Style& style,

@@ -39,6 +39,9 @@ public:
     // widget, so any thread may draw it.
     static void paint(QPainter& painter, QPointF at, const StudioSettings& settings, const QImage& logo,
                       const Style& style, const QColor& colour, std::optional<double> widest = std::nullopt);
+    // The widest a mark may be at one end of a page's foot `width` wide with
+    // `beside` at the other end in the mark's font, 8 points between them.
+    static double widestBeside(double width, const QString& beside, const Style& style, const QPaintDevice* device);
     // round(height × 10 / 24), halves away from zero.
     static double spacing(double height);
 

@@ -368,24 +368,8 @@ TEST_F(BudgetPdfTest, ALongStudioNameLeavesThePageNumberItsPlace) {
     ASSERT_TRUE(f.resultCount() && f.result().bytes);
     const ReadBudgetPdf read = readBudgetPdf(dir, *f.result().bytes);
     ASSERT_EQ(read.texts.size(), 1);
-    // The words of the foot, left to right, with where they start and end.
-    const QString boxes = popplerTool(QStringLiteral("pdftotext"), {"-bbox", read.path, "-"});
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    std::vector<std::pair<QString, std::pair<double, double>>> foot;
-    for (auto it = word.globalMatch(boxes); it.hasNext();) {
-        const auto w = it.next();
-        if (w.captured(2).toDouble() > 842 - 40 - 24) foot.push_back({w.captured(4), {w.captured(1).toDouble(), w.captured(3).toDouble()}});
-    }
-    ASSERT_GE(foot.size(), 4u) << boxes.toStdString();
-    ASSERT_EQ(foot[foot.size() - 3].first, QStringLiteral("1")) << boxes.toStdString();
-    const double pageNumber = foot[foot.size() - 3].second.first;
-    EXPECT_TRUE(foot[foot.size() - 4].first.endsWith(u'\u2026')) << boxes.toStdString();
-    for (std::size_t i = 0; i + 3 < foot.size(); ++i) {
-        SCOPED_TRACE(foot[i].first.toStdString());
-        EXPECT_LT(foot[i].second.second, pageNumber);
-    }
-    EXPECT_LE(foot.back().second.second, 595 - 40 + 0.5);
+    // The foot row: the page less its 40-point margin, 24 points high.
+    expectNameGivesWayToPageNumber(pdfWords(read.path), 842 - 40 - 24, QStringLiteral("1"), 595 - 40);
 }
 
 TEST_F(BudgetPdfTest, NothingToPrintGivesNone) {
