@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 extern "C" {
@@ -81,6 +82,11 @@ struct FifoCloser {
 using Frame = std::unique_ptr<AVFrame, FrameCloser>;
 using Packet = std::unique_ptr<AVPacket, PacketCloser>;
 using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+
+// A gap in the sound up to this many samples (50 ms) is not filled.
+constexpr int64_t kSoundSlack = kAudioRate / 20;
+// Silence is queued this many samples at a time.
+constexpr int kSilencePiece = 4096;
 
 std::string avText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -315,9 +321,31 @@ private:
             if (e < 0 || swr_init(swr_.get()) < 0) cannotEncode("no resampler for the sound format");
         }
         const int64_t ts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
-        if (ts != AV_NOPTS_VALUE && secondsOf(ts, aIn_->time_base) + static_cast<double>(f->nb_samples) / f->sample_rate <= 0)
-            return;  // wholly before the start
+        if (ts != AV_NOPTS_VALUE) {
+            const double at = secondsOf(ts, aIn_->time_base);
+            if (at + static_cast<double>(f->nb_samples) / f->sample_rate <= 0) return;  // wholly before the start
+            silenceUntil(std::llround(at * kAudioRate));
+            if (audioDone_) return;
+        }
         convert(const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    }
+
+    // Sound that starts after the picture, or stops for a while part way,
+    // has silence in the copy until the sample due at `due` (counted from the
+    // copy's start), so what follows plays beside its picture. A gap shorter
+    // than kSoundSlack is left: timestamps jitter by that much.
+    void silenceUntil(int64_t due) {
+        if (due - (audioQueued_ + swr_get_delay(swr_.get(), kAudioRate)) <= kSoundSlack) return;
+        convert(nullptr, 0);  // the sound before the gap goes first
+        static const std::vector<float> quiet(kSilencePiece, 0.0f);
+        void* planes[2] = {const_cast<float*>(quiet.data()), const_cast<float*>(quiet.data())};
+        while (!audioDone_ && audioQueued_ < due) {
+            const int n = static_cast<int>(std::min<int64_t>({due - audioQueued_, audioLimit_ - audioQueued_, kSilencePiece}));
+            if (av_audio_fifo_write(fifo_.get(), planes, n) < n) cannotEncode("out of memory");
+            audioQueued_ += n;
+            if (audioQueued_ >= audioLimit_) audioDone_ = true;
+            sendAudio(false);
+        }
     }
 
     // Resamples into the queue, never past the time limit, and encodes whole frames.

@@ -6,7 +6,8 @@
 // The web copy of a video for a shared board: H.264 High at 2.5 Mb/s with a
 // key frame every 60 frames, at most 1280 × 720 in either orientation (never
 // enlarged), the source's rotation kept as the track's display matrix, AAC
-// stereo 44.1 kHz 128 kb/s when the source has sound, the index at the front
+// stereo 44.1 kHz 128 kb/s when the source has sound (silent where the source
+// has none, so it stays beside its picture), the index at the front
 // of the file; at most the given number of seconds from the start.
 namespace wendle::WebVideo {
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <future>
 #include <gtest/gtest.h>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -128,6 +129,56 @@ ReadBack readBack(const QString& path) {
     avformat_close_input(&in);
     r.indexFirst = indexBeforeMedia(path);
     return r;
+}
+
+// The moments the copy's sound begins: first, then after each silence of at
+// least 0.3 s; in seconds, decoded with libavcodec.
+std::vector<double> soundOnsets(const QString& path) {
+    std::vector<double> onsets;
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) return onsets;
+    const int index = avformat_find_stream_info(in, nullptr) >= 0
+                          ? av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)
+                          : -1;
+    const AVCodec* codec = index >= 0 ? avcodec_find_decoder(in->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!decoder || avcodec_parameters_to_context(decoder, in->streams[index]->codecpar) < 0 ||
+        avcodec_open2(decoder, codec, nullptr) < 0) {
+        avcodec_free_context(&decoder);
+        avformat_close_input(&in);
+        return onsets;
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int64_t sample = 0, quietSince = 0;
+    bool sounding = false, heard = false;
+    const auto take = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0) {
+            const auto* left = reinterpret_cast<const float*>(frame->extended_data[0]);  // AAC decodes to planar float
+            for (int i = 0; i < frame->nb_samples; ++i, ++sample) {
+                const float level = std::abs(left[i]);
+                if (level > 0.1f && !sounding) {
+                    if (!heard || sample - quietSince >= frame->sample_rate * 3 / 10)
+                        onsets.push_back(static_cast<double>(sample) / frame->sample_rate);
+                    sounding = heard = true;
+                } else if (level < 0.02f && sounding) {
+                    sounding = false;
+                    quietSince = sample;
+                }
+            }
+        }
+    };
+    while (av_read_frame(in, packet) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0) take();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&in);
+    return onsets;
 }
 
 QStringList leftovers(const QTemporaryDir& dir) {
@@ -301,6 +352,44 @@ TEST(WebVideo, SoundThatChangesItsChannelsMidwayIsCopiedWhole) {
     EXPECT_EQ(r.channels, 2);
     EXPECT_NEAR(r.duration, 2, 0.15);
     EXPECT_TRUE(leftovers(dir).isEmpty());
+}
+
+// Sound that begins after the picture, or stops for a while part way, keeps
+// its place beside the picture: what is missing is silence in the copy, so the
+// client hears each word as the lips move.
+TEST(WebVideo, SoundKeepsItsPlaceBesideThePicture) {
+    QTemporaryDir dir;
+    const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+    // A recorder's transport stream with a second of neither picture nor sound after its first.
+    const auto part = [&](const char* name, const char* offset) {
+        return makeSource(dir, name, pattern("320x240", 1) + tone(1) + x264 +
+                                         QStringList{"-output_ts_offset", offset, "-f", "mpegts"});
+    };
+    const QString first = part("first.ts", "0"), second = part("second.ts", "2");
+    QFile a(first), b(second), joined(dir.filePath("gap.ts"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && joined.open(QIODevice::WriteOnly));
+    ASSERT_GT(joined.write(a.readAll() + b.readAll()), 0);
+    joined.close();
+    const struct {
+        const char* what;
+        QString source;
+        std::vector<double> onsets;
+    } cases[] = {
+        {"sound from 1.5 s", makeSource(dir, "late.mp4", pattern("320x240", 4) + QStringList{"-itsoffset", "1.5"} +
+                                                              tone(2) + x264),
+         {1.5}},
+        {"a second without either", joined.fileName(), {0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.source.isEmpty());
+        const QString copy = dir.filePath(QStringLiteral("copy.mp4"));
+        QFile::remove(copy);
+        WebVideo::makeWebVideo(c.source, copy, 90);
+        const std::vector<double> heard = soundOnsets(copy);
+        ASSERT_EQ(heard.size(), c.onsets.size());
+        for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_NEAR(heard[i], c.onsets[i], 0.05) << i;
+    }
 }
 
 // Two exports to one name at once: one complete copy, made once.
