@@ -8,11 +8,15 @@
 #include "WendleModel/HelperFrameExtractor.h"
 #include "WendleModel/Sharing/WebCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wendle;
 using namespace WendleHarness;
@@ -20,6 +24,23 @@ using namespace WendleHarness;
 namespace {
 
 using CopyKind = ShareMedia::Kind;
+
+// A helper of this program that holds open a file of `folder` whose name ends
+// in `ending`; -1 when none does.
+pid_t writerOf(const QString& folder, const QString& ending) {
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly) || !status.readAll().contains("\nPPid:\t" + self.toLatin1() + '\n'))
+            continue;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files)) {
+            const QString open = QFileInfo(fds.filePath(fd)).symLinkTarget();
+            if (open.startsWith(folder + u'/') && open.endsWith(ending)) return pid.toInt();
+        }
+    }
+    return -1;
+}
 
 class WebCopiesTest : public ShareSendTest {
 protected:
@@ -202,6 +223,29 @@ TEST_F(WebCopiesTest, AMovieCutShortKeepsItsPosterAndTheRestGoesOn) {
     const ShareMediaTable made = copies({{"v", medium(CopyKind::video, clip)}, {"p", medium(CopyKind::picture, photo)}}, true);
     EXPECT_TRUE(made.at("v").posterHash.has_value());
     EXPECT_TRUE(made.at("p").hash.has_value());
+}
+
+// The media reader ended while it writes a web copy (at its time limit, or
+// with the program): what it wrote is never taken for a copy, and the next
+// send makes the whole copy and sends that.
+TEST_F(WebCopiesTest, AWebCopyEndedPartWayIsNeverSent) {
+    const QString clip = movie(QStringLiteral("long.mp4"), WebCopies::kVideoSeconds);
+    const WebCopies::Makers m = makers();
+    auto made = std::async(std::launch::async, [&] { return m.webVideo(clip, WebCopies::kVideoSeconds); });
+    pid_t copier = -1;
+    ASSERT_TRUE(waitFor([&] { return (copier = writerOf(store->shareCacheFolder(), QStringLiteral(".part"))) > 0; }));
+    ASSERT_EQ(::kill(copier, SIGKILL), 0);
+    EXPECT_THROW(made.get(), FrameExtractor::Problem);
+    const QDir cache(store->shareCacheFolder());
+    EXPECT_EQ(cache.entryList({QStringLiteral("*.mp4"), QStringLiteral("*.ok")}, QDir::Files), QStringList());
+
+    const ShareMediaTable sent = copies({{"v", medium(CopyKind::video, clip)}}, true);
+    ASSERT_TRUE(sent.at("v").hash.has_value());
+    const UploadFile& web = uploads->at(sent.at("v").hash->text());
+    EXPECT_EQ(web.path, cache.filePath(Storage::webVideoName(clip)));
+    EXPECT_TRUE(QFile::exists(web.path + QStringLiteral(".ok")));
+    HelperFrameExtractor reader(HelperFrameExtractor::programPath(), 1);
+    EXPECT_NEAR(reader.info(web.path).duration, WebCopies::kVideoSeconds, 0.5);
 }
 
 }  // namespace
