@@ -324,7 +324,7 @@ private:
         if (ts != AV_NOPTS_VALUE) {
             const double at = secondsOf(ts, aIn_->time_base);
             if (at + static_cast<double>(f->nb_samples) / f->sample_rate <= 0) return;  // wholly before the start
-            silenceUntil(std::llround(at * kAudioRate));
+            silenceUntil(at * kAudioRate);
             if (audioDone_) return;
         }
         convert(const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
@@ -332,15 +332,18 @@ private:
 
     // Sound that starts after the picture, or stops for a while part way,
     // has silence in the copy until the sample due at `due` (counted from the
-    // copy's start), so what follows plays beside its picture. A gap shorter
-    // than kSoundSlack is left: timestamps jitter by that much.
-    void silenceUntil(int64_t due) {
-        if (due - (audioQueued_ + swr_get_delay(swr_.get(), kAudioRate)) <= kSoundSlack) return;
+    // copy's start, never past its end), so what follows plays beside its
+    // picture. A gap shorter than kSoundSlack is left: timestamps jitter by
+    // that much. (Reckoned in double: a damaged timestamp may be far out.)
+    void silenceUntil(double due) {
+        const double reached = static_cast<double>(audioQueued_ + swr_get_delay(swr_.get(), kAudioRate));
+        if (!(due - reached > static_cast<double>(kSoundSlack))) return;
+        const int64_t until = due < static_cast<double>(audioLimit_) ? static_cast<int64_t>(due) : audioLimit_;
         convert(nullptr, 0);  // the sound before the gap goes first
         static const std::vector<float> quiet(kSilencePiece, 0.0f);
         void* planes[2] = {const_cast<float*>(quiet.data()), const_cast<float*>(quiet.data())};
-        while (!audioDone_ && audioQueued_ < due) {
-            const int n = static_cast<int>(std::min<int64_t>({due - audioQueued_, audioLimit_ - audioQueued_, kSilencePiece}));
+        while (!audioDone_ && audioQueued_ < until) {
+            const int n = static_cast<int>(std::min<int64_t>(until - audioQueued_, kSilencePiece));
             if (av_audio_fifo_write(fifo_.get(), planes, n) < n) cannotEncode("out of memory");
             audioQueued_ += n;
             if (audioQueued_ >= audioLimit_) audioDone_ = true;
