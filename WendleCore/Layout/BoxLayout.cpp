@@ -186,6 +186,12 @@ bool removeHeroVideo(Board& board, std::size_t index) {
     return true;
 }
 
+void removeHeroVideos(Board& board) {
+    // The last first: the keys of the videos before it stay as they are.
+    for (std::size_t n = board.heroVideos().size(); n > 0; --n) removeHeroVideo(board, n - 1);
+    board.setHeroVideos({});
+}
+
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board) {
     switch (section.kind) {
     case SectionKind::hero: {

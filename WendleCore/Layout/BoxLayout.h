@@ -60,6 +60,8 @@ std::vector<QString> heroVideoBoxKeys(const Board& board);
 // as they now are (a later video of its path moves up to its key). False, and
 // nothing changed, past the last video.
 bool removeHeroVideo(Board& board, std::size_t index);
+// Takes every hero video off the board, each with its boxes, as removeHeroVideo.
+void removeHeroVideos(Board& board);
 // A section's box keys in drawing order; nothing for a kind without boxes.
 std::optional<std::vector<QString>> boxKeys(const BoardSection& section, const Board& board);
 // The hero videos side by side in `area`, 8 apart, all of one height; more

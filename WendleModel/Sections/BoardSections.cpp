@@ -1,5 +1,6 @@
 #include "WendleModel/Sections/BoardSections.h"
 
+#include "WendleCore/Layout/BoxLayout.h"
 #include "WendleCore/Layout/SectionFrames.h"
 #include "WendleCore/Layout/SectionSnap.h"
 #include "WendleModel/WendleWords.h"
@@ -128,7 +129,8 @@ void BoardSections::removeSection(const QUuid& section, const QUuid& boardId) {
         if (coverShown && !board.showsPicture(*board.cover)) board.cover.reset();
         const bool heroLeft = std::any_of(board.sections.begin(), board.sections.end(),
                                           [](const BoardSection& s) { return s.kind == SectionKind::hero; });
-        if (hero && !heroLeft) board.setHeroVideos({});
+        // The videos go with the boxes placed for them in the other sections.
+        if (hero && !heroLeft) removeHeroVideos(board);
     });
     for (const QString& file : files) host_.giveUpFile(file);
     if (host_.pickedSection() == section) host_.setPickedSection(std::nullopt);

@@ -1,5 +1,6 @@
 #include "WendleUI/Canvas/SectionWriting.h"
 
+#include "WendleCore/Layout/BoxPlacing.h"
 #include "WendleCore/Layout/SectionSize.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleModel/WriteUps/BoardWriteUps.h"
@@ -128,26 +129,31 @@ void SectionWriting::pressElsewhere(QPointF scenePoint) {
     if (editor && !editor->contains(editor->mapFromScene(scenePoint))) editor->clearFocus();
 }
 
-// A panel's words never run on past the section's foot, out of sight: the
-// section grows to them in the same change, so one Undo takes both back.
+// Words never run on out of sight: a panel's section, or a box, grows to them
+// in the same change, so one Undo takes both back.
 void SectionWriting::write(const QUuid& section, const QString& key, const QString& text) {
-    const std::optional<double> needs = panelNeeds(section, key);
+    const SectionTextItem* shown = place(section, key);
+    const bool box = shown && !shown->shown().place.panel;
+    const std::optional<double> needs = wordsNeed(section, key);
     model_.update(scene_.board(), [&](Board& board) {
         const auto found = std::find_if(board.sections.begin(), board.sections.end(),
                                         [&](const BoardSection& s) { return s.id == section; });
         if (found == board.sections.end()) return;
         found->text[key] = text;
-        if (needs && sectionHeight(*found, &board) < *needs) found->height = std::ceil(*needs);
+        if (!needs) return;
+        if (box) return growBox(board, key, section, std::ceil(*needs));
+        if (sectionHeight(*found, &board) < *needs) found->height = std::ceil(*needs);
     });
 }
 
-std::optional<double> SectionWriting::panelNeeds(const QUuid& section, const QString& key) const {
+std::optional<double> SectionWriting::wordsNeed(const QUuid& section, const QString& key) const {
     const SectionTextItem* shown = place(section, key);
     const SectionItem* item = scene_.sectionItem(section);
-    if (!shown || !item || !shown->shown().place.panel || !shown->editor()) return std::nullopt;
+    if (!shown || !item || !shown->editor()) return std::nullopt;
     const SectionTextEditor& editor = *shown->editor();
     const double bottom = editor.mapToScene(QPointF(0, editor.document()->size().height())).y();
-    return bottom - item->frame().top() + SectionPlaces::kPadding;
+    const double top = shown->shown().place.panel ? item->frame().top() : shown->sceneFrame().top();
+    return bottom - top + SectionPlaces::kPadding;
 }
 
 void SectionWriting::done(const QUuid& section, const QString& key) {

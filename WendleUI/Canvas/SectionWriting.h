@@ -37,9 +37,10 @@ public:
 private:
     void followSection(const Board& board, const QUuid& section);
     void write(const QUuid& section, const QString& key, const QString& text);
-    // The height a section needs for the words its text panel's editor holds
-    // now, title strip included; none for a box, or a place with no editor.
-    std::optional<double> panelNeeds(const QUuid& section, const QString& key) const;
+    // The height the words a place's editor holds now need: its section's,
+    // title strip included, for a text panel, the box's own for a box; none
+    // for a place with no editor.
+    std::optional<double> wordsNeed(const QUuid& section, const QString& key) const;
     void done(const QUuid& section, const QString& key);
 
     WendleModel& model_;

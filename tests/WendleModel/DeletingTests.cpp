@@ -519,6 +519,43 @@ TEST_F(DeletingTest, RemovingASectionIsOneUndoStep) {
     EXPECT_EQ(one(), before);
 }
 
+// The hero videos that go with the last hero section take along the boxes
+// placed for them in a cover section: none stays in the board's file under a
+// video the board no longer has (to be sent with it, and to come back on a
+// film of that path added later). Undo brings all of it back.
+TEST_F(DeletingTest, TheLastHeroSectionTakesItsVideosBoxesAlong) {
+    Board b = board(1);
+    const BoxFrame coverBox{0, 300, 500, 120, 4.0};
+    BoardSection cover(id(700), SectionKind::cover, "Cover", {}, {{"cover", "Spring drop"}});
+    cover.boxes = std::map<QString, BoxFrame>{{"video:/v/a.mov", BoxFrame{0, 0, 240, 135, 2.0}},
+                                              {"video:/v/b.mov", BoxFrame{250, 0, 240, 135, {}}},
+                                              {"cover", coverBox}};
+    BoardSection hero(id(701), SectionKind::hero, "Hero");
+    hero.boxes = std::map<QString, BoxFrame>{{"video:/v/a.mov", BoxFrame{0, 0, 300, 170, {}}}};
+    b.sections = {cover, hero};
+    b.setHeroVideos({HeroVideo{"/v/a.mov", "a", 10, 1.7, {}}, HeroVideo{"/v/b.mov", "b", 10, 1.7, {}}});
+    start({b});
+    const Board before = one();
+
+    model->sections().removeSection(id(701), id(1));
+    const std::vector<Board> saved = storedBoards();
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_EQ(saved[0].sections.size(), 1u);
+    EXPECT_TRUE(saved[0].heroVideos().empty());
+    ASSERT_TRUE(saved[0].sections[0].boxes);
+    QStringList kept;
+    for (const auto& [key, frame] : *saved[0].sections[0].boxes) kept << key;
+    EXPECT_EQ(kept, QStringList{"cover"}) << "the boxes of the videos gone stay in the file";
+    EXPECT_EQ(saved[0].sections[0].boxes->at("cover"), coverBox);
+    EXPECT_EQ(undoSteps(), 1u);
+
+    model->undo();
+    EXPECT_EQ(one(), before);
+    const Board back = storedBoards()[0];
+    EXPECT_EQ(back.sections, before.sections);
+    EXPECT_EQ(back.heroVideos(), before.heroVideos());
+}
+
 TEST_F(DeletingTest, CallSheetRowsAskGoOnceAndComeBack) {
     Board b = board(1);
     BoardSection logistics(id(700), SectionKind::logistics, "Logistics");

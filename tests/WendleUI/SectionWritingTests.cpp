@@ -62,6 +62,15 @@ protected:
         click(*idea);
         return idea->editor() && idea->editor()->hasFocus() ? idea : nullptr;
     }
+    // Numbered lines and a last one typed where the keyboard is, drawn.
+    void typeLines(int lines) {
+        for (int i = 1; i <= lines; ++i) {
+            QTest::keyClicks(canvas.get(), QStringLiteral("Line %1").arg(i));
+            QTest::keyClick(canvas.get(), Qt::Key_Return);
+        }
+        QTest::keyClicks(canvas.get(), QStringLiteral("The last"));
+        settle();
+    }
     QString text(int section, const QString& key) const {
         for (const BoardSection& s : model->boardHandle(id(1))->sections)
             if (s.id == id(section)) return s.text.count(key) ? s.text.at(key) : QString();
@@ -197,12 +206,7 @@ TEST_F(SectionWritingTest, WordsTypedPastAPanelsFootGrowItsSection) {
     SectionTextItem* idea = writingIdea();
     ASSERT_NE(idea, nullptr);
     const double before = canvas->boardScene().sectionItem(id(61))->frame().height();
-    for (int i = 1; i <= 60; ++i) {
-        QTest::keyClicks(canvas.get(), QStringLiteral("Line %1").arg(i));
-        QTest::keyClick(canvas.get(), Qt::Key_Return);
-    }
-    QTest::keyClicks(canvas.get(), QStringLiteral("The last"));
-    settle();
+    typeLines(60);
     idea = place(61, kBody);
     ASSERT_TRUE(idea && idea->editor());
     const QRectF section = canvas->boardScene().sectionItem(id(61))->frame();
@@ -290,6 +294,39 @@ TEST_F(SectionWritingTest, AClickOnABoxTypesInItUntilEscape) {
     EXPECT_EQ(goal->shownWords(), QStringLiteral("Sell the shoes"));
     model->undo();
     EXPECT_EQ(text(62, kGoal), QString());
+    EXPECT_FALSE(model->canUndo());
+}
+
+// Typing on past the foot of a text box, the box grows down to the words and
+// the box under it moves down clear of it: the last line typed stays in sight
+// inside the box, and stays there once the typing ends. One Undo takes back
+// the words and the growth. Before, the words went on under the box's edge,
+// cut off.
+TEST_F(SectionWritingTest, WordsTypedPastABoxsFootGrowTheBox) {
+    open();
+    SectionTextItem* goal = place(62, kGoal);
+    ASSERT_NE(goal, nullptr);
+    const double before = goal->sceneFrame().height();
+    click(*goal);
+    ASSERT_TRUE(goal->editor() && goal->editor()->hasFocus());
+    typeLines(30);
+    goal = place(62, kGoal);
+    ASSERT_TRUE(goal && goal->editor());
+    const QRectF box = goal->sceneFrame();
+    EXPECT_GT(box.height(), before);
+    EXPECT_LE(goal->editor()->sceneBoundingRect().bottom(), box.bottom() + 0.5) << "the words run out of the box";
+    EXPECT_TRUE(goal->editor()->hasFocus());
+    const SectionTextItem* deliverables = place(62, QStringLiteral("deliverables"));
+    ASSERT_NE(deliverables, nullptr);
+    EXPECT_GE(deliverables->sceneFrame().top(), box.bottom()) << "the box below covers the words";
+
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(place(62, kGoal)->sceneFrame(), box) << "the box shrank back once left";
+    model->undo();
+    settle();
+    EXPECT_EQ(text(62, kGoal), QString());
+    EXPECT_FALSE(model->boardHandle(id(1))->sections[1].boxes) << "the growth outlived the words";
     EXPECT_FALSE(model->canUndo());
 }
 
