@@ -34,8 +34,9 @@ bool isDirectoryAt(const QString& path) {
 
 // A file given, as the item that copies it into the Assets folder; none, and
 // the plan's problem, when it is not a finished plain file directly in the folder.
+// `arriving`: the names in the folder whose unfinished companion is still there.
 std::optional<Item> itemFromComputer(Plan& plan, const QString& given, const QString& source, const QString& sourceName,
-                                     const QString& assets, Date now) {
+                                     const QString& assets, const QSet<QString>& arriving, Date now) {
     const QString path = ReadOnlyFile::standardizedPath(given);
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString name = slash < 0 ? path : path.mid(slash + 1);
@@ -45,7 +46,9 @@ std::optional<Item> itemFromComputer(Plan& plan, const QString& given, const QSt
                                  QStringLiteral("%1 isn't directly in %2.").arg(name, sourceName)});
         return std::nullopt;
     }
-    if (SortDownloads::unfinished().contains(extension(name))) {
+    // A name beside its unfinished companion is the browser's placeholder (or
+    // an earlier file) while the download itself still grows under the other name.
+    if (SortDownloads::unfinished().contains(extension(name)) || arriving.contains(name)) {
         plan.problems.push_back({PlanProblem::Kind::stillDownloading, {.path = path},
                                  QStringLiteral("%1 is still downloading.").arg(name)});
         return std::nullopt;
@@ -121,8 +124,9 @@ Plan planFromComputer(const QStringList& files, const QString& folder, const QSt
         passedOver("listing the folder", assetsPath, e);
     }
 
+    const QSet<QString> arriving = files.isEmpty() ? QSet<QString>() : SortDownloads::inProgress(source);
     for (const QString& given : files) {
-        const std::optional<Item> item = itemFromComputer(plan, given, source, sourceName, assets, now);
+        const std::optional<Item> item = itemFromComputer(plan, given, source, sourceName, assets, arriving, now);
         if (!item) continue;
         const QString folded = item->name.toCaseFolded();
         if (taken.contains(folded)) {

@@ -23,7 +23,8 @@ QVariant DestinationListModel::data(const QModelIndex& index, int role) const {
     const Row& r = rows_[static_cast<size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole: return r.title;
-        case Qt::ToolTipRole: return r.drive ? QVariant() : QVariant(Look::plainTip(r.key));
+        // A drive's name cut short on its row is read whole here, as a project's path is.
+        case Qt::ToolTipRole: return Look::plainTip(r.drive ? r.title : r.key);
         case Qt::AccessibleTextRole:
             return r.title + QStringLiteral(", ") + r.detail + (r.chosen ? QStringLiteral(", chosen") : QString());
         case keyRole: return r.key;

@@ -9,7 +9,6 @@ DownloadListModel::DownloadListModel(std::function<QDateTime()> now, QObject* pa
     : QAbstractListModel(parent), now_(std::move(now)) {}
 
 void DownloadListModel::set(const std::vector<SortDownloads::Download>& downloads, const QSet<QString>& picked) {
-    shownAt_ = now_();
     if (downloads == downloads_) {
         picked_ = picked;
         if (!downloads_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
@@ -33,7 +32,8 @@ QVariant DownloadListModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole: return Look::plainTip(d.path);
         case Qt::AccessibleTextRole: return d.name + (picked_.contains(d.path) ? QStringLiteral(", ticked") : QString());
         case tickedRole: return picked_.contains(d.path);
-        case ageRole: return SortPickWording::ageText(d.modified.toQDateTime(), shownAt_, QLocale());
+        // As old as it is when the row is drawn, however long ago the list was loaded.
+        case ageRole: return SortPickWording::ageText(d.modified.toQDateTime(), now_(), QLocale());
         case siteRole: return d.site ? QVariant(*d.site) : QVariant();
         case symbolRole: return SortDownloads::symbol(d.kind);
         case pathRole: return d.path;

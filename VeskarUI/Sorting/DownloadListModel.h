@@ -24,5 +24,4 @@ private:
     std::function<QDateTime()> now_;
     std::vector<SortDownloads::Download> downloads_;
     QSet<QString> picked_;
-    QDateTime shownAt_;
 };

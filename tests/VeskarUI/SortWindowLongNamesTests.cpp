@@ -18,8 +18,10 @@
 
 #include <QLabel>
 #include <QDir>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -162,7 +164,8 @@ TEST_F(SortWindowTest, ALongFileNameBeingCopiedLeavesStopInTheWindow) {
 // A working drive whose name is far longer than a column is wide (a btrfs
 // label may be): the put column's title row, and its back link once a second
 // drive is plugged in, say as much of it as fits and give it whole as their
-// tip; the column keeps its half of the window beside the downloads.
+// tip, as its row among the drives does; the column keeps its half of the
+// window beside the downloads.
 TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
     const QString name = "FAKE-" + QString("Client Archive of Every Project ").repeated(4).trimmed();
     workingDrive(name, 16, TestVolumes::Volume::Type::btrfs);
@@ -194,6 +197,16 @@ TEST_F(SortWindowTest, ALongDriveNameStaysInsideThePutColumn) {
     EXPECT_TRUE(runUntil([&] { return laidOut(put.backLink()); }, 10000))
         << put.width() << " px beside " << view(w).downloads()->width() << ": "
         << LayoutCheck::problems(w).join(" | ").toStdString();
+
+    // Back among the drives, its row is cut short too: the pointer on it reads it whole.
+    QTest::mouseClick(put.backLink(), Qt::LeftButton);
+    ASSERT_EQ(titles(put), (QStringList{name, "FAKE-TWO"}));
+    SortRowList* list = put.list();
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), Look::plainTip(name));
+    QToolTip::hideText();
 }
 
 // Ticked files gone from Downloads before Copy is pressed: each is named in

@@ -107,6 +107,23 @@ TEST_F(SortWindowTest, TicksSelectAllAndSourcesFromTheDownloadsColumn) {
     EXPECT_EQ(col.message()->text(), "Test mode: no fake Desktop folder.");
 }
 
+// A row tells its file's age as it is when the row is drawn: with the window
+// left open, a file that was new reads its minutes when its row is drawn again
+// (the pointer passing over it, say), not "Just now" until the list is loaded again.
+TEST_F(SortWindowTest, ARowTellsItsAgeWhenItIsDrawn) {
+    download("take.wav", "RIFF", 10);
+    AppModel& m = startSorting();
+    QDateTime clock = QDateTime::currentDateTime();
+    SortDownloadsView::Options options;
+    options.now = [&clock] { return clock; };
+    SortWindow& w = open(m, options);
+    const QModelIndex row = view(w).downloads()->list()->model()->index(0, 0);
+    ASSERT_EQ(row.data().toString(), "take.wav");
+    EXPECT_EQ(row.data(DownloadListModel::ageRole).toString(), "Just now");
+    clock = clock.addSecs(10 * 60);
+    EXPECT_EQ(row.data(DownloadListModel::ageRole).toString(), "10 min ago");
+}
+
 // ---- The put column ----
 
 TEST_F(SortWindowTest, PutColumnGoesFromDrivesToProjectsAndSearches) {

@@ -113,6 +113,20 @@ TEST_F(ComputerPlan, UnfinishedDownloadExtensions) {
     EXPECT_TRUE(plan({"tmp"}, assets).problems.empty());
 }
 
+// A browser that downloads a file again under the name it had (the first one
+// deleted since it was ticked) keeps a placeholder of that name beside the
+// unfinished file that is still growing: the placeholder is not the download.
+TEST_F(ComputerPlan, AFileBesideItsUnfinishedCompanionIsStillDownloading) {
+    writePlanFile(downloads + "/song.mp3", "", kPlanOld);
+    writePlanFile(downloads + "/song.mp3.part", "the first half", kPlanOld);
+    writePlanFile(downloads + "/Clip.mov", "x", kPlanOld);
+    writePlanFile(downloads + "/clip.mov.crdownload", "x", kPlanOld);  // another name's companion
+    const VerifiedCopy::Plan p = plan({"song.mp3", "Clip.mov"}, assets);
+    EXPECT_EQ(p.problemTexts(), QStringList{"song.mp3 is still downloading."});
+    EXPECT_EQ(problemKinds(p), std::vector<VerifiedCopy::PlanProblem::Kind>{VerifiedCopy::PlanProblem::Kind::stillDownloading});
+    EXPECT_EQ(names(p.items), QStringList{"Clip.mov"});
+}
+
 TEST_F(ComputerPlan, RefusedSourcesDrivesAndFolders) {
     writePlanFile(downloads + "/a.jpg", "x", kPlanOld);
     const QString a = downloads + "/a.jpg";
