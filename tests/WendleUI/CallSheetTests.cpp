@@ -760,6 +760,27 @@ TEST_F(CallSheetTest, TabPicksTheRowsInTurnAndReturnTypesInOne) {
     EXPECT_FALSE(model->selection());
 }
 
+// Return types in a row picked by a click on its label, as in one Tab picked
+// and as on a picked card; on the Shots tab, where the sheet is hidden, it does not.
+TEST_F(CallSheetTest, ReturnTypesInARowPickedByItsLabel) {
+    open(logisticsSection());
+    clickAt(onLabel("kit"));
+    ASSERT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    model->setTab(WendleModel::BoardTab::shots);
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", true}));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Boots"));
+    settle();
+    EXPECT_EQ(text("kit"), QStringLiteral("Boots"));
+}
+
 // A board that cannot be edited has no row to pick: Tab goes straight to the card.
 TEST_F(CallSheetTest, TabPassesTheRowsOfABoardAway) {
     open(logisticsSection());
