@@ -781,6 +781,21 @@ TEST_F(CallSheetTest, ReturnTypesInARowPickedByItsLabel) {
     EXPECT_EQ(text("kit"), QStringLiteral("Boots"));
 }
 
+// A board away on the other computer cannot be changed here: a right click on
+// a row offers no delete and no rows to bring back, which would do nothing.
+TEST_F(CallSheetTest, ABoardAwayOffersNoRowMenu) {
+    open(logisticsSection({{"kit", QStringLiteral("Boots")}}, std::vector<QString>{QStringLiteral("tone")}));
+    QMenu* menu = rightClickAt(onLabel("kit"));
+    ASSERT_NE(menu, nullptr);
+    closeMenu(menu);
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    ASSERT_TRUE(model->isAway(id(1)));
+    EXPECT_EQ(rightClickAt(onLabel("kit")), nullptr);
+    EXPECT_EQ(canvas->boardScene().callSheets().menu(sheetSection(), "kit", nullptr), nullptr);
+    EXPECT_FALSE(model->activeBox());
+}
+
 // A board that cannot be edited has no row to pick: Tab goes straight to the card.
 TEST_F(CallSheetTest, TabPassesTheRowsOfABoardAway) {
     open(logisticsSection());
