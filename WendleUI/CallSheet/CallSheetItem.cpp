@@ -182,7 +182,7 @@ void CallSheetItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
         for (const CallSheetLayout::DayCell& cell : CallSheetLayout::dayCells(days->value, words.width(), shown_.facts)) {
             if (!cell.warning) continue;
             const QRectF at = cell.rect.translated(words.topLeft());
-            const double warningTop = at.bottom() - WeekdayWarning(*cell.warning).size().height();
+            const double warningTop = at.bottom() - WeekdayWarning(*cell.warning).size(at.width()).height();
             if (at.contains(event->pos()) && event->pos().y() >= warningTop) help = WeekdayWarning::help();
         }
     }

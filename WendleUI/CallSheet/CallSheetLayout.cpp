@@ -110,7 +110,7 @@ std::vector<DayCell> dayCells(const QString& text, double width, const Facts& fa
         }
         if (!facts.readOnly && facts.created) {
             cell.warning = ShootDays::weekdayMismatch(lines[i], *facts.created);
-            if (cell.warning) height += 1 + 2 + WeekdayWarning(*cell.warning).size().height();
+            if (cell.warning) height += 1 + 2 + WeekdayWarning(*cell.warning).size(columnWidth).height();
         }
         cell.rect = QRectF(column * (columnWidth + dayGap), top, columnWidth, height);
         rowBottom = column == 0 ? cell.rect.bottom() : std::max(rowBottom, cell.rect.bottom());

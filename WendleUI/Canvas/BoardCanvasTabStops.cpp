@@ -229,6 +229,11 @@ bool BoardCanvas::takeControlKey(QKeyEvent* event) {
     if (!hasFocus() || model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
     if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
+    // A row picked by a click on its label: the canvas has the keyboard, not the sheet.
+    if (const std::optional<ActiveBox>& active = model_.activeBox();
+        active && !scene_->focusItem() && model_.tab() == WendleModel::BoardTab::board)
+        if (CallSheetItem* sheet = scene_->callSheets().sheet(active->section); sheet && !sheet->shown().facts.readOnly)
+            return typeInPickedRow(*sheet, event);
     if (auto* box = dynamic_cast<HeroVideoBox*>(scene_->focusItem())) return pressHeroBoxKey(*box, event);
     auto* tile = dynamic_cast<ShotTileItem*>(scene_->focusItem());
     if (!tile) return false;

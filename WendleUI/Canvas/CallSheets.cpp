@@ -176,7 +176,8 @@ bool CallSheets::press(QPointF scenePoint, bool& toEditor) {
 
 QMenu* CallSheets::menu(const QUuid& section, const QString& key, QWidget* parent) {
     CallSheetItem* sheet = this->sheet(section);
-    if (!sheet || sheet->shown().facts.readOnly) return nullptr;
+    // A board away on the other computer keeps its rows as they are.
+    if (!sheet || sheet->shown().facts.readOnly || model_.isAway(scene_.board())) return nullptr;
     const BoardSection& shown = sheet->shown().facts.section;
     auto* menu = new QMenu(parent);
     const QUuid board = scene_.board();

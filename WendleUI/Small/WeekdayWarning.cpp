@@ -17,18 +17,21 @@ QColor WeekdayWarning::colour() { return QColor(0xFF, 0x95, 0x00); }
 
 QString WeekdayWarning::shown() const { return QStringLiteral("\u26A0 ") + text_; }
 
-QSizeF WeekdayWarning::size() const {
-    const QFontMetricsF metrics(font());
-    return {metrics.horizontalAdvance(shown()), metrics.height()};
+namespace {
+
+constexpr int kWarningWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+}  // namespace
+
+QSizeF WeekdayWarning::size(double width) const {
+    return QFontMetricsF(font()).boundingRect(QRectF(0, 0, width, 1e6), kWarningWrap, shown()).size();
 }
 
 void WeekdayWarning::paint(QPainter& painter, const QPointF& at, double width) const {
     painter.save();
     painter.setFont(font());
     painter.setPen(colour());
-    const QFontMetricsF metrics(font());
-    painter.drawText(QRectF(at, QSizeF(width, metrics.height())), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     metrics.elidedText(shown(), Qt::ElideRight, width));
+    painter.drawText(QRectF(at, QSizeF(width, size(width).height())), kWarningWrap, shown());
     painter.restore();
 }
 

@@ -23,8 +23,9 @@ public:
     static QColor colour();
     // The triangle and the text on one line.
     QString shown() const;
-    QSizeF size() const;
-    // At the top left of the given point.
+    // Wrapped to a width: as tall as the lines it takes there.
+    QSizeF size(double width) const;
+    // From the given point down, on as many lines of the width as it needs.
     void paint(QPainter& painter, const QPointF& at, double width) const;
 
 private:

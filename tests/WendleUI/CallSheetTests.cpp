@@ -13,6 +13,7 @@
 #include "WendleUI/Canvas/SectionTextEditor.h"
 #include "WendleUI/Preview/PreviewCanvas.h"
 #include "WendleUI/Printing/ReadOnlyBoard.h"
+#include "WendleUI/Small/WeekdayWarning.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -140,6 +141,13 @@ protected:
         for (int y = int(area.top()); y < int(area.bottom()); ++y)
             for (int x = int(area.left()); x < int(area.right()); ++x) inked += qGray(drawn.pixel(x, y)) < 200;
         return inked;
+    }
+
+    // A day line ten days after the board was made, named by the weekday after its own.
+    QString wrongWeekday() const {
+        const QDate day = model->boardHandle(id(1))->created.toQDateTime().toLocalTime().date().addDays(10);
+        return QLocale(QLocale::English).toString(day.addDays(1), QStringLiteral("ddd")) + QLatin1Char(' ') +
+               QLocale(QLocale::English).toString(day, QStringLiteral("d MMM"));
     }
 
     std::unique_ptr<BoardCanvas> canvas;
@@ -280,11 +288,8 @@ TEST_F(CallSheetTest, DayLinesBecomeCellsWithTheWeekdayWarningOnlyWhileEditable)
     EXPECT_GE(three[1].rect.left(), three[0].rect.right() + 20);
     EXPECT_GT(three[3].rect.top(), three[0].rect.bottom());
     // A weekday its date does not fall on: the warning shows on the board, never for clients.
-    const Date made = model->boardHandle(id(1))->created;
-    const QDate day = made.toQDateTime().toLocalTime().date().addDays(10);
-    const QString wrong = QLocale(QLocale::English).toString(day.addDays(1), QStringLiteral("ddd")) + QLatin1Char(' ') +
-                          QLocale(QLocale::English).toString(day, QStringLiteral("d MMM"));
-    facts.created = made;
+    const QString wrong = wrongWeekday();
+    facts.created = model->boardHandle(id(1))->created;
     EXPECT_TRUE(CallSheetLayout::dayCells(wrong, 500, facts).front().warning);
     facts.readOnly = true;
     EXPECT_FALSE(CallSheetLayout::dayCells(wrong, 500, facts).front().warning);
@@ -653,6 +658,30 @@ TEST_F(CallSheetTest, ALongDayLineWrapsInsideItsCell) {
     EXPECT_GT(inkIn(drawnSheet(), QRectF(cell.left(), cell.top() + title + 1 + detail, cell.width(), detail)), 0);
 }
 
+// The weekday warning under a day cell is wider than the cell's column on a
+// sheet of the default width: it wraps onto the lines it needs, inside the
+// cell and its row, instead of being cut short before the weekday it names.
+TEST_F(CallSheetTest, AWeekdayWarningWrapsInsideItsCell) {
+    open(logisticsSection());
+    const QString day = wrongWeekday() + QStringLiteral(" \u00B7 call 6 am");
+    model->update(id(1), [&](Board& b) { b.sections.front().text[QStringLiteral("days")] = day; });
+    settle();
+    const CallSheetLayout::PlacedRow& days = row("days");
+    const QRectF words = days.wordsRect();
+    const auto cells = CallSheetLayout::dayCells(days.value, words.width(), sheet()->shown().facts);
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_TRUE(cells.front().warning);
+    const CallSheetLayout::DayCell& cell = cells.front();
+    const QFontMetricsF warning(WeekdayWarning::font());
+    ASSERT_GT(warning.horizontalAdvance(WeekdayWarning(*cell.warning).shown()), cell.rect.width());
+    const QRectF at = cell.rect.translated(words.topLeft());
+    const double warningTop = at.top() + cell.titleHeight + 1 + cell.detailHeight + 3;
+    EXPECT_GE(at.bottom(), warningTop + 2 * warning.height());
+    EXPECT_LE(at.bottom(), days.rect.bottom() + 0.01);
+    // The warning's second line is drawn inside the cell.
+    EXPECT_GT(inkIn(drawnSheet(), QRectF(at.left(), warningTop + warning.height() + 2, at.width(), warning.height() - 2)), 0);
+}
+
 // A link pasted as a location has no place to break: it wraps inside the
 // value cell as it did in the editor, the row growing to hold it, instead of
 // running past the cell and being cut at the card's edge.
@@ -729,6 +758,42 @@ TEST_F(CallSheetTest, TabPicksTheRowsInTurnAndReturnTypesInOne) {
     tab(Qt::ShiftModifier);
     EXPECT_EQ(model->activeBox(), picked("tone"));
     EXPECT_FALSE(model->selection());
+}
+
+// Return types in a row picked by a click on its label, as in one Tab picked
+// and as on a picked card; on the Shots tab, where the sheet is hidden, it does not.
+TEST_F(CallSheetTest, ReturnTypesInARowPickedByItsLabel) {
+    open(logisticsSection());
+    clickAt(onLabel("kit"));
+    ASSERT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    model->setTab(WendleModel::BoardTab::shots);
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", false}));
+    model->setTab(WendleModel::BoardTab::board);
+    settle();
+    QTest::keyClick(canvas.get(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(model->activeBox(), (ActiveBox{sheetSection(), "kit", true}));
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(canvas.get(), QStringLiteral("Boots"));
+    settle();
+    EXPECT_EQ(text("kit"), QStringLiteral("Boots"));
+}
+
+// A board away on the other computer cannot be changed here: a right click on
+// a row offers no delete and no rows to bring back, which would do nothing.
+TEST_F(CallSheetTest, ABoardAwayOffersNoRowMenu) {
+    open(logisticsSection({{"kit", QStringLiteral("Boots")}}, std::vector<QString>{QStringLiteral("tone")}));
+    QMenu* menu = rightClickAt(onLabel("kit"));
+    ASSERT_NE(menu, nullptr);
+    closeMenu(menu);
+    model->handoff().setAway(id(1), BoardAway{Date::now()});
+    settle();
+    ASSERT_TRUE(model->isAway(id(1)));
+    EXPECT_EQ(rightClickAt(onLabel("kit")), nullptr);
+    EXPECT_EQ(canvas->boardScene().callSheets().menu(sheetSection(), "kit", nullptr), nullptr);
+    EXPECT_FALSE(model->activeBox());
 }
 
 // A board that cannot be edited has no row to pick: Tab goes straight to the card.
