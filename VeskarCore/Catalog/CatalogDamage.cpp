@@ -50,6 +50,18 @@ bool moveDamaged(const QString& from, const QString& to) {
     return true;
 }
 
+// Puts a damaged file set aside back in its place, over whatever a failed
+// fresh catalog left there; its journal files go first, so that none of them
+// is read into the damaged file.
+void putBack(const QString& kept, const QString& path) {
+    for (const char* companion : kCompanions) std::remove(QFile::encodeName(path + QLatin1String(companion)).constData());
+    if (!moveDamaged(kept, path)) {
+        const int error = errno;
+        qCWarning(catalogLog).noquote() << "can't put the damaged catalog" << kept << "back as" << path << ":"
+                                        << std::strerror(error);
+    }
+}
+
 }  // namespace
 
 bool Catalog::CatalogError::damaged() const {
@@ -88,6 +100,14 @@ Catalog::Opened Catalog::openSettingAsideDamage(const std::optional<QString>& pa
                                    QString::fromLocal8Bit(std::strerror(error)),
                                CatalogError::Kind::cannotOpen, e.resultCode());
         }
-        return {std::make_unique<Catalog>(path), kept};
+        try {
+            return {std::make_unique<Catalog>(path), kept};
+        } catch (...) {
+            // With no fresh catalog in its place (no room, say), the damaged one
+            // goes back: the next opening sets it aside again and says so, where
+            // the empty file left here would be taken for a new catalog.
+            putBack(kept, file);
+            throw;
+        }
     }
 }
