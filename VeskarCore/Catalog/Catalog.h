@@ -344,8 +344,8 @@ private:
     // Switches the journal to WAL, waiting for another connection switching it
     // at the same moment; throws what the switch failed with otherwise.
     void switchToWal();
-    // Reads the schema and the first row of every table, so that a damaged
-    // file is found while opening rather than at some later read.
+    // Reads the schema and the first row of every table and index, so that a
+    // damaged file is found while opening rather than at some later read.
     void probeTables();
     // One migration step to version `to`, committed on its own; skipped when
     // the file, read again inside the step's transaction, is already there.

@@ -71,14 +71,20 @@ bool Catalog::CatalogError::damaged() const {
 
 void Catalog::probeTables() {
     Hold hold(*this);
-    QStringList tables;
-    {
-        Statement names = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-        while (names.step()) tables << names.text(0);
-    }
-    // Run once, not kept among the prepared statements.
+    const auto quoted = [](QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    // Run once, not kept among the prepared statements. An index is read
+    // through its own first page: a damaged one would fail every later write
+    // of its table, and every opening would find the file sound.
     QString script;
-    for (QString table : tables) script += QStringLiteral("SELECT * FROM \"%1\" LIMIT 1;").arg(table.replace(u'"', QStringLiteral("\"\"")));
+    {
+        Statement names = prepare(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table','index')"));
+        while (names.step()) {
+            if (names.text(0) == u"table")
+                script += QStringLiteral("SELECT * FROM %1 LIMIT 1;").arg(quoted(names.text(1)));
+            else
+                script += QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1;").arg(quoted(names.text(2)), quoted(names.text(1)));
+        }
+    }
     if (!script.isEmpty()) exec(script);
 }
 

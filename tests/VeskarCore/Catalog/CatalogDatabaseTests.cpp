@@ -320,18 +320,19 @@ TEST(CatalogDatabase, TheApplicationFolderAsTheUserWouldTypeIt) {
     }
 }
 
-// A catalog file damaged where opening reads it (its schema, a table's first
-// page, its header) is kept aside byte for byte under a dated name, and a fresh
+// A catalog file damaged where opening reads it (its schema, a table's or an
+// index's first page, its header) is kept aside byte for byte under a dated name, and a fresh
 // catalog takes its place; a sound or a newer catalog is never moved.
 TEST(CatalogDatabase, ADamagedFileIsKeptAsideAndAFreshCatalogMade) {
     const Date when = Date::fromQDateTime(QDateTime(QDate(2026, 12, 28), QTime(11, 32, 5)));
     const struct {
         const char* name;
-        const char* table;   // damage this table's root page; none: page 1 at `offset`
+        const char* table;   // damage this table's or index's root page; none: page 1 at `offset`
         qint64 offset;
     } damages[] = {
         {"the schema", nullptr, 100},
         {"the drives table", "drives", 0},
+        {"an index of the files", "files_by_hash", 0},
         {"the header", nullptr, 0},
     };
     for (const auto& d : damages) {
