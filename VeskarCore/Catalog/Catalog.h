@@ -201,8 +201,10 @@ public:
     // Opens the catalog as the constructor does. A damaged file (with its
     // journal files) is moved aside in its folder under a dated name,
     // "catalog-damaged-20261228-113205.sqlite", and a fresh catalog is made in
-    // its place. Throws what the constructor throws for any other failure, or
-    // CatalogError (cannotOpen) when the damaged file could not be moved.
+    // its place; when the fresh one cannot be made, the damaged file is put
+    // back and the fresh one's failure thrown. Throws what the constructor
+    // throws for any other failure, or CatalogError (cannotOpen) when the
+    // damaged file could not be moved.
     static Opened openSettingAsideDamage(const std::optional<QString>& path = std::nullopt, Date now = Date::now());
     // Reads every row of the drives and the ignored extensions, writing
     // nothing: throws CatalogError when one cannot be read (a damaged page, a
@@ -342,8 +344,8 @@ private:
     // Switches the journal to WAL, waiting for another connection switching it
     // at the same moment; throws what the switch failed with otherwise.
     void switchToWal();
-    // Reads the schema and the first row of every table, so that a damaged
-    // file is found while opening rather than at some later read.
+    // Reads the schema and the first row of every table and index, so that a
+    // damaged file is found while opening rather than at some later read.
     void probeTables();
     // One migration step to version `to`, committed on its own; skipped when
     // the file, read again inside the step's transaction, is already there.

@@ -50,6 +50,18 @@ bool moveDamaged(const QString& from, const QString& to) {
     return true;
 }
 
+// Puts a damaged file set aside back in its place, over whatever a failed
+// fresh catalog left there; its journal files go first, so that none of them
+// is read into the damaged file.
+void putBack(const QString& kept, const QString& path) {
+    for (const char* companion : kCompanions) std::remove(QFile::encodeName(path + QLatin1String(companion)).constData());
+    if (!moveDamaged(kept, path)) {
+        const int error = errno;
+        qCWarning(catalogLog).noquote() << "can't put the damaged catalog" << kept << "back as" << path << ":"
+                                        << std::strerror(error);
+    }
+}
+
 }  // namespace
 
 bool Catalog::CatalogError::damaged() const {
@@ -59,14 +71,20 @@ bool Catalog::CatalogError::damaged() const {
 
 void Catalog::probeTables() {
     Hold hold(*this);
-    QStringList tables;
-    {
-        Statement names = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-        while (names.step()) tables << names.text(0);
-    }
-    // Run once, not kept among the prepared statements.
+    const auto quoted = [](QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    // Run once, not kept among the prepared statements. An index is read
+    // through its own first page: a damaged one would fail every later write
+    // of its table, and every opening would find the file sound.
     QString script;
-    for (QString table : tables) script += QStringLiteral("SELECT * FROM \"%1\" LIMIT 1;").arg(table.replace(u'"', QStringLiteral("\"\"")));
+    {
+        Statement names = prepare(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table','index')"));
+        while (names.step()) {
+            if (names.text(0) == u"table")
+                script += QStringLiteral("SELECT * FROM %1 LIMIT 1;").arg(quoted(names.text(1)));
+            else
+                script += QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1;").arg(quoted(names.text(2)), quoted(names.text(1)));
+        }
+    }
     if (!script.isEmpty()) exec(script);
 }
 
@@ -88,6 +106,14 @@ Catalog::Opened Catalog::openSettingAsideDamage(const std::optional<QString>& pa
                                    QString::fromLocal8Bit(std::strerror(error)),
                                CatalogError::Kind::cannotOpen, e.resultCode());
         }
-        return {std::make_unique<Catalog>(path), kept};
+        try {
+            return {std::make_unique<Catalog>(path), kept};
+        } catch (...) {
+            // With no fresh catalog in its place (no room, say), the damaged one
+            // goes back: the next opening sets it aside again and says so, where
+            // the empty file left here would be taken for a new catalog.
+            putBack(kept, file);
+            throw;
+        }
     }
 }

@@ -320,18 +320,19 @@ TEST(CatalogDatabase, TheApplicationFolderAsTheUserWouldTypeIt) {
     }
 }
 
-// A catalog file damaged where opening reads it (its schema, a table's first
-// page, its header) is kept aside byte for byte under a dated name, and a fresh
+// A catalog file damaged where opening reads it (its schema, a table's or an
+// index's first page, its header) is kept aside byte for byte under a dated name, and a fresh
 // catalog takes its place; a sound or a newer catalog is never moved.
 TEST(CatalogDatabase, ADamagedFileIsKeptAsideAndAFreshCatalogMade) {
     const Date when = Date::fromQDateTime(QDateTime(QDate(2026, 12, 28), QTime(11, 32, 5)));
     const struct {
         const char* name;
-        const char* table;   // damage this table's root page; none: page 1 at `offset`
+        const char* table;   // damage this table's or index's root page; none: page 1 at `offset`
         qint64 offset;
     } damages[] = {
         {"the schema", nullptr, 100},
         {"the drives table", "drives", 0},
+        {"an index of the files", "files_by_hash", 0},
         {"the header", nullptr, 0},
     };
     for (const auto& d : damages) {
@@ -385,6 +386,53 @@ TEST(CatalogDatabase, ADamagedFileIsKeptAsideAndAFreshCatalogMade) {
     makeFile(folder.file(), {"CREATE TABLE future(x); PRAGMA user_version = 9;"});
     EXPECT_THROW(Catalog::openSettingAsideDamage(folder.file(), when), Catalog::CatalogError);
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{"catalog.sqlite"});
+}
+
+// A damaged catalog set aside, with no room for a fresh one in its place,
+// goes back where it was: the next opening finds it damaged again, keeps it
+// aside and says so, instead of taking the empty file the failed attempt left
+// for a new catalog that knows no card and no copy.
+TEST(CatalogDatabase, ADamagedFileGoesBackWhenNoFreshCatalogCanBeMade) {
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::tmpfs, {.name = "FULL", .sizeMiB = 2});
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString path = volume.mountPoint() + "/catalog.sqlite";
+    {
+        Catalog catalog(path);
+        catalog.upsertDrive(sampleDrive("D"));
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(16, '\x5a'));  // the header: no database any more
+    }
+    const QByteArray damaged = fileBytes(path);
+    // Every byte of the volume taken.
+    const QString filler = volume.mountPoint() + "/filler";
+    {
+        const int fd = ::open(QFile::encodeName(filler).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray chunk(4096, 'f');
+        for (qsizetype n = chunk.size(); n > 0;) {
+            if (::write(fd, chunk.constData(), static_cast<size_t>(n)) < 0) n /= 2;
+        }
+        ::close(fd);
+    }
+    const Date when = Date::fromQDateTime(QDateTime(QDate(2026, 12, 28), QTime(11, 32, 5)));
+
+    try {
+        Catalog::openSettingAsideDamage(path, when);
+        ADD_FAILURE() << "a fresh catalog was made on a full volume";
+    } catch (const Catalog::CatalogError& e) {
+        EXPECT_EQ(e.resultCode() & 0xff, SQLITE_FULL) << e.message().toStdString();
+        EXPECT_FALSE(e.damaged());
+    }
+    EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_EQ(QDir(volume.mountPoint()).entryList(QDir::Files), (QStringList{"catalog.sqlite", "filler"}));
+
+    ASSERT_TRUE(QFile::remove(filler));
+    const Catalog::Opened opened = Catalog::openSettingAsideDamage(path, when);
+    ASSERT_TRUE(opened.setAside);
+    EXPECT_EQ(fileBytes(*opened.setAside), damaged);
 }
 
 // A catalog file the program may not write is refused as one that cannot be

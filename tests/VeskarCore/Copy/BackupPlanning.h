@@ -91,9 +91,9 @@ protected:
         return out;
     }
 
-    // Damages pages of the catalog with the catalog closed: the first page of
-    // an index (`index`), or every page holding `marker`; reads through them
-    // fail, other reads go on.
+    // Damages pages of the catalog, found with the catalog closed: the first
+    // page of an index (`index`), or every page holding `marker`; reads
+    // through them fail, other reads go on.
     void damagePages(const char* index, const QByteArray& marker = {}) {
         const QString path = catalogPath();
         catalog.reset();
@@ -112,12 +112,15 @@ protected:
         for (qsizetype at = marker.isEmpty() ? -1 : bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1))
             if (at / pageSize > 0) pages.push_back(at / pageSize);
         ASSERT_FALSE(pages.empty());
+        // Damaged while the catalog is open, as a failing disk would: the
+        // pages its opening read are let go, and the next use reads them again.
+        catalog = std::make_unique<Catalog>(path);
         for (const qint64 page : pages) {
             ASSERT_TRUE(f.seek(page * pageSize));
             f.write(QByteArray(8, '\x5a'));  // the page's header
         }
         f.close();
-        catalog = std::make_unique<Catalog>(path);
+        catalog->exec("PRAGMA shrink_memory");
     }
 
     QString catalogPath() const { return dir_.filePath("catalog.sqlite"); }
