@@ -75,6 +75,8 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     sceneScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sceneScroll_->setWidgetResizable(true);
     sceneScroll_->setWidget(scenes_);
+    // Its height is the chips' (or less, to scroll), set as the sheet is fitted.
+    sceneScroll_->setFixedHeight(0);
     // The sheet's own page shows through, as behind the other chip rows.
     sceneScroll_->viewport()->setAutoFillBackground(false);
     scenes_->setAutoFillBackground(false);
@@ -273,13 +275,17 @@ int AddShotSheet::roomOnScreen() const {
 
 void AddShotSheet::fitHeight() {
     // As tall as the rows shown need at the sheet's width (the chip rows wrap); where that runs past
-    // the screen, the scene chips are held lower, down to two lines, and scroll.
-    const int chips = scenes_->heightForWidth(kWidth - 2 * kPadding);
-    sceneScroll_->setFixedHeight(chips);
+    // the screen, the scene chips are held lower, down to two lines, and scroll. Their height is set
+    // once, to what it ends at: grown on the way, the row would lose the place it was scrolled to.
     int tall = heightOfRows();
-    if (const int over = tall - roomOnScreen(); over > 0 && !sceneRow_->isHidden()) {
-        sceneScroll_->setFixedHeight(std::max(chips - over, 2 * FlowChip::kHeight + FlowChips::kSpacing));
-        tall = heightOfRows();
+    if (!sceneRow_->isHidden()) {
+        const int chips = scenes_->heightForWidth(kWidth - 2 * kPadding);
+        const int others = tall - sceneScroll_->minimumHeight();
+        const int held = std::min(chips, std::max(roomOnScreen() - others, 2 * FlowChip::kHeight + FlowChips::kSpacing));
+        if (held != sceneScroll_->minimumHeight()) {
+            sceneScroll_->setFixedHeight(held);
+            tall = heightOfRows();
+        }
     }
     setFixedHeight(tall);
 }

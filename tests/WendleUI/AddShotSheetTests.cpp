@@ -204,6 +204,8 @@ TEST_F(AddShotSheetTest, ManyScenesScrollAndTheSheetStaysOnTheScreen) {
     click(last);
     EXPECT_EQ(sheet.draft().scene, 139);
     EXPECT_EQ(sheet.subtitle()->text(), "To Scene 140 · Set-up 140");
+    settle();
+    EXPECT_TRUE(inView(last)) << "the row stays where it was scrolled to";
 }
 
 // A new draft's choices, and the footer following the chips as they are picked.
