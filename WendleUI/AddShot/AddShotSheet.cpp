@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,7 +44,7 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
     setWindowTitle(AddShotWords::title());
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 22, 22, 22);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(16);
 
     auto* titleBlock = new QVBoxLayout;
@@ -65,7 +67,20 @@ AddShotSheet::AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* pare
 
     scenes_ = new FlowChips(this);
     scenes_->setObjectName(QStringLiteral("addShotScenes"));
-    sceneRow_ = group(AddShotWords::scene(), QString(), scenes_);
+    // A film of a hundred scenes and more: their chips scroll, so the sheet keeps to the screen.
+    sceneScroll_ = new QScrollArea(this);
+    sceneScroll_->setObjectName(QStringLiteral("addShotSceneScroll"));
+    sceneScroll_->setFrameShape(QFrame::NoFrame);
+    sceneScroll_->setFocusPolicy(Qt::NoFocus);
+    sceneScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sceneScroll_->setWidgetResizable(true);
+    sceneScroll_->setWidget(scenes_);
+    // Its height is the chips' (or less, to scroll), set as the sheet is fitted.
+    sceneScroll_->setFixedHeight(0);
+    // The sheet's own page shows through, as behind the other chip rows.
+    sceneScroll_->viewport()->setAutoFillBackground(false);
+    scenes_->setAutoFillBackground(false);
+    sceneRow_ = group(AddShotWords::scene(), QString(), sceneScroll_);
     column->addWidget(sceneRow_);
     framings_ = new FlowChips(this);
     framings_->setObjectName(QStringLiteral("addShotFramings"));
@@ -235,11 +250,56 @@ void AddShotSheet::refresh() {
     fitHeight();
 }
 
-void AddShotSheet::fitHeight() {
-    // As tall as the rows shown need at the sheet's width (the chip rows wrap).
+int AddShotSheet::heightOfRows() {
+    // The scene row's measures taken afresh, with the chips' new height (not yet shown, the sheet's
+    // widgets tell their layouts nothing).
+    for (QWidget* w : {static_cast<QWidget*>(sceneScroll_), sceneRow_}) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
     layout()->invalidate();
-    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
-                                                 : layout()->totalSizeHint().height());
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : layout()->totalSizeHint().height();
+}
+
+int AddShotSheet::roomOnScreen() const {
+    // Before it is shown the sheet opens over its window, on that one's screen.
+    const QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
+    const QScreen* on = over->screen();
+    if (!on) return QWIDGETSIZE_MAX;
+    // The window system may tell the sheet's frame only once it is shown: the larger of its own and its window's.
+    int frame = frameGeometry().height() - height();
+    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
+        frame = std::max(frame, window->frameGeometry().height() - window->height());
+    return on->availableGeometry().height() - std::max(0, frame);
+}
+
+void AddShotSheet::fitHeight() {
+    // As tall as the rows shown need at the sheet's width (the chip rows wrap); where that runs past
+    // the screen, the scene chips are held lower, down to two lines, and scroll. Their height is set
+    // once, to what it ends at: grown on the way, the row would lose the place it was scrolled to.
+    int tall = heightOfRows();
+    if (!sceneRow_->isHidden()) {
+        const int chips = scenes_->heightForWidth(kWidth - 2 * kPadding);
+        const int others = tall - sceneScroll_->minimumHeight();
+        const int held = std::min(chips, std::max(roomOnScreen() - others, 2 * FlowChip::kHeight + FlowChips::kSpacing));
+        if (held != sceneScroll_->minimumHeight()) {
+            sceneScroll_->setFixedHeight(held);
+            tall = heightOfRows();
+        }
+    }
+    setFixedHeight(tall);
+}
+
+bool AddShotSheet::focusNextPrevChild(bool next) {
+    if (!QDialog::focusNextPrevChild(next)) return false;
+    // Tab comes to a scene chip from outside its scrolling row: the row brings it into view.
+    if (QWidget* chip = focusWidget(); chip && sceneScroll_->isAncestorOf(chip)) sceneScroll_->ensureWidgetVisible(chip, 0, 0);
+    return true;
+}
+
+void AddShotSheet::showChosenScene() {
+    for (FlowChip* chip : scenes_->chips())
+        if (chip->isOn()) sceneScroll_->ensureWidgetVisible(chip, 0, 0);
 }
 
 void AddShotSheet::orderTabs() {
@@ -272,6 +332,9 @@ void AddShotSheet::addShot() {
 void AddShotSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     summary_->setFocus(Qt::OtherFocusReason);
+    // Shown, the sheet's frame and screen are known; the chips are placed once the layout has run.
+    fitHeight();
+    QMetaObject::invokeMethod(this, &AddShotSheet::showChosenScene, Qt::QueuedConnection);
 }
 
 void AddShotSheet::paintEvent(QPaintEvent*) {

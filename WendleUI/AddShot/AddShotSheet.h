@@ -12,6 +12,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace wendle {
 
@@ -27,6 +28,7 @@ class AddShotSheet final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 900;
+    static constexpr int kPadding = 22;
 
     AddShotSheet(WendleModel& model, AddShotDraft draft, QWidget* parent = nullptr);
     // Shown while the shot list holds a draft, one sheet per draft.
@@ -53,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* group(const QString& label, const QString& help, QWidget* content);
@@ -63,6 +66,11 @@ private:
     // The field, the chips, the switch, the pictures or the well, the buttons.
     void orderTabs();
     void fitHeight();
+    int heightOfRows();
+    // The height the sheet may take on its screen, less its window frame.
+    int roomOnScreen() const;
+    // The chosen scene's chip scrolled into view.
+    void showChosenScene();
     void pickPicture(int row);
     void addShot();
 
@@ -75,6 +83,7 @@ private:
     QLineEdit* summary_;
     QLabel* subtitle_;
     QWidget* sceneRow_;
+    QScrollArea* sceneScroll_;
     FlowChips* scenes_;
     FlowChips* framings_;
     FlowChips* movements_;

@@ -3,6 +3,7 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,6 +20,7 @@ MustChip::MustChip(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(ShotListWords::mustOffHelp());
+    ReturnPress::on(this);
 }
 
 void MustChip::setOn(bool on) {

@@ -3,6 +3,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/ShotList/ShotListWords.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@ ShotTick::ShotTick(double size, QWidget* parent) : QAbstractButton(parent), size
     setCursor(Qt::PointingHandCursor);
     setToolTip(ShotListWords::markShot());
     setAccessibleName(ShotListWords::markShot());
+    ReturnPress::on(this);
 }
 
 void ShotTick::setDone(bool done) {

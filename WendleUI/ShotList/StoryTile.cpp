@@ -12,6 +12,7 @@
 #include "WendleUI/ShotList/ShotListWords.h"
 #include "WendleUI/ShotList/ShotMenu.h"
 #include "WendleUI/ShotList/ShotTick.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QContextMenuEvent>
@@ -122,7 +123,8 @@ int StoryTile::heightFor(const Shot& shot, int width) {
     const int about = std::max(chip.height(), ShotDescription::heightFor(shot.summary, inner - kTileGap - chip.width()));
     int height = 2 * kTileMargin + well + kTileGap + line + kTileGap + about;
     if (!shot.talent.isEmpty())
-        height += kTileGap + small.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, shot.talent).height();
+        height += kTileGap + small.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap,
+                                                FittedText::wordsBroken(shot.talent, tileSmallFont(), inner)).height();
     return height;
 }
 
@@ -140,7 +142,7 @@ void StoryTile::follow(const Shot& shot) {
     fitDetail();
     description_->showText(shot.summary);
     chip_->setOn(shot.mustHave);
-    talent_->setText(shot.talent);
+    fitTalent();
     talent_->setVisible(!shot.talent.isEmpty());
     if (shot.done && !dim_) {
         // The picture, tick and handle dim; the words stay.
@@ -163,6 +165,7 @@ void StoryTile::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeOverlays();
     fitDetail();
+    fitTalent();
 }
 
 void StoryTile::fitDetail() {
@@ -172,6 +175,13 @@ void StoryTile::fitDetail() {
     const QString shown = detail_->fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 1));
     detail_->setText(shown);
     detail_->setToolTip(shown == whole ? QString() : Look::plainTip(whole));
+}
+
+void StoryTile::fitTalent() {
+    // The label breaks lines between words only: a link or a long handle, one word wider than the
+    // tile, is broken across lines where it must, or its end would be cut off.
+    const int room = width() - 2 * kTileMargin;
+    talent_->setText(room > 0 ? FittedText::wordsBroken(shot_.talent, talent_->font(), room) : shot_.talent);
 }
 
 void StoryTile::paintEvent(QPaintEvent*) {

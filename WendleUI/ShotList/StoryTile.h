@@ -49,6 +49,7 @@ protected:
 private:
     void placeOverlays();
     void fitDetail();
+    void fitTalent();
 
     ShotListContext& context_;
     Shot shot_;

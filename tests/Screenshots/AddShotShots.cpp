@@ -151,6 +151,15 @@ void wellStates(const QString& suffix, const std::function<void(QWidget&, const 
     settleAddShotFor(100);
 }
 
+// A feature film's scenes: their chips scroll in their row and the sheet keeps to the screen.
+void manySceneStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    AddShotScene scene(140, 3);
+    WendleRootView root(*scene.model);
+    if (AddShotSheet* sheet = scene.open(root, 120)) save(*sheet, QStringLiteral("add-shot-many-scenes") + suffix);
+    scene.model->shots().setAddShot(std::nullopt);
+    settleAddShotFor(100);
+}
+
 }  // namespace add_shot_shots
 }  // namespace
 
@@ -158,5 +167,6 @@ void addShotStates(const QString& suffix, const std::function<void(QWidget&, con
     using namespace add_shot_shots;
     draftStates(suffix, save);
     pictureStates(suffix, save);
+    manySceneStates(suffix, save);
     wellStates(suffix, save);
 }

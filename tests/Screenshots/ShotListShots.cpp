@@ -57,6 +57,8 @@ Board listBoard() {
     market.day = QStringLiteral("Wed 19 Nov 2025");
     market.shots = {listShot(QStringLiteral("Ice poured over the catch"), Framing::extremeClose, Movement::gimbal,
                              QStringLiteral("100mm macro"))};
+    // A talent given as a link: it wraps inside the tile.
+    market.shots[0].talent = QStringLiteral("https://www.instagram.com/maya.lind.on.set.for.the.harbour.launch.film/");
     ShotScene empty;
     empty.id = QUuid::createUuid();
     empty.title = QStringLiteral("Night drive home");

@@ -173,6 +173,41 @@ TEST_F(AddShotSheetTest, ALongSceneTitleShowsWhole) {
     EXPECT_TRUE(sheet.rect().contains(add));
 }
 
+// A feature film's hundred scenes and more: their chips scroll in their row
+// and the sheet stays within the screen, Add shot and Cancel on it; the
+// chosen scene's chip is in view, and so is each chip Tab comes to.
+TEST_F(AddShotSheetTest, ManyScenesScrollAndTheSheetStaysOnTheScreen) {
+    std::vector<QString> scenes;
+    for (int i = 0; i < 140; ++i) scenes.push_back(QStringLiteral("Set-up %1").arg(i + 1));
+    openBoard(scenes, 3);
+    AddShotSheet& sheet = open(120);
+    const QRect room = sheet.screen()->availableGeometry();
+    EXPECT_LE(sheet.frameGeometry().height(), room.height());
+    for (QPushButton* button : {sheet.addButton(), sheet.cancelButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(sheet.rect().contains(QRect(button->mapTo(&sheet, QPoint(0, 0)), button->size())));
+    }
+    const auto inView = [](QWidget* chip) { return chip->visibleRegion().boundingRect() == chip->rect(); };
+    FlowChip* chosen = sheet.sceneChips()->chip("Scene 121");
+    ASSERT_TRUE(chosen->isOn());
+    EXPECT_TRUE(inView(chosen)) << "the chosen scene shows when the sheet opens";
+    FlowChip* first = sheet.sceneChips()->chip("Scene 1");
+    EXPECT_FALSE(inView(first)) << "the row scrolls";
+    QTest::keyClick(sheet.summaryField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(inView(first));
+    FlowChip* last = sheet.sceneChips()->chip("Scene 140");
+    sheet.framingChips()->chip("Extra wide")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    EXPECT_TRUE(inView(last));
+    click(last);
+    EXPECT_EQ(sheet.draft().scene, 139);
+    EXPECT_EQ(sheet.subtitle()->text(), "To Scene 140 · Set-up 140");
+    settle();
+    EXPECT_TRUE(inView(last)) << "the row stays where it was scrolled to";
+}
+
 // A new draft's choices, and the footer following the chips as they are picked.
 TEST_F(AddShotSheetTest, ChipsPickFramingAndMovement) {
     openBoard({QStringLiteral("Opening")}, 0);

@@ -83,10 +83,16 @@ TEST_F(ShotListTabTest, HeaderCountsCopyAndTheViewChoice) {
 }
 
 // Return on a button of the tab that has the keyboard presses it, as Space and a click do.
+namespace {
+ShotRow* firstRow(const ShotListView& v) { return qobject_cast<ShotRow*>(v.scenes().at(0)->shown().at(0)); }
+StoryTile* secondTile(const ShotListView& v) { return qobject_cast<StoryTile*>(v.scenes().at(0)->shown().at(1)); }
+}  // namespace
+
 TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
     makeModel({plannedBoard(1, QStringLiteral("Pier"), {2, 1})});
     open(1);
     const auto scenes = [&] { return model->board(id(1))->scenes.size(); };
+    const auto shot = [&](std::size_t i) { return model->board(id(1))->scenes.at(0).shots.at(i); };
     struct Case {
         const char* button;
         QAbstractButton* (*of)(const wendle::ShotListView&);
@@ -95,7 +101,15 @@ TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
     const Case cases[] = {
         {"Add a shot to Scene 2", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.scenes().at(1)->addButton(); },
          [&] { return model->shots().addShot() && model->shots().addShot()->scene == 1; }},
+        {"a row's tick", [](const wendle::ShotListView& v) -> QAbstractButton* { return firstRow(v)->tick(); },
+         [&] { return shot(0).done; }},
+        {"a row's Must", [](const wendle::ShotListView& v) -> QAbstractButton* { return firstRow(v)->chip(); },
+         [&] { return shot(0).mustHave; }},
         {"Storyboard", [](const wendle::ShotListView& v) { return v.storyboardButton(); }, [&] { return view->storyboard(); }},
+        {"a tile's tick", [](const wendle::ShotListView& v) -> QAbstractButton* { return secondTile(v)->tick(); },
+         [&] { return shot(1).done; }},
+        {"a tile's Must", [](const wendle::ShotListView& v) -> QAbstractButton* { return secondTile(v)->chip(); },
+         [&] { return shot(1).mustHave; }},
         {"Table", [](const wendle::ShotListView& v) { return v.tableButton(); }, [&] { return !view->storyboard(); }},
         {"Add shot", [](const wendle::ShotListView& v) -> QAbstractButton* { return v.addShotButton(); },
          [&] { return model->shots().addShot().has_value(); }},
@@ -109,6 +123,7 @@ TEST_F(ShotListTabTest, ReturnPressesTheButtonWithTheKeyboard) {
     QApplication::clipboard()->clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        settle();
         QAbstractButton* button = c.of(*view);
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         ASSERT_FALSE(c.pressed());
