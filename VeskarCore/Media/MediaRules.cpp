@@ -291,12 +291,15 @@ void decideByExtension(Classification& c) {
     }
 }
 
-// What a Sony root's catalogue lists: its proxies, thumbnails and clips.
-void followSonyCatalogue(Classification& c, const QString& prefix, const QByteArray& bytes) {
+// What a Sony root's catalogue lists: its proxies, thumbnails and clips. Its
+// entries name files: one that names a folder is passed over like one that
+// names nothing on the card.
+void followSonyCatalogue(Classification& c, const QString& prefix, const QByteArray& bytes,
+                         const QSet<QString>& folders) {
     const SonyMediaPro::Index index = SonyMediaPro::parse(bytes);
     auto found = [&](const QString& entry) -> std::optional<QString> {
         auto it = c.byLower.constFind((prefix + entry).toLower());
-        if (it == c.byLower.constEnd()) return std::nullopt;
+        if (it == c.byLower.constEnd() || folders.contains(*it)) return std::nullopt;
         return *it;
     };
     for (const QString& e : index.proxies) {
@@ -311,12 +314,12 @@ void followSonyCatalogue(Classification& c, const QString& prefix, const QByteAr
 }
 
 // 2. Sony roots: the catalogue's lists first, then the folder and name rules.
-void decideSonyRoots(Classification& c, const ReadWhole& read) {
+void decideSonyRoots(Classification& c, const ReadWhole& read, const QSet<QString>& folders) {
     for (const QString& root : sonyRoots(c.order)) {
         const QString prefix = root + u'/';
         const auto catalogue = c.byLower.constFind((prefix + QStringLiteral("MEDIAPRO.XML")).toLower());
         if (catalogue != c.byLower.constEnd() && read) {
-            if (const std::optional<QByteArray> bytes = read(*catalogue)) followSonyCatalogue(c, prefix, *bytes);
+            if (const std::optional<QByteArray> bytes = read(*catalogue)) followSonyCatalogue(c, prefix, *bytes, folders);
         }
         for (const QString& p : c.order) {
             if (!p.startsWith(prefix) || !c.counts(p)) continue;
@@ -458,10 +461,10 @@ void decideIgnored(Classification& c, const QSet<QString>& ignoreExtensions) {
 
 QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QString>& ignoreExtensions,
                                       const ReadWhole& read, const ReadVideo& video,
-                                      const ReadImageWidth& imageWidth) {
+                                      const ReadImageWidth& imageWidth, const QSet<QString>& folders) {
     Classification c(paths);
     decideByExtension(c);
-    decideSonyRoots(c, read);
+    decideSonyRoots(c, read, folders);
     // 3. Stems of every video, whatever its decision.
     QSet<QString> videoStems;
     for (const QString& p : c.order) {

@@ -75,10 +75,12 @@ using ReadImageWidth = std::function<std::optional<int>(const QString& relativeP
 
 // Decides, for every distinct path of a card (relative, "/" between components),
 // whether it counts and why. The list order breaks ties. Never fails; `video` is
-// called one file at a time and only where the rules need it.
+// called one file at a time and only where the rules need it. `folders` are the
+// paths among them that are folders (those the scan could not list): a clip
+// catalogue names files, so an entry naming one of them is passed over.
 QHash<QString, Decision> classifyCard(const QStringList& paths, const QSet<QString>& ignoreExtensions,
                                       const ReadWhole& read, const ReadVideo& video,
-                                      const ReadImageWidth& imageWidth);
+                                      const ReadImageWidth& imageWidth, const QSet<QString>& folders = {});
 
 // Helpers of the rules, exposed for the scanner and for tests.
 // The stem of the last component, lower-cased.

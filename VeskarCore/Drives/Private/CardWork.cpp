@@ -64,7 +64,8 @@ void judge(CardWork& work, Catalog& catalog, const WorkContext& context) {
             const auto facts = ReadOnlyFile::imageInfo(mp + QLatin1Char('/') + path);
             if (!facts) return std::nullopt;
             return facts->width;
-        });
+        },
+        work.unreadableFolders);
     for (auto it = decisions.constBegin(); it != decisions.constEnd(); ++it) {
         const auto row = work.rows.find(it.key());
         if (row == work.rows.end()) continue;

@@ -181,6 +181,26 @@ TEST(MediaRulesClassify, CatalogueListsOverrideAndResolveCaseInsensitively) {
                           {"PRIVATE/M4ROOT/CLIP/C0002.MP4", counts("Sony clip (listed in MEDIAPRO.XML)")}});
 }
 
+
+// A catalogue is the card's say, not a map of it: an entry that climbs out of
+// its root, starts at the top or is written with the other slash names nothing,
+// so it marks nothing outside the root nor anywhere else.
+TEST(MediaRulesClassify, CatalogueEntriesReachNothingOutsideTheirRoot) {
+    FakeCard card;
+    card.contents["PRIVATE/M4ROOT/MEDIAPRO.XML"] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MediaProfile><Contents>
+ <Proxy uri="../../DCIM/100MSDCF/DSC00001.ARW"/><Proxy uri="./../M4ROOT/CLIP/C0001.MP4"/>
+ <RelevantInfo uri="/PRIVATE/M4ROOT/CLIP/C0002.MP4"/><RelevantInfo uri="/DCIM/100MSDCF/DSC00002.WAV"/>
+ <Proxy uri="CLIP\C0003.MP4"/><Proxy uri="./CLIP//C0004.MP4"/><Proxy uri="./CLIP/./C0005.MP4"/>
+</Contents></MediaProfile>)";
+    const QStringList originals{"DCIM/100MSDCF/DSC00001.ARW", "DCIM/100MSDCF/DSC00002.WAV",
+                                "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0002.MP4",
+                                "PRIVATE/M4ROOT/CLIP/C0003.MP4", "PRIVATE/M4ROOT/CLIP/C0004.MP4",
+                                "PRIVATE/M4ROOT/CLIP/C0005.MP4"};
+    const auto got = card.classify(QStringList{"PRIVATE/M4ROOT/MEDIAPRO.XML"} + originals);
+    ASSERT_TRUE(card.calls.contains("read PRIVATE/M4ROOT/MEDIAPRO.XML"));
+    for (const QString& p : originals) EXPECT_EQ(got.value(p), counts()) << p.toStdString();
+}
 TEST(MediaRulesClassify, ProxiesInProxyFolders) {
     struct Case {
         const char* what;
