@@ -34,6 +34,22 @@ protected:
         Catalog c(space.catalogPath());
         return catalogueVolume(c, volume.mountPoint(), role).uuid;
     }
+    // Catalogues the mounted volume as a card the user said is one; its id.
+    QString answeredCard(const MountedVolume& volume) {
+        const QString id = catalogued(volume, DriveRole::card);
+        Catalog c(space.catalogPath());
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+        return id;
+    }
+    // The role question about the mounted volume, answered as a working drive.
+    static AppModel::PendingDrive workingAnswer(const QString& id, const MountedVolume& volume) {
+        AppModel::PendingDrive pending;
+        pending.id = id;
+        pending.name = "FAKE-DRIVE";
+        pending.mount = volume.mountPoint();
+        pending.suggestion = DriveRole::working;
+        return pending;
+    }
 };
 
 // A known working drive that now has a camera's folders at its top is not made
@@ -153,16 +169,11 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "checked as a card";
-    AppModel::PendingDrive pending;
-    pending.id = id;
-    pending.name = "FAKE-DRIVE";
-    pending.mount = drive.mountPoint();
-    pending.suggestion = DriveRole::working;
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        const AppModel::Task taken = m.roleKeeping().assign(DriveRole::working, pending);
+        const AppModel::Task taken = m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive));
         EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
         ASSERT_TRUE(finished(taken));
     }
@@ -409,11 +420,7 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
 TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
-    const QString id = catalogued(drive, DriveRole::card);
-    {
-        Catalog c(space.catalogPath());
-        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
-    }
+    const QString id = answeredCard(drive);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     const struct {
@@ -430,12 +437,7 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
         SCOPED_TRACE(c.refusal);
         m.catalog().exec(c.trigger);
         m.messages().dismiss();
-        AppModel::PendingDrive pending;
-        pending.id = id;
-        pending.name = "FAKE-DRIVE";
-        pending.mount = drive.mountPoint();
-        pending.suggestion = DriveRole::working;
-        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, workingAnswer(id, drive), false)));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card) << "the record went, the card answer stayed";
         EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
@@ -444,6 +446,41 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
         EXPECT_TRUE(told && told->contains(c.refusal)) << (told ? told->toStdString() : "nothing told");
         m.catalog().exec(QStringLiteral("DROP TRIGGER refusal"));
     }
+}
+
+// A card answered as a working drive whose record cannot be read is not taken
+// up blind: written without what the catalog knew, it lost its counts, and as
+// a drive never catalogued kept its card rows and card check. The failure is
+// told, the drive asked about again, and its record stays as it was.
+TEST_F(Roles, ATakeUpWhoseRecordCannotBeReadKeepsTheRecordAndIsTold) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = answeredCard(drive);
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.takeUpRead = [](const QString&) { throw Catalog::CatalogError(QStringLiteral("disk I/O error")); };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "checked as a card";
+    const DriveRecord known = *m.catalog().drive(id);
+    ASSERT_GT(known.filesTotal, 0);
+    const size_t rows = m.catalog().files(id).size();
+
+    ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive))));
+    ASSERT_TRUE(finished(m.idle()));
+    const std::optional<DriveRecord> now = m.catalog().drive(id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->role, DriveRole::card);
+    EXPECT_EQ(now->filesTotal, known.filesTotal) << "the counts were written blank";
+    EXPECT_EQ(now->filesHashed, known.filesHashed);
+    EXPECT_EQ(now->added, known.added);
+    EXPECT_EQ(m.catalog().files(id).size(), rows);
+    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"));
+    EXPECT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "its card check went";
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("disk I/O error")) << (told ? told->toStdString() : "nothing told");
+    ASSERT_TRUE(m.roleQuestions().asked()) << "not asked again";
+    EXPECT_EQ(m.roleQuestions().asked()->id, id);
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a
