@@ -18,8 +18,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 namespace {
+
+// Set on the thread that stores a fingerprint beside a take-up.
+thread_local bool fingerprinting = false;
 
 class Roles : public ModelFixture {
 protected:
@@ -40,6 +44,18 @@ protected:
         Catalog c(space.catalogPath());
         c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
         return id;
+    }
+    // A seam of the model's start-up that the test fills in later, while
+    // nothing passes it; empty, it does nothing.
+    using Seam = std::function<void(const QString&)>;
+    std::shared_ptr<Seam> seamFilledLater(Seam AppModel::Setup::*field) {
+        const auto later = std::make_shared<Seam>();
+        beforeStart = [later, field](AppModel::Setup& setup) {
+            setup.*field = [later](const QString& d) {
+                if (*later) (*later)(d);
+            };
+        };
+        return later;
     }
     // The role question about the mounted volume, answered as a working drive.
     static AppModel::PendingDrive workingAnswer(const QString& id, const MountedVolume& volume) {
@@ -483,6 +499,53 @@ TEST_F(Roles, ATakeUpWhoseRecordCannotBeReadKeepsTheRecordAndIsTold) {
     EXPECT_EQ(m.roleQuestions().asked()->id, id);
 }
 
+// A fingerprint stored while a known drive is taken up, between the read of
+// its record and its write, is still counted once the record is written: its
+// page does not go back to fewer files fingerprinted until it is read again.
+TEST_F(Roles, ATakeUpKeepsTheCountsWrittenWhileItRuns) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    const auto between = seamFilledLater(&AppModel::Setup::takeUpRead);  // filled in while the model is idle
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    stopWatchingDrive(m, id);
+    ASSERT_TRUE(finished(m.idle()));
+    const FileRecord file = m.catalog().files(id).at(0);
+    m.catalog().clearHash(id, file.path);
+    const int64_t hashed = m.catalog().drive(id)->filesHashed;
+    ASSERT_LT(hashed, m.catalog().drive(id)->filesTotal);
+
+    // The fingerprint is stored on a thread of its own while the take-up has
+    // read the record; the take-up goes on once it is stored, or waits for the
+    // catalog the take-up holds.
+    QSemaphore underWay;
+    std::thread writer;
+    Catalog& catalog = m.catalog();
+    catalog.setWaitingHook([&underWay] {
+        if (fingerprinting) underWay.release();
+    });
+    *between = [&](const QString&) {
+        writer = std::thread([&] {
+            fingerprinting = true;
+            catalog.setHash(id, file.path, QStringLiteral("00112233445566778899aabbccddeeff"), Date::now());
+            underWay.release();
+        });
+        underWay.tryAcquire(1, 60000);
+    };
+    HeldJob turn;  // the drive's read the take-up starts waits, so it does not count the files again
+    m.addToChain([&turn] { return turn.future(); });
+    const bool taken = finished(m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive)));
+    if (writer.joinable()) writer.join();
+    *between = {};
+    catalog.setWaitingHook({});
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(m.catalog().drive(id)->filesHashed, hashed + 1) << "the fingerprint stored meanwhile was uncounted";
+    turn.release();
+    ASSERT_TRUE(finished(m.idle()));
+}
+
 // Only a working drive's files are watched: a plugged-in working drive made a
 // backup drive or set to Ignore, or forgotten, is watched no more.
 TEST_F(Roles, AWorkingDriveNoMoreIsWatchedNoMore) {
@@ -523,12 +586,7 @@ TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
     REQUIRE_VOLUME(drive);
     const QString id = catalogued(drive, DriveRole::working);
     // Set only while no read of the drive runs.
-    const auto walked = std::make_shared<std::function<void(const QString&)>>();
-    beforeStart = [walked](AppModel::Setup& setup) {
-        setup.workingWalked = [walked](const QString& d) {
-            if (*walked) (*walked)(d);
-        };
-    };
+    const auto walked = seamFilledLater(&AppModel::Setup::workingWalked);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     const DriveRole roles[] = {DriveRole::backup, DriveRole::ignore, DriveRole::card};
