@@ -33,6 +33,7 @@ ModelCore::ModelCore(AppModel& face, Setup setup)
     volumeReads_.setCardWalked(std::move(setup.cardWalked));
     volumeReads_.setCardListed(std::move(setup.cardListed));
     volumeReads_.setWorkingWalked(std::move(setup.workingWalked));
+    roleKeeping_.setTakeUpRead(std::move(setup.takeUpRead));
     volumeReads_.setCardFolderRead(std::move(setup.cardFolderRead));
     copyPace_ = std::move(setup.copyPace);
     settlePace_ = std::move(setup.settlePace);

@@ -63,15 +63,10 @@ void readTakenVolume(TakeUp& t, bool nameFromVolume) {
     }
 }
 
-// Writes the drive's record in its role and forgets its card files when a card becomes a drive.
-void keepTakenUp(TakeUp& t, Catalog& catalog) {
+// The drive's record in its role, carrying what the catalog knew of it (`existing`).
+DriveRecord takenUpRecord(const TakeUp& t) {
     const ModelRecords::PendingDrive& pending = t.pending;
     const ReadOnlyFile::VolumeInfo& info = *t.info;
-    try {
-        t.existing = catalog.drive(pending.id);
-    } catch (const std::exception&) {
-        ModelFailure::passedOver(QStringLiteral("reading the record of ") + pending.id);
-    }
     const std::optional<DriveRecord>& existing = t.existing;
     DriveRecord record;
     record.uuid = pending.id;
@@ -90,10 +85,21 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
     record.medium = pending.medium;
     if (record.medium == MediumType::unknown && t.judged) record.medium = t.judged->medium;
     record.added = existing ? existing->added : std::nullopt;
-    // The record and the card answer are kept together: neither without the other.
+    return record;
+}
+
+// Writes the drive's record in its role and forgets its card files when a card becomes a drive.
+void keepTakenUp(TakeUp& t, Catalog& catalog, const std::function<void(const QString&)>& read) {
+    const ModelRecords::PendingDrive& pending = t.pending;
+    // The record is read and written, with the card answer, in one
+    // transaction: counts a scan or a fingerprinting run writes meanwhile are
+    // not put back, and a record that cannot be read is not written blank
+    // over what the catalog knew, but not kept, like a write that fails.
     try {
         catalog.transaction([&] {
-            catalog.upsertDrive(record);
+            t.existing = catalog.drive(pending.id);
+            if (read) read(pending.id);
+            catalog.upsertDrive(takenUpRecord(t));
             catalog.setSetting(RoleKeeping::cardAnswerKey(pending.id),
                                t.role == DriveRole::card ? std::optional<QString>(QStringLiteral("1")) : std::nullopt);
         });
@@ -102,6 +108,7 @@ void keepTakenUp(TakeUp& t, Catalog& catalog) {
         t.unstored = std::current_exception();
         return;
     }
+    const std::optional<DriveRecord>& existing = t.existing;
     if (existing && (existing->role == DriveRole::card || existing->role == DriveRole::unassigned) &&
         t.role != DriveRole::card) {
         try {
@@ -195,7 +202,7 @@ auto RoleKeeping::takeUp(DriveRole role, const PendingDrive& given, bool nameFro
                       }
                       return FlowNext::go;
                   })
-            .step([catalog](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog); },
+            .step([catalog, read = takeUpRead_](TakeUp& t, const WorkContext&) { keepTakenUp(t, *catalog, read); },
                   [this](TakeUp& t) {
                       if (!t.unstored) return FlowNext::go;
                       host_.tellFailure(t.unstored, QStringLiteral("storing the drive ") + t.pending.id,

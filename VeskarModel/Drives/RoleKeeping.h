@@ -62,6 +62,9 @@ public:
     void remove(const DriveRecord& drive);
     // The settings' list: backup, then ignored, then working drives, each by name.
     std::vector<DriveRecord> catalogued() const;
+    // Told off the GUI thread between reading a drive's record and writing it
+    // as it is taken up (start-up's takeUpRead).
+    void setTakeUpRead(std::function<void(const QString& drive)> read) { takeUpRead_ = std::move(read); }
 
 private:
     // The rest of a role answer and a role change, once the drives are read again.
@@ -81,4 +84,5 @@ private:
     VolumeMarks& marks_;
     RoleQuestions& questions_;
     const DriveList& drives_;
+    std::function<void(const QString& drive)> takeUpRead_;
 };

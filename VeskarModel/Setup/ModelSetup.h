@@ -104,6 +104,11 @@ struct ModelSetup {
     // drive and before it writes anything; what it throws ends the read.
     // Tests make a working drive's read fail there. None: nothing.
     std::function<void(const QString& drive)> workingWalked;
+    // Told off the GUI thread once taking up a drive in a role (the answer to
+    // the role question) has read the drive's record and before it writes it;
+    // what it throws fails the read. Tests hold a take-up there, or make its
+    // read fail. None: nothing.
+    std::function<void(const QString& drive)> takeUpRead;
     // Told on the model's thread as it starts, once the drives and mounts
     // first read are published and before the volume notices are listened to;
     // none: nothing. Tests mount a volume there.

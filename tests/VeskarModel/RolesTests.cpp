@@ -18,8 +18,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 namespace {
+
+// Set on the thread that stores a fingerprint beside a take-up.
+thread_local bool fingerprinting = false;
 
 class Roles : public ModelFixture {
 protected:
@@ -33,6 +37,34 @@ protected:
         put(volume.mountPoint() + "/clip.mov");
         Catalog c(space.catalogPath());
         return catalogueVolume(c, volume.mountPoint(), role).uuid;
+    }
+    // Catalogues the mounted volume as a card the user said is one; its id.
+    QString answeredCard(const MountedVolume& volume) {
+        const QString id = catalogued(volume, DriveRole::card);
+        Catalog c(space.catalogPath());
+        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
+        return id;
+    }
+    // A seam of the model's start-up that the test fills in later, while
+    // nothing passes it; empty, it does nothing.
+    using Seam = std::function<void(const QString&)>;
+    std::shared_ptr<Seam> seamFilledLater(Seam AppModel::Setup::*field) {
+        const auto later = std::make_shared<Seam>();
+        beforeStart = [later, field](AppModel::Setup& setup) {
+            setup.*field = [later](const QString& d) {
+                if (*later) (*later)(d);
+            };
+        };
+        return later;
+    }
+    // The role question about the mounted volume, answered as a working drive.
+    static AppModel::PendingDrive workingAnswer(const QString& id, const MountedVolume& volume) {
+        AppModel::PendingDrive pending;
+        pending.id = id;
+        pending.name = "FAKE-DRIVE";
+        pending.mount = volume.mountPoint();
+        pending.suggestion = DriveRole::working;
+        return pending;
     }
 };
 
@@ -153,16 +185,11 @@ TEST_F(Roles, ACardAnsweredAsAWorkingDriveIsTakenUpOffTheGuiThread) {
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     ASSERT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "checked as a card";
-    AppModel::PendingDrive pending;
-    pending.id = id;
-    pending.name = "FAKE-DRIVE";
-    pending.mount = drive.mountPoint();
-    pending.suggestion = DriveRole::working;
 
     const int64_t before = CatalogThreadGuard::forbiddenUses();
     {
         const CatalogThreadGuard::Forbid noCatalog;
-        const AppModel::Task taken = m.roleKeeping().assign(DriveRole::working, pending);
+        const AppModel::Task taken = m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive));
         EXPECT_EQ(m.drive(id)->role, DriveRole::card) << "nothing is published before the work lands";
         ASSERT_TRUE(finished(taken));
     }
@@ -409,11 +436,7 @@ TEST_F(Roles, ARoleChangeOrForgettingNotStoredIsToldAndTheDriveKeepsItsWork) {
 TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
     MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
     REQUIRE_VOLUME(drive);
-    const QString id = catalogued(drive, DriveRole::card);
-    {
-        Catalog c(space.catalogPath());
-        c.setSetting(RoleKeeping::cardAnswerKey(id), "1");
-    }
+    const QString id = answeredCard(drive);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     const struct {
@@ -430,12 +453,7 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
         SCOPED_TRACE(c.refusal);
         m.catalog().exec(c.trigger);
         m.messages().dismiss();
-        AppModel::PendingDrive pending;
-        pending.id = id;
-        pending.name = "FAKE-DRIVE";
-        pending.mount = drive.mountPoint();
-        pending.suggestion = DriveRole::working;
-        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, pending, false)));
+        ASSERT_TRUE(finished(m.roleKeeping().takeUp(DriveRole::working, workingAnswer(id, drive), false)));
         ASSERT_TRUE(finished(m.idle()));
         EXPECT_EQ(m.catalog().drive(id)->role, DriveRole::card) << "the record went, the card answer stayed";
         EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"))
@@ -444,6 +462,88 @@ TEST_F(Roles, ACardNotTakenUpKeepsItsCardAnswer) {
         EXPECT_TRUE(told && told->contains(c.refusal)) << (told ? told->toStdString() : "nothing told");
         m.catalog().exec(QStringLiteral("DROP TRIGGER refusal"));
     }
+}
+
+// A card answered as a working drive whose record cannot be read is not taken
+// up blind: written without what the catalog knew, it lost its counts, and as
+// a drive never catalogued kept its card rows and card check. The failure is
+// told, the drive asked about again, and its record stays as it was.
+TEST_F(Roles, ATakeUpWhoseRecordCannotBeReadKeepsTheRecordAndIsTold) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = answeredCard(drive);
+    beforeStart = [](AppModel::Setup& setup) {
+        setup.takeUpRead = [](const QString&) { throw Catalog::CatalogError(QStringLiteral("disk I/O error")); };
+    };
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "checked as a card";
+    const DriveRecord known = *m.catalog().drive(id);
+    ASSERT_GT(known.filesTotal, 0);
+    const size_t rows = m.catalog().files(id).size();
+
+    ASSERT_TRUE(finished(m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive))));
+    ASSERT_TRUE(finished(m.idle()));
+    const std::optional<DriveRecord> now = m.catalog().drive(id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->role, DriveRole::card);
+    EXPECT_EQ(now->filesTotal, known.filesTotal) << "the counts were written blank";
+    EXPECT_EQ(now->filesHashed, known.filesHashed);
+    EXPECT_EQ(now->added, known.added);
+    EXPECT_EQ(m.catalog().files(id).size(), rows);
+    EXPECT_EQ(m.catalog().setting(RoleKeeping::cardAnswerKey(id)), QString("1"));
+    EXPECT_TRUE(cardValue(m.card(id), &CardSession::check1)) << "its card check went";
+    const std::optional<QString> told = m.messages().sentence();
+    EXPECT_TRUE(told && told->contains("disk I/O error")) << (told ? told->toStdString() : "nothing told");
+    ASSERT_TRUE(m.roleQuestions().asked()) << "not asked again";
+    EXPECT_EQ(m.roleQuestions().asked()->id, id);
+}
+
+// A fingerprint stored while a known drive is taken up, between the read of
+// its record and its write, is still counted once the record is written: its
+// page does not go back to fewer files fingerprinted until it is read again.
+TEST_F(Roles, ATakeUpKeepsTheCountsWrittenWhileItRuns) {
+    MountedVolume drive(space.volumeRoot(), "FAKE-DRIVE");
+    REQUIRE_VOLUME(drive);
+    const QString id = catalogued(drive, DriveRole::working);
+    const auto between = seamFilledLater(&AppModel::Setup::takeUpRead);  // filled in while the model is idle
+    AppModel& m = start();
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_TRUE(finished(m.gettingToKnow().done(), 30000));
+    stopWatchingDrive(m, id);
+    ASSERT_TRUE(finished(m.idle()));
+    const FileRecord file = m.catalog().files(id).at(0);
+    m.catalog().clearHash(id, file.path);
+    const int64_t hashed = m.catalog().drive(id)->filesHashed;
+    ASSERT_LT(hashed, m.catalog().drive(id)->filesTotal);
+
+    // The fingerprint is stored on a thread of its own while the take-up has
+    // read the record; the take-up goes on once it is stored, or waits for the
+    // catalog the take-up holds.
+    QSemaphore underWay;
+    std::thread writer;
+    Catalog& catalog = m.catalog();
+    catalog.setWaitingHook([&underWay] {
+        if (fingerprinting) underWay.release();
+    });
+    *between = [&](const QString&) {
+        writer = std::thread([&] {
+            fingerprinting = true;
+            catalog.setHash(id, file.path, QStringLiteral("00112233445566778899aabbccddeeff"), Date::now());
+            underWay.release();
+        });
+        underWay.tryAcquire(1, 60000);
+    };
+    HeldJob turn;  // the drive's read the take-up starts waits, so it does not count the files again
+    m.addToChain([&turn] { return turn.future(); });
+    const bool taken = finished(m.roleKeeping().assign(DriveRole::working, workingAnswer(id, drive)));
+    if (writer.joinable()) writer.join();
+    *between = {};
+    catalog.setWaitingHook({});
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(m.catalog().drive(id)->filesHashed, hashed + 1) << "the fingerprint stored meanwhile was uncounted";
+    turn.release();
+    ASSERT_TRUE(finished(m.idle()));
 }
 
 // Only a working drive's files are watched: a plugged-in working drive made a
@@ -486,12 +586,7 @@ TEST_F(Roles, ARoleChangedDuringTheWorkingReadOutlastsTheRead) {
     REQUIRE_VOLUME(drive);
     const QString id = catalogued(drive, DriveRole::working);
     // Set only while no read of the drive runs.
-    const auto walked = std::make_shared<std::function<void(const QString&)>>();
-    beforeStart = [walked](AppModel::Setup& setup) {
-        setup.workingWalked = [walked](const QString& d) {
-            if (*walked) (*walked)(d);
-        };
-    };
+    const auto walked = seamFilledLater(&AppModel::Setup::workingWalked);
     AppModel& m = start();
     ASSERT_TRUE(finished(m.idle()));
     const DriveRole roles[] = {DriveRole::backup, DriveRole::ignore, DriveRole::card};
