@@ -5,6 +5,7 @@
 #include "WendleUI/Board/TrashWords.h"
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Small/FillImage.h"
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QApplication>
@@ -66,8 +67,9 @@ void TrashRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const int top = thumb.center().y() - (titleHeight + 2 + dateHeight) / 2;
     p->setFont(titleFont);
     p->setPen(Planning::ink().in(palette));
-    const QString title = QFontMetrics(titleFont).elidedText(index.data().toString(), Qt::ElideRight, textWidth);
-    p->drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+    // One line whatever breaks the words hold (a note pasted with line separators kept as typed).
+    const QString title = FittedText::elidedLine(index.data().toString(), titleFont, textWidth);
+    p->drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     p->setFont(dateFont);
     p->setPen(Planning::inkSoft().in(palette));
     p->drawText(QRect(textLeft, top + titleHeight + 2, textWidth, dateHeight), Qt::AlignLeft | Qt::AlignVCenter,

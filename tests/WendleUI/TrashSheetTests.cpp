@@ -262,3 +262,39 @@ TEST_F(TrashSheetTest, TheQuestionCountsWhatIsInTheTrashNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note pasted with its line breaks kept as typed (a line or paragraph
+// separator, a lone carriage return) is titled on one line: its row is drawn
+// as the row of the same words with a space, not cut at the break.
+TEST_F(TrashSheetTest, ATitleWithLineBreaksIsDrawnOnItsOneLine) {
+    const QString words = QStringLiteral("Call the harbour master at six%1then the crane");
+    const QString breaks[] = {QStringLiteral("\u2028"), QStringLiteral("\u2029"), QStringLiteral("\r")};
+    std::vector<TrashItem> items;
+    int n = 0;
+    for (const QString& brk : breaks) {
+        TrashItem spaced = trashed(n, 2), broken = trashed(n + 1, 2);
+        spaced.deleted = broken.deleted;
+        spaced.card = card(n, FreeKind::note, words.arg(QStringLiteral(" ")));
+        broken.card = card(n + 1, FreeKind::note, words.arg(brk));
+        items.push_back(spaced);
+        items.push_back(broken);
+        n += 2;
+    }
+    TrashSheet& sheet = open(items);
+    sheet.doneButton()->setFocus();
+    settle();
+    QListView* list = sheet.list();
+    const auto row = [&](int r) {
+        list->viewport()->repaint();
+        return list->viewport()->grab(list->visualRect(sheet.items().index(r))).toImage();
+    };
+    // Newest first: each broken title stands just above its spaced twin.
+    for (int pair = 0; pair < 3; ++pair) {
+        SCOPED_TRACE(pair);
+        EXPECT_EQ(row(2 * pair), row(2 * pair + 1));
+    }
+}
+
+}  // namespace
