@@ -131,9 +131,13 @@ void LayoutsView::showSaved() {
 void LayoutsView::followFocus(QWidget* card) { card->installEventFilter(this); }
 
 bool LayoutsView::eventFilter(QObject* watched, QEvent* event) {
-    // Not for a click: the card would move away under the pointer before the
-    // button is let go, and the click would be lost.
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+    // Only when the keyboard moves: a clicked card would move away under the
+    // pointer before the button is let go, losing the click, and the keyboard
+    // coming back with the window or from a menu leaves the screen where the
+    // user scrolled it.
+    if (event->type() != QEvent::FocusIn) return QScrollArea::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
         if (auto* card = qobject_cast<QWidget*>(watched)) ensureWidgetVisible(card, 0, kViewGap);
     return QScrollArea::eventFilter(watched, event);
 }

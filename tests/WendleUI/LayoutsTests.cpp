@@ -477,6 +477,17 @@ TEST_F(LayoutsTest, ACardReachedFromTheSidebarIsScrolledIntoSight) {
         ASSERT_EQ(QApplication::focusWidget(), c.card);
         EXPECT_TRUE(wholeInSight(c.card));
     }
+
+    // The keyboard coming back with the window leaves the screen where the user scrolled it.
+    bar->setValue(0);
+    QWidget other;
+    showAt(other, {200, 100});
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == layouts->savedGrid()->cards().back(); }));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // Deleting a saved layout leaves the keyboard on a card: the one it was on,
