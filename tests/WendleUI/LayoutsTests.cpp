@@ -480,12 +480,7 @@ TEST_F(LayoutsTest, ACardReachedFromTheSidebarIsScrolledIntoSight) {
 
     // The keyboard coming back with the window leaves the screen where the user scrolled it.
     bar->setValue(0);
-    QWidget other;
-    showAt(other, {200, 100});
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(awayAndBack(view));
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == layouts->savedGrid()->cards().back(); }));
     EXPECT_EQ(bar->value(), 0);
 }
