@@ -57,13 +57,15 @@ QString makeMacID() {
 }
 
 // The problem the load left, and then a sentence for each of the user's own
-// side files it set aside: all told at once.
+// side files it set aside or could not read: all told at once.
 std::optional<QString> withSideFilesTold(std::optional<QString> problem, const Storage* storage) {
     if (!storage) return problem;
     QStringList told;
     if (problem) told << *problem;
     for (const Storage::SetAside& aside : storage->setAside())
         if (std::optional<QString> words = WendleWords::sideFileSetAside(aside)) told << *words;
+    for (const QString& file : storage->unreadSideFiles())
+        if (std::optional<QString> words = WendleWords::sideFileUnread(file)) told << *words;
     if (told.isEmpty()) return std::nullopt;
     return told.join(QStringLiteral("\n\n"));
 }

@@ -86,6 +86,12 @@ std::optional<QString> sideFileSetAside(const Storage::SetAside& aside) {
                       .arg(aside.copy);
 }
 
+std::optional<QString> sideFileUnread(const QString& file) {
+    if (file != Storage::layoutsFile()) return std::nullopt;
+    return QStringLiteral("Your layouts couldn't be read, so none are shown. Their file is kept as it is, and Veskar "
+                          "Wendle writes nothing over it until it can be read again.");
+}
+
 QString folderNotMade() {
     return QStringLiteral("Veskar Wendle couldn't make its folder, so nothing will be kept after you quit.");
 }

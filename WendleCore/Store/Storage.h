@@ -257,6 +257,9 @@ public:
     void savePhoneTicks(const PhoneTickFile& ticks);
     // What the loads of the three files set aside, in order; for the model to word.
     std::vector<SetAside> setAside() const;
+    // The side files (as SetAside::file names them) that their last load
+    // could not read at all: they are not written over until one does.
+    std::vector<QString> unreadSideFiles() const;
     // The names SetAside::file gives the layouts and the studio settings.
     static QString layoutsFile();
     static QString settingsFile();

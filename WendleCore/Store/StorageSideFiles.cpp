@@ -176,6 +176,13 @@ void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
     writeAtomically(kSwitchOffsFile, withKept(JsonKit::put(switchOffs), &Storage::keptSwitchOffs_));
 }
 
+std::vector<QString> Storage::unreadSideFiles() const {
+    std::lock_guard guard(lock_);
+    std::vector<QString> out;
+    for (const auto& [file, error] : unreadSideFiles_) out.push_back(file);
+    return out;
+}
+
 QString Storage::layoutsFile() { return kLayoutsFile; }
 
 QString Storage::settingsFile() { return kSettingsFile; }

@@ -7,6 +7,7 @@
 #include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
+#include <QFocusEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,6 +57,7 @@ LayoutsView::LayoutsView(WendleModel& model, QWidget* parent) : QScrollArea(pare
             draft.layout = kind;
             model_.layouts().setNewProject(draft);
         });
+        followFocus(card);
         cards.push_back(card);
     }
     builtIn_->setCards(std::move(cards));
@@ -110,6 +112,7 @@ void LayoutsView::showSaved() {
         connect(card, &QWidget::customContextMenuRequested, this, [this, card, layout](QPoint at) {
             offerDelete(layout, card->mapToGlobal(at));
         });
+        followFocus(card);
         cards.push_back(card);
     }
     saved_->setCards(std::move(cards));
@@ -123,6 +126,20 @@ void LayoutsView::showSaved() {
                     : same != shown_.end()     ? now[std::size_t(same - shown_.begin())]
                                                : now[std::min(*place, now.size() - 1)];
     next->setFocus(Qt::OtherFocusReason);
+}
+
+void LayoutsView::followFocus(QWidget* card) { card->installEventFilter(this); }
+
+bool LayoutsView::eventFilter(QObject* watched, QEvent* event) {
+    // Only when the keyboard moves: a clicked card would move away under the
+    // pointer before the button is let go, losing the click, and the keyboard
+    // coming back with the window or from a menu leaves the screen where the
+    // user scrolled it.
+    if (event->type() != QEvent::FocusIn) return QScrollArea::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
+        if (auto* card = qobject_cast<QWidget*>(watched)) ensureWidgetVisible(card, 0, kViewGap);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void LayoutsView::offerDelete(const SavedLayout& layout, QPoint at) {

@@ -29,8 +29,13 @@ public:
     QMenu* openMenu() const { return menu_; }
     QMessageBox* question() const { return question_; }
 
+protected:
+    // A card the keyboard comes to is scrolled into sight.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showSaved();
+    void followFocus(QWidget* card);
     void offerDelete(const SavedLayout& layout, QPoint at);
     void askDelete(const SavedLayout& layout);
 

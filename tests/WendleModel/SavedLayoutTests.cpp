@@ -249,8 +249,9 @@ TEST_F(SavedLayoutTest, TheListIsWrittenOnTheSaveQueue) {
 }
 
 // A layouts file that could not be read (here a link in its place, which the
-// store does not follow) shows no layouts, and saving one is refused and said
-// rather than writing a new list over it.
+// store does not follow) shows no layouts, and says why at start rather than
+// look as though there were none; saving one is refused and said rather than
+// writing a new list over it.
 TEST_F(SavedLayoutTest, ALayoutsFileThatCouldNotBeReadIsNotWrittenOver) {
     model.reset();
     store.reset();
@@ -263,6 +264,9 @@ TEST_F(SavedLayoutTest, ALayoutsFileThatCouldNotBeReadIsNotWrittenOver) {
     ASSERT_TRUE(QFile::link(theirs, folder() + "/layouts.json"));
     makeModel();
     EXPECT_TRUE(model->layouts().all().empty());
+    EXPECT_EQ(model->problem(), std::optional<QString>("Your layouts couldn't be read, so none are shown. Their file is "
+                                                       "kept as it is, and Veskar Wendle writes nothing over it until it "
+                                                       "can be read again."));
 
     ASSERT_TRUE(model->layouts().saveLayout(id(1), "New"));
     written();

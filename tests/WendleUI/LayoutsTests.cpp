@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace wendle;
@@ -428,6 +429,60 @@ TEST_F(LayoutsTest, TheLayoutsScreenIsUsedWithTheKeyboard) {
         if (b->text() == "Delete layout") QTest::mouseClick(b, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return m.layouts().all().empty(); }));
     EXPECT_FALSE(m.layouts().newProject());
+}
+
+// Many saved layouts make the screen scroll. A card the keyboard comes to
+// from the sidebar (Tab onto the first, Shift+Tab round onto the last) is
+// scrolled into sight, so Return never starts from a layout out of view.
+TEST_F(LayoutsTest, ACardReachedFromTheSidebarIsScrolledIntoSight) {
+    std::vector<SavedLayout> many;
+    for (int i = 1; i <= 8; ++i)
+        many.push_back(savedLayout(i, QStringLiteral("Layout %1").arg(i), {placed(SectionKind::hero, 0, 0, 600)}));
+    WendleModel& m = modelWith(many);
+    WendleRootView view(m);
+    showAt(view, {1000, 560});
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    m.setScreen(WendleModel::Screen{WendleModel::Screen::Kind::layouts, {}});
+    settle();
+    auto* layouts = view.findChild<LayoutsView*>();
+    ASSERT_NE(layouts, nullptr);
+    QScrollBar* bar = layouts->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto wholeInSight = [&](QWidget* card) {
+        return layouts->viewport()->rect().contains(QRect(card->mapTo(layouts->viewport(), QPoint(0, 0)), card->size()));
+    };
+    const auto sidebarRow = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : view.findChildren<QWidget*>())
+            if (w->accessibleName() == name && w->focusPolicy() & Qt::TabFocus && w->isVisible() && !layouts->isAncestorOf(w))
+                return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* from;
+        bool back;
+        int scrolledTo;  // 0 the top, 1 the bottom
+        QWidget* card;
+    };
+    const Case cases[] = {{"Settings", false, 1, layouts->builtInGrid()->cards().front()},
+                          {"All projects", true, 0, layouts->savedGrid()->cards().back()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        QWidget* row = sidebarRow(QString::fromUtf8(c.from));
+        ASSERT_NE(row, nullptr);
+        bar->setValue(c.scrolledTo ? bar->maximum() : 0);
+        ASSERT_FALSE(wholeInSight(c.card));
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Tab, c.back ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), c.card);
+        EXPECT_TRUE(wholeInSight(c.card));
+    }
+
+    // The keyboard coming back with the window leaves the screen where the user scrolled it.
+    bar->setValue(0);
+    ASSERT_TRUE(awayAndBack(view));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == layouts->savedGrid()->cards().back(); }));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // Deleting a saved layout leaves the keyboard on a card: the one it was on,

@@ -300,4 +300,14 @@ void PlanningTest::showAt(QWidget& widget, QSize size) {
     settle();
 }
 
+::testing::AssertionResult PlanningTest::awayAndBack(QWidget& window) {
+    QWidget other;
+    showAt(other, {200, 100});
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other)) return ::testing::AssertionFailure() << "the other window never became active";
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return ::testing::AssertionFailure() << "the window never became active again";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace PlanningFixture

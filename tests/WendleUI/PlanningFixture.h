@@ -124,6 +124,9 @@ protected:
     std::optional<wendle::PictureCopy> measuredCopy(const wendle::MediaItem& item, QSizeF box) const;
     // Shows a widget at a size, offscreen, and waits until it is exposed.
     static void showAt(QWidget& widget, QSize size);
+    // Another window is made active, then `window` again: the keyboard goes
+    // away with the window and comes back with it.
+    static ::testing::AssertionResult awayAndBack(QWidget& window);
     // A left click on a view at a point of its scene, then settles.
     static void clickInScene(QGraphicsView& view, QPointF scenePoint);
     // A left-button drag across the viewport in four moves, then let go there;

@@ -664,12 +664,7 @@ TEST_F(SettingsViewTest, ARowFramesOnlyTheKeyboardsFocus) {
     EXPECT_FALSE(framed(studio));
 
     // Leaving the window and coming back keeps the keyboard's frame.
-    QWidget other;
-    showAt(other, {200, 100});
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(awayAndBack(view));
     ASSERT_EQ(QApplication::focusWidget(), writing);
     EXPECT_TRUE(framed(writing));
     // A click's focus (the row had let it go first) draws none.
