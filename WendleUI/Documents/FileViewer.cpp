@@ -6,6 +6,7 @@
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Documents/DocumentWords.h"
 #include "WendleUI/Documents/PdfPagesView.h"
+#include "WendleUI/Small/CrumbTitle.h"
 #include "WendleUI/Small/PlanningLabel.h"
 #include "WendleUI/Small/SheetFrame.h"
 
@@ -61,7 +62,9 @@ FileViewer::FileViewer(WendleModel& model, OpenFile open, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     auto* mark = new QLabel(this);
     mark->setPixmap(Look::tinted(QStringLiteral("doc.text"), Planning::inkSoft().in(this), 16, devicePixelRatioF()));
-    title_ = new PlanningLabel(DocumentWords::document(), planningFont(14, QFont::DemiBold), Planning::ink(), this);
+    // A long name is cut short with "…" where the row ends, "Done" kept whole beside it.
+    title_ = new CrumbTitle(planningFont(14, QFont::DemiBold), Planning::ink(), this);
+    title_->setWhole(DocumentWords::document());
     const SheetFrame frame = SheetFrame::make(*this, title_, DocumentWords::done(), 14, 8);
     frame.header->insertWidget(0, mark);
     done_ = frame.done;
@@ -78,7 +81,7 @@ void FileViewer::follow() {
     open_ = model_.documents().openFile().value_or(open_);
     const std::optional<FreeCard> card = model_.documents().openCard();
     setWindowTitle(card ? card->title : DocumentWords::document());
-    title_->setText(card ? card->title : DocumentWords::document());
+    title_->setWhole(card ? card->title : DocumentWords::document());
     const std::optional<QString> file = card ? model_.documents().fileOf(*card) : std::nullopt;
     if (!file) {
         // The card or its document is gone: only the header and the divider.

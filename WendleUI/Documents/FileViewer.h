@@ -11,8 +11,8 @@ class QVBoxLayout;
 
 namespace wendle {
 
+class CrumbTitle;
 class PdfPagesView;
-class PlanningLabel;
 class WendleModel;
 
 // The document viewer: the open document card's title and "Done" (Return
@@ -31,7 +31,7 @@ public:
     // Shown while the model's documents have an open file, one viewer per card.
     static void registerWith(SheetPresenter& presenter);
 
-    PlanningLabel* titleLabel() const { return title_; }
+    CrumbTitle* titleLabel() const { return title_; }
     QPushButton* doneButton() const { return done_; }
     // What shows the document: none until it is known, or when there is none.
     PdfPagesView* pagesView() const { return pages_; }
@@ -47,7 +47,7 @@ private:
     WendleModel& model_;
     OpenFile open_;
     QVBoxLayout* body_ = nullptr;
-    PlanningLabel* title_ = nullptr;
+    CrumbTitle* title_ = nullptr;
     QPushButton* done_ = nullptr;
     QWidget* shown_ = nullptr;  // the document's view, once made
     PdfPagesView* pages_ = nullptr;

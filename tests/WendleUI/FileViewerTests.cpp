@@ -11,7 +11,7 @@
 #include "WendleUI/Documents/PdfPagesView.h"
 #include "WendleUI/RootView/Presenter.h"
 #include "WendleUI/RootView/WendleRootView.h"
-#include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/CrumbTitle.h"
 
 #include <QFile>
 #include <cmath>
@@ -313,6 +313,26 @@ TEST_F(FileViewerTest, ATextOfOneVeryLongLineShowsWhileTheWindowKeepsAnswering) 
     const QStringList lines = viewer->textView()->toPlainText().split(u'\n');
     EXPECT_EQ(lines, (QStringList{QString(9'999, u'x'), QStringLiteral("\U0001F3AC") + QString(9'998, u'y'),
                                   QString(2, u'y')}));
+    close(viewer);
+}
+
+// A document of a long name keeps its header in its place: the name, cut
+// short with "…" where the row ends, and "Done" whole at the right. The name
+// had run under the row's end, cut off in the middle of a letter.
+TEST_F(FileViewerTest, ALongNameIsCutWithAMarkBesideDone) {
+    const QString name = QStringLiteral("Client brief ") + QString(180, u'n') + QStringLiteral(".txt");
+    FileViewer* viewer = open(cardOf(name, QByteArray("words")));
+    ASSERT_TRUE(viewer);
+    const CrumbTitle* title = viewer->titleLabel();
+    const QString shown = title->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Client brief n")));
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(shown), title->width());
+    const QPushButton* done = viewer->doneButton();
+    EXPECT_LE(title->geometry().right(), done->geometry().left());
+    EXPECT_GE(done->width(), done->sizeHint().width());
+    EXPECT_TRUE(viewer->rect().contains(done->geometry()));
+    EXPECT_EQ(viewer->windowTitle(), name);
     close(viewer);
 }
 
