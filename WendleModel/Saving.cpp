@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 
 // Saving: every change of the boards ends in boardsChanged(), which saves at
@@ -44,6 +45,8 @@ void WendleModel::setSaveWait(std::function<void()> waiting) {
 
 WendleModel::SaveState WendleModel::saveState() const {
     onModelThread();
+    // Pasted pictures a quit gave up waiting for: the boards name files not yet there.
+    if (pictures_->pasted().overdue()) return SaveState::failed;
     SaveState worst = SaveState::saved;
     for (const auto& [scope, document] : documents_) {
         const SaveState state = document->saveState();
@@ -55,6 +58,7 @@ WendleModel::SaveState WendleModel::saveState() const {
 
 std::optional<QString> WendleModel::saveFailure() const {
     onModelThread();
+    if (pictures_->pasted().overdue()) return WendleWords::diskDidNotAnswer();
     for (const auto& [scope, document] : documents_)
         if (document->saveState() == SaveState::failed) return document->saveFailure();
     return std::nullopt;
@@ -152,9 +156,17 @@ void WendleModel::saveNow() {
 
 void WendleModel::saveAndWait() {
     onModelThread();
+    // The pictures pasted last are written first, within the same limit: one
+    // that could not be written takes its card off in this write, and one the
+    // disk still holds back fails the save as a write it holds back does.
+    const QDeadlineTimer by(std::lround(quitSaveWait_ * 1000));
+    if (!pictures_->pasted().finishAll(by)) {
+        qCWarning(lcModel) << "pasted pictures were not stored in time; the disk holding the boards does not answer";
+        followSaveState();
+    }
     if (saveDelay_ <= 0) return saveNow();
     queueSave();
-    if (saves_->wait(quitSaveWait_)) return;
+    if (saves_->wait(std::max(0.0, double(by.remainingTime()) / 1000))) return;
     qCWarning(lcModel) << "the boards' write did not end in time; the disk holding them does not answer";
     // Only the documents the file does not hold yet fail: the write under
     // way still ends them once the disk answers.
@@ -172,15 +184,13 @@ void WendleModel::appWillTerminate() {
     // A project whose move is under way stays here, unless its listing may
     // already have reached the service: that one stays away, for taking back.
     handoff_->letSendsGo();
-    // Pastes still being checked land first: their pictures are then written with the others.
-    clipboard_->finishPastes();
-    // Pasted cards name picture files that may still be being written.
-    pictures_->pasted().finishAll();
-    // Photos stored on the picture pool land on their boards before these are
-    // saved; one held by a disk that stopped answering does not hold the quit.
-    // A logo chosen just before is in the settings' last write.
+    // Pastes still being checked land first: their pictures are then written
+    // with the others, which the save below waits for. Photos stored on the
+    // picture pool land on their boards before these are saved; one held by a
+    // disk that stopped answering does not hold the quit. A logo chosen just
+    // before is in the settings' last write.
     const QDeadlineTimer landingsBy(std::lround(quitSaveWait_ * 1000));
-    bool landed = true;
+    bool landed = clipboard_->finishPastes(landingsBy);
     for (PhotoLandings* landings : {&pictures_->photoLandings(), &shots_->photoLandings(), &budgets_->receiptLandings(),
                                     &links_->photoLandings(), &drops_->documentLandings(),
                                     &documentCards_->documentLandings(), &studio_->logoLandings()})
@@ -191,6 +201,7 @@ void WendleModel::appWillTerminate() {
     writing_->finishWrites();  // the writer's address typed last is kept
     sharing_->finishSettingWrites();  // and the share service's
     saveAndWait();
+    landed = landed && !pictures_->pasted().overdue();
     if (settingsWrites_) settingsWrites_->finish();  // the file names the logo it keeps
     // With a photo still being stored, what it stored would pass for unused;
     // and the disk that holds it back would hold the look through the store.

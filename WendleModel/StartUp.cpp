@@ -136,6 +136,7 @@ WendleModel::WendleModel(std::shared_ptr<Storage> storage, Setup setup, bool liv
     subBoards_ = std::make_unique<SubBoards>(static_cast<FeatureHost&>(*this), *sharing_, *phones_, *videos_);
     studio_ = std::make_unique<StudioChanges>(static_cast<FeatureHost&>(*this));
     saves_ = std::make_unique<SaveQueue>([this](const SaveQueue::Ended& ended) { saveEnded(ended); }, this);
+    pictures_->pasted().setOverdueLanded([this] { followSaveState(); });
     macID_ = makeMacID();
     load();
     phoneTicks_ = std::make_unique<PhoneTicks>(static_cast<FeatureHost&>(*this), phoneTicksReach(ownClock));

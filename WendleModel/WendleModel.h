@@ -336,9 +336,10 @@ public:
     // it at most kInactiveWait; the model that saves at every change waits for
     // the queue and saves on the spot.
     void saveNow();
-    // As saveNow, but waits until the write has ended, at most the setup's
-    // quitSaveWait: one still under way then is a failed save (its reason:
-    // the disk didn't answer), and ends by itself, still whole, if the disk
+    // As saveNow, but waits until the write has ended, and the pictures
+    // pasted before it have been stored, at most the setup's quitSaveWait
+    // for both: one still under way then is a failed save (its reason: the
+    // disk didn't answer), and ends by itself, still whole, if the disk
     // answers before the program ends.
     void saveAndWait();
     void appDidBecomeActive();

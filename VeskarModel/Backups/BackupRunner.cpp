@@ -31,7 +31,10 @@ BackupRunner::BackupRunner(double gateSeconds, std::function<double(int file)> p
 BackupRunner::~BackupRunner() { endWithin(-1); }
 
 bool BackupRunner::endWithin(int ms) {
-    gone_->store(true);
+    // The saved queue still unread: it is read once more on the way out, on
+    // the setting writes the end waits for, so the jobs queued since are kept
+    // with it should it read now, though no pump or save came after it could.
+    if (!gone_->exchange(true) && savedUnread_ && model_) saveBesideUnread(true);
     for (const auto& [backup, task] : running_) gate_->stop(backup);
     return threads_.waitForDone(ms);
 }
@@ -78,7 +81,7 @@ void BackupRunner::readSavedAgain() {
     saveBesideUnread();
 }
 
-void BackupRunner::saveBesideUnread() {
+void BackupRunner::saveBesideUnread(bool last) {
     readingSaved_ = true;
     // The read and the write are one step on the queue of the setting writes
     // (so it reads what was written before it), and that queue is waited for
@@ -89,10 +92,15 @@ void BackupRunner::saveBesideUnread() {
     // left since may stand.
     auto found = std::make_shared<std::optional<std::vector<Job>>>();
     const Tasks::Task asked = model_->writeSettingsLater(
-        [earlier = savedEarlier_, found, ours = jobs_](Catalog& catalog) {
+        [earlier = savedEarlier_, found, ours = jobs_, last](Catalog& catalog) {
             if (!*earlier) {
                 const Job::Saved read = savedJobs(catalog);
-                if (read.unread) return;  // nothing is written over it
+                if (read.unread) {  // nothing is written over it
+                    if (last && !ours.empty())
+                        qCWarning(modelLog) << "ending with" << ours.size()
+                                            << "backup jobs not kept: the saved queue still cannot be read";
+                    return;
+                }
                 *earlier = Job::fromSaved(read.text);
             }
             std::vector<Job> whole = **earlier;

@@ -119,7 +119,9 @@ public:
                           std::function<void(const QString& backup)> planned = {}, QObject* parent = nullptr);
     ~BackupRunner() override;
     // On the way out: every backup and plan stops at its next step, for good
-    // (the jobs stay queued), and the runner's threads are waited for, at
+    // (the jobs stay queued; a saved queue still unread is read once more,
+    // so those queued since are kept with it should it read now, on the
+    // setting writes the model's end waits for), and the runner's threads are waited for, at
     // most `ms` (-1: as long as they take). False when one is still busy: held
     // in a read of a drive that stopped answering, it would hold the end for
     // ever.
@@ -226,8 +228,9 @@ private:
     // thread; once it reads, its jobs join the queue and the queue is saved.
     void readSavedAgain();
     // Saves the queue with the saved one that could not be read, once that
-    // reads (nothing while it does not); then as readSavedAgain.
-    void saveBesideUnread();
+    // reads (nothing while it does not); then as readSavedAgain. `last`: the
+    // runner's end, which logs the jobs lost should it still not read.
+    void saveBesideUnread(bool last = false);
     void removeJob(const QUuid& id);
     // Queues a job (and saves); the window comes up when it is marked shown.
     void queue(Job job);

@@ -253,9 +253,11 @@ bool BoardClipboard::pasteNow(const QUuid& board, const std::shared_ptr<Pasteboa
     return pasteFromOthers(board, *pasteboard);
 }
 
-void BoardClipboard::finishPastes() {
+bool BoardClipboard::finishPastes(QDeadlineTimer until) {
     // A big clip read at the last moment may still have its pictures to check.
-    while (pastes_.busy()) pastes_.finishAll();
+    while (pastes_.busy())
+        if (!pastes_.finishAll(until)) return false;
+    return true;
 }
 
 int BoardClipboard::nextPasteStep(qint64 count) {

@@ -9,6 +9,7 @@
 #include "WendleModel/Pictures/PhotoLandings.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QtGlobal>
 #include <QUuid>
@@ -67,8 +68,9 @@ public:
     const PasteState& pasteState() const;
     // Waits for the pastes and duplicates still being read or checked on the
     // picture pool, then places each at once (for quitting, before the pasted
-    // pictures' writes are waited for and the boards saved).
-    void finishPastes();
+    // pictures' writes are waited for and the boards saved), until `until` at
+    // most. Whether none is left.
+    bool finishPastes(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     void setWorkHold(WorkHold hold) { workHold_ = std::move(hold); }
     // Runs `then` once the copies, pastes and duplicates asked before it have
     // landed or given up, at once when none is waiting: Undo and Redo take

@@ -11,7 +11,8 @@
 namespace wendle {
 
 PastedPictures::~PastedPictures() {
-    for (const auto& batch : batches_) batch->written.waitForFinished();
+    for (const auto& batch : batches_)
+        if (!batch->overdue) batch->written.waitForFinished();
 }
 
 void PastedPictures::store(const std::shared_ptr<Storage>& storage, std::vector<Picture> pictures, QObject* owner,
@@ -49,13 +50,23 @@ std::optional<QFuture<void>> PastedPictures::writing(const QString& name) const 
     return QFuture<void>(it->second.second->written);
 }
 
-void PastedPictures::finishAll() {
+bool PastedPictures::finishAll(QDeadlineTimer until) {
     const auto batches = batches_;
     if (!batches.empty() && finishWait_) finishWait_();
+    bool all = true;
     for (const auto& batch : batches) {
-        batch->written.waitForFinished();
-        land(batch);
+        if (Tasks::finishedBy(batch->written, until)) {
+            land(batch);
+        } else {
+            batch->overdue = true;
+            all = false;
+        }
     }
+    return all;
+}
+
+bool PastedPictures::overdue() const {
+    return std::any_of(batches_.begin(), batches_.end(), [](const auto& batch) { return batch->overdue; });
 }
 
 void PastedPictures::land(const std::shared_ptr<Batch>& batch) {
@@ -69,6 +80,7 @@ void PastedPictures::land(const std::shared_ptr<Batch>& batch) {
         pending_.erase(batch->names[i]);
     }
     if (batch->landed) batch->landed(failed);
+    if (batch->overdue && !overdue() && overdueLanded_) overdueLanded_();
 }
 
 }  // namespace wendle

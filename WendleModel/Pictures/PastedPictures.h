@@ -2,6 +2,7 @@
 #include "WendleCore/Store/Storage.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -31,7 +32,8 @@ public:
 
     PastedPictures() = default;
     // Waits for the writes still going (without landing them): a file a
-    // saved board names is never left unwritten.
+    // saved board names is never left unwritten. Not for those a quit gave
+    // up on: the disk that holds them back would hold the program's end.
     ~PastedPictures();
     PastedPictures(const PastedPictures&) = delete;
     PastedPictures& operator=(const PastedPictures&) = delete;
@@ -43,9 +45,16 @@ public:
     std::optional<QByteArray> bytes(const QString& name) const;
     // The write a picture waits for; none when it is not being written.
     std::optional<QFuture<void>> writing(const QString& name) const;
-    // Waits for every write, then lands each batch at once (for quitting).
-    void finishAll();
+    // Waits for every write, until `until` at most, and lands each batch
+    // written at once (for quitting). Whether none is left: a batch whose
+    // writes have not ended (held by a disk that stopped answering) stays
+    // overdue, to land as usual should they end while this is still there.
+    bool finishAll(QDeadlineTimer until = QDeadlineTimer(QDeadlineTimer::Forever));
     bool busy() const { return !batches_.empty(); }
+    // A quit gave up waiting for pictures still being written.
+    bool overdue() const;
+    // Told on the model thread once the last overdue batch has landed.
+    void setOverdueLanded(std::function<void()> heard) { overdueLanded_ = std::move(heard); }
     // Called by finishAll on the model thread as it begins to wait for writes
     // still going: a test's seam to hold the writes until quitting waits.
     void setFinishWait(std::function<void()> waiting) { finishWait_ = std::move(waiting); }
@@ -55,12 +64,14 @@ private:
         QFuture<bool> written;  // one result per name: whether it was written
         std::vector<QString> names;
         Landed landed;
+        bool overdue = false;
     };
     void land(const std::shared_ptr<Batch>& batch);
 
     std::vector<std::shared_ptr<Batch>> batches_;
     std::map<QString, std::pair<QByteArray, std::shared_ptr<Batch>>> pending_;
     std::function<void()> finishWait_;
+    std::function<void()> overdueLanded_;
 };
 
 }  // namespace wendle

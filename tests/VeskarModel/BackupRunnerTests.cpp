@@ -650,3 +650,27 @@ TEST_F(BackupRunning, AJobQueuedBeforeTheUnreadQueueReadsAgainOutlivesAQuit) {
     const std::vector<QUuid> kept = ids(BackupJob::fromSaved(c.setting(BackupRunner::jobsKey)));
     EXPECT_EQ(kept, (std::vector<QUuid>{launch.id, wedding.id}));
 }
+
+// A job queued while the saved queue still could not be read, the settings
+// readable again only afterwards, with nothing queued, stopped or plugged in
+// since: the quit reads the saved queue once more, and both the saved job and
+// the one queued are there at the next start.
+TEST_F(BackupRunning, AJobQueuedWhileTheQueueStaysUnreadOutlivesAQuitOnceItReads) {
+    const BackupJob launch = launchJob(vaultId);
+    const BackupJob wedding = weddingJob(vaultId);
+    {
+        AppModel& m = startWithSettingsAway({launch});
+        BackupRunner& r = m.backupRunner();
+        r.togglePause();  // nothing runs: the quit comes with both jobs queued
+        r.start(wedding, false);
+        // The queue's read again and merge has run, and found the settings still away.
+        ASSERT_TRUE(finished(m.writeSettingsLater([](Catalog&) {})));
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(ids(r.jobs()), std::vector<QUuid>{wedding.id});
+        settingsBack();
+        release();  // the quit
+    }
+    Catalog c(space.catalogPath());
+    const std::vector<QUuid> kept = ids(BackupJob::fromSaved(c.setting(BackupRunner::jobsKey)));
+    EXPECT_EQ(kept, (std::vector<QUuid>{launch.id, wedding.id}));
+}

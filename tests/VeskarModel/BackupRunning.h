@@ -126,6 +126,12 @@ protected:
     // A model started while its saved queue of `jobs` could not be read (the
     // catalog's settings table away), that table back once it has started.
     AppModel& startWithSavedQueueUnread(const std::vector<BackupJob>& jobs) {
+        AppModel& m = startWithSettingsAway(jobs);
+        settingsBack();
+        return m;
+    }
+    // The same, with the settings table left away until settingsBack().
+    AppModel& startWithSettingsAway(const std::vector<BackupJob>& jobs) {
         {
             Catalog c(space.catalogPath());
             c.setSetting(BackupRunner::jobsKey, BackupJob::saveText(jobs));
@@ -134,9 +140,9 @@ protected:
         AppModel& m = start();
         EXPECT_TRUE(finished(m.idle()));
         EXPECT_TRUE(m.backupRunner().jobs().empty()) << "the saved queue was read";
-        execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;");
         return m;
     }
+    void settingsBack() { execOnCatalog(space.catalogPath(), "ALTER TABLE settings_away RENAME TO settings;"); }
 
     // The queue as stored, once the setting writes asked for so far have run.
     static std::optional<QString> saved(AppModel& m) {

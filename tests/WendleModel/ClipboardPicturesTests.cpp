@@ -2,6 +2,8 @@
 // on its own card, shown at once and written after, with the picture pool held.
 #include "ClipboardTest.h"
 #include "HeldPicturePool.h"
+#include "ModelSupport/LetGoAfter.h"
+#include "WendleModel/WendleWords.h"
 
 #include <QScopeGuard>
 #include <QThread>
@@ -224,6 +226,62 @@ TEST_F(ClipboardTest, APasteLandsAtOnceAndItsPicturesAreWrittenAfter) {
         held.reset();
         model.reset();
     }
+}
+
+// Pictures pasted just before quitting while the disk holding the boards does
+// not answer (their writes held): the quit's save waits for them a moment
+// only, then counts the boards unsaved for it, as a write the disk holds back,
+// so the quit asks; quitting anyway and the model's end wait for them no
+// longer either. Once the disk answers they are written whole, and a quit's
+// save finds nothing wrong.
+TEST_F(ClipboardTest, PicturesStillBeingStoredHoldTheQuitOnlyAMoment) {
+    quitSaveWait = 0.3;
+    FreeCard picture(id(632), FreeKind::image, 100, 100), other(id(633), FreeKind::image, 400, 100);
+    picture.media = stored("picture E");
+    other.media = stored("picture F");
+    Board b = board(1);
+    b.free = {picture, other};
+    start(b);
+    model->setMarked({picture.id, other.id});
+    const qint64 before = pasteboard->count;
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count != before; }));  // the pictures are read on the pool
+
+    auto held = std::make_unique<HeldPicturePool>();
+    const LetGoAfter hung(std::chrono::seconds(30), [&] { held->release(); });
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const Board pasted = one();
+    ASSERT_EQ(pasted.free.size(), 4u);
+    const FreeCard copy = pasted.free[2], copy2 = pasted.free[3];
+    ASSERT_TRUE(copy.media && copy2.media);
+
+    model->saveAndWait();  // the quit's save, before it asks
+    EXPECT_FALSE(hung.waited()) << "the quit waited for the pictures held back";
+    EXPECT_EQ(model->saveFailure(), std::optional<QString>(WendleWords::diskDidNotAnswer()));
+    EXPECT_EQ(model->saveState(), WendleModel::SaveState::failed);
+    EXPECT_EQ(storedBoards().front().free.size(), 4u) << "the boards file names the pictures";
+
+    held->release();  // the disk answers: the pictures land, and the next quit's save is clean
+    EXPECT_EQ(written(copy.media->file), QByteArray("picture E"));
+    EXPECT_EQ(written(copy2.media->file), QByteArray("picture F"));
+    ASSERT_TRUE(waitFor([&] { return !model->pictures().pasted().busy(); }));
+    model->saveAndWait();
+    EXPECT_EQ(model->saveFailure(), std::nullopt);
+
+    // Held again, and the user quits losing what is still held.
+    model->setMarked({copy.id});
+    const qint64 again = pasteboard->count;
+    ASSERT_TRUE(model->clipboard().command(Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count != again; }));
+    held = std::make_unique<HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(Command::paste, pasteboard));
+    const FreeCard late = one().free.back();
+    ASSERT_TRUE(late.media);
+    model->appWillTerminate();
+    model.reset();  // the program's end
+    EXPECT_FALSE(hung.waited()) << "the quit or the model's end waited for the pictures";
+    held->release();
+    EXPECT_EQ(written(late.media->file), QByteArray("picture E")) << "the write under way ends by itself";
 }
 
 // Pictures duplicated into their own section stand there at once after the

@@ -92,6 +92,7 @@ std::vector<Board> ModelTest::storedBoards() const { return openStore()->loadBoa
 WendleModel::Setup ModelTest::setup() {
     WendleModel::Setup s;
     s.clock = time.clock();
+    if (quitSaveWait) s.quitSaveWait = *quitSaveWait;
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,8 @@ protected:
 
     QTemporaryDir dir;
     FakeClock time;
+    // How long the model's quit waits for the boards' write; none: as the program's.
+    std::optional<double> quitSaveWait;
     std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
     std::shared_ptr<wendle::Storage> store;
     std::unique_ptr<wendle::WendleModel> model;
