@@ -141,6 +141,21 @@ LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double o
     return label;
 }
 
+namespace {
+
+// A column centred on the height it is given, as tall as its lines at its
+// width. (A layout placed with an alignment is given no more than its height
+// on one line, so a title or detail that wraps would be cut at the foot.)
+class CentredColumn : public QVBoxLayout {
+public:
+    void setGeometry(const QRect& rect) override {
+        const int tall = std::min(rect.height(), hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height());
+        QVBoxLayout::setGeometry(QRect(rect.x(), rect.y() + (rect.height() - tall) / 2, rect.width(), tall));
+    }
+};
+
+}  // namespace
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),
@@ -164,7 +179,7 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     grid_->setHorizontalSpacing(16);
     grid_->setVerticalSpacing(12);
     grid_->addWidget(ring_, 0, 0, Qt::AlignVCenter);
-    auto* lines = new QVBoxLayout;
+    auto* lines = new CentredColumn;
     lines->setSpacing(3);
     lines->addWidget(title_);
     lines->addWidget(subdetail_);
@@ -176,7 +191,7 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     detailRow->addWidget(detail_, 1);
     lines->addLayout(detailRow);
     lines->addWidget(note_);
-    grid_->addLayout(lines, 0, 1, Qt::AlignVCenter);
+    grid_->addLayout(lines, 0, 1);
     grid_->setColumnStretch(1, 1);
     buttons_->setSpacing(8);
     placeButtons(true);

@@ -141,6 +141,9 @@ void longNameStates(const QString& suffix, const std::function<void(QWidget&, co
         // Its groups open: the files' long names in the table.
         if (auto* page = qobject_cast<CardView*>(view.page())) page->table()->table()->expandAll();
         save(view, "long-names-card" + at + suffix);
+        setCheck(m, "C1", allCopied(longNamedCard(card, working)));
+        save(view, "long-names-card-safe" + at + suffix);
+        setCheck(m, "C1", longNamedCard(card, working));
         m.setSelection(QString("W1"));
         // The page's own read of the (empty) catalog lands first, then the tree shown.
         settle();

@@ -7,6 +7,8 @@
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include "Screenshots/LayoutCheck.h"
+
 namespace {
 
 // ---- The header ----
@@ -391,6 +393,40 @@ bool tabTo(QWidget* w) {
 }
 
 }  // namespace
+
+// In the smallest window (900 × 540), a safe card on a working drive of a long
+// name: the header's title and its detail, wrapped beside the buttons, read
+// whole, nothing cut at the header's foot.
+TEST_F(CardPageTest, ASafeCardsHeaderReadsWholeInTheSmallestWindow) {
+    AppModel& m = startWith();
+    const QString working = "FAKE Studio Working Drive Samsung T9 4TB";
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (d.uuid == "W1") d.name = working;
+    }
+    m.standInChanged(AppModel::Field::drives);
+    plug("W1");
+    plug("C1");
+    Check1Result r = result({file("A/1.MOV", Status::green), file("A/2.MOV", Status::green)});
+    for (Check1Result::File& f : r.files) f.matches = {"2024/Client work/Acme/Launch/" + f.path.section(u'/', -1)};
+    r.target = working;
+    r.workingNames = {working};
+    check(r);
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    StatusHeader* header = page->header()->statusHeader();
+    runUntil([&] { return LayoutCheck::problems(*header).isEmpty(); }, 2000);
+    EXPECT_EQ(LayoutCheck::problems(*header), QStringList());
+    auto* detail = header->findChild<LineLimitedLabel*>("headerDetail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->shownLines(detail->contentsRect().width()).size(), 2) << "the detail wraps beside the buttons";
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "the detail's second line is cut";
+    EXPECT_LE(rectIn(detail, header).bottom(), header->height()) << "the detail runs past the header";
+}
 
 // In the main window, Return presses the primary button of a card's header
 // only while the keyboard is on no other control: a button tabbed to is
