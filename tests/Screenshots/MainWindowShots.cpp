@@ -144,6 +144,12 @@ void longNameStates(const QString& suffix, const std::function<void(QWidget&, co
         setCheck(m, "C1", allCopied(longNamedCard(card, working)));
         save(view, "long-names-card-safe" + at + suffix);
         setCheck(m, "C1", longNamedCard(card, working));
+        // The copy planned: its button's title, naming the project and the drive, read whole.
+        m.openCard("C1").setCopyPlan(longNamedPlan(longNamedCard(card, working)));
+        cardSays(m, "C1", CardPart::copyPlan);
+        save(view, "long-names-card-plan" + at + suffix);
+        dropCardValue(m, "C1", &CardSession::dropCopyPlan);
+        cardSays(m, "C1", CardPart::copyPlan);
         m.setSelection(QString("W1"));
         // The page's own read of the (empty) catalog lands first, then the tree shown.
         settle();

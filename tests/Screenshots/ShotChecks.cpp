@@ -184,3 +184,20 @@ Check1Result longNamedCard(const QString& card, const QString& working) {
     }
     return r;
 }
+
+VerifiedCopy::Plan longNamedPlan(const Check1Result& r) {
+    VerifiedCopy::Plan plan;
+    plan.target = {r.target, r.targetUUID, "/media/" + r.targetUUID};
+    for (const Check1Result::File& f : r.files) {
+        if (f.status == Status::green) continue;
+        VerifiedCopy::Item item;
+        item.source = f.path;
+        item.name = f.path.section(u'/', -1);
+        item.size = f.size;
+        item.folder = r.groups.front().suggest.value_or(QString());
+        plan.items.push_back(item);
+        plan.bytes += f.size;
+    }
+    plan.free = 1'250'000'000'000;
+    return plan;
+}

@@ -17,3 +17,5 @@ Check1Result cardTableCheck();
 // clips and photos whose files have long names, some copied, one of the same
 // name but another file on the drive.
 Check1Result longNamedCard(const QString& card, const QString& working);
+// The copy plan of such a card's files to copy, to its first group's project on the working drive.
+VerifiedCopy::Plan longNamedPlan(const Check1Result& r);
