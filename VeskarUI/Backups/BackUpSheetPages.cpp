@@ -12,6 +12,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/Texts.h"
+#include "VeskarUI/Kit/TickBox.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
@@ -22,7 +23,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,9 +108,9 @@ void chainTabs(QWidget* page) {
 
 // A project's tick box: its name whole while the row has room for it, else
 // cut with "…" (whole in its tip), so the row's figures stay in sight.
-class NameTick : public QCheckBox {
+class NameTick : public TickBox {
 public:
-    NameTick(const QString& name, QWidget* parent) : QCheckBox(Texts::titleText(name), parent) {
+    NameTick(const QString& name, QWidget* parent) : TickBox(Texts::titleText(name), parent) {
         setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
         setProperty("givesWay", true);  // as the kit's buttons that end their title in "…"
     }
@@ -122,12 +122,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
         QStyleOptionButton o;
         initStyleOption(&o);
         const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &o, this).width();
         o.text = fontMetrics().elidedText(text(), Qt::ElideRight, room, Qt::TextShowMnemonic);
-        p.drawControl(QStyle::CE_CheckBox, o);
+        paintTick(o);
     }
     void resizeEvent(QResizeEvent* event) override {
         QCheckBox::resizeEvent(event);

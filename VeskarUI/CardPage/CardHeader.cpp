@@ -382,9 +382,12 @@ QWidget* CardHeaderView::makePiece(AppModel& model, const DriveRecord& card, con
                                 Texts::titleText(piece.text), this);
         // A title that names a drive or a project of any length ("Copy to … instead",
         // "Set up …'s folders…") gives way rather than the page's edge; the
-        // copy button keeps its title whole, as what it copies where is read
-        // before it is pressed.
-        b->setShrinks(piece.name != QLatin1String("copy"));
+        // copy button keeps its title whole, on further lines where the row
+        // has no room for it, as what it copies where is read before it is pressed.
+        if (piece.name == QLatin1String("copy"))
+            b->setWraps(true);
+        else
+            b->setShrinks(true);
         connect(b, &QAbstractButton::clicked, this, [this, index] {
             if (index < shown_.pieces.size() && shown_.pieces[index].act) {
                 // The call may redraw the header: run a copy of it.

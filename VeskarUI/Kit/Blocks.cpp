@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,6 +142,21 @@ LineLimitedLabel* wrappingLabel(const QString& text, const QFont& font, double o
     return label;
 }
 
+namespace {
+
+// A column centred on the height it is given, as tall as its lines at its
+// width. (A layout placed with an alignment is given no more than its height
+// on one line, so a title or detail that wraps would be cut at the foot.)
+class CentredColumn : public QVBoxLayout {
+public:
+    void setGeometry(const QRect& rect) override {
+        const int tall = std::min(rect.height(), hasHeightForWidth() ? heightForWidth(rect.width()) : sizeHint().height());
+        QVBoxLayout::setGeometry(QRect(rect.x(), rect.y() + (rect.height() - tall) / 2, rect.width(), tall));
+    }
+};
+
+}  // namespace
+
 StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     : QWidget(parent),
       ring_(new HeaderRing(content.ring, this)),
@@ -164,7 +180,7 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     grid_->setHorizontalSpacing(16);
     grid_->setVerticalSpacing(12);
     grid_->addWidget(ring_, 0, 0, Qt::AlignVCenter);
-    auto* lines = new QVBoxLayout;
+    auto* lines = new CentredColumn;
     lines->setSpacing(3);
     lines->addWidget(title_);
     lines->addWidget(subdetail_);
@@ -176,7 +192,7 @@ StatusHeader::StatusHeader(const Content& content, QWidget* parent)
     detailRow->addWidget(detail_, 1);
     lines->addLayout(detailRow);
     lines->addWidget(note_);
-    grid_->addLayout(lines, 0, 1, Qt::AlignVCenter);
+    grid_->addLayout(lines, 0, 1);
     grid_->setColumnStretch(1, 1);
     buttons_->setSpacing(8);
     placeButtons(true);
@@ -281,8 +297,43 @@ QSize KitButton::sizeHint() const {
 
 QSize KitButton::minimumSizeHint() const {
     const QSize whole = sizeHint();
+    if (wraps_) return {std::min(whole.width(), QFontMetrics(font()).averageCharWidth() * 20 + 22), whole.height()};
     if (!shrinks_) return whole;
     return {std::min(whole.width(), QFontMetrics(font()).averageCharWidth() * 12 + 22), whole.height()};
+}
+
+void KitButton::setWraps(bool wraps) {
+    wraps_ = wraps;
+    // Narrower than its title, and then taller: a layout gives it the height of its lines.
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Minimum);
+    if (wraps) policy.setVerticalPolicy(QSizePolicy::Preferred);
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+QStringList KitButton::titleLines(int width) const {
+    // The title as read: a title's "&&" is one ampersand.
+    const QString title = Texts::readTitle(text());
+    if (!wraps_ || sizeHint().width() <= width) return {title};
+    QTextLayout layout(title, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width - 22, 1));
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int KitButton::heightForWidth(int width) const {
+    if (!wraps_) return QAbstractButton::heightForWidth(width);
+    return int(titleLines(width).size()) * QFontMetrics(font()).height() + 8;
 }
 
 void KitButton::setShrinks(bool shrinks) {
@@ -296,6 +347,7 @@ void KitButton::setShrinks(bool shrinks) {
 }
 
 QString KitButton::shownTitle() const {
+    if (wraps_) return titleLines(width()).join(QLatin1Char(' '));
     if (sizeHint().width() <= width()) return text();
     return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 22, Qt::TextShowMnemonic);
 }
@@ -323,15 +375,26 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     p.setFont(font());
     // A title's "&&" is one ampersand (a name with "&" in it is written doubled).
-    const QString title = shownTitle();
-    const bool cut = title != text();
+    const QString title = wraps_ ? QString() : shownTitle();
+    const bool cut = !wraps_ && title != text();
     if (toolTip().isEmpty() || tipIsTitle_) {
         const QString whole = Look::plainTip(Texts::readTitle(text()));
         if (cut && toolTip() != whole) setToolTip(whole);
         if (!cut && tipIsTitle_) setToolTip({});
         tipIsTitle_ = cut;
     }
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, title);
+    if (wraps_) {
+        // Each line centred, the lines together on the button's middle.
+        const QStringList lines = titleLines(width());
+        const int lineHeight = QFontMetrics(font()).height();
+        QRect line(0, (height() - int(lines.size()) * lineHeight) / 2, width(), lineHeight);
+        for (const QString& text : lines) {
+            p.drawText(line, Qt::AlignCenter, text);
+            line.translate(0, lineHeight);
+        }
+    } else {
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, title);
+    }
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setBrush(Qt::NoBrush);
         if (kind_ == Kind::primary) {

@@ -136,15 +136,26 @@ public:
     // title made of names a user chose, which may be of any length).
     QSize minimumSizeHint() const override;
     void setShrinks(bool shrinks);
-    // The title as drawn at the button's width.
+    // A title longer than the room goes on to further lines, taller, rather
+    // than widening the window (a title that must be read whole before the
+    // button is pressed, made of names of any length).
+    void setWraps(bool wraps);
+    bool hasHeightForWidth() const override { return wraps_; }
+    int heightForWidth(int width) const override;
+    // The title as drawn at the button's width (its lines joined by a space).
     QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The title's lines at the button's width `width`, as a wrapping one
+    // breaks them: at spaces, or anywhere in a word longer than the room.
+    QStringList titleLines(int width) const;
+
     Kind kind_;
     bool shrinks_ = false;
+    bool wraps_ = false;
     bool tipIsTitle_ = false;
 };
 

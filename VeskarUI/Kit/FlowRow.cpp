@@ -86,17 +86,22 @@ int FlowRow::place(const QRect& rect, bool apply) const {
         x += (lines.back().isEmpty() ? 0 : gap) + w;
         lines.back().append(item);
     }
+    // An item narrower than it wishes is as tall as it asks to be at that width.
+    const auto sized = [&](const QLayoutItem* item) {
+        const QSize hint = item->sizeHint();
+        const int w = std::min(hint.width(), area.width());
+        return QSize(w, w < hint.width() && item->hasHeightForWidth() ? item->heightForWidth(w) : hint.height());
+    };
     int y = area.top();
     for (const QList<QLayoutItem*>& line : lines) {
         if (line.isEmpty()) continue;
         int tallest = 0;
-        for (const QLayoutItem* item : line) tallest = std::max(tallest, item->sizeHint().height());
+        for (const QLayoutItem* item : line) tallest = std::max(tallest, sized(item).height());
         int left = area.left();
         for (QLayoutItem* item : line) {
-            const QSize hint = item->sizeHint();
-            const int w = std::min(hint.width(), area.width());
-            if (apply) item->setGeometry(QRect(left, y + (tallest - hint.height()) / 2, w, hint.height()));
-            left += w + gap;
+            const QSize size = sized(item);
+            if (apply) item->setGeometry(QRect(left, y + (tallest - size.height()) / 2, size.width(), size.height()));
+            left += size.width() + gap;
         }
         y += tallest + gap;
     }

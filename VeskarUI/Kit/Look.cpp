@@ -239,7 +239,7 @@ QString themeName(const QString& symbol) {
     return it == symbols().end() ? QString() : QString::fromLatin1(it->theme);
 }
 
-QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale) {
+QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale, const std::optional<QColor>& mark) {
     const auto it = symbols().find(symbol);
     const int side = qMax(1, qRound(px * scale));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -252,9 +252,12 @@ QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale)
             qWarning("Look: no drawing for the symbol \"%s\"", qPrintable(symbol));
         }
     } else {
-        // The drawing's black parts take the colour; its white parts (a mark on a disc) stay white.
+        // The drawing's black parts take the colour; its white parts (a mark on a disc) stay white,
+        // or take the mark's colour.
         QByteArray svg(it->svg);
+        if (mark) svg.replace("#fff", "@mark@");
         svg.replace("#000", colour.name(QColor::HexRgb).toLatin1());
+        if (mark) svg.replace("@mark@", mark->name(QColor::HexRgb).toLatin1());
         QSvgRenderer renderer(svg);
         QPainter p(&image);
         p.setOpacity(colour.alphaF());

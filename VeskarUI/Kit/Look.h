@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPalette>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -63,8 +64,10 @@ QString plainTip(const QString& text);
 // The desktop theme's icon of the same meaning where there is one, else the
 // symbol drawn for this program.
 QIcon icon(const QString& symbol);
-// The symbol drawn for this program in one colour, `px` pixels square.
-QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale = 1.0);
+// The symbol drawn for this program in one colour, `px` pixels square. A mark
+// on a filled shape (the "!" of a filled triangle) is white, or `mark` when given.
+QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale = 1.0,
+               const std::optional<QColor>& mark = std::nullopt);
 // The theme name the symbol maps to.
 QString themeName(const QString& symbol);
 

@@ -48,10 +48,14 @@ void CopyResultSheet::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && result_) tint();
 }
 
-// A stopped copy in red, another in the ink of the palette in force.
+// A stopped copy in red, another in the ink of the palette in force. The
+// triangle's "!" is white on a red or dark triangle, and in the sheet's own
+// colour on the light triangle of a dark sheet, where white would be lost.
 void CopyResultSheet::tint() {
     const QColor tone = result_->report.stopped ? Look::statusRed() : Look::ink(palette());
-    icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF()));
+    const std::optional<QColor> mark =
+        qGray(tone.rgb()) > 127 ? std::optional(palette().color(QPalette::Window)) : std::nullopt;
+    icon_->setPixmap(Look::tinted(QStringLiteral("exclamationmark.triangle.fill"), tone, 13, devicePixelRatioF(), mark));
     SheetParts::colour(heading_, tone);
 }
 

@@ -75,6 +75,13 @@ void checkLabel(const QLabel& label, QStringList& out) {
 
 void checkButton(const QAbstractButton& button, QStringList& out) {
     if (button.text().trimmed().isEmpty()) return;
+    // A button whose title goes on to further lines is as tall as they are.
+    if (button.hasHeightForWidth() && button.sizeHint().width() > button.width()) {
+        const int tall = button.heightForWidth(button.width());
+        if (tall > button.height() + 1)
+            out << described(button, button.text()) + QStringLiteral(": wraps to %1 px in a %2 px box").arg(tall).arg(button.height());
+        return;
+    }
     // The kit's buttons that give way end their title in "…" and are read whole
     // from their tip, as do the views' own buttons that say so ("givesWay"):
     // the title as read, an "&" doubled to show it read as one.

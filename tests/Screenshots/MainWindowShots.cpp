@@ -7,7 +7,10 @@
 #include "VeskarApp/Wendle/TwoAreas.h"
 #include "VeskarCore/Checks/Check1Preview.h"
 #include "VeskarApp/Wendle/Wendle.h"
+#include "VeskarModel/Drives/DriveTrees.h"
 #include "VeskarModel/ModelMessage.h"
+#include "VeskarUI/CardPage/CardFileTable.h"
+#include "VeskarUI/CardPage/CardView.h"
 #include "VeskarUI/MainWindow/MainView.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MainWindow/Sidebar.h"
@@ -123,18 +126,34 @@ void longNameStates(const QString& suffix, const std::function<void(QWidget&, co
                      {"B1", backup, DriveRole::backup, true},
                      {"B2", backup + " Second Copy", DriveRole::backup, false, 1200}});
     AppModel& m = scene.m();
-    Check1Result check = cameras("C1", {"Canon EOS R5 Mark II", "DJI Mavic 3 Pro Cine"});
-    check.card = card;
-    check.target = working;
-    setCheck(m, "C1", check);
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        d.capacity = 4'000'000'000'000;
+        d.free = 1'250'000'000'000;
+    }
+    m.standInChanged(AppModel::Field::drives);
+    setCheck(m, "C1", longNamedCard(card, working));
     MainView view(m);
     for (const QSize size : {QSize(900, 540), QSize(1100, 680)}) {
         view.resize(size);
         view.show();
         const QString at = QString("-%1").arg(size.width());
         m.setSelection(QString("C1"));
+        // Its groups open: the files' long names in the table.
+        if (auto* page = qobject_cast<CardView*>(view.page())) page->table()->table()->expandAll();
         save(view, "long-names-card" + at + suffix);
+        setCheck(m, "C1", allCopied(longNamedCard(card, working)));
+        save(view, "long-names-card-safe" + at + suffix);
+        setCheck(m, "C1", longNamedCard(card, working));
+        // The copy planned: its button's title, naming the project and the drive, read whole.
+        m.openCard("C1").setCopyPlan(longNamedPlan(longNamedCard(card, working)));
+        cardSays(m, "C1", CardPart::copyPlan);
+        save(view, "long-names-card-plan" + at + suffix);
+        dropCardValue(m, "C1", &CardSession::dropCopyPlan);
+        cardSays(m, "C1", CardPart::copyPlan);
         m.setSelection(QString("W1"));
+        // The page's own read of the (empty) catalog lands first, then the tree shown.
+        settle();
+        spinUntil([&] { return !m.trees().building("W1"); });
         giveTree(m, "W1", studioTree());
         save(view, "long-names-working" + at + suffix);
         m.setSelection(QString("B1"));

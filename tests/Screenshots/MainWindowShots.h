@@ -12,7 +12,8 @@ void mainWindowStates(const QString& suffix, const std::function<void(QWidget&, 
 // compact, as the popover holds it) and the main window's alerts.
 void dialogStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);
 // The main window at its smallest and its default size, with the longest names a
-// user gives: the drives', the card's and the project folders'.
+// user gives: the drives', the card's (its files to copy, safe, then a copy planned) and the
+// project folders'.
 void longNameStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save);
 // The main window at its default size with a card, a working drive and a
 // backup drive that have no name: the card's page, each drive's page.

@@ -122,3 +122,82 @@ Check1Result cardTableCheck() {
     group("Unknown camera", MediaKind::audio, Status::red, {"PRIVATE/SOUND/ZOOM0001.WAV"}, 1);
     return r;
 }
+
+Check1Result longNamedCard(const QString& card, const QString& working) {
+    Check1Result r;
+    r.card = card;
+    r.cardUUID = "C1";
+    r.target = working;
+    r.targetUUID = "W1";
+    r.targetPluggedIn = true;
+    r.workingNames = {working};
+    const QString day = "2024-06-15";
+    const QString home = "2024/Client work/Northwind Productions/15.06.24 Wedding of Alexandra and Maximilian";
+    struct Shot {
+        QString path, camera;
+        MediaKind kind;
+        Status status;
+    };
+    const std::vector<Shot> shots{
+        {"DCIM/100EOSR5/Wedding_Alexandra_Maximilian_Ceremony_Wide_Angle_0001.MP4", "Canon EOS R5 Mark II",
+         MediaKind::video, Status::green},
+        {"DCIM/100EOSR5/Wedding_Alexandra_Maximilian_Ceremony_Wide_Angle_0002.MP4", "Canon EOS R5 Mark II",
+         MediaKind::video, Status::red},
+        {"DCIM/100EOSR5/Wedding_Alexandra_Maximilian_First_Dance_Close_Up_0003.MP4", "Canon EOS R5 Mark II",
+         MediaKind::video, Status::red},
+        {"DCIM/100EOSR5/Wedding_Alexandra_Maximilian_Portraits_Golden_Hour_0004.CR3", "Canon EOS R5 Mark II",
+         MediaKind::photo, Status::green},
+        {"DCIM/100MEDIA/DJI_Mavic_3_Pro_Cine_Aerial_Vineyard_Approach_Hyperlapse_0001.MOV", "DJI Mavic 3 Pro Cine",
+         MediaKind::video, Status::red},
+    };
+    int minute = 0;
+    for (const Shot& s : shots) {
+        Check1Result::File f;
+        f.path = s.path;
+        f.camera = s.camera;
+        f.day = day;
+        f.kind = s.kind;
+        f.status = s.status;
+        f.size = s.kind == MediaKind::photo ? 48'000'000 : 3'600'000'000;
+        f.capture = Date::fromQDateTime(QDateTime(QDate(2024, 6, 15), QTime(14, minute += 7)));
+        if (s.status == Status::green) f.matches = {home + "/Footage/" + s.path.section(u'/', -1)};
+        r.files.push_back(f);
+    }
+    Check1Notes::set(r.files[2], Check1Result::NoteKind::sameNameDifferentFile, working);
+    for (const MediaKind kind : {MediaKind::video, MediaKind::photo}) {
+        for (const QString camera : {"Canon EOS R5 Mark II", "DJI Mavic 3 Pro Cine"}) {
+            Check1Result::Group g;
+            g.camera = camera;
+            g.day = day;
+            g.kind = kind;
+            for (const Check1Result::File& f : r.files) {
+                if (f.kind != kind || f.camera != camera) continue;
+                g.files << f.path;
+                ++g.total;
+                if (f.status != Status::green) ++g.red;
+            }
+            if (g.total == 0) continue;
+            g.status = g.red > 0 ? Status::red : Status::green;
+            if (g.red > 0) g.suggest = home;
+            r.groups.push_back(g);
+        }
+    }
+    return r;
+}
+
+VerifiedCopy::Plan longNamedPlan(const Check1Result& r) {
+    VerifiedCopy::Plan plan;
+    plan.target = {r.target, r.targetUUID, "/media/" + r.targetUUID};
+    for (const Check1Result::File& f : r.files) {
+        if (f.status == Status::green) continue;
+        VerifiedCopy::Item item;
+        item.source = f.path;
+        item.name = f.path.section(u'/', -1);
+        item.size = f.size;
+        item.folder = r.groups.front().suggest.value_or(QString());
+        plan.items.push_back(item);
+        plan.bytes += f.size;
+    }
+    plan.free = 1'250'000'000'000;
+    return plan;
+}

@@ -13,3 +13,9 @@ Check1Result allCopied(Check1Result r);
 // The card page's file table: an open group with green, red and still-checking
 // rows, a photo group and an audio file of an unknown camera.
 Check1Result cardTableCheck();
+// A card of long names checked against `working`: two cameras' groups of
+// clips and photos whose files have long names, some copied, one of the same
+// name but another file on the drive.
+Check1Result longNamedCard(const QString& card, const QString& working);
+// The copy plan of such a card's files to copy, to its first group's project on the working drive.
+VerifiedCopy::Plan longNamedPlan(const Check1Result& r);

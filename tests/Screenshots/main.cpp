@@ -184,6 +184,20 @@ void everyState(const QString& suffix) {
     spellingStates(suffix, save);
 }
 
+// The card offload views alone, for looking at them without the rest.
+void offloadStates(const QString& suffix) {
+    drivePageStates(suffix, save);
+    cardPageStates(suffix, save);
+    cardTableStates(suffix, save);
+    backUpSheetStates(suffix, save);
+    backupViewStates(suffix, save);
+    backupStates(suffix, save);
+    longNameStates(suffix, save);
+    namelessStates(suffix, save);
+    trayStates(suffix, save);
+    popoverStates(suffix, save);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +229,15 @@ int main(int argc, char** argv) {
         wendleIntroStates("", save);
         QApplication::setPalette(darkPalette());
         wendleIntroStates("-dark", save);
+        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    }
+    // A second argument "offload": only the card offload views (the card and
+    // drive pages, the file table, the backup views, the tray), light and dark.
+    if (argc > 2 && QByteArray(argv[2]) == "offload") {
+        offloadStates("");
+        QApplication::setPalette(darkPalette());
+        offloadStates("-dark");
         QTextStream(stdout) << written << " screenshots in " << folder << "\n";
         return failed == 0 && layoutFaults == 0 ? 0 : 1;
     }

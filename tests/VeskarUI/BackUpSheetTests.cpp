@@ -1,7 +1,9 @@
+#include "Appearance.h"
 #include "Application.h"
 #include "BackupScene.h"
 #include "DrawnLines.h"
 #include "HeldStep.h"
+#include "TickBoxSight.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"
@@ -441,6 +443,28 @@ TEST_F(BackUpSheets, ThePlanPageFollowsTheTicks) {
     ASSERT_TRUE(planShown(s));
     EXPECT_EQ(named<KitButton>(s, "mainButton")->text(), "Back up 0 projects");
     EXPECT_FALSE(named<KitButton>(s, "mainButton")->isEnabled());
+}
+
+// A project's box shows, ticked or not, on a light and on a dark desktop: an
+// empty box is never lost against the window, so the user sees it can be ticked.
+TEST_F(BackUpSheets, AProjectsBoxShowsTickedOrNotLightAndDark) {
+    placeInside("Backups");
+    AppModel& m = checked();
+    BackUpSheet& s = open(m, false);
+    ASSERT_TRUE(planShown(s));
+    QCheckBox* wedding = tick(s, "31.05.25 Wedding");
+    QCheckBox* launchTick = tick(s, "01.06.25 Launch");
+    ASSERT_TRUE(wedding && launchTick);
+    click(wedding);
+    ASSERT_FALSE(wedding->isChecked());
+    ASSERT_TRUE(launchTick->isChecked());
+    for (const bool dark : {false, true}) {
+        dialog->setPalette(Appearance::scheme(dark));
+        for (QCheckBox* box : {wedding, launchTick}) {
+            EXPECT_GE(tickBoxEdgeContrast(*box), 40)
+                << (box->isChecked() ? "ticked" : "unticked") << (dark ? " in dark" : " in light");
+        }
+    }
 }
 
 // A ticked project leaves the list while the sheet is open: backed up

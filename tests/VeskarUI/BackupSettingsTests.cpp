@@ -1,8 +1,10 @@
 // The backup settings page alone (as the settings window will host it) over
 // a real model and catalog, with a plugged-in backup drive on a private ext4
 // volume for the folder sheet; clicked, tabbed and typed at for real.
+#include "Appearance.h"
 #include "Application.h"
 #include "CardFixture.h"
+#include "TickBoxSight.h"
 #include "WheelOver.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -42,6 +44,20 @@ protected:
         QStringList out;
         for (int i = 0; i < c->count(); ++i) out << c->itemText(i) + " = " + c->itemData(i).toString();
         return out;
+    }
+    // The page in `window`, shown, over these backup drives (id and name), each of them read.
+    BackupSettings* shownIn(QWidget& window, const std::vector<std::pair<QString, QString>>& drives) {
+        {
+            Catalog c(space.catalogPath());
+            for (const auto& [id, name] : drives) catalogueDrive(c, id, name, DriveRole::backup);
+        }
+        AppModel& m = start();
+        for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
+        m.standInChanged(AppModel::Field::drives);
+        auto* page = new BackupSettings(m, &window);
+        page->resize(600, 300);
+        window.show();
+        return page;
     }
     static void pick(QComboBox* c, const QString& value) {
         const int at = c->findData(value);
@@ -444,17 +460,8 @@ TEST_F(BackupSettingsPage, TheBrowserPathBarFollowsTheAppearance) {
 // turns dark while the page shows (and back), each is drawn in the secondary
 // ink of the palette around it, never left in that of the appearance before.
 TEST_F(BackupSettingsPage, TheDriveSymbolsFollowTheAppearance) {
-    {
-        Catalog c(space.catalogPath());
-        catalogueDrive(c, "B1", "FAKE Vault", DriveRole::backup);
-    }
-    AppModel& m = start();
-    for (DriveRecord& d : StandInDrives::records(m)) d.filesTotal = 10;
-    m.standInChanged(AppModel::Field::drives);
     QWidget window;
-    auto* page = new BackupSettings(m, &window);
-    page->resize(600, 300);
-    window.show();
+    BackupSettings* page = shownIn(window, {{"B1", "FAKE Vault"}});
     ASSERT_TRUE(page->onBox("B1"));
     QPalette light(QColor(236, 236, 236));
     QPalette dark(QColor(40, 40, 40));
@@ -482,5 +489,26 @@ TEST_F(BackupSettingsPage, TheDriveSymbolsFollowTheAppearance) {
         want.setAlpha(255);
         runUntil([&] { return inks() == QStringList{want.name()}; }, 5000);
         EXPECT_EQ(inks(), QStringList{want.name()}) << (p == &dark ? "in dark" : "in light");
+    }
+}
+
+// A drive's "Back up to it" box shows, ticked or not, on a light and on a dark
+// desktop: an empty box is never lost against the window.
+TEST_F(BackupSettingsPage, TheBackUpToItBoxShowsLightAndDark) {
+    QWidget window;
+    BackupSettings* page = shownIn(window, {{"B1", "FAKE Vault"}, {"B2", "FAKE Archive"}});
+    ASSERT_TRUE(page->onBox("B1") && page->onBox("B2"));
+    ASSERT_FALSE(page->onBox("B1")->isChecked());
+    // The grid is made again for the stored choice.
+    page->onBox("B2")->click();
+    ASSERT_TRUE(runUntil([&] { return page->onBox("B2") && page->onBox("B2")->isChecked(); }, 5000));
+    for (const bool dark : {false, true}) {
+        window.setPalette(Appearance::scheme(dark));
+        for (const char* drive : {"B1", "B2"}) {
+            QCheckBox* box = page->onBox(drive);
+            ASSERT_TRUE(box);
+            EXPECT_GE(tickBoxEdgeContrast(*box), 40)
+                << (box->isChecked() ? "ticked" : "unticked") << (dark ? " in dark" : " in light");
+        }
     }
 }

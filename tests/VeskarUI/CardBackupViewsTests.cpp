@@ -2,10 +2,12 @@
 // working drive and backup drive (private ext4 volumes), the model's real copy
 // and its runner's real follow-on backup; the working drive page's back-up
 // button once the model's own backup check has seen that backup.
+#include "Appearance.h"
 #include "Application.h"
 #include "BackupRunnerProbe.h"
 #include "CardFixture.h"
 #include "DrawnLines.h"
+#include "TickBoxSight.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarUI/Backups/BackUpButton.h"
@@ -171,6 +173,25 @@ TEST_F(CardBackupViews, UntickedCardQueuesNothing) {
     ASSERT_TRUE(runUntil([&] { return line->shows() == CardSecondCopy::Shows::reminder; }));
     EXPECT_NE(line->findChild<SecondCopyNote*>(), nullptr);
     EXPECT_FALSE(tick->box()->isChecked());
+}
+
+// The card page's "After copying, back it up too" box shows, ticked or not,
+// on a light and on a dark desktop: an empty box is never lost against the page.
+TEST_F(CardBackupViews, TheTickShowsTickedOrNotLightAndDark) {
+    AppModel& m = ready(roomy, false);
+    if (HasFailure()) return;
+    page(m);
+    ASSERT_TRUE(tick && tick->isVisible());
+    for (const bool ticked : {false, true}) {
+        if (tick->box()->isChecked() != ticked)
+            QTest::mouseClick(tick->box(), Qt::LeftButton, {}, QPoint(8, tick->box()->height() / 2));
+        ASSERT_EQ(tick->box()->isChecked(), ticked);
+        for (const bool dark : {false, true}) {
+            view->setPalette(Appearance::scheme(dark));
+            EXPECT_GE(tickBoxEdgeContrast(*tick->box()), 40)
+                << (ticked ? "ticked" : "unticked") << (dark ? " in dark" : " in light");
+        }
+    }
 }
 
 // A backup drive too full for the card's files: the backup never reads done.

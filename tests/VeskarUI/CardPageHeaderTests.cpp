@@ -7,6 +7,9 @@
 #include "VeskarCore/Files/WorkContext.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include "Screenshots/LayoutCheck.h"
+#include "Support/TextRecorder.h"
+
 namespace {
 
 // ---- The header ----
@@ -318,26 +321,7 @@ QRect rectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(
 // clear of each other inside the header; the detail keeps at most two lines.
 TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
     AppModel& m = startWith();
-    plug("W1");
-    plug("C1");
-    const QString folder = "2026/Client work/Northwind Productions International/17.12.26 Wedding of Alexandra and Maximilian";
-    Check1Result r = result({file("PRIVATE/M4ROOT/CLIP/C0001.MP4", Status::red), file("A/2.MOV", Status::green)});
-    r.groups[0].suggest = folder;
-    check(r);
-    VerifiedCopy::Plan plan;
-    plan.target = {"FAKE Studio Archive Drive 2024", "W1", mountOf("W1")};
-    VerifiedCopy::Item item;
-    item.source = "PRIVATE/M4ROOT/CLIP/C0001.MP4";
-    item.name = "C0001.MP4";
-    item.size = 1'260'000'000;
-    item.folder = folder;
-    plan.items = {item};
-    plan.bytes = item.size;
-    plan.free = 4'000'000'000'000;
-    m.openCard("C1").setCopyPlan(plan);
-    cardSays(m, "C1", CardPart::copyPlan);
-    CardPage::install(m);
-    m.setSelection(QString("C1"));
+    const VerifiedCopy::Plan plan = showLongPlan("FAKE Studio Archive Drive 2024");
 
     const QPalette before = QApplication::palette();
     for (const bool dark : {false, true}) {
@@ -356,7 +340,12 @@ TEST_F(CardPageTest, HeaderReadsWholeAtTheDefaultWidthAndWider) {
             EXPECT_EQ(copy->text(), Summary::copyButton(plan));
             EXPECT_EQ(page->header()->defaultButton(), copy);
             const QRect copyAt = rectIn(copy, header);
-            EXPECT_GE(copy->width(), copy->sizeHint().width()) << "the copy button is cut";
+            // Whole, on one line or more, and no wider than the window was made.
+            EXPECT_EQ(view.width(), width) << "the copy button widens the window";
+            EXPECT_EQ(copy->shownTitle(), Summary::copyButton(plan)) << "the copy button is cut";
+            if (copy->width() < copy->sizeHint().width()) {
+                EXPECT_GE(copy->height(), copy->heightForWidth(copy->width())) << "the copy button's lines are cut";
+            }
             EXPECT_TRUE(header->rect().contains(copyAt)) << "the copy button leaves the header";
 
             auto* title = header->findChild<QLabel*>("headerTitle");
@@ -391,6 +380,73 @@ bool tabTo(QWidget* w) {
 }
 
 }  // namespace
+
+// In the smallest window (900 × 540), a safe card on a working drive of a long
+// name: the header's title and its detail, wrapped beside the buttons, read
+// whole, nothing cut at the header's foot.
+TEST_F(CardPageTest, ASafeCardsHeaderReadsWholeInTheSmallestWindow) {
+    AppModel& m = startWith();
+    const QString working = "FAKE Studio Working Drive Samsung T9 4TB";
+    for (DriveRecord& d : StandInDrives::records(m)) {
+        if (d.uuid == "W1") d.name = working;
+    }
+    m.standInChanged(AppModel::Field::drives);
+    plug("W1");
+    plug("C1");
+    Check1Result r = result({file("A/1.MOV", Status::green), file("A/2.MOV", Status::green)});
+    for (Check1Result::File& f : r.files) f.matches = {"2024/Client work/Acme/Launch/" + f.path.section(u'/', -1)};
+    r.target = working;
+    r.workingNames = {working};
+    check(r);
+    CardPage::install(m);
+    m.setSelection(QString("C1"));
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    StatusHeader* header = page->header()->statusHeader();
+    runUntil([&] { return LayoutCheck::problems(*header).isEmpty(); }, 2000);
+    EXPECT_EQ(LayoutCheck::problems(*header), QStringList());
+    auto* detail = header->findChild<LineLimitedLabel*>("headerDetail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->shownLines(detail->contentsRect().width()).size(), 2) << "the detail wraps beside the buttons";
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "the detail's second line is cut";
+    EXPECT_LE(rectIn(detail, header).bottom(), header->height()) << "the detail runs past the header";
+}
+
+// In the smallest window (900 × 540), a copy button whose title names a long
+// project and a long drive keeps the window at its width: the title goes on
+// to further lines inside the button, each drawn inside it, and reads whole.
+TEST_F(CardPageTest, ALongCopyTitleWrapsInTheSmallestWindow) {
+    AppModel& m = startWith();
+    const VerifiedCopy::Plan plan = showLongPlan("FAKE Studio Working Drive Samsung T9 4TB");
+    MainView view(m);
+    view.resize(900, 540);
+    view.show();
+    auto* page = qobject_cast<CardView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    KitButton* copy = button(page, "copy");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_GT(copy->sizeHint().width(), 900 - 200) << "the title is longer than the page is wide";
+    StatusHeader* header = page->header()->statusHeader();
+    runUntil([&] { return LayoutCheck::problems(*header).isEmpty(); }, 2000);
+    EXPECT_EQ(view.width(), 900) << "the copy button widens the window";
+    EXPECT_EQ(LayoutCheck::problems(*header), QStringList());
+    EXPECT_TRUE(header->rect().contains(rectIn(copy, header))) << "the copy button leaves the header";
+
+    TextRecorder drawn(copy);
+    copy->render(&drawn);
+    QStringList lines;
+    for (const TextRecorder::Run& run : drawn.runs) {
+        lines << run.text.trimmed();
+        EXPECT_GE(run.at.x(), 0) << run.text.toStdString();
+        EXPECT_LE(run.at.x() + run.width, copy->width() + 0.5) << run.text.toStdString();
+        EXPECT_LE(run.at.y(), copy->height()) << run.text.toStdString();
+    }
+    EXPECT_GE(lines.size(), 2) << "the title on one line";
+    EXPECT_EQ(lines.join(' '), Summary::copyButton(plan)) << "the title does not read whole";
+}
 
 // In the main window, Return presses the primary button of a card's header
 // only while the keyboard is on no other control: a button tabbed to is

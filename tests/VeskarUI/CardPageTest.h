@@ -179,6 +179,31 @@ protected:
         model().openCard("C1").setCopyPlan(plan);
         cardSays(model(), "C1", CardPart::copyPlan);
     }
+    // C1 beside W1, its red clip planned for a project of long names on a
+    // target of the given name, its page the main window's selection.
+    VerifiedCopy::Plan showLongPlan(const QString& target) {
+        plug("W1");
+        plug("C1");
+        const QString folder = "2026/Client work/Northwind Productions International/17.12.26 Wedding of Alexandra and Maximilian";
+        Check1Result r = result({file("PRIVATE/M4ROOT/CLIP/C0001.MP4", Status::red), file("A/2.MOV", Status::green)});
+        r.groups[0].suggest = folder;
+        check(r);
+        VerifiedCopy::Plan plan;
+        plan.target = {target, "W1", mountOf("W1")};
+        VerifiedCopy::Item item;
+        item.source = "PRIVATE/M4ROOT/CLIP/C0001.MP4";
+        item.name = "C0001.MP4";
+        item.size = 1'260'000'000;
+        item.folder = folder;
+        plan.items = {item};
+        plan.bytes = item.size;
+        plan.free = 4'000'000'000'000;
+        model().openCard("C1").setCopyPlan(plan);
+        cardSays(model(), "C1", CardPart::copyPlan);
+        CardPage::install(model());
+        model().setSelection(QString("C1"));
+        return plan;
+    }
     static KitButton* button(QWidget* in, const char* name) { return in->findChild<KitButton*>(name); }
     static void press(QWidget* window) {
         window->activateWindow();

@@ -283,8 +283,21 @@ TEST_F(CopySheets, TheResultHeadingSaysWhetherFilesWereLeftOut) {
 // The desktop turning dark and back while a result shows: the heading and the
 // symbol of a copy that finished take the appearance's ink, where the ink of
 // the light sheet they were drawn in stayed black on the dark sheet; a stopped
-// copy's stay red.
+// copy's stay red. The symbol's "!" stands out from its triangle in each: on
+// the light triangle of a dark sheet it is no white mark lost on white.
 TEST_F(CopySheets, TheResultHeadingAndSymbolFollowTheAppearance) {
+    // The spread in grey between the symbol's opaque pixels: its triangle and its mark.
+    const auto markContrast = [](const QPixmap& drawn) {
+        const QImage image = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+        int lightest = 0, darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255) {
+                    lightest = std::max(lightest, qGray(c.rgb()));
+                    darkest = std::min(darkest, qGray(c.rgb()));
+                }
+        return lightest - darkest;
+    };
     AppModel& m = start();
     VerifiedCopy::Plan plan;
     plan.items = {item("A.MOV", "V")};
@@ -319,6 +332,7 @@ TEST_F(CopySheets, TheResultHeadingAndSymbolFollowTheAppearance) {
                 EXPECT_EQ(headingInk.lightness() > 127, dark);
                 EXPECT_EQ(symbolInk.lightness() > 127, dark);
             }
+            EXPECT_GE(markContrast(symbol->pixmap()), 60) << "the mark is lost on its triangle";
         }
         m.copyOutcomes().setResult(std::nullopt);
     }
