@@ -16,10 +16,9 @@ constexpr int64_t kCompanionLimit = 1'048'576;
 
 // The "M01.XML" companion beside a clip, as text; nothing when there is none or
 // it cannot be read whole within the limit.
-std::optional<QString> companion(const QString& name, const QString& folder, const QStringList& names) {
-    const QString wanted = (MediaRules::stemOfName(name) + QStringLiteral("M01.XML")).toLower();
-    const auto found = std::find_if(names.begin(), names.end(), [&](const QString& n) { return n.toLower() == wanted; });
-    if (found == names.end()) return std::nullopt;
+std::optional<QString> companion(const QString& name, const QString& folder, const FolderNames& names) {
+    const auto found = names.firstIgnoringCase(MediaRules::stemOfName(name) + QStringLiteral("M01.XML"));
+    if (!found) return std::nullopt;
     const auto bytes = CardFiles::readSmall(folder + u'/' + *found, kCompanionLimit);
     if (!bytes) return std::nullopt;
     return CardFiles::text(*bytes);
@@ -67,7 +66,7 @@ std::optional<QString> CameraBody::realSerial(const std::optional<QString>& seri
     return s;
 }
 
-std::optional<QString> CameraBody::modelOf(const QString& name, const QString& folder, const QStringList& names) {
+std::optional<QString> CameraBody::modelOf(const QString& name, const QString& folder, const FolderNames& names) {
     const auto text = companion(name, folder, names);
     if (!text) return std::nullopt;
     static const QRegularExpression re(QStringLiteral("<Device[^>]*modelName=\"([^\"]+)\""));
@@ -79,7 +78,7 @@ std::optional<QString> CameraBody::modelOf(const QString& name, const QString& f
 }
 
 std::optional<CameraBody::Span> CameraBody::recording(const QString& name, const QString& folder,
-                                                      const QStringList& names) {
+                                                      const FolderNames& names) {
     const auto text = companion(name, folder, names);
     if (!text) return std::nullopt;
     return recordingFromCompanion(*text);
@@ -128,7 +127,7 @@ void from_json(const Json& j, CameraBody& b) { b = JsonRecord::read<CameraBody>(
 void to_json(Json& j, const CameraBody::ClipNumber& c) { JsonRecord::write(j, c, clipFields); }
 void from_json(const Json& j, CameraBody::ClipNumber& c) { c = JsonRecord::read<CameraBody::ClipNumber>(j, clipFields); }
 
-std::optional<QString> CameraBody::serialOf(const QString& name, const QString& folder, const QStringList& names,
+std::optional<QString> CameraBody::serialOf(const QString& name, const QString& folder, const FolderNames& names,
                                             MediaKind kind) {
     if (const auto text = companion(name, folder, names)) {
         static const QRegularExpression re(QStringLiteral("<Device[^>]*serialNo=\"([^\"]*)\""));

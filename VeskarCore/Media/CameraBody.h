@@ -2,6 +2,7 @@
 #include "VeskarCore/Catalog/Records.h"
 #include "Common/Date.h"
 #include "Common/Json.h"
+#include "VeskarCore/Media/FolderNames.h"
 
 #include <QHashFunctions>
 #include <QString>
@@ -39,11 +40,12 @@ struct CameraBody {
     static std::optional<QString> realSerial(const std::optional<QString>& serial);
 
     // `folder` is the absolute folder holding `name`; `names` is that folder's
-    // listing. The companion is the clip's stem followed by "M01.XML".
-    static std::optional<QString> serialOf(const QString& name, const QString& folder, const QStringList& names,
+    // listing, made once for all its files. The companion is the first name in
+    // the listing that is the clip's stem followed by "M01.XML", ignoring case.
+    static std::optional<QString> serialOf(const QString& name, const QString& folder, const FolderNames& names,
                                            MediaKind kind);
-    static std::optional<QString> modelOf(const QString& name, const QString& folder, const QStringList& names);
-    static std::optional<Span> recording(const QString& name, const QString& folder, const QStringList& names);
+    static std::optional<QString> modelOf(const QString& name, const QString& folder, const FolderNames& names);
+    static std::optional<Span> recording(const QString& name, const QString& folder, const FolderNames& names);
 
     // The recording span a companion's text gives, if any.
     static std::optional<Span> recordingFromCompanion(const QString& text);

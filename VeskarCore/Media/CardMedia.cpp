@@ -24,24 +24,24 @@ CardMedia::CardMedia(QString day_, QStringList photos_, std::vector<Camera> came
 
 namespace {
 
-// Folder listings of one call: each folder is listed at most once.
+// Folder listings of one call: each folder is listed, and its names keyed, at most once.
 class Listings {
 public:
     explicit Listings(const std::optional<QString>& mount) : mount_(mount) {}
 
     // The absolute folder of a card path and its names, or nothing when the card is not mounted.
-    std::optional<std::pair<QString, QStringList>> of(const QString& cardPath) {
+    std::optional<std::pair<QString, FolderNames>> of(const QString& cardPath) {
         if (!mount_) return std::nullopt;
         const QString folder = MediaRules::parentFolder(cardPath);
         const QString absolute = folder.isEmpty() ? *mount_ : *mount_ + u'/' + folder;
         auto it = names_.find(absolute);
-        if (it == names_.end()) it = names_.insert(absolute, CardFiles::list(absolute).value_or(QStringList{}));
+        if (it == names_.end()) it = names_.insert(absolute, FolderNames(CardFiles::list(absolute).value_or(QStringList{})));
         return std::pair{absolute, *it};
     }
 
 private:
     std::optional<QString> mount_;
-    QHash<QString, QStringList> names_;
+    QHash<QString, FolderNames> names_;
 };
 
 CardMedia::Camera& entryFor(std::vector<CardMedia::Camera>& list, const CameraBody& body) {
@@ -51,7 +51,7 @@ CardMedia::Camera& entryFor(std::vector<CardMedia::Camera>& list, const CameraBo
     return list.back();
 }
 
-std::optional<QString> serialFor(const Check1Result::File& f, const std::optional<std::pair<QString, QStringList>>& listing,
+std::optional<QString> serialFor(const Check1Result::File& f, const std::optional<std::pair<QString, FolderNames>>& listing,
                                  MediaKind kind) {
     if (f.camera == Metadata::drone || !listing) return std::nullopt;
     return CameraBody::serialOf(MediaRules::lastComponent(f.path), listing->first, listing->second, kind);

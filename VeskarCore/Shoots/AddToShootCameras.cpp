@@ -39,8 +39,8 @@ CameraFolder cameraFolder(const QString& name, const QString& parent) {
     std::map<QString, int> modelCounts;
     int examined = 0;
     for (const QString& dir : scan) {
-        const QStringList names = dir == folder ? entries : ShootListing::visibleSorted(dir);
-        for (const QString& file : names) {
+        const FolderNames names(dir == folder ? entries : ShootListing::visibleSorted(dir));
+        for (const QString& file : names.names()) {
             const MediaKind kind = MediaRules::kind(file);
             if (kind != MediaKind::video && kind != MediaKind::photo) continue;
             const QString stem = MediaRules::stemOfName(file);

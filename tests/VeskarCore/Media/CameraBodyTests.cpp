@@ -86,7 +86,7 @@ TEST(CameraBodies, CompanionSerialModelAndSpan) {
                           companionXml(R"(<Device manufacturer="Sony" modelName="ILME-FX3" serialNo="5512345"/>)",
                                        R"(<Duration value="1500"/><CreationDate value="2024-05-01T12:00:00+09:00"/>)"
                                        R"(<VideoFrame captureFps="50p" formatFps="50p"/>)")));
-    const QStringList names{"C0001.MP4", "c0001m01.xml", "C0002.MP4", "C0002M02.XML"};
+    const FolderNames names({"C0001.MP4", "c0001m01.xml", "C0002.MP4", "C0002M02.XML"});
     EXPECT_EQ(CameraBody::serialOf("C0001.MP4", folder, names, MediaKind::video), "5512345");
     EXPECT_EQ(CameraBody::modelOf("C0001.MP4", folder, names), "FX3");
     EXPECT_EQ(CameraBody::recording("C0001.MP4", folder, names),
@@ -95,7 +95,39 @@ TEST(CameraBodies, CompanionSerialModelAndSpan) {
     EXPECT_EQ(CameraBody::serialOf("C0002.MP4", folder, names, MediaKind::video), std::nullopt);
     EXPECT_EQ(CameraBody::recording("C0002.MP4", folder, names), std::nullopt);
     // The listing decides: a companion on disk that the names do not hold is not read.
-    EXPECT_EQ(CameraBody::modelOf("C0001.MP4", folder, {"C0001.MP4"}), std::nullopt);
+    EXPECT_EQ(CameraBody::modelOf("C0001.MP4", folder, FolderNames({"C0001.MP4"})), std::nullopt);
+}
+
+// Of several names that are the companion but for letter case, the first in the
+// folder's order is read, wherever the clip stands among them.
+TEST(CameraBodies, CompanionIsTheFirstMatchInFolderOrder) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QHash<QString, QString> serials{{"C0001M01.XML", "111"}, {"c0001m01.xml", "222"}, {"C0001m01.Xml", "333"},
+                                          {"C0002M01.XML", "444"}, {"C\uFFFD03M01.XML", "555"}};
+    for (auto it = serials.begin(); it != serials.end(); ++it)
+        ASSERT_TRUE(MediaFixtures::writeFile(folder + u'/' + it.key(),
+                                             companionXml(R"(<Device serialNo=")" + it.value() + R"("/>)", "")));
+    struct Case {
+        const char* what;
+        QString clip;
+        QStringList names;
+        std::optional<QString> serial;
+    };
+    const Case cases[] = {
+        {"companions before the clip", "C0001.MP4", {"C0001M01.XML", "c0001m01.xml", "C0001.MP4"}, "111"},
+        {"companions after the clip", "C0001.MP4", {"C0001.MP4", "c0001m01.xml", "C0001M01.XML"}, "222"},
+        {"the first, not the one in the clip's case", "C0001.MP4",
+         {"C0001m01.Xml", "C0001.MP4", "c0001m01.xml", "C0001M01.XML"}, "333"},
+        {"a clip named in lower case", "c0001.mp4", {"c0001.mp4", "C0001M01.XML", "c0001m01.xml"}, "111"},
+        {"M02 before M01", "C0002.MP4", {"C0002M02.XML", "C0002.MP4", "C0002M01.XML"}, "444"},
+        {"no companion among others'", "C0003.MP4",
+         {"C0001M01.XML", "XC0003M01.XML", "C0003M01.XML.bak", "C0003.MP4", "C0002M01.XML"}, std::nullopt},
+        {"a name holding a replacement character", "C\uFFFD03.MP4", {"C\uFFFD03.MP4", "C\uFFFD03M01.XML"}, "555"},
+        {"an empty folder listing", "C0001.MP4", {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraBody::serialOf(c.clip, folder, FolderNames(c.names), MediaKind::video), c.serial) << c.what;
 }
 
 // A damaged companion's run-on model or serial is no camera's: neither is taken,
@@ -108,7 +140,7 @@ TEST(CameraBodies, DamagedCompanionValuesAreLeftOut) {
     ASSERT_TRUE(MediaFixtures::writeFile(
         folder + "/DSC00001M01.XML",
         companionXml("<Device modelName=\"ILCE-" + runOn + "\" serialNo=\"" + runOn + "\"/>", "")));
-    const QStringList names{"DSC00001.JPG", "DSC00001M01.XML"};
+    const FolderNames names({"DSC00001.JPG", "DSC00001M01.XML"});
     EXPECT_EQ(CameraBody::modelOf("DSC00001.JPG", folder, names), std::nullopt);
     EXPECT_EQ(CameraBody::serialOf("DSC00001.JPG", folder, names, MediaKind::photo), std::nullopt);
 }
@@ -148,7 +180,7 @@ TEST(CameraBodies, SerialRulesAndTheirFallbacks) {
                                   R"(<CreationDate value="2024-05-01T12:00:00Z"/>)");
     big.append(QByteArray(2 * 1024 * 1024, ' '));
     ASSERT_TRUE(MediaFixtures::writeFile(folder + "/C0004M01.XML", big));
-    const QStringList names{"DSC00001.JPG", "DSC00002.JPG", "DSC00002M01.XML", "C0003.MP4", "C0004.MP4", "C0004M01.XML"};
+    const FolderNames names({"DSC00001.JPG", "DSC00002.JPG", "DSC00002M01.XML", "C0003.MP4", "C0004.MP4", "C0004M01.XML"});
 
     // A photo without a companion falls back on its own properties.
     EXPECT_EQ(CameraBody::serialOf("DSC00001.JPG", folder, names, MediaKind::photo), "3344");
