@@ -22,9 +22,11 @@ bool filePresent(const HandoffFile& file, const Storage& store) {
 }
 
 // The file's pieces in order into `in`, then its length checked; the partial
-// file goes on any failure.
+// file goes on any failure. `landedMeanwhile`, for a picture: whether a file
+// of its name is in the store now, written whole by another bringing while
+// this one wrote its own (a name stands for one picture only).
 void receiveFile(const HandoffFile& file, Storage::IncomingFile& in, PieceFetcher& fetcher, const StopFlag& stop,
-                 const std::function<void(qint64)>& done) {
+                 const std::function<void(qint64)>& done, const std::function<bool()>& landedMeanwhile = {}) {
     try {
         for (std::size_t i = 0; i < file.parts.size(); ++i) {
             if (stop.stopped()) throw StopFlag::Stopped();
@@ -35,7 +37,8 @@ void receiveFile(const HandoffFile& file, Storage::IncomingFile& in, PieceFetche
             done(piece.size());
             fetcher.giveBack(*std::move(box));
         }
-        if (!in.finish(file.size)) receivedDamaged();
+        if (!in.finish(file.size) && !(in.written() == file.size && landedMeanwhile && landedMeanwhile()))
+            receivedDamaged();
     } catch (...) {
         in.cancel();
         throw;
@@ -88,7 +91,7 @@ std::map<QString, QString> receiveFiles(const HandoffPackage& package, Storage& 
         if (file.kind == HandoffFile::Kind::picture) {
             const std::unique_ptr<Storage::IncomingFile> in = store.receivePicture(file.name);
             if (in) {
-                receiveFile(file, *in, fetcher, stop, done);
+                receiveFile(file, *in, fetcher, stop, done, [&] { return filePresent(file, store); });
                 continue;
             }
             // It arrived meanwhile: its pieces still come off the queue, so the

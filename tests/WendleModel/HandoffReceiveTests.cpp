@@ -342,6 +342,42 @@ TEST_F(HandoffReceiveTest, AFileAlreadyHereIsNotFetchedAndAnEmptyFileIsMade) {
     EXPECT_EQ(model->boardHandle(id(10))->hero->copy, copy);
 }
 
+// Two projects that share a picture, brought here at once: the one whose
+// copy of it lands second finds the picture already here, as the other wrote
+// it, and is brought here all the same.
+TEST_F(HandoffReceiveTest, APictureAnotherBringingWroteMeanwhileIsTakenAsHere) {
+    makeHandoffModel();
+    BoardHandoff& handoff = model->handoff();
+    const QByteArray picture = "abcdefghijklmnopqrstuvw";
+    const auto projectWith = [&](int n, int pieceBytes) {
+        Board top = board(n);
+        top.sections.push_back(BoardSection(id(n + 300), SectionKind::moodboard, "Mood",
+                                            {MediaItem(id(n + 400), pictureName(1), 1.5, std::nullopt, false)}));
+        // Cut otherwise, the same picture travels in pieces of other names.
+        return HandoffPackage(id(n), {top}, {sendFile(Kind::picture, pictureName(1), picture, std::nullopt, pieceBytes)});
+    };
+    const HandoffPackage first = projectWith(10, 5);
+    const HandoffPackage second = projectWith(20, 7);
+    sendPackage(first, "Spring");
+    sendPackage(second, "Summer");
+    finish(handoff.checkOtherMac());
+    ASSERT_EQ(handoff.waitingBoards().size(), 2u);
+    standIn->hold("GET", "/api/handoffs/parts/" + first.files[0].parts.back().toStdString(), true);
+    const Tasks::Task bringing = handoff.bringHere(id(10));
+    ASSERT_TRUE(waitFor([&] { return standIn->held() == 1; }));
+    finish(handoff.bringHere(id(20)));
+    ASSERT_EQ(model->problem(), std::nullopt);
+    standIn->release();
+    finish(bringing);
+
+    EXPECT_EQ(model->problem().value_or("(none)").toStdString(), "(none)");
+    EXPECT_TRUE(model->boardHandle(id(10)));
+    EXPECT_TRUE(model->boardHandle(id(20)));
+    EXPECT_TRUE(handoff.waitingBoards().empty());
+    EXPECT_EQ(media(pictureName(1)), picture);
+    EXPECT_EQ(filesIn("media"), QStringList{pictureName(1)}) << "no part file is left behind";
+}
+
 // A bringing that ends, failed or given up at quit, leaves no piece fetch
 // running: the one the service holds is let go of at once instead of when the
 // line falls idle a minute later.
