@@ -87,9 +87,13 @@ std::optional<QString> sideFileSetAside(const Storage::SetAside& aside) {
 }
 
 std::optional<QString> sideFileUnread(const QString& file) {
-    if (file != Storage::layoutsFile()) return std::nullopt;
-    return QStringLiteral("Your layouts couldn't be read, so none are shown. Their file is kept as it is, and Veskar "
-                          "Wendle writes nothing over it until it can be read again.");
+    QString what;
+    if (file == Storage::layoutsFile()) what = QStringLiteral("Your layouts couldn't be read, so none are shown.");
+    else if (file == Storage::settingsFile())
+        what = QStringLiteral("Your studio settings couldn't be read, so Veskar Wendle uses its usual ones.");
+    else return std::nullopt;
+    return what + QStringLiteral(" Their file is kept as it is, and Veskar Wendle writes nothing over it until it can "
+                                 "be read again.");
 }
 
 QString folderNotMade() {

@@ -309,21 +309,30 @@ TEST_F(SettingsTest, ALogoChosenAsTheProgramQuitsIsKept) {
 }
 
 // A settings file that could not be read (here a link in its place, which
-// the store does not follow) gives the default settings, and a change is not
+// the store does not follow) gives the default settings, said at start rather
+// than look as though the studio had never been set up, and a change is not
 // saved over it: the failed save is said, the change stays in force.
 TEST_F(SettingsTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOver) {
     model.reset();
     store.reset();
-    const QString theirs = file("settings.json", R"({"studioName": "North Light"})");
+    const QByteArray theirBytes = R"({"studioName": "North Light"})";
+    const QString theirs = file("settings.json", theirBytes);
     ASSERT_TRUE(QFile::link(theirs, settingsFile()));
     makeModel();
     EXPECT_EQ(model->settings(), StudioSettings());
+    EXPECT_EQ(model->problem(),
+              std::optional<QString>("Your studio settings couldn't be read, so Veskar Wendle uses its usual ones. "
+                                     "Their file is kept as it is, and Veskar Wendle writes nothing over it until it "
+                                     "can be read again."));
 
     model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
     EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: Too many levels of symbolic links."));
     EXPECT_NE(model->settings().showTalentSizes, StudioSettings().showTalentSizes);
     EXPECT_EQ(QFileInfo(settingsFile()).symLinkTarget(), theirs);
+    QFile kept(theirs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), theirBytes);
 }
 
 // On a real full disk: the reason is said, the value stays, and the next
