@@ -294,6 +294,38 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
     EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
 }
 
+// Bold on picked notes counts a title's or heading's words as bold, as their
+// face draws them: on a note of a title over bold words, the strip's Bold and
+// Ctrl+B on the board take the bold off those words, and the next press puts
+// it back (the first press stored bold on the title alone, changing nothing
+// the user could see).
+TEST_F(FormatStripTest, BoldOnPickedNotesCountsATitleAsBold) {
+    using Run = RichText::Run;
+    using Para = RichText::Para;
+    const RichText titled({Para(RichText::Para::Size::title, {}, {Run("Brief", {}, {}, {}, {}, {}, {})}),
+                           Para({}, {}, {Run("call", true, {}, {}, {}, {}, {})})});
+    const auto bodyBold = [&] { return card(10).rich && card(10).rich->paras.back().runs.front().b.value_or(false); };
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+B on the board" : "the strip's Bold");
+        model->update(id(1), [&](Board& b) { storeNoteText(b.free[0], titled); });
+        pick({id(10)});
+        ASSERT_TRUE(bodyBold());
+        const auto press = [&] {
+            if (byKey) {
+                view->canvas()->setFocus();
+                QTest::keyClick(view->canvas(), Qt::Key_B, Qt::ControlModifier);
+            } else {
+                QTest::mouseClick(strip().tools()[0], Qt::LeftButton);
+            }
+            settle();
+        };
+        press();
+        EXPECT_FALSE(bodyBold()) << "the bold words are plain";
+        press();
+        EXPECT_TRUE(bodyBold()) << "and bold again";
+    }
+}
+
 // A pop tile's popup goes with its strip: when the picked notes go from
 // under it (deleted elsewhere, say), no swatch is left up to colour the notes
 // picked next.
