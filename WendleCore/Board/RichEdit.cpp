@@ -66,7 +66,13 @@ RichText RichEdit::apply(const RichText& text) const {
     case Kind::underline:
     case Kind::strike: {
         const auto flag = flagOf(kind);
-        const bool all = everyRun(out, [&](const RichText::Run& r) { return on(r.*flag); });
+        // A title's or heading's words are bold by their face, which keeps no
+        // bold of its own: they count as bold, as the editor counts them.
+        bool all = true;
+        for (const RichText::Para& p : out.paras) {
+            const bool boldFace = kind == Kind::bold && (p.size == Size::title || p.size == Size::heading);
+            for (const RichText::Run& r : p.runs) all = all && (boldFace || on(r.*flag));
+        }
         eachRun(out, [&](RichText::Run& r) { r.*flag = all ? std::nullopt : std::optional(true); });
         break;
     }

@@ -2,11 +2,13 @@
 
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Colours/SwatchDot.h"
+#include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace wendle {
 
@@ -18,7 +20,9 @@ public:
     SwatchCell(const SwatchPicker::Item& item, QWidget* parent) : QAbstractButton(parent), hex_(item.hex) {
         setText(item.name);
         setAccessibleName(item.name);
-        setFixedSize(64, 40);
+        setFont(planningFont(10));
+        // The dot, 4 points, then one line of the name, descenders and all.
+        setFixedSize(64, kNameTop + int(std::ceil(QFontMetricsF(font()).height())));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
     }
@@ -35,11 +39,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRectF((width() - 22) / 2.0, 0, 22, 22), swatchDot(hex_, 4.0), QRectF());
-        QFont font = this->font();
-        font.setPointSizeF(10);
-        p.setFont(font);
+        p.setFont(font());
         p.setPen(Planning::inkSoft().in(this));
-        const QRect line(0, 26, width(), 14);
+        const QRect line(0, kNameTop, width(), height() - kNameTop);
         p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, p.fontMetrics().elidedText(text(), Qt::ElideRight, width()));
         if (hasFocus()) {
             p.setPen(QPen(Planning::systemBlue(palette()), 1.5));
@@ -49,6 +51,7 @@ protected:
     }
 
 private:
+    static constexpr int kNameTop = 26;
     std::optional<QString> hex_;
 };
 

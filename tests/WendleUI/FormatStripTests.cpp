@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -292,6 +293,82 @@ TEST_F(FormatStripTest, PickedNotesTakeTheTextToolsAndTheColourTiles) {
     EXPECT_FALSE(tile->isOpen());
     EXPECT_FALSE(tile->tile()->isChecked());
     EXPECT_EQ(card(11).rich->paras.front().runs.front().colour, Palette::words()[0].key);
+}
+
+// Bold on picked notes counts a title's or heading's words as bold, as their
+// face draws them: on a note of a title over bold words, the strip's Bold and
+// Ctrl+B on the board take the bold off those words, and the next press puts
+// it back (the first press stored bold on the title alone, changing nothing
+// the user could see).
+TEST_F(FormatStripTest, BoldOnPickedNotesCountsATitleAsBold) {
+    using Run = RichText::Run;
+    using Para = RichText::Para;
+    const RichText titled({Para(RichText::Para::Size::title, {}, {Run("Brief", {}, {}, {}, {}, {}, {})}),
+                           Para({}, {}, {Run("call", true, {}, {}, {}, {}, {})})});
+    const auto bodyBold = [&] { return card(10).rich && card(10).rich->paras.back().runs.front().b.value_or(false); };
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+B on the board" : "the strip's Bold");
+        model->update(id(1), [&](Board& b) { storeNoteText(b.free[0], titled); });
+        pick({id(10)});
+        ASSERT_TRUE(bodyBold());
+        const auto press = [&] {
+            if (byKey) {
+                view->canvas()->setFocus();
+                QTest::keyClick(view->canvas(), Qt::Key_B, Qt::ControlModifier);
+            } else {
+                QTest::mouseClick(strip().tools()[0], Qt::LeftButton);
+            }
+            settle();
+        };
+        press();
+        EXPECT_FALSE(bodyBold()) << "the bold words are plain";
+        press();
+        EXPECT_TRUE(bodyBold()) << "and bold again";
+    }
+}
+
+// Every swatch's name is drawn whole below its dot, descenders and all ("Grey",
+// "Yellow"): it spans as many rows as the name drawn on its own in the same
+// font, and its ink stops short of the cell's foot. The names were cut off
+// at the foot, their "y" showing as a "v".
+TEST_F(FormatStripTest, SwatchNamesAreDrawnWhole) {
+    // The rows below the dot where the drawing differs from its ground.
+    const auto inkRows = [](const QImage& drawn, int from) {
+        const QColor ground = drawn.pixelColor(0, drawn.height() - 1);
+        std::set<int> rows;
+        for (int y = from; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (std::abs(drawn.pixelColor(x, y).lightness() - ground.lightness()) > 40) rows.insert(y);
+        return rows;
+    };
+    pick({id(10), id(11)});
+    for (PopTile* tile : {strip().coloursTile(), strip().highlightTile()}) {
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseClick(tile->tile(), Qt::LeftButton);
+        ASSERT_TRUE(tile->isOpen());
+        for (QAbstractButton* swatch : tile->popup()->findChild<SwatchPicker*>()->findChildren<QAbstractButton*>()) {
+            SCOPED_TRACE(swatch->text().toStdString());
+            QImage cell(swatch->size(), QImage::Format_ARGB32);
+            cell.fill(Qt::white);
+            swatch->render(&cell);
+            const std::set<int> drawn = inkRows(cell, 24);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_LT(*drawn.rbegin(), cell.height() - 1) << "the name runs to the cell's foot";
+            QImage whole(swatch->width(), 100, QImage::Format_ARGB32);
+            whole.fill(Qt::white);
+            {
+                QPainter p(&whole);
+                p.setFont(swatch->font());
+                p.setPen(Qt::black);
+                p.drawText(QRect(0, 30, whole.width(), 60), Qt::AlignHCenter | Qt::AlignTop, swatch->text());
+            }
+            const std::set<int> alone = inkRows(whole, 24);
+            ASSERT_FALSE(alone.empty());
+            EXPECT_EQ(*drawn.rbegin() - *drawn.begin(), *alone.rbegin() - *alone.begin()) << "rows of the name";
+        }
+        tile->setOpen(false);
+        settle();
+    }
 }
 
 // A pop tile's popup goes with its strip: when the picked notes go from
