@@ -167,7 +167,13 @@ QString Storage::copyVideo(const QString& from, std::optional<std::int64_t> free
                                                                       : size + videoSpare;
     if (free < need) throw VideoCopyProblem(Kind::noSpace, need);
 
-    const QString name = newUuidText() + u'.' + cleanExtension(QFileInfo(from).suffix(), true, QStringLiteral("mov"));
+    // A tail after the last dot longer than any extension is part of the
+    // film's name: kept, it could make the copy's name too long to write.
+    constexpr qsizetype longestExtension = 16;
+    const QString suffix = QFileInfo(from).suffix();
+    const QString name = newUuidText() + u'.' +
+                         cleanExtension(suffix.toUcs4().size() > longestExtension ? QString() : suffix, true,
+                                        QStringLiteral("mov"));
     const QString target = checkInside(videosFolder() + u'/' + name);
 
     SafeFiles::Opened in = SafeFiles::openForReading(AT_FDCWD, source.constData(), {.links = SafeFiles::Links::follow});

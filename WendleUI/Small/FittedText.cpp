@@ -17,10 +17,14 @@ FittedText FittedText::fit(const QString& text, QFont font, double room, double 
 }
 
 QString FittedText::elidedLine(const QString& text, const QFont& font, double room) {
+    return QFontMetricsF(font).elidedText(oneLine(text), Qt::ElideRight, std::max(0.0, room));
+}
+
+QString FittedText::oneLine(const QString& text) {
     QString line = text;
     for (QChar& c : line)
         if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
-    return QFontMetricsF(font).elidedText(line, Qt::ElideRight, std::max(0.0, room));
+    return line;
 }
 
 int FittedText::leftInOwnDirection(const QString& line) {

@@ -16,6 +16,8 @@ struct FittedText {
     // The text on one line, cut with "…" to the room: a line break in it (a
     // name pasted from several lines) stands as a space, never as a second line.
     static QString elidedLine(const QString& text, const QFont& font, double room);
+    // The text with each line break in it standing as a space.
+    static QString oneLine(const QString& text);
     // The flags that draw such a line in its own direction, as its first
     // letter reads, at the left edge: a line of Hebrew or Arabic cut short
     // then ends in "…" at its left, where its reader stops, and not beside

@@ -1,5 +1,6 @@
 #include "WendleUI/VideoPlayer/VideoPillItem.h"
 
+#include "WendleUI/Small/FittedText.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QFontMetricsF>
@@ -23,8 +24,10 @@ VideoPillItem::VideoPillItem(QGraphicsItem* parent) : QGraphicsItem(parent), siz
 }
 
 void VideoPillItem::setText(const QString& text, double widest) {
-    const QString shown =
-        QFontMetricsF(videoPillFont()).elidedText(text, Qt::ElideMiddle, std::max(0.0, widest - videoPillSize(QString()).width()));
+    // One line whatever breaks the name holds (a file name may hold one).
+    const QString shown = QFontMetricsF(videoPillFont())
+                              .elidedText(FittedText::oneLine(text), Qt::ElideMiddle,
+                                          std::max(0.0, widest - videoPillSize(QString()).width()));
     if (text == text_ && shown == shown_) return;
     prepareGeometryChange();
     text_ = text;
@@ -43,7 +46,7 @@ void VideoPillItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->drawRoundedRect(boundingRect(), 5, 5);
     painter->setPen(Qt::white);
     painter->setFont(videoPillFont());
-    painter->drawText(boundingRect(), Qt::AlignCenter, shown_);
+    painter->drawText(boundingRect(), Qt::AlignCenter | Qt::TextSingleLine, shown_);
     painter->restore();
 }
 

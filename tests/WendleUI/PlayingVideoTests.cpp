@@ -341,6 +341,26 @@ TEST_F(PlayingVideoTest, ALongCardLabelStaysBesideTheSoundButton) {
     EXPECT_EQ(scene.items(sound.center()).value(0), item->soundButton());
 }
 
+// A file name may hold a line break (allowed on this system): the card's
+// label stays one line in its pill, drawn as the same name with a space.
+TEST_F(PlayingVideoTest, ALabelWithALineBreakStaysOnOneLine) {
+    QGraphicsScene scene;
+    auto* item = alone(scene, longMovie(dir, "break.mp4", 2));
+    PlayingVideoItem::Shown shown = item->shown();
+    shown.size = QSizeF(480, 270);
+    shown.label = QStringLiteral("Harbour interview.mov · 0:02");
+    item->show(shown);
+    const QString spaced = item->pill()->shownText();
+    const QSizeF spacedSize = item->pill()->size();
+    ASSERT_EQ(spaced, *shown.label);
+    for (const QChar brk : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+        shown.label = QStringLiteral("Harbour") + brk + QStringLiteral("interview.mov · 0:02");
+        item->show(shown);
+        EXPECT_EQ(item->pill()->shownText(), spaced) << int(brk.unicode());
+        EXPECT_EQ(item->pill()->size(), spacedSize) << int(brk.unicode());
+    }
+}
+
 // A drag that ends without its release, because the player was made again
 // for another file (the video's copy landed) or the press was lost, ends as a
 // release does: the video plays on as it did before the drag, and the

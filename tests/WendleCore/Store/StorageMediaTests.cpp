@@ -106,6 +106,21 @@ TEST_F(StoreTest, VideoCopyKeepsTheSpareRoomAndTheExtension) {
     EXPECT_EQ(store->videoCopySize(store->mediaFolder() + "/x.mov"), std::nullopt);
 }
 
+// A film named with a dot and a long tail and no extension of its own (as a
+// download or an export may be): the tail is no extension, and the copy's
+// name, with its part name while written, still fits a file name.
+TEST_F(StoreTest, AVideoWithALongTailAfterItsLastDotIsCopied) {
+    QTemporaryDir src;
+    const QString name = "Day 3." + QString(70, QChar(0x64AE));  // 210 bytes of letters after the dot
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    write(src.path() + u'/' + name, "0123456789");
+    auto store = open();
+
+    const QString copy = store->copyVideo(src.path() + u'/' + name, 1LL << 60);
+    EXPECT_EQ(read(copy), "0123456789");
+    EXPECT_EQ(store->videoCopies(), QStringList{copy});
+}
+
 // A stop asked for between two chunks: the part written so far goes, and the
 // copy says it was stopped; a flag left unset copies as before.
 TEST_F(StoreTest, AStoppedVideoCopyLeavesNothing) {
