@@ -1,8 +1,6 @@
 #include "WendleModel/Pictures/BoardPictures.h"
 #include "WendleModel/Pictures/PictureReading.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 // Crop-and-turn requests and the picture edits they store. A picture's file is
 // never changed: turns, the mirror and the crop are numbers on its MediaItem,
 // and its aspect always holds the shape after them.
@@ -53,8 +51,8 @@ QFuture<QImage> BoardPictures::readSheetPicture(const MediaItem& item) const {
     const std::shared_ptr<Storage>& storage = host_.storage();
     if (!storage) return QtFuture::makeReadyFuture(QImage());
     const QString path = storage->url(item.file);
-    return QtConcurrent::run(&PictureReading::pool(),
-                             [path] { return PictureReading::readUprightAtMost(path, kSheetLongest); });
+    // A card pasted a moment ago: its picture is read once its file is written.
+    return readWhenStored(item.file, [path] { return PictureReading::readUprightAtMost(path, kSheetLongest); });
 }
 
 BoardPictures::Task BoardPictures::setEdits(std::optional<PictureEdits> edits, const QUuid& picture, const QUuid& board) {

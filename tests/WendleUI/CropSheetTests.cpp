@@ -1,11 +1,14 @@
 // The crop-and-turn sheet over a real model and store: shown by the root view
 // for the model's crop request, with real mouse drags, clicks and keys.
 #include "PlanningFixture.h"
+#include "WendleModel/FakePasteboard.h"
+#include "WendleModel/HeldPicturePool.h"
 
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropSheet.h"
@@ -445,4 +448,36 @@ TEST_F(CropSheetTest, ColoursFromAPictureInAColumnComeBesideItWhereItIsDrawn) {
     EXPECT_EQ(swatch.kind, FreeKind::swatch);
     EXPECT_DOUBLE_EQ(swatch.x, drawn.x() + item->card().width + 30);
     EXPECT_DOUBLE_EQ(swatch.y, drawn.y());
+}
+
+// A card pasted a moment ago has its picture's file still being written: the
+// sheet opened on it shows the picture once the file is there, rather than a
+// busy area for ever, and its Done waits for it.
+TEST_F(CropSheetTest, APictureStillBeingStoredIsShownOnceItsFileIsWritten) {
+    openBoard();
+    model->setSelection(id(600));
+    const auto pasteboard = std::make_shared<FakePasteboard>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));
+    // The picture pool held: the pasted picture's write waits on it, and the sheet's read behind it.
+    auto held = std::make_unique<WendleHarness::HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+    const FreeCard pasted = model->board(id(1))->free.back();
+    ASSERT_TRUE(pasted.media);
+    ASSERT_NE(pasted.media->id, id(900));
+    ASSERT_FALSE(QFile::exists(model->storage()->url(pasted.media->file))) << "still being written";
+
+    model->pictures().setCropJob([&] {
+        CropJob job = boardJob();
+        job.picture = pasted.media->id;
+        return job;
+    }());
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+    CropSheet& s = *sheet();
+    settle();
+    EXPECT_FALSE(s.doneButton()->isEnabled());
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return s.isLoaded(); }));
+    EXPECT_EQ(s.area()->preview().size(), QSize(400, 300)) << "the pasted picture, shown";
+    EXPECT_TRUE(s.doneButton()->isEnabled());
 }
