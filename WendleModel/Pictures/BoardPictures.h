@@ -115,7 +115,7 @@ public:
     // The picture the sheet edits, read on the picture pool (a pasted one once
     // its file is written): upright, at most 1600 pixels on its longer side.
     // A null image when it cannot be read.
-    QFuture<QImage> readSheetPicture(const MediaItem& item) const;
+    QFuture<QImage> readSheetPicture(const MediaItem& item);
     // The edits (identity ones stored as none) and the aspect they give, on the
     // first section item and every card photo with the id, one fresh undo step
     // taken at once; the file's own aspect, read on the picture pool, then
