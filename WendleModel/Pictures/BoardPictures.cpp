@@ -84,11 +84,8 @@ BoardPictures::Task BoardPictures::makeCopy(const PictureCopy& copy) {
     making_[key] = done->future();
     const QString path = storage->url(copy.file);
     const auto readCopy = [copy, path] { return PictureReading::readScaledCopy(copy, path); };
-    // A pasted picture still being written is read once its file is there.
-    std::optional<QFuture<void>> writing = pasted_.writing(copy.file);
     using Read = QFuture<PictureReading::ScaledCopy>;
-    const Read read = writing ? writing->then(&PictureReading::pool(), readCopy)
-                              : QtConcurrent::run(&PictureReading::pool(), readCopy);
+    const Read read = readWhenStored(copy.file, readCopy);
     std::erase_if(copyReads_, [](const Read& earlier) { return earlier.isFinished(); });
     copyReads_.push_back(read);
     Tasks::whenFinished<PictureReading::ScaledCopy>(this, read, [this, copy, key, done](const Read& f) {
@@ -158,10 +155,7 @@ QImage BoardPictures::cachedImage(const QString& media, const std::optional<Pict
         const QImage image = PictureReading::readWhole(path, !real);
         return image.isNull() ? image : PictureLook::apply(image, real);
     };
-    // A pasted picture still being written is read once its file is there.
-    std::optional<QFuture<void>> writing = pasted_.writing(media);
-    const QFuture<QImage> read = writing ? writing->then(&PictureReading::pool(), readShown)
-                                         : QtConcurrent::run(&PictureReading::pool(), readShown);
+    const QFuture<QImage> read = readWhenStored(media, readShown);
     Tasks::whenFinished<QImage>(this, read, [this, key](const QFuture<QImage>& f) {
         // Given up meanwhile: the read is dropped.
         if (!reading_.erase(key)) return;

@@ -21,12 +21,14 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace wendle {
@@ -110,9 +112,10 @@ public:
     std::optional<MediaItem> picture(const QUuid& picture, const QUuid& board) const;
     // The picture a shot-frame request edits: its new frame, else the shot's current frame.
     std::optional<MediaItem> shotFramePicture(const CropJob& job) const;
-    // The picture the sheet edits, read on the picture pool: upright, at most
-    // 1600 pixels on its longer side. A null image when it cannot be read.
-    QFuture<QImage> readSheetPicture(const MediaItem& item) const;
+    // The picture the sheet edits, read on the picture pool (a pasted one once
+    // its file is written): upright, at most 1600 pixels on its longer side.
+    // A null image when it cannot be read.
+    QFuture<QImage> readSheetPicture(const MediaItem& item);
     // The edits (identity ones stored as none) and the aspect they give, on the
     // first section item and every card photo with the id, one fresh undo step
     // taken at once; the file's own aspect, read on the picture pool, then
@@ -175,6 +178,14 @@ signals:
 
 private:
     void onThread() const;
+    // `read` on the picture pool; for a pasted picture still being written,
+    // once its file is there.
+    template <typename Read>
+    QFuture<std::invoke_result_t<Read>> readWhenStored(const QString& file, Read read) const {
+        if (std::optional<QFuture<void>> writing = pasted_.writing(file))
+            return writing->then(&PictureReading::pool(), std::move(read));
+        return QtConcurrent::run(&PictureReading::pool(), std::move(read));
+    }
     std::optional<FreeCard> cardOn(const QUuid& card, const QUuid& board) const;
     void putOnCard(const QUuid& card, const MediaItem& item, const QUuid& board, bool widen);
     // The photo being stored lands on the card, unless the card was asked for

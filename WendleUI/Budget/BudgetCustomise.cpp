@@ -9,15 +9,14 @@
 #include "WendleUI/Colours/PlanningPalette.h"
 #include "WendleUI/Following/ModelFields.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/PopupPlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,19 +211,7 @@ void BudgetCustomise::followMoney(const Budget& now) {
 void BudgetCustomise::showUnder(const QRect& button) {
     anchor_ = button;
     adjustSize();
-    const QPoint anchor(button.center().x(), button.bottom() + 6);
-    const QScreen* screen = QGuiApplication::screenAt(anchor) ? QGuiApplication::screenAt(anchor)
-                                                              : QGuiApplication::primaryScreen();
-    QRect frame(QPoint(anchor.x() - width() / 2, anchor.y()), size());
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        if (frame.right() > room.right()) frame.moveRight(room.right());
-        if (frame.left() < room.left()) frame.moveLeft(room.left());
-        // No room below: above the button.
-        if (frame.bottom() > room.bottom()) frame.moveBottom(button.top() - 6);
-        if (frame.top() < room.top()) frame.moveTop(room.top());
-    }
-    move(frame.topLeft());
+    move(PopupPlace::by(button, size(), 6));
     show();
     summary_->setFocus(Qt::PopupFocusReason);
 }

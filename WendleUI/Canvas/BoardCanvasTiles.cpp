@@ -187,9 +187,8 @@ void BoardCanvas::openCaption(const QUuid& picture) {
                                     PictureDrops::setCaption(*model, text, picture, boardId);
                                 },
                                 this);
-    const QRectF edge = tile->mapRectToScene(tile->boundingRect());
-    const QPoint under = viewport()->mapToGlobal(mapFromScene(QPointF(edge.center().x(), edge.bottom())));
-    caption_->showUnder(under);
+    const QRect shown = mapFromScene(tile->mapRectToScene(tile->boundingRect())).boundingRect();
+    caption_->showBy(QRect(viewport()->mapToGlobal(shown.topLeft()), shown.size()));
 }
 
 }  // namespace wendle

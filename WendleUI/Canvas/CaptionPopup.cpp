@@ -1,6 +1,7 @@
 #include "WendleUI/Canvas/CaptionPopup.h"
 
 #include "WendleUI/Canvas/TileWords.h"
+#include "WendleUI/Small/PopupPlace.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -25,9 +26,9 @@ CaptionPopup::CaptionPopup(const QString& caption, std::function<void(const QStr
     });
 }
 
-void CaptionPopup::showUnder(QPoint globalPoint) {
+void CaptionPopup::showBy(const QRect& picture) {
     adjustSize();
-    move(globalPoint - QPoint(width() / 2, 0));
+    move(PopupPlace::by(picture, size(), 1));
     show();
     field_->setFocus(Qt::PopupFocusReason);
     field_->selectAll();

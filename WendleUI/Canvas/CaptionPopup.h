@@ -15,8 +15,9 @@ class CaptionPopup final : public QFrame {
 public:
     CaptionPopup(const QString& caption, std::function<void(const QString&)> done, QWidget* parent);
     QLineEdit* field() const { return field_; }
-    // Shown with its top edge centred under a point of the screen.
-    void showUnder(QPoint globalPoint);
+    // Shown centred under the picture (its rectangle on the screen), or over
+    // it where the screen has no room below, and kept inside the screen.
+    void showBy(const QRect& picture);
 
 private:
     QLineEdit* field_;

@@ -7,6 +7,7 @@
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropWords.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/ReturnPress.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -28,6 +29,8 @@ QToolButton* symbolButton(const QString& symbol, const QString& help, QWidget* p
     button->setAccessibleName(help);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoRaise(true);
+    // Return turns or flips, as Space does, rather than close the sheet.
+    ReturnPress::on(button);
     return button;
 }
 
@@ -82,6 +85,10 @@ QLayout* CropSheet::makeControls() {
     done_ = new QPushButton(CropWords::done(job_.newFrame.has_value()), this);
     reset_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
+    // Return on a focused Reset or Cancel does what it says: left to the
+    // sheet, it would store the edits and close.
+    ReturnPress::on(reset_);
+    ReturnPress::on(cancel_);
     done_->setDefault(true);
     for (QPushButton* b : {reset_, cancel_, done_}) buttons->addWidget(b);
     connect(reset_, &QPushButton::clicked, this, [this] { editing_.reset(); showPreview(); });
@@ -128,6 +135,7 @@ QWidget* CropSheet::makeChoices() {
         segment->setCheckable(true);
         segment->setFocusPolicy(Qt::StrongFocus);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ReturnPress::on(segment);  // picks the aspect rather than close the sheet
         choices_->addButton(segment, int(i));
         row->addWidget(segment);
     }

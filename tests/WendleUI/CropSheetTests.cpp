@@ -1,11 +1,15 @@
 // The crop-and-turn sheet over a real model and store: shown by the root view
 // for the model's crop request, with real mouse drags, clicks and keys.
 #include "PlanningFixture.h"
+#include "TabRound.h"
+#include "WendleModel/FakePasteboard.h"
+#include "WendleModel/HeldPicturePool.h"
 
 #include "WendleUI/Board/BoardView.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoardScene.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleModel/Clipboard/BoardClipboard.h"
 #include "WendleModel/Pictures/PictureReading.h"
 #include "WendleUI/Pictures/CropArea.h"
 #include "WendleUI/Pictures/CropSheet.h"
@@ -445,4 +449,76 @@ TEST_F(CropSheetTest, ColoursFromAPictureInAColumnComeBesideItWhereItIsDrawn) {
     EXPECT_EQ(swatch.kind, FreeKind::swatch);
     EXPECT_DOUBLE_EQ(swatch.x, drawn.x() + item->card().width + 30);
     EXPECT_DOUBLE_EQ(swatch.y, drawn.y());
+}
+
+// A keyboard user reaches every control by Tab, the aspect choices as one
+// stop that the arrows go along, and Return presses the control that has the
+// keyboard: a turn button turns, Reset resets and Cancel stores nothing.
+TEST_F(CropSheetTest, TabReachesEveryControlAndReturnPressesTheOneWithTheKeyboard) {
+    CropSheet& s = open(boardJob);
+    ASSERT_TRUE(waitFor([&] { return s.area()->hasFocus(); }));
+    const std::optional<std::set<QWidget*>> reached = tabRound(s, false, 8);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, (std::set<QWidget*>{s.area(), s.turnLeftButton(), s.turnRightButton(), s.flipButton(),
+                                             s.choiceButton(0), s.resetButton(), s.cancelButton(), s.doneButton()}));
+
+    s.choiceButton(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.choiceButton(0), Qt::Key_Right);
+    EXPECT_TRUE(s.choiceButton(1)->hasFocus());
+    EXPECT_TRUE(s.choiceButton(1)->isChecked());
+    expectBox(s, {0.125, 0, 0.75, 1});
+
+    s.turnRightButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.turnRightButton(), Qt::Key_Return);
+    EXPECT_EQ(s.editing().turns(), 1);
+    s.flipButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.flipButton(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(s.editing().flipped());
+    s.resetButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.resetButton(), Qt::Key_Return);
+    EXPECT_EQ(s.editing().turns(), 0);
+    EXPECT_FALSE(s.editing().flipped());
+    settle();
+    ASSERT_EQ(root->presenter().presented(), &s) << "Return on a control leaves the sheet up";
+    EXPECT_TRUE(model->pictures().cropJob());
+
+    QTest::mouseClick(s.turnLeftButton(), Qt::LeftButton);
+    s.cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.cancelButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    settle();
+    EXPECT_FALSE(model->pictures().cropJob());
+    EXPECT_FALSE(stored().edits) << "Return on Cancel stores nothing";
+}
+
+// A card pasted a moment ago has its picture's file still being written: the
+// sheet opened on it shows the picture once the file is there, rather than a
+// busy area for ever, and its Done waits for it.
+TEST_F(CropSheetTest, APictureStillBeingStoredIsShownOnceItsFileIsWritten) {
+    openBoard();
+    model->setSelection(id(600));
+    const auto pasteboard = std::make_shared<FakePasteboard>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::copy, pasteboard));
+    ASSERT_TRUE(waitFor([&] { return pasteboard->count > 0; }));
+    // The picture pool held: the pasted picture's write waits on it, and the sheet's read behind it.
+    auto held = std::make_unique<WendleHarness::HeldPicturePool>();
+    ASSERT_TRUE(model->clipboard().command(BoardClipboard::Command::paste, pasteboard));
+    const FreeCard pasted = model->board(id(1))->free.back();
+    ASSERT_TRUE(pasted.media);
+    ASSERT_NE(pasted.media->id, id(900));
+    ASSERT_FALSE(QFile::exists(model->storage()->url(pasted.media->file))) << "still being written";
+
+    model->pictures().setCropJob([&] {
+        CropJob job = boardJob();
+        job.picture = pasted.media->id;
+        return job;
+    }());
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+    CropSheet& s = *sheet();
+    settle();
+    EXPECT_FALSE(s.doneButton()->isEnabled());
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return s.isLoaded(); }));
+    EXPECT_EQ(s.area()->preview().size(), QSize(400, 300)) << "the pasted picture, shown";
+    EXPECT_TRUE(s.doneButton()->isEnabled());
 }

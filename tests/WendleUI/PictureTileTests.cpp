@@ -694,3 +694,31 @@ TEST_F(PictureTileTest, TheMenuKeyOnMarkedPicturesOpensTheirMenu) {
     settle();
     EXPECT_EQ(shown, expected);
 }
+
+// A picture near the bottom left corner of a window that fills the screen:
+// its caption field opens over the picture, inside the screen, rather than
+// below the screen's edge where what is typed cannot be seen.
+TEST_F(PictureTileTest, TheCaptionFieldOfAPictureByTheScreensEdgeStaysOnTheScreen) {
+    const QRect screen = canvas->screen()->availableGeometry();
+    canvas->setGeometry(screen);
+    settle();
+    const QRectF picture = tile(64)->sceneBoundingRect();
+    const QSize port = canvas->viewport()->size();
+    // The picture's bottom left corner 10 points inside the canvas's.
+    model->setCamera({picture.left() - 10 + port.width() / 2.0, picture.bottom() + 10 - port.height() / 2.0});
+    settle();
+    const QRect onScreen(canvas->viewport()->mapToGlobal(canvas->mapFromScene(picture).boundingRect().topLeft()),
+                      picture.size().toSize());
+    ASSERT_TRUE(screen.contains(onScreen.bottomLeft())) << "the picture's corner shows";
+    canvas->openCaption(id(64));
+    CaptionPopup* popup = canvas->captionPopup();
+    ASSERT_TRUE(popup && popup->isVisible());
+    const QRect put = popup->geometry();
+    EXPECT_TRUE(screen.contains(put)) << put.x() << "," << put.y();
+    // (This platform shows a window a pixel or two aside of where it is put.)
+    EXPECT_LE(put.bottom(), onScreen.top() + 2) << "above the picture, as there is no room under it";
+    QTest::keyClicks(popup->field(), QStringLiteral("Quay"));
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shown().sections[1].items[0].caption.value_or(QString()), QStringLiteral("Quay"));
+}
