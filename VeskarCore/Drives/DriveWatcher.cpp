@@ -78,6 +78,13 @@ struct DriveWatcher::State {
     // until a folder is there again, and that one is watched.
     bool topLost = false;
     Clock::time_point nextLookForTop{};
+    // Once the top went and a folder at the path is watched again, that may be
+    // a bare mount point that a drive is mounted over later, which tells no
+    // event: the path is looked at every second and a different folder there
+    // is taken up as one made again.
+    bool topRefound = false;
+    dev_t topDevice = 0;
+    ino_t topInode = 0;
 
     std::mutex settlingMutex;
     std::vector<std::function<void()>> settling;  // afterSettling's callers, waiting
@@ -238,13 +245,31 @@ struct DriveWatcher::State {
     // holds was never seen. Not while the volume is being let go.
     bool lookForTop() {
         const std::optional<ReadOnlyFile::Claim> walk = walking();
+        struct stat before {};
+        const bool known = ::lstat(root.c_str(), &before) == 0;
         if (walk && !walk->leaving() && watchFromTop()) {
             topLost = false;
+            topRefound = known;
+            topDevice = before.st_dev;
+            topInode = before.st_ino;
+            nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(kLookForTopSeconds));
             return true;
         }
         nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                             std::chrono::duration<double>(kLookForTopSeconds));
         return false;
+    }
+
+    // The folder watched again is no longer the one at the path: it is let go
+    // and the one there now is looked for at once.
+    bool topReplaced() {
+        nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(kLookForTopSeconds));
+        struct stat now {};
+        if (::lstat(root.c_str(), &now) == 0 && now.st_dev == topDevice && now.st_ino == topInode) return false;
+        lostTop();
+        return true;
     }
 
     void folderAppeared(const std::string& rel) {
@@ -329,7 +354,7 @@ struct DriveWatcher::State {
         while (!s.stopping) {
             std::optional<Clock::time_point> wake = deadline;
             if (s.limitReached && (!wake || s.nextRescan < *wake)) wake = s.nextRescan;
-            if (s.topLost && (!wake || s.nextLookForTop < *wake)) wake = s.nextLookForTop;
+            if ((s.topLost || s.topRefound) && (!wake || s.nextLookForTop < *wake)) wake = s.nextLookForTop;
             timespec timeout{};
             timespec* timeoutPtr = nullptr;
             if (wake) {
@@ -355,6 +380,7 @@ struct DriveWatcher::State {
             bool changed = ready > 0 && (fds[0].revents & POLLIN) && s.drain();
             auto now = Clock::now();
             // Looked for at once when a caller waits for the watcher to settle.
+            if (!s.topLost && s.topRefound && (woken || now >= s.nextLookForTop) && s.topReplaced()) changed = true;
             if (s.topLost && (woken || now >= s.nextLookForTop)) changed = s.lookForTop() || changed;
             if (s.limitReached && now >= s.nextRescan) {
                 const uint64_t signature = s.treeSignature().value_or(s.signature);

@@ -294,6 +294,33 @@ TEST(DriveWatcher, UnmountIsABatch) {
     EXPECT_TRUE(batches.waitBeyond(0, 5s));
 }
 
+// A drive unplugged and another mounted at the same mount point: once the
+// watcher has settled on the bare mount point, the new drive is what the path
+// shows, and its changes are told.
+TEST(DriveWatcher, ADriveMountedAgainAtTheSamePathIsWatched) {
+    QTemporaryDir dir;
+    const QByteArray at = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    Batches batches;
+    auto watcher = DriveWatcher::start(dir.path(), 0.1, true, batches.callback());
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_EQ(::umount2(at.constData(), MNT_DETACH), 0);
+    ASSERT_TRUE(batches.waitBeyond(0, 5s));
+    ASSERT_TRUE(watcherSettled(*watcher));  // watching the bare mount point now
+
+    ASSERT_EQ(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m"), 0);
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{at};
+    ASSERT_TRUE(watcherSettled(*watcher));
+    const int seen = batches.now();
+    write(dir.path() + "/A001.MOV");
+    EXPECT_TRUE(batches.waitBeyond(seen, 5s)) << "a file on the drive mounted there again";
+}
+
 TEST(DriveWatcher, StopInsideTheCallbackEndsDeliveries) {
     QTemporaryDir dir;
     std::atomic<int> calls{0};
