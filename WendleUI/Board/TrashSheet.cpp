@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
@@ -73,6 +74,7 @@ TrashSheet::TrashSheet(WendleModel& model, const QUuid& board, QWidget* parent)
         model_.trash().setTrashFor(std::nullopt);
         accept();
     });
+    connect(items_, &QAbstractItemModel::modelAboutToBeReset, this, &TrashSheet::noteCurrent);
     connect(items_, &QAbstractItemModel::modelReset, this, &TrashSheet::refresh);
     refresh();
 }
@@ -90,7 +92,23 @@ void TrashSheet::refresh() {
         if (any) question_->setInformativeText(TrashWords::askMessage(std::size_t(items_->rowCount())));
         else question_->reject();
     }
-    if (any && !list_->currentIndex().isValid()) list_->setCurrentIndex(items_->index(0));
+    if (any && !list_->currentIndex().isValid()) list_->setCurrentIndex(items_->index(currentAfterReset()));
+}
+
+void TrashSheet::noteCurrent() {
+    const QModelIndex current = list_->currentIndex();
+    currentRow_ = current.isValid() ? current.row() : 0;
+    currentItem_ = items_->itemAt(currentRow_);
+}
+
+int TrashSheet::currentAfterReset() const {
+    // The keyboard stays on its thing while that is still in the trash; when
+    // it went (put back), on the line that took its place, or the last line.
+    const int count = items_->rowCount();
+    if (currentItem_)
+        for (int row = 0; row < count; ++row)
+            if (items_->itemAt(row) == currentItem_) return row;
+    return std::clamp(currentRow_, 0, count - 1);
 }
 
 void TrashSheet::putBack(int row) {

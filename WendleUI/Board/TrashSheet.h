@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QUuid>
+#include <optional>
 
 class QLabel;
 class QListView;
@@ -43,6 +44,9 @@ protected:
 
 private:
     void refresh();
+    // The list's current line across a reading of the trash.
+    void noteCurrent();
+    int currentAfterReset() const;
     void askToEmpty();
     void putBack(int row);
 
@@ -55,6 +59,8 @@ private:
     QPushButton* empty_;
     QPushButton* done_;
     QPointer<QMessageBox> question_;
+    int currentRow_ = 0;
+    std::optional<QUuid> currentItem_;
 };
 
 }  // namespace wendle

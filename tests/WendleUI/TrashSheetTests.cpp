@@ -233,6 +233,63 @@ TEST_F(TrashSheetTest, PutBackEmptyAndDone) {
     EXPECT_EQ(model->trash().trashFor(), std::nullopt);
 }
 
+// A keyboard user putting back one thing of a long trash keeps their place:
+// the current line stays where it was (on the thing that took the put-back
+// one's place, or on the last line when it was the last), after Space and
+// after a click on a line's "Put back" alike. Delete there deletes nothing,
+// and Escape still ends the sheet.
+TEST_F(TrashSheetTest, PuttingBackKeepsTheKeyboardsPlace) {
+    std::vector<TrashItem> trash;
+    for (int n = 0; n < 6; ++n) {
+        trash.push_back(trashed(n, 6 - n));
+        trash.back().card = card(n, FreeKind::note, QStringLiteral("note %1").arg(n));
+    }
+    TrashSheet& sheet = open(trash);
+    ASSERT_EQ(titles(sheet), (QStringList{"Note: note 5", "Note: note 4", "Note: note 3", "Note: note 2",
+                                          "Note: note 1", "Note: note 0"}));
+    QListView* list = sheet.list();
+    list->setFocus();
+    ASSERT_TRUE(waitFor([&] { return list->hasFocus(); }));
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    const auto current = [&] { return list->currentIndex().data().toString(); };
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(current(), "Note: note 3");
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: note 5", "Note: note 4", "Note: note 2", "Note: note 1",
+                                          "Note: note 0"}));
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(current(), "Note: note 2") << "the thing that took its place";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(current(), "Note: note 1") << "Down goes on from there";
+
+    // A click on the last line's "Put back": the keyboard is left on what is now last.
+    QTest::keyClick(list, Qt::Key_End);
+    clickPutBack(sheet, 4);
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: note 5", "Note: note 4", "Note: note 2", "Note: note 1"}));
+    EXPECT_EQ(current(), "Note: note 1");
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: note 5", "Note: note 4", "Note: note 2"}));
+    EXPECT_EQ(current(), "Note: note 2") << "the last again";
+    // A click on another line's "Put back" leaves the keyboard on its own thing.
+    clickPutBack(sheet, 0);
+    EXPECT_EQ(titles(sheet), (QStringList{"Note: note 4", "Note: note 2"}));
+    EXPECT_EQ(current(), "Note: note 2");
+    ASSERT_EQ(one()->free.size(), 4u);
+
+    // Delete is no key of the sheet: nothing in the trash or on the board goes.
+    QTest::keyClick(list, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(titles(sheet).size(), 2);
+    EXPECT_EQ(one()->free.size(), 4u);
+    EXPECT_EQ(one()->trash->size(), 2u);
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return root->presenter().presented() == nullptr; }));
+    EXPECT_EQ(model->trash().trashFor(), std::nullopt);
+}
+
 // The board comes home from the other computer with one more thing in its
 // trash while "Empty the Trash?" is up: the question counts what "Empty Trash"
 // now deletes.
