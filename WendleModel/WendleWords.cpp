@@ -95,6 +95,9 @@ std::optional<QString> sideFileUnread(const QString& file) {
     else if (file == Storage::switchOffsFile())
         what = QStringLiteral("Links you switched off couldn't be read, so some may still be open on the share "
                               "service.");
+    else if (file == Storage::phoneTicksFile())
+        what = QStringLiteral("Ticks made here couldn't be read, so some may not reach the crew's phones, and an older "
+                              "tick from a phone may undo one made here.");
     else return std::nullopt;
     return what + QStringLiteral(" Their file is kept as it is, and Veskar Wendle writes nothing over it until it can "
                                  "be read again.");

@@ -419,14 +419,7 @@ TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeWrittenIsSaid) {
 // switch-off: the failed save is said with its reason, and the link is still
 // switched off this run.
 TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeReadIsNotWrittenOver) {
-    model.reset();
-    store.reset();
-    const QString theirs = dir.filePath("switching-off.json");
-    QFile file(theirs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the links still to be switched off") > 0);
-    file.close();
-    ASSERT_TRUE(QFile::link(theirs, folder() + "/switching-off.json"));
-    store = openStore();
+    const QString theirs = storeWithALinkFor("switching-off.json", "the links still to be switched off");
     WendleModel::Setup s = setup();
     s.shareServer = [this] { return server(); };
     model = std::make_unique<WendleModel>(store, std::move(s));
