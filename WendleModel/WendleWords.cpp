@@ -4,6 +4,7 @@
 #include "WendleModel/WendleWords.h"
 #include "WendleSync/SwitchOffs.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QStringList>
 #include <system_error>
@@ -91,6 +92,12 @@ std::optional<QString> sideFileUnread(const QString& file) {
     if (file == Storage::layoutsFile()) what = QStringLiteral("Your layouts couldn't be read, so none are shown.");
     else if (file == Storage::settingsFile())
         what = QStringLiteral("Your studio settings couldn't be read, so Veskar Wendle uses its usual ones.");
+    else if (file == Storage::switchOffsFile())
+        what = QStringLiteral("Links you switched off couldn't be read, so some may still be open on the share "
+                              "service.");
+    else if (file == Storage::phoneTicksFile())
+        what = QStringLiteral("Ticks made here couldn't be read, so some may not reach the crew's phones, and an older "
+                              "tick from a phone may undo one made here.");
     else return std::nullopt;
     return what + QStringLiteral(" Their file is kept as it is, and Veskar Wendle writes nothing over it until it can "
                                  "be read again.");
@@ -130,6 +137,20 @@ QString keepTrying() { return QStringLiteral("Keep Trying"); }
 
 QString quitAndLoseChanges() { return QStringLiteral("Quit and Lose Changes"); }
 
+namespace {
+
+// The side file `file` (as Storage names it) was not saved: it could not be read.
+QString sideFileNotWrittenOver(const QString& file) {
+    QString what = QStringLiteral("the file");
+    if (file == Storage::layoutsFile()) what = QStringLiteral("the layouts file");
+    else if (file == Storage::settingsFile()) what = QStringLiteral("the studio settings file");
+    else if (file == Storage::switchOffsFile()) what = QStringLiteral("the file of the links you switched off");
+    else if (file == Storage::phoneTicksFile()) what = QStringLiteral("the file of the phones' ticks");
+    return what + QStringLiteral(" couldn't be read, so it isn't written over.");
+}
+
+}  // namespace
+
 QString reason(const std::exception& error) {
     if (const auto* system = dynamic_cast<const std::system_error*>(&error))
         return QString::fromStdString(system->code().message()) + u'.';
@@ -143,6 +164,8 @@ QString reason(const std::exception& error) {
             return QStringLiteral("Veskar Wendle's folder isn't one it may use.");
         case Storage::Problem::Kind::inUse:
             return QStringLiteral("another Veskar has your boards open.");
+        case Storage::Problem::Kind::sideFileNotRead:
+            return sideFileNotWrittenOver(QFileInfo(store->text).fileName());
         }
     }
     return QString::fromUtf8(error.what()) + u'.';

@@ -17,8 +17,8 @@ QString loadProblem(const Storage::LoadProblem& problem);
 // or layouts this version cannot open were kept (the other side files are
 // the model's own business: none).
 std::optional<QString> sideFileSetAside(const Storage::SetAside& aside);
-// Your layouts' or the studio settings' file is there but could not be read
-// (none for the other side files).
+// A side file (layouts, studio settings, switch-offs, phone ticks) is there
+// but could not be read.
 std::optional<QString> sideFileUnread(const QString& file);
 // The store's folder could not be made: the boards live in a temporary one.
 QString folderNotMade();

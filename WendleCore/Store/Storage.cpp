@@ -67,6 +67,7 @@ const char* Storage::Problem::what() const noexcept {
     case Kind::outsideFolder: return "path outside the store's folder";
     case Kind::boardsNotRead: return "the board file was not read, so it is not replaced";
     case Kind::inUse: return "another program keeps its boards in the store's folder";
+    case Kind::sideFileNotRead: return "the side file was not read, so it is not replaced";
     }
     return "store problem";
 }

@@ -64,6 +64,9 @@ public:
             outsideFolder,  // a path outside the store, or outside the folder it must be in
             boardsNotRead,  // boards.json could not be read: saving would replace the user's boards
             inUse,          // another program keeps its boards in the folder (StoreHold)
+            // a side file (layouts, settings, switch-offs, phone ticks) whose last
+            // load could not read it: saving would replace what it holds
+            sideFileNotRead,
         };
         Kind kind;
         QString text;  // the refused name or path
@@ -260,9 +263,11 @@ public:
     // The side files (as SetAside::file names them) that their last load
     // could not read at all: they are not written over until one does.
     std::vector<QString> unreadSideFiles() const;
-    // The names SetAside::file gives the layouts and the studio settings.
+    // The names SetAside::file and unreadSideFiles give the side files.
     static QString layoutsFile();
     static QString settingsFile();
+    static QString switchOffsFile();
+    static QString phoneTicksFile();
 
     // ---- read ahead ----
     // Reads the files the planning model starts with, in the order it asks for
@@ -439,9 +444,8 @@ private:
     std::vector<std::string> keptBoards_;
     std::vector<std::string> keptLayouts_;
     std::vector<std::string> keptSwitchOffs_;
-    // The side files whose last read failed, with the error: none is saved
-    // over while it is here.
-    std::map<QString, std::error_code> unreadSideFiles_;
+    // The side files whose last read failed: none is saved over while it is here.
+    std::set<QString> unreadSideFiles_;
     // Link passwords of the last load sealed with a key this one cannot open,
     // by board: written back as they were (see boardText).
     struct UnopenedPassword {

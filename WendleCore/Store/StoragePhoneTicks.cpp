@@ -27,6 +27,8 @@ PhoneTickFile Storage::loadPhoneTicks() {
     return {};
 }
 
+QString Storage::phoneTicksFile() { return kPhoneTicksFile; }
+
 void Storage::savePhoneTicks(const PhoneTickFile& ticks) {
     refuseUnread(kPhoneTicksFile);
     writeAtomically(kPhoneTicksFile, jsonText(ticks.toJson()));

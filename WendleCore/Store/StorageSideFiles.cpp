@@ -96,9 +96,8 @@ std::optional<QByteArray> Storage::readSideFile(const QString& fileName, const Q
         file = readFile(fileName);
     } catch (const std::exception& e) {
         qCWarning(lcStore) << "reading" << fileName << "in" << root_ << "failed:" << e.what();
-        const auto* system = dynamic_cast<const std::system_error*>(&e);
         std::lock_guard guard(lock_);
-        unreadSideFiles_[fileName] = system ? system->code() : std::make_error_code(std::errc::io_error);
+        unreadSideFiles_.insert(fileName);
         return std::nullopt;
     }
     {
@@ -131,14 +130,12 @@ void Storage::refuseUnread(const QString& fileName) const {
     // What is in the place of a file that could not be read may hold the
     // user's layouts, settings, switch-offs or ticks: it is not written over
     // until a load reads it.
-    std::optional<std::error_code> unread;
+    bool unread = false;
     {
         std::lock_guard guard(lock_);
-        if (auto found = unreadSideFiles_.find(fileName); found != unreadSideFiles_.end()) unread = found->second;
+        unread = unreadSideFiles_.count(fileName) > 0;
     }
-    if (unread)
-        throw std::system_error(*unread, (root_ + u'/' + fileName).toStdString() +
-                                             " could not be read, so it is not written over");
+    if (unread) throw Problem(Problem::Kind::sideFileNotRead, root_ + u'/' + fileName);
 }
 
 void Storage::saveLayouts(const std::vector<SavedLayout>& layouts) {
@@ -178,14 +175,14 @@ void Storage::saveSwitchOffs(const std::vector<PendingSwitchOff>& switchOffs) {
 
 std::vector<QString> Storage::unreadSideFiles() const {
     std::lock_guard guard(lock_);
-    std::vector<QString> out;
-    for (const auto& [file, error] : unreadSideFiles_) out.push_back(file);
-    return out;
+    return {unreadSideFiles_.begin(), unreadSideFiles_.end()};
 }
 
 QString Storage::layoutsFile() { return kLayoutsFile; }
 
 QString Storage::settingsFile() { return kSettingsFile; }
+
+QString Storage::switchOffsFile() { return kSwitchOffsFile; }
 
 std::vector<Storage::SetAside> Storage::setAside() const {
     std::lock_guard guard(lock_);

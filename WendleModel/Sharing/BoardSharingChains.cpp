@@ -7,6 +7,7 @@
 #include "WendleModel/Documents/SaveQueue.h"
 #include "WendleModel/Documents/SendChain.h"
 #include "WendleModel/Sharing/UploadSet.h"
+#include "WendleModel/WendleWords.h"
 #include "WendleSync/SwitchOffs.h"
 
 #include <QUrl>
@@ -60,7 +61,7 @@ std::unique_ptr<SwitchOffs> BoardSharing::makeSwitchOffs() {
                     store->saveSwitchOffs(list);
                     return std::nullopt;
                 } catch (const std::exception& e) {
-                    return QString::fromUtf8(e.what());
+                    return WendleWords::reason(e);
                 }
             });
             Tasks::whenFinished<std::optional<QString>>(this, switchOffsWritten_,

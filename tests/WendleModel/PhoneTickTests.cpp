@@ -10,6 +10,7 @@
 #include "WendleModel/Shots/BoardShots.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -494,6 +495,19 @@ TEST_F(PhoneTickTest, ATickQueuedAtQuitIsPushedAfterARestartAndStillBeatsAnOlder
         EXPECT_EQ(take(), 0);
         EXPECT_EQ(done(101), mineDone);
     }
+}
+
+// A ticks file that could not be read (here a link in its place, which the
+// store does not follow) is said at start: the ticks made here it held do not
+// reach the phones, and an older tick from a phone may undo one made here.
+TEST_F(PhoneTickTest, ATicksFileThatCouldNotBeReadIsSaidAtStart) {
+    const QString theirs = storeWithALinkFor("phone-ticks.json", "the ticks still to be sent");
+    model = std::make_unique<WendleModel>(store, setup());
+    EXPECT_EQ(model->problem(), std::optional<QString>(
+                                    "Ticks made here couldn't be read, so some may not reach the crew's phones, and "
+                                    "an older tick from a phone may undo one made here. Their file is kept as it is, "
+                                    "and Veskar Wendle writes nothing over it until it can be read again."));
+    EXPECT_EQ(QFileInfo(folder() + "/phone-ticks.json").symLinkTarget(), theirs);
 }
 
 }  // namespace

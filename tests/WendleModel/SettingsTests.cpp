@@ -327,7 +327,8 @@ TEST_F(SettingsTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOver) {
 
     model->studio().updateSettings([](StudioSettings& s) { s.showTalentSizes = !s.showTalentSizes; });
     ASSERT_TRUE(waitFor([&] { return !model->writingSettings(); }));
-    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: Too many levels of symbolic links."));
+    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save settings: the studio settings file couldn't be "
+                                                       "read, so it isn't written over."));
     EXPECT_NE(model->settings().showTalentSizes, StudioSettings().showTalentSizes);
     EXPECT_EQ(QFileInfo(settingsFile()).symLinkTarget(), theirs);
     QFile kept(theirs);

@@ -414,26 +414,26 @@ TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeWrittenIsSaid) {
 }
 
 // A list of switch-offs that could not be read (here a link in its place,
-// which the store does not follow) is not written over by the next switch-off:
-// the failed save is said, and the link is still switched off this run.
+// which the store does not follow) is said at start, since the links waiting
+// in it stay open on the service; it is not written over by the next
+// switch-off: the failed save is said with its reason, and the link is still
+// switched off this run.
 TEST_F(ShareSendTest, ASwitchOffListThatCouldNotBeReadIsNotWrittenOver) {
-    model.reset();
-    store.reset();
-    const QString theirs = dir.filePath("switching-off.json");
-    QFile file(theirs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the links still to be switched off") > 0);
-    file.close();
-    ASSERT_TRUE(QFile::link(theirs, folder() + "/switching-off.json"));
-    store = openStore();
+    const QString theirs = storeWithALinkFor("switching-off.json", "the links still to be switched off");
     WendleModel::Setup s = setup();
     s.shareServer = [this] { return server(); };
     model = std::make_unique<WendleModel>(store, std::move(s));
     online = false;
+    const std::optional<QString> atStart("Links you switched off couldn't be read, so some may still be open on the "
+                                         "share service. Their file is kept as it is, and Veskar Wendle writes "
+                                         "nothing over it until it can be read again.");
+    EXPECT_EQ(model->problem(), atStart);
 
     model->sharing().switchOffs().queueSwitchOff(
         PendingSwitchOff(PendingSwitchOff::Kind::clientLink, id(80), id(1), Date::fromReference(700'000'000)));
-    ASSERT_TRUE(waitFor([&] { return model->problem().has_value(); }));
-    EXPECT_TRUE(model->problem()->startsWith(QStringLiteral("Couldn't save: "))) << model->problem()->toStdString();
+    ASSERT_TRUE(waitFor([&] { return model->problem() != atStart; }));
+    EXPECT_EQ(model->problem(), std::optional<QString>("Couldn't save: the file of the links you switched off "
+                                                       "couldn't be read, so it isn't written over."));
     EXPECT_EQ(model->sharing().switchOffs().switchingOff().size(), 1u);
     EXPECT_EQ(QFileInfo(folder() + "/switching-off.json").symLinkTarget(), theirs);
 }

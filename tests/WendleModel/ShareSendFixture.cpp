@@ -2,6 +2,7 @@
 
 #include "PictureFiles.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QThreadPool>
 #include <QTimer>
@@ -100,6 +101,18 @@ QString ShareSendTest::movie(const QString& name, double seconds) {
     EXPECT_TRUE(ffmpeg.waitForFinished(60000));
     EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
     return path;
+}
+
+QString ShareSendTest::storeWithALinkFor(const QString& name, const QByteArray& bytes) {
+    model.reset();
+    store.reset();
+    const QString theirs = dir.filePath(name);
+    QFile file(theirs);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    EXPECT_TRUE(QFile::link(theirs, folder() + u'/' + name));
+    store = openStore();
+    return theirs;
 }
 
 }  // namespace WendleHarness

@@ -45,6 +45,10 @@ protected:
     static const std::vector<SwitchTurns>& turnsDuringAnUpload();
     // Returns once the model's event loop has gone round: what was posted before has run.
     static void loopGoneRound(QObject* context);
+    // The model and store gone, and a link in the store's `name` (which the
+    // store does not follow) to a file holding `bytes`; the store opened
+    // again. The file linked to, its path.
+    QString storeWithALinkFor(const QString& name, const QByteArray& bytes);
 
     std::unique_ptr<shareStandIn::StandIn> standIn = std::make_unique<shareStandIn::StandIn>();
     bool online = true;

@@ -124,8 +124,8 @@ TEST_F(StoreSpecialFileTest, SideFilesThatCouldNotBeReadAreNotSavedOverUntilALoa
             try {
                 c.save(*store);
                 ADD_FAILURE() << "saved over it";
-            } catch (const std::system_error& e) {
-                EXPECT_EQ(e.code().value(), errorFor(kind));
+            } catch (const Storage::Problem& p) {
+                EXPECT_EQ(p, Storage::Problem(Storage::Problem::Kind::sideFileNotRead, at(c.name)));
             }
             struct stat st {};
             ASSERT_EQ(::lstat(at(c.name).toLocal8Bit().constData(), &st), 0);
