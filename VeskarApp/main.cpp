@@ -6,6 +6,7 @@
 #include "VeskarApp/StartUpSettings.h"
 #include "Common/ProgramSettings.h"
 #include "VeskarUI/DesktopOpener.h"
+#include "VeskarUI/Kit/AppStyle.h"
 #include "Platform/LargeBlocks.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QStyleFactory>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     Platform::giveLargeBlocksBack();
     preferXWayland(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     SettingsOrigin::nameTheProgram();
     QApplication::setApplicationVersion(QStringLiteral(VESKAR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("veskar"));

@@ -12,7 +12,6 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
 #include "VeskarUI/Kit/Texts.h"
-#include "VeskarUI/Kit/TickBox.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
 #include "VeskarUI/ShootSheets/SheetParts.h"
 
@@ -23,6 +22,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,9 +108,9 @@ void chainTabs(QWidget* page) {
 
 // A project's tick box: its name whole while the row has room for it, else
 // cut with "…" (whole in its tip), so the row's figures stay in sight.
-class NameTick : public TickBox {
+class NameTick : public QCheckBox {
 public:
-    NameTick(const QString& name, QWidget* parent) : TickBox(Texts::titleText(name), parent) {
+    NameTick(const QString& name, QWidget* parent) : QCheckBox(Texts::titleText(name), parent) {
         setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
         setProperty("givesWay", true);  // as the kit's buttons that end their title in "…"
     }
@@ -126,7 +126,7 @@ protected:
         initStyleOption(&o);
         const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &o, this).width();
         o.text = fontMetrics().elidedText(text(), Qt::ElideRight, room, Qt::TextShowMnemonic);
-        paintTick(o);
+        QStylePainter(this).drawControl(QStyle::CE_CheckBox, o);
     }
     void resizeEvent(QResizeEvent* event) override {
         QCheckBox::resizeEvent(event);

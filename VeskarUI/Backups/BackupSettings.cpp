@@ -8,7 +8,6 @@
 #include "VeskarUI/Kit/ElidingComboBox.h"
 #include "VeskarUI/Kit/KitSwitch.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
-#include "VeskarUI/Kit/TickBox.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/WheelGuard.h"
 
@@ -204,7 +203,7 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
             grid_->addWidget(caption(QStringLiteral("Plug it in once so Veskar can read it."), gridHost_), r, 2);
             continue;
         }
-        auto* on = new TickBox(QStringLiteral("Yes"), gridHost_);
+        auto* on = new QCheckBox(QStringLiteral("Yes"), gridHost_);
         on->setObjectName(QStringLiteral("backUpToIt"));
         on->setProperty("drive", row.drive);
         on->setAccessibleName(QStringLiteral("Back up to ") + row.name);

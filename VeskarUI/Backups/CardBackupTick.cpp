@@ -2,12 +2,11 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Kit/Look.h"
-#include "VeskarUI/Kit/TickBox.h"
 
 #include <QHBoxLayout>
 
 CardBackupTick::CardBackupTick(AppModel& model, const QString& card, QWidget* parent)
-    : QWidget(parent), model_(model), card_(card), box_(new TickBox(QStringLiteral("After copying, back it up too"), this)) {
+    : QWidget(parent), model_(model), card_(card), box_(new QCheckBox(QStringLiteral("After copying, back it up too"), this)) {
     setObjectName(QStringLiteral("cardBackupTick"));
     box_->setObjectName(QStringLiteral("backUpToo"));
     box_->setFont(Look::font(12));

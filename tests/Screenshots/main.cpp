@@ -52,6 +52,7 @@
 #include "SetupShots.h"
 #include "ShellShots.h"
 
+#include "VeskarUI/Kit/AppStyle.h"
 #include "VeskarUI/Orb/OrbWidget.h"
 #include "WendleUI/Canvas/BoardCanvas.h"
 #include "WendleUI/Canvas/BoxChrome.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
     qputenv("VeskarDriveScope", "all");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setPalette(QPalette(QColor(236, 236, 236)));

@@ -3,7 +3,7 @@
 #include "BackupScene.h"
 #include "DrawnLines.h"
 #include "HeldStep.h"
-#include "TickBoxSight.h"
+#include "Support/TickBoxSight.h"
 
 #include "VeskarCore/Catalog/Catalog.h"
 #include "VeskarCore/Catalog/CatalogThreadGuard.h"

@@ -4,7 +4,7 @@
 #include "Appearance.h"
 #include "Application.h"
 #include "CardFixture.h"
-#include "TickBoxSight.h"
+#include "Support/TickBoxSight.h"
 #include "WheelOver.h"
 #include "Screenshots/LayoutCheck.h"
 

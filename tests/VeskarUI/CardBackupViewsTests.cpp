@@ -7,7 +7,7 @@
 #include "BackupRunnerProbe.h"
 #include "CardFixture.h"
 #include "DrawnLines.h"
-#include "TickBoxSight.h"
+#include "Support/TickBoxSight.h"
 
 #include "VeskarCore/Copy/BackupTo.h"
 #include "VeskarUI/Backups/BackUpButton.h"

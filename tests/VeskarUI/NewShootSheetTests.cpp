@@ -3,9 +3,11 @@
 // drive; planning once per burst, dropping older plans, refusing a stale one;
 // a kept request restored; the camera clock's warning; creating exactly the
 // previewed folders.
+#include "Appearance.h"
 #include "ShootFixture.h"
 #include "HeldStep.h"
 #include "Screenshots/LayoutCheck.h"
+#include "Support/TickBoxSight.h"
 
 #include "VeskarModel/Messages.h"
 #include "VeskarUI/Kit/Blocks.h"
@@ -608,6 +610,27 @@ TEST_F(NewShootSheets, CameraSymbolsTakeTheColoursOfADesktopTurningDark) {
     for (const QLabel* icon : icons) {
         SCOPED_TRACE(icon->property("symbol").toString().toStdString());
         EXPECT_GT(inkOf(icon).lightness(), 128) << "a dark symbol on the dark sheet";
+    }
+}
+
+// The form's "multi-day" box shows, ticked or not, on a light and on a dark
+// desktop: an empty box is never lost against the sheet.
+TEST_F(NewShootSheets, TheMultiDayBoxShowsLightAndDark) {
+    MountedVolume work(space.volumeRoot(), "FAKE-WORK");
+    REQUIRE_VOLUME(work);
+    ready(work);
+    auto* sheet = new NewShootSheet(model(), cardId, "Acme", "Party", cardMedia());
+    SheetDialog dialog(sheet, "New project", nullptr);
+    dialog.show();
+    ASSERT_TRUE(planned(*sheet));
+    auto* box = sheet->findChild<QCheckBox*>("multiDay");
+    ASSERT_TRUE(box);
+    for (const bool ticked : {false, true}) {
+        box->setChecked(ticked);
+        for (const bool dark : {false, true}) {
+            dialog.setPalette(Appearance::scheme(dark));
+            EXPECT_GE(tickBoxEdgeContrast(*box), 40) << (ticked ? "ticked" : "unticked") << (dark ? " in dark" : " in light");
+        }
     }
 }
 

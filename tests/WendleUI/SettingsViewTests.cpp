@@ -21,6 +21,7 @@
 #include "Support/FileDialogAnswer.h"
 #include "Support/OneCorePool.h"
 #include "Support/TestVolumes.h"
+#include "Support/TickBoxSight.h"
 #include "ModelSupport/StalledDrive.h"
 
 #include <QAbstractButton>
@@ -466,6 +467,26 @@ TEST_F(SettingsViewTest, TheStudioTileFollowsTheAppearance) {
     view.setPalette(windowed(QColor(236, 236, 236)));
     settle();
     EXPECT_EQ(fill(), Planning::ink().light.rgb());
+}
+
+// The main page's switches show, on or off, on a light and on a dark desktop:
+// an empty box is never lost against the page.
+TEST_F(SettingsViewTest, TheSwitchBoxesShowLightAndDark) {
+    WendleModel& m = makeModel();
+    SettingsView view(m);
+    showAt(view, {500, 620});
+    ASSERT_FALSE(view.mainPage()->switchBoxes().empty());
+    QCheckBox* box = view.mainPage()->switchBoxes().front();
+    for (const bool ticked : {false, true}) {
+        box->setChecked(ticked);
+        for (const QColor window : {QColor(236, 236, 236), QColor(40, 40, 40)}) {
+            QPalette p(window);
+            p.setColor(QPalette::WindowText, window.lightness() < 128 ? Qt::white : Qt::black);
+            view.setPalette(p);
+            settle();
+            EXPECT_GE(tickBoxEdgeContrast(*box), 40) << (ticked ? "on" : "off") << " on " << window.name().toStdString();
+        }
+    }
 }
 
 // The studio tile's badge is drawn at the screen's own pixels, not at one

@@ -1,9 +1,9 @@
 #include "Support/ProgramEnd/ExitingThreads.h"
+#include "VeskarUI/Kit/AppStyle.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
-#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VeskarTests"));
     QCoreApplication::setApplicationName(QStringLiteral("WendleUITests"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     QApplication::setPalette(QPalette(QColor(236, 236, 236)));
     ::testing::InitGoogleTest(&argc, argv);
