@@ -415,6 +415,10 @@ TEST_F(Eject, TheFollowUpByWhatHappened) {
         setup.ejectFollowedUp = countFollowUps;
     };
     AppModel& m = start();
+    // The start-up look at the volumes lands first: landing after the volume
+    // went and its let-go ended, it would read the drive at its old place and
+    // that read, accepted, takes its stop out.
+    ASSERT_TRUE(finished(m.idle(), 30000));
     pluggedSession(m, id).watch(work.mountPoint());
     ASSERT_TRUE(runUntil([&] { return watched(m, id); }));  // its folders are walked off the GUI thread
 
