@@ -241,6 +241,12 @@ struct DriveWatcher::State {
         nextLookForTop = Clock::now();
     }
 
+    // When the path is next looked at.
+    static Clock::time_point nextLook() {
+        return Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kLookForTopSeconds));
+    }
+
     // A folder at the path again is watched, and counts as a change: what it
     // holds was never seen. Not while the volume is being let go.
     bool lookForTop() {
@@ -252,20 +258,17 @@ struct DriveWatcher::State {
             topRefound = known;
             topDevice = before.st_dev;
             topInode = before.st_ino;
-            nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(kLookForTopSeconds));
+            nextLookForTop = nextLook();
             return true;
         }
-        nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(kLookForTopSeconds));
+        nextLookForTop = nextLook();
         return false;
     }
 
     // The folder watched again is no longer the one at the path: it is let go
     // and the one there now is looked for at once.
     bool topReplaced() {
-        nextLookForTop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(kLookForTopSeconds));
+        nextLookForTop = nextLook();
         struct stat now {};
         if (::lstat(root.c_str(), &now) == 0 && now.st_dev == topDevice && now.st_ino == topInode) return false;
         lostTop();
