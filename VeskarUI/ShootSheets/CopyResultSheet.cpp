@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <limits>
 
 CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("copyResultSheet"));
@@ -79,7 +80,10 @@ void CopyResultSheet::refresh() {
         delete item;
     }
     for (const QString& line : result_->lines()) {
-        QLabel* l = SheetParts::body(line, this);
+        // Every line whole: a file name or a path of one long word is broken
+        // where the sheet's width runs out, never cut at its edge.
+        QLabel* l = limitedLabel(std::numeric_limits<int>::max(), Look::font(11), 1.0, this);
+        l->setText(line);
         l->setObjectName(QStringLiteral("summaryLine"));
         lines_->addWidget(l);
     }

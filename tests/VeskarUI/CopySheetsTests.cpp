@@ -4,6 +4,7 @@
 // clashing file left untouched while the others copy.
 #include "ShootFixture.h"
 #include "Appearance.h"
+#include "DrawnLines.h"
 #include "Screenshots/LayoutCheck.h"
 
 #include "VeskarUI/CardPage/CardView.h"
@@ -336,6 +337,45 @@ TEST_F(CopySheets, TheResultHeadingAndSymbolFollowTheAppearance) {
         }
         m.copyOutcomes().setResult(std::nullopt);
     }
+}
+
+// A clip of a long one-word name that failed, and the path of its hidden copy
+// left on the drive: every line of the result is broken within the sheet's
+// width, in light and in dark, where a plain label ran the name and the path
+// past the sheet's right edge, cut mid-letter.
+TEST_F(CopySheets, ALongNameOrPathInTheResultIsBrokenWithinTheSheet) {
+    AppModel& m = start();
+    const QString name = "HARBOUR_FESTIVAL_EVENING_RECEPTION_SECOND_ANGLE_FROM_THE_LIGHTHOUSE_0001.MOV";
+    const QString folder = "Clients/Northern_Lights/2024-05-03_Harbour_Festival_Evening_Reception/Video/FX3_Lighthouse";
+    VerifiedCopy::Plan plan;
+    plan.items = {item("A.MOV", folder), item(name, folder)};
+    plan.target.name = "FAKE-WORK";
+    plan.source = VerifiedCopy::CardSource{{.name = "FAKE-CARD"}};
+    CopyOutcomes::CopyResult result{"CARD-1", plan, {}};
+    result.report.outcomes = {{plan.items[0], VerifiedCopy::Result::copied(), std::nullopt, VerifiedCopy::ReadBackWay::fromDevice},
+                              {plan.items[1], VerifiedCopy::Result::failed("FAKE-WORK is full.")}};
+    result.report.stopped = QString("The copy stopped: FAKE-WORK is full.");
+    result.report.leftovers = {"/media/photographer/FAKE-WORK/" + folder + "/." + name + ".veskar-copy"};
+    m.copyOutcomes().setResult(result);
+    auto* sheet = new CopyResultSheet(m);
+    SheetDialog dialog(sheet, sheet->title(), nullptr);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        dialog.setPalette(Appearance::scheme(dark));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.grab();  // drawn, as on the screen
+        const QList<QLabel*> lines = sheet->findChildren<QLabel*>("summaryLine");
+        ASSERT_EQ(lines.size(), result.lines().size());
+        for (QLabel* line : lines) {
+            SCOPED_TRACE(line->text().toStdString());
+            expectLinesFit(line);
+            EXPECT_LE(line->mapTo(sheet, QPoint(line->width(), 0)).x(), sheet->width()) << "past the sheet's edge";
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "its last lines cut off";
+        }
+        EXPECT_EQ(ShootFixture::runOff(*sheet), QStringList());
+    }
+    m.copyOutcomes().setResult(std::nullopt);
 }
 
 // A card whose second clip's name is taken in the project by other bytes, its
