@@ -8,7 +8,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -24,11 +27,19 @@ CopyResultSheet::CopyResultSheet(AppModel& model, QWidget* parent) : QWidget(par
     heading_ = SheetParts::heading(QString(), this);
     top->addWidget(heading_, 1);
     column->addLayout(top);
-    auto* lines = new QWidget(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("summaryLines"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* lines = new QWidget(scroll_);
+    lines->setAutoFillBackground(false);
     lines_ = new QVBoxLayout(lines);
     lines_->setContentsMargins(0, 0, 0, 0);
     lines_->setSpacing(10);
-    column->addWidget(lines);
+    scroll_->setWidget(lines);
+    column->addWidget(scroll_);
     stillRed_ = SheetParts::note(ShootTexts::stillRed, 10, this);
     stillRed_->setObjectName(QStringLiteral("stillRed"));
     column->addWidget(stillRed_);
@@ -87,6 +98,15 @@ void CopyResultSheet::refresh() {
         l->setObjectName(QStringLiteral("summaryLine"));
         lines_->addWidget(l);
     }
+    fitLines();
+}
+
+void CopyResultSheet::fitLines() {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = this->width() - margins.left() - margins.right();
+    const int needed = scroll_->widget()->heightForWidth(width);
+    const int most = std::max(160, screen()->availableGeometry().height() / 2);
+    scroll_->setFixedHeight(std::min(needed, most));
 }
 
 QString CopyResultSheet::title() const { return heading_->text(); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // After a copy with something to tell: its summary lines and, when it did not
@@ -28,10 +29,14 @@ protected:
 private:
     void refresh();
     void tint();
+    // The lines as tall as they need at the sheet's width, up to half the
+    // screen's height; a longer result scrolls there, above the buttons.
+    void fitLines();
     AppModel& model_;
     std::optional<CopyOutcomes::CopyResult> result_;
     QLabel* icon_;
     QLabel* heading_;
     QLabel* stillRed_;
+    QScrollArea* scroll_;
     QVBoxLayout* lines_;
 };

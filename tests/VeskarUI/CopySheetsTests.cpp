@@ -21,6 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -376,6 +379,66 @@ TEST_F(CopySheets, ALongNameOrPathInTheResultIsBrokenWithinTheSheet) {
         EXPECT_EQ(ShootFixture::runOff(*sheet), QStringList());
     }
     m.copyOutcomes().setResult(std::nullopt);
+}
+
+// A batch of photos whose drive died under it, each leaving its hidden copy
+// on the drive: the result names every one, yet the sheet stays within the
+// screen, its buttons in sight below the lines, and the lines scroll, from the
+// keyboard too, where the sheet grew taller than the screen and its buttons
+// went off its bottom edge.
+TEST_F(CopySheets, AResultTallerThanTheScreenScrollsItsLinesAboveItsButtons) {
+    AppModel& m = start();
+    const QString folder = "Clients/Northern Lights/2024-05-03 Harbour Festival/Photo/Z9";
+    VerifiedCopy::Plan plan;
+    plan.target.name = "FAKE-WORK";
+    plan.source = VerifiedCopy::CardSource{{.name = "FAKE-CARD"}};
+    CopyOutcomes::CopyResult result{"CARD-1", plan, {}};
+    for (int i = 1; i <= 64; ++i) {
+        const QString name = QString("DSC_%1.NEF").arg(i, 4, 10, QChar(u'0'));
+        result.plan.items.push_back(item(name, folder));
+        result.report.outcomes.push_back({result.plan.items.back(), VerifiedCopy::Result::notStarted()});
+        result.report.leftovers << "/media/photographer/FAKE-WORK/" + folder + "/." + name + ".veskar-copy";
+    }
+    result.report.stopped = QString("The copy stopped: FAKE-WORK was unplugged.");
+    m.copyOutcomes().setResult(result);
+    auto* sheet = new CopyResultSheet(m);
+    SheetDialog dialog(sheet, sheet->title(), nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.height(), screen.height()) << "the sheet is taller than the screen";
+    auto* ok = sheet->findChild<KitButton*>("mainButton");
+    ASSERT_TRUE(ok);
+    EXPECT_LE(ok->mapTo(&dialog, QPoint(0, ok->height())).y(), screen.height()) << "OK is below the screen's edge";
+
+    const QList<QLabel*> lines = sheet->findChildren<QLabel*>("summaryLine");
+    ASSERT_EQ(lines.size(), result.lines().size());
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = lines.back(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_TRUE(scroll) << "the lines do not scroll";
+    EXPECT_LE(scroll->mapTo(sheet, QPoint(0, scroll->height())).y(), ok->mapTo(sheet, QPoint()).y()) << "the lines run over OK";
+    for (QLabel* line : lines) {
+        SCOPED_TRACE(line->text().left(40).toStdString());
+        scroll->ensureWidgetVisible(line, 0, 0);
+        const QRect seen(line->mapTo(scroll->viewport(), QPoint()), line->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(seen) || seen.height() > scroll->viewport()->height());
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "its last lines cut off";
+        expectLinesFit(line);
+    }
+    // From the keyboard: Tab reaches the lines, Page Down and Page Up scroll them.
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(0);
+    ok->setFocus();
+    for (int i = 0; i < 8 && QApplication::focusWidget() != scroll; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), scroll);
+    for (int i = 0; i < 40 && bar.value() < bar.maximum(); ++i) QTest::keyClick(scroll, Qt::Key_PageDown);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    for (int i = 0; i < 40 && bar.value() > 0; ++i) QTest::keyClick(scroll, Qt::Key_PageUp);
+    EXPECT_EQ(bar.value(), 0);
+    // Return still answers the sheet from the lines.
+    QTest::keyClick(scroll, Qt::Key_Return);
+    EXPECT_FALSE(m.copyOutcomes().result());
 }
 
 // A card whose second clip's name is taken in the project by other bytes, its
