@@ -140,9 +140,7 @@ std::optional<QString> fromMemoryLine(const Report& report, const QString& targe
         if (o.readBack == ReadBackWay::maybeFromMemory) fromMemory << o.item.name;
     if (fromMemory.isEmpty()) return std::nullopt;
     return QStringLiteral("Maybe checked from memory rather than read back from %1 (%2): %3%4")
-        .arg(target)
-        .arg(fromMemory.size())
-        .arg(fromMemory.mid(0, 8).join(QStringLiteral(", ")),
+        .arg(target, QString::number(fromMemory.size()), fromMemory.mid(0, 8).join(QStringLiteral(", ")),
              fromMemory.size() > 8 ? QStringLiteral(", \u2026") : QStringLiteral("."));
 }
 

@@ -46,6 +46,10 @@ TEST(BackupSummary, CopiesMaybeCheckedFromMemoryAreNamed) {
     EXPECT_EQ(lines(report), (QStringList{"Backed up and checked: 2 files (20 bytes) on Vault.",
                                           "Maybe checked from memory rather than read back from Vault (1): b.mov.",
                                           "Nothing on Work SSD or Vault was replaced, moved or deleted."}));
+
+    // A drive whose name holds a place marker keeps its name whole, the count after it.
+    EXPECT_EQ(lines(report, planFor("Work SSD", "Vault %2 %1"))[1],
+              "Maybe checked from memory rather than read back from Vault %2 %1 (1): b.mov.");
 }
 
 TEST(BackupSummary, EveryLineInOrder) {
