@@ -102,6 +102,8 @@ PhonePanel::PhonePanel(WendleModel& model, const QUuid& board, Reach reach, QWid
     using F = WendleModel::Field;
     ModelFields::follow(model_, this, {F::boards, F::settings}, [this] { follow(); });
     connect(&model_.phones(), &BoardPhones::changed, this, &PhonePanel::follow);
+    // The share service's address kept meanwhile (the settings window is beside this one).
+    connect(&model_.sharing(), &BoardSharing::changed, this, &PhonePanel::follow);
     connect(&model_.sharing().switchOffs(), &SwitchOffs::changed, this, &PhonePanel::follow);
     follow();
 }

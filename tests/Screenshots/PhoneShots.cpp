@@ -36,9 +36,10 @@ void phoneStates(const QString& suffix, const std::function<void(QWidget&, const
     store->saveBoards({harbour});
     auto service = std::make_shared<ShotShareService>();
     bool online = true;
+    QUrl base(QStringLiteral("https://share.example.com"));
     WendleModel::Setup setup;
-    setup.shareServer = [service, &online] {
-        return ShareServer(QUrl(QStringLiteral("https://share.example.com")), online,
+    setup.shareServer = [service, &online, &base] {
+        return ShareServer(base, online,
                            [service](const ShareServer::Request& r) { return service->answer(r); });
     };
     {
@@ -73,6 +74,12 @@ void phoneStates(const QString& suffix, const std::function<void(QWidget&, const
         spinUntil([&] { return m.phones().sending().empty() && m.phones().startingPhone().empty(); });
         settle();
         save(root, "phone-panel-live" + suffix);
+        // A share service with a long address: the note wraps, the address is cut.
+        base = QUrl(QStringLiteral("https://crew-links.northwind-harbour-productions-and-film-studio.example.com"));
+        m.update(harbour.id, [](Board& b) { b.title = QStringLiteral("Harbour launch film, second unit, night exteriors"); });
+        settle();
+        save(root, "phone-panel-live-long" + suffix);
+        base = QUrl(QStringLiteral("https://share.example.com"));
 
         m.update(harbour.id, [](Board& b) { b.scenes.at(0).shots.at(0).summary = QStringLiteral("Quay at dusk"); });
         settle();

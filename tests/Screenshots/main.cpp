@@ -233,6 +233,14 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << written << " screenshots in " << folder << "\n";
         return failed == 0 && layoutFaults == 0 ? 0 : 1;
     }
+    // A second argument "phone": only the shot list's phone panel, light and dark.
+    if (argc > 2 && QByteArray(argv[2]) == "phone") {
+        phonePanelStates("", save);
+        QApplication::setPalette(darkPalette());
+        phonePanelStates("-dark", save);
+        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    }
     // A second argument "offload": only the card offload views (the card and
     // drive pages, the file table, the backup views, the tray), light and dark.
     if (argc > 2 && QByteArray(argv[2]) == "offload") {

@@ -14,7 +14,10 @@
 #include "WendleUI/PhoneViews/PhonePanel.h"
 #include "WendleUI/PhoneViews/PhonePanelWords.h"
 #include "WendleUI/PhoneViews/QRCode.h"
+#include "WendleUI/SettingsView/SettingsMainPage.h"
 #include "WendleUI/Share/SendingLine.h"
+#include "WendleUI/Share/ShareServerField.h"
+#include "WendleUI/Share/ShareWords.h"
 #include "WendleUI/Share/SharingNote.h"
 #include "WendleUI/Small/PlanningLabel.h"
 
@@ -202,6 +205,54 @@ TEST_F(PhonePanelTest, ThePanelPullsThePhonesTicksEachTimeItShows) {
     reopen();
     ASSERT_TRUE(waitFor([&] { return shown().scenes.at(0).shots.at(0).done; }));
     EXPECT_GT(sent("GET", dayPath() + "/ticks").size(), before);
+}
+
+// The share service's address typed in the settings window beside the
+// board's, and taken out again: the open panel follows both.
+TEST_F(PhonePanelTest, ThePanelFollowsTheShareServiceAddressKeptMeanwhile) {
+    shareServer = [this] {
+        ShareServer::Network network;
+        network.authorities = shareStandIn::authority();
+        network.mayReach = [](const QUrl&) { return true; };
+        return ShareServer(standIn->base(), model && !model->sharing().serverAddress().isEmpty(), network);
+    };
+    Board b = board(1, "Harbour");
+    b.phone = PhoneLink(ShareToken::make(), Date::now());
+    openBoardScreen({b}, id(1));
+    model->sharing().setSettingsFile(dir.path() + QStringLiteral("/share.ini"));
+    click(boardView().topBar()->shotsTab());
+    click(boardView().topBar()->shareButton());
+    ASSERT_TRUE(waitFor([&] { return boardView().phonePanel() != nullptr; }));
+    PhonePanel& panel = *boardView().phonePanel();
+    ASSERT_FALSE(panel.copyButton()->isEnabled());
+    ASSERT_FALSE(panel.tryAgainButton()->isEnabled());
+    ASSERT_TRUE(visible(panel.note()->settingsLink()));
+
+    SettingsMainPage settings(*model, [](SettingsView::Page) {});
+    showAt(settings, {700, 900});
+    QLineEdit* field = settings.shareServer()->field();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("https://share.example.com"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !model->sharing().keepingServer(); }));
+    settle();
+    ASSERT_TRUE(model->shareServer().online());
+    EXPECT_TRUE(panel.copyButton()->isEnabled());
+    ASSERT_TRUE(panel.tryAgainButton()->isEnabled());
+    EXPECT_FALSE(visible(panel.note()->settingsLink()));
+    EXPECT_EQ(panel.note()->text().toStdString(), ShareWords::note(model->shareServer()).toStdString());
+    click(panel.tryAgainButton());
+    ASSERT_TRUE(online1());
+
+    // And back: no address, no sharing.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !model->sharing().keepingServer(); }));
+    settle();
+    EXPECT_FALSE(panel.copyButton()->isEnabled());
+    EXPECT_TRUE(visible(panel.note()->settingsLink()));
 }
 
 TEST(PhonePanelWordsTest, TheStatusLineIsTheFirstRuleThatApplies) {
