@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -174,6 +175,45 @@ TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
          "Links go through the test share server on this computer."},
     };
     for (const NoteCase& c : notes) EXPECT_EQ(ShareWords::note(c.server), QString::fromUtf8(c.note));
+}
+
+// The note names the service's host: a long one, which has no space to wrap
+// at, still stays inside the panel.
+TEST_F(ShareScreenTest, ALongServiceHostStaysInsideThePanelsNote) {
+    QString host;
+    shareServer = [&host] {
+        return ShareServer(QUrl(QStringLiteral("https://") + host), true,
+                           [](const ShareServer::Request&) -> ShareServer::Reply { return {503, {}}; });
+    };
+    host = QStringLiteral("share.example.com");
+    SharePanel& panel = openPanel({board(1, "Harbour")});
+    for (const char* name : {"share.northwindoutdoorclothingcompanylimited.studiofilms.example.com",
+                             "northwindoutdoorclothingcompanylimitedstudiofilmsandphotography.com"}) {
+        SCOPED_TRACE(name);
+        host = QString::fromUtf8(name);
+        // The panel shows the service anew with the next change of the boards.
+        model->update(id(1), [&](Board& b) { b.title = host; });
+        settle();
+        ASSERT_EQ(panel.note()->text(), ShareWords::note(shareServer()));
+        const auto* words = panel.note()->findChild<PlanningLabel*>();
+        ASSERT_NE(words, nullptr);
+        ASSERT_TRUE(words->isVisible());
+        EXPECT_EQ(words->accessibleName(), panel.note()->text());
+        EXPECT_LE(words->mapTo(&panel, words->rect().topRight()).x(), panel.width());
+        // The lines as the label wraps them, each within it.
+        const int width = words->contentsRect().width();
+        QTextLayout layout(words->text(), words->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            EXPECT_LE(line.naturalTextWidth(), width + 0.5)
+                << "a line runs past the note: " << words->text().mid(line.textStart(), line.textLength()).toStdString();
+        }
+        layout.endLayout();
+    }
 }
 
 TEST_F(ShareScreenTest, EachTickSendsTheLinkWithItsNewOptionsAndThePasswordNeverReachesTheLog) {
