@@ -26,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTextLayout>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -199,20 +198,7 @@ TEST_F(ShareScreenTest, ALongServiceHostStaysInsideThePanelsNote) {
         ASSERT_NE(words, nullptr);
         ASSERT_TRUE(words->isVisible());
         EXPECT_EQ(words->accessibleName(), panel.note()->text());
-        EXPECT_LE(words->mapTo(&panel, words->rect().topRight()).x(), panel.width());
-        // The lines as the label wraps them, each within it.
-        const int width = words->contentsRect().width();
-        QTextLayout layout(words->text(), words->font());
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            EXPECT_LE(line.naturalTextWidth(), width + 0.5)
-                << "a line runs past the note: " << words->text().mid(line.textStart(), line.textLength()).toStdString();
-        }
-        layout.endLayout();
+        EXPECT_TRUE(wrapsWithin(*words, panel));
     }
 }
 
