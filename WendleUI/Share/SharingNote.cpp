@@ -31,12 +31,40 @@ SharingNote::SharingNote(std::function<void()> openSettings, QWidget* parent) : 
     });
 }
 
+namespace {
+
+// The note as drawn: a line may also break inside a word after a dot or a
+// hyphen, and inside a long run of letters every kRunBreak of them, so a long
+// host name (which has no space to wrap at) stays inside the note instead of
+// running out of the panel.
+constexpr qsizetype kRunBreak = 40;
+
+QString breakableNote(const QString& note) {
+    QString out;
+    out.reserve(note.size() + note.size() / kRunBreak + 8);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < note.size(); ++i) {
+        const QChar c = note[i];
+        out += c;
+        run = c.isSpace() ? 0 : run + 1;
+        const bool last = i + 1 == note.size() || note[i + 1].isSpace();
+        if (!last && !c.isHighSurrogate() && (c == u'.' || c == u'-' || run >= kRunBreak)) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void SharingNote::showServer(const ShareServer& server) {
-    words_->setText(ShareWords::note(server));
-    words_->setAccessibleName(words_->text());
+    text_ = ShareWords::note(server);
+    words_->setText(breakableNote(text_));
+    words_->setAccessibleName(text_);
     settings_->setVisible(!server.online());
 }
 
-QString SharingNote::text() const { return words_->text(); }
+QString SharingNote::text() const { return text_; }
 
 }  // namespace wendle

@@ -17,11 +17,13 @@ class SharingNote final : public QWidget {
 public:
     explicit SharingNote(std::function<void()> openSettings, QWidget* parent = nullptr);
     void showServer(const ShareServer& server);
+    // The note's words, as said (the drawn text may also break inside a host name).
     QString text() const;
     QPushButton* settingsLink() const { return settings_; }
 
 private:
     PlanningLabel* words_;
+    QString text_;
     QPushButton* settings_;
 };
 

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -129,6 +130,26 @@ Qt::DropAction dropWordsFromAnotherProgram(QWidget& target, const QString& words
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no label says the question";
+}
+
+::testing::AssertionResult wrapsWithin(const QLabel& label, const QWidget& top) {
+    if (const int right = label.mapTo(&top, label.rect().topRight()).x(); right > top.width())
+        return ::testing::AssertionFailure() << "the label runs to " << right << " in " << top.width();
+    const int width = label.contentsRect().width();
+    QTextLayout layout(label.text(), label.font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    ::testing::AssertionResult out = ::testing::AssertionSuccess();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.naturalTextWidth() > width + 0.5 && out)
+            out = ::testing::AssertionFailure() << "a line is " << line.naturalTextWidth() << " wide in " << width << ": "
+                                                << label.text().mid(line.textStart(), line.textLength()).toStdString();
+    }
+    layout.endLayout();
+    return out;
 }
 
 int unlikeAFreshDrawing(QAbstractScrollArea& view) {

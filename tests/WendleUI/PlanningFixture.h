@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QImage;
+class QLabel;
 class QAbstractScrollArea;
 class QWidget;
 
@@ -71,6 +72,10 @@ QString markupNamingAPicture(const QString& folder);
 // The open box asks `question` whole: the label that says it, its line
 // breaks aside, is as wide as it needs, and the box fits the screen.
 ::testing::AssertionResult asksWhole(const QWidget& box, const QString& question);
+
+// The word-wrapped label's text as it wraps it: every line within the label,
+// and the label within `top` (its right edge at most top's width).
+::testing::AssertionResult wrapsWithin(const QLabel& label, const QWidget& top);
 
 // A tooltip's text as a tooltip shows it: read as markup when it looks like some.
 QString tipAsShown(const QString& tip);

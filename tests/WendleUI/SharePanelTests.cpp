@@ -176,6 +176,32 @@ TEST_F(ShareScreenTest, TheStatusLineAndTheNoteSayTheFirstThingThatHolds) {
     for (const NoteCase& c : notes) EXPECT_EQ(ShareWords::note(c.server), QString::fromUtf8(c.note));
 }
 
+// The note names the service's host: a long one, which has no space to wrap
+// at, still stays inside the panel.
+TEST_F(ShareScreenTest, ALongServiceHostStaysInsideThePanelsNote) {
+    QString host;
+    shareServer = [&host] {
+        return ShareServer(QUrl(QStringLiteral("https://") + host), true,
+                           [](const ShareServer::Request&) -> ShareServer::Reply { return {503, {}}; });
+    };
+    host = QStringLiteral("share.example.com");
+    SharePanel& panel = openPanel({board(1, "Harbour")});
+    for (const char* name : {"share.northwindoutdoorclothingcompanylimited.studiofilms.example.com",
+                             "northwindoutdoorclothingcompanylimitedstudiofilmsandphotography.com"}) {
+        SCOPED_TRACE(name);
+        host = QString::fromUtf8(name);
+        // The panel shows the service anew with the next change of the boards.
+        model->update(id(1), [&](Board& b) { b.title = host; });
+        settle();
+        ASSERT_EQ(panel.note()->text(), ShareWords::note(shareServer()));
+        const auto* words = panel.note()->findChild<PlanningLabel*>();
+        ASSERT_NE(words, nullptr);
+        ASSERT_TRUE(words->isVisible());
+        EXPECT_EQ(words->accessibleName(), panel.note()->text());
+        EXPECT_TRUE(wrapsWithin(*words, panel));
+    }
+}
+
 TEST_F(ShareScreenTest, EachTickSendsTheLinkWithItsNewOptionsAndThePasswordNeverReachesTheLog) {
     SharePanel& panel = openPanel({board(1, "Harbour")});
     click(panel.linkSwitch());
