@@ -32,11 +32,12 @@ Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height());
 
 }  // namespace
 
-bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& thing) {
+// The corner handle lies over what the section's body holds there (a call
+// sheet's last row, a picture) and reaches past the section's edge.
+bool BoardCanvas::pressSectionHandle(QMouseEvent* event) {
     const WendleModel::BoardHandle board = model_.boardHandle(this->board());
     if (!board || model_.isAway(board->id)) return false;
     const Point at = boardPoint(event->position());
-    // A corner handle first: it reaches past the section's edge.
     for (const BoardSection& section : board->sections) {
         SectionItem* item = scene_->sectionItem(section.id);
         if (!item || !SectionDrag::onHandle(rectOf(item->frame()), at)) continue;
@@ -44,6 +45,13 @@ bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& t
         event->accept();
         return true;
     }
+    return false;
+}
+
+bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& thing) {
+    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
+    if (!board || model_.isAway(board->id)) return false;
+    const Point at = boardPoint(event->position());
     // The words of a text panel or box take their own clicks.
     const QPointF scenePoint = mapToScene(event->position().toPoint());
     if (SectionTextItem* place = scene_->writing().placeAt(scenePoint)) {

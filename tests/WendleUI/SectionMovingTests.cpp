@@ -138,6 +138,30 @@ TEST_F(SectionMovingTest, TheCornerSizesDownToTheSmallestAndKeepsTheTopLeft) {
     EXPECT_EQ(frame(52), b);
 }
 
+// The corner handle sizes a section whatever its body holds in the corner:
+// the square drawn there, inside the section, and the part of the handle
+// outside it. A call sheet's rows reach into the corner, and a press on the
+// square picked a row instead.
+TEST_F(SectionMovingTest, TheCornerHandleSizesWhateverLiesInTheCorner) {
+    model->updateQuietly(id(1), [](Board& b) {
+        b.sections.push_back(BoardSection(id(53), SectionKind::logistics, QStringLiteral("Call sheet")));
+    });
+    settle();
+    for (const int n : {52, 53}) {
+        const Rect before = frame(n);
+        for (const double by : {-6.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "section " << n << ", " << by << " from the corner");
+            model->setActiveBox(std::nullopt);
+            drag({before.maxX() + by, before.maxY() + by}, 60, 40, 1);
+            EXPECT_EQ(frame(n), Rect(before.minX(), before.minY(), before.w() + 60, before.h() + 40));
+            EXPECT_FALSE(model->activeBox());
+            model->undo();
+            settle();
+            EXPECT_EQ(frame(n), before);
+        }
+    }
+}
+
 // A section dragged left of 0 brings the whole board back onto the canvas in
 // the same gesture: it stays under the pointer, the other section keeps its
 // place beside it, and one Undo puts the row back.
