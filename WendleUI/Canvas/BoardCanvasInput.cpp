@@ -139,8 +139,8 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
     if (pressBox(event)) return;
     // A card lies over the corner handle of a section; the handle over the section's body.
-    if (pressCard(event, thing) || pressSectionHandle(event) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
-        pressBudget(event) || pressSection(event, thing) ||
+    if (pressCard(event, thing) || pressSectionHandle(event) || pressTile(event) || pressHeroBox(event) ||
+        pressShotGrid(event) || pressCallSheet(event) || pressBudget(event) || pressSection(event, thing) ||
         pressHeroCard(event))
         return;
     if (!thing) {
