@@ -183,18 +183,26 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     // moved under a mouse that stood still (a scroll, a zoom, keys). A click
     // where the pointer rests keeps the point it hovered (the click's is in
     // whole pixels).
-    if (!thing && event->reason() == QContextMenuEvent::Mouse &&
-        QLineF(viewportPoint(model_.viewport().pointer()), QPointF(event->pos())).length() > 1)
-        model_.viewport().setPointer(boardPoint(QPointF(event->pos())));
-    if (!thing && openBoardMenu(event->pos())) return;
+    const auto openBoardMenuHere = [this, event] {
+        if (event->reason() == QContextMenuEvent::Mouse &&
+            QLineF(viewportPoint(model_.viewport().pointer()), QPointF(event->pos())).length() > 1)
+            model_.viewport().setPointer(boardPoint(QPointF(event->pos())));
+        return openBoardMenu(event->pos());
+    };
+    if (!thing && openBoardMenuHere()) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.
-    if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)
-        return QGraphicsView::contextMenuEvent(event);
-    QMenu* menu = sectionMenu(*thing, this);
-    if (!menu) return QGraphicsView::contextMenuEvent(event);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    if (item && boardPoint(event->pos()).y - item->frame().top() <= SectionItem::kStrip) {
+        QMenu* menu = sectionMenu(*thing, this);
+        if (!menu) return QGraphicsView::contextMenuEvent(event);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        return;
+    }
+    // What the body holds there may have a menu of its own (a call sheet's
+    // row, a budget's line); elsewhere on the body the board's, as around it.
+    QGraphicsView::contextMenuEvent(event);
+    if (item && !event->isAccepted()) openBoardMenuHere();
 }
 
 }  // namespace wendle
