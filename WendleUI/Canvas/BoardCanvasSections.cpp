@@ -33,15 +33,19 @@ Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height());
 }  // namespace
 
 // The corner handle lies over what the section's body holds there (a call
-// sheet's last row, a picture) and reaches past the section's edge.
+// sheet's last row, a picture) and reaches past the section's edge; a section
+// lying over it hides it.
 bool BoardCanvas::pressSectionHandle(QMouseEvent* event) {
     const WendleModel::BoardHandle board = model_.boardHandle(this->board());
     if (!board || model_.isAway(board->id)) return false;
     const Point at = boardPoint(event->position());
-    for (const BoardSection& section : board->sections) {
-        SectionItem* item = scene_->sectionItem(section.id);
-        if (!item || !SectionDrag::onHandle(rectOf(item->frame()), at)) continue;
-        sectionDrag_.emplace(*board, section.id, true, at);
+    for (QGraphicsItem* under : items(event->position().toPoint())) {
+        QGraphicsItem* top = under;
+        while (top && !dynamic_cast<SectionItem*>(top)) top = top->parentItem();
+        if (!top) continue;
+        const auto* item = static_cast<SectionItem*>(top);
+        if (!SectionDrag::onHandle(rectOf(item->frame()), at)) return false;
+        sectionDrag_.emplace(*board, item->section().id, true, at);
         event->accept();
         return true;
     }

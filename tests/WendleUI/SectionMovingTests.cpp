@@ -162,6 +162,25 @@ TEST_F(SectionMovingTest, TheCornerHandleSizesWhateverLiesInTheCorner) {
     }
 }
 
+// A section lying over another's corner hides that corner's handle: a press
+// there is the upper section's (its call sheet's row), and sizes neither.
+TEST_F(SectionMovingTest, AHandleUnderAnotherSectionTakesNoPress) {
+    const Rect b = frame(52);
+    model->updateQuietly(id(1), [&](Board& board) {
+        BoardSection sheet(id(53), SectionKind::logistics, QStringLiteral("Call sheet"));
+        sheet.x = b.maxX() - 300;
+        sheet.y = b.maxY() - 400;
+        board.sections.push_back(sheet);
+    });
+    settle();
+    const Rect over = frame(53);
+    drag({b.maxX() - 6, b.maxY() - 6}, 60, 40, 1);
+    EXPECT_EQ(frame(52), b);
+    EXPECT_EQ(frame(53), over);
+    ASSERT_TRUE(model->activeBox());
+    EXPECT_EQ(model->activeBox()->section, id(53));
+}
+
 // A section dragged left of 0 brings the whole board back onto the canvas in
 // the same gesture: it stays under the pointer, the other section keeps its
 // place beside it, and one Undo puts the row back.
