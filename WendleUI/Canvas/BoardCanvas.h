@@ -183,6 +183,7 @@ private:
     // Escape from such a control: the keyboard back to the board, the section picked.
     bool leaveControl();
     // Sections moved and sized by hand (BoardCanvasSections.cpp).
+    bool pressSectionHandle(QMouseEvent* event);
     bool pressSection(QMouseEvent* event, const std::optional<QUuid>& thing);
     bool dragSection(QMouseEvent* event);
     bool releaseSection(QMouseEvent* event);

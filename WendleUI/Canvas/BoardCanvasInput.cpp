@@ -138,8 +138,9 @@ void BoardCanvas::mousePressEvent(QMouseEvent* event) {
     // Handles reach past the edges of their card or line.
     if (!model_.isAway(board()) && (pressCardHandle(event) || pressLineHandle(event))) return;
     if (pressBox(event)) return;
-    if (pressCard(event, thing) || pressTile(event) || pressHeroBox(event) || pressShotGrid(event) || pressCallSheet(event) ||
-        pressBudget(event) || pressSection(event, thing) ||
+    // A card lies over the corner handle of a section; the handle over the section's body.
+    if (pressCard(event, thing) || pressSectionHandle(event) || pressTile(event) || pressHeroBox(event) ||
+        pressShotGrid(event) || pressCallSheet(event) || pressBudget(event) || pressSection(event, thing) ||
         pressHeroCard(event))
         return;
     if (!thing) {

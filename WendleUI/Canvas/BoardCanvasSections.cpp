@@ -32,18 +32,30 @@ Rect rectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height());
 
 }  // namespace
 
+// The corner handle lies over what the section's body holds there (a call
+// sheet's last row, a picture) and reaches past the section's edge; a section
+// lying over it hides it.
+bool BoardCanvas::pressSectionHandle(QMouseEvent* event) {
+    const WendleModel::BoardHandle board = model_.boardHandle(this->board());
+    if (!board || model_.isAway(board->id)) return false;
+    const Point at = boardPoint(event->position());
+    for (QGraphicsItem* under : items(event->position().toPoint())) {
+        QGraphicsItem* top = under;
+        while (top && !dynamic_cast<SectionItem*>(top)) top = top->parentItem();
+        if (!top) continue;
+        const auto* item = static_cast<SectionItem*>(top);
+        if (!SectionDrag::onHandle(rectOf(item->frame()), at)) return false;
+        sectionDrag_.emplace(*board, item->section().id, true, at);
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 bool BoardCanvas::pressSection(QMouseEvent* event, const std::optional<QUuid>& thing) {
     const WendleModel::BoardHandle board = model_.boardHandle(this->board());
     if (!board || model_.isAway(board->id)) return false;
     const Point at = boardPoint(event->position());
-    // A corner handle first: it reaches past the section's edge.
-    for (const BoardSection& section : board->sections) {
-        SectionItem* item = scene_->sectionItem(section.id);
-        if (!item || !SectionDrag::onHandle(rectOf(item->frame()), at)) continue;
-        sectionDrag_.emplace(*board, section.id, true, at);
-        event->accept();
-        return true;
-    }
     // The words of a text panel or box take their own clicks.
     const QPointF scenePoint = mapToScene(event->position().toPoint());
     if (SectionTextItem* place = scene_->writing().placeAt(scenePoint)) {
@@ -175,18 +187,26 @@ void BoardCanvas::contextMenuEvent(QContextMenuEvent* event) {
     // moved under a mouse that stood still (a scroll, a zoom, keys). A click
     // where the pointer rests keeps the point it hovered (the click's is in
     // whole pixels).
-    if (!thing && event->reason() == QContextMenuEvent::Mouse &&
-        QLineF(viewportPoint(model_.viewport().pointer()), QPointF(event->pos())).length() > 1)
-        model_.viewport().setPointer(boardPoint(QPointF(event->pos())));
-    if (!thing && openBoardMenu(event->pos())) return;
+    const auto openBoardMenuHere = [this, event] {
+        if (event->reason() == QContextMenuEvent::Mouse &&
+            QLineF(viewportPoint(model_.viewport().pointer()), QPointF(event->pos())).length() > 1)
+            model_.viewport().setPointer(boardPoint(QPointF(event->pos())));
+        return openBoardMenu(event->pos());
+    };
+    if (!thing && openBoardMenuHere()) return;
     SectionItem* item = thing ? scene_->sectionItem(*thing) : nullptr;
     // The title strip alone carries the section's menu.
-    if (!item || boardPoint(event->pos()).y - item->frame().top() > SectionItem::kStrip)
-        return QGraphicsView::contextMenuEvent(event);
-    QMenu* menu = sectionMenu(*thing, this);
-    if (!menu) return QGraphicsView::contextMenuEvent(event);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    if (item && boardPoint(event->pos()).y - item->frame().top() <= SectionItem::kStrip) {
+        QMenu* menu = sectionMenu(*thing, this);
+        if (!menu) return QGraphicsView::contextMenuEvent(event);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        return;
+    }
+    // What the body holds there may have a menu of its own (a call sheet's
+    // row, a budget's line); elsewhere on the body the board's, as around it.
+    QGraphicsView::contextMenuEvent(event);
+    if (item && !event->isAccepted()) openBoardMenuHere();
 }
 
 }  // namespace wendle

@@ -13,7 +13,6 @@
 #include "WendleUI/Canvas/DragState.h"
 #include "WendleUI/Canvas/DropReader.h"
 #include "WendleUI/Canvas/PictureTile.h"
-#include "WendleUI/Canvas/SectionItem.h"
 #include "WendleUI/Canvas/TileMenu.h"
 
 #include <QDrag>
@@ -28,8 +27,6 @@ namespace {
 // A press must move this far, in board points, before the picture lifts.
 constexpr double kLiftDistance = 4;
 
-Rect tileRectOf(const QRectF& r) { return Rect(r.x(), r.y(), r.width(), r.height()); }
-
 }  // namespace
 
 PictureTile* BoardCanvas::tileAt(QPoint viewportPoint) const {
@@ -42,10 +39,6 @@ bool BoardCanvas::pressTile(QMouseEvent* event) {
     if (model_.isAway(board())) return false;
     PictureTile* tile = tileAt(event->position().toPoint());
     if (!tile) return false;
-    // The section's corner handle reaches over its last tile.
-    auto* section = dynamic_cast<SectionItem*>(tile->parentItem());
-    const Point at = boardPoint(event->position());
-    if (section && SectionDrag::onHandle(tileRectOf(section->frame()), at)) return false;
     const QUuid picture = tile->item().id;
     event->accept();
     if (tile->onRemoveButton(mapToScene(event->position().toPoint()))) {

@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "WendleCore/Board/Palette.h"
+#include "WendleCore/Layout/SectionFrames.h"
 #include "WendleModel/Cards/BoardCards.h"
 #include "WendleModel/Lines/BoardLines.h"
 #include "WendleUI/Board/BoardView.h"
@@ -174,6 +175,43 @@ TEST_F(BoardMenuTest, AddNoteLandsWhereTheBoardWasClickedAfterItMoved) {
     ASSERT_EQ(shown().free.size(), 1u);
     EXPECT_DOUBLE_EQ(shown().free.back().x, std::max(under.x - 120, 20.0));
     EXPECT_DOUBLE_EQ(shown().free.back().y, std::max(under.y - 30, 20.0));
+}
+
+// The board's menu belongs to the whole canvas, sections included: a
+// secondary click on a section's body opens it and adds where it was clicked,
+// while the section's title strip keeps the section's own menu.
+TEST_F(BoardMenuTest, ASecondaryClickOnASectionsBodyOpensTheBoardMenu) {
+    open();
+    model->updateQuietly(id(1), [](Board& b) {
+        b.sections = {BoardSection(id(51), SectionKind::moodboard, QStringLiteral("Moodboard")),
+                      BoardSection(id(52), SectionKind::idea, QStringLiteral("Idea"))};
+    });
+    model->setZoom(1);
+    const SectionFrameMap frames = sectionFrames(shown().sections, shown());
+    for (const int n : {51, 52}) {
+        SCOPED_TRACE(n);
+        const Rect f = frames.value(id(n));
+        const Point body{f.minX() + 200, f.minY() + 300};
+        model->setCamera(body);
+        settle();
+        const std::size_t before = shown().free.size();
+        QMenu* menu = rightClick(canvas().viewportPoint(body).toPoint());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), QStringLiteral("boardMenu"));
+        choose(*menu, {"Add Note"});
+        ASSERT_EQ(shown().free.size(), before + 1);
+        EXPECT_NEAR(shown().free.back().x, body.x - 120, 1);
+        EXPECT_NEAR(shown().free.back().y, body.y - 30, 1);
+        model->setEditing(std::nullopt);
+        model->setSelection(std::nullopt);
+        settle();
+
+        menu = rightClick(canvas().viewportPoint({f.minX() + 200, f.minY() + 10}).toPoint());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(item(*menu, QStringLiteral("Delete Section…")), nullptr);
+        menu->close();
+        settle();
+    }
 }
 
 TEST_F(BoardMenuTest, TheMenuKeyOpensTheBoardMenuWhenNothingIsPicked) {

@@ -138,6 +138,49 @@ TEST_F(SectionMovingTest, TheCornerSizesDownToTheSmallestAndKeepsTheTopLeft) {
     EXPECT_EQ(frame(52), b);
 }
 
+// The corner handle sizes a section whatever its body holds in the corner:
+// the square drawn there, inside the section, and the part of the handle
+// outside it. A call sheet's rows reach into the corner, and a press on the
+// square picked a row instead.
+TEST_F(SectionMovingTest, TheCornerHandleSizesWhateverLiesInTheCorner) {
+    model->updateQuietly(id(1), [](Board& b) {
+        b.sections.push_back(BoardSection(id(53), SectionKind::logistics, QStringLiteral("Call sheet")));
+    });
+    settle();
+    for (const int n : {52, 53}) {
+        const Rect before = frame(n);
+        for (const double by : {-6.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "section " << n << ", " << by << " from the corner");
+            model->setActiveBox(std::nullopt);
+            drag({before.maxX() + by, before.maxY() + by}, 60, 40, 1);
+            EXPECT_EQ(frame(n), Rect(before.minX(), before.minY(), before.w() + 60, before.h() + 40));
+            EXPECT_FALSE(model->activeBox());
+            model->undo();
+            settle();
+            EXPECT_EQ(frame(n), before);
+        }
+    }
+}
+
+// A section lying over another's corner hides that corner's handle: a press
+// there is the upper section's (its call sheet's row), and sizes neither.
+TEST_F(SectionMovingTest, AHandleUnderAnotherSectionTakesNoPress) {
+    const Rect b = frame(52);
+    model->updateQuietly(id(1), [&](Board& board) {
+        BoardSection sheet(id(53), SectionKind::logistics, QStringLiteral("Call sheet"));
+        sheet.x = b.maxX() - 300;
+        sheet.y = b.maxY() - 400;
+        board.sections.push_back(sheet);
+    });
+    settle();
+    const Rect over = frame(53);
+    drag({b.maxX() - 6, b.maxY() - 6}, 60, 40, 1);
+    EXPECT_EQ(frame(52), b);
+    EXPECT_EQ(frame(53), over);
+    ASSERT_TRUE(model->activeBox());
+    EXPECT_EQ(model->activeBox()->section, id(53));
+}
+
 // A section dragged left of 0 brings the whole board back onto the canvas in
 // the same gesture: it stays under the pointer, the other section keeps its
 // place beside it, and one Undo puts the row back.
