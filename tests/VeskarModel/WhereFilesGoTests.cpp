@@ -442,6 +442,26 @@ TEST_F(WhereFilesGo, AFolderAnsweredAfterTheDriveWentAsksForTheDrive) {
     EXPECT_EQ(m.cards().values(&CardSession::check1).at("C1").groups[0].suggest, std::nullopt);
 }
 
+// A card whose name holds place markers (a label typed on the camera) is asked
+// about by its whole name, the count and the drive where they belong.
+TEST_F(WhereFilesGo, TheFolderQuestionKeepsACardNameWithPlaceMarkersWhole) {
+    AppModel& m = startWithWorkingDrive();
+    REQUIRE_VOLUME(*work);
+    StandInDrives::records(m).push_back(CatalogRows::drive("C2", "CARD %2 %3", DriveRole::card));
+    StandInDrives::mounts(m)["C2"] = "/nowhere/C2";
+    Check1Result check = checkOf({whereGroup("A7", "2024-05-02", {"A.MP4"}, Status::red, std::nullopt)});
+    check.cardUUID = "C2";
+    setCheck(m, "C2", check);
+    QStringList questions;
+    m.hooks().folderPicking.chooseFolder = [&](const QString&, const QString&, const QString& message) {
+        questions << message;
+        return std::optional<QString>();
+    };
+    m.card("C2")->chooseFolder(false);
+    ASSERT_TRUE(finished(m.idle()));
+    EXPECT_EQ(questions, QStringList{"Where should CARD %2 %3's 1 files go on " + working.name + "?"});
+}
+
 // The card's copy target changed behind the panel (picked on the card page, or
 // another working drive plugged in): the folder was picked on the drive asked
 // about, so it is kept for neither drive, and the question is asked again
