@@ -61,6 +61,9 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     : QFrame(parent), model_(model), board_(board) {
     setObjectName(QStringLiteral("searchPanel"));
     setAccessibleName(SearchWords::searchThisBoard());
+    // The board's own keys stand aside while the keyboard is in here: Delete
+    // on a row or the close button is not Delete on the card just gone to.
+    setProperty("keepsItsKeys", true);
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
