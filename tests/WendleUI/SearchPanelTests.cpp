@@ -330,6 +330,36 @@ TEST_F(SearchPanelTest, KeysOnTheRowsNeverActOnTheBoardBeneath) {
     EXPECT_TRUE(shown.isAncestorOf(QApplication::focusWidget())) << "the keyboard is still in the panel";
 }
 
+// A click on a hit, or on the panel beside its controls, leaves the keyboard
+// in the field: the typing goes on mending the query, and Backspace never
+// reaches the board to delete the card just gone to.
+TEST_F(SearchPanelTest, AClickInThePanelLeavesTheTypingInTheField) {
+    open({harbourBoard()});
+    SearchPanel& shown = openByKeys();
+    type(QStringLiteral("harbour call 3"));
+    ASSERT_EQ(shown.rows().size(), 11u) << "calls 3 and 30 to 39";
+    SearchRow* row = shown.rows().front();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    settle();
+    ASSERT_EQ(model->selection(), std::optional<QUuid>(id(103)));
+    const std::size_t cards = model->boardHandle(id(1))->free.size();
+    // After the row: the magnifying glass, the header's margin above the field.
+    const QPoint beside[] = {QPoint(20, 20), QPoint(SearchPanel::kWidth / 2, 3)};
+    QString query = shown.field()->text();
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        if (click > 0) QTest::mouseClick(&shown, Qt::LeftButton, {}, beside[click - 1]);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), shown.field());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        found();
+        query.chop(1);
+        EXPECT_EQ(shown.field()->text(), query);
+        EXPECT_EQ(model->boardHandle(id(1))->free.size(), cards) << "no card was deleted";
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(id(103)));
+    }
+}
+
 // A row's text wraps at words onto two lines at most; a text that goes on
 // ends its second line in "…".
 TEST(SearchRow, TextWrapsOntoTwoLinesAtMost) {
