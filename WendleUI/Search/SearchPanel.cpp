@@ -61,6 +61,9 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     : QFrame(parent), model_(model), board_(board) {
     setObjectName(QStringLiteral("searchPanel"));
     setAccessibleName(SearchWords::searchThisBoard());
+    // The board's own keys stand aside while the keyboard is in here: Delete
+    // on a row or the close button is not Delete on the card just gone to.
+    setProperty("keepsItsKeys", true);
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +85,10 @@ SearchPanel::SearchPanel(WendleModel& model, const QUuid& board, QWidget* parent
     field_->setPlaceholderText(SearchWords::searchThisBoard());
     field_->setAccessibleName(SearchWords::searchThisBoard());
     row->addWidget(field_, 1);
+    // A click on a hit or beside the controls keeps the keyboard in the field;
+    // it would otherwise go on up to the board, whose keys the typing then met.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(field_);
     close_ = new QToolButton(header_);
     close_->setObjectName(QStringLiteral("closeSearch"));
     close_->setAutoRaise(true);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 void searchStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
@@ -29,7 +31,14 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
     };
     Board other(QUuid::createUuid(), QStringLiteral("Harbour stills"), QStringLiteral("Port authority"),
                 LayoutKind::blank, Date::now());
-    store->saveBoards({board, other});
+    // Long texts: a board title running past the row, an address with no spaces, a long list item.
+    board.free.push_back(FreeCard(QUuid::createUuid(), FreeKind::link, 80, 1800, 240,
+                                  QStringLiteral("https://tides.example.org/harbour/") + QStringLiteral("0123456789").repeated(12)));
+    Board longTitle(QUuid::createUuid(),
+                    QStringLiteral("Harbour festival aftermovie for the port authority, the ferry company and the "
+                                   "fishermen's association, with the long cut and the three social cuts"),
+                    QString(), LayoutKind::blank, Date::now());
+    store->saveBoards({board, other, longTitle});
     WendleModel m(store);
     QMainWindow window;
     auto* root = new WendleRootView(m, {}, &window);
@@ -48,6 +57,15 @@ void searchStates(const QString& suffix, const std::function<void(QWidget&, cons
     spinUntil([&] { return !m.search().finding(); });
     settle();
     save(*root, "search-hits" + suffix);
+    panel->field()->setText(QStringLiteral("tides.example.org/harbour/01234567890123456789012345678901234567890123456789"));
+    spinUntil([&] { return !m.search().finding(); });
+    settle();
+    save(*root, "search-long" + suffix);
+    panel->field()->setText(QStringLiteral("harbour"));
+    spinUntil([&] { return !m.search().finding(); });
+    panel->list()->verticalScrollBar()->setValue(panel->list()->verticalScrollBar()->maximum());
+    settle();
+    save(*root, "search-hits-end" + suffix);
     panel->field()->setText(QStringLiteral("zebra"));
     spinUntil([&] { return !m.search().finding(); });
     settle();

@@ -72,6 +72,15 @@ protected:
         EXPECT_NE(panel(), nullptr);
         return *panel();
     }
+    // The panel open on "harbour", its first hit gone to with Return (card 101 picked).
+    SearchPanel& atFirstHarbourHit() {
+        open({harbourBoard()});
+        SearchPanel& shown = openByKeys();
+        type(QStringLiteral("harbour"));
+        QTest::keyClick(shown.field(), Qt::Key_Return);
+        settle();
+        return shown;
+    }
     void type(const QString& query) {
         panel()->field()->clear();
         // What no key types (an emoji) comes from the input method, committed whole.
@@ -251,11 +260,7 @@ TEST_F(SearchPanelTest, ReturnBeforeTheHitsHaveComeGoesToTheFirstWhenTheyLand) {
 // rows, whose Return chooses that row's hit. They pick nothing on the board
 // beneath and never move its camera.
 TEST_F(SearchPanelTest, TabGoesRoundThePanelAndPicksNothingOnTheBoard) {
-    open({harbourBoard()});
-    SearchPanel& shown = openByKeys();
-    type(QStringLiteral("harbour"));
-    QTest::keyClick(shown.field(), Qt::Key_Return);
-    settle();
+    SearchPanel& shown = atFirstHarbourHit();
     ASSERT_EQ(model->selection(), std::optional<QUuid>(id(101)));
     const Point camera = model->camera();
     const auto tab = [&](bool back) {
@@ -297,6 +302,62 @@ TEST_F(SearchPanelTest, TabGoesRoundThePanelAndPicksNothingOnTheBoard) {
     EXPECT_TRUE(inSight(shown.rows().front()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(closed());
+}
+
+// The keyboard on a row or the close button stays in the panel: Delete and
+// Backspace (to mend the query, say) never take the card just gone to off
+// the board beneath, and the arrows go through the rows without moving it.
+TEST_F(SearchPanelTest, KeysOnTheRowsNeverActOnTheBoardBeneath) {
+    SearchPanel& shown = atFirstHarbourHit();
+    ASSERT_EQ(model->selection(), std::optional<QUuid>(id(101)));
+    const Board before = *model->boardHandle(id(1));
+    const Point camera = model->camera();
+    const auto press = [&](QWidget* on, Qt::Key key) {
+        SCOPED_TRACE(std::string(on->metaObject()->className()) + " key " + std::to_string(key));
+        QTest::keyClick(on, key);
+        settle();
+        EXPECT_TRUE(*model->boardHandle(id(1)) == before) << "the board is as it was";
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(id(101)));
+        EXPECT_EQ(model->camera(), camera);
+    };
+    QTest::keyClick(shown.field(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), shown.closeButton());
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) press(shown.closeButton(), key);
+    QTest::keyClick(shown.closeButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), shown.rows()[0]);
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left})
+        press(QApplication::focusWidget(), key);
+    EXPECT_TRUE(shown.isAncestorOf(QApplication::focusWidget())) << "the keyboard is still in the panel";
+}
+
+// A click on a hit, or on the panel beside its controls, leaves the keyboard
+// in the field: the typing goes on mending the query, and Backspace never
+// reaches the board to delete the card just gone to.
+TEST_F(SearchPanelTest, AClickInThePanelLeavesTheTypingInTheField) {
+    open({harbourBoard()});
+    SearchPanel& shown = openByKeys();
+    type(QStringLiteral("harbour call 3"));
+    ASSERT_EQ(shown.rows().size(), 11u) << "calls 3 and 30 to 39";
+    SearchRow* row = shown.rows().front();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    settle();
+    ASSERT_EQ(model->selection(), std::optional<QUuid>(id(103)));
+    const std::size_t cards = model->boardHandle(id(1))->free.size();
+    // After the row: the magnifying glass, the header's margin above the field.
+    const QPoint beside[] = {QPoint(20, 20), QPoint(SearchPanel::kWidth / 2, 3)};
+    QString query = shown.field()->text();
+    for (int click = 0; click < 3; ++click) {
+        SCOPED_TRACE(click);
+        if (click > 0) QTest::mouseClick(&shown, Qt::LeftButton, {}, beside[click - 1]);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), shown.field());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        found();
+        query.chop(1);
+        EXPECT_EQ(shown.field()->text(), query);
+        EXPECT_EQ(model->boardHandle(id(1))->free.size(), cards) << "no card was deleted";
+        EXPECT_EQ(model->selection(), std::optional<QUuid>(id(103)));
+    }
 }
 
 // A row's text wraps at words onto two lines at most; a text that goes on
