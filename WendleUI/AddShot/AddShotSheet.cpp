@@ -7,6 +7,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/FlowChip.h"
 #include "WendleUI/Small/FlowChips.h"
+#include "WendleUI/Small/SheetRoom.h"
 #include "WendleUI/Small/WordsAsCopy.h"
 
 #include <QButtonGroup>
@@ -261,18 +262,6 @@ int AddShotSheet::heightOfRows() {
     return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : layout()->totalSizeHint().height();
 }
 
-int AddShotSheet::roomOnScreen() const {
-    // Before it is shown the sheet opens over its window, on that one's screen.
-    const QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
-    const QScreen* on = over->screen();
-    if (!on) return QWIDGETSIZE_MAX;
-    // The window system may tell the sheet's frame only once it is shown: the larger of its own and its window's.
-    int frame = frameGeometry().height() - height();
-    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr)
-        frame = std::max(frame, window->frameGeometry().height() - window->height());
-    return on->availableGeometry().height() - std::max(0, frame);
-}
-
 void AddShotSheet::fitHeight() {
     // As tall as the rows shown need at the sheet's width (the chip rows wrap); where that runs past
     // the screen, the scene chips are held lower, down to two lines, and scroll. Their height is set
@@ -281,7 +270,7 @@ void AddShotSheet::fitHeight() {
     if (!sceneRow_->isHidden()) {
         const int chips = scenes_->heightForWidth(kWidth - 2 * kPadding);
         const int others = tall - sceneScroll_->minimumHeight();
-        const int held = std::min(chips, std::max(roomOnScreen() - others, 2 * FlowChip::kHeight + FlowChips::kSpacing));
+        const int held = std::min(chips, std::max(SheetRoom::onScreen(*this) - others, 2 * FlowChip::kHeight + FlowChips::kSpacing));
         if (held != sceneScroll_->minimumHeight()) {
             sceneScroll_->setFixedHeight(held);
             tall = heightOfRows();

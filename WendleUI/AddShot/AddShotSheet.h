@@ -67,8 +67,6 @@ private:
     void orderTabs();
     void fitHeight();
     int heightOfRows();
-    // The height the sheet may take on its screen, less its window frame.
-    int roomOnScreen() const;
     // The chosen scene's chip scrolled into view.
     void showChosenScene();
     void pickPicture(int row);

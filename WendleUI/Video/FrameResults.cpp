@@ -14,13 +14,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wendle {
 
 namespace {
-
-constexpr int kGridLeast = 380;
-constexpr int kGridMost = 520;
 
 std::set<int> toggledPick(std::set<int> picks, int position) {
     if (!picks.erase(position)) picks.insert(position);
@@ -108,6 +106,14 @@ FrameResults::FrameResults(WendleModel& model, QWidget* parent) : QWidget(parent
     makingRow->addWidget(makingWords_);
     makingRow->addStretch(1);
     column->addWidget(making_);
+}
+
+void FrameResults::shortenGrid(int by) {
+    scroll_->setMinimumHeight(kGridLeast);
+    scroll_->setMaximumHeight(kGridMost);
+    if (by <= 0) return;
+    const int wanted = std::clamp(scroll_->sizeHint().height(), kGridLeast, kGridMost);
+    scroll_->setFixedHeight(std::max(kGridSmallest, wanted - by));
 }
 
 void FrameResults::build(const FrameExtractor::Report& report) {

@@ -26,6 +26,14 @@ public:
     void follow(const VideoJob& job);
 
     static int columnsFor(double aspect) { return aspect < 1 ? 7 : 5; }
+    // The grid's height as its frames need it, and the least it is held at
+    // where the screen has no room for that: a row of frames and part of the next.
+    static constexpr int kGridLeast = 380;
+    static constexpr int kGridMost = 520;
+    static constexpr int kGridSmallest = 160;
+    // Holds the grid `by` points shorter than its frames would have it (down to
+    // kGridSmallest); 0 lets it be as tall as they need again.
+    void shortenGrid(int by);
 
     QLabel* countsLabel() const { return counts_; }
     QPushButton* tickAllButton() const { return tickAll_; }

@@ -2,6 +2,7 @@
 
 #include "VeskarUI/Kit/Look.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SheetRoom.h"
 #include "WendleUI/Video/FrameResults.h"
 #include "WendleUI/Video/PlaceTile.h"
 #include "WendleUI/Video/VideoSheetWords.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 #include <QPushButton>
@@ -172,7 +174,35 @@ void VideoSheet::follow() {
     add_->setText(VideoSheetWords::add(job->place, counts));
     add_->setEnabled(addAllowed(*job));
     // A failure or the copying note that comes or goes changes the height.
-    adjustSize();
+    fitHeight();
+}
+
+void VideoSheet::fitHeight() {
+    // As tall as the rows shown need at the sheet's width (a window's own
+    // measure would stop at two thirds of the screen, and the found frames
+    // would run under the rows below them); where that runs past the screen,
+    // the grid of frames is held lower, and scrolls.
+    results_->shortenGrid(0);
+    int tall = heightOfRows();
+    if (!results_->isHidden()) {
+        const int room = SheetRoom::onScreen(*this);
+        if (tall > room) {
+            results_->shortenGrid(tall - room);
+            tall = heightOfRows();
+        }
+    }
+    setFixedHeight(tall);
+    SheetRoom::keepOnScreen(*this, tall);
+}
+
+int VideoSheet::heightOfRows() {
+    for (QWidget* w : {static_cast<QWidget*>(results_->grid()), static_cast<QWidget*>(results_)}) {
+        w->updateGeometry();
+        if (w->layout()) w->layout()->invalidate();
+    }
+    layout()->invalidate();
+    // Without the place tiles (a search for frames alone) no row's height follows the width.
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : layout()->totalSizeHint().height();
 }
 
 bool VideoSheet::addAllowed(const VideoJob& job) {

@@ -59,6 +59,8 @@ public:
 private:
     void follow();
     void buildFramesArea(QVBoxLayout& column);
+    void fitHeight();
+    int heightOfRows();
 
     WendleModel& model_;
     PlanningLabel* title_ = nullptr;

@@ -11,6 +11,7 @@
 #include "WendleUI/Small/CardLabel.h"
 #include "WendleUI/Small/CardPanel.h"
 #include "WendleUI/Small/PlanningLabel.h"
+#include "WendleUI/Small/SheetRoom.h"
 #include "WendleUI/Small/WordsAsCopy.h"
 #include "WendleUI/WriteUp/WriteUpNote.h"
 #include "WendleUI/WriteUp/WriteUpWords.h"
@@ -269,8 +270,8 @@ void WriteUpSheet::follow() {
 }
 
 void WriteUpSheet::fitHeight() {
-    const int room = roomOnScreen();
-    fittedFrame_ = frameHeight();
+    const int room = SheetRoom::onScreen(*this);
+    fittedFrame_ = SheetRoom::frameHeight(*this);
     note_->setTallest(QWIDGETSIZE_MAX);
     int tall = heightOfRows();
     // Only a note taller than the room left is measured again, held to that room
@@ -282,7 +283,7 @@ void WriteUpSheet::fitHeight() {
         tall = heightOfRows();
     }
     setFixedSize(kWidth, tall);
-    keepOnScreen(tall);
+    SheetRoom::keepOnScreen(*this, tall);
 }
 
 int WriteUpSheet::heightOfRows() {
@@ -293,38 +294,6 @@ int WriteUpSheet::heightOfRows() {
     }
     layout()->invalidate();
     return std::max(heightForWidth(kWidth), sizeHint().height());
-}
-
-int WriteUpSheet::frameHeight() const {
-    // The window system may report the sheet's frame some time after it is shown
-    // (until then it has none): the larger of its own and its window's.
-    int frame = frameGeometry().height() - height();
-    if (parentWidget()) {
-        const QWidget* over = parentWidget()->window();
-        frame = std::max(frame, over->frameGeometry().height() - over->height());
-    }
-    return frame;
-}
-
-int WriteUpSheet::roomOnScreen() const {
-    // Before it is shown the sheet opens over its window, on that one's screen.
-    const QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
-    const QScreen* on = over->screen();
-    if (!on) return QWIDGETSIZE_MAX;
-    return on->availableGeometry().height() - frameHeight();
-}
-
-void WriteUpSheet::keepOnScreen(int tall) {
-    const QScreen* on = screen();
-    if (!isVisible() || !on) return;
-    const QRect room = on->availableGeometry();
-    // The window system may not have taken the new height yet: the frame as it will be.
-    QRect frame = frameGeometry();
-    frame.setHeight(frame.height() - height() + tall);
-    QPoint shift;
-    if (frame.bottom() > room.bottom()) shift.ry() = room.bottom() - frame.bottom();
-    if (frame.top() + shift.y() < room.top()) shift.ry() = room.top() - frame.top();
-    if (!shift.isNull()) move(pos() + shift);
 }
 
 bool WriteUpSheet::followNote() {
@@ -400,12 +369,12 @@ void WriteUpSheet::showEvent(QShowEvent* event) {
 // The frame's height, once the window system gives it, may leave less room than the last fit took.
 void WriteUpSheet::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    if (controls_ && frameHeight() != fittedFrame_) fitHeight();
+    if (controls_ && SheetRoom::frameHeight(*this) != fittedFrame_) fitHeight();
 }
 
 void WriteUpSheet::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (controls_ && frameHeight() != fittedFrame_) fitHeight();
+    if (controls_ && SheetRoom::frameHeight(*this) != fittedFrame_) fitHeight();
 }
 
 void WriteUpSheet::paintEvent(QPaintEvent*) {

@@ -89,12 +89,6 @@ private:
     // taller than its screen: what the other rows leave is the note's to scroll in.
     void fitHeight();
     int heightOfRows();
-    // The height the sheet may take on its screen, its window frame's left out.
-    int roomOnScreen() const;
-    // The height of the window frame around the sheet, as far as it is known.
-    int frameHeight() const;
-    // Grown past the screen's edge to `tall`, the sheet moves back inside it.
-    void keepOnScreen(int tall);
 
     WendleModel& model_;
     WriteUpJob shown_;

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,18 @@ protected:
     VideoSheet* sheet() const {
         waitFor([&] { return qobject_cast<VideoSheet*>(root->presenter().presented()) != nullptr; });
         return qobject_cast<VideoSheet*>(root->presenter().presented());
+    }
+    // The sheet of the movie on an empty board, its frames found with "Find
+    // the best frames"; none when it did not come to them.
+    VideoSheet* searched(const QString& name) {
+        Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
+        empty.sections.clear();
+        open(empty);
+        model->videos().startVideo(movie(name), id(1), std::nullopt, std::nullopt);
+        VideoSheet* shown = sheet();
+        if (!shown || !waitFor([&] { return shown->findFramesButton()->isEnabled(); })) return nullptr;
+        QTest::mouseClick(shown->findFramesButton(), Qt::LeftButton);
+        return waitFor([&] { return shown->results()->isVisible(); }) ? shown : nullptr;
     }
     Board heroBoard(const HeroVideo& video) const {
         Board b = board(1, QStringLiteral("Heroes"), LayoutKind::blank);
@@ -213,15 +226,8 @@ TEST_F(FrameSheetTest, PortraitFramesOfALongFilmFitTheirRows) {
     for (std::size_t i = 0; i < report.frames.size(); ++i) report.frames[i].time = 3600 + 125.0 * double(i);
     frames->script("tall.mov", ScriptedFrames::facts(7400, 9.0 / 16, QColor(Qt::red)));
     frames->scriptReport("tall.mov", report);
-    Board empty = board(1, QStringLiteral("Blank"), LayoutKind::blank);
-    empty.sections.clear();
-    open(empty);
-    model->videos().startVideo(movie("tall.mov"), id(1), std::nullopt, std::nullopt);
-    VideoSheet* shown = sheet();
+    VideoSheet* shown = searched("tall.mov");
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(waitFor([&] { return shown->findFramesButton()->isEnabled(); }));
-    QTest::mouseClick(shown->findFramesButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return shown->results()->isVisible(); }));
     settle();
     const FrameResults& results = *shown->results();
     const QRect sheetArea = shown->rect();
@@ -236,6 +242,44 @@ TEST_F(FrameSheetTest, PortraitFramesOfALongFilmFitTheirRows) {
         EXPECT_LE(QRect(caption.mapTo(tile, QPoint(0, 0)), caption.size()).right(),
                   tile->gifButton()->mapTo(tile, QPoint(0, 0)).x());
     }
+}
+
+// The sheet of found frames is as tall as its rows need, within the screen:
+// none of them runs into another, and the last row of frames scrolls into
+// view. Held to two thirds of the screen, as windows are by default, the grid
+// ran under the rows below it, and its last row could never be seen.
+TEST_F(FrameSheetTest, TheFoundFramesKeepClearOfTheRowsBelowThemAndAllScrollIntoView) {
+    VideoSheet* shown = searched("first.mov");
+    ASSERT_NE(shown, nullptr);
+    FrameResults& results = *shown->results();
+    const auto inSheet = [&](const QWidget& w) { return QRect(w.mapTo(shown, QPoint(0, 0)), w.size()); };
+    const auto expectClear = [&](const char* state) {
+        SCOPED_TRACE(state);
+        settle();
+        const QRect grid = inSheet(*results.grid());
+        EXPECT_LE(grid.bottom(), inSheet(results).bottom()) << "the grid runs out of its place";
+        if (results.makingRow()->isVisible()) {
+            EXPECT_GT(inSheet(*results.makingRow()).top(), grid.bottom());
+        }
+        EXPECT_GT(inSheet(*shown->addButton()).top(), inSheet(results).bottom());
+        EXPECT_LE(inSheet(*shown->addButton()).bottom(), shown->rect().bottom());
+        EXPECT_LE(shown->height(), shown->screen()->availableGeometry().height());
+        // Scrolled to the end, the last row lies in the grid's part of the sheet.
+        // (The scroll's range follows the grid's new height a moment later.)
+        QScrollBar& scroll = *results.grid()->verticalScrollBar();
+        EXPECT_TRUE(waitFor([&] {
+            scroll.setValue(scroll.maximum());
+            return grid.intersected(inSheet(results)).contains(inSheet(*results.tiles().back()));
+        })) << "the last row cannot be seen";
+    };
+    expectClear("results");
+    frames->hold();
+    model->videos().setVideoLoopPicked({0, 1});
+    QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->videos().video() && model->videos().video()->adding);
+    expectClear("making the GIFs");
+    QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
+    frames->open();
 }
 
 // A picked video card offers the same search beside its way off the board.
