@@ -32,6 +32,15 @@ void backupStates(const QString& suffix, const std::function<void(QWidget&, cons
     BackupRunnerProbe::announce(r, F::needsFolders);
     save(view, "backup-progress-waiting-for-folders" + suffix);
 
+    // A project and a folder named without a space break inside the row.
+    const BackupJob unbroken{.id = QUuid::createUuid(), .working = "W1", .backup = "B2",
+                             .label = "20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters"};
+    BackupRunnerProbe::jobs(r) = {card, unbroken};
+    BackupRunnerProbe::needsFolders(r) = {{unbroken.id, {"2025", "2025/Client_Work_Archive_of_the_Whole_Summer_Season"}}};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::needsFolders);
+    save(view, "backup-progress-waiting-long-names" + suffix);
+
     BackupResultAlert alert(QStringList{"Backing 31.05.25 Wedding to Backup One didn't start.",
                              "Not enough space on Backup One: these files need 61 GB plus 100 MB to spare, and it has "
                              "12 GB free. Nothing was backed up."});

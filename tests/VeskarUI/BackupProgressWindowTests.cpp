@@ -3,6 +3,7 @@
 // state is set through its probe; every press goes to the real runner.
 #include "Application.h"
 #include "BackupRunnerProbe.h"
+#include "DrawnLines.h"
 #include "Harness.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -116,6 +117,33 @@ TEST_F(BackupWindowTest, LongNamesAreCutWithAnEllipsis) {
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->text().endsWith("\u2026")) << shown->text().toStdString();
     EXPECT_EQ(shown->toolTip(), Look::plainTip(title));
+}
+
+// A waiting job whose project and folder are named without a space (as many
+// name them, with underscores): the row's headline and sentence break those
+// names where the window's width runs out, never drawn past its edge.
+TEST_F(BackupWindowTest, AWaitingRowBreaksNamesWithoutSpacesInsideTheWindow) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    const BackupJob waiting = job("B1", "20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters");
+    BackupRunnerProbe::jobs(r) = {waiting};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025", "2025/Client_Work_Archive_of_the_Whole_Summer_Season"};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    BackupWaitingRow* row = view.waitingRows().front();
+    int checked = 0;
+    for (QLabel* l : row->findChildren<QLabel*>()) {
+        if (l->text() != row->headline() && l->text() != row->sentence()) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        expectLinesFit(l);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2) << "the headline and the sentence";
+    EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
 }
 
 // Running rows first, then waiting ones with their dividers and words; rows
