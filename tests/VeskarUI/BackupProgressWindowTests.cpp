@@ -119,6 +119,29 @@ TEST_F(BackupWindowTest, LongNamesAreCutWithAnEllipsis) {
     EXPECT_EQ(shown->toolTip(), Look::plainTip(title));
 }
 
+// A backup of close to a terabyte, hours to go and jobs queued behind it: the
+// amount line wraps inside the window rather than losing "2 more waiting"
+// mid-letter at its edge.
+TEST_F(BackupWindowTest, TheAmountOfALargeBackupWithJobsBehindItFits) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    BackupRunnerProbe::jobs(r) = {job("B1", "Wedding"), job("B1", "Launch"), job("B1", "A001 Sony")};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Wedding", .file = 14, .files = 212,
+                                            .bytesDone = 184'374'000'000, .bytesTotal = 961'454'000'000,
+                                            .secondsLeft = 13 * 3600 + 47 * 60};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    QLabel* amount = view.progressRows().front()->findChild<QLabel*>("amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), "184.37 GB of 961.45 GB \u2014 about 13 h 47 min left \u00b7 2 more waiting");
+    expectLinesFit(amount);
+    EXPECT_GE(amount->height(), amount->heightForWidth(amount->width())) << "every line it wraps to is shown";
+    EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
+}
+
 // A waiting job whose project and folder are named without a space (as many
 // name them, with underscores): the row's headline and sentence break those
 // names where the window's width runs out, never drawn past its edge.
