@@ -270,6 +270,14 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::keyClick(up, Qt::Key_Return);
     EXPECT_EQ(sheet->browser()->folder(), "Backups");
     ASSERT_TRUE(sheet->isVisible());
+    // The bar is made anew for the folder gone to: the keyboard stays on
+    // "Back", so a second Return goes up again rather than pressing whatever
+    // came next.
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "back");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sheet->browser()->folder(), "");
+    ASSERT_TRUE(sheet->isVisible());
     auto* cancel = sheet->findChild<KitButton*>("cancelButton");
     cancel->setFocus(Qt::TabFocusReason);
     QTest::keyClick(cancel, Qt::Key_Return);
