@@ -485,12 +485,9 @@ void BackUpSheet::refreshRows() {
         }
         projects_->setFixedHeight(std::min(24 * static_cast<int>(projects.size()) + 20, 220));
         if (focusedAt) {
-            QWidget* again = this;
-            if (const auto t = ticks_.find(focusedPath); t != ticks_.end()) again = t->second;
-            else if (!paths.isEmpty()) again = ticks_.at(paths[std::min(*focusedAt, paths.size() - 1)]);
-            // A new tick would show only on the layout's next turn, and a hidden one takes no focus.
-            if (again != this) again->parentWidget()->show();
-            again->setFocus(Qt::OtherFocusReason);
+            if (const auto t = ticks_.find(focusedPath); t != ticks_.end()) focusMadeAgain(t->second);
+            else if (!paths.isEmpty()) focusMadeAgain(ticks_.at(paths[std::min(*focusedAt, paths.size() - 1)]));
+            else setFocus(Qt::OtherFocusReason);
         }
     }
     const std::map<QString, W::Figures> counts = preview_ ? W::figures(*preview_, paths) : std::map<QString, W::Figures>{};

@@ -130,10 +130,7 @@ void BackupBanner::build(const std::vector<Item>& items) {
     if (!focused) return;
     for (const Shown& s : shown_) {
         if (!sameBanners({s.item}, {focused->first})) continue;
-        // A new banner would show only on the layout's next turn, and a hidden button takes no focus.
-        s.banner->show();
-        (focused->second ? s.second : s.first)->setFocus(Qt::OtherFocusReason);
-        return;
+        return focusMadeAgain(focused->second ? s.second : s.first);
     }
     // That banner went: the focus stays with the banners.
     setFocus(Qt::OtherFocusReason);

@@ -239,14 +239,10 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
     }
     grid_->setColumnStretch(3, 1);
     if (!focused) return;
-    QWidget* again = this;  // that drive's row has no such control now: the focus stays in the page
     for (QWidget* w : gridHost_->findChildren<QWidget*>(focused->first)) {
-        if (w->property("drive").toString() == focused->second) again = w;
+        if (w->property("drive").toString() == focused->second) return focusMadeAgain(w);
     }
-    // A new control would show only on the layout's next turn, and a hidden
-    // one takes no focus: it is shown now.
-    if (again != this) again->show();
-    again->setFocus(Qt::OtherFocusReason);
+    setFocus(Qt::OtherFocusReason);  // that drive's row has no such control now: the focus stays in the page
 }
 
 void BackupSettings::picked(const QString& drive, const QString& value) {

@@ -144,13 +144,8 @@ void CardBackupNote::build(const BackupRunner::CardState& s, const QString& work
         break;
     }
     if (focused.isEmpty()) return;
-    if (button_ && button_->objectName() == focused) {
-        // Shown now: a new button would show only on the layout's next turn, and a hidden one takes no focus.
-        button_->show();
-        button_->setFocus(Qt::OtherFocusReason);
-    } else {
-        setFocus(Qt::OtherFocusReason);  // a note without that button: the focus stays with it
-    }
+    if (button_ && button_->objectName() == focused) focusMadeAgain(button_);
+    else setFocus(Qt::OtherFocusReason);  // a note without that button: the focus stays with it
 }
 
 void CardBackupNote::follow(const BackupRunner::CardState& s) {
