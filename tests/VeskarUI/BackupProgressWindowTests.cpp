@@ -277,6 +277,35 @@ TEST_F(BackupWindowTest, ClicksAndKeysReachTheRunner) {
     EXPECT_TRUE(r.needsFolders().empty());
 }
 
+// Tab follows the rows as they read, in the drives' name order, also when a
+// drive listed first starts after one listed below it: Archive's buttons, then
+// Vault's, then the waiting row's.
+TEST_F(BackupWindowTest, TabFollowsTheRowsAsTheyRead) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    const BackupJob waiting = job("B2", "Launch");
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7"), job("B2", "Wedding"), waiting};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 5, .bytesTotal = 10};
+    BackupProgressView view(r);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    BackupRunnerProbe::progress(r)["B2"] = {.label = "Wedding", .file = 1, .files = 2, .bytesDone = 1, .bytesTotal = 10};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025"};
+    announceAll(r);
+    ASSERT_EQ(view.progressRows().size(), 2u);
+    ASSERT_EQ(view.progressRows()[0]->titleText(), "Backing up to Archive");
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    const std::vector<QWidget*> expected{view.progressRows()[0]->pauseButton(), view.progressRows()[0]->stopButton(),
+                                         view.progressRows()[1]->pauseButton(), view.progressRows()[1]->stopButton(),
+                                         view.waitingRows()[0]->notNowButton(), view.waitingRows()[0]->makeButton()};
+    view.setFocus();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
+    }
+}
+
 // The runner shows the window through the hook; only a close by hand tells it.
 TEST_F(BackupWindowTest, TheWindowFollowsTheRunner) {
     AppModel& m = startWithDrives();
