@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 // The back-up sheet's two pages: how they are built and how they follow the
 // sheet's state and the model.
@@ -410,11 +411,29 @@ void BackUpSheet::refreshPlan() {
     refreshStatus();
 }
 
+namespace {
+
+// The place in the list of the row whose tick has the focus.
+std::optional<qsizetype> focusedRow(const QStringList& rows, const std::map<QString, QCheckBox*>& ticks) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto t = ticks.find(rows[i]);
+        if (t != ticks.end() && t->second->hasFocus()) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void BackUpSheet::refreshRows() {
     const std::vector<Check2Result::Project> projects = offered();
     QStringList paths;
     for (const Check2Result::Project& p : projects) paths << p.path;
     if (paths != rowsFor_) {
+        // The tick the keyboard is on goes with the old rows (and, hidden
+        // first, would pass the focus on to the next control): that project's
+        // new tick takes it, else the one now at its place in the list.
+        const std::optional<qsizetype> focusedAt = focusedRow(rowsFor_, ticks_);
+        const QString focusedPath = focusedAt ? rowsFor_[*focusedAt] : QString();
         rowsFor_ = paths;
         QLayout* column = projects_->column();
         while (QLayoutItem* item = column->takeAt(0)) {
@@ -465,6 +484,11 @@ void BackUpSheet::refreshRows() {
             rowSpinners_[path] = spinner;
         }
         projects_->setFixedHeight(std::min(24 * static_cast<int>(projects.size()) + 20, 220));
+        if (focusedAt) {
+            if (const auto t = ticks_.find(focusedPath); t != ticks_.end()) focusMadeAgain(t->second);
+            else if (!paths.isEmpty()) focusMadeAgain(ticks_.at(paths[std::min(*focusedAt, paths.size() - 1)]));
+            else setFocus(Qt::OtherFocusReason);
+        }
     }
     const std::map<QString, W::Figures> counts = preview_ ? W::figures(*preview_, paths) : std::map<QString, W::Figures>{};
     for (const QString& path : paths) {

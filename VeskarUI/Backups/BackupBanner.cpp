@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -88,6 +89,13 @@ void BackupBanner::refresh() {
 }
 
 void BackupBanner::build(const std::vector<Item>& items) {
+    // The button the keyboard is on goes with the old banners (and, hidden
+    // first, would pass the focus on): the same button of the same backup's
+    // banner takes it once they are made again.
+    std::optional<std::pair<Item, bool>> focused;  // the banner's item, and whether its second button
+    for (const Shown& s : shown_) {
+        if (s.first->hasFocus() || s.second->hasFocus()) focused.emplace(s.item, s.second->hasFocus());
+    }
     shown_.clear();
     emptyLayout(column_);
     BackupRunner& runner = model_.backupRunner();
@@ -119,4 +127,11 @@ void BackupBanner::build(const std::vector<Item>& items) {
         column_->addWidget(divider(this));
         shown_.push_back({item, banner, first, second});
     }
+    if (!focused) return;
+    for (const Shown& s : shown_) {
+        if (!sameBanners({s.item}, {focused->first})) continue;
+        return focusMadeAgain(focused->second ? s.second : s.first);
+    }
+    // That banner went: the focus stays with the banners.
+    setFocus(Qt::OtherFocusReason);
 }

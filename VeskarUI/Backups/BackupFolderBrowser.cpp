@@ -11,6 +11,7 @@
 #include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/ShootSheets/SheetBox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -194,7 +196,28 @@ void BackupFolderBrowser::redraw() {
     showSubs();
 }
 
+namespace {
+
+// The bar's buttons in the order Tab reaches them: "Back", then the crumbs.
+std::vector<QToolButton*> barButtons(QHBoxLayout* row) {
+    std::vector<QToolButton*> out;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto* b = qobject_cast<QToolButton*>(row->itemAt(i)->widget())) out.push_back(b);
+    }
+    return out;
+}
+
+}  // namespace
+
 void BackupFolderBrowser::rebuildBar() {
+    // The button the keyboard is on, by its place in the bar: it goes with the
+    // old bar (and, hidden first, would pass the focus on to what comes next,
+    // the sheet's Cancel, say), so the new bar's button at that place takes it.
+    std::optional<size_t> focusedAt;
+    if (QWidget* f = QApplication::focusWidget(); f && bar_->isAncestorOf(f)) {
+        const std::vector<QToolButton*> old = barButtons(barRow_);
+        if (const auto at = std::find(old.begin(), old.end(), f); at != old.end()) focusedAt = size_t(at - old.begin());
+    }
     while (QLayoutItem* item = barRow_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -234,6 +257,12 @@ void BackupFolderBrowser::rebuildBar() {
     // Shown now, not on the next turn of the event loop: a click may follow at once.
     for (QWidget* w : bar_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (barRow_->indexOf(w) >= 0) w->setVisible(true);
+    }
+    if (!focusedAt) return;
+    // "Back" at the drive's top goes nowhere: the first button after it takes the focus then.
+    const std::vector<QToolButton*> buttons = barButtons(barRow_);
+    for (size_t i = std::min(*focusedAt, buttons.size() - 1); i < buttons.size(); ++i) {
+        if (buttons[i]->isEnabled()) return buttons[i]->setFocus(Qt::OtherFocusReason);
     }
 }
 

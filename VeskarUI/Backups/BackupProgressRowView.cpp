@@ -43,6 +43,9 @@ BackupProgressRowView::BackupProgressRowView(std::function<void()> pause, std::f
 
     amount_ = BackupWindowPieces::label(11, false, true, this);
     amount_->setObjectName(QStringLiteral("amount"));
+    // Large figures, hours left and the jobs queued behind take more than the
+    // window's width: the line wraps rather than losing its end at the edge.
+    amount_->setWordWrap(true);
     column->addWidget(amount_);
     drawSymbols();
 }

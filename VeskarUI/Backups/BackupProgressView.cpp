@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 BackupProgressView::BackupProgressView(BackupRunner& runner, QWidget* parent) : QWidget(parent), runner_(runner) {
     setObjectName(QStringLiteral("backupProgress"));
@@ -95,6 +97,17 @@ void BackupProgressView::refresh() {
         order[i]->setVisible(true);
     }
     empty_->setVisible(order.empty());
+    // Tab follows the rows as they read, a row made later above an older one included.
+    QWidget* previous = this;
+    for (QWidget* row : order) {
+        std::vector<QWidget*> buttons;
+        if (auto* r = qobject_cast<BackupProgressRowView*>(row)) buttons = {static_cast<QWidget*>(r->pauseButton()), r->stopButton()};
+        if (auto* w = qobject_cast<BackupWaitingRow*>(row)) buttons = {static_cast<QWidget*>(w->notNowButton()), w->makeButton()};
+        for (QWidget* b : buttons) {
+            QWidget::setTabOrder(previous, b);
+            previous = b;
+        }
+    }
 }
 
 std::vector<BackupProgressRowView*> BackupProgressView::progressRows() const {

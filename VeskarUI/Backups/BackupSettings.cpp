@@ -11,6 +11,7 @@
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/WheelGuard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -161,6 +162,12 @@ void BackupSettings::changeEvent(QEvent* event) {
 
 void BackupSettings::buildGrid(const std::vector<Row>& rows) {
     shownRows_ = rows;
+    // The control the keyboard is on, to give the focus back to that drive's
+    // control once the grid is made again: its old one goes with the grid (and,
+    // hidden first, would pass the focus on to whatever comes next).
+    std::optional<std::pair<QString, QString>> focused;
+    if (QWidget* f = QApplication::focusWidget(); f && gridHost_->isAncestorOf(f))
+        focused.emplace(f->objectName(), f->property("drive").toString());
     if (grid_) {
         emptyLayout(grid_);
         delete grid_;
@@ -170,7 +177,10 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
     grid_->setHorizontalSpacing(14);
     grid_->setVerticalSpacing(8);
     gridHost_->setVisible(!rows.empty());
-    if (rows.empty()) return;
+    if (rows.empty()) {
+        if (focused) setFocus(Qt::OtherFocusReason);
+        return;
+    }
     int r = 0;
     const QStringList heads{QStringLiteral("Backup drive"), QStringLiteral("Back up to it"), QStringLiteral("Where")};
     // Each heading on one line: a long drive name gives up its room, never a heading.
@@ -228,6 +238,11 @@ void BackupSettings::buildGrid(const std::vector<Row>& rows) {
         grid_->addWidget(picker, r, 2);
     }
     grid_->setColumnStretch(3, 1);
+    if (!focused) return;
+    for (QWidget* w : gridHost_->findChildren<QWidget*>(focused->first)) {
+        if (w->property("drive").toString() == focused->second) return focusMadeAgain(w);
+    }
+    setFocus(Qt::OtherFocusReason);  // that drive's row has no such control now: the focus stays in the page
 }
 
 void BackupSettings::picked(const QString& drive, const QString& value) {

@@ -3,6 +3,8 @@
 #include "VeskarModel/Backups/BackupWaitingWords.h"
 #include "VeskarUI/Backups/BackupWindowPieces.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/LineLimitedLabel.h"
+#include "VeskarUI/Kit/Look.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,10 +15,11 @@ BackupWaitingRow::BackupWaitingRow(std::function<void()> notNow, std::function<v
     : QWidget(parent) {
     setObjectName(QStringLiteral("waitingRow"));
     auto* column = BackupWindowPieces::rowColumn(this, divider_, 8);
-    headline_ = BackupWindowPieces::label(13, true, false, this);
-    headline_->setWordWrap(true);
-    sentence_ = BackupWindowPieces::label(12, false, true, this);
-    sentence_->setWordWrap(true);
+    // A project or folder named without a space breaks where the window's width runs out.
+    headline_ = wrappingLabel({}, Look::digitsFont(13, QFont::DemiBold), 1.0, this);
+    sentence_ = wrappingLabel({}, Look::digitsFont(12), Look::secondary, this);
+    // The window keeps its width: the lines take the room they are given.
+    for (QLabel* l : {headline_, sentence_}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(headline_);
     column->addWidget(sentence_);
     auto* buttons = new QHBoxLayout;

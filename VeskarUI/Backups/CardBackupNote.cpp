@@ -78,6 +78,9 @@ void CardBackupNote::present(const BackupRunner::CardState& state, const QString
 }
 
 void CardBackupNote::build(const BackupRunner::CardState& s, const QString& working) {
+    // The button the keyboard is on goes with the old note (and, hidden first,
+    // would pass the focus on): the new note's button of the same kind takes it.
+    const QString focused = button_ && button_->hasFocus() ? button_->objectName() : QString();
     state_ = s;
     working_ = working;
     title_ = detail_ = nullptr;
@@ -140,6 +143,9 @@ void CardBackupNote::build(const BackupRunner::CardState& s, const QString& work
         column_->addWidget(title_);
         break;
     }
+    if (focused.isEmpty()) return;
+    if (button_ && button_->objectName() == focused) focusMadeAgain(button_);
+    else setFocus(Qt::OtherFocusReason);  // a note without that button: the focus stays with it
 }
 
 void CardBackupNote::follow(const BackupRunner::CardState& s) {

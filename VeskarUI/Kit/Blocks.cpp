@@ -28,6 +28,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 void emptyLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -39,6 +40,18 @@ void emptyLayout(QLayout* layout) {
         if (QLayout* inner = item->layout()) emptyLayout(inner);
         delete item;
     }
+}
+
+void focusMadeAgain(QWidget* control) {
+    // The control and the parents made with it, never one hidden on purpose
+    // (a page of a stack not on show, say).
+    std::vector<QWidget*> unshown;
+    for (QWidget* w = control; w && !w->isWindow() && !w->isVisible(); w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide)) break;
+        unshown.push_back(w);
+    }
+    for (auto w = unshown.rbegin(); w != unshown.rend(); ++w) (*w)->show();
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* fixedWidthBody(QWidget* sheet, int width) {

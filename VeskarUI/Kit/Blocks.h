@@ -47,6 +47,10 @@ QAbstractButton* focusedButton(const QWidget* within);
 // leave at once and are deleted later, so a button may empty the layout it
 // sits in from its own click.
 void emptyLayout(QLayout* layout);
+// Gives the focus to a control made in place of the one that had it: shown
+// now, since a control added to a shown layout shows only on the layout's next
+// turn, and a hidden one takes no focus.
+void focusMadeAgain(QWidget* control);
 
 // A thin line across a page, in the text colour at `opacity`.
 QFrame* divider(QWidget* parent, double opacity = 0.12);

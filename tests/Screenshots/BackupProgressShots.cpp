@@ -27,10 +27,32 @@ void backupStates(const QString& suffix, const std::function<void(QWidget&, cons
     r.togglePause();
     save(view, "backup-progress-paused" + suffix);
     r.togglePause();
+    // Close to a terabyte, hours to go and jobs behind it: the amount line wraps.
+    BackupRunnerProbe::jobs(r) = {card, card, card, project};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "A001 Sony", .file = 14, .files = 212,
+                                            .bytesDone = 184'374'000'000, .bytesTotal = 961'454'000'000,
+                                            .secondsLeft = 13 * 3600 + 47 * 60};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::progress);
+    save(view, "backup-progress-running-large" + suffix);
+    BackupRunnerProbe::jobs(r) = {card, card, project};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "A001 Sony", .file = 14, .files = 212, .bytesDone = 18'400'000'000,
+                                            .bytesTotal = 61'000'000'000, .secondsLeft = 1260};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::progress);
 
     BackupRunnerProbe::needsFolders(r)[project.id] = {"2025", "2025/Client work"};
     BackupRunnerProbe::announce(r, F::needsFolders);
     save(view, "backup-progress-waiting-for-folders" + suffix);
+
+    // A project and a folder named without a space break inside the row.
+    const BackupJob unbroken{.id = QUuid::createUuid(), .working = "W1", .backup = "B2",
+                             .label = "20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters"};
+    BackupRunnerProbe::jobs(r) = {card, unbroken};
+    BackupRunnerProbe::needsFolders(r) = {{unbroken.id, {"2025", "2025/Client_Work_Archive_of_the_Whole_Summer_Season"}}};
+    BackupRunnerProbe::announce(r, F::jobs);
+    BackupRunnerProbe::announce(r, F::needsFolders);
+    save(view, "backup-progress-waiting-long-names" + suffix);
 
     BackupResultAlert alert(QStringList{"Backing 31.05.25 Wedding to Backup One didn't start.",
                              "Not enough space on Backup One: these files need 61 GB plus 100 MB to spare, and it has "

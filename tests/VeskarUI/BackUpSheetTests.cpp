@@ -819,6 +819,35 @@ TEST_F(BackUpSheets, TheKeyboardAlone) {
     EXPECT_FALSE(BackupAsks::of(m).backupAsk());
 }
 
+// The project list is made again when a project leaves it (being checked
+// again, say) while the keyboard is on another project's tick: the keyboard
+// stays on that tick, and the next Space unticks that project, no other.
+TEST_F(BackUpSheets, TheKeyboardKeepsItsTickWhenTheListIsMadeAgain) {
+    AppModel& m = checked();
+    BackUpSheet& s = openForKeys(m, false);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(s.ticked(), (QSet<QString>{wedding, launch, portrait}));
+    const auto shownTick = [&](const QString& project) {
+        QCheckBox* t = tick(s, project);
+        return t && t->isVisible() ? t : nullptr;
+    };
+    ASSERT_TRUE(shownTick("02.06.25 Portrait"));
+    shownTick("02.06.25 Portrait")->setFocus(Qt::TabFocusReason);
+
+    Check2Result result = *check2Of(m, workId);
+    for (Check2Result::Project& p : result.projects) {
+        if (p.path == launch) p.notConfirmed = p.notBackedUp;
+    }
+    StandInDrives::check2(m)[workId] = result;
+    m.standInChanged(AppModel::Field::check2);
+    ASSERT_TRUE(runUntil([&] { return !shownTick("01.06.25 Launch") && shownTick("02.06.25 Portrait"); }));
+    ASSERT_TRUE(planShown(s));
+    EXPECT_EQ(QApplication::focusWidget(), shownTick("02.06.25 Portrait"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(s.ticked(), (QSet<QString>{wedding}));
+    EXPECT_TRUE(m.backupRunner().jobs().empty());
+}
+
 // Return pressed twice in quick succession (both presses reach the sheet
 // before the window takes it down), or the button clicked twice: the backup
 // is queued once.

@@ -116,6 +116,37 @@ TEST_F(BackupBanners, RunningAndWaitingItemsFollowTheRunner) {
     EXPECT_TRUE(vault.banners().isEmpty());
 }
 
+// A second backup drive starts while the keyboard is on the first one's
+// "Pause": the banners are made again, and the keyboard stays on that
+// drive's "Pause", so Space pauses rather than pressing another button.
+TEST_F(BackupBanners, TheKeyboardKeepsItsButtonWhenAnotherBannerJoins) {
+    AppModel& m = start();
+    BackupRunner& r = m.backupRunner();
+    BackupRunnerProbe::jobs(r) = {job("W", "B1", "31.05.25 Wedding"), job("W", "B2", "02.06.25 Portrait")};
+    BackupRunner::Progress p;
+    p.label = "31.05.25 Wedding";
+    p.file = 2;
+    p.files = 5;
+    BackupRunnerProbe::progress(r)["B1"] = p;
+    BackupBanner work(m, "W");
+    work.show();
+    work.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
+    ASSERT_EQ(work.banners().size(), 1);
+    button(work, 0, "pause")->setFocus(Qt::TabFocusReason);
+
+    p.label = "02.06.25 Portrait";
+    BackupRunnerProbe::progress(r)["B2"] = p;
+    BackupRunnerProbe::announce(r, BackupRunner::Field::progress);
+    ASSERT_EQ(work.banners().size(), 2);
+    ASSERT_TRUE(work.banners()[0]->shownText().startsWith("Backing up to FAKE Vault"));
+    EXPECT_EQ(QApplication::focusWidget(), button(work, 0, "pause"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(r.paused());
+    EXPECT_EQ(r.jobs().size(), 2u) << "no backup stopped";
+}
+
 // Both drive pages carry the banners.
 TEST_F(BackupBanners, BothDrivePagesShowThem) {
     AppModel& m = start();

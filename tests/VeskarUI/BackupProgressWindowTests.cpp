@@ -3,6 +3,7 @@
 // state is set through its probe; every press goes to the real runner.
 #include "Application.h"
 #include "BackupRunnerProbe.h"
+#include "DrawnLines.h"
 #include "Harness.h"
 #include "Screenshots/LayoutCheck.h"
 
@@ -118,6 +119,56 @@ TEST_F(BackupWindowTest, LongNamesAreCutWithAnEllipsis) {
     EXPECT_EQ(shown->toolTip(), Look::plainTip(title));
 }
 
+// A backup of close to a terabyte, hours to go and jobs queued behind it: the
+// amount line wraps inside the window rather than losing "2 more waiting"
+// mid-letter at its edge.
+TEST_F(BackupWindowTest, TheAmountOfALargeBackupWithJobsBehindItFits) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    BackupRunnerProbe::jobs(r) = {job("B1", "Wedding"), job("B1", "Launch"), job("B1", "A001 Sony")};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Wedding", .file = 14, .files = 212,
+                                            .bytesDone = 184'374'000'000, .bytesTotal = 961'454'000'000,
+                                            .secondsLeft = 13 * 3600 + 47 * 60};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.progressRows().size(), 1u);
+    QLabel* amount = view.progressRows().front()->findChild<QLabel*>("amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), "184.37 GB of 961.45 GB \u2014 about 13 h 47 min left \u00b7 2 more waiting");
+    expectLinesFit(amount);
+    EXPECT_GE(amount->height(), amount->heightForWidth(amount->width())) << "every line it wraps to is shown";
+    EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
+}
+
+// A waiting job whose project and folder are named without a space (as many
+// name them, with underscores): the row's headline and sentence break those
+// names where the window's width runs out, never drawn past its edge.
+TEST_F(BackupWindowTest, AWaitingRowBreaksNamesWithoutSpacesInsideTheWindow) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    BackupProgressView view(r);
+    view.show();
+    const BackupJob waiting = job("B1", "20250531_SmithJones_Wedding_Highlights_Final_Delivery_Masters");
+    BackupRunnerProbe::jobs(r) = {waiting};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025", "2025/Client_Work_Archive_of_the_Whole_Summer_Season"};
+    announceAll(r);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    BackupWaitingRow* row = view.waitingRows().front();
+    int checked = 0;
+    for (QLabel* l : row->findChildren<QLabel*>()) {
+        if (l->text() != row->headline() && l->text() != row->sentence()) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        expectLinesFit(l);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2) << "the headline and the sentence";
+    EXPECT_EQ(view.width(), BackupProgressView::contentWidth);
+    EXPECT_EQ(LayoutCheck::problems(view), QStringList());
+}
+
 // Running rows first, then waiting ones with their dividers and words; rows
 // are updated in place, so a focused button keeps its focus through updates.
 TEST_F(BackupWindowTest, RowsDividersWordsAndInPlaceUpdates) {
@@ -224,6 +275,35 @@ TEST_F(BackupWindowTest, ClicksAndKeysReachTheRunner) {
     QTest::mouseClick(view.waitingRows()[0]->notNowButton(), Qt::LeftButton);
     EXPECT_TRUE(r.jobs().empty()) << "Not now drops every job of that drive";
     EXPECT_TRUE(r.needsFolders().empty());
+}
+
+// Tab follows the rows as they read, in the drives' name order, also when a
+// drive listed first starts after one listed below it: Archive's buttons, then
+// Vault's, then the waiting row's.
+TEST_F(BackupWindowTest, TabFollowsTheRowsAsTheyRead) {
+    AppModel& m = startWithDrives();
+    BackupRunner& r = m.backupRunner();
+    const BackupJob waiting = job("B2", "Launch");
+    BackupRunnerProbe::jobs(r) = {job("B1", "Card 7"), job("B2", "Wedding"), waiting};
+    BackupRunnerProbe::progress(r)["B1"] = {.label = "Card 7", .file = 1, .files = 3, .bytesDone = 5, .bytesTotal = 10};
+    BackupProgressView view(r);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    BackupRunnerProbe::progress(r)["B2"] = {.label = "Wedding", .file = 1, .files = 2, .bytesDone = 1, .bytesTotal = 10};
+    BackupRunnerProbe::needsFolders(r)[waiting.id] = {"2025"};
+    announceAll(r);
+    ASSERT_EQ(view.progressRows().size(), 2u);
+    ASSERT_EQ(view.progressRows()[0]->titleText(), "Backing up to Archive");
+    ASSERT_EQ(view.waitingRows().size(), 1u);
+    const std::vector<QWidget*> expected{view.progressRows()[0]->pauseButton(), view.progressRows()[0]->stopButton(),
+                                         view.progressRows()[1]->pauseButton(), view.progressRows()[1]->stopButton(),
+                                         view.waitingRows()[0]->notNowButton(), view.waitingRows()[0]->makeButton()};
+    view.setFocus();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "stop " << i;
+    }
 }
 
 // The runner shows the window through the hook; only a close by hand tells it.

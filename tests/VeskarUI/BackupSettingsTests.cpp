@@ -270,6 +270,14 @@ TEST_F(BackupSettingsPage, FolderSheetStartsFromTheStoredPlace) {
     QTest::keyClick(up, Qt::Key_Return);
     EXPECT_EQ(sheet->browser()->folder(), "Backups");
     ASSERT_TRUE(sheet->isVisible());
+    // The bar is made anew for the folder gone to: the keyboard stays on
+    // "Back", so a second Return goes up again rather than pressing whatever
+    // came next.
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "back");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sheet->browser()->folder(), "");
+    ASSERT_TRUE(sheet->isVisible());
     auto* cancel = sheet->findChild<KitButton*>("cancelButton");
     cancel->setFocus(Qt::TabFocusReason);
     QTest::keyClick(cancel, Qt::Key_Return);
@@ -423,6 +431,43 @@ TEST_F(BackupSettingsPage, EveryControlByKeyboard) {
     EXPECT_EQ(setting("backup.afterCard"), "on");
     EXPECT_EQ(setting("backup.awake"), "off");
     EXPECT_EQ(setting("backup.to.B1"), "on");
+}
+
+// The grid is made again when the desktop's appearance changes or a drive is
+// read for the first time: the keyboard stays on the control it was on, that
+// drive's, rather than losing its place (or landing on another drive's box,
+// where the next Space would switch that drive's backups).
+TEST_F(BackupSettingsPage, TheKeyboardKeepsItsPlaceWhenTheGridIsMadeAgain) {
+    QWidget window;
+    BackupSettings* page = shownIn(window, {{"B1", "FAKE Vault"}, {"B2", "FAKE Archive"}, {"B3", "FAKE Fresh"}});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(page->onBox("B2"));
+    page->onBox("B2")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->wherePicker("B2"));
+
+    const auto focusOn = [&](QWidget* w) { return runUntil([&] { return QApplication::focusWidget() == w; }, 2000); };
+    window.setPalette(Appearance::scheme(true));
+    EXPECT_TRUE(focusOn(page->wherePicker("B2"))) << "after the turn to dark";
+
+    // B3 not read yet, then read.
+    const auto setRead = [&](bool read) {
+        for (DriveRecord& d : StandInDrives::records(model())) {
+            if (d.uuid == "B3") d.filesTotal = read ? 10 : 0;
+        }
+        model().standInChanged(AppModel::Field::drives);
+        return runUntil([&] { return (page->onBox("B3") != nullptr) == read && page->onBox("B2")->isVisible(); }, 5000);
+    };
+    ASSERT_TRUE(setRead(false));
+    page->onBox("B2")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), page->onBox("B2"));
+    ASSERT_TRUE(setRead(true));
+    EXPECT_TRUE(focusOn(page->onBox("B2"))) << "after another drive's row changed";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(setting("backup.to.B2"), "on");
+    EXPECT_EQ(setting("backup.to.B1"), "(none)");
+    EXPECT_EQ(setting("backup.afterCard"), "(none)") << "nor reached another switch";
 }
 
 }  // namespace

@@ -302,4 +302,27 @@ TEST_F(CardBackupViews, NoteWordsForEachState) {
     m.backupRunner().togglePause();
 }
 
+// The note is made again when the time left first shows under a running
+// backup: the keyboard stays on its Pause, and Space pauses.
+TEST_F(CardBackupViews, TheKeyboardStaysOnPauseWhenTheTimeLeftShows) {
+    AppModel& m = start();
+    using Case = BackupRunner::CardState::Case;
+    CardBackupNote note(m.backupRunner());
+    BackupRunner::CardState running{.kind = Case::running, .backup = "FAKE Vault", .backupOpening = "FAKE Vault",
+                                    .file = 1, .files = 3};
+    note.present(running, "FAKE-WORK");
+    note.show();
+    note.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&note));
+    note.findChild<KitButton*>("pause")->setFocus(Qt::TabFocusReason);
+    running.detail = "About 4 min left";
+    note.present(running, "FAKE-WORK");
+    ASSERT_TRUE(note.findChild<QLabel*>("cardBackupDetail"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "pause");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(m.backupRunner().paused());
+    m.backupRunner().togglePause();
+}
+
 }  // namespace
