@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -112,9 +113,12 @@ ClockNote::ClockNote(const CameraClock::Wrong& wrong, QWidget* parent) : NoteSur
     row->addWidget(notesSymbolLabel(QStringLiteral("clock.badge.exclamationmark"), notesOrange, 13, this), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
-    QLabel* t = plainLabel(title, Look::font(11, QFont::DemiBold), 1.0, this);
-    t->setObjectName(QStringLiteral("clockTitle"));
-    column->addWidget(t);
+    // A long camera model (a name of many words, or one long word a camera
+    // writes) is broken where the note's width runs out, never cut at its edge.
+    title_ = limitedLabel(std::numeric_limits<int>::max(), Look::font(11, QFont::DemiBold), 1.0, this);
+    title_->setText(title);
+    title_->setObjectName(QStringLiteral("clockTitle"));
+    column->addWidget(title_);
     message_ = plainLabel(message(wrong), Look::font(11), Look::secondary, this);
     message_->setObjectName(QStringLiteral("clockMessage"));
     message_->setWordWrap(true);
@@ -125,6 +129,7 @@ ClockNote::ClockNote(const CameraClock::Wrong& wrong, QWidget* parent) : NoteSur
 void ClockNote::resizeEvent(QResizeEvent* event) {
     // The note's layout has placed the message at its new width by now.
     NoteSurface::resizeEvent(event);
+    title_->setMinimumHeight(title_->heightForWidth(title_->width()));
     message_->setMinimumHeight(message_->heightForWidth(message_->width()));
 }
 

@@ -50,11 +50,12 @@ public:
     static QString message(const CameraClock::Wrong& wrong);
 
 protected:
-    // The message keeps the height of its lines at the width it is given, so
+    // The title and the message keep the height of their lines at the width they are given, so
     // a window fixed to its content's hint never squeezes it.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // button, the copy's ticks touching only its line and bar, and the window
 // closing on Escape and "Close" with `popoverShown` following.
 #include "Application.h"
+#include "Appearance.h"
 #include "DrawnLines.h"
 #include "Harness.h"
 
@@ -16,6 +17,7 @@
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
 #include "VeskarUI/Kit/Shapes.h"
+#include "VeskarUI/Kit/Texts.h"
 #include "VeskarUI/MainWindow/RolePrompt.h"
 #include "VeskarUI/MenuBar/MenuPopoverView.h"
 #include "VeskarUI/MenuBar/PopoverActions.h"
@@ -651,6 +653,39 @@ TEST_F(MenuPopover, LongNamesAndTheClockNoteFitAndAFormKeepsOnTheScreen) {
     settle();
     const QRect shown(main->mapTo(&popover, QPoint(0, 0)), main->size());
     EXPECT_TRUE(popover.rect().contains(shown));
+}
+
+// A camera whose model is a long name (a camera of the built-in table, and one
+// whose metadata writes a long model without spaces) with its clock off: the
+// clock note's title is broken within the popover's column, in light and dark,
+// where it ran past the column's edge on one line.
+TEST_F(MenuPopover, TheClockNoteOfALongCameraNameWrapsInsideTheColumn) {
+    AppModel& m = start();
+    sameDayCard(m, "Card A");
+    for (const QString& camera : {QString("Blackmagic Pocket Cinema Camera 6K"),
+                                 QString("HASSELBLAD_X2D_100C_MEDIUM_FORMAT_FIRMWARE_BUILD_4711")}) {
+        SCOPED_TRACE(camera.toStdString());
+        editCheck(m, "C1", [&](Check1Result& r) {
+            for (Check1Result::File& f : r.files) f.camera = camera;
+        });
+        cardSays(m, "C1", CardPart::check);
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            TrayPopover popover(m);
+            popover.setPalette(Appearance::scheme(dark));
+            popover.open(QPoint(0, 0), popover.screen()->availableGeometry(), false, false);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+            settle();
+            auto* title = popover.findChild<QLabel*>("clockTitle");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text(), Texts::clockNoteText(camera));
+            popover.grab();  // drawn, as on the screen
+            expectLinesFit(title);
+            EXPECT_LE(title->mapTo(&popover, QPoint(title->width(), 0)).x(), popover.width()) << "past the edge";
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "its last lines cut off";
+            EXPECT_EQ(LayoutCheck::problems(popover), QStringList());
+        }
+    }
 }
 
 // Drives and volumes plugged in beside the card whose long names differ only
