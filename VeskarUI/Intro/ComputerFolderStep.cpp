@@ -18,10 +18,13 @@
 #include "VeskarUI/Kit/SetupHeading.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,9 @@ ComputerFolderStep::ComputerFolderStep(AppModel& model, bool fromIntro, QWidget*
     under_->setFont(Look::font(12.5));
     under_->setFixedHeight(17);
     under_->setTextFormat(Qt::RichText);
+    // Its text is cut to the width the page gives it, never widening the page.
+    under_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    under_->installEventFilter(this);
     nameBlock->addWidget(under_);
     column->addLayout(nameBlock);
 
@@ -191,6 +197,8 @@ void ComputerFolderStep::showSpace() {
 
 bool ComputerFolderStep::eventFilter(QObject* watched, QEvent* event) {
     if (watched == name_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) showName();
+    // The line is cut to its width: drawn again at a new one.
+    if (watched == under_ && event->type() == QEvent::Resize && create_) showName();
     return IntroPage::eventFilter(watched, event);
 }
 
@@ -205,17 +213,31 @@ void ComputerFolderStep::showName() {
     name_->setValue(model_.computerFolders().computerName());
     const std::optional<QString> problem = model_.computerFolders().computerNameProblem();
     const QPalette& pal = palette();
+    // The line has room for one line of text: what does not fit ends in "…"
+    // (a problem keeps its start and its end) and is read whole from its tip.
+    const int room = std::max(0, under_->contentsRect().width() - 2);
+    const QFontMetrics plain(under_->font());
     QString line;
+    bool cut = false;
     if (problem) {
-        line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(Look::statusRed().name(), problem->toHtmlEscaped());
+        const QString shown = plain.elidedText(*problem, Qt::ElideMiddle, room);
+        cut = shown != *problem;
+        line = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(Look::statusRed().name(), shown.toHtmlEscaped());
     } else {
         const QString words = model_.computerFolders().computerPathWords();
-        const QString lead = IntroTexts::willBeMadeAt(QString()).toHtmlEscaped();
+        const QString lead = IntroTexts::willBeMadeAt(QString());
+        QFont boldFont = under_->font();
+        boldFont.setBold(true);
+        const QString shown =
+            QFontMetrics(boldFont).elidedText(words, Qt::ElideRight, std::max(0, room - plain.horizontalAdvance(lead)));
+        cut = shown != words;
         line = QStringLiteral("<span style=\"color:%1\">%2</span><b>%3</b>")
-                   .arg(cssColour(Look::ink(pal, Look::secondary)), lead, words.toHtmlEscaped());
+                   .arg(cssColour(Look::ink(pal, Look::secondary)), lead.toHtmlEscaped(), shown.toHtmlEscaped());
     }
     if (under_->text() != line) under_->setText(line);
-    under_->setAccessibleName(problem ? *problem : IntroTexts::willBeMadeAt(model_.computerFolders().computerPathWords()));
+    const QString whole = problem ? *problem : IntroTexts::willBeMadeAt(model_.computerFolders().computerPathWords());
+    under_->setAccessibleName(whole);
+    under_->setToolTip(cut ? whole : QString());
     create_->setEnabled(!problem);
     const QColor edge = problem ? Look::statusRed() : name_->hasFocus() ? Look::systemBlue(pal) : Look::ink(pal, 0.15);
     const QString sheet = QStringLiteral("QLineEdit { border: 1.5px solid %1; border-radius: 10px; padding: 0 14px; "

@@ -2,6 +2,7 @@
 
 #include "VeskarModel/AppModel.h"
 #include "VeskarUI/Kit/Blocks.h"
+#include "VeskarUI/Kit/InkFollower.h"
 #include "VeskarUI/Kit/LineLimitedLabel.h"
 #include "VeskarUI/Kit/LinkButton.h"
 #include "VeskarUI/Kit/Look.h"
@@ -63,9 +64,16 @@ QWidget* endRow(QWidget* start, QWidget* end, QWidget* parent) {
 }
 
 QWidget* valueRow(const QString& label, const QString& value, QWidget* parent) {
-    QLabel* shown = plainLabel(value, Look::font(13), Look::secondary, nullptr);
+    // A value can be longer than the page is wide (where a folder deep in the
+    // home folder is, each folder named at length): up to three lines at the
+    // row's end, then "…", the whole in its tip.
+    auto* shown = new LineLimitedLabel(3);
+    shown->setFont(Look::font(13));
+    shown->setText(value);
+    shown->setAccessibleName(value);
+    shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    InkFollower::follow(shown, [](const QPalette& palette) { return Look::ink(palette, Look::secondary); });
     shown->setObjectName(QStringLiteral("value"));
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return endRow(plainLabel(label, Look::font(13), 1.0, nullptr), shown, parent);
 }
 

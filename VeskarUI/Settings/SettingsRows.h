@@ -11,7 +11,7 @@ namespace SettingsRows {
 
 // A secondary note at 11 px that wraps, shown verbatim.
 QLabel* note(const QString& text, QWidget* parent);
-// A label and a selectable value at the far end.
+// A label and its value at the far end, on up to three lines, then cut with "…".
 QWidget* valueRow(const QString& label, const QString& value, QWidget* parent);
 // A title and its key combination drawn as a key cap; the help as the row's tip.
 QWidget* shortcutRow(const QString& title, const QString& keys, const QString& help, QWidget* parent);

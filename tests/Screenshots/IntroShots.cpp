@@ -84,6 +84,9 @@ void introStates(const QString& suffix, const std::function<void(QWidget&, const
         shot(view, "intro-folder");
         m.computerFolders().setComputerName("a/b");
         shot(view, "intro-folder-problem");
+        // The longest name a folder may take: the path ends in "…".
+        m.computerFolders().setComputerName(QString("Wedding of Ann and Bo ").repeated(5).left(100).trimmed());
+        shot(view, "intro-folder-long-name");
         m.computerFolders().setComputerName("Footage");
         m.introFlow().introNotNow();
         if (const std::optional<DriveRecord> d = m.introFlow().allSetDrive()) finished(m.sheetFacts().readSheetFacts(d->uuid));

@@ -8,7 +8,10 @@
 #include "VeskarUI/Settings/SettingsView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -113,6 +116,20 @@ void settingsStates(const QString& suffix, const std::function<void(QWidget&, co
     shoot(*longNames.model, SettingsPage::main(), "settings-main-long-names", suffix, save, true);
     shoot(*longNames.model, SettingsPage::drive("W1"), "settings-drive-long-name", suffix, save, true);
     shoot(*longNames.model, SettingsPage::backups(), "settings-backups-long-names", suffix, save, true);
+    // A folder on this computer deep in the home folder, its folders named at
+    // length: the line that says where it is takes up to three lines.
+    std::optional<QString> deepId;
+    SettingsScene deepFolder([&deepId](Catalog& c) {
+        const QString deep = ComputerFolders::home() + "/Documents/Clients and Their Projects Clients and Their Projects/" +
+                             "Weddings_Of_The_Whole_Summer_Season_2026/Footage";
+        QDir().mkpath(deep);
+        try {
+            deepId = ComputerFolders::use(deep, c, true).id;
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "settings-drive-folder-deep: " << e.what() << "\n";
+        }
+    });
+    if (deepId) shoot(*deepFolder.model, SettingsPage::drive(*deepId), "settings-drive-folder-deep", suffix, save, true);
     // Drives without a name: named by the part each plays.
     SettingsScene nameless([](Catalog& c) {
         DriveRecord work = catalogueDrive(c, "W1", "", DriveRole::working);

@@ -69,6 +69,8 @@
 #include <QStyleFactory>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -225,30 +227,25 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
-    // A second argument "wendle-intro": only the planning area's introduction, light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "wendle-intro") {
-        wendleIntroStates("", save);
-        QApplication::setPalette(darkPalette());
-        wendleIntroStates("-dark", save);
-        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-        return failed == 0 && layoutFaults == 0 ? 0 : 1;
-    }
-    // A second argument "phone": only the shot list's phone panel, light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "phone") {
-        phonePanelStates("", save);
-        QApplication::setPalette(darkPalette());
-        phonePanelStates("-dark", save);
-        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-        return failed == 0 && layoutFaults == 0 ? 0 : 1;
-    }
-    // A second argument "offload": only the card offload views (the card and
-    // drive pages, the file table, the backup views, the tray), light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "offload") {
-        offloadStates("");
-        QApplication::setPalette(darkPalette());
-        offloadStates("-dark");
-        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    // A second argument names a subset, drawn light and dark alone: "wendle-intro" the
+    // planning area's introduction, "phone" the shot list's phone panel, "intro" the
+    // offload area's introduction and its folder pages, "settings" the settings window, "offload" the card offload
+    // views (the card and drive pages, the file table, the backup views, the tray).
+    const std::map<QByteArray, std::function<void(const QString&)>> subsets{
+        {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
+        {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
+        {"intro", [](const QString& suffix) { introStates(suffix, save); }},
+        {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
+        {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+    };
+    if (argc > 2) {
+        if (const auto subset = subsets.find(QByteArray(argv[2])); subset != subsets.end()) {
+            subset->second("");
+            QApplication::setPalette(darkPalette());
+            subset->second("-dark");
+            QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+            return failed == 0 && layoutFaults == 0 ? 0 : 1;
+        }
     }
     everyState("");
     QApplication::setPalette(darkPalette());

@@ -4,6 +4,7 @@
 #include "IntroPages.h"
 #include "VeskarUI/Kit/Look.h"
 
+#include <QTextDocument>
 #include <cstdlib>
 
 namespace intro_view_tests {
@@ -11,6 +12,15 @@ namespace {
 
 class FolderPage : public IntroPages {
 protected:
+    // The words a rich-text label draws, once seen to fit its width.
+    static QString fittingText(const QLabel* label) {
+        QTextDocument drawn;
+        drawn.setDefaultFont(label->font());
+        drawn.setDocumentMargin(0);
+        drawn.setHtml(label->text());
+        EXPECT_LE(drawn.idealWidth(), label->contentsRect().width() + 1) << s(drawn.toPlainText());
+        return drawn.toPlainText();
+    }
     ComputerFolderStep* openInIntro(AppModel& m, SetupWindow& w) {
         m.introFlow().startIntro(false);
         m.introFlow().introNext();
@@ -72,6 +82,47 @@ TEST_F(FolderPage, NamesDecideTheLineAndTheButton) {
     EXPECT_FALSE(folder->placeCard(TourPlace::pictures)->picked());
     click(folder->leave());
     EXPECT_EQ(m.introFlow().intro(), TourStep::drive);
+}
+
+// The longest names a folder may take, with and without spaces: the line under
+// the field stays within the page, the path ending in "…" with the whole line
+// as its tip, and the name is still the one made.
+TEST_F(FolderPage, ALongNameStaysWithinTheLineUnderTheField) {
+    AppModel& m = started();
+    SetupWindow w(m);
+    const QString taken = QString("X").repeated(100);
+    ASSERT_TRUE(QDir().mkpath(AppStorage::testHome() + "/Pictures/" + taken));
+    ComputerFolderStep* folder = openInIntro(m, w);
+    ASSERT_TRUE(folder);
+    const QString spaced = QString("Wedding of Ann and Bo ").repeated(5).left(100).trimmed();
+    const QString unbroken = QString("W").repeated(100);
+    for (const QString& name : {spaced, unbroken}) {
+        folder->nameField()->selectAll();
+        w.type(name);
+        settle();
+        ASSERT_TRUE(folder->create()->isEnabled()) << s(m.computerFolders().computerNameProblem());
+        QLabel* under = folder->underLine();
+        const QString drawn = fittingText(under);
+        EXPECT_TRUE(drawn.endsWith(u'\u2026')) << s(drawn);
+        EXPECT_LE(under->geometry().right(), folder->rect().right());
+        EXPECT_LE(folder->mapTo(&w.window, folder->rect().topRight()).x(), w.window.width());
+        const QString whole = IntroTexts::willBeMadeAt("Pictures \u203A " + name);
+        EXPECT_EQ(under->toolTip(), whole);
+        EXPECT_EQ(under->accessibleName(), whole);
+    }
+    // A problem naming the name keeps its start and its end, the whole in the tip.
+    folder->nameField()->selectAll();
+    w.type(taken);
+    ASSERT_TRUE(runUntil([&] { return !folder->create()->isEnabled(); }));
+    const QString drawn = fittingText(folder->underLine());
+    EXPECT_TRUE(drawn.startsWith("There's already a folder called")) << s(drawn);
+    EXPECT_TRUE(drawn.endsWith("Pick another name.")) << s(drawn);
+    EXPECT_EQ(folder->underLine()->toolTip(), m.computerFolders().computerNameProblem());
+    // A short name again is drawn whole, without a tip.
+    folder->nameField()->selectAll();
+    w.type("Footage");
+    settle();
+    EXPECT_EQ(folder->underLine()->toolTip(), QString());
 }
 
 // The words before the path under the name are drawn in the secondary ink of

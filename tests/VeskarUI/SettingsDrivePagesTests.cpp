@@ -5,7 +5,11 @@
 #include "Settings.h"
 #include "WheelOver.h"
 
+#include "VeskarCore/Catalog/AppStorage.h"
+
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFontMetrics>
 #include <QScrollArea>
 
 namespace {
@@ -330,6 +334,50 @@ TEST_F(Settings, LongDriveNamesKeepEveryPageInsideTheWindow) {
     EXPECT_EQ(outside(), QStringList());
     click(find<BackupSettings>("backupSettings")->onBox("B1"));
     EXPECT_EQ(setting("backup.to.B1"), "on");
+}
+
+}  // namespace
+
+namespace {
+
+// A folder on this computer chosen deep in the home folder, its folders'
+// names long: the drive page's folder line, which says where it is, keeps to
+// the window's width, cut with "…" and given whole in its tip.
+TEST_F(Settings, ADeepFolderOnThisComputerKeepsItsLineInsideTheWindow) {
+    AppModel& m = start();
+    const QString deep = AppStorage::testHome() + "/Documents/" + QString("Clients and Their Projects ").repeated(3).trimmed() +
+                         "/Weddings_Of_The_Whole_Summer_Season_2026/Footage";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(finished(m.computerFolders().useExistingComputerFolder(deep)));
+    ASSERT_TRUE(finished(m.idle()));
+    ASSERT_FALSE(m.computerFolders().computerError()) << s(*m.computerFolders().computerError());
+    std::optional<QString> id;
+    for (const ComputerFolders::Root& r : ComputerFolders::roots())
+        if (r.path == deep) id = r.id;
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(runUntil([&] { return m.drive(*id).has_value(); }));
+    SettingsView& v = open(m, SettingsPage::drive(*id));
+    v.resize(v.sizeHint().boundedTo(QSize(640, 900)));
+    v.refreshNow();
+    auto* line = find<QWidget>("driveLine");
+    ASSERT_NE(line, nullptr);
+    auto* value = line->findChild<QLabel*>("value");
+    ASSERT_NE(value, nullptr);
+    v.grab();  // drawn, as on screen
+    auto* scroll = v.findChild<QScrollArea*>("settingsScroll");
+    ASSERT_NE(scroll, nullptr);
+    const QRect at(value->mapTo(scroll->viewport(), QPoint(0, 0)), value->size());
+    EXPECT_LE(at.right(), scroll->viewport()->width());
+    const QString whole = SettingsTexts::driveDetail(*m.drive(*id), true, true, ComputerFolders::rootId(*id));
+    EXPECT_TRUE(whole.contains("Weddings_Of_The_Whole_Summer_Season_2026")) << s(whole);
+    // What is drawn fits the label: its lines, or its one line of text.
+    const auto* limited = qobject_cast<LineLimitedLabel*>(value);
+    const QStringList drawn = limited ? limited->shownLines(value->contentsRect().width()) : QStringList{value->text()};
+    const QFontMetrics metrics(value->font());
+    for (const QString& l : drawn) EXPECT_LE(metrics.horizontalAdvance(l), value->contentsRect().width() + 1) << s(l);
+    EXPECT_TRUE(drawn.join(' ').startsWith("In Documents \u203A Clients")) << s(drawn.join(' '));
+    EXPECT_TRUE(drawn.join(' ').endsWith(" free") || value->toolTip() == Look::plainTip(whole)) << s(value->toolTip());
+    EXPECT_EQ(value->accessibleName(), whole);
 }
 
 }  // namespace
