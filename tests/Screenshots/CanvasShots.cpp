@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -57,6 +58,36 @@ struct CanvasScene {
 void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
+void tab(BoardCanvas& canvas) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &press);
+    settle();
+}
+
+// A section picked with Tab: the production board's first section, and its
+// first picture section, given a title that runs far past its width.
+void sectionTabStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Board b = fullBoard();
+    const auto pictures = std::find_if(b.sections.begin(), b.sections.end(), [](const BoardSection& s) { return s.kind == SectionKind::references || s.kind == SectionKind::moodboard; });
+    if (pictures == b.sections.end()) return;
+    pictures->title = QStringLiteral("References for the harbour launch film, the quay at first light and the "
+                                     "fishermen's boats coming in through the fog, gathered from the whole crew");
+    const QUuid longOne = pictures->id;
+    CanvasScene scene(b);
+    BoardCanvas canvas(*scene.model);
+    canvas.resize(1280, 800);
+    canvas.show();
+    canvas.showBoard(scene.board.id);
+    settle();
+    scene.model->setZoom(0.6);
+    scene.model->setCamera({900, 700});
+    canvas.setFocus(Qt::TabFocusReason);
+    tab(canvas);
+    save(canvas, "canvas-section-tabbed" + suffix);
+    for (int i = 0; i < 40 && scene.model->pickedSection() != longOne; ++i) tab(canvas);
+    save(canvas, "canvas-section-tabbed-long" + suffix);
 }
 
 }  // namespace canvas_shots
@@ -127,4 +158,5 @@ void canvasStates(const QString& suffix, const QString& folder,
     });
     settle();
     save(canvas, "canvas-dark-backdrop" + suffix);
+    sectionTabStates(suffix, save);
 }

@@ -69,6 +69,8 @@
 #include <QStyleFactory>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -225,28 +227,21 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
-    // A second argument "wendle-intro": only the planning area's introduction, light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "wendle-intro") {
-        wendleIntroStates("", save);
+    // A second argument draws one set of views alone, light and dark:
+    // "wendle-intro" the planning area's introduction, "phone" the shot list's
+    // phone panel, "offload" the card offload views (the card and drive pages,
+    // the file table, the backup views, the tray), "canvas" the board canvas.
+    const std::pair<const char*, std::function<void(const QString&)>> subsets[] = {
+        {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
+        {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
+        {"offload", offloadStates},
+        {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+    };
+    for (const auto& [name, states] : subsets) {
+        if (argc <= 2 || QByteArray(argv[2]) != name) continue;
+        states("");
         QApplication::setPalette(darkPalette());
-        wendleIntroStates("-dark", save);
-        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-        return failed == 0 && layoutFaults == 0 ? 0 : 1;
-    }
-    // A second argument "phone": only the shot list's phone panel, light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "phone") {
-        phonePanelStates("", save);
-        QApplication::setPalette(darkPalette());
-        phonePanelStates("-dark", save);
-        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
-        return failed == 0 && layoutFaults == 0 ? 0 : 1;
-    }
-    // A second argument "offload": only the card offload views (the card and
-    // drive pages, the file table, the backup views, the tray), light and dark.
-    if (argc > 2 && QByteArray(argv[2]) == "offload") {
-        offloadStates("");
-        QApplication::setPalette(darkPalette());
-        offloadStates("-dark");
+        states("-dark");
         QTextStream(stdout) << written << " screenshots in " << folder << "\n";
         return failed == 0 && layoutFaults == 0 ? 0 : 1;
     }
