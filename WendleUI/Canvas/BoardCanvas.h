@@ -174,6 +174,8 @@ private:
     bool openKeyboardMenu();
     // Tab stops and the controls the keyboard reaches in sections (BoardCanvasTabStops.cpp).
     std::vector<QGraphicsItem*> tabStops() const;
+    // The keyboard onto one of those stops, forwards or back.
+    void tabOnto(QGraphicsItem& to, bool next);
     // A button on the board that takes Space and Return itself once Tab stopped on it.
     static bool takesItsOwnPress(const QGraphicsItem* item);
     // An item of a section the keyboard reached: a button, a shot's tile, a budget's field or cell.

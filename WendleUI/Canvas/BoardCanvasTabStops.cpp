@@ -1,8 +1,9 @@
-// Tab and Shift+Tab through the board: the cards in reading order and, in
-// each section on the way, the controls the keyboard reaches there (the shots'
-// tiles, a budget's "Customise", total, cost lines and "Add a cost", the text
-// boxes' "Write it up"), an empty board's hero-video card and the board's
-// name; the keys the tiles take, and Escape back to the section.
+// Tab and Shift+Tab through the board: each section's title strip (the
+// section picked, its menu then on the menu key) followed by the controls the
+// keyboard reaches in it (the shots' tiles, a budget's "Customise", total,
+// cost lines and "Add a cost", the text boxes' "Write it up"), the cards in
+// reading order, an empty board's hero-video card and the board's name; the
+// keys the tiles take, and Escape back to the section.
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
 #include "WendleUI/Budget/BudgetAddCostButton.h"
@@ -92,8 +93,9 @@ bool BoardCanvas::isControl(QGraphicsItem* item) const {
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
 
-// The sections stand in the order as places Tab goes on from (a section
-// picked), never as stops of their own.
+// A section stands for its title strip: Tab picks it there, as a click does.
+// On a board away nothing can be done with a picked section, so there it is
+// only the place Tab goes on from.
 std::vector<QGraphicsItem*> BoardCanvas::tabStops() const {
     std::vector<QGraphicsItem*> stops;
     const bool editable = !model_.isAway(board());
@@ -169,7 +171,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         bringIntoSight(box->sceneBoundingRect());
         return true;
     }
-    const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
+    const bool editable = !model_.isAway(board());
+    const auto isStop = [editable](QGraphicsItem* stop) { return editable || !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
     auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
     if (fromSheet && tabWithinCallSheet(*fromSheet, next)) return true;
@@ -195,26 +198,37 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         model_.setSelection(std::nullopt);
         return QWidget::focusNextPrevChild(next);
     }
+    tabOnto(*to, next);
+    return true;
+}
+
+// The keyboard onto a stop: a card or section picked, a row or cell typed in,
+// a control given the keyboard; brought into sight.
+void BoardCanvas::tabOnto(QGraphicsItem& to, bool next) {
     model_.setMarked({});
     model_.setPickedSection(std::nullopt);
-    if (auto* card = dynamic_cast<CardItem*>(to)) {
+    if (auto* card = dynamic_cast<CardItem*>(&to)) {
         model_.setSelection(card->card().id);
-    } else if (auto* sheet = dynamic_cast<CallSheetItem*>(to)) {
+    } else if (auto* sheet = dynamic_cast<CallSheetItem*>(&to)) {
         tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
-    } else if (auto* row = dynamic_cast<BudgetRowItem*>(to)) {
+    } else if (auto* section = dynamic_cast<SectionItem*>(&to)) {
+        model_.sections().pickSection(section->section().id);
+        const QRectF frame = section->frame();
+        bringIntoSight(QRectF(frame.topLeft(), QSizeF(frame.width(), SectionItem::kStripRow)));
+        return;
+    } else if (auto* row = dynamic_cast<BudgetRowItem*>(&to)) {
         model_.setSelection(std::nullopt);
         const std::vector<QString> columns = row->typedColumns();
         row->typeInto(next ? columns.front() : columns.back());
     } else {
         model_.setSelection(std::nullopt);
-        if (auto* box = dynamic_cast<HeroVideoBox*>(to); box && box->isTile())
+        if (auto* box = dynamic_cast<HeroVideoBox*>(&to); box && box->isTile())
             if (SectionItem* section = sectionHolding(box))
                 model_.setActiveBox(ActiveBox{section->section().id, box->shown().key, false});
-        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        if (auto* box = dynamic_cast<HeroVideoBox*>(to)) box->enterKeyParts(next);
+        to.setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* box = dynamic_cast<HeroVideoBox*>(&to)) box->enterKeyParts(next);
     }
-    if (!dynamic_cast<CallSheetItem*>(to)) bringIntoSight(to->sceneBoundingRect());
-    return true;
+    if (!dynamic_cast<CallSheetItem*>(&to)) bringIntoSight(to.sceneBoundingRect());
 }
 
 void BoardCanvas::bringIntoSight(const QRectF& place) {

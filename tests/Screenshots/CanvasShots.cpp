@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 namespace canvas_shots {
@@ -54,9 +56,47 @@ struct CanvasScene {
     }
 };
 
+// A canvas of `size` showing its scene's board.
+struct ShownCanvas : CanvasScene {
+    BoardCanvas canvas;
+
+    ShownCanvas(Board b, QSize size) : CanvasScene(std::move(b)), canvas(*model) {
+        canvas.resize(size);
+        canvas.show();
+        canvas.showBoard(board.id);
+        settle();
+    }
+};
+
 void mouse(BoardCanvas& canvas, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas.viewport(), &event);
+}
+
+void tab(BoardCanvas& canvas) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &press);
+    settle();
+}
+
+// A section picked with Tab: the production board's first section, and its
+// first picture section, given a title that runs far past its width.
+void sectionTabStates(const QString& suffix, const std::function<void(QWidget&, const QString&)>& save) {
+    Board b = fullBoard();
+    const auto pictures = std::find_if(b.sections.begin(), b.sections.end(), [](const BoardSection& s) {
+        return s.kind == SectionKind::references || s.kind == SectionKind::moodboard;
+    });
+    if (pictures == b.sections.end()) return;
+    pictures->title = QStringLiteral("References for the harbour launch film, the quay at first light and the "
+                                     "fishermen's boats coming in through the fog, gathered from the whole crew");
+    const QUuid longOne = pictures->id;
+    ShownCanvas scene(b, {1280, 800});
+    BoardCanvas& canvas = scene.canvas;
+    canvas.setFocus(Qt::TabFocusReason);
+    tab(canvas);
+    save(canvas, "canvas-section-tabbed" + suffix);
+    for (int i = 0; i < 40 && scene.model->pickedSection() != longOne; ++i) tab(canvas);
+    save(canvas, "canvas-section-tabbed-long" + suffix);
 }
 
 }  // namespace canvas_shots
@@ -69,20 +109,11 @@ void canvasStates(const QString& suffix, const QString& folder,
     {
         Board empty(QUuid::createUuid(), QString(), QString(), LayoutKind::blank, Date::now());
         empty.sections.clear();
-        CanvasScene scene(empty);
-        BoardCanvas canvas(*scene.model);
-        canvas.resize(1100, 700);
-        canvas.show();
-        canvas.showBoard(scene.board.id);
-        settle();
-        save(canvas, "canvas-empty" + suffix);
+        ShownCanvas scene(empty, {1100, 700});
+        save(scene.canvas, "canvas-empty" + suffix);
     }
-    CanvasScene scene(fullBoard());
-    BoardCanvas canvas(*scene.model);
-    canvas.resize(1280, 800);
-    canvas.show();
-    canvas.showBoard(scene.board.id);
-    settle();
+    ShownCanvas scene(fullBoard(), {1280, 800});
+    BoardCanvas& canvas = scene.canvas;
     WendleModel& m = *scene.model;
     m.setZoom(1);
     m.setCamera({800, 1400});
@@ -127,4 +158,5 @@ void canvasStates(const QString& suffix, const QString& folder,
     });
     settle();
     save(canvas, "canvas-dark-backdrop" + suffix);
+    sectionTabStates(suffix, save);
 }

@@ -6,6 +6,7 @@ class QWidget;
 
 // The board canvas over a real planning model and store: an empty board, a
 // full board at 100 % and 30 %, a dark backdrop, the line grid, a rubber band,
-// line mode, and the full board at twice the pixel density into `folder`.
+// line mode, the full board at twice the pixel density into `folder`, and a
+// section picked with Tab, of a short and of a long title.
 void canvasStates(const QString& suffix, const QString& folder,
                   const std::function<void(QWidget&, const QString&)>& save);

@@ -230,13 +230,15 @@ int main(int argc, char** argv) {
     // A second argument names a subset, drawn light and dark alone: "wendle-intro" the
     // planning area's introduction, "phone" the shot list's phone panel, "intro" the
     // offload area's introduction and its folder pages, "settings" the settings window, "offload" the card offload
-    // views (the card and drive pages, the file table, the backup views, the tray).
+    // views (the card and drive pages, the file table, the backup views, the tray),
+    // "canvas" the board canvas.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
         {"intro", [](const QString& suffix) { introStates(suffix, save); }},
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
+        {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
     };
     if (argc > 2) {
         if (const auto subset = subsets.find(QByteArray(argv[2])); subset != subsets.end()) {

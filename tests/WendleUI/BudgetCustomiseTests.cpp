@@ -132,14 +132,15 @@ TEST_F(BudgetCustomiseTest, TheButtonOpensThePanelUnderIt) {
     EXPECT_EQ(button(), nullptr);
 }
 
-// Tab from the canvas stops on the button; Space opens the panel, Escape
-// closes it, Return opens it again, and Tab goes on past it.
+// Tab from the canvas stops on the section, then on the button; Space opens
+// the panel, Escape closes it, Return opens it again, and Tab goes on past it.
 TEST_F(BudgetCustomiseTest, TheButtonOpensFromTheKeyboard) {
     const CustomiseLocale australia(kAustralia);
     open(audBudget());
     ASSERT_TRUE(button());
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    QTest::keyClick(canvas.get(), Qt::Key_Tab);
     QTest::keyClick(canvas.get(), Qt::Key_Tab);
     settle();
     ASSERT_TRUE(button()->hasFocus());

@@ -67,7 +67,11 @@ TEST_F(BudgetKeyboardTest, TabReachesEveryControlOfTheBlockInTurn) {
     ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
 
     press(Qt::Key_Tab);
+    EXPECT_EQ(model->pickedSection(), id(91)) << "first the section's strip";
+    EXPECT_EQ(focused(), nullptr);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(dynamic_cast<BudgetCustomiseButton*>(focused()));
+    EXPECT_EQ(model->pickedSection(), std::nullopt);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), item()->totalField()) << "the total next";
     type(QStringLiteral("900"));
@@ -151,6 +155,7 @@ TEST_F(BudgetKeyboardTest, APressElsewhereTakesTheKeyboardOffAControl) {
     model->setZoom(1);
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
+    press(Qt::Key_Tab);  // the section, then its first control
     press(Qt::Key_Tab);
     auto* customise = dynamic_cast<BudgetCustomiseButton*>(focused());
     ASSERT_TRUE(customise);
@@ -162,6 +167,7 @@ TEST_F(BudgetKeyboardTest, APressElsewhereTakesTheKeyboardOffAControl) {
     EXPECT_FALSE(customise->panel()) << "Space pans the board; it presses nothing";
 
     // Nor does the total, typed in after Tab, keep the keys.
+    press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), customise);
     press(Qt::Key_Tab);
@@ -200,8 +206,8 @@ TEST_F(BudgetKeyboardTest, AReceiptIsAttachedFromTheKeyboard) {
     });
     canvas->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return canvas->hasFocus(); }));
-    for (int i = 0; i < 5; ++i) press(Qt::Key_Tab);
-    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor())) << "Customise, the total, item, group, amount";
+    for (int i = 0; i < 6; ++i) press(Qt::Key_Tab);
+    ASSERT_TRUE(dynamic_cast<MoneyFieldItem*>(row(0)->editor())) << "the section, Customise, the total, item, group, amount";
     press(Qt::Key_Tab);
     ASSERT_TRUE(row(0)->receiptHasKeys());
     EXPECT_EQ(row(1)->editor(), nullptr);

@@ -719,9 +719,10 @@ TEST_F(CallSheetTest, TheMenuKeyOpensThePickedRowsMenu) {
     EXPECT_EQ(keysOf(sheet()->rows()), (QStringList{"days", "location", "talent"}));
 }
 
-// The rows are stops on the keyboard's way through the board: Tab picks them
-// in turn (outlined as a picked row is), Return types in the one picked, and
-// Shift+Tab goes back, from the card after the sheet to its last row.
+// The rows are stops on the keyboard's way through the board, after the
+// section's strip: Tab picks them in turn (outlined as a picked row is),
+// Return types in the one picked, and Shift+Tab goes back, from the card
+// after the sheet to its last row, from its first row to the section.
 TEST_F(CallSheetTest, TabPicksTheRowsInTurnAndReturnTypesInOne) {
     open(logisticsSection({}, std::vector<QString>{QStringLiteral("kit")}));
     const auto tab = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -730,13 +731,22 @@ TEST_F(CallSheetTest, TabPicksTheRowsInTurnAndReturnTypesInOne) {
     };
     const auto picked = [&](const char* key) { return ActiveBox{sheetSection(), key, false}; };
     tab();
+    EXPECT_EQ(model->pickedSection(), sheetSection());
+    EXPECT_FALSE(model->activeBox());
+    tab();
     EXPECT_EQ(model->activeBox(), picked("days"));
     EXPECT_TRUE(row("days").picked);
+    EXPECT_FALSE(model->pickedSection());
     tab();
     EXPECT_EQ(model->activeBox(), picked("location"));
     EXPECT_FALSE(row("days").picked);
     tab(Qt::ShiftModifier);
     EXPECT_EQ(model->activeBox(), picked("days"));
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(model->pickedSection(), sheetSection());
+    EXPECT_FALSE(model->activeBox());
+    EXPECT_FALSE(row("days").picked);
+    tab();
     tab();
     QTest::keyClick(canvas.get(), Qt::Key_Return);
     settle();

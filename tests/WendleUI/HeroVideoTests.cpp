@@ -399,6 +399,8 @@ TEST_F(HeroVideoTest, TabReachesTheBoxes) {
     };
     const auto pickedKey = [&] { return model->activeBox() ? model->activeBox()->key : QString(); };
     tab();
+    EXPECT_EQ(model->pickedSection(), id(30)) << "the section's strip before its boxes";
+    tab();
     const QString one = pickedKey();
     // Past the first tile's "Find frames" and remove buttons.
     tab();
@@ -421,6 +423,7 @@ TEST_F(HeroVideoTest, TabReachesTheBoxes) {
     ASSERT_TRUE(waitFor([&] { return empty.hasFocus(); }));
     QStringList offered{movie("take.mov")};
     empty.setMovieChooser([&] { return offered.takeFirst(); });
+    QTest::keyClick(&empty, Qt::Key_Tab);  // the section, then its drop area
     QTest::keyClick(&empty, Qt::Key_Tab);
     settle();
     HeroVideoBox* area = empty.boardScene().heroBoxes().box("video");
@@ -440,6 +443,7 @@ TEST_F(HeroVideoTest, SpaceOnAHeroVideoReachedWithTabPausesAndPlaysIt) {
     BoardCanvas& canvas = *view.canvas();
     canvas.setFocus();
     ASSERT_TRUE(waitFor([&] { return canvas.hasFocus(); }));
+    QTest::keyClick(&canvas, Qt::Key_Tab);  // the section, then its first tile
     QTest::keyClick(&canvas, Qt::Key_Tab);
     settle();
     ASSERT_TRUE(model->activeBox());
@@ -476,6 +480,7 @@ TEST_F(HeroVideoTest, TabReachesAHeroTilesFindFramesAndRemoveButtons) {
     ASSERT_TRUE(control);
     ASSERT_TRUE(control->playing());
 
+    key(Qt::Key_Tab);  // the section
     key(Qt::Key_Tab);
     ASSERT_TRUE(tile->hasFocus());
     EXPECT_EQ(tile->keyPart(), HeroVideoBox::KeyPart::tile);

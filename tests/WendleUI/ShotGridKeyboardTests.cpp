@@ -22,8 +22,12 @@ TEST_F(ShotGridTest, TabReachesTheTilesWhichTakeTheirKeys) {
     };
     const QImage plain = drawn();
     press(Qt::Key_Tab);
+    EXPECT_EQ(model->pickedSection(), std::optional<QUuid>(id(51))) << "first the section, by its strip";
+    EXPECT_EQ(scene().focusItem(), nullptr);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(tile(81)->hasFocus());
     EXPECT_EQ(model->selection(), std::nullopt);
+    EXPECT_EQ(model->pickedSection(), std::nullopt);
     EXPECT_GT(meanDifference(plain, drawn()), 0) << "the tile shows it has the keyboard";
     press(Qt::Key_Return);
     EXPECT_EQ(model->pickedShot(), std::optional<QUuid>(id(81)));
@@ -95,6 +99,7 @@ TEST_F(ShotGridTest, ReturnOnAPickedTileTypesInItsDescription) {
         QTest::keyClick(QApplication::focusWidget(), key);
         settle();
     };
+    press(Qt::Key_Tab);  // the section
     press(Qt::Key_Tab);
     ASSERT_TRUE(tile(81)->hasFocus());
     press(Qt::Key_Return);
@@ -130,6 +135,8 @@ TEST_F(ShotGridTest, TabReachesTheScenesHeadingsAndTheAddButtons) {
                                                hall->keyStops()[0],    hall->keyStops()[1],    tile(91),
                                                grid()->keyStops()[0],  grid()->keyStops()[1]};
     const QImage plain = drawn();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(model->pickedSection(), std::optional<QUuid>(id(51))) << "the section before its scenes";
     for (std::size_t i = 0; i < order.size(); ++i) {
         press(Qt::Key_Tab);
         EXPECT_EQ(scene().focusItem(), order[i]) << "stop " << i;

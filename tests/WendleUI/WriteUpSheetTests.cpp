@@ -184,6 +184,7 @@ TEST_F(WriteUpSheetTest, APressElsewhereTakesTheKeyboardOffTheButton) {
     board.activateWindow();
     board.setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([&] { return board.hasFocus(); }));
+    QTest::keyClick(&board, Qt::Key_Tab);  // the section's strip, then its button
     QTest::keyClick(&board, Qt::Key_Tab);
     settle();
     auto* tabbed = dynamic_cast<WriteUpButton*>(board.boardScene().focusItem());
