@@ -241,6 +241,16 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << written << " screenshots in " << folder << "\n";
         return failed == 0 && layoutFaults == 0 ? 0 : 1;
     }
+    // A second argument "writing": only the write-up and brief sheets, light and dark.
+    if (argc > 2 && QByteArray(argv[2]) == "writing") {
+        writeUpStates("", save);
+        briefStates("", save);
+        QApplication::setPalette(darkPalette());
+        writeUpStates("-dark", save);
+        briefStates("-dark", save);
+        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    }
     // A second argument "offload": only the card offload views (the card and
     // drive pages, the file table, the backup views, the tray), light and dark.
     if (argc > 2 && QByteArray(argv[2]) == "offload") {
