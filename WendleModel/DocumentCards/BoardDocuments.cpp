@@ -2,7 +2,6 @@
 
 #include "Common/SafeFiles.h"
 #include "WendleCore/Board/CardMaking.h"
-#include "WendleDocumentReader/DocumentReaderLine.h"
 #include "WendleModel/DocumentCards/HelperDocumentReader.h"
 #include "WendleModel/FileKinds.h"
 #include "WendleModel/Pictures/PhotoIntake.h"
@@ -48,8 +47,7 @@ BriefKind briefKindOf(const QString& path) {
     return BriefKind::none;
 }
 
-// A plain-text brief as UTF-8: a regular file (a link followed) of at most the
-// limit, its text cut where the document reader cuts a document's.
+// A plain-text brief as UTF-8: a regular file (a link followed) of at most the limit.
 std::optional<QString> plainBriefText(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     SafeFiles::Opened opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {SafeFiles::Links::follow});
@@ -64,12 +62,6 @@ std::optional<QString> plainBriefText(const QString& path) {
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return std::nullopt;
     if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
-    // As far as a document's text goes, never a character cut in two.
-    if (text.size() > DocumentReaderLine::kMostCharacters) {
-        qsizetype cut = DocumentReaderLine::kMostCharacters;
-        if (text[cut - 1].isHighSurrogate()) --cut;
-        text.truncate(cut);
-    }
     return text;
 }
 

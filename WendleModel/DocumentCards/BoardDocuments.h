@@ -36,8 +36,7 @@ public:
     ~BoardDocuments() override;
 
     // The text of a brief file, by its extension in any case: txt, text, md
-    // and markdown decoded as UTF-8 here (none when not valid UTF-8), as far
-    // as the reader goes in a document's text; pdf,
+    // and markdown decoded as UTF-8 here (none when not valid UTF-8); pdf,
     // doc, docx, rtf, rtfd and odt by the document reader; any other gives
     // none without the file being opened.
     QFuture<std::optional<QString>> readBrief(const QUrl& url);

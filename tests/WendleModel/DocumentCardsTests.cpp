@@ -4,7 +4,6 @@
 #include "Support/Documents/DocumentFixtures.h"
 
 #include "WendleCore/Layout/SectionFrames.h"
-#include "WendleDocumentReader/DocumentReaderLine.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/WendleWords.h"
 
@@ -156,30 +155,6 @@ TEST_F(DocumentCardsTest, ABriefIsReadByItsKindAndOnlyFromRegularFiles) {
         SCOPED_TRACE(c.url.toString().toStdString());
         EXPECT_EQ(brief(c.url), c.text);
     }
-}
-
-// A long brief reads as far in plain text as in a document the reader parses:
-// both stop at the reader's cut, so a text file of tens of megabytes never
-// lands whole in the brief sheet's box (which then froze the window for
-// seconds on landing, and on every key typed after). A character in two
-// halves at the cut is left out whole.
-TEST_F(DocumentCardsTest, APlainTextBriefStopsWhereADocumentsTextDoes) {
-    const qsizetype most = DocumentReaderLine::kMostCharacters;
-    QByteArray words;
-    while (words.size() < most + 1000) words += "The bakers start before dawn. ";
-    DocumentFixtures::writeFile(inPath("long.txt"), words);
-    DocumentFixtures::writeFile(inPath("long.rtf"), "{\\rtf1 " + words + "}");
-    const std::optional<QString> plain = brief(QUrl::fromLocalFile(inPath("long.txt")));
-    const std::optional<QString> rich = brief(QUrl::fromLocalFile(inPath("long.rtf")));
-    ASSERT_TRUE(plain && rich);
-    EXPECT_EQ(plain->size(), most);
-    EXPECT_TRUE(*plain == *rich) << "the same text";
-
-    const QByteArray split = QByteArray(most - 1, 'a') + "\xf0\x9f\x8d\x9e and more";  // a bread emoji over the cut
-    DocumentFixtures::writeFile(inPath("split.md"), split);
-    const std::optional<QString> cut = brief(QUrl::fromLocalFile(inPath("split.md")));
-    ASSERT_TRUE(cut);
-    EXPECT_TRUE(*cut == QString(most - 1, u'a')) << cut->size();
 }
 
 // The model closes while a document card's text is still being read (its
