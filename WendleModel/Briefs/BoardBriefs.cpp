@@ -6,6 +6,7 @@
 #include "WendleCore/Writing/BriefSupport.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
 #include "WendleCore/Writing/WritingChars.h"
+#include "WendleDocumentReader/DocumentReaderLine.h"
 #include "WendleModel/Briefs/BriefWords.h"
 #include "WendleModel/DocumentCards/BoardDocuments.h"
 #include "WendleModel/FileKinds.h"
@@ -40,6 +41,18 @@ std::vector<BriefPair> briefPairsOf(SectionKind kind, bool boardHasBrief) {
     case SectionKind::brief: return {{"goal", "goal"}, {"deliverables", "deliverables"}, {"wants", "wants"}};
     default: return {};
     }
+}
+
+// A brief's text as far as the document reader goes in a document's, never
+// a character cut in two: a text file may hold tens of megabytes, which the
+// sheet's box would take seconds to lay out (and again on every key), while
+// the writer reads only the start.
+QString briefAsFarAsADocument(QString text) {
+    if (text.size() <= DocumentReaderLine::kMostCharacters) return text;
+    qsizetype cut = DocumentReaderLine::kMostCharacters;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    text.truncate(cut);
+    return text;
 }
 
 }  // namespace
@@ -258,7 +271,7 @@ void BoardBriefs::readBriefFile(const QUrl& url) {
         }
         const Read text = f.resultCount() ? f.result() : std::nullopt;
         if (text && !WritingChars::trimSpaceAndBreaks(*text).isEmpty()) {
-            briefJob_->text = *text;
+            briefJob_->text = briefAsFarAsADocument(*text);
             briefJob_->fileName = url.fileName();
             briefJob_->failed.reset();
             briefJob_->fileURL = keepable(url) ? std::optional<QUrl>(url) : std::nullopt;

@@ -75,7 +75,8 @@ public:
     // Reads a chosen or dropped file off the GUI thread into the job: its text
     // replaces the brief, its name is shown, and it is kept on applying when
     // it is of a kind a board keeps; a file without text leaves the brief as
-    // it was and says so. Lands only on the job it was asked for, and only
+    // it was and says so. A text file's text stops where a document's does.
+    // Lands only on the job it was asked for, and only
     // the last file asked for lands. A text landing while the writer reads the
     // brief it replaces has the writer read it instead.
     void readBriefFile(const QUrl& url);

@@ -322,6 +322,15 @@ bool BriefSheet::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool BriefSheet::focusNextPrevChild(bool next) {
+    if (!QDialog::focusNextPrevChild(next)) return false;
+    // The list scrolls only to moves within it; one coming from the buttons
+    // could land on a box scrolled out of sight.
+    QWidget* now = focusWidget();
+    if (now && list_->isAncestorOf(now)) review_->ensureWidgetVisible(now);
+    return true;
+}
+
 void BriefSheet::fitHeight() {
     layout()->activate();
     setFixedHeight(std::max(layout()->totalHeightForWidth(kWidth), layout()->totalMinimumSize().height()));

@@ -56,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab into the review list, from the buttons too, scroll
+    // the box they land on into sight.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* entryFace();

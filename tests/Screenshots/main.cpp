@@ -227,11 +227,12 @@ int main(int argc, char** argv) {
     // Every orb as a still picture: a grab right after showing comes before
     // the first frame of an animated one.
     OrbWidget::stillFrames = true;
-    // A second argument names a subset, drawn light and dark alone: "wendle-intro" the
-    // planning area's introduction, "phone" the shot list's phone panel, "intro" the
-    // offload area's introduction and its folder pages, "settings" the settings window, "offload" the card offload
-    // views (the card and drive pages, the file table, the backup views, the tray),
-    // "canvas" the board canvas.
+    // A second argument names a subset, drawn light and dark alone: "wendle-intro"
+    // the planning area's introduction, "phone" the shot list's phone panel, "intro"
+    // the offload area's introduction and its folder pages, "settings" the settings
+    // window, "offload" the card offload views (the card and drive pages, the file
+    // table, the backup views, the tray), "canvas" the board canvas, "writing" the
+    // write-up and brief sheets.
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
@@ -239,6 +240,11 @@ int main(int argc, char** argv) {
         {"settings", [](const QString& suffix) { settingsStates(suffix, save); }},
         {"offload", [](const QString& suffix) { offloadStates(suffix); }},
         {"canvas", [](const QString& suffix) { canvasStates(suffix, folder, save); }},
+        {"writing",
+         [](const QString& suffix) {
+             writeUpStates(suffix, save);
+             briefStates(suffix, save);
+         }},
     };
     if (argc > 2) {
         if (const auto subset = subsets.find(QByteArray(argv[2])); subset != subsets.end()) {

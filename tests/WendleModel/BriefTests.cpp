@@ -9,6 +9,7 @@
 #include "WendleCore/Writing/BriefParts.h"
 #include "WendleCore/Writing/HouseStyleFields.h"
 #include "WendleCore/Writing/HouseStylePrompts.h"
+#include "WendleDocumentReader/DocumentReaderLine.h"
 #include "WendleModel/Briefs/BoardBriefs.h"
 #include "WendleModel/Studio/StudioChanges.h"
 #include "WendleModel/SubBoards/SubBoards.h"
@@ -525,4 +526,33 @@ TEST_F(BriefTest, AFileReadIntoTheJobReplacesTheBriefOnlyWhenItHasText) {
     ASSERT_TRUE(waitFor([&] { return landed > 0; }));
     EXPECT_EQ(job()->text, QStringLiteral("Pasted again."));
     EXPECT_FALSE(job()->fileName);
+}
+
+// A long brief file is read into the job as far in plain text as in a
+// document the reader parses: a text of tens of megabytes landing whole in
+// the sheet's box froze the window for seconds, and again on every key. A
+// character in two halves at the cut is left out whole.
+TEST_F(BriefTest, ALongTextBriefStopsWhereADocumentsTextDoes) {
+    const qsizetype most = DocumentReaderLine::kMostCharacters;
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath("in/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return QUrl::fromLocalFile(f.fileName());
+    };
+    const auto read = [this](const QUrl& url) {
+        briefs().readBriefFile(url);
+        EXPECT_TRUE(waitFor([this] { return !briefs().readingFile(); }));
+        return job()->text;
+    };
+    QByteArray words;
+    while (words.size() < most + 1000) words += "The bakers start before dawn. ";
+    open(1, QStringLiteral("Pasted."));
+    const QString plain = read(write("long.txt", words));
+    const QString rich = read(write("long.rtf", "{\\rtf1 " + words + "}"));
+    EXPECT_EQ(plain.size(), most);
+    EXPECT_TRUE(plain == rich) << "the same text";
+
+    const QString split = read(write("split.md", QByteArray(most - 1, 'a') + "\xf0\x9f\x8d\x9e and more"));
+    EXPECT_TRUE(split == QString(most - 1, u'a')) << split.size();
+    EXPECT_EQ(job()->fileName, QStringLiteral("split.md"));
 }

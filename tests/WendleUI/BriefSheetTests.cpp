@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <nlohmann/json.hpp>
+#include <set>
 
 using namespace wendle;
 using namespace PlanningFixture;
@@ -762,4 +763,56 @@ TEST_F(BriefSheetTest, ADocxBriefIsReadByTheServerOnThisComputerAndApplied) {
     ASSERT_TRUE(waitFor([&] { return !model->boardHandle(id(1))->free.empty(); }));
     EXPECT_EQ(model->boardHandle(id(1))->free.back().kind, FreeKind::file);
     EXPECT_EQ(model->boardHandle(id(1))->free.back().title, QStringLiteral("Brief.docx"));
+}
+
+// Tab and Shift+Tab go round the whole review face, every tick and proposal
+// in turn, and each one the keyboard lands on is scrolled into sight, coming
+// from the buttons too; Space ticks the box the keyboard is on.
+TEST_F(BriefSheetTest, TheKeyboardGoesRoundTheReviewListAndSeesWhereItIs) {
+    useScriptedWriter();
+    open();
+    BriefSheet* s = start();
+    ASSERT_TRUE(s);
+    type(*s, kSheetBrief);
+    QStringList lines;
+    for (int n = 1; n <= 12; ++n) lines << QStringLiteral("Cut-down %1 for stories").arg(n);
+    const QString list = lines.join(QLatin1Char(QChar::LineFeed));
+    ASSERT_TRUE(fill(*s, {{QStringLiteral("goal"), QStringLiteral("A warm launch film.")},
+                          {QStringLiteral("deliverables"), list},
+                          {QStringLiteral("wants"), list},
+                          {QStringLiteral("location"), QStringLiteral("Laneway kitchen")},
+                          {QStringLiteral("days"), QStringLiteral("Monday")},
+                          {QStringLiteral("tone"), QStringLiteral("Warm")},
+                          {QStringLiteral("talent"), QStringLiteral("Ana Ruiz")},
+                          {QStringLiteral("kit"), QStringLiteral("Ovens")}}));
+    QWidget* view = s->reviewArea()->viewport();
+    ASSERT_GT(s->reviewList()->height(), view->height() * 2);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        std::set<QWidget*> reached;
+        // Twice round: the second time from the buttons into a list scrolled to its other end.
+        for (int press = 0; press < 40; ++press) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_TRUE(at);
+            reached.insert(at);
+            if (view->isAncestorOf(at)) {
+                const QRect shown(at->mapTo(view, QPoint(0, 0)), at->size());
+                EXPECT_TRUE(view->rect().intersects(shown)) << press;
+            }
+            QTest::keyClick(at, key);
+        }
+        for (BriefProposalRow* row : s->reviewList()->proposals()) {
+            EXPECT_TRUE(reached.count(row->tick())) << row->target().key.toStdString();
+            EXPECT_TRUE(reached.count(row->editor())) << row->target().key.toStdString();
+        }
+        for (QWidget* button : {static_cast<QWidget*>(s->backButton()), static_cast<QWidget*>(s->cancelButton()),
+                                static_cast<QWidget*>(s->addButton())})
+            EXPECT_TRUE(reached.count(button)) << button->objectName().toStdString();
+    }
+    BriefProposalRow* kit = proposal(*s, HouseStyle::field("kit", SectionKind::logistics).label);
+    ASSERT_TRUE(kit);
+    const bool was = job().chosen.count(kit->target()) > 0;
+    kit->tick()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kit->tick(), Qt::Key_Space);
+    EXPECT_EQ(job().chosen.count(kit->target()) > 0, !was);
 }
