@@ -399,3 +399,65 @@ TEST_F(BudgetCustomiseTest, EachChoiceIsOneUndoStep) {
         EXPECT_NE(stored(), before);
     }
 }
+
+// Tab walks the panel in reading order, the columns' rows between the show
+// list and "Add a column", and does so again after the columns change. A
+// column moved with Space keeps the keyboard on its own arrow, so it can be
+// moved again; a column taken off leaves it on the row that takes its place.
+TEST_F(BudgetCustomiseTest, TheKeyboardWalksThePanelInOrderAndStaysWithAMovedColumn) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    BudgetColumnList* columns = shown->columns();
+    // The panel's controls that Tab reaches from the summary switch, in turn.
+    const auto walk = [&] {
+        std::vector<QWidget*> seen;
+        shown->summarySwitch()->setFocus(Qt::TabFocusReason);
+        for (QWidget* at = QApplication::focusWidget(); at && seen.size() < 60;) {
+            seen.push_back(at);
+            QTest::keyClick(at, Qt::Key_Tab);
+            settle();
+            at = QApplication::focusWidget();
+            if (at == seen.front()) break;
+        }
+        return seen;
+    };
+    const auto place = [&](QWidget* w) { return w->mapTo(shown, w->rect().center()); };
+    const auto checkWalk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<QWidget*> seen = walk();
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            const QPoint a = place(seen[i - 1]), b = place(seen[i]);
+            EXPECT_TRUE(b.y() > a.y() + 4 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x()))
+                << seen[i]->metaObject()->className() << " " << seen[i]->accessibleName().toStdString() << " after "
+                << seen[i - 1]->metaObject()->className() << " " << seen[i - 1]->accessibleName().toStdString();
+        }
+        const auto reached = [&](QWidget* w) { return std::find(seen.begin(), seen.end(), w) != seen.end(); };
+        for (const BudgetColumnList::Row& row : columns->rows()) EXPECT_TRUE(reached(row.title));
+        EXPECT_TRUE(reached(columns->addButton()));
+        EXPECT_TRUE(reached(shown->currencyChoice()));
+    };
+    checkWalk("as opened");
+
+    QToolButton* right = columns->rows()[0].right;
+    right->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(right, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(stored().columns[1].id, QStringLiteral("item"));
+    ASSERT_EQ(QApplication::focusWidget(), columns->rows()[1].right) << "on the moved column's arrow";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(stored().columns[2].id, QStringLiteral("item")) << "moved again";
+    EXPECT_EQ(QApplication::focusWidget(), columns->rows()[2].right);
+
+    QToolButton* takeOff = columns->rows()[0].takeOff;
+    ASSERT_EQ(stored().columns[0].kind, BudgetColumn::Kind::group);
+    takeOff->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(takeOff, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(stored().columns.size(), 3u);
+    EXPECT_TRUE(columns->rows()[0].box->isAncestorOf(QApplication::focusWidget()))
+        << "on the row now first";
+    checkWalk("after the columns changed");
+}
