@@ -460,4 +460,57 @@ TEST_F(BudgetCustomiseTest, TheKeyboardWalksThePanelInOrderAndStaysWithAMovedCol
     EXPECT_TRUE(columns->rows()[0].box->isAncestorOf(QApplication::focusWidget()))
         << "on the row now first";
     checkWalk("after the columns changed");
+
+    // Tab reaches the chosen amounts segment; the arrow keys choose the other.
+    ASSERT_TRUE(shown->wholeAmounts()->isChecked());
+    shown->wholeAmounts()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown->wholeAmounts(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(stored().cents);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    settle();
+    EXPECT_FALSE(stored().cents);
+}
+
+// A column's arrow or take-off button that can't be pressed reads dimmer than
+// one that can, in a dark palette as in a light one.
+TEST_F(BudgetCustomiseTest, ButtonsThatCannotBePressedReadDimmerInEitherPalette) {
+    const CustomiseLocale australia(kAustralia);
+    const QPalette before = QApplication::palette();
+    const struct {
+        const char* what;
+        QPalette palette;
+    } palettes[] = {
+        {"light", QPalette(QColor(236, 236, 236))},
+        {"dark", QPalette(QColor(45, 45, 45), QColor(30, 30, 30))},
+    };
+    // How far the button's brightest or darkest ink stands from its ground.
+    const auto contrast = [](QToolButton* button) {
+        const QImage drawn = button->grab().toImage();
+        const int ground = qGray(drawn.pixel(0, 0));
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) most = std::max(most, std::abs(qGray(drawn.pixel(x, y)) - ground));
+        return most;
+    };
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.what);
+        QApplication::setPalette(p.palette);
+        open(audBudget());
+        BudgetCustomise* shown = panel();
+        ASSERT_TRUE(shown);
+        const BudgetColumnList::Row& first = shown->columns()->rows().front();
+        ASSERT_FALSE(first.left->isEnabled());
+        ASSERT_TRUE(first.right->isEnabled());
+        ASSERT_FALSE(first.takeOff->isEnabled());
+        const int pressable = contrast(first.right);
+        EXPECT_GT(pressable, 60);
+        EXPECT_LT(contrast(first.left), pressable * 0.7);
+        EXPECT_LT(contrast(first.takeOff), pressable * 0.7);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        canvas.reset();
+        model.reset();
+        settle();
+    }
+    QApplication::setPalette(before);
 }
