@@ -233,6 +233,18 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << written << " screenshots in " << folder << "\n";
         return failed == 0 && layoutFaults == 0 ? 0 : 1;
     }
+    // A second argument "budget": only the budget's views, panel, receipt
+    // viewer and printed pages, light and dark.
+    if (argc > 2 && QByteArray(argv[2]) == "budget") {
+        budgetStates("", save);
+        budgetPdfStates(save);
+        budgetPanelStates("", save);
+        QApplication::setPalette(darkPalette());
+        budgetStates("-dark", save);
+        budgetPanelStates("-dark", save);
+        QTextStream(stdout) << written << " screenshots in " << folder << "\n";
+        return failed == 0 && layoutFaults == 0 ? 0 : 1;
+    }
     // A second argument "offload": only the card offload views (the card and
     // drive pages, the file table, the backup views, the tray), light and dark.
     if (argc > 2 && QByteArray(argv[2]) == "offload") {
