@@ -470,6 +470,12 @@ TEST_F(BudgetCustomiseTest, TheKeyboardWalksThePanelInOrderAndStaysWithAMovedCol
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     settle();
     EXPECT_FALSE(stored().cents);
+
+    // Escape closes the panel from a column's title field too.
+    QLineEdit* title = columns->rows()[0].title;
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(title, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return button()->panel() == nullptr; }));
 }
 
 // A column's arrow or take-off button that can't be pressed reads dimmer than
