@@ -270,8 +270,17 @@ QPixmap tinted(const QString& symbol, const QColor& colour, int px, qreal scale,
 
 QIcon icon(const QString& symbol) {
     QIcon bundled;
-    const QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
-    for (int px : {16, 24, 32, 48}) bundled.addPixmap(tinted(symbol, colour, px));
+    const QPalette palette = QGuiApplication::palette();
+    const QColor colour = palette.color(QPalette::WindowText);
+    // A button that can't be pressed shows the symbol in the palette's
+    // disabled ink (the secondary ink when it gives none of its own): the
+    // style's own greying keeps a light symbol light on a dark ground.
+    const QColor given = palette.color(QPalette::Disabled, QPalette::WindowText);
+    const QColor disabled = given != colour ? given : ink(palette, secondary);
+    for (int px : {16, 24, 32, 48}) {
+        bundled.addPixmap(tinted(symbol, colour, px));
+        bundled.addPixmap(tinted(symbol, disabled, px), QIcon::Disabled);
+    }
     const QString theme = themeName(symbol);
     return theme.isEmpty() ? bundled : QIcon::fromTheme(theme, bundled);
 }

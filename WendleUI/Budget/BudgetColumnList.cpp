@@ -6,11 +6,15 @@
 #include "WendleUI/Small/PlanningLabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace wendle {
 
@@ -26,6 +30,14 @@ QToolButton* columnRowButton(const QString& symbol, const QString& help, QWidget
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
+
+// A row's controls, in the order Tab reaches them.
+const std::array<QWidget* (*)(const BudgetColumnList::Row&), 4> kRowControls = {
+    [](const BudgetColumnList::Row& r) -> QWidget* { return r.title; },
+    [](const BudgetColumnList::Row& r) -> QWidget* { return r.left; },
+    [](const BudgetColumnList::Row& r) -> QWidget* { return r.right; },
+    [](const BudgetColumnList::Row& r) -> QWidget* { return r.takeOff; },
+};
 
 std::vector<QString> columnIds(const Budget& budget) {
     std::vector<QString> ids;
@@ -61,22 +73,51 @@ void BudgetColumnList::follow(const Budget& budget) {
     const bool sameColumns = columnIds(budget) == columnIds(shown_) && rows_.size() == budget.columns.size();
     shown_ = budget;
     if (!sameColumns) {
-        // Later: the button pressed may be one of them.
-        for (Row& row : rows_) {
-            row.box->hide();
-            list_->removeWidget(row.box);
-            row.box->deleteLater();
-        }
-        rows_.clear();
+        const Held keyboard = held();
+        std::vector<Row> gone = std::exchange(rows_, {});
         for (std::size_t i = 0; i < budget.columns.size(); ++i) {
             rows_.push_back(makeRow(budget.columns[i], i, budget.columns.size()));
             list_->addWidget(rows_.back().box);
+            // Shown now, so the keyboard can go to it before the old row is hidden.
+            rows_.back().box->show();
+        }
+        placeKeyboard(keyboard);
+        // Later: the button pressed may be one of them.
+        for (Row& row : gone) {
+            row.box->hide();
+            list_->removeWidget(row.box);
+            row.box->deleteLater();
         }
     }
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (!rows_[i].title->hasFocus() && rows_[i].title->text() != budget.columns[i].title)
             rows_[i].title->setText(budget.columns[i].title);
     fillMenu();
+}
+
+BudgetColumnList::Held BudgetColumnList::held() const {
+    const QWidget* focused = QApplication::focusWidget();
+    for (std::size_t i = 0; focused && i < rows_.size(); ++i)
+        for (Control control : kRowControls)
+            if (control(rows_[i]) == focused) return {rows_[i].id, i, control};
+    return {};
+}
+
+void BudgetColumnList::placeKeyboard(const Held& keyboard) {
+    // New rows join the end of the panel's focus chain: put them back in their
+    // place, after the control Tab reaches before "Add a column".
+    QWidget* before = add_->previousInFocusChain();
+    while (before != add_ && !(before->focusPolicy() & Qt::TabFocus)) before = before->previousInFocusChain();
+    for (const Row& row : rows_)
+        for (Control control : kRowControls) {
+            QWidget::setTabOrder(before, control(row));
+            before = control(row);
+        }
+    if (!keyboard.control || rows_.empty()) return;
+    const auto same = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == keyboard.id; });
+    const Row& row = same != rows_.end() ? *same : rows_[std::min(keyboard.at, rows_.size() - 1)];
+    QWidget* control = keyboard.control(row);
+    (control->isEnabled() ? control : row.title)->setFocus(Qt::TabFocusReason);
 }
 
 BudgetColumnList::Row BudgetColumnList::makeRow(const BudgetColumn& column, std::size_t at, std::size_t count) {

@@ -41,7 +41,23 @@ public:
     QMenu* addMenu() const { return menu_; }
 
 private:
+    // One of a row's controls.
+    using Control = QWidget* (*)(const Row&);
+    // Where the keyboard is among the rows: the column's id, its row's place
+    // and which control; none when it is elsewhere.
+    struct Held {
+        QString id;
+        std::size_t at = 0;
+        Control control = nullptr;
+    };
+
     Row makeRow(const BudgetColumn& column, std::size_t at, std::size_t count);
+    Held held() const;
+    // The rows made again: Tab reaches them in their order before "Add a
+    // column", and the keyboard goes back to the column it was on (the row
+    // now in its place when that column went), to the same control when it
+    // can still be pressed.
+    void placeKeyboard(const Held& held);
     void fillMenu();
 
     Change change_;

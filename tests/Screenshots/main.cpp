@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
     // the offload area's introduction and its folder pages, "settings" the settings
     // window, "offload" the card offload views (the card and drive pages, the file
     // table, the backup views, the tray), "canvas" the board canvas, "writing" the
-    // write-up and brief sheets.
+    // write-up and brief sheets, "budget" the budget's views, panel, receipt viewer
+    // and printed pages (the pages in light only).
     const std::map<QByteArray, std::function<void(const QString&)>> subsets{
         {"wendle-intro", [](const QString& suffix) { wendleIntroStates(suffix, save); }},
         {"phone", [](const QString& suffix) { phonePanelStates(suffix, save); }},
@@ -244,6 +245,12 @@ int main(int argc, char** argv) {
          [](const QString& suffix) {
              writeUpStates(suffix, save);
              briefStates(suffix, save);
+         }},
+        {"budget",
+         [](const QString& suffix) {
+             budgetStates(suffix, save);
+             if (suffix.isEmpty()) budgetPdfStates(save);
+             budgetPanelStates(suffix, save);
          }},
     };
     if (argc > 2) {

@@ -400,3 +400,124 @@ TEST_F(BudgetCustomiseTest, EachChoiceIsOneUndoStep) {
         EXPECT_NE(stored(), before);
     }
 }
+
+// Tab walks the panel in reading order, the columns' rows between the show
+// list and "Add a column", and does so again after the columns change. A
+// column moved with Space keeps the keyboard on its own arrow, so it can be
+// moved again; a column taken off leaves it on the row that takes its place.
+TEST_F(BudgetCustomiseTest, TheKeyboardWalksThePanelInOrderAndStaysWithAMovedColumn) {
+    const CustomiseLocale australia(kAustralia);
+    open(audBudget());
+    BudgetCustomise* shown = panel();
+    ASSERT_TRUE(shown);
+    BudgetColumnList* columns = shown->columns();
+    // The panel's controls that Tab reaches from the summary switch, in turn.
+    const auto walk = [&] {
+        std::vector<QWidget*> seen;
+        shown->summarySwitch()->setFocus(Qt::TabFocusReason);
+        for (QWidget* at = QApplication::focusWidget(); at && seen.size() < 60;) {
+            seen.push_back(at);
+            QTest::keyClick(at, Qt::Key_Tab);
+            settle();
+            at = QApplication::focusWidget();
+            if (at == seen.front()) break;
+        }
+        return seen;
+    };
+    const auto place = [&](QWidget* w) { return w->mapTo(shown, w->rect().center()); };
+    const auto checkWalk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<QWidget*> seen = walk();
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            const QPoint a = place(seen[i - 1]), b = place(seen[i]);
+            EXPECT_TRUE(b.y() > a.y() + 4 || (std::abs(b.y() - a.y()) <= 4 && b.x() > a.x()))
+                << seen[i]->metaObject()->className() << " " << seen[i]->accessibleName().toStdString() << " after "
+                << seen[i - 1]->metaObject()->className() << " " << seen[i - 1]->accessibleName().toStdString();
+        }
+        const auto reached = [&](QWidget* w) { return std::find(seen.begin(), seen.end(), w) != seen.end(); };
+        for (const BudgetColumnList::Row& row : columns->rows()) EXPECT_TRUE(reached(row.title));
+        EXPECT_TRUE(reached(columns->addButton()));
+        EXPECT_TRUE(reached(shown->currencyChoice()));
+    };
+    checkWalk("as opened");
+
+    QToolButton* right = columns->rows()[0].right;
+    right->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(right, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(stored().columns[1].id, QStringLiteral("item"));
+    ASSERT_EQ(QApplication::focusWidget(), columns->rows()[1].right) << "on the moved column's arrow";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(stored().columns[2].id, QStringLiteral("item")) << "moved again";
+    EXPECT_EQ(QApplication::focusWidget(), columns->rows()[2].right);
+
+    QToolButton* takeOff = columns->rows()[0].takeOff;
+    ASSERT_EQ(stored().columns[0].kind, BudgetColumn::Kind::group);
+    takeOff->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(takeOff, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(stored().columns.size(), 3u);
+    EXPECT_TRUE(columns->rows()[0].box->isAncestorOf(QApplication::focusWidget()))
+        << "on the row now first";
+    checkWalk("after the columns changed");
+
+    // Tab reaches the chosen amounts segment; the arrow keys choose the other.
+    ASSERT_TRUE(shown->wholeAmounts()->isChecked());
+    shown->wholeAmounts()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown->wholeAmounts(), Qt::Key_Right);
+    settle();
+    EXPECT_TRUE(stored().cents);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    settle();
+    EXPECT_FALSE(stored().cents);
+
+    // Escape closes the panel from a column's title field too.
+    QLineEdit* title = columns->rows()[0].title;
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(title, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return button()->panel() == nullptr; }));
+}
+
+// A column's arrow or take-off button that can't be pressed reads dimmer than
+// one that can, in a dark palette as in a light one.
+TEST_F(BudgetCustomiseTest, ButtonsThatCannotBePressedReadDimmerInEitherPalette) {
+    const CustomiseLocale australia(kAustralia);
+    const QPalette before = QApplication::palette();
+    const struct {
+        const char* what;
+        QPalette palette;
+    } palettes[] = {
+        {"light", QPalette(QColor(236, 236, 236))},
+        {"dark", QPalette(QColor(45, 45, 45), QColor(30, 30, 30))},
+    };
+    // How far the button's brightest or darkest ink stands from its ground.
+    const auto contrast = [](QToolButton* button) {
+        const QImage drawn = button->grab().toImage();
+        const int ground = qGray(drawn.pixel(0, 0));
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) most = std::max(most, std::abs(qGray(drawn.pixel(x, y)) - ground));
+        return most;
+    };
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.what);
+        QApplication::setPalette(p.palette);
+        open(audBudget());
+        BudgetCustomise* shown = panel();
+        ASSERT_TRUE(shown);
+        const BudgetColumnList::Row& first = shown->columns()->rows().front();
+        ASSERT_FALSE(first.left->isEnabled());
+        ASSERT_TRUE(first.right->isEnabled());
+        ASSERT_FALSE(first.takeOff->isEnabled());
+        const int pressable = contrast(first.right);
+        EXPECT_GT(pressable, 60);
+        EXPECT_LT(contrast(first.left), pressable * 0.7);
+        EXPECT_LT(contrast(first.takeOff), pressable * 0.7);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        canvas.reset();
+        model.reset();
+        settle();
+    }
+    QApplication::setPalette(before);
+}

@@ -100,6 +100,30 @@ protected:
         return count;
     }
 
+    // The PDF and the photo receipts viewed when their files can't be read:
+    // an empty page view, no sentence, and no photo drawn.
+    void unreadReceiptsShowNothing() {
+        ReceiptViewer* viewer = viewLine(0);
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("receipt.pdf"));
+        PdfPagesView* pages = viewer->pagesView();
+        ASSERT_TRUE(pages);
+        ASSERT_TRUE(waitFor([&] { return pages->unreadable(); }));
+        EXPECT_EQ(inked(pages->viewport()), 0) << "an empty page view, no sentence";
+        close(viewer);
+
+        viewer = viewLine(1);
+        ASSERT_TRUE(viewer);
+        ReceiptPhoto* photo = viewer->photoView();
+        ASSERT_TRUE(photo);
+        photo->repaint();
+        ASSERT_TRUE(waitFor([&] { return !photo->waiting(); }));
+        photo->repaint();
+        EXPECT_FALSE(photo->showedPhoto());
+        EXPECT_EQ(inked(photo), 0);
+        close(viewer);
+    }
+
     std::unique_ptr<WendleRootView> root;
 };
 
@@ -178,25 +202,7 @@ TEST_F(ReceiptViewerTest, NothingToShowLeavesTheTitleBarAlone) {
     close(viewer);
 
     for (std::size_t n : {0u, 1u}) ASSERT_TRUE(QFile::remove(model->storage()->url(line(n).receipt->file)));
-    viewer = viewLine(0);
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("receipt.pdf"));
-    PdfPagesView* pages = viewer->pagesView();
-    ASSERT_TRUE(pages);
-    ASSERT_TRUE(waitFor([&] { return pages->unreadable(); }));
-    EXPECT_EQ(inked(pages->viewport()), 0) << "an empty page view, no sentence";
-    close(viewer);
-
-    viewer = viewLine(1);
-    ASSERT_TRUE(viewer);
-    ReceiptPhoto* photo = viewer->photoView();
-    ASSERT_TRUE(photo);
-    photo->repaint();
-    ASSERT_TRUE(waitFor([&] { return !photo->waiting(); }));
-    photo->repaint();
-    EXPECT_FALSE(photo->showedPhoto());
-    EXPECT_EQ(inked(photo), 0);
-    close(viewer);
+    unreadReceiptsShowNothing();
 }
 
 // A 300-character caption stays on one line, cut at its end, and "Done"
@@ -271,4 +277,18 @@ TEST_F(ReceiptViewerTest, ALineDeletedWhileShownComesBackWithUndo) {
     EXPECT_FALSE(model->budgets().viewingReceipt());
     model->appWillTerminate();
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+// Receipt files damaged in the media folder (their first bytes kept, the rest
+// garbage) show nothing below the title bar, as deleted ones do.
+TEST_F(ReceiptViewerTest, DamagedReceiptFilesShowNothingBelowTheTitleBar) {
+    for (std::size_t n : {0u, 1u}) {
+        QFile f(model->storage()->url(line(n).receipt->file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(300);
+        ASSERT_TRUE(f.resize(0));
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(head + QByteArray(5000, '\x7f')), head.size() + 5000);
+    }
+    unreadReceiptsShowNothing();
 }
