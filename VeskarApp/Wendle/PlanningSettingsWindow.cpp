@@ -6,6 +6,7 @@
 #include "WendleUI/Spelling/SpellChecker.h"
 #include "WendleUI/Spelling/SpellingWatcher.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 
 PlanningSettingsWindow::PlanningSettingsWindow(wendle::WendleModel& model, QWidget* parent)
@@ -18,6 +19,12 @@ PlanningSettingsWindow::PlanningSettingsWindow(wendle::WendleModel& model, QWidg
     column->addWidget(view_);
     setFixedSize(500, 620);
     new wendle::SpellingWatcher(this, wendle::SpellChecker::shared());
+    // Closed from the keyboard as the offload settings are.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, this);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void PlanningSettingsWindow::open() {

@@ -142,6 +142,22 @@ TEST_F(SettingsKey, ThePlanningSettingsAreOneWindow) {
     EXPECT_EQ(delegate->settingsWindow(), nullptr);
 }
 
+// The planning settings close with Escape and Ctrl+W, as the offload settings do.
+TEST_F(SettingsKey, ThePlanningSettingsCloseWithEscapeAndCtrlW) {
+    QMainWindow& window = started(Wendle::Area::wendle);
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(press(window, Qt::ControlModifier), Opens::planning);
+        PlanningSettingsWindow* settings = delegate->wendle().settingsWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        QWidget* focus = settings->focusWidget() ? settings->focusWidget() : settings;
+        QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(settings->isVisible());
+    }
+}
+
 // The program's keys (this one and Quit's) go before what they reach: a key
 // pressed while the program is being taken down (here as its model goes,
 // after the main window and its menu went) is no key of the program's, and
