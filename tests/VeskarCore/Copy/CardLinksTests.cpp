@@ -1,7 +1,10 @@
 // A folder of a card's path swapped for a symbolic link after the card was
 // checked: the copy never reads through it, whether the link leads off the
-// card or to another folder of it, and copies nothing in the file's place.
+// card or to another folder of it, and copies nothing in the file's place; nor
+// does a fingerprint read through it become the card file's.
 #include "CopyFixture.h"
+
+#include "VeskarCore/Drives/Scanning.h"
 
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -49,4 +52,23 @@ TEST(VerifiedCopyCardLinks, AFolderSwappedForALinkIsNeverCopiedThrough) {
             EXPECT_FALSE(r.complete());
         }
     }
+}
+
+TEST(VerifiedCopyCardLinks, AFolderSwappedForALinkGivesTheCardFileNoFingerprint) {
+    CopyBench b;
+    if (!b.skip.isEmpty()) GTEST_SKIP() << b.skip;
+    const VerifiedCopy::Item item = b.addFile("A.JPG", 4096, 1);
+    Scanning s;
+    const DriveScanner::Report scanned = s.scan(b.card, ScanHelpers::as(DriveRole::card));
+    ASSERT_EQ(scanned.added, 1);
+    const FileRecord row = s.catalog->files(scanned.drive.uuid).at(0);
+    ASSERT_EQ(row.path, item.source);
+    QTemporaryDir away;
+    ASSERT_TRUE(away.isValid());
+    ASSERT_TRUE(plantLookalike(away.path() + "/A.JPG", item.size, 'x', item.mtimeNs));
+    ASSERT_TRUE(QDir().rename(b.card + "/DCIM", b.card + "/DCIM.old"));
+    ASSERT_TRUE(QFile::link(away.path(), b.card + "/DCIM"));
+
+    EXPECT_EQ(s.scanner.fingerprint(row, b.card), std::nullopt);
+    EXPECT_EQ(s.catalog->file(row.drive, row.path)->hash, std::nullopt);
 }
