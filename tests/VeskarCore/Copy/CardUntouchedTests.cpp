@@ -1,10 +1,12 @@
 // A card mounted for writing (first mounted read-only, then remounted
 // read-write while Veskar knows it) is only ever read: scanned as a card, its
 // capture times read by the media reader, fingerprinted and copied, it keeps
-// every entry as it was, and its file system writes nothing.
+// every entry as it was, and its file system writes nothing. Nor does the
+// media reader make, change or touch anything beside the camera files it reads.
 #include "CopyFixture.h"
 
 #include "VeskarCore/Drives/Scanning.h"
+#include "VeskarCore/Media/ReadOnlyFileMedia.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -80,5 +82,28 @@ TEST(CardUntouched, ScannedFingerprintedAndCopiedACardMountedForWritingIsLeftAsI
     EXPECT_EQ(entriesOf(b.card), before);
     if (writtenBefore) {
         EXPECT_EQ(writtenSinceMount(b.card, b.cardVolume->device()), writtenBefore);
+    }
+}
+
+TEST(CardUntouched, TheMediaReaderLeavesTheCameraFilesItReadsAsTheyWere) {
+    TestVolumes::Volume::Options o;
+    o.name = "CARD";
+    o.sizeMiB = 48;
+    TestVolumes::Volume volume(TestVolumes::Volume::Type::ext4, o);
+    if (!volume.ok()) GTEST_SKIP() << volume.skipReason().toStdString();
+    const QString dcim = volume.mountPoint() + "/DCIM/100TEST";
+    ASSERT_TRUE(QDir().mkpath(dcim));
+    const QStringList pictures{"Canon.jpg", "CanonRaw.cr2", "CanonRaw.crw", "Nikon.nef", "DNG.dng"};
+    for (const QString& name : pictures + QStringList{"QuickTime.mov"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VESKAR_TEST_FIXTURES "/camera/") + name, dcim + "/" + name)) << name.toStdString();
+    const QStringList before = entriesOf(volume.mountPoint());
+    const std::optional<qint64> writtenBefore = writtenSinceMount(volume.mountPoint(), volume.device());
+
+    for (const QString& name : pictures) EXPECT_TRUE(ReadOnlyFile::imageInfo(dcim + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(ReadOnlyFile::videoInfo(dcim + "/QuickTime.mov"));
+
+    EXPECT_EQ(entriesOf(volume.mountPoint()), before);
+    if (writtenBefore) {
+        EXPECT_EQ(writtenSinceMount(volume.mountPoint(), volume.device()), writtenBefore);
     }
 }
