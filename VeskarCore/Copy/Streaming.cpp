@@ -389,9 +389,21 @@ struct SourceFacts {
     uint64_t fileID = 0;
 };
 
-SourceFacts lookAt(const QString& path) {
+// A card's file is looked at below the card's top, its folders never reached
+// through a link or on another volume: a folder swapped for one since the card
+// was checked holds no file of the card.
+SourceFacts lookAt(const Item& item, const Plan& plan) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {errno};
+    if (plan.from<CardSource>()) {
+        const qsizetype slash = item.source.lastIndexOf(u'/');
+        const SafeFiles::Opened folder =
+            ReadOnlyFile::folderBeneath(plan.sourceMount(), slash < 0 ? QString() : item.source.left(slash));
+        if (folder.error != 0) return {folder.error == ELOOP || folder.error == EXDEV ? ENOENT : folder.error};
+        const QByteArray name = QFile::encodeName(item.source.mid(slash + 1));
+        if (::fstatat(folder.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {errno};
+    } else if (::lstat(QFile::encodeName(plan.sourceMount() + u'/' + item.source).constData(), &st) != 0) {
+        return {errno};
+    }
     return {0, S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
             ReadOnlyFile::nanosSince1970(st.st_mtim.tv_sec, st.st_mtim.tv_nsec), static_cast<uint64_t>(st.st_ino)};
 }
@@ -443,7 +455,7 @@ SourceFacts sourceAsPlanned(const Item& item, const Plan& plan, const QString& s
     // A source that cannot even be looked at is a read error (the card is
     // going, or unreadable), never a change: only a file seen to differ loses
     // its catalogued fingerprint.
-    const SourceFacts facts = lookAt(source);
+    const SourceFacts facts = lookAt(item, plan);
     if (facts.error != 0 && facts.error != ENOENT && facts.error != ENOTDIR) throw errorFromCardErrno(facts.error, plan);
     if (facts.error != 0 || facts.size != item.size || facts.mtimeNs != item.mtimeNs) {
         if (sourceGone(plan))
@@ -527,7 +539,8 @@ Written copyOne(int index, const Item& item, const Plan& plan, const Rules& rule
 
     std::shared_ptr<ReadOnlyFile::Reader> reader;
     try {
-        reader = std::make_shared<ReadOnlyFile::Reader>(source);
+        reader = plan.from<CardSource>() ? std::make_shared<ReadOnlyFile::Reader>(plan.sourceMount(), item.source)
+                                         : std::make_shared<ReadOnlyFile::Reader>(source);
     } catch (const ReadOnlyFile::ReadError& e) {
         throw errorFromCardErrno(errorOf(e), plan);
     }

@@ -1,6 +1,7 @@
 #include "VeskarCore/Files/ReadOnlyFile.h"
 
 #include "Common/SafeFiles.h"
+#include "Platform/MountPlace.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -22,8 +23,10 @@
 #include <new>
 #include <set>
 #include <sanitizer/asan_interface.h>
+#include <linux/openat2.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -325,16 +328,103 @@ QByteArray readSmall(const QString& path, int64_t limit) {
 
 // ---- readers ----
 
+namespace {
+
+// As opendir opens a folder, without moving its access time where the system allows it.
+constexpr int kBeneathFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+
+// The folder `rel` beneath `top` one name at a time, for a system without
+// openat2: never through a link (O_NOFOLLOW), nor onto another mount.
+SafeFiles::Opened stepwiseBeneath(const SafeFiles::Fd& top, const QByteArray& rel) {
+    SafeFiles::Opened out;
+    // Another mount is told by its id, so a btrfs subvolume (a device of its own but no mount) is entered.
+    const std::optional<MountPlace> topPlace = MountPlace::of(top.get());
+    if (!topPlace) {
+        out.error = EIO;
+        return out;
+    }
+    for (const QByteArray& piece : rel.split('/')) {
+        if (piece.isEmpty() || piece == "." || piece == "..") {
+            out.fd.reset();
+            out.error = EXDEV;
+            return out;
+        }
+        const int folder = out.fd.ok() ? out.fd.get() : top.get();
+        SafeFiles::Fd next(SafeFiles::openKeepingAccessTime(kBeneathFlags | O_NOFOLLOW, [folder, &piece](int flags) {
+            return ::openat(folder, piece.constData(), flags);
+        }));
+        struct stat facts {};
+        if (!next.ok()) {
+            const int error = errno;
+            const bool link = ::fstatat(folder, piece.constData(), &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(facts.st_mode);
+            out.fd.reset();
+            out.error = link ? ELOOP : error;
+            return out;
+        }
+        const std::optional<MountPlace> place = MountPlace::of(next.get());
+        if (!place || !place->sameVolume(*topPlace)) {
+            out.fd.reset();
+            out.error = EXDEV;
+            return out;
+        }
+        out.fd = std::move(next);
+    }
+    return out;
+}
+
+}  // namespace
+
+SafeFiles::Opened folderBeneath(const QString& mountPoint, const QString& relative) {
+    const QByteArray topName = encoded(mountPoint);
+    SafeFiles::Fd top(SafeFiles::openKeepingAccessTime(
+        kBeneathFlags, [&topName](int flags) { return ::open(topName.constData(), flags); }));
+    SafeFiles::Opened out;
+    if (!top.ok()) {
+        out.error = errno;
+        return out;
+    }
+    if (relative.isEmpty()) {
+        out.fd = std::move(top);
+        return out;
+    }
+    const QByteArray rel = encoded(relative);
+    out.fd = SafeFiles::Fd(SafeFiles::openKeepingAccessTime(kBeneathFlags, [&top, &rel](int flags) {
+        open_how how{};
+        how.flags = static_cast<uint64_t>(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+        return static_cast<int>(::syscall(SYS_openat2, top.get(), rel.constData(), &how, sizeof how));
+    }));
+    if (out.fd.ok()) return out;
+    out.error = errno;
+    // No openat2 here: the kernel has none, or a sandbox's filter refuses it.
+    if (out.error == ENOSYS || out.error == EPERM) return stepwiseBeneath(top, rel);
+    return out;
+}
+
 Reader::Reader(const QString& path, Cache cache) : path_(path), key_(keyOf(path)), cache_(cache) {
+    openAt(AT_FDCWD, encoded(path_));
+}
+
+Reader::Reader(const QString& mountPoint, const QString& relative, Cache cache)
+    : path_(mountPoint + u'/' + relative), key_(keyOf(path_)), cache_(cache) {
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : relative.left(slash);
+    // Looked at before anything is opened under a volume being let go.
+    if (isLeaving(key_)) throw ReadError::volumeLeaving(path_);
+    const SafeFiles::Opened beneath = folderBeneath(mountPoint, folder);
+    if (beneath.error != 0) throw ReadError::cannotOpen(path_, beneath.error);
+    openAt(beneath.fd.get(), encoded(relative.mid(slash + 1)));
+}
+
+void Reader::openAt(int dir, const QByteArray& name) {
     reserve(key_, path_);
-    const QByteArray name = encoded(path_);
     // A FIFO, socket or device in a file's place is refused at once, never waited on.
     // Nor does reading move the file's access time, where the system allows it.
-    const auto openWith = [&name](int flags) {
+    const auto openWith = [dir, &name](int flags) {
         SafeFiles::Opened opened =
-            SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = flags | O_NOATIME});
+            SafeFiles::openForReading(dir, name.constData(), {.folders = true, .flags = flags | O_NOATIME});
         if (opened.error == EPERM)
-            opened = SafeFiles::openForReading(AT_FDCWD, name.constData(), {.folders = true, .flags = flags});
+            opened = SafeFiles::openForReading(dir, name.constData(), {.folders = true, .flags = flags});
         return opened;
     };
     SafeFiles::Opened opened;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/Date.h"
 #include "Common/Problem.h"
+#include "Common/SafeFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -120,6 +121,13 @@ void setListingHook(ListingHook hook);
 // when its size is above `limit`, and the reader's errors.
 QByteArray readSmall(const QString& path, int64_t limit);
 
+// The folder `relative` below the mount point (a "/"-separated path; empty:
+// the top), reached from the top without passing a symbolic link or entering
+// another volume on the way, whatever was swapped in along the path since it
+// was listed: the descriptor, or the error number (ELOOP for a link, EXDEV for
+// another volume or a "." or ".." piece, else the system's own).
+SafeFiles::Opened folderBeneath(const QString& mountPoint, const QString& relative);
+
 // How a reader treats the page cache.
 enum class Cache {
     // Card and source reads: sequential read-ahead at open, and the pages already
@@ -145,6 +153,11 @@ public:
     // Throws volumeLeaving(path) when the path lies under a volume being let go,
     // cannotOpen(path, errno) when the open fails (a symbolic link is refused).
     explicit Reader(const QString& path, Cache cache = Cache::dropBehind);
+    // The file `relative` below the mount point, its folders reached as
+    // folderBeneath reaches them, so a card's file is never read through a
+    // link or from another volume; known as mountPoint + "/" + relative. Throws
+    // cannotOpen(that path, errno) as folderBeneath fails, and as above.
+    Reader(const QString& mountPoint, const QString& relative, Cache cache = Cache::dropBehind);
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -162,6 +175,8 @@ public:
     bool readsDirect() const { return direct_; }
 
 private:
+    // Opens `name`, relative to the folder `dir` (AT_FDCWD for a path).
+    void openAt(int dir, const QByteArray& name);
     int64_t readOnce(void* buffer, int64_t count, std::optional<int64_t> offset);
     void leaveDirect();
 

@@ -184,7 +184,9 @@ void ReadAhead::readOne(int index, AheadFile& file) {
     const Item& item = plan_.items[static_cast<size_t>(index)];
     std::unique_ptr<ReadOnlyFile::Reader> reader;
     try {
-        reader = std::make_unique<ReadOnlyFile::Reader>(plan_.sourceMount() + u'/' + item.source);
+        // A card's file is never read through a folder swapped for a link.
+        reader = plan_.from<CardSource>() ? std::make_unique<ReadOnlyFile::Reader>(plan_.sourceMount(), item.source)
+                                          : std::make_unique<ReadOnlyFile::Reader>(plan_.sourceMount() + u'/' + item.source);
     } catch (const ReadOnlyFile::ReadError& e) {
         file.error = e.errorNumber() != 0 ? e.errorNumber() : EIO;
         return;
