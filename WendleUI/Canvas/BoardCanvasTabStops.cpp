@@ -1,7 +1,7 @@
 // Tab and Shift+Tab through the board: the cards in reading order and, in
 // each section on the way, the controls the keyboard reaches there (the shots'
 // tiles, a budget's "Customise", total, cost lines and "Add a cost", the text
-// boxes' "Write it up"), an empty board's hero-video card and the board's
+// boxes' "Write it up"), a picked video card's scrub bar, an empty board's hero-video card and the board's
 // name; the keys the tiles take, and Escape back to the section.
 #include "WendleModel/Sections/BoardSections.h"
 #include "WendleModel/WendleModel.h"
@@ -16,6 +16,7 @@
 #include "WendleUI/Canvas/BoardTitleItem.h"
 #include "WendleUI/Canvas/CallSheets.h"
 #include "WendleUI/Canvas/CardItem.h"
+#include "WendleUI/Canvas/CardVideo.h"
 #include "WendleUI/Canvas/HeroHintItem.h"
 #include "WendleUI/Canvas/HeroVideoBox.h"
 #include "WendleUI/Canvas/SectionItem.h"
@@ -26,6 +27,8 @@
 #include "WendleUI/ShotGrid/ShotGridButton.h"
 #include "WendleUI/ShotGrid/ShotGridItem.h"
 #include "WendleUI/ShotGrid/ShotTileItem.h"
+#include "WendleUI/VideoPlayer/PlayingVideoItem.h"
+#include "WendleUI/VideoPlayer/VideoBarItem.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -63,10 +66,21 @@ BudgetItem* budgetOf(const SectionItem& section) {
     return nullptr;
 }
 
-// The stop a focused item stands for: a cell being typed in, its row.
+// The stop a focused item stands for: a cell being typed in, its row; a
+// video's scrub bar, the card it plays on.
 QGraphicsItem* stopOf(QGraphicsItem* focus) {
     if (focus && dynamic_cast<BudgetRowItem*>(focus->parentItem())) return focus->parentItem();
+    if (dynamic_cast<VideoBarItem*>(focus))
+        for (QGraphicsItem* item = focus->parentItem(); item; item = item->parentItem())
+            if (dynamic_cast<CardItem*>(item)) return item;
     return focus;
+}
+
+// The keyboard comes into the scrub bar of a video card; false for other cards.
+bool keyIntoVideo(const QGraphicsItem* stop, bool next) {
+    const auto* card = dynamic_cast<const CardItem*>(stop);
+    PlayingVideoItem* video = card ? CardVideo::of(*card) : nullptr;
+    return video && video->keyIntoBar(next);
 }
 
 SectionItem* sectionHolding(QGraphicsItem* item) {
@@ -87,7 +101,8 @@ bool BoardCanvas::takesItsOwnPress(const QGraphicsItem* item) {
 bool BoardCanvas::isControl(QGraphicsItem* item) const {
     if (!item) return false;
     if (takesItsOwnPress(item) || dynamic_cast<ShotTileItem*>(item) || dynamic_cast<ShotGridButton*>(item)) return true;
-    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return true;
+    if (dynamic_cast<CallSheetItem*>(item) || dynamic_cast<HeroVideoBox*>(item) || dynamic_cast<VideoBarItem*>(item))
+        return true;
     if (dynamic_cast<BudgetRowItem*>(item->parentItem())) return true;
     return dynamic_cast<MoneyFieldItem*>(item) && dynamic_cast<BudgetItem*>(item->parentItem());
 }
@@ -169,8 +184,18 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         bringIntoSight(box->sceneBoundingRect());
         return true;
     }
+    // A video card's bar comes between the card and the next stop: Shift+Tab
+    // from its first button is back on the card, still picked.
+    if (auto* bar = dynamic_cast<VideoBarItem*>(control)) {
+        if (bar->stepKeyPart(next)) return true;
+        if (!next) {
+            bar->clearFocus();
+            return true;
+        }
+    }
     const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
+    if (!control && next && at != stops.end() && keyIntoVideo(*at, true)) return true;
     auto* fromSheet = at == stops.end() ? nullptr : dynamic_cast<CallSheetItem*>(*at);
     if (fromSheet && tabWithinCallSheet(*fromSheet, next)) return true;
     QGraphicsItem* to = nullptr;
@@ -199,6 +224,8 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
     model_.setPickedSection(std::nullopt);
     if (auto* card = dynamic_cast<CardItem*>(to)) {
         model_.setSelection(card->card().id);
+        // Coming back, onto the video's last button.
+        if (!next) keyIntoVideo(card, false);
     } else if (auto* sheet = dynamic_cast<CallSheetItem*>(to)) {
         tabToRow(*sheet, next ? 0 : sheet->rows().size() - 1, next);
     } else if (auto* row = dynamic_cast<BudgetRowItem*>(to)) {
@@ -226,7 +253,10 @@ void BoardCanvas::bringIntoSight(const QRectF& place) {
 // takes it away) and Return again types in its description; the menu key
 // opens the menu of its picture.
 bool BoardCanvas::takeControlKey(QKeyEvent* event) {
-    if (!hasFocus() || model_.isAway(board())) return false;
+    if (!hasFocus()) return false;
+    // A video's bar plays and finds a moment also on a board away.
+    if (auto* bar = dynamic_cast<VideoBarItem*>(scene_->focusItem())) return bar->takeKey(*event);
+    if (model_.isAway(board())) return false;
     if (auto* button = dynamic_cast<ShotGridButton*>(scene_->focusItem())) return takeGridButtonKey(*button, event);
     if (auto* sheet = dynamic_cast<CallSheetItem*>(scene_->focusItem())) return typeInPickedRow(*sheet, event);
     // A row picked by a click on its label: the canvas has the keyboard, not the sheet.
@@ -283,6 +313,11 @@ bool BoardCanvas::takeGridButtonKey(ShotGridButton& button, QKeyEvent* event) {
 bool BoardCanvas::leaveControl() {
     QGraphicsItem* control = hasFocus() ? scene_->focusItem() : nullptr;
     if (!isControl(control)) return false;
+    // From a video's bar, back to its card, still picked.
+    if (dynamic_cast<VideoBarItem*>(control)) {
+        control->clearFocus();
+        return true;
+    }
     SectionItem* section = sectionHolding(control);
     control->clearFocus();
     escape();
