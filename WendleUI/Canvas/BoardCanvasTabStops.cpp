@@ -72,8 +72,41 @@ QGraphicsItem* stopOf(QGraphicsItem* focus) {
     if (focus && dynamic_cast<BudgetRowItem*>(focus->parentItem())) return focus->parentItem();
     if (dynamic_cast<VideoBarItem*>(focus))
         for (QGraphicsItem* item = focus->parentItem(); item; item = item->parentItem())
-            if (dynamic_cast<CardItem*>(item)) return item;
+            if (dynamic_cast<CardItem*>(item) || dynamic_cast<HeroVideoBox*>(item)) return item;
     return focus;
+}
+
+// The keyboard back on a hero video's tile from its bar: on the tile itself,
+// or going forwards, on the tile's "Find frames".
+void keyBackToTile(HeroVideoBox& box, bool next) {
+    box.setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    box.enterKeyParts(true);
+    if (next) box.stepKeyPart(true);
+}
+
+// Tab (next) or Shift+Tab within the stop a control stands for; false when
+// the keyboard goes on to the board's next stop. A tile's buttons come between
+// it and the next stop, and a hero video's bar between the tile and them; a
+// video card's bar between the card and the next stop, Shift+Tab from its first
+// button being back on the card, still picked.
+bool stepWithinStop(QGraphicsItem* control, bool next) {
+    if (auto* box = dynamic_cast<HeroVideoBox*>(control)) {
+        const HeroVideoBox::KeyPart part = box->keyPart();
+        const bool toBar =
+            (next && part == HeroVideoBox::KeyPart::tile) || (!next && part == HeroVideoBox::KeyPart::findFrames);
+        if (toBar && box->video() && box->video()->keyIntoBar(next)) return true;
+        return box->stepKeyPart(next);
+    }
+    auto* bar = dynamic_cast<VideoBarItem*>(control);
+    if (!bar) return false;
+    if (bar->stepKeyPart(next)) return true;
+    if (auto* box = dynamic_cast<HeroVideoBox*>(stopOf(bar))) {
+        keyBackToTile(*box, next);
+        return true;
+    }
+    if (next) return false;
+    bar->clearFocus();
+    return true;
 }
 
 // The keyboard comes into the scrub bar of a video card; false for other cards.
@@ -179,19 +212,9 @@ bool BoardCanvas::focusNextPrevChild(bool next) {
         const auto* section = dynamic_cast<SectionItem*>(stop);
         return section && !model_.selection() && model_.pickedSection() == section->section().id;
     };
-    // A tile's buttons come between it and the next stop.
-    if (auto* box = dynamic_cast<HeroVideoBox*>(control); box && box->stepKeyPart(next)) {
-        bringIntoSight(box->sceneBoundingRect());
+    if (stepWithinStop(control, next)) {
+        bringIntoSight(stopOf(control)->sceneBoundingRect());
         return true;
-    }
-    // A video card's bar comes between the card and the next stop: Shift+Tab
-    // from its first button is back on the card, still picked.
-    if (auto* bar = dynamic_cast<VideoBarItem*>(control)) {
-        if (bar->stepKeyPart(next)) return true;
-        if (!next) {
-            bar->clearFocus();
-            return true;
-        }
     }
     const auto isStop = [](QGraphicsItem* stop) { return !dynamic_cast<SectionItem*>(stop); };
     const auto at = std::find_if(stops.begin(), stops.end(), isCurrent);
@@ -313,9 +336,10 @@ bool BoardCanvas::takeGridButtonKey(ShotGridButton& button, QKeyEvent* event) {
 bool BoardCanvas::leaveControl() {
     QGraphicsItem* control = hasFocus() ? scene_->focusItem() : nullptr;
     if (!isControl(control)) return false;
-    // From a video's bar, back to its card, still picked.
+    // From a video's bar, back to its card, still picked, or to its hero tile.
     if (dynamic_cast<VideoBarItem*>(control)) {
-        control->clearFocus();
+        if (auto* box = dynamic_cast<HeroVideoBox*>(stopOf(control))) keyBackToTile(*box, false);
+        else control->clearFocus();
         return true;
     }
     SectionItem* section = sectionHolding(control);

@@ -581,6 +581,54 @@ TEST_F(PlayingVideoTest, APickedVideoCardsStripIsReachedFromTheKeyboard) {
     }
 }
 
+// A hero video's strip lies between its tile and the tile's buttons: Tab from
+// the tile goes into it, on past its sound button to "Find frames"; its keys
+// play and find a moment in the hero video; Shift+Tab and Escape are back on
+// the tile, still picked.
+TEST_F(PlayingVideoTest, AHeroVideosStripIsReachedFromItsTile) {
+    const HeroVideo hero = heroVideo(longMovie(dir, "tile.mp4", 20), 20);
+    BoardCanvas& canvas = open(videoBoard(hero));
+    PlayingVideoItem* item = heroItem(canvas, hero);
+    ASSERT_TRUE(item && item->control());
+    HeroVideoBox* box = canvas.boardScene().heroBoxes().box("video:" + hero.path);
+    VideoBarItem* bar = item->bar();
+    VideoControl& control = *item->control();
+    hover(canvas, at(canvas, *item, QPointF(-40, -40)));
+    using Part = VideoBarItem::KeyPart;
+    const auto tab = [&](bool next = true) {
+        QTest::keyClick(&canvas, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    };
+    canvas.setFocus();
+    tab();
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+    tab();
+    EXPECT_EQ(bar->keyPart(), Part::play);
+    EXPECT_TRUE(bar->isVisible());
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    EXPECT_FALSE(control.playing());
+    tab();
+    QTest::keyClick(&canvas, Qt::Key_End);
+    EXPECT_NEAR(control.clock().time, 20, 0.2);
+    tab();
+    ASSERT_EQ(bar->keyPart(), Part::sound);
+    tab();
+    EXPECT_FALSE(bar->keyPart());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::findFrames);
+    tab(false);
+    EXPECT_EQ(bar->keyPart(), Part::sound);
+    QTest::keyClick(&canvas, Qt::Key_Escape);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+    EXPECT_TRUE(canvas.model().activeBox()) << "the tile stays picked";
+    EXPECT_FALSE(bar->keyPart());
+    tab();
+    tab(false);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->keyPart(), HeroVideoBox::KeyPart::tile);
+}
+
 // A muted video taken far from the view rests with `playing` kept and plays
 // when brought back; one with sound, or one the user paused, is not touched.
 TEST_F(PlayingVideoTest, MutedVideosRestWhenFarAway) {
